@@ -1,0 +1,59 @@
+# Helpers that keep each folder's CMakeLists.txt to a line or two.
+#
+# jv_library(<name> [DEPS targets...] [PKG pkg-config-modules...] [EXCLUDE regex])
+#   A static library of every .cpp under the calling folder. The repository
+#   root is the include root: `#include "platform/foundation/Value.h"`.
+#   Libraries with classes registered by name must be linked into programs
+#   with jv_link_whole() so their registrations survive static linking.
+function(jv_library name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PKG;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  foreach(pkg ${ARG_PKG})
+    string(MAKE_C_IDENTIFIER "${pkg}" id)
+    jv_pkg(${id} ${pkg})
+    target_link_libraries(${name} PUBLIC PkgConfig::${id})
+  endforeach()
+endfunction()
+
+# jv_pkg(<var> <module>) imports a pkg-config module once as PkgConfig::<var>.
+function(jv_pkg var module)
+  if(NOT TARGET PkgConfig::${var})
+    pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+  endif()
+endfunction()
+
+# jv_link_whole(<target> libs...) links libraries whole, keeping classes
+# that only register themselves by name.
+function(jv_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# jv_test(<name> [DEPS targets...]) builds every .cpp in the calling folder
+# into one GoogleTest program and registers its tests with CTest.
+function(jv_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} jv_testsupport GTest::gtest GTest::gmock)
+  set(labels unit ${ARG_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
