@@ -24,6 +24,7 @@
 // Thread-safety: every call here is safe from any thread.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,7 +85,8 @@ public:
     // Runs `task` and waits for it. On a serial queue from its own task this
     // would deadlock, so that case runs the task at once.
     virtual void sync(Task task) = 0;
-    // Runs `task` after `seconds` on the installed clock.
+    // Runs `task` after `seconds` on the installed clock; with no delay it is
+    // posted at once.
     void after(TimeInterval seconds, Task task);
     // True when the calling thread is running this queue's task now.
     virtual bool isCurrent() const = 0;
@@ -101,7 +103,8 @@ public:
     static void adoptCurrentThreadAsMain();
 
     // Runs until stop() is called (from any thread or a signal handler path
-    // that posts to the main queue).
+    // that posts to the main queue). A stop() that comes first ends the next
+    // run(), so a stop racing the start is never lost.
     static void run();
     static void stop();
     // Runs every main-queue task that is ready now, including those they
@@ -126,12 +129,15 @@ public:
 
     void invalidate();
     bool isValid() const;
-    // Fires now (the platform's fire); a repeating timer keeps its schedule.
+    // Fires now on the calling thread (the platform's fire); a repeating
+    // timer keeps its schedule, a one-shot timer is then invalidated.
     void fire();
     TimeInterval interval() const { return m_interval; }
     // Monotonic deadline of the next firing.
     TimeInterval fireDate() const;
 
+    // Schedules the timer, as scheduledTimer() does. A non-positive
+    // interval becomes 0.1 ms, as on the platform.
     NSTimer(TimeInterval interval, bool repeats, std::shared_ptr<DispatchQueue> queue, Task callback);
     ~NSTimer();
 

@@ -12,6 +12,7 @@
 // Thread-safety: all calls are safe from any thread; callbacks run without
 // the centre's lock held, so they may add or remove observers.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,9 @@ public:
 
     // `sender`, when given, limits the observer to notifications posted with
     // that object. `queue`, when given, delivers there instead of the
-    // posting thread.
+    // posting thread (at once when the poster is already on it). An empty
+    // `name` observes every notification. Returns 0, registering nothing,
+    // for a null owner or callback.
     template<class Owner>
     Token addObserver(const std::shared_ptr<Owner>& owner, std::string name, Callback callback,
         const std::shared_ptr<NSObject>& sender = nullptr, std::shared_ptr<DispatchQueue> queue = nullptr)
@@ -64,4 +67,6 @@ private:
     mutable std::mutex m_lock;
     std::vector<std::shared_ptr<Observer>> m_observers;
     Token m_nextToken { 1 };
+    // Lets a postOnMain() still queued tell that its centre is gone.
+    std::shared_ptr<const bool> m_lifetime { std::make_shared<const bool>(true) };
 };

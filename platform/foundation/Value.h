@@ -12,6 +12,9 @@
 // a missing key, a wrong kind or an index out of range reads as nil, and the
 // typed reads of nil give 0, false or empty.
 //
+// Thread-safety: a Value is a plain value like std::string; reading one from
+// several threads is safe, changing it while others read is not.
+//
 //   Value reply = Value::fromJSON(text).value_or(Value());
 //   int64_t code = reply["result"]["code"].intValue();
 //   Value dps = Value::dict({{"1", true}, {"2", 25}});
@@ -23,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -60,6 +64,9 @@ public:
     Value(Array a) : m_v(std::move(a)) {}
     Value(Dictionary d) : m_v(std::move(d)) {}
     Value(std::shared_ptr<NSObject> o);  // nullptr gives nil
+    template<class T>
+        requires std::is_base_of_v<NSObject, T>
+    Value(std::shared_ptr<T> o) : Value(std::shared_ptr<NSObject>(std::move(o))) {}
 
     static Value null() { Value v; v.m_v = NullTag {}; return v; }
     static Value date(double secondsSince1970) { Value v; v.m_v = DateTag { secondsSince1970 }; return v; }
@@ -117,23 +124,32 @@ public:
     Value& set(std::string key, Value v);
     Value& remove(std::string_view key);
     Value& append(Value v);
-    // Nested set through a path of keys, creating dictionaries on the way.
+    // Nested set through a path of keys, creating dictionaries on the way;
+    // a value of another kind on the way stops it, and a nil `v` creates
+    // nothing.
     Value& setPath(std::initializer_list<std::string_view> path, Value v);
 
     // JSON. Parsing rejects malformed text with a clear error; integers that
     // fit 64 bits stay integers. Writing gives compact JSON with sorted keys;
     // data, dates and objects are written as strings (Base64, ISO-8601,
     // class name), nil as null.
+    // Errors are NSCocoaErrorDomain 3840 naming line, column and byte; more
+    // than 512 levels of nesting is an error.
     static Result<Value> fromJSON(std::string_view text);
     std::string toJSON(bool pretty = false) const;
 
-    // Property lists (XML and binary).
+    // Property lists (XML and binary). Reading fails with NSCocoaErrorDomain
+    // 3840, writing with 3851 (nil, the null marker and objects have no plist
+    // form). Nesting is limited to 512 levels. Dates must fall between 1933
+    // and 2069; binary lists keep microseconds, XML lists whole seconds.
     enum class PlistFormat { XML, Binary };
     static Result<Value> fromPlist(const Bytes& bytes);
     Result<Bytes> toPlist(PlistFormat format) const;
 
     static const Value& nil();
 
+    // Deep equality. Integers and doubles are equal when they hold the same
+    // number; booleans equal only booleans; objects compare by pointer.
     bool operator==(const Value& other) const;
 
 private:

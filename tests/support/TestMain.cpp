@@ -1,12 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "tests/support/TestSupport.h"
 
 int main(int argc, char** argv)
 {
     // The test thread is the main thread: main-queue work runs when a test
     // drains it or advances the manual clock.
     NSRunLoop::adoptCurrentThreadAsMain();
+
+    // Keep every test program out of the user's real data root. Child
+    // processes that a test starts inherit the same root.
+    static testsupport::TempDir dataRoot;
+    if (!std::getenv("JV_DATA_ROOT"))
+        setenv("JV_DATA_ROOT", dataRoot.path().c_str(), 1);
+    ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
+
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,86 @@
+// Tasks per second through the queues.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+
+constexpr int kBatch = 1000;
+
+void BM_SerialQueueAsync(benchmark::State& state)
+{
+    auto queue = DispatchQueue::serial("bench.serial");
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            queue->async([&sum, i] { sum += i; });
+        queue->sync([] {}); // waits for the batch
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_SerialQueueAsync);
+
+void BM_SerialQueueSync(benchmark::State& state)
+{
+    auto queue = DispatchQueue::serial("bench.sync");
+    std::int64_t sum = 0;
+    for (auto _ : state)
+        queue->sync([&sum] { ++sum; });
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SerialQueueSync);
+
+void BM_SerialQueueFromManyProducers(benchmark::State& state)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    const int producers = int(state.range(0));
+    auto queue = DispatchQueue::serial("bench.producers");
+    for (auto _ : state) {
+        std::atomic<int> done { 0 };
+        for (int p = 0; p < producers; ++p)
+            DispatchQueue::global()->async([&] {
+                for (int i = 0; i < kBatch; ++i)
+                    queue->async([&done] { done.fetch_add(1, std::memory_order_relaxed); });
+            });
+        NSRunLoop::runUntil([&] { return done.load() == producers * kBatch; }, 60);
+    }
+    state.SetItemsProcessed(state.iterations() * producers * kBatch);
+}
+BENCHMARK(BM_SerialQueueFromManyProducers)->Arg(2)->Arg(8)->UseRealTime();
+
+void BM_MainQueueAsync(benchmark::State& state)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto main = DispatchQueue::main();
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i)
+            main->async([&sum, i] { sum += i; });
+        NSRunLoop::runUntilIdle();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_MainQueueAsync);
+
+void BM_MainQueueFromAWorker(benchmark::State& state)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    auto main = DispatchQueue::main();
+    for (auto _ : state) {
+        int done = 0;
+        DispatchQueue::global()->async([&] {
+            for (int i = 0; i < kBatch; ++i)
+                main->async([&done] { ++done; });
+        });
+        NSRunLoop::runUntil([&] { return done == kBatch; }, 60);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_MainQueueFromAWorker)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,110 @@
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/TimerScheduler.h"
+
+namespace {
+
+class RealClock final : public Clock {
+public:
+    TimeInterval monotonicNow() const override
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    TimeInterval wallNow() const override
+    {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
+};
+
+} // namespace
+
+Clock& realClock()
+{
+    // Leaked on purpose: read by threads that outlive static destruction.
+    static RealClock* clock = new RealClock();
+    return *clock;
+}
+
+Clock& Clock::current()
+{
+    return TimerScheduler::shared().currentClock();
+}
+
+struct ManualClock::State {
+    TimerScheduler::ClockId id { 0 };
+    mutable std::mutex lock;
+    // Not zero, so code that treats 0 as "never" still works under tests.
+    TimeInterval monotonic { 1000.0 };
+    TimeInterval wall { 0 };
+    // advance() may run again from a task it fires.
+    std::recursive_mutex advancing;
+};
+
+std::shared_ptr<ManualClock> ManualClock::install(TimeInterval wallStart)
+{
+    std::shared_ptr<ManualClock> clock(new ManualClock(wallStart));
+    clock->m_state->id = TimerScheduler::shared().pushClock(clock.get());
+    return clock;
+}
+
+ManualClock::ManualClock(TimeInterval wallStart)
+    : m_state(std::make_unique<State>())
+{
+    m_state->wall = wallStart;
+}
+
+ManualClock::~ManualClock()
+{
+    TimerScheduler::shared().removeClock(m_state->id);
+}
+
+TimeInterval ManualClock::monotonicNow() const
+{
+    std::lock_guard lock(m_state->lock);
+    return m_state->monotonic;
+}
+
+TimeInterval ManualClock::wallNow() const
+{
+    std::lock_guard lock(m_state->lock);
+    return m_state->wall;
+}
+
+void ManualClock::setWallTime(TimeInterval secondsSince1970)
+{
+    std::lock_guard lock(m_state->lock);
+    m_state->wall = secondsSince1970;
+}
+
+void ManualClock::advance(TimeInterval seconds)
+{
+    if (!(seconds >= 0) || std::isinf(seconds))
+        return; // time never runs backwards or to the end of time
+    std::lock_guard advancing(m_state->advancing);
+    bool onMain = DispatchQueue::isMainThread();
+    // Work that was ready before time moved runs before anything that falls due.
+    if (onMain)
+        NSRunLoop::runUntilIdle();
+
+    auto moveTo = [this](TimeInterval t) {
+        std::lock_guard lock(m_state->lock);
+        if (t > m_state->monotonic) {
+            m_state->wall += t - m_state->monotonic;
+            m_state->monotonic = t;
+        }
+    };
+
+    TimeInterval target = monotonicNow() + seconds;
+    auto& scheduler = TimerScheduler::shared();
+    while (auto entry = scheduler.takeDue(m_state->id, target)) {
+        moveTo(entry->deadline);
+        entry->due(monotonicNow());
+        entry.reset();
+        if (onMain)
+            NSRunLoop::runUntilIdle();
+    }
+    moveTo(target);
+}

@@ -1,0 +1,577 @@
+#include "platform/foundation/NSUserDefaults.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/SandboxPaths.h"
+
+JV_REGISTER_ABSTRACT_CLASS(NSUserDefaults);
+
+namespace {
+
+struct Stamp {
+    bool exists { false };
+    dev_t dev { 0 };
+    ino_t ino { 0 };
+    off_t size { 0 };
+    std::int64_t mtimeNs { 0 };
+    std::int64_t ctimeNs { 0 };
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const struct stat& st)
+{
+    Stamp s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
+Stamp statPath(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? stampOf(st) : Stamp {};
+}
+
+enum class ReadResult { Missing, Ok, Corrupt };
+
+ReadResult readDefaultsFile(const std::string& path, Value::Dictionary& out, Stamp& stamp)
+{
+    out.clear();
+    stamp = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Corrupt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return ReadResult::Corrupt;
+    }
+    stamp = stampOf(st);
+    Bytes bytes;
+    bytes.reserve(std::size_t(st.st_size));
+    std::uint8_t buf[16384];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        bytes.insert(bytes.end(), buf, buf + r);
+    }
+    ::close(fd);
+    auto parsed = Value::fromPlist(bytes);
+    if (!parsed || !parsed->isDictionary())
+        return ReadResult::Corrupt;
+    out = parsed->dictionaryValue();
+    return ReadResult::Ok;
+}
+
+// An advisory lock on the suite's lock file, held for one read-merge-write.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+    {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd { -1 };
+};
+
+// Called with the lock held. The damaged file is kept for a post-mortem;
+// only its path and size are logged, never its contents.
+void moveCorruptAside(const std::string& path, const Stamp& seen)
+{
+    Stamp now = statPath(path);
+    if (!now.exists || now.ino != seen.ino || now.dev != seen.dev)
+        return;
+    std::string aside = path + ".corrupt";
+    if (::rename(path.c_str(), aside.c_str()) == 0)
+        std::fprintf(stderr, "NSUserDefaults: %s (%lld bytes) was unreadable; moved to %s\n", path.c_str(),
+            static_cast<long long>(seen.size), aside.c_str());
+}
+
+bool isPlistValue(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Nil:
+    case Value::Kind::Null:
+    case Value::Kind::Object:
+        return false;
+    case Value::Kind::Array:
+        for (const auto& item : v.arrayValue())
+            if (!isPlistValue(item))
+                return false;
+        return true;
+    case Value::Kind::Dictionary:
+        for (const auto& [k, item] : v.dictionaryValue())
+            if (!isPlistValue(item))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
+
+std::mutex g_registeredLock;
+Value::Dictionary g_registered;
+
+std::mutex g_hookLock;
+std::function<void()> g_afterPartialWrite;
+
+std::function<void()> partialWriteHook()
+{
+    std::lock_guard lock(g_hookLock);
+    return g_afterPartialWrite;
+}
+
+} // namespace
+
+struct NSUserDefaults::Store {
+    std::string path;
+    std::mutex lock;
+    Value::Dictionary base;
+    // Keys this process changed since the last write; nil marks a removal.
+    Value::Dictionary pending;
+    Stamp stamp;
+    bool loaded { false };
+    bool flushScheduled { false };
+    std::weak_ptr<NSUserDefaults> lastWriter;
+
+    explicit Store(std::string p) : path(std::move(p)) {}
+    ~Store()
+    {
+        std::lock_guard guard(lock);
+        flush();
+    }
+
+    std::string lockPath() const { return path + ".lock"; }
+
+    Value::Dictionary view() const
+    {
+        Value::Dictionary v = base;
+        for (const auto& [k, value] : pending) {
+            if (value.isNil())
+                v.erase(k);
+            else
+                v.insert_or_assign(k, value);
+        }
+        return v;
+    }
+
+    const Value* lookup(std::string_view key) const
+    {
+        if (auto it = pending.find(key); it != pending.end())
+            return it->second.isNil() ? nullptr : &it->second;
+        if (auto it = base.find(key); it != base.end())
+            return &it->second;
+        return nullptr;
+    }
+
+    // Reloads when another writer replaced the file; true when that changed
+    // what this process sees. Called with `lock` held.
+    bool refresh()
+    {
+        Stamp now = statPath(path);
+        if (loaded && now == stamp)
+            return false;
+        bool wasLoaded = loaded;
+        Value::Dictionary before = wasLoaded ? view() : Value::Dictionary {};
+        Value::Dictionary data;
+        Stamp seen;
+        if (readDefaultsFile(path, data, seen) == ReadResult::Corrupt) {
+            FileLock fileLock(lockPath());
+            // Another writer may have replaced it meanwhile; look again under the lock.
+            if (readDefaultsFile(path, data, seen) == ReadResult::Corrupt) {
+                if (fileLock.held())
+                    moveCorruptAside(path, seen);
+                data.clear();
+                seen = statPath(path);
+            }
+        }
+        base = std::move(data);
+        stamp = seen;
+        loaded = true;
+        return wasLoaded && before != view();
+    }
+
+    struct FlushResult {
+        bool ok { true };
+        bool outsideChange { false };
+    };
+
+    // Read-merge-write under the file lock. With nothing pending, only
+    // looks for other writers' changes when asked to. Called with `lock` held.
+    FlushResult flush(bool refreshWhenClean = false)
+    {
+        if (pending.empty()) {
+            bool changed = refreshWhenClean && refresh();
+            return { true, changed };
+        }
+        FileLock fileLock(lockPath());
+        if (!fileLock.held())
+            return { false, false };
+        Value::Dictionary before = view();
+        Value::Dictionary current;
+        Stamp seen;
+        if (readDefaultsFile(path, current, seen) == ReadResult::Corrupt) {
+            moveCorruptAside(path, seen);
+            current.clear();
+        }
+        Value::Dictionary merged = std::move(current);
+        for (const auto& [k, value] : pending) {
+            if (value.isNil())
+                merged.erase(k);
+            else
+                merged.insert_or_assign(k, value);
+        }
+        auto bytes = Value(merged).toPlist(Value::PlistFormat::Binary);
+        if (!bytes)
+            return { false, false };
+        NSFileManager::AtomicWriteOptions options;
+        options.temporaryPath = path + ".tmp";
+        options.afterPartialWrite = partialWriteHook();
+        if (!NSFileManager::writeAtomically(path, *bytes, options))
+            return { false, false };
+        base = std::move(merged);
+        pending.clear();
+        stamp = statPath(path);
+        loaded = true;
+        return { true, before != base };
+    }
+};
+
+namespace {
+
+std::mutex g_storesLock;
+std::map<std::string, std::weak_ptr<NSUserDefaults::Store>> g_sharedStores;
+std::vector<std::weak_ptr<NSUserDefaults::Store>> g_allStores;
+std::shared_ptr<NSUserDefaults> g_standard;
+
+void flushAllAtExit()
+{
+    std::vector<std::shared_ptr<NSUserDefaults::Store>> live;
+    {
+        std::lock_guard lock(g_storesLock);
+        for (auto& weak : g_allStores)
+            if (auto s = weak.lock())
+                live.push_back(std::move(s));
+    }
+    for (auto& s : live) {
+        std::lock_guard lock(s->lock);
+        s->flush();
+    }
+}
+
+void track(const std::shared_ptr<NSUserDefaults::Store>& store)
+{
+    static const bool registered = [] {
+        std::atexit(flushAllAtExit);
+        return true;
+    }();
+    (void)registered;
+    std::erase_if(g_allStores, [](const auto& w) { return w.expired(); });
+    g_allStores.push_back(store);
+}
+
+std::shared_ptr<DispatchQueue> flushQueue()
+{
+    static const std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("jv.userdefaults.flush");
+    return queue;
+}
+
+std::string standardSuiteName()
+{
+    std::string name = NSBundle::mainBundle()->bundleIdentifier();
+    if (!isValidGroupIdentifier(name))
+        name = ProcessInfo::processInfo()->processName();
+    if (!isValidGroupIdentifier(name))
+        name = "kalvorsmart";
+    return name;
+}
+
+} // namespace
+
+NSUserDefaults::NSUserDefaults(std::string suiteName, std::shared_ptr<Store> store)
+    : m_suiteName(std::move(suiteName)), m_store(std::move(store))
+{
+}
+
+std::shared_ptr<NSUserDefaults> NSUserDefaults::make(std::string suiteName, const std::string& path, bool shared)
+{
+    std::shared_ptr<Store> store;
+    {
+        std::lock_guard lock(g_storesLock);
+        if (shared) {
+            auto& slot = g_sharedStores[path];
+            store = slot.lock();
+            if (!store) {
+                store = std::make_shared<Store>(path);
+                slot = store;
+                track(store);
+            }
+        } else {
+            store = std::make_shared<Store>(path);
+            track(store);
+        }
+    }
+    return std::make_shared<NSUserDefaults>(std::move(suiteName), std::move(store));
+}
+
+std::shared_ptr<NSUserDefaults> NSUserDefaults::standardUserDefaults()
+{
+    {
+        std::lock_guard lock(g_storesLock);
+        if (g_standard)
+            return g_standard;
+    }
+    std::string name = standardSuiteName();
+    auto defaults = make(name, preferencesDirectory() + "/" + name + ".plist", true);
+    std::lock_guard lock(g_storesLock);
+    if (!g_standard)
+        g_standard = std::move(defaults);
+    return g_standard;
+}
+
+void NSUserDefaults::resetStandardUserDefaults()
+{
+    std::shared_ptr<NSUserDefaults> old;
+    {
+        std::lock_guard lock(g_storesLock);
+        old = std::move(g_standard);
+        g_standard.reset();
+    }
+    if (old)
+        old->synchronize();
+}
+
+std::shared_ptr<NSUserDefaults> NSUserDefaults::initWithSuiteName(std::string_view suiteName)
+{
+    std::string standard = standardSuiteName();
+    if (suiteName.empty() || suiteName == standard) {
+        auto s = standardUserDefaults();
+        return std::make_shared<NSUserDefaults>(s->m_suiteName, s->m_store);
+    }
+    if (!isValidGroupIdentifier(suiteName) || suiteName == "NSGlobalDomain")
+        return nullptr;
+    std::string name(suiteName);
+    std::string folder;
+    if (name.rfind("group.", 0) == 0) {
+        auto container = appGroupContainerDirectory(name);
+        if (!container)
+            return nullptr;
+        folder = *container + "/Library/Preferences";
+    } else {
+        folder = preferencesDirectory();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return make(name, folder + "/" + name + ".plist", true);
+}
+
+std::shared_ptr<NSUserDefaults> NSUserDefaults::withFile(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    return make(std::filesystem::path(path).stem().string(), path, false);
+}
+
+const std::string& NSUserDefaults::filePath() const
+{
+    return m_store->path;
+}
+
+Value NSUserDefaults::objectForKey(std::string_view key) const
+{
+    Value found;
+    bool outside = false;
+    {
+        std::lock_guard lock(m_store->lock);
+        outside = m_store->refresh();
+        if (const Value* v = m_store->lookup(key))
+            found = *v;
+    }
+    if (outside)
+        changed();
+    if (!found.isNil())
+        return found;
+    std::lock_guard lock(g_registeredLock);
+    auto it = g_registered.find(key);
+    return it == g_registered.end() ? Value() : it->second;
+}
+
+bool NSUserDefaults::setObject(const Value& value, std::string_view key)
+{
+    if (key.empty())
+        return false;
+    if (!value.isNil() && !isPlistValue(value))
+        return false;
+    {
+        std::lock_guard lock(m_store->lock);
+        m_store->pending.insert_or_assign(std::string(key), value);
+        m_store->lastWriter = std::static_pointer_cast<NSUserDefaults>(shared_from_this());
+        scheduleFlush();
+    }
+    changed();
+    return true;
+}
+
+void NSUserDefaults::removeObjectForKey(std::string_view key)
+{
+    setObject(Value(), key);
+}
+
+void NSUserDefaults::scheduleFlush()
+{
+    if (m_store->flushScheduled)
+        return;
+    m_store->flushScheduled = true;
+    flushQueue()->async([weak = std::weak_ptr<Store>(m_store)] {
+        auto store = weak.lock();
+        if (!store)
+            return;
+        Store::FlushResult result;
+        std::shared_ptr<NSUserDefaults> writer;
+        {
+            std::lock_guard lock(store->lock);
+            store->flushScheduled = false;
+            result = store->flush();
+            writer = store->lastWriter.lock();
+        }
+        if (result.outsideChange && writer)
+            writer->changed();
+    });
+}
+
+bool NSUserDefaults::boolForKey(std::string_view key) const
+{
+    return objectForKey(key).boolValue();
+}
+
+std::int64_t NSUserDefaults::integerForKey(std::string_view key) const
+{
+    return objectForKey(key).intValue();
+}
+
+double NSUserDefaults::doubleForKey(std::string_view key) const
+{
+    return objectForKey(key).doubleValue();
+}
+
+std::optional<std::string> NSUserDefaults::stringForKey(std::string_view key) const
+{
+    Value v = objectForKey(key);
+    if (v.isString() || v.isNumber())
+        return v.stringValue();
+    return std::nullopt;
+}
+
+Value NSUserDefaults::arrayForKey(std::string_view key) const
+{
+    Value v = objectForKey(key);
+    return v.isArray() ? v : Value();
+}
+
+Value NSUserDefaults::dictionaryForKey(std::string_view key) const
+{
+    Value v = objectForKey(key);
+    return v.isDictionary() ? v : Value();
+}
+
+std::optional<Bytes> NSUserDefaults::dataForKey(std::string_view key) const
+{
+    Value v = objectForKey(key);
+    if (!v.isData())
+        return std::nullopt;
+    return v.dataValue();
+}
+
+void NSUserDefaults::registerDefaults(const Value& dictionary)
+{
+    if (!dictionary.isDictionary())
+        return;
+    std::lock_guard lock(g_registeredLock);
+    for (const auto& [k, v] : dictionary.dictionaryValue())
+        g_registered.insert_or_assign(k, v);
+}
+
+Value NSUserDefaults::dictionaryRepresentation() const
+{
+    Value::Dictionary all;
+    {
+        std::lock_guard lock(g_registeredLock);
+        all = g_registered;
+    }
+    bool outside = false;
+    {
+        std::lock_guard lock(m_store->lock);
+        outside = m_store->refresh();
+        for (auto& [k, v] : m_store->view())
+            all.insert_or_assign(k, v);
+    }
+    if (outside)
+        changed();
+    return Value(std::move(all));
+}
+
+bool NSUserDefaults::synchronize()
+{
+    Store::FlushResult result;
+    {
+        std::lock_guard lock(m_store->lock);
+        result = m_store->flush(true);
+    }
+    if (result.outsideChange)
+        changed();
+    return result.ok;
+}
+
+void NSUserDefaults::changed() const
+{
+    auto self = std::const_pointer_cast<NSObject>(shared_from_this());
+    NSNotificationCenter::defaultCenter().postOnMain(kDidChangeNotification, self);
+}
+
+void NSUserDefaults::setAfterPartialWriteHookForTesting(std::function<void()> hook)
+{
+    std::lock_guard lock(g_hookLock);
+    g_afterPartialWrite = std::move(hook);
+}
