@@ -18,6 +18,7 @@ function(jv_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  jv_precompile(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   foreach(pkg ${ARG_PKG})
@@ -51,9 +52,22 @@ function(jv_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  jv_precompile(${name} <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jv_testsupport GTest::gtest GTest::gmock)
   set(labels unit ${ARG_LABELS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# The standard headers nearly every file includes, precompiled once per target:
+# most of a small file's compile time is spent on them.
+function(jv_precompile target)
+  if(JV_NO_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <cstdint> <functional> <map> <memory> <mutex> <optional>
+    <string> <string_view> <utility> <variant> <vector> <expected>
+    ${ARGN})
 endfunction()
