@@ -1,0 +1,56 @@
+#include "foundation/sdk/NSBundleJVSDK.h"
+
+#include <mutex>
+
+#include "platform/foundation/NSBundle.h"
+
+namespace {
+
+constexpr const char* kSDKBundleName = "JarvoSmartUtil";
+
+} // namespace
+
+std::shared_ptr<NSBundle> jvsdk_bundle()
+{
+    static std::mutex lock;
+    static bool searched = false;
+    static std::weak_ptr<NSBundle> searchedIn;
+    static std::shared_ptr<NSBundle> found;
+
+    const auto main = NSBundle::mainBundle();
+    std::lock_guard guard(lock);
+    // The app never swaps its main bundle, so this searches once; tests do.
+    if (!searched || searchedIn.lock() != main) {
+        found = nullptr;
+        if (main) {
+            if (auto path = main->pathForResource(kSDKBundleName, "bundle"))
+                found = NSBundle::bundleWithPath(*path);
+        }
+        searched = true;
+        searchedIn = main;
+    }
+    return found;
+}
+
+std::string jvsdk_localizedStringForKey(std::string_view key, std::string_view value, std::string_view table)
+{
+    if (const auto main = NSBundle::mainBundle()) {
+        std::string text = main->localizedStringForKey(key, value, table);
+        if (text != key)
+            return text;
+    }
+    if (const auto sdk = jvsdk_bundle())
+        return sdk->localizedStringForKey(key, value, table);
+    return std::string(key);
+}
+
+std::optional<std::string> jvsdk_getAppleLanguages()
+{
+    const auto main = NSBundle::mainBundle();
+    if (!main)
+        return std::nullopt;
+    const auto preferred = main->preferredLocalizations();
+    if (preferred.empty())
+        return std::nullopt;
+    return preferred.front();
+}

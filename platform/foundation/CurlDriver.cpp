@@ -1,0 +1,735 @@
+#include "platform/foundation/CurlDriver.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/NSURLError.h"
+
+namespace {
+
+const char* messageFor(long code)
+{
+    switch (code) {
+    case NSURLErrorCancelled: return "cancelled";
+    case NSURLErrorBadURL: return "bad URL";
+    case NSURLErrorTimedOut: return "The request timed out.";
+    case NSURLErrorUnsupportedURL: return "unsupported URL";
+    case NSURLErrorCannotFindHost: return "A server with the specified hostname could not be found.";
+    case NSURLErrorCannotConnectToHost: return "Could not connect to the server.";
+    case NSURLErrorNetworkConnectionLost: return "The network connection was lost.";
+    case NSURLErrorHTTPTooManyRedirects: return "too many HTTP redirects";
+    case NSURLErrorBadServerResponse: return "bad server response";
+    case NSURLErrorRequestBodyStreamExhausted: return "the request body could not be read";
+    case NSURLErrorFileDoesNotExist: return "The file does not exist.";
+    case NSURLErrorSecureConnectionFailed: return "A secure connection to the server cannot be made.";
+    case NSURLErrorServerCertificateUntrusted: return "The certificate for this server is invalid.";
+    case NSURLErrorCannotCreateFile: return "cannot create file";
+    case NSURLErrorCannotWriteToFile: return "cannot write to file";
+    default: return "unknown error";
+    }
+}
+
+long urlErrorFor(CURLcode code)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL: return NSURLErrorUnsupportedURL;
+    case CURLE_URL_MALFORMAT: return NSURLErrorBadURL;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST: return NSURLErrorCannotFindHost;
+    case CURLE_COULDNT_CONNECT: return NSURLErrorCannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT: return NSURLErrorTimedOut;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return NSURLErrorServerCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_SHUTDOWN_FAILED: return NSURLErrorSecureConnectionFailed;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return NSURLErrorNetworkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_RANGE_ERROR: return NSURLErrorBadServerResponse;
+    case CURLE_TOO_MANY_REDIRECTS: return NSURLErrorHTTPTooManyRedirects;
+    case CURLE_READ_ERROR:
+    case CURLE_SEND_FAIL_REWIND: return NSURLErrorRequestBodyStreamExhausted;
+    case CURLE_WRITE_ERROR: return NSURLErrorCannotWriteToFile;
+    default: return NSURLErrorUnknown;
+    }
+}
+
+std::string stripBrackets(std::string host)
+{
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        return host.substr(1, host.size() - 2);
+    return host;
+}
+
+bool isIPAddress(const std::string& text)
+{
+    unsigned char buffer[16];
+    std::string bare = stripBrackets(text);
+    return inet_pton(AF_INET, bare.c_str(), buffer) == 1 || inet_pton(AF_INET6, bare.c_str(), buffer) == 1;
+}
+
+bool isIPv6Address(const std::string& text)
+{
+    unsigned char buffer[16];
+    return inet_pton(AF_INET6, stripBrackets(text).c_str(), buffer) == 1;
+}
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The host of a Host header value ("name", "name:443"); empty for an
+// address in brackets.
+std::string hostOfHostHeader(const std::string& value)
+{
+    if (value.empty() || value.front() == '[')
+        return {};
+    return value.substr(0, value.find(':'));
+}
+
+class URLParts {
+public:
+    explicit URLParts(const std::string& url)
+        : m_handle(curl_url())
+    {
+        m_valid = m_handle && curl_url_set(m_handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    }
+    ~URLParts() { curl_url_cleanup(m_handle); }
+    URLParts(const URLParts&) = delete;
+    URLParts& operator=(const URLParts&) = delete;
+
+    bool valid() const { return m_valid; }
+    std::string get(CURLUPart part, unsigned flags = 0) const
+    {
+        char* text = nullptr;
+        if (curl_url_get(m_handle, part, &text, flags) != CURLUE_OK || !text)
+            return {};
+        std::string result(text);
+        curl_free(text);
+        return result;
+    }
+    bool set(CURLUPart part, const std::string& value)
+    {
+        return curl_url_set(m_handle, part, value.c_str(), 0) == CURLUE_OK;
+    }
+
+private:
+    CURLU* m_handle;
+    bool m_valid { false };
+};
+
+bool isHeaderToken(const std::string& name)
+{
+    static const std::string kSeparators = "()<>@,;:\\\"/[]?={} \t";
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c > 32 && c < 127 && kSeparators.find(char(c)) == std::string::npos;
+    });
+}
+
+bool isSafeHeaderValue(const std::string& value)
+{
+    return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+} // namespace
+
+NSError makeURLError(long code, const std::string& detail)
+{
+    std::string message = messageFor(code);
+    if (!detail.empty())
+        message += " (" + detail + ")";
+    return NSError(NSURLErrorDomain, code, std::move(message));
+}
+
+namespace {
+
+struct Transfer {
+    std::shared_ptr<NSURLSessionTask> task;
+    const URLLoadPlan* plan { nullptr };
+    CURL* easy { nullptr };
+    curl_slist* headerList { nullptr };
+    curl_slist* connectTo { nullptr };
+    std::size_t bodyOffset { 0 };
+    std::FILE* bodyFile { nullptr };
+    std::FILE* downloadFile { nullptr };
+    std::string downloadPath;
+    HTTPHeaderFields responseHeaders;
+    Bytes data;
+    std::string trustHost;
+    bool secure { false };
+    bool trustRefused { false };
+    bool downloadWriteFailed { false };
+    char errorBuffer[CURL_ERROR_SIZE] {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+        curl_slist_free_all(connectTo);
+        if (bodyFile)
+            std::fclose(bodyFile);
+        discardDownload();
+    }
+
+    void discardDownload()
+    {
+        if (downloadFile) {
+            std::fclose(downloadFile);
+            downloadFile = nullptr;
+        }
+        if (!downloadPath.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(downloadPath, ec);
+            downloadPath.clear();
+        }
+    }
+};
+
+} // namespace
+
+struct CurlDriver::Impl {
+    CURLM* multi { nullptr };
+    std::thread worker;
+
+    std::mutex lock;
+    std::vector<std::function<void()>> commands;
+    bool stopping { false };
+
+    // Worker thread only.
+    std::unordered_map<NSURLSessionTask*, std::unique_ptr<Transfer>> transfers;
+
+    void post(std::function<void()> command)
+    {
+        {
+            std::lock_guard guard(lock);
+            commands.push_back(std::move(command));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::vector<std::function<void()>> batch;
+            {
+                std::lock_guard guard(lock);
+                if (stopping)
+                    return;
+                batch.swap(commands);
+            }
+            for (auto& command : batch)
+                command();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                Transfer* transfer = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+                if (transfer)
+                    complete(*transfer, message->data.result);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void start(std::shared_ptr<NSURLSessionTask> task)
+    {
+        if (task->state() == NSURLSessionTaskState::Completed || transfers.contains(task.get()))
+            return;
+        auto transfer = std::make_unique<Transfer>();
+        transfer->task = task;
+        transfer->plan = task->m_plan.get();
+        if (auto failure = configure(*transfer)) {
+            transfer.reset();
+            task->finish({ .error = std::move(failure) });
+            return;
+        }
+        curl_multi_add_handle(multi, transfer->easy);
+        transfers.emplace(task.get(), std::move(transfer));
+    }
+
+    void stop(const std::shared_ptr<NSURLSessionTask>& task, NSError error)
+    {
+        if (auto it = transfers.find(task.get()); it != transfers.end()) {
+            curl_multi_remove_handle(multi, it->second->easy);
+            transfers.erase(it);
+        }
+        task->finish({ .error = std::move(error) });
+    }
+
+    void complete(Transfer& transfer, CURLcode code)
+    {
+        URLLoadOutcome outcome;
+        CURL* easy = transfer.easy;
+
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        char* effectiveURL = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effectiveURL);
+        curl_off_t contentLength = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &contentLength);
+        if (status > 0)
+            outcome.response = std::make_shared<NSHTTPURLResponse>(effectiveURL ? effectiveURL : transfer.plan->url,
+                int(status), std::move(transfer.responseHeaders), std::int64_t(contentLength));
+        outcome.metrics = metricsOf(easy);
+
+        if (code != CURLE_OK) {
+            long urlCode = transfer.trustRefused ? NSURLErrorServerCertificateUntrusted : urlErrorFor(code);
+            // The scheme was checked before the start, so curl's "unsupported
+            // protocol" means a redirect elsewhere or a reply that is not HTTP.
+            if (code == CURLE_UNSUPPORTED_PROTOCOL && effectiveURL) {
+                std::string scheme = lowercase(URLParts(effectiveURL).get(CURLUPART_SCHEME));
+                if (scheme == "https" || (scheme == "http" && !transfer.secure))
+                    urlCode = NSURLErrorBadServerResponse;
+            }
+            std::string detail = transfer.trustRefused ? "refused by the server trust handler"
+                : transfer.errorBuffer[0] ? std::string(transfer.errorBuffer) : std::string(curl_easy_strerror(code));
+            outcome.error = makeURLError(urlCode, detail);
+        }
+
+        if (transfer.plan->sink == URLLoadPlan::Sink::File) {
+            bool closed = std::fclose(transfer.downloadFile) == 0;
+            transfer.downloadFile = nullptr;
+            if (!outcome.error && !closed)
+                outcome.error = makeURLError(NSURLErrorCannotWriteToFile);
+            if (outcome.error)
+                transfer.discardDownload();
+            else
+                outcome.downloadPath = std::exchange(transfer.downloadPath, {});
+        } else if (transfer.plan->sink == URLLoadPlan::Sink::Collect) {
+            outcome.data = std::move(transfer.data);
+        }
+
+        auto task = transfer.task;
+        curl_multi_remove_handle(multi, easy);
+        transfers.erase(task.get());
+        task->finish(std::move(outcome));
+    }
+
+    static NSURLSessionTaskMetrics metricsOf(CURL* easy)
+    {
+        NSURLSessionTaskMetrics metrics;
+        long redirects = 0;
+        long connects = 0;
+        curl_off_t total = 0, lookup = 0, connect = 0, secure = 0;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+        curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &total);
+        curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connect);
+        curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &secure);
+        metrics.redirectCount = int(redirects);
+        metrics.transactionCount = int(redirects) + 1;
+        metrics.taskInterval = double(total) / 1e6;
+        metrics.reusedConnection = connects == 0;
+        if (!metrics.reusedConnection) {
+            metrics.domainLookupDuration = double(lookup) / 1e6;
+            metrics.connectDuration = connect > lookup ? double(connect - lookup) / 1e6 : 0;
+            metrics.secureConnectionDuration = secure > connect ? double(secure - connect) / 1e6 : 0;
+        }
+        return metrics;
+    }
+
+    // Sets up the easy handle; an error ends the task before it starts.
+    std::optional<NSError> configure(Transfer& t)
+    {
+        const URLLoadPlan& plan = *t.plan;
+        URLParts parts(plan.url);
+        if (!parts.valid())
+            return makeURLError(NSURLErrorBadURL);
+        std::string scheme = lowercase(parts.get(CURLUPART_SCHEME));
+        if (scheme != "http" && scheme != "https")
+            return makeURLError(NSURLErrorUnsupportedURL, scheme);
+        std::string host = parts.get(CURLUPART_HOST);
+        std::string port = parts.get(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        std::string url = plan.url;
+
+        // A request to an address that names its host in the Host header is
+        // a request to that host at that address.
+        std::string address;
+        std::string connectHost;
+        if (isIPAddress(host)) {
+            if (auto it = plan.headers.find("Host"); it != plan.headers.end()) {
+                std::string name = hostOfHostHeader(it->second);
+                if (!name.empty() && !isIPAddress(name) && parts.set(CURLUPART_HOST, name)) {
+                    url = parts.get(CURLUPART_URL);
+                    address = host;
+                    connectHost = name;
+                }
+            }
+        } else if (auto it = plan.hostAddressOverrides.find(host); it != plan.hostAddressOverrides.end() && isIPAddress(it->second)) {
+            address = it->second;
+            connectHost = host;
+        }
+        if (!address.empty()) {
+            if (isIPv6Address(address) && address.front() != '[')
+                address = "[" + address + "]";
+            t.connectTo = curl_slist_append(nullptr, (connectHost + ":" + port + ":" + address + ":" + port).c_str());
+        }
+
+        t.easy = curl_easy_init();
+        if (!t.easy)
+            return makeURLError(NSURLErrorUnknown, "no curl handle");
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        // A secure load never continues in the clear: that would drop the
+        // certificate check and the trust handler.
+        t.secure = scheme == "https";
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t.secure ? "https" : "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+        curl_easy_setopt(e, CURLOPT_PROXY, "");
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onWrite);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        if (t.connectTo)
+            curl_easy_setopt(e, CURLOPT_CONNECT_TO, t.connectTo);
+
+        if (auto failure = configureBody(t))
+            return failure;
+        configureHeaders(t);
+        configureTrust(t);
+
+        if (plan.sink == URLLoadPlan::Sink::File) {
+            std::error_code ec;
+            std::filesystem::create_directories(plan.downloadFolder, ec);
+            std::string path = plan.downloadFolder + "/jv-download-XXXXXX";
+            int fd = ::mkstemp(path.data());
+            if (fd < 0)
+                return makeURLError(NSURLErrorCannotCreateFile);
+            t.downloadPath = path;
+            t.downloadFile = ::fdopen(fd, "wb");
+            if (!t.downloadFile) {
+                ::close(fd);
+                return makeURLError(NSURLErrorCannotCreateFile);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<NSError> configureBody(Transfer& t)
+    {
+        const URLLoadPlan& plan = *t.plan;
+        CURL* e = t.easy;
+        curl_off_t size = 0;
+        if (plan.body == URLLoadPlan::Body::File) {
+            t.bodyFile = std::fopen(plan.bodyFile.c_str(), "rb");
+            struct stat info {};
+            if (!t.bodyFile || ::fstat(::fileno(t.bodyFile), &info) != 0 || !S_ISREG(info.st_mode))
+                return makeURLError(NSURLErrorFileDoesNotExist);
+            size = info.st_size;
+        } else if (plan.body == URLLoadPlan::Body::Bytes) {
+            size = curl_off_t(plan.bodyBytes.size());
+        }
+
+        bool hasBody = plan.body != URLLoadPlan::Body::None;
+        if (plan.method == "HEAD") {
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        } else if (hasBody || plan.method == "POST") {
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, size);
+            curl_easy_setopt(e, CURLOPT_READFUNCTION, &onRead);
+            curl_easy_setopt(e, CURLOPT_READDATA, &t);
+            curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &onSeek);
+            curl_easy_setopt(e, CURLOPT_SEEKDATA, &t);
+            if (plan.method != "POST")
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, plan.method.c_str());
+        } else if (plan.method != "GET") {
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, plan.method.c_str());
+        }
+        return std::nullopt;
+    }
+
+    void configureHeaders(Transfer& t)
+    {
+        const URLLoadPlan& plan = *t.plan;
+        curl_slist* list = nullptr;
+        for (const auto& [name, value] : plan.headers) {
+            // Fields that could split the request, and the length that curl
+            // computes itself, are never sent as given.
+            if (!isHeaderToken(name) || !isSafeHeaderValue(value) || lowercase(name) == "content-length")
+                continue;
+            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            list = curl_slist_append(list, line.c_str());
+        }
+        // A body that is not a form post goes without curl's form type.
+        if (plan.body != URLLoadPlan::Body::None && plan.method != "POST" && !plan.headers.contains("Content-Type"))
+            list = curl_slist_append(list, "Content-Type:");
+        // No wait for "100 Continue" before sending a body.
+        if (!plan.headers.contains("Expect"))
+            list = curl_slist_append(list, "Expect:");
+        t.headerList = list;
+        curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, list);
+    }
+
+    void configureTrust(Transfer& t)
+    {
+        const URLLoadPlan& plan = *t.plan;
+        CURL* e = t.easy;
+        if (!plan.trustedCertificatesPEM.empty()) {
+            // A blob is part of what curl compares before sharing a
+            // connection, so sessions trusting other authorities never
+            // share one.
+            curl_blob blob {};
+            blob.data = const_cast<char*>(plan.trustedCertificatesPEM.data());
+            blob.len = plan.trustedCertificatesPEM.size();
+            blob.flags = CURL_BLOB_COPY;
+            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        }
+        if (!plan.trustedCertificatesPEM.empty() || plan.serverTrustHandler) {
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &onSSLContext);
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
+        }
+        if (plan.serverTrustHandler) {
+            // curl cannot tell handlers apart, so a connection (or TLS
+            // session) checked by one must never serve another transfer.
+            curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+            curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        }
+    }
+
+    static size_t onHeader(char* buffer, size_t size, size_t count, void* data)
+    {
+        auto& t = *static_cast<Transfer*>(data);
+        std::size_t length = size * count;
+        t.task->noteActivity();
+        std::string_view line(buffer, length);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.remove_suffix(1);
+        if (line.starts_with("HTTP/")) {
+            // Each response of a redirect chain starts afresh.
+            t.responseHeaders.clear();
+            return length;
+        }
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return length;
+        std::string name(line.substr(0, colon));
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
+        auto [it, inserted] = t.responseHeaders.emplace(name, std::string(value));
+        if (!inserted)
+            it->second += ", " + std::string(value);
+        return length;
+    }
+
+    static size_t onWrite(char* buffer, size_t size, size_t count, void* data)
+    {
+        auto& t = *static_cast<Transfer*>(data);
+        std::size_t length = size * count;
+        t.task->noteActivity();
+        t.task->m_bytesReceived += std::int64_t(length);
+        switch (t.plan->sink) {
+        case URLLoadPlan::Sink::Collect:
+            t.data.insert(t.data.end(), buffer, buffer + length);
+            break;
+        case URLLoadPlan::Sink::Delegate:
+            t.task->deliverData(Bytes(buffer, buffer + length));
+            break;
+        case URLLoadPlan::Sink::File:
+            if (std::fwrite(buffer, 1, length, t.downloadFile) != length) {
+                t.downloadWriteFailed = true;
+                return 0;
+            }
+            break;
+        }
+        return length;
+    }
+
+    static size_t onRead(char* buffer, size_t size, size_t count, void* data)
+    {
+        auto& t = *static_cast<Transfer*>(data);
+        std::size_t room = size * count;
+        std::size_t length = 0;
+        if (t.bodyFile) {
+            length = std::fread(buffer, 1, room, t.bodyFile);
+            if (length == 0 && std::ferror(t.bodyFile))
+                return CURL_READFUNC_ABORT;
+        } else {
+            const Bytes& body = t.plan->bodyBytes;
+            length = std::min(room, body.size() - std::min(t.bodyOffset, body.size()));
+            std::copy_n(body.data() + t.bodyOffset, length, buffer);
+            t.bodyOffset += length;
+        }
+        t.task->noteActivity();
+        t.task->m_bytesSent += std::int64_t(length);
+        return length;
+    }
+
+    static int onSeek(void* data, curl_off_t offset, int origin)
+    {
+        auto& t = *static_cast<Transfer*>(data);
+        if (origin != SEEK_SET || offset < 0)
+            return CURL_SEEKFUNC_CANTSEEK;
+        if (t.bodyFile) {
+            if (::fseeko(t.bodyFile, offset, SEEK_SET) != 0)
+                return CURL_SEEKFUNC_FAIL;
+        } else {
+            t.bodyOffset = std::size_t(offset);
+        }
+        t.task->m_bytesSent = offset;
+        return CURL_SEEKFUNC_OK;
+    }
+
+    static CURLcode onSSLContext(CURL* easy, void* sslContext, void* data)
+    {
+        auto& t = *static_cast<Transfer*>(data);
+        auto* ctx = static_cast<SSL_CTX*>(sslContext);
+        if (!t.plan->trustedCertificatesPEM.empty()) {
+            // The blob takes the place of curl's default bundle; the
+            // system's authorities must stay trusted beside the session's.
+            X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+            // A hashed folder is read lazily; the bundle file only when
+            // there is no folder.
+            char* path = nullptr;
+            char* file = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_CAPATH, &path) == CURLE_OK && path)
+                X509_STORE_load_path(store, path);
+            else if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &file) == CURLE_OK && file)
+                X509_STORE_load_file(store, file);
+        }
+        if (t.plan->serverTrustHandler) {
+            // Set here, per connection, so redirects to other hosts are
+            // checked against their own names.
+            char* effective = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+            URLParts parts(effective ? effective : t.plan->url);
+            t.trustHost = lowercase(stripBrackets(parts.get(CURLUPART_HOST)));
+            X509_VERIFY_PARAM* param = SSL_CTX_get0_param(ctx);
+            if (isIPAddress(t.trustHost))
+                X509_VERIFY_PARAM_set1_ip_asc(param, t.trustHost.c_str());
+            else
+                X509_VERIFY_PARAM_set1_host(param, t.trustHost.c_str(), 0);
+            SSL_CTX_set_cert_verify_callback(ctx, &onVerify, &t);
+        }
+        return CURLE_OK;
+    }
+
+    // Standard verification first (chain and name); the handler only ever
+    // sees chains that passed it.
+    static int onVerify(X509_STORE_CTX* store, void* data)
+    {
+        auto& t = *static_cast<Transfer*>(data);
+        int verified = X509_verify_cert(store);
+        if (verified <= 0)
+            return verified;
+        NSURLServerTrust trust;
+        trust.host = t.trustHost;
+        STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(store);
+        for (int i = 0; i < sk_X509_num(chain); ++i) {
+            X509* cert = sk_X509_value(chain, i);
+            int size = i2d_X509(cert, nullptr);
+            if (size <= 0)
+                continue;
+            Bytes der(std::size_t(size), 0);
+            unsigned char* out = der.data();
+            i2d_X509(cert, &out);
+            trust.certificateChain.push_back(std::move(der));
+        }
+        bool accepted = false;
+        try {
+            accepted = t.plan->serverTrustHandler(trust);
+        } catch (...) {
+            accepted = false;
+        }
+        if (accepted)
+            return 1;
+        t.trustRefused = true;
+        X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
+        return 0;
+    }
+};
+
+CurlDriver& CurlDriver::shared()
+{
+    static CurlDriver driver;
+    return driver;
+}
+
+CurlDriver::CurlDriver()
+    : m_impl(std::make_unique<Impl>())
+{
+    // The queues must outlive the worker that posts to them at exit.
+    DispatchQueue::main();
+    DispatchQueue::global();
+    // With CURLOPT_NOSIGNAL the program must not die of a write to a socket
+    // the peer closed.
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_impl->multi = curl_multi_init();
+    // Idle connections kept for reuse; curl's default shrinks with the
+    // number of running transfers, which closes them after every burst.
+    curl_multi_setopt(m_impl->multi, CURLMOPT_MAXCONNECTS, 64L);
+    m_impl->worker = std::thread([impl = m_impl.get()] { impl->run(); });
+}
+
+CurlDriver::~CurlDriver()
+{
+    {
+        std::lock_guard guard(m_impl->lock);
+        m_impl->stopping = true;
+    }
+    curl_multi_wakeup(m_impl->multi);
+    m_impl->worker.join();
+    for (auto& [task, transfer] : m_impl->transfers)
+        curl_multi_remove_handle(m_impl->multi, transfer->easy);
+    m_impl->transfers.clear();
+    curl_multi_cleanup(m_impl->multi);
+}
+
+void CurlDriver::start(std::shared_ptr<NSURLSessionTask> task)
+{
+    m_impl->post([impl = m_impl.get(), task = std::move(task)] { impl->start(task); });
+}
+
+void CurlDriver::stop(std::shared_ptr<NSURLSessionTask> task, NSError error)
+{
+    m_impl->post([impl = m_impl.get(), task = std::move(task), error = std::move(error)] { impl->stop(task, error); });
+}

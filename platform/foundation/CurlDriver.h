@@ -1,0 +1,65 @@
+#pragma once
+// Private to URL loading: the one libcurl multi handle that carries every
+// session's transfers, and the single worker thread that drives it.
+//
+// Tasks hand over their load plan with start() and end it early with stop();
+// both only queue a command and wake the worker, so they never block. The
+// worker owns every curl handle; it ends each task exactly once through
+// NSURLSessionTask::finish(). Nothing outside NSURLSession and
+// NSURLSessionTask uses this header.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "platform/foundation/NSURLResponse.h"
+#include "platform/foundation/NSURLSessionConfiguration.h"
+#include "platform/foundation/NSURLSessionTask.h"
+
+// What one task loads, fixed when the task is made.
+struct URLLoadPlan {
+    enum class Body { None, Bytes, File };
+    enum class Sink { Collect, Delegate, File };
+
+    std::string url;
+    std::string method;
+    HTTPHeaderFields headers;
+    Body body { Body::None };
+    Bytes bodyBytes;
+    std::string bodyFile;
+    TimeInterval timeout { 60.0 };
+    HostAddressMap hostAddressOverrides;
+    Sink sink { Sink::Collect };
+    std::string downloadFolder;
+    std::string trustedCertificatesPEM;
+    NSURLServerTrustHandler serverTrustHandler;
+};
+
+// How it ended.
+struct URLLoadOutcome {
+    std::optional<NSError> error;
+    std::shared_ptr<NSURLResponse> response;
+    Bytes data;
+    std::string downloadPath;
+    std::optional<NSURLSessionTaskMetrics> metrics;
+};
+
+class CurlDriver {
+public:
+    static CurlDriver& shared();
+    ~CurlDriver();
+
+    void start(std::shared_ptr<NSURLSessionTask> task);
+    // Ends a running transfer and finishes its task with `error`.
+    void stop(std::shared_ptr<NSURLSessionTask> task, NSError error);
+
+private:
+    CurlDriver();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+NSError makeURLError(long code, const std::string& detail = {});
