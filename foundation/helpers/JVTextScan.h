@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/Utf8.h"
+
 namespace jvtext {
 
 // Signed 64-bit value of the leading integer; saturates on overflow.
@@ -21,7 +24,7 @@ std::int64_t leadingInt64(std::string_view text);
 // Value of the leading decimal number (digits, fraction, exponent).
 double leadingDouble(std::string_view text);
 
-bool isValidUTF8(std::string_view bytes);
+using ::isValidUTF8;
 // Validated copy, or nullopt for bytes that are not UTF-8.
 std::optional<std::string> utf8(std::string_view bytes);
 
@@ -31,7 +34,7 @@ std::string fromUTF16(std::u16string_view utf16);
 bool equalsIgnoringASCIICase(std::string_view a, std::string_view b);
 std::string asciiLowercase(std::string_view text);
 
-int hexDigitValue(char c); // -1 when not a hex digit
+using ::hexDigitValue;
 
 // Removes percent-encoding; nullopt for a "%" not followed by two hex digits
 // or for a result that is not UTF-8.

@@ -1,7 +1,5 @@
 #include "platform/foundation/Hex.h"
 
-namespace {
-
 int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -13,7 +11,26 @@ int hexDigitValue(char c)
     return -1;
 }
 
-} // namespace
+std::optional<std::string> percentDecodeBytes(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        int hi = hexDigitValue(text[i + 1]);
+        int lo = hexDigitValue(text[i + 2]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out.push_back(char(hi * 16 + lo));
+        i += 2;
+    }
+    return out;
+}
 
 std::string hexEncode(const Bytes& bytes, bool uppercase)
 {

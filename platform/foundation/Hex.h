@@ -17,3 +17,10 @@
 
 std::string hexEncode(const Bytes& bytes, bool uppercase = false);
 std::optional<Bytes> hexDecode(std::string_view text);
+
+// The value of one hex digit of either case; -1 for any other character.
+int hexDigitValue(char c);
+
+// The bytes of `text` with every "%XX" escape replaced by its byte; nullopt
+// for a "%" not followed by two hex digits. The result may not be UTF-8.
+std::optional<std::string> percentDecodeBytes(std::string_view text);

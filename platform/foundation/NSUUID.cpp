@@ -1,5 +1,7 @@
 #include "platform/foundation/NSUUID.h"
 
+#include "platform/foundation/Hex.h"
+
 #include <cerrno>
 #include <random>
 #include <sys/random.h>
@@ -26,17 +28,6 @@ void fillRandom(std::uint8_t* out, std::size_t n)
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 NSUUID::NSUUID()
@@ -59,7 +50,7 @@ std::optional<NSUUID> NSUUID::fromString(std::string_view text)
             ++i;
             continue;
         }
-        int hi = hexValue(text[i]), lo = hexValue(text[i + 1]);
+        int hi = hexDigitValue(text[i]), lo = hexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         bytes[b++] = std::uint8_t(hi << 4 | lo);

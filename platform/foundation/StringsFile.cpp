@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/foundation/Value.h"
 
 namespace {
@@ -53,29 +55,6 @@ std::optional<std::string> utf16ToUTF8(const std::uint8_t* p, std::size_t n, boo
     return out;
 }
 
-bool validUTF8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = std::uint8_t(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > s.size())
-            return false;
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < len; ++k) {
-            auto cc = std::uint8_t(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr char32_t minimum[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 std::optional<std::string> decode(const Bytes& data)
 {
     const std::uint8_t* p = data.data();
@@ -92,7 +71,7 @@ std::optional<std::string> decode(const Bytes& data)
         return utf16ToUTF8(p, n, p[0] == 0);
     }
     std::string s(reinterpret_cast<const char*>(p), n);
-    if (!validUTF8(s))
+    if (!isValidUTF8(s))
         return std::nullopt;
     return s;
 }
@@ -191,23 +170,12 @@ private:
         return std::string(m_s.substr(start, m_i - start));
     }
 
-    static int hex(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // Reads \U or \u followed by up to four hex digits.
     char32_t unicodeEscape()
     {
         char32_t v = 0;
-        for (int k = 0; k < 4 && !atEnd() && hex(m_s[m_i]) >= 0; ++k)
-            v = v * 16 + char32_t(hex(m_s[m_i++]));
+        for (int k = 0; k < 4 && !atEnd() && hexDigitValue(m_s[m_i]) >= 0; ++k)
+            v = v * 16 + char32_t(hexDigitValue(m_s[m_i++]));
         return v;
     }
 

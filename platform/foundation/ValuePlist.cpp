@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/foundation/NSObject.h"
+#include "platform/foundation/Utf8.h"
 
 namespace {
 
@@ -45,33 +46,6 @@ struct PlistDeleter {
     void operator()(void* node) const { plist_free(node); }
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
-
-bool isValidUTF8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
-        if (length == 0 || c > 0xf4 || i + length > s.size())
-            return false;
-        std::uint32_t cp = c & (0x7f >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xc0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10ffff))
-            || (cp >= 0xd800 && cp <= 0xdfff))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 // --- Guards ---------------------------------------------------------------
 

@@ -7,6 +7,14 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/support/TestSupport.h"
 
+// fontconfig keeps blocks it allocates while scanning font files for the
+// life of the process and drops its own pointers to some of them; the leak
+// checker sees those as leaks of ours. Nothing of our own is suppressed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     // The test thread is the main thread: main-queue work runs when a test

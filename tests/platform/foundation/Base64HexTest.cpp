@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/Utf8.h"
 
 namespace {
 
@@ -137,3 +138,50 @@ TEST(HexTest, EveryByteRoundTrips)
 }
 
 } // namespace
+
+TEST(PercentDecode, ReplacesEscapesAndRejectsBrokenOnes)
+{
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        { "plain", "plain" },
+        { "a%20b", "a b" },
+        { "%2f%2F", "//" },
+        { "%e4%BD%a0", "\xe4\xbd\xa0" },
+        { "%ff", std::string("\xff") }, // bytes, not text: no UTF-8 check here
+        { "%41", "A" },
+        { "%4", std::nullopt },
+        { "%", std::nullopt },
+        { "a%zz", std::nullopt },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(percentDecodeBytes(c.text), c.bytes) << c.text;
+}
+
+TEST(Utf8, AcceptsTextAndRejectsMalformedSequences)
+{
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "", true },
+        { "ascii", true },
+        { "caf\xc3\xa9", true },
+        { "\xe4\xbd\xa0\xe5\xa5\xbd", true },
+        { "\xf0\x9f\x98\x80", true },
+        { "\xc0\xaf", false },          // overlong "/"
+        { "\xe0\x80\xaf", false },      // overlong, three bytes
+        { "\xed\xa0\x80", false },      // surrogate
+        { "\xf4\x90\x80\x80", false },  // past U+10FFFF
+        { "\xc3", false },              // truncated
+        { "\xe4\xbd", false },          // truncated
+        { "\x80", false },              // lone continuation
+        { "a\xc3(", false },            // bad continuation
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isValidUTF8(c.bytes), c.valid) << testing::PrintToString(std::string(c.bytes));
+}

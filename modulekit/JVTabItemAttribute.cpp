@@ -1,0 +1,3 @@
+#include "modulekit/JVTabItemAttribute.h"
+
+JV_REGISTER_CLASS(JVTabItemAttribute);

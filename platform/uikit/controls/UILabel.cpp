@@ -1,0 +1,160 @@
+#include "platform/uikit/controls/UILabel.h"
+
+#include <cmath>
+
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/text/TextLayout.h"
+#include "platform/uikit/view/UIScreen.h"
+
+JV_REGISTER_CLASS(UILabel);
+
+namespace {
+
+// Sizes round up to whole pixels so text is never cut by a hair.
+double ceilToPixel(double v)
+{
+    double s = UIScreen::mainScreen()->scale();
+    return std::ceil(v * s - 1e-6) / s;
+}
+
+} // namespace
+
+UILabel::UILabel() : m_font(UIFont::systemFontOfSize(17)), m_textColor(UIColor::labelColor())
+{
+    setUserInteractionEnabled(false);
+    setOpaque(false);
+}
+
+UILabel::UILabel(const CGRect& frame) : UILabel() { setFrame(frame); }
+
+void UILabel::textChanged()
+{
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void UILabel::setText(std::string text)
+{
+    m_attributed.reset();
+    m_text = std::move(text);
+    textChanged();
+}
+
+NSAttributedString UILabel::attributedText() const
+{
+    if (m_attributed)
+        return *m_attributed;
+    return NSAttributedString(m_text, { .font = m_font, .foregroundColor = m_textColor });
+}
+
+void UILabel::setAttributedText(const NSAttributedString& text)
+{
+    m_attributed = text;
+    m_text = text.string();
+    textChanged();
+}
+
+void UILabel::setFont(UIFontPtr font)
+{
+    m_font = font ? std::move(font) : UIFont::systemFontOfSize(17);
+    textChanged();
+}
+
+void UILabel::setTextColor(UIColorPtr color)
+{
+    m_textColor = color ? std::move(color) : UIColor::labelColor();
+    setNeedsDisplay();
+}
+
+void UILabel::setTextAlignment(NSTextAlignment a)
+{
+    m_alignment = a;
+    setNeedsDisplay();
+}
+
+void UILabel::setNumberOfLines(int lines)
+{
+    m_lines = std::max(0, lines);
+    textChanged();
+}
+
+void UILabel::setLineBreakMode(NSLineBreakMode m)
+{
+    m_lineBreakMode = m;
+    textChanged();
+}
+
+void UILabel::setPreferredMaxLayoutWidth(double w)
+{
+    m_preferredMaxWidth = std::max(0.0, w);
+    textChanged();
+}
+
+void UILabel::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    setNeedsDisplay();
+}
+
+NSAttributedString UILabel::effectiveText() const
+{
+    NSTextAttributes base { .font = m_font, .foregroundColor = m_enabled ? m_textColor : UIColor::grayColor() };
+    if (!m_attributed)
+        return NSAttributedString(m_text, base);
+    NSAttributedString out(m_attributed->string(), base);
+    for (const auto& run : m_attributed->runs())
+        out.addAttributes(run.attributes, run.range);
+    return out;
+}
+
+CGSize UILabel::measure(double width) const
+{
+    if (m_text.empty())
+        return {};
+    TextLayout layout(effectiveText(),
+        { .maxWidth = width, .numberOfLines = m_lines, .lineBreakMode = m_lineBreakMode, .alignment = m_alignment, .font = m_font });
+    CGSize s = layout.size();
+    return { ceilToPixel(s.width), ceilToPixel(s.height) };
+}
+
+CGSize UILabel::intrinsicContentSize() const
+{
+    double width = 0;
+    if (m_lines != 1) {
+        if (m_preferredMaxWidth > 0)
+            width = m_preferredMaxWidth;
+        else if (bounds().size.width > 0 && !translatesAutoresizingMaskIntoConstraints())
+            width = bounds().size.width;
+    }
+    return measure(width);
+}
+
+CGSize UILabel::sizeThatFits(CGSize size) const { return measure(m_lines == 1 ? 0 : size.width); }
+
+CGRect UILabel::textRectForBounds(const CGRect& b, int lines) const
+{
+    (void)lines;
+    CGSize used = measure(m_lines == 1 ? 0 : b.size.width);
+    double h = std::min(used.height, b.size.height);
+    return CGRect::make(b.origin.x, b.origin.y + (b.size.height - h) / 2, b.size.width, h);
+}
+
+void UILabel::drawTextInRect(const CGRect& rect)
+{
+    auto* ctx = UIGraphicsGetCurrentContext();
+    if (!ctx || m_text.empty())
+        return;
+    TextLayout layout(effectiveText(), { .maxWidth = rect.size.width, .numberOfLines = m_lines,
+        .lineBreakMode = m_lineBreakMode, .alignment = m_alignment, .font = m_font,
+        .color = m_enabled ? m_textColor : UIColor::grayColor() });
+    ctx->saveGState();
+    ctx->clipToRect(bounds());
+    layout.draw(*ctx, rect);
+    ctx->restoreGState();
+}
+
+void UILabel::drawRect(const CGRect& rect)
+{
+    (void)rect;
+    drawTextInRect(textRectForBounds(bounds(), m_lines));
+}

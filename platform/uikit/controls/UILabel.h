@@ -1,0 +1,71 @@
+#pragma once
+// UILabel: read-only text, plain or attributed, in one or more lines.
+// Its natural size is its text's (wrapped at preferredMaxLayoutWidth, or at
+// its current width once constraints gave it one); the text sits centred
+// vertically in its bounds.
+//
+//   auto link = std::make_shared<UILabel>();
+//   link->setFont(UIFont::systemFontOfSize(13));
+//   link->setTextColor(UIColor::colorWithHex(0x2374CC));
+//   link->setNumberOfLines(0);
+//   link->setText("Forgot password?");
+
+#include <optional>
+
+#include "platform/uikit/text/NSAttributedString.h"
+#include "platform/uikit/view/UIView.h"
+
+class UILabel : public UIView {
+    JV_CLASS(UILabel, UIView)
+public:
+    UILabel();
+    explicit UILabel(const CGRect& frame);
+
+    const std::string& text() const { return m_text; }
+    virtual void setText(std::string text);
+    // The attributed text set last, or the plain text with the label's
+    // attributes.
+    NSAttributedString attributedText() const;
+    virtual void setAttributedText(const NSAttributedString& text);
+
+    UIFontPtr font() const { return m_font; }
+    void setFont(UIFontPtr font);
+    UIColorPtr textColor() const { return m_textColor; }
+    void setTextColor(UIColorPtr color);
+    NSTextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(NSTextAlignment a);
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    NSLineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(NSLineBreakMode m);
+    double preferredMaxLayoutWidth() const { return m_preferredMaxWidth; }
+    void setPreferredMaxLayoutWidth(double w);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    CGSize intrinsicContentSize() const override;
+    CGSize sizeThatFits(CGSize size) const override;
+    void drawRect(const CGRect& rect) override;
+    // Where the text goes within `bounds`, for at most `lines` lines.
+    virtual CGRect textRectForBounds(const CGRect& bounds, int lines) const;
+    virtual void drawTextInRect(const CGRect& rect);
+    std::string visibleText() const override { return m_attributed ? m_attributed->string() : m_text; }
+
+protected:
+    // The text as drawn: attributed text over the label's own attributes.
+    NSAttributedString effectiveText() const;
+    CGSize measure(double width) const;
+
+private:
+    void textChanged();
+
+    std::string m_text;
+    std::optional<NSAttributedString> m_attributed;
+    UIFontPtr m_font;
+    UIColorPtr m_textColor;
+    NSTextAlignment m_alignment { NSTextAlignment::Natural };
+    NSLineBreakMode m_lineBreakMode { NSLineBreakMode::ByTruncatingTail };
+    int m_lines { 1 };
+    double m_preferredMaxWidth { 0 };
+    bool m_enabled { true };
+};

@@ -1,0 +1,47 @@
+#pragma once
+// UISlider: picks a value in [minimumValue, maximumValue] by dragging the
+// thumb along a track (31 points high). A touch on the track jumps there.
+// Sends ValueChanged while dragging (continuous) or on release.
+
+#include "platform/uikit/controls/UIControl.h"
+
+class UISlider : public UIControl {
+    JV_CLASS(UISlider, UIControl)
+public:
+    UISlider();
+    explicit UISlider(const CGRect& frame);
+
+    float value() const { return m_value; }
+    void setValue(float value, bool animated = false);
+    float minimumValue() const { return m_min; }
+    void setMinimumValue(float v);
+    float maximumValue() const { return m_max; }
+    void setMaximumValue(float v);
+    bool isContinuous() const { return m_continuous; }
+    void setContinuous(bool v) { m_continuous = v; }
+    UIColorPtr minimumTrackTintColor() const { return m_minTint; }
+    void setMinimumTrackTintColor(UIColorPtr c) { m_minTint = std::move(c); setNeedsDisplay(); }
+    UIColorPtr maximumTrackTintColor() const { return m_maxTint; }
+    void setMaximumTrackTintColor(UIColorPtr c) { m_maxTint = std::move(c); setNeedsDisplay(); }
+
+    // Where the thumb sits for the current value.
+    CGRect thumbRect() const;
+    CGSize intrinsicContentSize() const override { return { UIViewNoIntrinsicMetric, 31 }; }
+    bool beginTrackingWithTouch(UITouch& touch, const UIEvent* event) override;
+    bool continueTrackingWithTouch(UITouch& touch, const UIEvent* event) override;
+    void endTrackingWithTouch(UITouch& touch, const UIEvent* event) override;
+    void drawRect(const CGRect& rect) override;
+
+private:
+    float valueAt(CGPoint p) const;
+    void track(UITouch& touch, bool final);
+
+    static constexpr double kThumb = 28;
+    float m_value { 0 };
+    float m_min { 0 };
+    float m_max { 1 };
+    bool m_continuous { true };
+    bool m_moved { false };
+    UIColorPtr m_minTint;
+    UIColorPtr m_maxTint { UIColor::colorWithWhite(0.85) };
+};

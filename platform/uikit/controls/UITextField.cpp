@@ -1,0 +1,238 @@
+#include "platform/uikit/controls/UITextField.h"
+
+#include <cmath>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/text/TextLayout.h"
+
+JV_REGISTER_CLASS(UITextField);
+
+NSRange removeLastCharacter(std::string& text)
+{
+    if (text.empty())
+        return {};
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
+    std::size_t units = utf16Length(text.substr(i));
+    std::size_t total = utf16Length(text);
+    text.erase(i);
+    return { total - units, units };
+}
+
+UITextField::UITextField() : m_font(UIFont::systemFontOfSize(17)), m_textColor(UIColor::labelColor()) { setOpaque(false); }
+
+UITextField::UITextField(const CGRect& frame) : UITextField() { setFrame(frame); }
+
+void UITextField::setText(std::string text)
+{
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void UITextField::setPlaceholder(std::string placeholder)
+{
+    m_placeholder = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void UITextField::setFont(UIFontPtr font)
+{
+    m_font = font ? std::move(font) : UIFont::systemFontOfSize(17);
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void UITextField::setTextColor(UIColorPtr color)
+{
+    m_textColor = color ? std::move(color) : UIColor::labelColor();
+    setNeedsDisplay();
+}
+
+void UITextField::setBorderStyle(UITextBorderStyle s)
+{
+    m_border = s;
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void UITextField::setLeftView(std::shared_ptr<UIView> v)
+{
+    if (m_leftView)
+        m_leftView->removeFromSuperview();
+    m_leftView = std::move(v);
+    if (m_leftView)
+        addSubview(m_leftView);
+    setNeedsLayout();
+}
+
+void UITextField::setRightView(std::shared_ptr<UIView> v)
+{
+    if (m_rightView)
+        m_rightView->removeFromSuperview();
+    m_rightView = std::move(v);
+    if (m_rightView)
+        addSubview(m_rightView);
+    setNeedsLayout();
+}
+
+CGRect UITextField::textRectForBounds(const CGRect& b) const
+{
+    double pad = m_border == UITextBorderStyle::None ? 0 : 7;
+    double left = b.minX() + pad + (m_leftView ? m_leftView->frame().size.width : 0);
+    double right = b.maxX() - pad - (m_rightView ? m_rightView->frame().size.width : 0);
+    return CGRect::make(left, b.minY(), std::max(0.0, right - left), b.size.height);
+}
+
+void UITextField::layoutSubviews()
+{
+    CGRect b = bounds();
+    if (m_leftView) {
+        CGSize s = m_leftView->frame().size;
+        m_leftView->setFrame(CGRect::make(b.minX(), b.minY() + (b.size.height - s.height) / 2, s.width, s.height));
+    }
+    if (m_rightView) {
+        CGSize s = m_rightView->frame().size;
+        m_rightView->setFrame(CGRect::make(b.maxX() - s.width, b.minY() + (b.size.height - s.height) / 2, s.width, s.height));
+    }
+}
+
+bool UITextField::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    auto d = delegate();
+    if (d)
+        if (auto ok = d->textFieldShouldBeginEditing(*this); ok && !*ok)
+            return false;
+    if (!UIControl::becomeFirstResponder())
+        return false;
+    m_editing = true;
+    if (m_clearsOnBegin)
+        m_text.clear();
+    if (d)
+        d->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(UIControlEventEditingDidBegin);
+    NSNotificationCenter::defaultCenter().post(UITextFieldTextDidBeginEditingNotification, shared_from_this());
+    setNeedsDisplay();
+    return true;
+}
+
+bool UITextField::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    auto d = delegate();
+    if (d)
+        if (auto ok = d->textFieldShouldEndEditing(*this); ok && !*ok)
+            return false;
+    if (!UIControl::resignFirstResponder())
+        return false;
+    m_editing = false;
+    if (d)
+        d->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(UIControlEventEditingDidEnd);
+    NSNotificationCenter::defaultCenter().post(UITextFieldTextDidEndEditingNotification, shared_from_this());
+    setNeedsDisplay();
+    return true;
+}
+
+bool UITextField::replace(NSRange range, const std::string& with)
+{
+    if (auto d = delegate())
+        if (auto ok = d->textField_shouldChangeCharactersInRange_replacementString(*this, range, with); ok && !*ok)
+            return false;
+    NSAttributedString probe(m_text);
+    std::size_t a = probe.byteOffset(range.location), b = probe.byteOffset(range.end());
+    m_text.replace(a, b - a, with);
+    setNeedsDisplay();
+    sendActionsForControlEvents(UIControlEventEditingChanged);
+    NSNotificationCenter::defaultCenter().post(UITextFieldTextDidChangeNotification, shared_from_this());
+    return true;
+}
+
+void UITextField::insertText(const std::string& text)
+{
+    if (!m_editing)
+        return;
+    std::size_t end = utf16Length(m_text);
+    replace({ end, 0 }, text);
+}
+
+void UITextField::deleteBackward()
+{
+    if (!m_editing || m_text.empty())
+        return;
+    std::string copy = m_text;
+    NSRange last = removeLastCharacter(copy);
+    replace(last, "");
+}
+
+bool UITextField::handleReturnKey()
+{
+    if (!m_editing)
+        return false;
+    if (auto d = delegate())
+        if (auto ok = d->textFieldShouldReturn(*this); ok && !*ok)
+            return true;
+    sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
+    return true;
+}
+
+void UITextField::touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event)
+{
+    bool wasTracking = isTouchInside();
+    UIControl::touchesEnded(touches, event);
+    if (wasTracking && isEnabled())
+        becomeFirstResponder();
+}
+
+CGSize UITextField::intrinsicContentSize() const
+{
+    double h = std::ceil(m_font->lineHeight()) + (m_border == UITextBorderStyle::RoundedRect ? 14 : 4);
+    return { UIViewNoIntrinsicMetric, h };
+}
+
+std::string UITextField::visibleText() const
+{
+    if (m_text.empty())
+        return m_placeholder;
+    if (!m_secure)
+        return m_text;
+    std::string bullets;
+    for (std::size_t i = 0, n = utf16Length(m_text); i < n; ++i)
+        bullets += "\u2022";
+    return bullets;
+}
+
+void UITextField::drawRect(const CGRect&)
+{
+    auto* ctx = UIGraphicsGetCurrentContext();
+    if (!ctx)
+        return;
+    CGRect b = bounds();
+    if (m_border == UITextBorderStyle::RoundedRect || m_border == UITextBorderStyle::Line || m_border == UITextBorderStyle::Bezel) {
+        ctx->saveGState();
+        ctx->beginPath();
+        double r = m_border == UITextBorderStyle::RoundedRect ? 5 : 0;
+        ctx->addRoundedRect(b.insetBy(0.5, 0.5), r, r, r, r);
+        ctx->setStrokeColor(UIColor::colorWithWhite(0.8));
+        ctx->setLineWidth(1);
+        ctx->strokePath();
+        ctx->restoreGState();
+    }
+    bool placeholder = m_text.empty();
+    std::string shown = placeholder ? m_placeholder : (m_secure ? visibleText() : m_text);
+    if (shown.empty())
+        return;
+    CGRect r = placeholder ? placeholderRectForBounds(b) : (m_editing ? editingRectForBounds(b) : textRectForBounds(b));
+    UIColorPtr color = placeholder ? UIColor::placeholderColor() : m_textColor;
+    TextLayout layout(NSAttributedString(shown, { .font = m_font, .foregroundColor = color }),
+        { .numberOfLines = 1, .lineBreakMode = NSLineBreakMode::ByClipping, .alignment = m_alignment, .font = m_font, .color = color });
+    CGSize used = layout.size();
+    ctx->saveGState();
+    ctx->clipToRect(r);
+    layout.draw(*ctx, CGRect::make(r.minX(), r.minY() + (r.size.height - used.height) / 2, r.size.width, used.height));
+    ctx->restoreGState();
+}

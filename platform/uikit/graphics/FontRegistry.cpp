@@ -1,0 +1,75 @@
+#include "platform/uikit/graphics/FontRegistry.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kFontFiles[] = {
+    "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",
+    "DejaVuSerif-Bold.ttf",
+};
+
+} // namespace
+
+FontRegistry& FontRegistry::shared()
+{
+    static FontRegistry registry;
+    return registry;
+}
+
+FontRegistry::FontRegistry()
+{
+    FcConfig* config = FcConfigCreate();
+    int added = 0;
+    for (const char* file : kFontFiles) {
+        std::string path = std::string(kFontDir) + file;
+        if (std::filesystem::exists(path) && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+            ++added;
+    }
+    m_fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (added > 0 && m_fontMap) {
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_fontMap), config);
+        m_pinned = true;
+    } else {
+        std::fprintf(stderr, "text: DejaVu fonts not found in %s; using the system fonts (rendering may differ)\n", kFontDir);
+        if (m_fontMap)
+            g_object_unref(m_fontMap);
+        m_fontMap = pango_cairo_font_map_new();
+    }
+    FcConfigDestroy(config);
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m_fontMap), 72);
+    m_context = pango_font_map_create_context(m_fontMap);
+    m_options = cairo_font_options_create();
+    cairo_font_options_set_antialias(m_options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(m_options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(m_options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(m_context, m_options);
+    pango_cairo_context_set_resolution(m_context, 72);
+    pango_context_set_round_glyph_positions(m_context, FALSE);
+}
+
+std::vector<std::string> FontRegistry::familyNames() const
+{
+    std::vector<std::string> names;
+    PangoFontFamily** families = nullptr;
+    int n = 0;
+    pango_font_map_list_families(m_fontMap, &families, &n);
+    for (int i = 0; i < n; ++i)
+        names.emplace_back(pango_font_family_get_name(families[i]));
+    g_free(families);
+    return names;
+}
+
+bool FontRegistry::hasFamily(const std::string& family) const
+{
+    for (const auto& n : familyNames())
+        if (g_ascii_strcasecmp(n.c_str(), family.c_str()) == 0)
+            return true;
+    return false;
+}

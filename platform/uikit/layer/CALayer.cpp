@@ -1,0 +1,489 @@
+#include "platform/uikit/layer/CALayer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/animation/CAPropertyAnimation.h"
+#include "platform/uikit/animation/UIViewAnimationContext.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/graphics/UIGraphicsContextScope.h"
+#include "platform/uikit/graphics/UIImage.h"
+
+JV_REGISTER_CLASS(CALayer);
+
+namespace {
+
+struct Decomposed {
+    double sx, sy, angle;
+};
+
+Decomposed parts(const CGAffineTransform& m)
+{
+    double sx = std::hypot(m.a, m.b);
+    double angle = std::atan2(m.b, m.a);
+    double sy = sx == 0 ? std::hypot(m.c, m.d) : (m.a * m.d - m.b * m.c) / sx;
+    return { sx, sy, angle };
+}
+
+CGAffineTransform rebuild(double sx, double sy, double angle, double tx, double ty)
+{
+    double c = std::cos(angle), s = std::sin(angle);
+    return { c * sx, s * sx, -s * sy, c * sy, tx, ty };
+}
+
+} // namespace
+
+CGRect CALayer::State::frame() const
+{
+    CGRect local = CGRect::make(-anchorPoint.x * bounds.size.width, -anchorPoint.y * bounds.size.height,
+        bounds.size.width, bounds.size.height);
+    CGRect r = transform.isIdentity() ? local : transform.apply(local);
+    return r.offsetBy(position.x, position.y);
+}
+
+CALayer::CALayer() = default;
+
+CALayer::~CALayer()
+{
+    for (auto& child : m_sublayers)
+        child->m_superlayer = nullptr;
+    // Callbacks may touch other objects; they must not find this layer's
+    // animations half torn down.
+    auto running = std::move(m_animations);
+    for (auto& a : running)
+        a.animation->notifyStop(false);
+}
+
+std::shared_ptr<CALayer> CALayer::layer() { return std::make_shared<CALayer>(); }
+
+void CALayer::change(std::string_view keyPath, const AnimatableValue& newValue)
+{
+    AnimatableValue old = readKeyPath(m_model, keyPath);
+    writeKeyPath(m_model, keyPath, newValue);
+    if (m_animatesWithViews)
+        if (auto* ctx = UIViewAnimationContext::current())
+            ctx->layerChanged(*this, keyPath, old, newValue);
+    layerDidChange(keyPath);
+}
+
+void CALayer::setBounds(const CGRect& b)
+{
+    if (b != m_model.bounds)
+        change("bounds", b);
+}
+
+void CALayer::setPosition(CGPoint p)
+{
+    if (p != m_model.position)
+        change("position", p);
+}
+
+void CALayer::setAnchorPoint(CGPoint p)
+{
+    m_model.anchorPoint = p;
+    layerDidChange("anchorPoint");
+}
+
+void CALayer::setAffineTransform(const CGAffineTransform& t)
+{
+    if (t != m_model.transform)
+        change("transform", t);
+}
+
+void CALayer::setFrame(const CGRect& frame)
+{
+    auto f = frame.standardized();
+    setPosition({ f.origin.x + m_model.anchorPoint.x * f.size.width, f.origin.y + m_model.anchorPoint.y * f.size.height });
+    setBounds(CGRect { m_model.bounds.origin, f.size });
+}
+
+void CALayer::setOpacity(float o)
+{
+    double v = std::clamp(double(o), 0.0, 1.0);
+    if (v != m_model.opacity)
+        change("opacity", v);
+}
+
+void CALayer::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+    layerDidChange("hidden");
+}
+
+void CALayer::setMasksToBounds(bool v)
+{
+    m_masksToBounds = v;
+    layerDidChange("masksToBounds");
+}
+
+void CALayer::setBackgroundColor(UIColorPtr c)
+{
+    if (c != m_model.backgroundColor)
+        change("backgroundColor", c);
+}
+
+void CALayer::setCornerRadius(double r) { change("cornerRadius", std::max(0.0, r)); }
+void CALayer::setBorderWidth(double w) { change("borderWidth", std::max(0.0, w)); }
+void CALayer::setBorderColor(UIColorPtr c) { change("borderColor", std::move(c)); }
+void CALayer::setShadowColor(UIColorPtr c) { change("shadowColor", std::move(c)); }
+void CALayer::setShadowOpacity(float v) { change("shadowOpacity", std::clamp(double(v), 0.0, 1.0)); }
+void CALayer::setShadowOffset(CGSize s) { change("shadowOffset", s); }
+void CALayer::setShadowRadius(double r) { change("shadowRadius", std::max(0.0, r)); }
+
+void CALayer::setValueForKeyPath(std::string_view keyPath, const AnimatableValue& value) { change(keyPath, value); }
+
+AnimatableValue CALayer::readKeyPath(const State& s, std::string_view k)
+{
+    if (k == "position") return s.position;
+    if (k == "position.x") return s.position.x;
+    if (k == "position.y") return s.position.y;
+    if (k == "bounds") return s.bounds;
+    if (k == "bounds.size") return s.bounds.size;
+    if (k == "bounds.size.width") return s.bounds.size.width;
+    if (k == "bounds.size.height") return s.bounds.size.height;
+    if (k == "bounds.origin") return s.bounds.origin;
+    if (k == "anchorPoint") return s.anchorPoint;
+    if (k == "transform") return s.transform;
+    if (k == "opacity") return s.opacity;
+    if (k == "backgroundColor") return s.backgroundColor;
+    if (k == "cornerRadius") return s.cornerRadius;
+    if (k == "borderWidth") return s.borderWidth;
+    if (k == "borderColor") return s.borderColor;
+    if (k == "shadowColor") return s.shadowColor;
+    if (k == "shadowOpacity") return s.shadowOpacity;
+    if (k == "shadowOffset") return s.shadowOffset;
+    if (k == "shadowRadius") return s.shadowRadius;
+    if (k == "strokeStart") return s.strokeStart;
+    if (k == "strokeEnd") return s.strokeEnd;
+    auto d = parts(s.transform);
+    if (k == "transform.scale" || k == "transform.scale.x") return d.sx;
+    if (k == "transform.scale.y") return d.sy;
+    if (k == "transform.rotation" || k == "transform.rotation.z") return d.angle;
+    if (k == "transform.translation.x") return s.transform.tx;
+    if (k == "transform.translation.y") return s.transform.ty;
+    if (k == "transform.translation") return CGPoint { s.transform.tx, s.transform.ty };
+    return 0.0;
+}
+
+void CALayer::writeKeyPath(State& s, std::string_view k, const AnimatableValue& v)
+{
+    auto num = [&v](double fallback) {
+        auto* d = std::get_if<double>(&v);
+        return d ? *d : fallback;
+    };
+    auto color = [&v](const UIColorPtr& fallback) {
+        auto* c = std::get_if<UIColorPtr>(&v);
+        return c ? *c : fallback;
+    };
+    if (k == "position") { if (auto* p = std::get_if<CGPoint>(&v)) s.position = *p; }
+    else if (k == "position.x") s.position.x = num(s.position.x);
+    else if (k == "position.y") s.position.y = num(s.position.y);
+    else if (k == "bounds") { if (auto* r = std::get_if<CGRect>(&v)) s.bounds = *r; }
+    else if (k == "bounds.size") { if (auto* z = std::get_if<CGSize>(&v)) s.bounds.size = *z; }
+    else if (k == "bounds.size.width") s.bounds.size.width = num(s.bounds.size.width);
+    else if (k == "bounds.size.height") s.bounds.size.height = num(s.bounds.size.height);
+    else if (k == "bounds.origin") { if (auto* p = std::get_if<CGPoint>(&v)) s.bounds.origin = *p; }
+    else if (k == "anchorPoint") { if (auto* p = std::get_if<CGPoint>(&v)) s.anchorPoint = *p; }
+    else if (k == "transform") { if (auto* t = std::get_if<CGAffineTransform>(&v)) s.transform = *t; }
+    // No clamping here: additive animations pass through out-of-range sums.
+    else if (k == "opacity") s.opacity = num(s.opacity);
+    else if (k == "backgroundColor") s.backgroundColor = color(s.backgroundColor);
+    else if (k == "cornerRadius") s.cornerRadius = num(s.cornerRadius);
+    else if (k == "borderWidth") s.borderWidth = num(s.borderWidth);
+    else if (k == "borderColor") s.borderColor = color(s.borderColor);
+    else if (k == "shadowColor") s.shadowColor = color(s.shadowColor);
+    else if (k == "shadowOpacity") s.shadowOpacity = num(s.shadowOpacity);
+    else if (k == "shadowOffset") { if (auto* z = std::get_if<CGSize>(&v)) s.shadowOffset = *z; }
+    else if (k == "shadowRadius") s.shadowRadius = std::max(0.0, num(s.shadowRadius));
+    else if (k == "strokeStart") s.strokeStart = num(s.strokeStart);
+    else if (k == "strokeEnd") s.strokeEnd = num(s.strokeEnd);
+    else if (k.starts_with("transform.")) {
+        auto d = parts(s.transform);
+        double tx = s.transform.tx, ty = s.transform.ty;
+        if (k == "transform.scale") d.sx = d.sy = num(d.sx);
+        else if (k == "transform.scale.x") d.sx = num(d.sx);
+        else if (k == "transform.scale.y") d.sy = num(d.sy);
+        else if (k == "transform.rotation" || k == "transform.rotation.z") d.angle = num(d.angle);
+        else if (k == "transform.translation.x") tx = num(tx);
+        else if (k == "transform.translation.y") ty = num(ty);
+        else if (k == "transform.translation") { if (auto* p = std::get_if<CGPoint>(&v)) { tx = p->x; ty = p->y; } }
+        s.transform = rebuild(d.sx, d.sy, d.angle, tx, ty);
+    }
+}
+
+// Tree.
+
+void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) { insertSublayerAtIndex(layer, m_sublayers.size()); }
+
+void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index)
+{
+    if (!layer || layer.get() == this)
+        return;
+    auto keep = layer;
+    if (layer->m_superlayer)
+        layer->removeFromSuperlayer();
+    index = std::min(index, m_sublayers.size());
+    m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(index), keep);
+    keep->m_superlayer = this;
+}
+
+void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling)
+{
+    auto keep = layer;
+    if (keep && keep->m_superlayer == this)
+        keep->removeFromSuperlayer();
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](auto& l) { return l.get() == sibling; });
+    insertSublayerAtIndex(keep, it == m_sublayers.end() ? 0 : std::size_t(it - m_sublayers.begin()));
+}
+
+void CALayer::insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const CALayer* sibling)
+{
+    auto keep = layer;
+    if (keep && keep->m_superlayer == this)
+        keep->removeFromSuperlayer();
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [&](auto& l) { return l.get() == sibling; });
+    insertSublayerAtIndex(keep, it == m_sublayers.end() ? m_sublayers.size() : std::size_t(it - m_sublayers.begin()) + 1);
+}
+
+void CALayer::removeFromSuperlayer()
+{
+    CALayer* parent = m_superlayer;
+    if (!parent)
+        return;
+    auto keep = sharedFromThis<CALayer>();
+    auto& list = parent->m_sublayers;
+    list.erase(std::remove_if(list.begin(), list.end(), [this](auto& l) { return l.get() == this; }), list.end());
+    m_superlayer = nullptr;
+}
+
+// Animations.
+
+void CALayer::addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation, const std::string& key)
+{
+    if (!animation)
+        return;
+    removeAnimationForKey(key);
+    const double now = CACurrentMediaTime();
+    RunningAnimation run;
+    run.key = key;
+    run.animation = animation;
+    run.start = animation->beginTime() > 0 ? animation->beginTime() : now;
+    run.serial = m_nextSerial++;
+    animation->prepare(readKeyPath(presentationState(), animation->keyPath()));
+
+    std::weak_ptr<CALayer> weak = weak_from_this().expired() ? std::weak_ptr<CALayer>() : weakFromThis<CALayer>();
+    std::uint64_t serial = run.serial;
+    double untilEnd = std::max(0.0, run.start + animation->activeDuration() - now);
+    run.endTimer = NSTimer::scheduledTimer(untilEnd, false, [weak, serial] {
+        if (auto self = weak.lock())
+            self->finishAnimation(serial);
+    });
+    if (run.start <= now) {
+        animation->notifyStart();
+    } else {
+        std::weak_ptr<CAPropertyAnimation> weakAnimation = animation;
+        run.startTimer = NSTimer::scheduledTimer(run.start - now, false, [weakAnimation] {
+            if (auto a = weakAnimation.lock())
+                a->notifyStart();
+        });
+    }
+    m_animations.push_back(std::move(run));
+}
+
+void CALayer::finishAnimation(std::uint64_t serial)
+{
+    auto it = std::find_if(m_animations.begin(), m_animations.end(), [serial](auto& a) { return a.serial == serial; });
+    if (it == m_animations.end())
+        return;
+    auto animation = it->animation;
+    if (animation->isRemovedOnCompletion())
+        m_animations.erase(it);
+    animation->notifyStop(true);
+}
+
+void CALayer::removeAnimationForKey(const std::string& key)
+{
+    auto it = std::find_if(m_animations.begin(), m_animations.end(), [&](auto& a) { return a.key == key; });
+    if (it == m_animations.end())
+        return;
+    auto animation = it->animation;
+    if (it->endTimer)
+        it->endTimer->invalidate();
+    if (it->startTimer)
+        it->startTimer->invalidate();
+    m_animations.erase(it);
+    animation->notifyStop(false);
+}
+
+void CALayer::removeAllAnimations()
+{
+    auto running = std::move(m_animations);
+    m_animations.clear();
+    for (auto& a : running) {
+        if (a.endTimer)
+            a.endTimer->invalidate();
+        if (a.startTimer)
+            a.startTimer->invalidate();
+        a.animation->notifyStop(false);
+    }
+}
+
+std::shared_ptr<CAPropertyAnimation> CALayer::animationForKey(const std::string& key) const
+{
+    for (auto& a : m_animations)
+        if (a.key == key)
+            return a.animation;
+    return nullptr;
+}
+
+std::vector<std::string> CALayer::animationKeys() const
+{
+    std::vector<std::string> keys;
+    for (auto& a : m_animations)
+        keys.push_back(a.key);
+    return keys;
+}
+
+CALayer::State CALayer::presentationState() const
+{
+    if (m_animations.empty())
+        return m_model;
+    auto settle = [](State& s) {
+        s.opacity = std::clamp(s.opacity, 0.0, 1.0);
+        s.shadowOpacity = std::clamp(s.shadowOpacity, 0.0, 1.0);
+        s.cornerRadius = std::max(0.0, s.cornerRadius);
+        s.borderWidth = std::max(0.0, s.borderWidth);
+    };
+    State s = m_model;
+    const double now = CACurrentMediaTime();
+    for (const auto& run : m_animations) {
+        auto p = run.animation->progressAt(now - run.start);
+        if (!p)
+            continue;
+        const std::string& path = run.animation->keyPath();
+        AnimatableValue model = readKeyPath(m_model, path);
+        AnimatableValue value = run.animation->valueAt(*p, model);
+        if (run.animation->isAdditive())
+            value = blendAdditive(readKeyPath(s, path), value, run.animation->additiveReference(model));
+        writeKeyPath(s, path, value);
+    }
+    settle(s);
+    return s;
+}
+
+// Drawing.
+
+void CALayer::drawInContext(CGContext& context)
+{
+    State s = presentationState();
+    if (m_contents)
+        context.drawImage(s.bounds, *m_contents);
+    drawContent(context, s);
+    if (auto d = m_delegate.lock()) {
+        UIGraphicsContextScope scope(&context);
+        d->drawLayerInContext(*this, context);
+    }
+    m_needsDisplay = false;
+}
+
+void CALayer::roundedPath(CGContext& ctx, const State& s, CGRect rect, double radius) const
+{
+    auto r = [&](unsigned bit) { return (m_maskedCorners & bit) ? radius : 0.0; };
+    if (radius <= 0)
+        ctx.addRect(rect);
+    else
+        ctx.addRoundedRect(rect, r(kCALayerMinXMinYCorner), r(kCALayerMaxXMinYCorner), r(kCALayerMaxXMaxYCorner),
+            r(kCALayerMinXMaxYCorner));
+    (void)s;
+}
+
+void CALayer::drawBackgroundAndBorder(CGContext& ctx, const State& s, bool border)
+{
+    if (!border) {
+        if (s.backgroundColor && s.backgroundColor->alpha() > 0) {
+            ctx.beginPath();
+            roundedPath(ctx, s, s.bounds, s.cornerRadius);
+            ctx.setFillColor(s.backgroundColor);
+            ctx.fillPath();
+        }
+        return;
+    }
+    if (s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0) {
+        // The border lies inside the bounds.
+        double w = std::min(s.borderWidth, std::min(s.bounds.size.width, s.bounds.size.height) / 2);
+        ctx.saveGState();
+        ctx.beginPath();
+        roundedPath(ctx, s, s.bounds.insetBy(w / 2, w / 2), std::max(0.0, s.cornerRadius - w / 2));
+        ctx.setLineWidth(w);
+        ctx.setStrokeColor(s.borderColor);
+        ctx.strokePath();
+        ctx.restoreGState();
+    }
+}
+
+void CALayer::renderInContext(CGContext& ctx)
+{
+    if (m_hidden)
+        return;
+    State s = presentationState();
+    if (s.opacity <= 0.001)
+        return;
+    cairo_t* cr = ctx.cairo();
+    ctx.saveGState();
+    ctx.translateCTM(s.position.x, s.position.y);
+    if (!s.transform.isIdentity())
+        ctx.concatCTM(s.transform);
+    ctx.translateCTM(-s.anchorPoint.x * s.bounds.size.width - s.bounds.origin.x,
+        -s.anchorPoint.y * s.bounds.size.height - s.bounds.origin.y);
+
+    const bool group = s.opacity < 0.999 || m_mask;
+    if (group)
+        cairo_push_group(cr);
+
+    if (s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0) {
+        // A soft shadow from a few widening, fading copies of the shape.
+        const int steps = s.shadowRadius > 0 ? 4 : 1;
+        for (int i = steps; i >= 1; --i) {
+            double grow = s.shadowRadius * i / steps;
+            ctx.beginPath();
+            roundedPath(ctx, s, s.bounds.offsetBy(s.shadowOffset.width, s.shadowOffset.height).insetBy(-grow / 2, -grow / 2),
+                s.cornerRadius + grow / 2);
+            ctx.setFillColor(s.shadowColor->colorWithAlphaComponent(s.shadowColor->alpha() * s.shadowOpacity / steps));
+            ctx.fillPath();
+        }
+    }
+    drawBackgroundAndBorder(ctx, s, false);
+    ctx.saveGState();
+    if (m_masksToBounds) {
+        ctx.beginPath();
+        roundedPath(ctx, s, s.bounds, s.cornerRadius);
+        ctx.clip();
+    }
+    drawInContext(ctx);
+    for (const auto& child : std::vector(m_sublayers))
+        child->renderInContext(ctx);
+    ctx.restoreGState();
+    drawBackgroundAndBorder(ctx, s, true);
+
+    if (group) {
+        cairo_pattern_t* content = cairo_pop_group(cr);
+        if (m_mask) {
+            cairo_push_group(cr);
+            m_mask->renderInContext(ctx);
+            cairo_pattern_t* maskPattern = cairo_pop_group(cr);
+            cairo_push_group(cr);
+            cairo_set_source(cr, content);
+            cairo_mask(cr, maskPattern);
+            cairo_pattern_destroy(maskPattern);
+            cairo_pattern_destroy(content);
+            content = cairo_pop_group(cr);
+        }
+        cairo_set_source(cr, content);
+        cairo_paint_with_alpha(cr, s.opacity);
+        cairo_pattern_destroy(content);
+    }
+    ctx.restoreGState();
+}

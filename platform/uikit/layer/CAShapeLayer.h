@@ -1,0 +1,47 @@
+#pragma once
+// A layer that draws a path: filled, stroked, or both, with the stroke
+// drawn only between strokeStart and strokeEnd (fractions of its length;
+// both animatable) for progress rings.
+
+#include <memory>
+#include <vector>
+
+#include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/layer/CALayer.h"
+
+class CAShapeLayer : public CALayer {
+    JV_CLASS(CAShapeLayer, CALayer)
+public:
+    static std::shared_ptr<CAShapeLayer> layer() { return std::make_shared<CAShapeLayer>(); }
+
+    std::shared_ptr<UIBezierPath> path() const { return m_path; }
+    void setPath(std::shared_ptr<UIBezierPath> p) { m_path = std::move(p); setNeedsDisplay(); }
+    UIColorPtr fillColor() const { return m_fill; }
+    void setFillColor(UIColorPtr c) { m_fill = std::move(c); setNeedsDisplay(); }
+    UIColorPtr strokeColor() const { return m_stroke; }
+    void setStrokeColor(UIColorPtr c) { m_stroke = std::move(c); setNeedsDisplay(); }
+    double lineWidth() const { return m_lineWidth; }
+    void setLineWidth(double w) { m_lineWidth = w; setNeedsDisplay(); }
+    CGLineCap lineCap() const { return m_cap; }
+    void setLineCap(CGLineCap c) { m_cap = c; setNeedsDisplay(); }
+    CGLineJoin lineJoin() const { return m_join; }
+    void setLineJoin(CGLineJoin j) { m_join = j; setNeedsDisplay(); }
+    const std::vector<double>& lineDashPattern() const { return m_dash; }
+    void setLineDashPattern(std::vector<double> d) { m_dash = std::move(d); setNeedsDisplay(); }
+    double strokeStart() const { return modelState().strokeStart; }
+    void setStrokeStart(double v) { setValueForKeyPath("strokeStart", v); }
+    double strokeEnd() const { return modelState().strokeEnd; }
+    void setStrokeEnd(double v) { setValueForKeyPath("strokeEnd", v); }
+
+protected:
+    void drawContent(CGContext& context, const State& presented) override;
+
+private:
+    std::shared_ptr<UIBezierPath> m_path;
+    UIColorPtr m_fill { UIColor::blackColor() };
+    UIColorPtr m_stroke;
+    double m_lineWidth { 1 };
+    CGLineCap m_cap { CGLineCap::Butt };
+    CGLineJoin m_join { CGLineJoin::Miter };
+    std::vector<double> m_dash;
+};

@@ -1,0 +1,455 @@
+#include "platform/uikit/layout/Solver.h"
+
+#include <limits>
+
+namespace layout {
+
+namespace {
+
+std::unexpected<NSError> solverError(SolverError code, std::string message)
+{
+    return makeError(kSolverErrorDomain, code, std::move(message));
+}
+
+} // namespace
+
+Symbol Solver::symbolFor(const Variable& variable)
+{
+    auto [it, fresh] = m_variables.try_emplace(variable.id(), VariableInfo { variable, {}, 0 });
+    if (fresh)
+        it->second.symbol = newSymbol(Symbol::Type::External);
+    ++it->second.uses;
+    return it->second.symbol;
+}
+
+void Solver::releaseVariables(const Constraint& constraint)
+{
+    for (const auto& term : constraint.expression().terms()) {
+        auto it = m_variables.find(term.variable.id());
+        if (it == m_variables.end() || --it->second.uses > 0)
+            continue;
+        // A variable no constraint mentions is parametric or a lone basic
+        // row; either way it can go.
+        m_rows.erase(it->second.symbol);
+        m_variables.erase(it);
+    }
+}
+
+Row Solver::createRow(const Constraint& constraint, Tag& tag)
+{
+    const Expression& expr = constraint.expression();
+    Row row(expr.constant());
+    for (const auto& term : expr.terms()) {
+        Symbol s = symbolFor(term.variable);
+        if (auto it = m_rows.find(s); it != m_rows.end())
+            row.insert(it->second, term.coefficient);
+        else
+            row.insert(s, term.coefficient);
+    }
+    const double strength = constraint.strength();
+    const bool required = constraint.isRequired();
+    switch (constraint.relation()) {
+    case Relation::LessOrEqual:
+    case Relation::GreaterOrEqual: {
+        // expr + slack == 0 (<=) or expr - slack == 0 (>=), slack >= 0.
+        double k = constraint.relation() == Relation::LessOrEqual ? 1.0 : -1.0;
+        Symbol slack = newSymbol(Symbol::Type::Slack);
+        tag.marker = slack;
+        tag.markerCoefficient = k;
+        row.insert(slack, k);
+        if (!required) {
+            Symbol error = newSymbol(Symbol::Type::Error);
+            tag.other = error;
+            row.insert(error, -k);
+            m_objective.insert(error, strength);
+        }
+        break;
+    }
+    case Relation::Equal:
+        if (!required) {
+            // expr == e+ - e-.
+            Symbol plus = newSymbol(Symbol::Type::Error);
+            Symbol minus = newSymbol(Symbol::Type::Error);
+            tag.marker = plus;
+            tag.markerCoefficient = -1.0;
+            tag.other = minus;
+            row.insert(plus, -1.0);
+            row.insert(minus, 1.0);
+            m_objective.insert(plus, strength);
+            m_objective.insert(minus, strength);
+        } else {
+            Symbol dummy = newSymbol(Symbol::Type::Dummy);
+            tag.marker = dummy;
+            tag.markerCoefficient = 1.0;
+            row.insert(dummy, 1.0);
+        }
+        break;
+    }
+    if (row.constant() < 0)
+        row.reverseSign();
+    return row;
+}
+
+Symbol Solver::chooseSubject(const Row& row, const Tag& tag) const
+{
+    for (const auto& [s, c] : row.cells())
+        if (s.isExternal())
+            return s;
+    // A restricted subject keeps the solution feasible only with a negative
+    // coefficient (the row's constant is never negative here).
+    if (tag.marker.isPivotable() && row.coefficientFor(tag.marker) < 0)
+        return tag.marker;
+    if (tag.other.isPivotable() && row.coefficientFor(tag.other) < 0)
+        return tag.other;
+    return {};
+}
+
+Status Solver::addConstraint(const Constraint& constraint)
+{
+    if (m_constraints.contains(constraint))
+        return solverError(DuplicateConstraint, "constraint added twice: " + constraint.description());
+
+    Tag tag;
+    Row row = createRow(constraint, tag);
+    Symbol subject = chooseSubject(row, tag);
+    if (!subject.isValid() && row.allDummies()) {
+        if (!nearZero(row.constant())) {
+            releaseVariables(constraint);
+            return solverError(UnsatisfiableConstraint, "unsatisfiable required constraint: " + constraint.description());
+        }
+        subject = tag.marker; // redundant with what is there already
+    }
+
+    if (!subject.isValid()) {
+        Snapshot snapshot { m_rows, m_objective };
+        auto added = addWithArtificialVariable(row);
+        if (!added || !*added) {
+            m_rows = std::move(snapshot.rows);
+            m_objective = std::move(snapshot.objective);
+            m_infeasible.clear();
+            releaseVariables(constraint);
+            if (!added)
+                return std::unexpected(added.error());
+            return solverError(UnsatisfiableConstraint, "unsatisfiable required constraint: " + constraint.description());
+        }
+    } else {
+        row.solveFor(subject);
+        substitute(subject, row);
+        m_rows.insert_or_assign(subject, std::move(row));
+    }
+    m_constraints.emplace(constraint, ConstraintInfo { tag, constraint, constraint.expression().constant() });
+    m_infeasible.clear();
+    return optimize(m_objective);
+}
+
+Result<bool> Solver::addWithArtificialVariable(const Row& row)
+{
+    // Minimise an artificial variable standing for the row: the row can
+    // hold exactly when that minimum is zero.
+    Symbol art = newSymbol(Symbol::Type::Slack);
+    m_rows.insert_or_assign(art, row);
+    Row artificial = row;
+    m_artificial = &artificial;
+    Status optimized = optimize(artificial);
+    m_artificial = nullptr;
+    if (!optimized)
+        return std::unexpected(optimized.error());
+    bool success = nearZero(artificial.constant());
+
+    if (auto it = m_rows.find(art); it != m_rows.end()) {
+        Row basic = std::move(it->second);
+        m_rows.erase(it);
+        if (basic.isConstant())
+            return success;
+        Symbol entering;
+        for (const auto& [s, c] : basic.cells())
+            if (s.isPivotable()) {
+                entering = s;
+                break;
+            }
+        if (!entering.isValid())
+            return false;
+        basic.solveForEx(art, entering);
+        substitute(entering, basic);
+        m_rows.insert_or_assign(entering, std::move(basic));
+    }
+    for (auto& [s, r] : m_rows)
+        r.remove(art);
+    m_objective.remove(art);
+    return success;
+}
+
+Status Solver::removeConstraint(const Constraint& constraint)
+{
+    auto it = m_constraints.find(constraint);
+    if (it == m_constraints.end())
+        return solverError(UnknownConstraint, "constraint not in the solver: " + constraint.description());
+    Tag tag = it->second.tag;
+    m_constraints.erase(it);
+    removeErrorTerms(tag, constraint.strength());
+
+    if (auto row = m_rows.find(tag.marker); row != m_rows.end()) {
+        m_rows.erase(row);
+    } else {
+        auto leaving = markerLeavingRow(tag.marker);
+        if (!leaving)
+            return solverError(InternalSolverError, "no row to remove constraint from: " + constraint.description());
+        Row r = std::move(m_rows.at(*leaving));
+        m_rows.erase(*leaving);
+        r.solveForEx(*leaving, tag.marker);
+        substitute(tag.marker, r);
+        ++m_pivots;
+    }
+    releaseVariables(constraint);
+    m_infeasible.clear();
+    return optimize(m_objective);
+}
+
+bool Solver::hasConstraint(const Constraint& constraint) const { return m_constraints.contains(constraint); }
+
+void Solver::removeErrorTerms(const Tag& tag, double strength)
+{
+    for (Symbol s : { tag.marker, tag.other }) {
+        if (s.type != Symbol::Type::Error)
+            continue;
+        if (auto row = m_rows.find(s); row != m_rows.end())
+            m_objective.insert(row->second, -strength);
+        else
+            m_objective.insert(s, -strength);
+    }
+}
+
+std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const
+{
+    constexpr double inf = std::numeric_limits<double>::max();
+    double r1 = inf, r2 = inf;
+    std::optional<Symbol> first, second, third;
+    for (const auto& [s, row] : m_rows) {
+        double c = row.coefficientFor(marker);
+        if (c == 0.0)
+            continue;
+        if (s.isExternal()) {
+            if (!third)
+                third = s;
+        } else if (c < 0.0) {
+            double r = -row.constant() / c;
+            if (r < r1) {
+                r1 = r;
+                first = s;
+            }
+        } else {
+            double r = row.constant() / c;
+            if (r < r2) {
+                r2 = r;
+                second = s;
+            }
+        }
+    }
+    return first ? first : second ? second : third;
+}
+
+void Solver::substitute(Symbol symbol, const Row& row)
+{
+    for (auto& [s, r] : m_rows) {
+        r.substitute(symbol, row);
+        if (!s.isExternal() && r.constant() < 0.0)
+            m_infeasible.push_back(s);
+    }
+    m_objective.substitute(symbol, row);
+    if (m_artificial)
+        m_artificial->substitute(symbol, row);
+}
+
+void Solver::pivot(Symbol leaving, Symbol entering)
+{
+    Row r = std::move(m_rows.at(leaving));
+    m_rows.erase(leaving);
+    r.solveForEx(leaving, entering);
+    substitute(entering, r);
+    m_rows.insert_or_assign(entering, std::move(r));
+    ++m_pivots;
+}
+
+Symbol Solver::enteringSymbol(const Row& objective) const
+{
+    // Lowest id first: Bland's rule, so degenerate pivots cannot cycle.
+    for (const auto& [s, c] : objective.cells())
+        if (s.type != Symbol::Type::Dummy && c < 0.0)
+            return s;
+    return {};
+}
+
+std::optional<Symbol> Solver::leavingRow(Symbol entering) const
+{
+    double best = std::numeric_limits<double>::max();
+    std::optional<Symbol> found;
+    for (const auto& [s, row] : m_rows) {
+        if (s.isExternal())
+            continue;
+        double c = row.coefficientFor(entering);
+        if (c < 0.0) {
+            double ratio = -row.constant() / c;
+            if (ratio < best) {
+                best = ratio;
+                found = s;
+            }
+        }
+    }
+    return found;
+}
+
+Status Solver::optimize(Row& objective)
+{
+    for (std::size_t i = 0, limit = iterationLimit(); i < limit; ++i) {
+        Symbol entering = enteringSymbol(objective);
+        if (!entering.isValid())
+            return {};
+        auto leaving = leavingRow(entering);
+        if (!leaving)
+            return solverError(InternalSolverError, "the objective is unbounded");
+        pivot(*leaving, entering);
+    }
+    return solverError(InternalSolverError, "the solver did not converge");
+}
+
+Symbol Solver::dualEnteringSymbol(const Row& row) const
+{
+    Symbol entering;
+    double best = std::numeric_limits<double>::max();
+    for (const auto& [s, c] : row.cells()) {
+        if (c > 0.0 && s.type != Symbol::Type::Dummy) {
+            double ratio = m_objective.coefficientFor(s) / c;
+            if (ratio < best) {
+                best = ratio;
+                entering = s;
+            }
+        }
+    }
+    return entering;
+}
+
+Status Solver::dualOptimize()
+{
+    for (std::size_t i = 0, limit = iterationLimit(); !m_infeasible.empty(); ++i) {
+        if (i >= limit) {
+            m_infeasible.clear();
+            return solverError(InternalSolverError, "the solver did not converge");
+        }
+        Symbol leaving = m_infeasible.back();
+        m_infeasible.pop_back();
+        auto it = m_rows.find(leaving);
+        if (it == m_rows.end() || nearZero(it->second.constant()) || it->second.constant() >= 0.0)
+            continue;
+        Symbol entering = dualEnteringSymbol(it->second);
+        if (!entering.isValid()) {
+            m_infeasible.clear();
+            return solverError(UnsatisfiableConstraint, "the required constraints cannot all hold");
+        }
+        pivot(leaving, entering);
+    }
+    return {};
+}
+
+Status Solver::shiftConstant(const Tag& tag, double delta)
+{
+    // Moving the constant by delta is the same as moving the marker by
+    // delta / (its coefficient in the original row), which shifts every
+    // row's constant without touching the objective's coefficients: the
+    // tableau stays optimal and the dual simplex restores feasibility.
+    double shift = delta / tag.markerCoefficient;
+    if (auto it = m_rows.find(tag.marker); it != m_rows.end()) {
+        if (it->second.add(-shift) < 0.0)
+            m_infeasible.push_back(tag.marker);
+    } else {
+        for (auto& [s, r] : m_rows) {
+            double c = r.coefficientFor(tag.marker);
+            if (c != 0.0 && r.add(c * shift) < 0.0 && !s.isExternal())
+                m_infeasible.push_back(s);
+        }
+    }
+    return dualOptimize();
+}
+
+Status Solver::updateConstant(const Constraint& constraint, double constant)
+{
+    auto it = m_constraints.find(constraint);
+    if (it == m_constraints.end())
+        return solverError(UnknownConstraint, "constraint not in the solver: " + constraint.description());
+    const Tag& tag = it->second.tag;
+    double delta = constant - it->second.constant;
+    if (delta == 0.0)
+        return {};
+    // A basic dummy marks a required constraint implied by the others:
+    // any other constant contradicts them.
+    if (tag.marker.type == Symbol::Type::Dummy && m_rows.contains(tag.marker) && !nearZero(delta))
+        return solverError(UnsatisfiableConstraint, "unsatisfiable required constraint: " + constraint.description());
+
+    Status moved = shiftConstant(tag, delta);
+    if (!moved) {
+        // The old constant held, so moving back is always feasible.
+        shiftConstant(tag, -delta);
+        for (const auto& [s, r] : m_rows)
+            if (!s.isExternal() && r.constant() < 0.0 && !nearZero(r.constant()))
+                m_infeasible.push_back(s);
+        Status back = dualOptimize();
+        if (!back)
+            return back;
+        return moved;
+    }
+    it->second.constant = constant;
+    return {};
+}
+
+Status Solver::addEditVariable(const Variable& variable, double strength)
+{
+    if (m_edits.contains(variable))
+        return solverError(DuplicateEditVariable, "edit variable added twice: " + variable.name());
+    if (strength >= strength::required)
+        return solverError(BadRequiredStrength, "an edit variable cannot be required: " + variable.name());
+    Constraint c(Expression(variable), Relation::Equal, Expression(0.0), strength);
+    JV_TRY_STATUS(addConstraint(c));
+    m_edits.emplace(variable, EditInfo { c });
+    return {};
+}
+
+Status Solver::removeEditVariable(const Variable& variable)
+{
+    auto it = m_edits.find(variable);
+    if (it == m_edits.end())
+        return solverError(UnknownEditVariable, "not an edit variable: " + variable.name());
+    Constraint c = it->second.constraint;
+    m_edits.erase(it);
+    return removeConstraint(c);
+}
+
+bool Solver::hasEditVariable(const Variable& variable) const { return m_edits.contains(variable); }
+
+Status Solver::suggestValue(const Variable& variable, double value)
+{
+    auto it = m_edits.find(variable);
+    if (it == m_edits.end())
+        return solverError(UnknownEditVariable, "not an edit variable: " + variable.name());
+    // The edit constraint reads `variable - value == 0`.
+    return updateConstant(it->second.constraint, -value);
+}
+
+void Solver::updateVariables()
+{
+    for (auto& [id, info] : m_variables) {
+        auto row = m_rows.find(info.symbol);
+        info.variable.setValue(row == m_rows.end() ? 0.0 : row->second.constant());
+    }
+}
+
+void Solver::reset()
+{
+    m_constraints.clear();
+    m_edits.clear();
+    m_variables.clear();
+    m_rows.clear();
+    m_infeasible.clear();
+    m_objective = Row();
+    m_artificial = nullptr;
+}
+
+} // namespace layout

@@ -1,0 +1,126 @@
+#pragma once
+// An incremental linear constraint solver (the Cassowary algorithm: a
+// simplex tableau kept optimal as constraints come and go, with a dual
+// simplex for constant changes).
+//
+// Required constraints must hold; the others pull with their strength, and
+// the solver minimises the weighted sum of their errors. Adding, removing
+// and changing constants re-solve only what the change touches.
+//
+//   layout::Solver s;
+//   Variable x("x"), w("w");
+//   s.addConstraint(Constraint(x, Relation::Equal, 10));
+//   s.addConstraint(Constraint(w, Relation::GreaterOrEqual, 50, strength::medium));
+//   s.updateVariables();           // x.value() == 10
+//
+// A required constraint that conflicts with the required ones already in
+// the solver is refused with an error and leaves the solver as it was.
+// Every loop is bounded: a numeric fault reports an error, never a hang.
+//
+// Thread-safety: none; one solver belongs to one thread.
+
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/uikit/layout/Constraint.h"
+#include "platform/uikit/layout/Row.h"
+
+namespace layout {
+
+inline constexpr const char* kSolverErrorDomain = "JVLayoutSolver";
+
+enum SolverError : long {
+    DuplicateConstraint = 1,
+    UnknownConstraint = 2,
+    UnsatisfiableConstraint = 3,
+    DuplicateEditVariable = 4,
+    UnknownEditVariable = 5,
+    BadRequiredStrength = 6,
+    InternalSolverError = 7,
+};
+
+class Solver {
+public:
+    Solver() = default;
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    Status addConstraint(const Constraint& constraint);
+    Status removeConstraint(const Constraint& constraint);
+    bool hasConstraint(const Constraint& constraint) const;
+    // Moves the constraint's expression constant (lhs - rhs) to `constant`
+    // without rebuilding: a required change that cannot hold is refused
+    // and the old constant kept.
+    Status updateConstant(const Constraint& constraint, double constant);
+
+    // Edit variables: a non-required pull of `variable` towards suggested values.
+    Status addEditVariable(const Variable& variable, double strength);
+    Status removeEditVariable(const Variable& variable);
+    bool hasEditVariable(const Variable& variable) const;
+    Status suggestValue(const Variable& variable, double value);
+
+    // Writes the current solution into the variables.
+    void updateVariables();
+    void reset();
+
+    std::size_t constraintCount() const { return m_constraints.size(); }
+    std::size_t rowCount() const { return m_rows.size(); }
+    std::size_t pivotCount() const { return m_pivots; }
+
+private:
+    struct Tag {
+        Symbol marker;
+        Symbol other;
+        double markerCoefficient { 1.0 };
+    };
+    struct ConstraintInfo {
+        Tag tag;
+        Constraint constraint;
+        double constant;
+    };
+    struct EditInfo {
+        Constraint constraint;
+    };
+    struct VariableInfo {
+        Variable variable;
+        Symbol symbol;
+        int uses { 0 };
+    };
+    struct Snapshot {
+        std::map<Symbol, Row> rows;
+        Row objective;
+    };
+
+    Symbol newSymbol(Symbol::Type type) { return Symbol { ++m_nextId, type }; }
+    Symbol symbolFor(const Variable& variable);
+    void releaseVariables(const Constraint& constraint);
+    Row createRow(const Constraint& constraint, Tag& tag);
+    Symbol chooseSubject(const Row& row, const Tag& tag) const;
+    Result<bool> addWithArtificialVariable(const Row& row);
+    void substitute(Symbol symbol, const Row& row);
+    void pivot(Symbol leaving, Symbol entering);
+    Status optimize(Row& objective);
+    Status dualOptimize();
+    Symbol enteringSymbol(const Row& objective) const;
+    Symbol dualEnteringSymbol(const Row& row) const;
+    std::optional<Symbol> leavingRow(Symbol entering) const;
+    std::optional<Symbol> markerLeavingRow(Symbol marker) const;
+    void removeErrorTerms(const Tag& tag, double strength);
+    Status shiftConstant(const Tag& tag, double delta);
+    std::size_t iterationLimit() const { return 10'000 + 50 * (m_rows.size() + m_variables.size()); }
+
+    std::unordered_map<Constraint, ConstraintInfo, ConstraintHash> m_constraints;
+    std::unordered_map<Variable, EditInfo, VariableHash> m_edits;
+    std::unordered_map<const void*, VariableInfo> m_variables;
+    std::map<Symbol, Row> m_rows;
+    std::vector<Symbol> m_infeasible;
+    Row m_objective;
+    Row* m_artificial { nullptr };
+    std::uint64_t m_nextId { 0 };
+    std::size_t m_pivots { 0 };
+};
+
+} // namespace layout

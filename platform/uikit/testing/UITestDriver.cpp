@@ -1,0 +1,220 @@
+#include "platform/uikit/testing/UITestDriver.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/animation/CAAnimation.h"
+#include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+constexpr const char* kDomain = "UITestDriver";
+
+CGPoint inWindow(const UIWindow& w, CGPoint screen) { return { screen.x - w.frame().origin.x, screen.y - w.frame().origin.y }; }
+
+std::shared_ptr<UIView> findIn(UIView& v, const std::function<bool(const UIView&)>& match)
+{
+    if (v.isHidden())
+        return nullptr;
+    if (match(v))
+        return v.sharedFromThis<UIView>();
+    // Front-most subviews first, as a person would see them.
+    for (auto it = v.subviews().rbegin(); it != v.subviews().rend(); ++it)
+        if (auto found = findIn(**it, match))
+            return found;
+    return nullptr;
+}
+
+std::shared_ptr<UIView> find(const std::function<bool(const UIView&)>& match)
+{
+    auto windows = UIWindow::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto found = findIn(**it, match))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void UITestDriver::wait(double seconds)
+{
+    if (seconds <= 0)
+        return;
+    if (auto* manual = dynamic_cast<ManualClock*>(&Clock::current()))
+        manual->advance(seconds);
+}
+
+Result<std::shared_ptr<UITouch>> UITestDriver::touchDown(CGPoint point)
+{
+    auto window = UIWindow::windowAtPoint(point);
+    if (!window)
+        return makeError(kDomain, 1, "no visible window takes a touch at that point");
+    auto touch = std::make_shared<UITouch>();
+    touch->update(UITouchPhase::Began, inWindow(*window, point), CACurrentMediaTime());
+    // The window adopts the touch when it begins.
+    window->sendTouches({ touch }, UITouchPhase::Began);
+    return touch;
+}
+
+void UITestDriver::touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point)
+{
+    UIWindow* window = touch ? touch->window() : nullptr;
+    if (!window)
+        return;
+    touch->update(UITouchPhase::Moved, inWindow(*window, point), CACurrentMediaTime());
+    window->sendTouches({ touch }, UITouchPhase::Moved);
+}
+
+void UITestDriver::touchUp(const std::shared_ptr<UITouch>& touch)
+{
+    UIWindow* window = touch ? touch->window() : nullptr;
+    if (!window)
+        return;
+    touch->update(UITouchPhase::Ended, touch->locationInWindow(), CACurrentMediaTime());
+    window->sendTouches({ touch }, UITouchPhase::Ended);
+}
+
+Status UITestDriver::tapAtPoint(CGPoint point, int tapCount)
+{
+    for (int i = 1; i <= tapCount; ++i) {
+        JV_TRY(auto touch, touchDown(point));
+        touch->setTapCount(i);
+        touchUp(touch);
+    }
+    NSRunLoop::runUntilIdle();
+    return {};
+}
+
+Status UITestDriver::tapView(const UIView& view)
+{
+    UIWindow* window = view.window();
+    if (!window || window->isHidden())
+        return makeError(kDomain, 2, "the view is not in a visible window: " + view.description());
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (v->isHidden())
+            return makeError(kDomain, 3, "the view is hidden: " + view.description());
+    CGPoint inWin = view.convertPoint_toView(view.bounds().center(), window);
+    CGPoint screen { inWin.x + window->frame().origin.x, inWin.y + window->frame().origin.y };
+    auto front = UIWindow::windowAtPoint(screen);
+    auto hit = front ? front->hitTest(inWindow(*front, screen), nullptr) : nullptr;
+    if (!hit || !(hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get())))
+        return makeError(kDomain, 4, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
+    return tapAtPoint(screen);
+}
+
+Status UITestDriver::tapViewWithAccessibilityIdentifier(std::string_view identifier)
+{
+    auto view = findViewWithAccessibilityIdentifier(identifier);
+    if (!view)
+        return makeError(kDomain, 5, "no visible view with identifier \"" + std::string(identifier) + "\"");
+    return tapView(*view);
+}
+
+Status UITestDriver::tapViewWithText(std::string_view text)
+{
+    auto view = findViewWithText(text);
+    if (!view)
+        return makeError(kDomain, 6, "no visible view shows \"" + std::string(text) + "\"");
+    return tapView(*view);
+}
+
+std::shared_ptr<UIView> UITestDriver::findViewWithAccessibilityIdentifier(std::string_view identifier)
+{
+    return find([identifier](const UIView& v) { return v.accessibilityIdentifier() == identifier; });
+}
+
+std::shared_ptr<UIView> UITestDriver::findViewWithText(std::string_view text)
+{
+    return find([text](const UIView& v) { return !text.empty() && v.visibleText() == text; });
+}
+
+Status UITestDriver::drag(CGPoint from, CGPoint to, int steps, double seconds)
+{
+    JV_TRY(auto touch, touchDown(from));
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        wait(seconds / steps);
+        double t = double(i) / steps;
+        touchMove(touch, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
+    }
+    touchUp(touch);
+    NSRunLoop::runUntilIdle();
+    return {};
+}
+
+Status UITestDriver::pinch(CGPoint c, double d0, double d1, int steps, double seconds)
+{
+    auto window = UIWindow::windowAtPoint(c);
+    if (!window)
+        return makeError(kDomain, 1, "no visible window takes a touch at that point");
+    auto a = std::make_shared<UITouch>(), b = std::make_shared<UITouch>();
+    CGPoint local = inWindow(*window, c);
+    a->update(UITouchPhase::Began, { local.x - d0 / 2, local.y }, CACurrentMediaTime());
+    b->update(UITouchPhase::Began, { local.x + d0 / 2, local.y }, CACurrentMediaTime());
+    window->sendTouches({ a, b }, UITouchPhase::Began);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        wait(seconds / steps);
+        double d = d0 + (d1 - d0) * double(i) / steps;
+        a->update(UITouchPhase::Moved, { local.x - d / 2, local.y }, CACurrentMediaTime());
+        b->update(UITouchPhase::Moved, { local.x + d / 2, local.y }, CACurrentMediaTime());
+        window->sendTouches({ a, b }, UITouchPhase::Moved);
+    }
+    a->update(UITouchPhase::Ended, a->locationInWindow(), CACurrentMediaTime());
+    b->update(UITouchPhase::Ended, b->locationInWindow(), CACurrentMediaTime());
+    window->sendTouches({ a, b }, UITouchPhase::Ended);
+    NSRunLoop::runUntilIdle();
+    return {};
+}
+
+namespace {
+
+Result<UIResponder*> firstResponder()
+{
+    auto key = UIWindow::keyWindow();
+    if (!key)
+        return makeError(kDomain, 7, "there is no key window");
+    if (!key->firstResponder())
+        return makeError(kDomain, 8, "nothing is being edited (no first responder)");
+    return key->firstResponder();
+}
+
+} // namespace
+
+Status UITestDriver::typeText(std::string_view text)
+{
+    JV_TRY(UIResponder* responder, firstResponder());
+    // One character (one UTF-8 sequence) at a time, as keys arrive.
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        std::string ch(text.substr(i, len));
+        i += len;
+        if (ch == "\n")
+            responder->handleReturnKey();
+        else
+            responder->insertText(ch);
+        // The responder may change (a return moving the focus on).
+        auto next = firstResponder();
+        if (!next)
+            break;
+        responder = *next;
+    }
+    NSRunLoop::runUntilIdle();
+    return {};
+}
+
+Status UITestDriver::pressReturn()
+{
+    JV_TRY(UIResponder* responder, firstResponder());
+    responder->handleReturnKey();
+    NSRunLoop::runUntilIdle();
+    return {};
+}
+
+Status UITestDriver::deleteBackward()
+{
+    JV_TRY(UIResponder* responder, firstResponder());
+    responder->deleteBackward();
+    NSRunLoop::runUntilIdle();
+    return {};
+}

@@ -1,0 +1,58 @@
+#pragma once
+// UITestDriver: plays a person at the screen for tests (and UI-test
+// runs): touches at points, taps on views found by accessibility
+// identifier or visible text, drags and pinches, and typing into the
+// first responder. Touches go through the windows' hit testing and
+// gesture recognizers exactly like real input.
+//
+//   ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("login_account"));
+//   ASSERT_TRUE(UITestDriver::typeText("user@example.com"));
+//   ASSERT_TRUE(UITestDriver::tapViewWithText("Log in"));
+//
+// Moves in drags and pinches are spread over time: with a ManualClock
+// installed the driver advances it between moves; otherwise the moves
+// carry the real clock's time.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/uikit/geometry/CGRect.h"
+
+class UITouch;
+class UIView;
+class UIWindow;
+
+class UITestDriver {
+public:
+    // Screen coordinates throughout.
+    static Status tapAtPoint(CGPoint point, int tapCount = 1);
+    // Taps the view's centre; fails when it is not on screen, hidden or
+    // covered by something that would take the touch.
+    static Status tapView(const UIView& view);
+    static Status tapViewWithAccessibilityIdentifier(std::string_view identifier);
+    static Status tapViewWithText(std::string_view text);
+
+    // Visible windows are searched front to back; hidden views are skipped.
+    static std::shared_ptr<UIView> findViewWithAccessibilityIdentifier(std::string_view identifier);
+    static std::shared_ptr<UIView> findViewWithText(std::string_view text);
+
+    // A touch held down, moved and lifted step by step.
+    static Result<std::shared_ptr<UITouch>> touchDown(CGPoint point);
+    static void touchMove(const std::shared_ptr<UITouch>& touch, CGPoint point);
+    static void touchUp(const std::shared_ptr<UITouch>& touch);
+    static Status drag(CGPoint from, CGPoint to, int steps = 10, double seconds = 0.2);
+    // Two fingers either side of `center`, from one distance apart to another.
+    static Status pinch(CGPoint center, double fromDistance, double toDistance, int steps = 10, double seconds = 0.3);
+
+    // Keyboard input for the key window's first responder.
+    static Status typeText(std::string_view text);
+    static Status pressReturn();
+    static Status deleteBackward();
+
+private:
+    static void wait(double seconds);
+};

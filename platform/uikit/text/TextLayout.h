@@ -1,0 +1,53 @@
+#pragma once
+// Sets attributed text into lines (pango) for measuring and drawing.
+//
+//   TextLayout layout(text, { .maxWidth = 200, .numberOfLines = 2 });
+//   CGSize used = layout.size();
+//   layout.draw(context, CGRectMake(0, 0, 200, used.height));
+//
+// Lines wrap at words (then characters, for words longer than a line)
+// unless the text is limited to one line. A line limit cuts the text after
+// that many lines: with a truncating break mode the last line ends in an
+// ellipsis, otherwise it is clipped.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "platform/uikit/geometry/CGRect.h"
+#include "platform/uikit/text/NSAttributedString.h"
+
+class CGContext;
+typedef struct _PangoLayout PangoLayout;
+
+class TextLayout {
+public:
+    struct Options {
+        // 0 or less: no limit.
+        double maxWidth { 0 };
+        // 0: no limit.
+        int numberOfLines { 0 };
+        NSLineBreakMode lineBreakMode { NSLineBreakMode::ByWordWrapping };
+        NSTextAlignment alignment { NSTextAlignment::Natural };
+        UIFontPtr font;
+        UIColorPtr color;
+    };
+
+    TextLayout(const NSAttributedString& text, const Options& options);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // The size the text takes (within the line limit).
+    CGSize size() const;
+    int lineCount() const;
+    // Draws with the first line's top at rect's top; aligned within rect's width.
+    void draw(CGContext& context, const CGRect& rect) const;
+
+private:
+    void configure(double width) const;
+
+    NSAttributedString m_text;
+    Options m_options;
+    PangoLayout* m_layout { nullptr };
+};

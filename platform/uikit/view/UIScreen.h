@@ -1,0 +1,34 @@
+#pragma once
+// UIScreen: the display the app runs on. Headless, so its size, scale and
+// safe-area insets are settings: by default a 375 × 812-point screen at
+// scale 3 with a notch (44 points of top inset, 34 of bottom).
+//
+//   UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
+//   UIScreen::mainScreen()->setSafeAreaInsets({ 20, 0, 0, 0 });
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+
+#include "platform/foundation/NSObject.h"
+#include "platform/uikit/geometry/CGRect.h"
+
+class UIScreen : public NSObject {
+    JV_CLASS(UIScreen, NSObject)
+public:
+    static std::shared_ptr<UIScreen> mainScreen();
+
+    CGRect bounds() const { return m_bounds; }
+    void setBounds(const CGRect& bounds) { m_bounds = bounds.standardized(); }
+    double scale() const { return m_scale; }
+    void setScale(double scale) { m_scale = scale > 0 ? scale : 1; }
+    UIEdgeInsets safeAreaInsets() const { return m_safeArea; }
+    void setSafeAreaInsets(UIEdgeInsets insets) { m_safeArea = insets; }
+    // Back to the defaults (tests that changed the screen call it).
+    void reset();
+
+private:
+    CGRect m_bounds { CGRect::make(0, 0, 375, 812) };
+    double m_scale { 3 };
+    UIEdgeInsets m_safeArea { 44, 0, 34, 0 };
+};

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/uikit/GeometryPrinters.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIPageControl.h"
+#include "platform/uikit/controls/UISegmentedControl.h"
+#include "platform/uikit/controls/UISlider.h"
+#include "platform/uikit/controls/UIStackView.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/controls/UITextView.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/platform/uikit/TestWindow.h"
+
+namespace {
+
+template<class T> std::shared_ptr<T> put(const std::shared_ptr<UIWindow>& w, CGRect frame, const char* id)
+{
+    auto v = std::make_shared<T>();
+    v->setFrame(frame);
+    v->setAccessibilityIdentifier(id);
+    w->addSubview(v);
+    return v;
+}
+
+} // namespace
+
+TEST(UIButton, TitlesAndColoursFollowTheState)
+{
+    auto b = UIButton::buttonWithType(UIButtonType::Custom);
+    b->setTitle("Log in", UIControlStateNormal);
+    b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    b->setTitleColor(UIColor::grayColor(), UIControlStateDisabled);
+    b->setTitle("Selected", UIControlStateSelected);
+    EXPECT_EQ(b->currentTitle(), "Log in");
+    b->setHighlighted(true);
+    EXPECT_EQ(b->currentTitle(), "Log in") << "no highlighted title: the normal one";
+    EXPECT_TRUE(UIColorEqual(b->currentTitleColor(), UIColor::whiteColor()));
+    b->setHighlighted(false);
+    b->setEnabled(false);
+    EXPECT_TRUE(UIColorEqual(b->currentTitleColor(), UIColor::grayColor()));
+    EXPECT_EQ(b->state(), unsigned(UIControlStateDisabled));
+    b->setEnabled(true);
+    b->setSelected(true);
+    EXPECT_EQ(b->currentTitle(), "Selected");
+    EXPECT_EQ(b->titleLabel()->text(), "Selected");
+    b->setTitle(std::nullopt, UIControlStateNormal);
+    b->setSelected(false);
+    EXPECT_FALSE(b->currentTitle());
+    EXPECT_TRUE(b->titleLabel()->isHidden());
+}
+
+TEST(UIButton, LaysOutImageThenTitleWithinInsets)
+{
+    auto b = std::make_shared<UIButton>(CGRectMake(0, 0, 200, 44));
+    b->setTitle("Share", UIControlStateNormal);
+    b->setImage(UIImage::imageWithColor(UIColor::redColor(), { 20, 20 }), UIControlStateNormal);
+    b->setContentEdgeInsets(UIEdgeInsetsMake(4, 10, 4, 10));
+    b->layoutIfNeeded();
+    CGRect image = b->imageView()->frame(), title = b->titleLabel()->frame();
+    EXPECT_DOUBLE_EQ(image.size.width, 20);
+    EXPECT_DOUBLE_EQ(title.origin.x, image.maxX()) << "the title follows the image";
+    EXPECT_NEAR((image.minX() + title.maxX()) / 2, 100, 0.5) << "the pair is centred";
+    EXPECT_DOUBLE_EQ(image.midY(), 22);
+    CGSize natural = b->intrinsicContentSize();
+    EXPECT_DOUBLE_EQ(natural.width, 20 + title.size.width + 20);
+
+    b->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+    b->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(b->imageView()->frame().minX(), 10);
+}
+
+TEST(UIButton, TouchUpInsideFiresAndOutsideDoesNot)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto b = put<UIButton>(window, CGRectMake(20, 100, 200, 48), "login_login");
+    b->setTitle("Log in", UIControlStateNormal);
+    std::vector<std::string> events;
+    b->addTarget([&](UIControl&) { events.push_back("down"); }, UIControlEventTouchDown);
+    b->addTarget([&](UIControl& c) { events.push_back(c.isHighlighted() ? "up-highlighted" : "up"); }, UIControlEventTouchUpInside);
+    b->addTarget([&](UIControl&) { events.push_back("outside"); }, UIControlEventTouchUpOutside);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Log in"));
+    EXPECT_EQ(events, (std::vector<std::string> { "down", "up" }));
+    EXPECT_FALSE(b->isHighlighted());
+
+    events.clear();
+    auto touch = UITestDriver::touchDown({ 100, 120 });
+    ASSERT_TRUE(touch);
+    EXPECT_TRUE(b->isHighlighted()) << "pressed";
+    UITestDriver::touchMove(*touch, { 100, 400 });
+    EXPECT_FALSE(b->isHighlighted()) << "dragged away";
+    UITestDriver::touchUp(*touch);
+    EXPECT_EQ(events, (std::vector<std::string> { "down", "outside" }));
+
+    events.clear();
+    b->setEnabled(false);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("login_login"));
+    EXPECT_TRUE(events.empty()) << "a disabled button ignores taps";
+}
+
+namespace {
+
+struct FieldDelegate : UITextFieldDelegate {
+    std::vector<std::string> calls;
+    bool allowDigitsOnly { false };
+    std::optional<bool> textFieldShouldBeginEditing(UITextField&) override
+    {
+        calls.push_back("shouldBegin");
+        return std::nullopt;
+    }
+    void textFieldDidBeginEditing(UITextField&) override { calls.push_back("didBegin"); }
+    void textFieldDidEndEditing(UITextField&) override { calls.push_back("didEnd"); }
+    std::optional<bool> textField_shouldChangeCharactersInRange_replacementString(UITextField&, NSRange r, const std::string& s) override
+    {
+        calls.push_back("change@" + std::to_string(r.location) + "+" + std::to_string(r.length) + ":" + s);
+        if (allowDigitsOnly)
+            return s.empty() || std::isdigit(static_cast<unsigned char>(s[0]));
+        return std::nullopt;
+    }
+    std::optional<bool> textFieldShouldReturn(UITextField&) override
+    {
+        calls.push_back("return");
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(UITextField, TapTypeDeleteAndReturnGoThroughTheDelegate)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto account = put<UITextField>(window, CGRectMake(24, 100, 327, 44), "login_account");
+    auto password = put<UITextField>(window, CGRectMake(24, 160, 327, 44), "login_pw");
+    account->setPlaceholder("Phone number or e-mail");
+    password->setSecureTextEntry(true);
+    auto delegate = std::make_shared<FieldDelegate>();
+    account->setDelegate(delegate);
+    int changes = 0, notified = 0;
+    account->addTarget([&](UIControl&) { ++changes; }, UIControlEventEditingChanged);
+    account->addTarget([&](UIControl&) { password->becomeFirstResponder(); }, UIControlEventEditingDidEndOnExit);
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, UITextFieldTextDidChangeNotification,
+        [&](const NSNotification& n) { notified += n.object.get() == account.get(); });
+
+    EXPECT_EQ(UITestDriver::typeText("x").error().code(), 8) << "nothing is being edited yet";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Phone number or e-mail"));
+    EXPECT_TRUE(account->isFirstResponder());
+    ASSERT_TRUE(UITestDriver::typeText("ab\u00e9"));
+    EXPECT_EQ(account->text(), "ab\u00e9");
+    ASSERT_TRUE(UITestDriver::deleteBackward());
+    EXPECT_EQ(account->text(), "ab") << "one character, two bytes, went";
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(notified, 4);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string> { "shouldBegin", "didBegin", "change@0+0:a", "change@1+0:b",
+                                   "change@2+0:\u00e9", "change@2+1:" }));
+
+    delegate->allowDigitsOnly = true;
+    ASSERT_TRUE(UITestDriver::typeText("c7"));
+    EXPECT_EQ(account->text(), "ab7") << "the delegate refused the letter";
+
+    ASSERT_TRUE(UITestDriver::pressReturn());
+    EXPECT_TRUE(password->isFirstResponder()) << "return moved the focus on";
+    EXPECT_FALSE(account->isEditing());
+    EXPECT_EQ(delegate->calls.back(), "didEnd");
+    ASSERT_TRUE(UITestDriver::typeText("pw"));
+    EXPECT_EQ(password->text(), "pw");
+    EXPECT_EQ(password->visibleText(), "\u2022\u2022") << "secure text shows bullets";
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+}
+
+TEST(UITextView, EditsPostNotificationsAndReturnBreaksLines)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto view = put<UITextView>(window, CGRectMake(20, 100, 200, 100), "feedback");
+    int notified = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, UITextViewTextDidChangeNotification,
+        [&](const NSNotification&) { ++notified; }, view);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("feedback"));
+    ASSERT_TRUE(UITestDriver::typeText("hi\nthere"));
+    EXPECT_EQ(view->text(), "hi\nthere");
+    EXPECT_EQ(notified, 8);
+    CGSize one = view->sizeThatFits({ 200, 0 });
+    view->setText("hi");
+    CGSize single = view->sizeThatFits({ 200, 0 });
+    EXPECT_GT(one.height, single.height) << "two lines are taller";
+    EXPECT_DOUBLE_EQ(single.height - 16, std::ceil(single.height - 16)) << "inset 8 + 8 around whole text";
+    NSNotificationCenter::defaultCenter().removeObserver(owner.get());
+}
+
+TEST(Controls, SwitchSliderSegmentsAndPagesReportValueChanges)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto sw = put<UISwitch>(window, CGRectMake(20, 100, 51, 31), "switch");
+    auto slider = put<UISlider>(window, CGRectMake(20, 160, 228, 31), "slider");
+    auto segments = std::make_shared<UISegmentedControl>(std::vector<std::string> { "All", "Living", "Bedroom" });
+    segments->setFrame(CGRectMake(20, 220, 300, 32));
+    window->addSubview(segments);
+    auto pages = put<UIPageControl>(window, CGRectMake(20, 280, 200, 26), "pages");
+    pages->setNumberOfPages(3);
+    int changes = 0;
+    for (UIControl* c : std::initializer_list<UIControl*> { sw.get(), slider.get(), segments.get(), pages.get() })
+        c->addTarget([&](UIControl&) { ++changes; }, UIControlEventValueChanged);
+
+    ASSERT_TRUE(UITestDriver::tapView(*sw));
+    EXPECT_TRUE(sw->isOn());
+    EXPECT_EQ(changes, 1);
+    sw->setOn(false);
+    EXPECT_EQ(changes, 1) << "setting in code sends nothing";
+
+    slider->setMaximumValue(100);
+    // The track runs from x 34 to 234 (thumb centres) in screen terms.
+    ASSERT_TRUE(UITestDriver::drag({ 34, 175 }, { 134, 175 }));
+    EXPECT_NEAR(slider->value(), 50, 0.01);
+    EXPECT_GT(changes, 2);
+
+    changes = 0;
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20 + 250, 236 }));
+    EXPECT_EQ(segments->selectedSegmentIndex(), 2);
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20 + 250, 236 }));
+    EXPECT_EQ(changes, 1) << "the selected segment again changes nothing";
+
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 200, 293 }));
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 200, 293 }));
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 200, 293 }));
+    EXPECT_EQ(pages->currentPage(), 2) << "stops at the last page";
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(UIStackView, DistributesAlongTheAxisAndDropsHiddenViews)
+{
+    struct Case {
+        const char* name;
+        UIStackViewDistribution distribution;
+        UIStackViewAlignment alignment;
+        std::vector<CGRect> expected;
+    } cases[] = {
+        { "fill equally", UIStackViewDistribution::FillEqually, UIStackViewAlignment::Fill,
+            { CGRectMake(0, 0, 88, 40), CGRectMake(98, 0, 88, 40), CGRectMake(196, 0, 88, 40) } },
+        { "equal spacing keeps natural sizes", UIStackViewDistribution::EqualSpacing, UIStackViewAlignment::Center,
+            { CGRectMake(0, 10, 40, 20), CGRectMake(122, 15, 60, 10), CGRectMake(264, 5, 20, 30) } },
+        { "fill stretches the lowest hugging", UIStackViewDistribution::Fill, UIStackViewAlignment::Leading,
+            { CGRectMake(0, 0, 40, 20), CGRectMake(50, 0, 204, 10), CGRectMake(264, 0, 20, 30) } },
+    };
+    for (const auto& c : cases) {
+        auto root = std::make_shared<UIView>(CGRectMake(0, 0, 400, 100));
+        std::vector<std::shared_ptr<UIView>> views;
+        CGSize sizes[] = { { 40, 20 }, { 60, 10 }, { 20, 30 } };
+        for (int i = 0; i < 3; ++i) {
+            auto v = std::make_shared<UIView>();
+            v->mas_makeConstraints([&](ConstraintMaker& make) {
+                make.width().equalTo(sizes[i].width).priority(i == 1 ? 240 : 300);
+                make.height().equalTo(sizes[i].height).priority(300);
+            });
+            views.push_back(v);
+        }
+        auto stack = std::make_shared<UIStackView>(views);
+        stack->setDistribution(c.distribution);
+        stack->setAlignment(c.alignment);
+        stack->setSpacing(10);
+        root->addSubview(stack);
+        stack->mas_makeConstraints([&](ConstraintMaker& make) {
+            make.left().top().equalTo(root);
+            make.width().equalTo(284);
+            make.height().equalTo(40);
+        });
+        root->layoutIfNeeded();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(views[i]->frame(), c.expected[i]) << c.name << " view " << i;
+    }
+
+    // Hiding the middle view closes the gap.
+    auto root = std::make_shared<UIView>(CGRectMake(0, 0, 400, 100));
+    auto a = std::make_shared<UIView>(), b = std::make_shared<UIView>(), d = std::make_shared<UIView>();
+    auto stack = std::make_shared<UIStackView>(std::vector<std::shared_ptr<UIView>> { a, b, d });
+    stack->setDistribution(UIStackViewDistribution::FillEqually);
+    stack->setFrame(CGRectMake(0, 0, 300, 50));
+    root->addSubview(stack);
+    root->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(d->frame().origin.x, 200);
+    b->setHidden(true);
+    root->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(a->frame().size.width, 150);
+    EXPECT_DOUBLE_EQ(d->frame().origin.x, 150);
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/FontRegistry.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/render/ViewTreeDump.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/platform/uikit/ReferenceImage.h"
+
+namespace {
+
+std::shared_ptr<UIView> cardScene()
+{
+    auto root = std::make_shared<UIView>(CGRectMake(0, 0, 240, 160));
+    root->setBackgroundColor(UIColor::colorWithHex(0xF2F3F5));
+
+    auto card = std::make_shared<UIView>(CGRectMake(20, 20, 200, 120));
+    card->setBackgroundColor(UIColor::whiteColor());
+    card->layer()->setCornerRadius(12);
+    card->layer()->setBorderWidth(1);
+    card->layer()->setBorderColor(UIColor::colorWithHex(0xDDDDDD));
+    card->layer()->setShadowColor(UIColor::blackColor());
+    card->layer()->setShadowOpacity(0.3f);
+    card->layer()->setShadowRadius(6);
+    card->layer()->setShadowOffset({ 0, 2 });
+    root->addSubview(card);
+
+    auto title = std::make_shared<UILabel>(CGRectMake(16, 12, 168, 24));
+    title->setFont(UIFont::boldSystemFontOfSize(17));
+    title->setText("Living room");
+    title->setAccessibilityIdentifier("title");
+    card->addSubview(title);
+
+    auto detail = std::make_shared<UILabel>(CGRectMake(16, 40, 120, 40));
+    detail->setFont(UIFont::systemFontOfSize(12));
+    detail->setTextColor(UIColor::colorWithHex(0x888888));
+    detail->setNumberOfLines(0);
+    detail->setText("3 devices on, 2 off, one offline since noon");
+    card->addSubview(detail);
+
+    // A round switch knob, and a clipped corner badge sticking out.
+    auto knob = std::make_shared<UIView>(CGRectMake(150, 76, 32, 32));
+    knob->setBackgroundColor(UIColor::colorWithHex(0x2374CC));
+    knob->layer()->setCornerRadius(16);
+    card->addSubview(knob);
+    auto clip = std::make_shared<UIView>(CGRectMake(150, 40, 32, 24));
+    clip->setClipsToBounds(true);
+    clip->layer()->setCornerRadius(6);
+    clip->setBackgroundColor(UIColor::colorWithHex(0xFFCC00));
+    auto stripe = std::make_shared<UIView>(CGRectMake(-10, 8, 60, 8));
+    stripe->setBackgroundColor(UIColor::redColor());
+    clip->addSubview(stripe);
+    card->addSubview(clip);
+
+    auto veil = std::make_shared<UIView>(CGRectMake(0, 130, 240, 30));
+    veil->setBackgroundColor(UIColor::blackColor());
+    veil->setAlpha(0.25);
+    root->addSubview(veil);
+    auto hiddenView = std::make_shared<UIView>(CGRectMake(0, 0, 240, 160));
+    hiddenView->setBackgroundColor(UIColor::redColor());
+    hiddenView->setHidden(true);
+    root->addSubview(hiddenView);
+    return root;
+}
+
+} // namespace
+
+TEST(Rendering, FontsArePinnedForDeterministicText)
+{
+    EXPECT_TRUE(FontRegistry::shared().isPinned()) << "install fonts-dejavu-core (scripts/packages.txt)";
+    auto families = FontRegistry::shared().familyNames();
+    EXPECT_TRUE(FontRegistry::shared().hasFamily("DejaVu Sans"));
+    // Only DejaVu, and the generic names that stand for it.
+    for (const auto& f : families) {
+        bool generic = f == "Sans" || f == "Serif" || f == "Monospace" || f == "System-ui";
+        EXPECT_TRUE(generic || f.rfind("DejaVu", 0) == 0) << "unexpected family " << f;
+    }
+}
+
+TEST(Rendering, CardSceneMatchesItsReference)
+{
+    auto scene = cardScene();
+    auto image = ViewRenderer::snapshot(*scene, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 480);
+    EXPECT_EQ(image->pixelHeight(), 320);
+    // A few facts that hold whatever the reference says.
+    EXPECT_EQ(image->pixelAt(4, 4), 0xFFF2F3F5u) << "background";
+    EXPECT_EQ(image->pixelAt(2 * 100, 2 * 100), 0xFFFFFFFFu) << "inside the card";
+    EXPECT_EQ(image->pixelAt(2 * 186, 2 * 112), 0xFF2374CCu) << "the knob's middle";
+    EXPECT_NE(image->pixelAt(2 * 21, 2 * 21), 0xFFFFFFFFu) << "the rounded corner is cut";
+    EXPECT_EQ(image->pixelAt(2 * 180, 2 * 72), 0xFFFF0000u) << "the stripe inside its badge";
+    EXPECT_EQ(image->pixelAt(2 * 210, 2 * 72), 0xFFFFFFFFu) << "the stripe is clipped to its badge";
+    EXPECT_EQ(image->pixelAt(2 * 166, 2 * 72), 0xFFFFFFFFu) << "on both sides";
+    std::uint32_t veiled = image->pixelAt(4, 2 * 150);
+    EXPECT_NEAR(int((veiled >> 16) & 0xFF), int(0xF2 * 0.75), 2) << "a quarter-black veil";
+    EXPECT_TRUE(uikit_test::matchesReference(image, "card_scene"));
+}
+
+TEST(Rendering, TreeDumpListsWhatTestsRead)
+{
+    auto scene = cardScene();
+    std::string dump = ViewTreeDump::dump(*scene);
+    EXPECT_NE(dump.find("UIView (0 0; 240 160)\n  UIView (20 20; 200 120)\n    UILabel (16 12; 168 24) \"Living room\" #title\n"),
+        std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("UIView (0 0; 240 160) hidden"), std::string::npos) << dump;
+    std::string visible = ViewTreeDump::dump(*scene, { .visibleOnly = true });
+    EXPECT_EQ(visible.find("hidden"), std::string::npos) << visible;
+}
+
+TEST(Rendering, WritesPNGFilesThatReadBack)
+{
+    testsupport::TempDir dir;
+    auto scene = cardScene();
+    ASSERT_TRUE(ViewRenderer::writePNG(*scene, dir / "scene.png", 1));
+    auto back = UIImage::imageWithContentsOfFile(dir / "scene.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 240);
+    EXPECT_EQ(back->pixelAt(4, 4), 0xFFF2F3F5u);
+    auto empty = std::make_shared<UIView>();
+    EXPECT_FALSE(ViewRenderer::writePNG(*empty, dir / "empty.png"));
+}
