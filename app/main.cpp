@@ -1,5 +1,6 @@
-// kalvorsmart: the app. Starts the platform with its bundle folder and data
-// root, runs the main run loop, and ends cleanly on SIGINT or SIGTERM.
+// kalvorsmart: the app. Records the start time, starts the platform with
+// its bundle folder and data root, and hands over to the application loop
+// with AppDelegate; ends cleanly on SIGINT or SIGTERM.
 
 #include <csignal>
 #include <cstdio>
@@ -8,19 +9,26 @@
 #include <string>
 #include <thread>
 
+#include "modulekit/JVModuleException.h"
+#include "modulekit/StartTime.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplicationMain.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: kalvorsmart [--bundle DIR] [--data-root DIR]\n"
+    "usage: kalvorsmart [--bundle DIR] [--data-root DIR] [--headless] [--screenshot FILE.png]\n"
     "\n"
-    "  --bundle DIR     the brand's bundle folder (default: JV_BUNDLE_DIR or the program's folder)\n"
-    "  --data-root DIR  where settings, caches and logs live (default: JV_DATA_ROOT,\n"
-    "                   $XDG_DATA_HOME/kalvorsmart or ~/.local/share/kalvorsmart)\n"
-    "  --help           this text\n";
+    "  --bundle DIR          the brand's bundle folder (default: JV_BUNDLE_DIR or the program's folder)\n"
+    "  --data-root DIR       where settings, caches and logs live (default: JV_DATA_ROOT,\n"
+    "                        $XDG_DATA_HOME/kalvorsmart or ~/.local/share/kalvorsmart)\n"
+    "  --headless            run without a window (also when there is no display)\n"
+    "  --screenshot FILE.png save what the app shows once its launch has settled, then exit\n"
+    "  --settle SECONDS      how long the screen must stay still to count as settled (default 0.5)\n"
+    "  --window-scale N      window pixels per point (default 1)\n"
+    "  --help                this text\n";
 
 // Signals are taken by one thread with sigwait, so the handler side never
 // touches the run loop from a signal context.
@@ -37,13 +45,20 @@ void watchTerminationSignals(sigset_t signals)
 
 int main(int argc, char** argv)
 {
+    StartTime = JVAbsoluteTimeGetCurrent();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
         }
     }
-    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (sigaction(SIGPIPE, &ignore, nullptr) != 0) {
+        std::perror("cannot ignore SIGPIPE");
+        return -1;
+    }
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -62,7 +77,14 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "kalvorsmart %s started (bundle %s, data %s)\n",
         bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue().c_str(),
         ProcessInfo::processInfo()->bundleDirectory().c_str(), ProcessInfo::processInfo()->dataRoot().c_str());
-    NSRunLoop::run();
+    int status = 0;
+    try {
+        status = UIApplicationMain(argc, argv, {}, "AppDelegate");
+    } catch (const JVModuleException& e) {
+        // A bad module list or hook ends the launch; say which entry.
+        std::fprintf(stderr, "kalvorsmart: %s\n", e.what());
+        return 1;
+    }
     std::fprintf(stderr, "kalvorsmart stopped\n");
-    return 0;
+    return status;
 }

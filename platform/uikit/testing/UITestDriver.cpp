@@ -1,6 +1,9 @@
 #include "platform/uikit/testing/UITestDriver.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIWindowRunner.h"
+#include "platform/uikit/render/ViewTreeDump.h"
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -217,4 +220,61 @@ Status UITestDriver::deleteBackward()
     responder->deleteBackward();
     NSRunLoop::runUntilIdle();
     return {};
+}
+
+// The app in-process.
+
+Result<std::shared_ptr<UIApplication>> UITestDriver::launchApplication(std::string_view delegateClassName, const Value& launchOptions)
+{
+    auto current = UIApplication::sharedApplication();
+    if (current->hasLaunched())
+        return makeError(kDomain, 9, "an app is already running; terminate it first");
+    auto delegate = std::dynamic_pointer_cast<UIApplicationDelegate>(ClassRegistry::shared().create(delegateClassName));
+    if (!delegate)
+        return makeError(kDomain, 10, "no application delegate class named " + std::string(delegateClassName));
+    // A fresh application for each run, so no state leaks between tests.
+    UIApplication::setSharedApplication(nullptr);
+    auto app = UIApplication::sharedApplication();
+    app->setDelegate(delegate);
+    if (!app->launch(launchOptions))
+        return makeError(kDomain, 11, "the app refused to launch");
+    waitForIdle();
+    return app;
+}
+
+void UITestDriver::terminateApplication()
+{
+    auto app = UIApplication::sharedApplication();
+    app->terminate();
+    NSRunLoop::runUntilIdle();
+    UIApplication::setSharedApplication(nullptr);
+}
+
+Status UITestDriver::advanceClock(double seconds)
+{
+    auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
+    if (!manual)
+        return makeError(kDomain, 12, "the real clock runs: install a ManualClock to move time");
+    manual->advance(seconds);
+    NSRunLoop::runUntilIdle();
+    return {};
+}
+
+bool UITestDriver::waitForIdle(double timeoutSeconds) { return UIWindowRunner::waitUntilSettled(0, timeoutSeconds); }
+
+std::string UITestDriver::viewDump(bool visibleOnly)
+{
+    std::string out;
+    ViewTreeDump::Options options;
+    options.visibleOnly = visibleOnly;
+    for (auto& w : UIWindow::windows()) {
+        w->layoutIfNeeded();
+        out += ViewTreeDump::dump(*w, options);
+    }
+    return out;
+}
+
+Status UITestDriver::saveScreenshot(const std::filesystem::path& path, double scale)
+{
+    return UIWindowRunner::saveScreenshot(path, scale);
 }

@@ -9,19 +9,34 @@
 //   ASSERT_TRUE(UITestDriver::typeText("user@example.com"));
 //   ASSERT_TRUE(UITestDriver::tapViewWithText("Log in"));
 //
+// It also runs an app in-process and headless, as the window runner
+// would, but on the test's clock:
+//
+//   auto clock = ManualClock::install();
+//   ASSERT_TRUE(UITestDriver::launchApplication("SampleAppDelegate"));
+//   ASSERT_TRUE(UITestDriver::tapViewWithText("Devices"));
+//   UITestDriver::advanceClock(1);
+//   EXPECT_NE(UITestDriver::viewDump().find("Lamp"), std::string::npos);
+//   UITestDriver::saveScreenshot(dir / "devices.png");
+//   UITestDriver::terminateApplication();
+//
 // Moves in drags and pinches are spread over time: with a ManualClock
 // installed the driver advances it between moves; otherwise the moves
 // carry the real clock's time.
 //
 // Thread-safety: main thread only.
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "platform/uikit/geometry/CGRect.h"
 
+class UIApplication;
 class UITouch;
 class UIView;
 class UIWindow;
@@ -52,6 +67,21 @@ public:
     static Status typeText(std::string_view text);
     static Status pressReturn();
     static Status deleteBackward();
+
+    // The app: its delegate made by class name, launched, and run until
+    // its launch settled. Fails when the class is unknown or an app is
+    // already running here.
+    static Result<std::shared_ptr<UIApplication>> launchApplication(std::string_view delegateClassName,
+        const Value& launchOptions = {});
+    // Terminates the app launched here and forgets it (and its delegate).
+    static void terminateApplication();
+    // Moves the installed ManualClock; fails when the real clock runs.
+    static Status advanceClock(double seconds);
+    // Runs until the main queue is idle and nothing animates on screen.
+    static bool waitForIdle(double timeoutSeconds = 5);
+    // Every visible window, back to front, as ViewTreeDump text.
+    static std::string viewDump(bool visibleOnly = true);
+    static Status saveScreenshot(const std::filesystem::path& path, double scale = 0);
 
 private:
     static void wait(double seconds);

@@ -306,8 +306,8 @@ UIEdgeInsets UIView::safeAreaInsets() const
     UIWindow* w = window();
     if (!w)
         return {};
-    // Each view's safe rect is its parent's, cut to its own bounds and
-    // narrowed by what its controller adds (bars shown over it).
+    // Each view's safe area is where it overlaps its parent's unsafe edges,
+    // widened by what its controller adds (bars shown over it).
     auto clamp = [](double v, double limit) { return std::clamp(v, 0.0, std::max(0.0, limit)); };
     auto insetsWithin = [&](const CGRect& me, const CGRect& safe) {
         return UIEdgeInsets {
@@ -331,7 +331,14 @@ UIEdgeInsets UIView::safeAreaInsets() const
             in = { clamp(in.top + extra.top, me.height()), clamp(in.left + extra.left, me.width()),
                 clamp(in.bottom + extra.bottom, me.height()), clamp(in.right + extra.right, me.width()) };
         }
-        safe = me.inset(in);
+        // Only edges that are unsafe narrow the children; the rest stay open,
+        // so a subview reaching past its parent is not made unsafe by that.
+        constexpr double kOpen = 1e9;
+        double top = in.top > 0 ? me.minY() + in.top : -kOpen;
+        double left = in.left > 0 ? me.minX() + in.left : -kOpen;
+        double bottom = in.bottom > 0 ? me.maxY() - in.bottom : kOpen;
+        double right = in.right > 0 ? me.maxX() - in.right : kOpen;
+        safe = CGRect::make(left, top, right - left, bottom - top);
     }
     return in;
 }

@@ -1,0 +1,352 @@
+#include "platform/uikit/app/UIWindowRunner.h"
+
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+
+#if __has_include(<SDL2/SDL.h>)
+#include <SDL2/SDL.h>
+#define JV_HAVE_SDL_HEADERS 1
+#endif
+
+namespace {
+
+bool layerAnimates(const CALayer& layer)
+{
+    if (layer.hasAnimations())
+        return true;
+    for (auto& sub : layer.sublayers())
+        if (sub && layerAnimates(*sub))
+            return true;
+    return false;
+}
+
+Result<double> parseNumber(const char* flag, const char* text)
+{
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    if (!end || *end != '\0' || !(v > 0) || v > 1e6)
+        return makeError("UIWindowRunner", 1, std::string(flag) + " needs a positive number, not \"" + text + "\"");
+    return v;
+}
+
+} // namespace
+
+Result<UIWindowRunner::Options> UIWindowRunner::parseArguments(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char* flag) -> Result<const char*> {
+            if (i + 1 >= argc)
+                return makeError("UIWindowRunner", 2, std::string(flag) + " needs a value");
+            return argv[++i];
+        };
+        if (std::strcmp(a, "--headless") == 0) {
+            o.headless = true;
+        } else if (std::strcmp(a, "--screenshot") == 0) {
+            JV_TRY(const char* path, value(a));
+            o.screenshot = path;
+            o.headless = true;
+        } else if (std::strcmp(a, "--settle") == 0) {
+            JV_TRY(const char* text, value(a));
+            JV_TRY(o.settleSeconds, parseNumber(a, text));
+        } else if (std::strcmp(a, "--window-scale") == 0) {
+            JV_TRY(const char* text, value(a));
+            JV_TRY(o.windowScale, parseNumber(a, text));
+        }
+    }
+    return o;
+}
+
+bool UIWindowRunner::isSettled()
+{
+    for (auto& w : UIWindow::windows())
+        if (layerAnimates(*w->layer()))
+            return false;
+    return true;
+}
+
+bool UIWindowRunner::waitUntilSettled(double quietSeconds, double timeoutSeconds)
+{
+    auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
+    double quietSince = -1;
+    return NSRunLoop::runUntil([&] {
+        bool ran = NSRunLoop::runUntilIdle() > 0;
+        for (auto& w : UIWindow::windows())
+            w->layoutIfNeeded();
+        double now = Clock::current().monotonicNow();
+        if (ran || !isSettled())
+            quietSince = -1;
+        else if (quietSince < 0)
+            quietSince = now;
+        bool settled = quietSince >= 0 && now - quietSince >= quietSeconds;
+        // A test's clock only moves when moved: step it a frame at a time.
+        if (!settled && manual)
+            manual->advance(1.0 / 60);
+        return settled;
+    }, timeoutSeconds);
+}
+
+Status UIWindowRunner::saveScreenshot(const std::filesystem::path& path, double scale)
+{
+    auto image = ViewRenderer::snapshotScreen(scale);
+    if (!image)
+        return makeError("UIWindowRunner", 3, "nothing to draw: no visible window");
+    JV_TRY(auto png, image->pngData());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    out.close();
+    if (!out)
+        return makeError("UIWindowRunner", 4, "cannot write " + path.string());
+    return {};
+}
+
+int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options& options, const Value& launchOptions)
+{
+    if (!app->launch(launchOptions)) {
+        std::fprintf(stderr, "the app refused to launch\n");
+        return 1;
+    }
+    if (options.screenshot) {
+        if (!waitUntilSettled(options.settleSeconds, options.maxSettleSeconds))
+            std::fprintf(stderr, "the screen did not settle within %.0f s; saving it as it is\n", options.maxSettleSeconds);
+        auto saved = saveScreenshot(*options.screenshot);
+        app->terminate();
+        if (!saved) {
+            std::fprintf(stderr, "screenshot: %s\n", saved.error().message().c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (!options.headless && desktopAvailable())
+        return runDesktop(app, options);
+    NSRunLoop::run();
+    app->terminate();
+    return 0;
+}
+
+#ifdef JV_HAVE_SDL_HEADERS
+
+namespace {
+
+// SDL2 is looked up when the desktop window is wanted, so the programs
+// and tests run (headless) where it is not installed.
+struct SDL {
+    void* handle { nullptr };
+#define JV_SDL_FN(name) decltype(&::name) name { nullptr };
+    JV_SDL_FN(SDL_Init)
+    JV_SDL_FN(SDL_Quit)
+    JV_SDL_FN(SDL_GetError)
+    JV_SDL_FN(SDL_CreateWindow)
+    JV_SDL_FN(SDL_DestroyWindow)
+    JV_SDL_FN(SDL_CreateRenderer)
+    JV_SDL_FN(SDL_DestroyRenderer)
+    JV_SDL_FN(SDL_CreateTexture)
+    JV_SDL_FN(SDL_DestroyTexture)
+    JV_SDL_FN(SDL_UpdateTexture)
+    JV_SDL_FN(SDL_RenderClear)
+    JV_SDL_FN(SDL_RenderCopy)
+    JV_SDL_FN(SDL_RenderPresent)
+    JV_SDL_FN(SDL_PollEvent)
+    JV_SDL_FN(SDL_StartTextInput)
+#undef JV_SDL_FN
+
+    bool load()
+    {
+        if (handle)
+            return true;
+        handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return false;
+        bool ok = true;
+#define JV_SDL_LOAD(name) ok = ok && (name = reinterpret_cast<decltype(name)>(dlsym(handle, #name))) != nullptr;
+        JV_SDL_LOAD(SDL_Init)
+        JV_SDL_LOAD(SDL_Quit)
+        JV_SDL_LOAD(SDL_GetError)
+        JV_SDL_LOAD(SDL_CreateWindow)
+        JV_SDL_LOAD(SDL_DestroyWindow)
+        JV_SDL_LOAD(SDL_CreateRenderer)
+        JV_SDL_LOAD(SDL_DestroyRenderer)
+        JV_SDL_LOAD(SDL_CreateTexture)
+        JV_SDL_LOAD(SDL_DestroyTexture)
+        JV_SDL_LOAD(SDL_UpdateTexture)
+        JV_SDL_LOAD(SDL_RenderClear)
+        JV_SDL_LOAD(SDL_RenderCopy)
+        JV_SDL_LOAD(SDL_RenderPresent)
+        JV_SDL_LOAD(SDL_PollEvent)
+        JV_SDL_LOAD(SDL_StartTextInput)
+#undef JV_SDL_LOAD
+        if (!ok) {
+            dlclose(handle);
+            handle = nullptr;
+        }
+        return ok;
+    }
+};
+
+SDL& sdl()
+{
+    static SDL s;
+    return s;
+}
+
+// Mouse as one finger.
+struct Pointer {
+    std::shared_ptr<UITouch> touch;
+    std::weak_ptr<UIWindow> window;
+};
+
+void sendTouch(Pointer& p, UITouchPhase phase, CGPoint screen)
+{
+    if (phase == UITouchPhase::Began) {
+        auto w = UIWindow::windowAtPoint(screen);
+        if (!w)
+            return;
+        p.touch = std::make_shared<UITouch>();
+        p.window = w;
+    }
+    auto w = p.window.lock();
+    if (!p.touch || !w)
+        return;
+    CGPoint local { screen.x - w->frame().origin.x, screen.y - w->frame().origin.y };
+    p.touch->update(phase, local, Clock::current().monotonicNow());
+    w->sendTouches({ p.touch }, phase);
+    if (phase == UITouchPhase::Ended || phase == UITouchPhase::Cancelled)
+        p.touch.reset();
+}
+
+UIResponder* firstResponder()
+{
+    auto key = UIWindow::keyWindow();
+    return key ? key->firstResponder() : nullptr;
+}
+
+} // namespace
+
+bool UIWindowRunner::desktopAvailable()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool hasDisplay = (display && *display) || (wayland && *wayland);
+    return hasDisplay && sdl().load();
+}
+
+int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options)
+{
+    auto& s = sdl();
+    if (s.SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no desktop window (%s); running headless\n", s.SDL_GetError());
+        NSRunLoop::run();
+        app->terminate();
+        return 0;
+    }
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    double scale = options.windowScale;
+    int width = int(screen.width() * scale), height = int(screen.height() * scale);
+    SDL_Window* window = s.SDL_CreateWindow("Kalvor Smart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    SDL_Renderer* renderer = window ? s.SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Texture* texture = renderer ? s.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height) : nullptr;
+    if (!texture) {
+        std::fprintf(stderr, "no desktop window (%s); running headless\n", s.SDL_GetError());
+        if (renderer)
+            s.SDL_DestroyRenderer(renderer);
+        if (window)
+            s.SDL_DestroyWindow(window);
+        s.SDL_Quit();
+        NSRunLoop::run();
+        app->terminate();
+        return 0;
+    }
+    s.SDL_StartTextInput();
+
+    Pointer pointer;
+    auto toScreen = [scale](int x, int y) { return CGPoint { x / scale, y / scale }; };
+    auto frame = [&] {
+        SDL_Event e;
+        while (s.SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: NSRunLoop::stop(); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    sendTouch(pointer, UITouchPhase::Began, toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (pointer.touch)
+                    sendTouch(pointer, UITouchPhase::Moved, toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    sendTouch(pointer, UITouchPhase::Ended, toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_TEXTINPUT:
+                if (auto* r = firstResponder())
+                    r->insertText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (auto* r = firstResponder()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE)
+                        r->deleteBackward();
+                    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                        r->handleReturnKey();
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: app->becomeActive(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: app->resignActive(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: app->enterBackground(); break;
+                case SDL_WINDOWEVENT_RESTORED: app->enterForeground(); break;
+                default: break;
+                }
+                break;
+            default: break;
+            }
+        }
+        auto image = ViewRenderer::snapshotScreen(scale);
+        if (!image || !image->surface())
+            return;
+        cairo_surface_t* surface = image->surface();
+        cairo_surface_flush(surface);
+        if (cairo_image_surface_get_width(surface) != width || cairo_image_surface_get_height(surface) != height)
+            return;
+        s.SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+        s.SDL_RenderClear(renderer);
+        s.SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        s.SDL_RenderPresent(renderer);
+    };
+    auto timer = NSTimer::scheduledTimer(1.0 / 30, true, frame);
+    NSRunLoop::run();
+    timer->invalidate();
+    app->terminate();
+    s.SDL_DestroyTexture(texture);
+    s.SDL_DestroyRenderer(renderer);
+    s.SDL_DestroyWindow(window);
+    s.SDL_Quit();
+    return 0;
+}
+
+#else
+
+bool UIWindowRunner::desktopAvailable() { return false; }
+
+int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const Options&)
+{
+    NSRunLoop::run();
+    app->terminate();
+    return 0;
+}
+
+#endif

@@ -1,0 +1,55 @@
+#pragma once
+// UIWindowRunner: shows the app. On a desktop with a display it opens one
+// window of the main screen's size (SDL2, loaded when the program starts;
+// nothing links against it), draws what the app's windows show at every
+// frame, turns the mouse into touches and the keyboard into text for the
+// first responder, and maps focus and minimising to the app becoming
+// active, inactive, background and foreground. Without a display, or with
+// --headless, it runs the main run loop with nothing on screen.
+//
+// With --screenshot FILE.png it waits until the launch has settled (the
+// main queue idle and nothing animating for --settle seconds, at most
+// 15 s), writes the screen there, and ends the app.
+//
+// The loop ends with NSRunLoop::stop() (a signal, closing the window).
+// Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class UIApplication;
+
+class UIWindowRunner {
+public:
+    struct Options {
+        bool headless { false };
+        std::optional<std::filesystem::path> screenshot;
+        // How long the screen must stay still to count as settled.
+        double settleSeconds { 0.5 };
+        double maxSettleSeconds { 15 };
+        // Window pixels per point.
+        double windowScale { 1 };
+    };
+
+    // Reads the runner's arguments; a bad value is an error naming it.
+    static Result<Options> parseArguments(int argc, char** argv);
+    // Launches `app` and runs it; returns the exit status.
+    static int run(const std::shared_ptr<UIApplication>& app, const Options& options, const Value& launchOptions = {});
+
+    // True when the main queue has nothing ready and no visible layer animates.
+    static bool isSettled();
+    // Runs the main queue until the screen stayed settled for `quietSeconds`
+    // (of the installed clock), or `timeoutSeconds` of real time passed.
+    static bool waitUntilSettled(double quietSeconds, double timeoutSeconds);
+    // The screen (every visible window) as PNG, at `scale` (0: the screen's).
+    static Status saveScreenshot(const std::filesystem::path& path, double scale = 0);
+    // Whether a desktop window can be opened here (a display and SDL2).
+    static bool desktopAvailable();
+
+private:
+    static int runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options);
+};

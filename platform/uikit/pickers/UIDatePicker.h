@@ -1,0 +1,84 @@
+#pragma once
+// UIDatePicker: a picker for a date, a time, both, or a countdown length,
+// on wheels in the calendar's time zone. Turning a wheel composes a new
+// date (a day past the month's end falls back to its last day), keeps it
+// between the minimum and maximum dates (turning the wheels back when it
+// had to), and sends UIControlEventValueChanged. setDate sends nothing.
+//
+//   picker->setDatePickerMode(UIDatePickerMode::Time);
+//   picker->setMinuteInterval(5);
+//   picker->addTarget(self, [](Screen& s, UIControl& c) { s.timeChanged(); }, UIControlEventValueChanged);
+//
+// Wheels: date: year, month, day; time: hour (0-23), minute; date and
+// time: year, month, day, hour, minute; countdown: hours, minutes.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <optional>
+
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/uikit/controls/UIControl.h"
+
+class UIPickerView;
+
+enum class UIDatePickerMode { Time, Date, DateAndTime, CountDownTimer };
+
+class UIDatePicker : public UIControl {
+    JV_CLASS(UIDatePicker, UIControl)
+public:
+    UIDatePicker();
+    explicit UIDatePicker(const CGRect& frame);
+    ~UIDatePicker() override;
+
+    UIDatePickerMode datePickerMode() const { return m_mode; }
+    void setDatePickerMode(UIDatePickerMode mode);
+    NSDate date() const { return m_date; }
+    void setDate(const NSDate& date) { setDate_animated(date, false); }
+    void setDate_animated(const NSDate& date, bool animated);
+    std::optional<NSDate> minimumDate() const { return m_minimumDate; }
+    void setMinimumDate(std::optional<NSDate> date);
+    std::optional<NSDate> maximumDate() const { return m_maximumDate; }
+    void setMaximumDate(std::optional<NSDate> date);
+    // 1...30, a divisor of 60; anything else is 1.
+    int minuteInterval() const { return m_minuteInterval; }
+    void setMinuteInterval(int interval);
+    // Seconds, for the countdown mode (at most 23:59).
+    double countDownDuration() const { return m_countDown; }
+    void setCountDownDuration(double seconds);
+    const NSCalendar& calendar() const { return m_calendar; }
+    void setCalendar(NSCalendar calendar);
+
+    std::shared_ptr<UIPickerView> pickerView() const { return m_picker; }
+
+    void layoutSubviews() override;
+    CGSize sizeThatFits(CGSize size) const override;
+
+    // Called by the wheels when the user turned one.
+    void wheelsChanged();
+
+private:
+    class Source;
+    enum class Wheel { Year, Month, Day, Hour, Minute };
+
+    void setup();
+    std::vector<Wheel> wheels() const;
+    long rowsIn(Wheel wheel) const;
+    std::string titleOf(Wheel wheel, long row) const;
+    NSDate clamped(const NSDate& date) const;
+    void showDate(bool animated);
+    long firstYear() const;
+    long lastYear() const;
+    long daysInMonth(long year, long month) const;
+
+    UIDatePickerMode m_mode { UIDatePickerMode::DateAndTime };
+    NSDate m_date;
+    std::optional<NSDate> m_minimumDate;
+    std::optional<NSDate> m_maximumDate;
+    int m_minuteInterval { 1 };
+    double m_countDown { 0 };
+    NSCalendar m_calendar { NSCalendar::currentCalendar() };
+    std::shared_ptr<UIPickerView> m_picker;
+    std::shared_ptr<Source> m_source;
+};

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIApplicationMain.h"
+#include "platform/uikit/app/UIWindowRunner.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr std::uint32_t kHomeColor = 0xFFE8F0FF;
+constexpr std::uint32_t kBannerColor = 0xFF2E7D32;
+constexpr std::uint32_t kDetailColor = 0xFFFFF4CC;
+
+// A small app: a list of devices in a navigation controller; a device
+// opens its page. Its banner fades in over half a second at launch.
+class SampleDetail : public UIViewController {
+public:
+    explicit SampleDetail(std::string device) : m_device(std::move(device)) { setTitle(m_device); }
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(UIColor::colorWithHex(kDetailColor & 0xFFFFFF));
+        auto state = std::make_shared<UILabel>(CGRectMake(20, 200, 300, 30));
+        state->setText(m_device + " is on");
+        view()->addSubview(state);
+    }
+
+private:
+    std::string m_device;
+};
+
+class SampleHome : public UIViewController {
+public:
+    void viewDidLoad() override
+    {
+        setTitle("Devices");
+        view()->setBackgroundColor(UIColor::colorWithHex(kHomeColor & 0xFFFFFF));
+        banner = std::make_shared<UIView>(CGRectMake(0, 100, 375, 60));
+        banner->setBackgroundColor(UIColor::colorWithHex(kBannerColor & 0xFFFFFF));
+        banner->setAlpha(0);
+        view()->addSubview(banner);
+        double y = 200;
+        for (const char* name : { "Living room lamp", "Door sensor" }) {
+            auto button = UIButton::buttonWithType(UIButtonType::System);
+            button->setTitle(std::string(name), UIControlStateNormal);
+            button->setFrame(CGRectMake(20, y, 335, 44));
+            button->addTarget(sharedFromThis<SampleHome>(), [name](SampleHome& self, UIControl&) {
+                self.navigationController()->pushViewController(std::make_shared<SampleDetail>(name), true);
+            }, UIControlEventTouchUpInside);
+            view()->addSubview(button);
+            y += 60;
+        }
+    }
+    void viewDidAppear(bool) override
+    {
+        UIView::animateWithDuration_animations(0.5, [b = banner] { b->setAlpha(1); });
+    }
+    std::shared_ptr<UIView> banner;
+};
+
+class RunnerSampleAppDelegate : public UIResponder, public UIApplicationDelegate {
+    JV_CLASS(RunnerSampleAppDelegate, UIResponder)
+public:
+    bool application_didFinishLaunchingWithOptions(const App&, const Value&) override
+    {
+        m_window = std::make_shared<UIWindow>();
+        m_window->setBackgroundColor(UIColor::whiteColor());
+        m_window->setRootViewController(UINavigationController::initWithRootViewController(std::make_shared<SampleHome>()));
+        m_window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<UIWindow> window() const override { return m_window; }
+
+private:
+    std::shared_ptr<UIWindow> m_window;
+};
+JV_REGISTER_CLASS(RunnerSampleAppDelegate);
+
+// The colour at a point of a screenshot saved at `scale`.
+std::uint32_t pixel(const std::filesystem::path& png, CGPoint p, double scale)
+{
+    auto image = UIImage::imageWithContentsOfFile(png);
+    return image ? image->pixelAt(int(p.x * scale), int(p.y * scale)) : 0;
+}
+
+struct RunnerTests : ::testing::Test {
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        UIScreen::mainScreen()->reset();
+        UIApplication::setSharedApplication(nullptr);
+    }
+    void TearDown() override { UITestDriver::terminateApplication(); }
+    std::shared_ptr<ManualClock> clock;
+    testsupport::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(RunnerTests, TheDriverRunsTheSampleAppFromLaunchThroughNavigationToAScreenshot)
+{
+    auto app = UITestDriver::launchApplication("RunnerSampleAppDelegate");
+    ASSERT_TRUE(app) << app.error().message();
+    EXPECT_EQ((*app)->applicationState(), UIApplicationState::Active);
+    auto dump = UITestDriver::viewDump();
+    EXPECT_NE(dump.find("\"Devices\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"Living room lamp\""), std::string::npos);
+
+    ASSERT_TRUE(UITestDriver::saveScreenshot(dir / "home.png", 1));
+    EXPECT_EQ(pixel(dir / "home.png", { 10, 130 }, 1), kBannerColor) << "the launch settled: the banner faded in fully";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Living room lamp"));
+    ASSERT_TRUE(UITestDriver::advanceClock(1));
+    dump = UITestDriver::viewDump();
+    EXPECT_NE(dump.find("\"Living room lamp is on\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\"Door sensor\""), std::string::npos) << "the list left the screen";
+    ASSERT_TRUE(UITestDriver::saveScreenshot(dir / "detail.png", 1));
+    auto image = UIImage::imageWithContentsOfFile(dir / "detail.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 375);
+    EXPECT_EQ(image->pixelHeight(), 812);
+    EXPECT_EQ(pixel(dir / "detail.png", { 10, 500 }, 1), kDetailColor);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("navigation_back"));
+    ASSERT_TRUE(UITestDriver::advanceClock(1));
+    EXPECT_NE(UITestDriver::viewDump().find("\"Door sensor\""), std::string::npos);
+}
+
+TEST_F(RunnerTests, TheDriverRunsOneKnownAppAtATime)
+{
+    EXPECT_FALSE(UITestDriver::launchApplication("NoSuchDelegate"));
+    ASSERT_TRUE(UITestDriver::launchApplication("RunnerSampleAppDelegate"));
+    EXPECT_FALSE(UITestDriver::launchApplication("RunnerSampleAppDelegate")) << "already running";
+    UITestDriver::terminateApplication();
+    EXPECT_TRUE(UITestDriver::launchApplication("RunnerSampleAppDelegate")) << "a fresh app after terminating";
+}
+
+TEST_F(RunnerTests, TheCommandLineSavesTheSettledLaunchScreen)
+{
+    auto path = (dir / "launch.png").string();
+    std::vector<std::string> args { "kalvorsmart", "--headless", "--screenshot", path, "--settle", "0.2" };
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(UIApplicationMain(int(args.size()), argv.data(), {}, "RunnerSampleAppDelegate"), 0);
+    auto image = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(image);
+    double scale = UIScreen::mainScreen()->scale();
+    EXPECT_EQ(image->pixelWidth(), int(375 * scale));
+    EXPECT_EQ(pixel(path, { 10, 130 }, scale), kBannerColor);
+    EXPECT_EQ(pixel(path, { 10, 500 }, scale), kHomeColor);
+    EXPECT_FALSE(UIApplication::sharedApplication()->hasLaunched()) << "the app ended after the screenshot";
+}
+
+TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        bool headless;
+        double settle;
+    };
+    std::vector<Case> cases {
+        { { "--bundle", "x" }, true, false, 0.5 },
+        { { "--headless" }, true, true, 0.5 },
+        { { "--screenshot", "a.png" }, true, true, 0.5 },
+        { { "--settle", "2" }, true, false, 2 },
+        { { "--screenshot" }, false, false, 0 },
+        { { "--settle", "soon" }, false, false, 0 },
+        { { "--window-scale", "-1" }, false, false, 0 },
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> args { "kalvorsmart" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        auto o = UIWindowRunner::parseArguments(int(argv.size()), argv.data());
+        ASSERT_EQ(o.has_value(), c.ok) << c.args.front();
+        if (!o)
+            continue;
+        EXPECT_EQ(o->headless, c.headless) << c.args.front();
+        EXPECT_EQ(o->settleSeconds, c.settle) << c.args.front();
+    }
+}
+
+TEST(RunnerClock, AdvancingNeedsAManualClock)
+{
+    EXPECT_FALSE(UITestDriver::advanceClock(1));
+}
