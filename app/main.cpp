@@ -15,6 +15,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/app/UIApplicationMain.h"
+#include "sdk/base/sdk/JVCloudEndpoint.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ const char* kUsage =
     "  --bundle DIR          the brand's bundle folder (default: JV_BUNDLE_DIR or the program's folder)\n"
     "  --data-root DIR       where settings, caches and logs live (default: JV_DATA_ROOT,\n"
     "                        $XDG_DATA_HOME/kalvorsmart or ~/.local/share/kalvorsmart)\n"
+    "  --cloud FILE          talk to the cloud its ready line in FILE describes (default: JV_CLOUD_FILE)\n"
     "  --headless            run without a window (also when there is no display)\n"
     "  --screenshot FILE.png save what the app shows once its launch has settled, then exit\n"
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 0.5)\n"
@@ -72,6 +74,13 @@ int main(int argc, char** argv)
     if (!bundle) {
         std::fprintf(stderr, "kalvorsmart: no bundle at %s\n", ProcessInfo::processInfo()->bundleDirectory().c_str());
         return 1;
+    }
+    if (auto endpoint = JVCloudEndpoint::fromLaunch()) {
+        if (!*endpoint) {
+            std::fprintf(stderr, "kalvorsmart: --cloud: %s\n", endpoint->error().localizedDescription().c_str());
+            return 2;
+        }
+        (*endpoint)->apply();
     }
     watchTerminationSignals(signals);
     std::fprintf(stderr, "kalvorsmart %s started (bundle %s, data %s)\n",

@@ -1,8 +1,11 @@
 #include "platform/foundation/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include <openssl/crypto.h>
 
 namespace {
 thread_local bool t_isWorker = false;
@@ -12,6 +15,9 @@ WorkerPool& WorkerPool::shared()
 {
     // Leaked on purpose: see the header.
     static WorkerPool* pool = [] {
+        // OpenSSL ends itself at exit too; started first, it ends after the
+        // workers have freed their per-thread state.
+        OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
         auto* p = new WorkerPool();
         std::atexit([] { WorkerPool::shared().shutDown(); });
         return p;
@@ -24,6 +30,7 @@ WorkerPool::WorkerPool()
     // Some tasks block (a sync onto the main queue, a socket); a floor of four
     // keeps small machines from running out of threads in ordinary use.
     m_threadCount = std::max<std::size_t>(4, std::thread::hardware_concurrency());
+    m_liveThreads = m_threadCount;
     for (std::size_t i = 0; i < m_threadCount; ++i)
         std::thread([this] { work(); }).detach();
 }
@@ -50,8 +57,16 @@ void WorkerPool::work()
     std::unique_lock lock(m_lock);
     for (;;) {
         auto queue = std::find_if(m_tasks.begin(), m_tasks.end(), [](const auto& q) { return !q.empty(); });
-        if (m_shutDown)
+        if (m_shutDown) {
+            lock.unlock();
+            // Tasks use OpenSSL, which keeps per-thread state; free it here
+            // rather than leave it to a thread that never ends.
+            OPENSSL_thread_stop();
+            lock.lock();
+            --m_liveThreads;
+            m_stopped.notify_all();
             return;
+        }
         if (queue == m_tasks.end()) {
             m_ready.wait(lock);
             continue;
@@ -73,4 +88,8 @@ void WorkerPool::shutDown()
     }
     m_shutDownFlag = true;
     m_ready.notify_all();
+    // Idle workers leave at once; one stuck in a blocking task is not waited
+    // for beyond a moment, so exit never hangs on it.
+    std::unique_lock lock(m_lock);
+    m_stopped.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_liveThreads == 0; });
 }

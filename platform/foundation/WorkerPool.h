@@ -5,7 +5,8 @@
 //
 // The pool lives for the whole process. Its threads are detached and the
 // pool is never destroyed, so a task posted while static objects are torn
-// down at exit finds a valid pool; once exit begins, no new task starts.
+// down at exit finds a valid pool; once exit begins, no new task starts and
+// idle threads end.
 
 #include <array>
 #include <atomic>
@@ -34,6 +35,8 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_ready;
+    std::condition_variable m_stopped;
+    std::size_t m_liveThreads { 0 };
     std::array<std::deque<Task>, 4> m_tasks;
     std::size_t m_threadCount { 0 };
     bool m_shutDown { false };

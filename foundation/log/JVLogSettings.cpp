@@ -1,0 +1,49 @@
+#include "foundation/log/JVLogSettings.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex& lock()
+{
+    static std::mutex m;
+    return m;
+}
+
+JVLogSettings::Provider& provider()
+{
+    static JVLogSettings::Provider p;
+    return p;
+}
+
+} // namespace
+
+void JVLogSettings::setProvider(Provider p)
+{
+    std::lock_guard guard(lock());
+    provider() = std::move(p);
+}
+
+std::string JVLogSettings::logEncryptionKey()
+{
+    Provider p;
+    {
+        std::lock_guard guard(lock());
+        p = provider();
+    }
+    if (p) {
+        if (auto key = p(kLogEncryptionKeySetting); key && key->size() == 16)
+            return *key;
+    }
+    return kDefaultLogEncryptionKey;
+}
+
+std::optional<std::string> JVLogSettings::providedValue(std::string_view setting)
+{
+    Provider p;
+    {
+        std::lock_guard guard(lock());
+        p = provider();
+    }
+    return p ? p(setting) : std::nullopt;
+}

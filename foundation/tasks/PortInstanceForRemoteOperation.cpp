@@ -1,0 +1,7 @@
+#include "foundation/tasks/PortInstanceForRemoteOperation.h"
+
+std::shared_ptr<NSPort> PortInstanceForRemoteOperation::port()
+{
+    static const std::shared_ptr<NSPort> onlyOnePort = NSPort::port();
+    return onlyOnePort;
+}

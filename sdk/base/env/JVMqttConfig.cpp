@@ -1,0 +1,67 @@
+#include "sdk/base/env/JVMqttConfig.h"
+
+#include "sdk/base/env/JVEndpointTable.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/session/JarvoUser.h"
+
+namespace {
+
+std::optional<JVDomainModel> sessionDomain()
+{
+    if (auto user = JarvoUser::sharedInstance())
+        return user->domain();
+    return std::nullopt;
+}
+
+void applySession(JVMqttConfig& config, const JVDomainModel& domain)
+{
+    config.mbHost = !domain.mobileMqttsUrl.empty() ? domain.mobileMqttsUrl : domain.mobileMqttUrl;
+    config.gwHost = domain.gwMqttUrl;
+}
+
+} // namespace
+
+JVMqttConfig JVMqttConfig::dailyConfig()
+{
+    JVMqttConfig config = baseConfig();
+    if (auto domain = sessionDomain()) {
+        applySession(config, *domain);
+        config.mqDataHost = domain->mobileMediaMqttUrl;
+    } else {
+        auto row = JVEndpointTable::row(JVEndpointTable::Environment::Daily, {});
+        config.mbHost = std::string(row->mqttHost);
+        config.gwHost = std::string(row->gatewayMqttHost);
+    }
+    return config;
+}
+
+JVMqttConfig JVMqttConfig::prepareConfig()
+{
+    JVMqttConfig config = baseConfig();
+    if (auto domain = sessionDomain()) {
+        applySession(config, *domain);
+        config.mqDataHost = domain->mobileMediaMqttUrl;
+    } else if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Prepare, JVEnvConfig::regionCode())) {
+        config.mbHost = std::string(row->mqttHost);
+        config.gwHost = std::string(row->gatewayMqttHost);
+    }
+    return config;
+}
+
+JVMqttConfig JVMqttConfig::releaseConfig()
+{
+    JVMqttConfig config = baseConfig();
+    auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, JVEnvConfig::regionCode());
+    if (auto domain = sessionDomain()) {
+        applySession(config, *domain);
+        if (!domain->mobileMediaMqttUrl.empty())
+            config.mqDataHost = domain->mobileMediaMqttUrl;
+        else if (row)
+            config.mqDataHost = std::string(row->mediaMqttHost);
+    } else if (row) {
+        config.mbHost = std::string(row->mqttHost);
+        config.gwHost = std::string(row->gatewayMqttHost);
+        config.mqDataHost = std::string(row->mediaMqttHost);
+    }
+    return config;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// JVMqttConfig: the MQTT broker hosts of this moment, built anew on every
+// request for it like JVApiConfig. Always port 8883 over TLS.
+//
+//   auto mqtt = JVEnvConfig::mqttConfig();
+//   connect(mqtt.mbHost, mqtt.port, mqtt.useSSL);
+//
+// Thread-safety: a plain value.
+
+#include <cstdint>
+#include <string>
+
+struct JVMqttConfig {
+    std::string gwHost;
+    std::string mbHost;
+    std::string mqDataHost;
+    std::int32_t port { 8883 };
+    bool useSSL { true };
+
+    static JVMqttConfig baseConfig() { return {}; }
+    static JVMqttConfig dailyConfig();
+    static JVMqttConfig prepareConfig();
+    static JVMqttConfig releaseConfig();
+
+    bool operator==(const JVMqttConfig&) const = default;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// JVMQTTClientSession: one MQTT 3.1.1 connection as the MQTT channel uses
+// it. The channel makes a new session for every connect and drops the old
+// one; a session never reconnects by itself.
+//
+// A session reports what happens to it as numbered client events on its
+// callback queue: 0 connected, 1 refused by the broker, 2 closed by us,
+// 3 connection error (socket, TLS, keep-alive), 4 protocol error, 5 closed
+// by the broker. Each attempt ends in exactly one of 1-5 (after a 0 when it
+// got that far); a delegate that should not hear the 2 of a close() is
+// detached with setDelegate({}) first.
+//
+//   auto session = JVMosquittoClientSession::create(options, queue);
+//   session->setDelegate(self);
+//   session->connect();
+//
+// Thread-safety: every call is safe from any thread; callbacks and
+// completions run on the callback queue given at creation.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+
+class JVMQTTClientSession;
+
+class JVMQTTClientSessionDelegate {
+public:
+    virtual ~JVMQTTClientSessionDelegate() = default;
+    virtual void handleEvent(JVMQTTClientSession& session, int event, const std::optional<NSError>& error) = 0;
+    virtual void newMessage(JVMQTTClientSession& session, const Bytes& data, const std::string& topic, int qos,
+        bool retained, std::uint16_t mid) = 0;
+};
+
+class JVMQTTClientSession {
+public:
+    // The live status numbers, as the channel reports them.
+    enum class Status { Created = 0, Connecting = 1, Connected = 2, Disconnecting = 3, Closed = 4, Error = 5 };
+
+    struct Options {
+        // Where the socket goes: an address or a name.
+        std::string host;
+        int port { 0 };
+        bool useTLS { true };
+        // The name the server certificate must carry (`host` when empty).
+        std::string serverName;
+        // Certificates trusted besides the system's (PEM, any number).
+        std::string extraTrustedCertificatesPEM;
+        std::string clientId;
+        std::string userName;
+        std::string password;
+        int keepAlive { 60 };
+        bool cleanSession { true };
+    };
+
+    using Completion = std::function<void(const std::optional<NSError>& error)>;
+
+    virtual ~JVMQTTClientSession() = default;
+
+    virtual void setDelegate(std::weak_ptr<JVMQTTClientSessionDelegate> delegate) = 0;
+    virtual void connect() = 0;
+    // Ends the connection (event 2); pending completions fail.
+    virtual void close() = 0;
+    virtual Status status() const = 0;
+    virtual const Options& options() const = 0;
+
+    virtual void subscribe(const std::string& topic, int qos, Completion completion) = 0;
+    virtual void unsubscribe(const std::string& topic, Completion completion) = 0;
+    // The message id, or 0 when nothing was sent (the completion then has
+    // the error).
+    virtual std::uint16_t publish(const Bytes& data, const std::string& topic, int qos, bool retain,
+        Completion completion) = 0;
+};

@@ -1,0 +1,135 @@
+#pragma once
+// JarvoSmartSDK: the one object through which the app configures the device
+// SDK: app key and secret, environment, distribution channel, the phone's
+// position, the push token, the app group and free-form extra parameters.
+// Every request reads these anew, so settings may be made in any order,
+// before or after the start, and take effect on the next call.
+//
+//   auto sdk = JarvoSmartSDK::sharedInstance();
+//   sdk->setAppGroupId("group.com.kalvor.smart");
+//   sdk->setChannel("oem");
+//   sdk->setEnv(2);                                  // release
+//   sdk->setValue(Value("1.2.0"), "appRnVersion");   // read back by valueForKey()
+//
+// It also holds what every URL session of the SDK shares: extra trusted
+// certificate authorities (the local cloud's test CA) and fixed host
+// addresses. sessionConfiguration() gives a configuration with both.
+// Standard certificate verification always stays on.
+//
+// Thread-safety: every call is safe from any thread.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSObject.h"
+#include "platform/foundation/NSURLSessionConfiguration.h"
+#include "platform/foundation/Value.h"
+
+class JarvoSmartSDK : public NSObject {
+    JV_CLASS(JarvoSmartSDK, NSObject)
+public:
+    static constexpr std::int64_t kEnvDaily = 0;
+    static constexpr std::int64_t kEnvPrepare = 1;
+    static constexpr std::int64_t kEnvRelease = 2;
+
+    // Configuration keys of setValue() for the settings of pinning and of
+    // the key texts that protect the stored answers, pins and session
+    // (JVSDKStorageKeys; an empty text restores the build's default).
+    static constexpr const char* kSSLPinningKey = "sslPinning";
+    static constexpr const char* kDnsStoreKeyKey = "dnsStoreKey";
+    static constexpr const char* kCertificateStoreKeyKey = "certificateStoreKey";
+    static constexpr const char* kSessionStorageKeyKey = "sessionStorageKey";
+
+    static std::shared_ptr<JarvoSmartSDK> sharedInstance();
+
+    // Read by certificate pinning; the maker's own app pins regardless.
+    bool useSSLPinning() const;
+    void setUseSSLPinning(bool value);
+    bool debugMode() const;
+    void setDebugMode(bool value);
+    double latitude() const;
+    void setLatitude(double value);
+    double longitude() const;
+    void setLongitude(double value);
+    void updateLatitude(double latitude, double longitude);
+
+    // 0 daily, 1 prepare, any other value release. Also sets the
+    // environment string of JVEnvConfig.
+    std::int64_t env() const;
+    void setEnv(std::int64_t env);
+
+    // Given to the start; empty before it.
+    std::string appKey() const;
+    std::string secretKey() const;
+
+    // nullopt: the request builder sends "sdk".
+    std::optional<std::string> channel() const;
+    void setChannel(std::optional<std::string> channel);
+
+    // The push token as the system delivered it; pushToken() is its
+    // lower-case hexadecimal form, nullopt without a token.
+    Bytes deviceToken() const;
+    void setDeviceToken(Bytes token);
+    std::optional<std::string> pushToken() const;
+
+    // Every pair given to setValue(); an empty dictionary at first.
+    Value extraParams() const;
+    // Applies the known configuration keys ("appEnv", "appGroupName",
+    // "bleMeshEnable", "logEnable", "deviceToken", "latitude", "longitude",
+    // "bundleId", "baseApiUrl", "areaCode", "configPath", "sslPinning"),
+    // then keeps the pair in extraParams(). A nil value or an empty key is
+    // not kept, nor are the three key texts.
+    void setValue(const Value& value, std::string_view key);
+    // extraParams() only, never the properties: valueForKey("latitude") is
+    // what setValue() stored, not latitude().
+    Value valueForKey(std::string_view key) const;
+
+    // A security image path that replaces the bundle's.
+    std::string configPath() const;
+    void setConfigPath(std::string path);
+
+    // JVEnvConfig's app group name.
+    std::string appGroupId() const;
+    void setAppGroupId(std::string groupId);
+    // The SDK device identifier; nullopt only in an extension before the
+    // app stored one.
+    std::optional<std::string> uuid() const;
+
+    // Authorities trusted besides the system's, as PEM text, for every
+    // session of the SDK.
+    std::string additionalTrustedCertificatesPEM() const;
+    void setAdditionalTrustedCertificatesPEM(std::string pem);
+    // Host name -> IP address for every session of the SDK (the local
+    // cloud's names on loopback); TLS keeps checking the host name.
+    HostAddressMap hostAddressOverrides() const;
+    void setHostAddressOverrides(HostAddressMap overrides);
+    // The default configuration with the request time-out of JVEnvConfig,
+    // the trusted authorities and the host addresses above.
+    NSURLSessionConfiguration sessionConfiguration() const;
+
+    // Back to a new object's settings (tests).
+    void reset();
+
+    JarvoSmartSDK();
+
+private:
+    mutable std::mutex m_lock;
+    bool m_useSSLPinning { false };
+    bool m_debugMode { false };
+    double m_latitude { 0 };
+    double m_longitude { 0 };
+    std::int64_t m_env { kEnvRelease };
+    std::string m_appKey;
+    std::string m_secretKey;
+    std::optional<std::string> m_channel;
+    Bytes m_deviceToken;
+    Value m_extraParams { Value::Dictionary {} };
+    std::string m_configPath;
+    std::string m_trustedCertificatesPEM;
+    HostAddressMap m_hostAddressOverrides;
+};

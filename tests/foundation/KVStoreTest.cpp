@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "foundation/kv/JVSLKVStore.h"
+#include "foundation/kv/NSStringJVSLHash.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+Bytes key16(const char* text = "0123456789abcdef")
+{
+    return bytesFromString(text);
+}
+
+std::shared_ptr<JVSLKVStore> openStore(const testsupport::TempDir& dir, const Bytes& key = key16())
+{
+    auto store = JVSLKVStore::open(dir.path().string(), "store", key);
+    EXPECT_TRUE(store.has_value()) << (store ? "" : store.error().description());
+    return store ? *store : nullptr;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(KVStoreTest, HashFormsOfTheMiddleAndWholeDigest)
+{
+    // md5("abc") = 900150983cd24fb0d6963f7d28e17f72
+    EXPECT_EQ(md5JVSLHashToLower32Bit("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(md5JVSLHashToUpper32Bit("abc"), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(md5JVSLHashToLower16Bit("abc"), "3cd24fb0d6963f7d");
+    EXPECT_EQ(md5JVSLHashToUpper16Bit("abc"), "3CD24FB0D6963F7D");
+}
+
+TEST(KVStoreTest, ValuesComeBackByTheKindTheyWereWrittenWith)
+{
+    testsupport::TempDir dir;
+    auto store = openStore(dir);
+    ASSERT_TRUE(store);
+
+    EXPECT_TRUE(store->setString("héllo", "text"));
+    EXPECT_TRUE(store->setString("", "empty"));
+    EXPECT_TRUE(store->setData(Bytes { 0, 1, 2, 255 }, "bytes"));
+    EXPECT_TRUE(store->setDate(1'700'000'000.25, "when"));
+
+    EXPECT_EQ(store->getString("text"), "héllo");
+    EXPECT_EQ(store->getString("empty"), "");
+    EXPECT_EQ(store->getData("bytes"), (Bytes { 0, 1, 2, 255 }));
+    EXPECT_EQ(store->getDate("when"), 1'700'000'000.25);
+
+    EXPECT_FALSE(store->getString("bytes"));
+    EXPECT_FALSE(store->getData("text"));
+    EXPECT_FALSE(store->getDate("text"));
+    EXPECT_FALSE(store->getString("missing"));
+
+    EXPECT_TRUE(store->setString("second", "text"));
+    EXPECT_EQ(store->getString("text"), "second");
+}
+
+TEST(KVStoreTest, RemovesOneKeyOrAListInOneCall)
+{
+    testsupport::TempDir dir;
+    auto store = openStore(dir);
+    ASSERT_TRUE(store);
+    for (auto k : { "a", "b", "c" })
+        ASSERT_TRUE(store->setString(k, k));
+
+    EXPECT_TRUE(store->removeValueForKey("a"));
+    EXPECT_TRUE(store->removeValueForKey("never-there"));
+    EXPECT_FALSE(store->getString("a"));
+
+    EXPECT_TRUE(store->removeValuesForKeys({ "b", "c", "never-there" }));
+    EXPECT_FALSE(store->getString("b"));
+    EXPECT_FALSE(store->getString("c"));
+}
+
+TEST(KVStoreTest, NothingReadableOnDiskAndAnotherKeyReadsNothing)
+{
+    testsupport::TempDir dir;
+    {
+        auto store = openStore(dir);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->setString("SecretValueText", "VisibleKeyName"));
+        ASSERT_TRUE(store->sync());
+    }
+    std::string onDisk = fileText(dir.path() / "store" / "data.mdb");
+    ASSERT_FALSE(onDisk.empty());
+    EXPECT_EQ(onDisk.find("SecretValueText"), std::string::npos);
+    EXPECT_EQ(onDisk.find("VisibleKeyName"), std::string::npos);
+
+    auto other = openStore(dir, key16("fedcba9876543210"));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->getString("VisibleKeyName"));
+
+    auto same = openStore(dir);
+    EXPECT_EQ(same->getString("VisibleKeyName"), "SecretValueText");
+}
+
+TEST(KVStoreTest, OpenRefusesBadIdentifiersAndKeys)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* identifier;
+        Bytes key;
+    } cases[] = {
+        { "../escape", key16() },
+        { "a/b", key16() },
+        { "", key16() },
+        { "..", key16() },
+        { "fine", bytesFromString("short") },
+    };
+    for (const auto& c : cases) {
+        auto store = JVSLKVStore::open(dir.path().string(), c.identifier, c.key);
+        EXPECT_FALSE(store.has_value()) << c.identifier;
+        if (!store) {
+            EXPECT_EQ(store.error().domain(), JVSLKVStore::kErrorDomain);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape"));
+}
+
+TEST(KVStoreTest, GrowsPastItsFirstMapSize)
+{
+    testsupport::TempDir dir;
+    auto store = openStore(dir);
+    ASSERT_TRUE(store);
+    // 24 MiB in all, beyond the 16 MiB first mapped.
+    Bytes big(1 << 20);
+    for (int i = 0; i < 24; ++i) {
+        big[0] = std::uint8_t(i);
+        ASSERT_TRUE(store->setData(big, "blob" + std::to_string(i))) << i;
+    }
+    for (int i = 0; i < 24; ++i) {
+        auto read = store->getData("blob" + std::to_string(i));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->size(), big.size());
+        EXPECT_EQ((*read)[0], std::uint8_t(i));
+    }
+}
+
+TEST(KVStoreTest, ThreadsWriteAndReadAtOnce)
+{
+    testsupport::TempDir dir;
+    auto store = openStore(dir);
+    ASSERT_TRUE(store);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches { 0 };
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                std::string key = "t" + std::to_string(t) + "-" + std::to_string(i);
+                if (!store->setString(key + "=v", key) || store->getString(key) != key + "=v")
+                    ++mismatches;
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+// A writer killed at an arbitrary moment: every write it acknowledged is
+// there afterwards, and the store still takes writes.
+TEST(KVStoreTest, KilledWriterLosesNothingAcknowledged)
+{
+    testsupport::TempDir dir;
+    // Loads the crypto providers before forking.
+    openStore(dir).reset();
+
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(acks[0]);
+        auto store = JVSLKVStore::open(dir.path().string(), "store", key16());
+        if (!store)
+            _exit(2);
+        for (std::uint32_t i = 0;; ++i) {
+            std::string value(64 + i % 512, char('a' + i % 26));
+            if (!(*store)->setString(value, "k" + std::to_string(i)))
+                _exit(3);
+            if (write(acks[1], &i, sizeof i) != sizeof i)
+                _exit(4);
+        }
+    }
+    close(acks[1]);
+    std::uint32_t last = 0;
+    std::uint32_t seen = 0;
+    while (seen < 150 && read(acks[0], &last, sizeof last) == sizeof last)
+        ++seen;
+    ASSERT_EQ(seen, 150u) << "the writer stopped early";
+    kill(child, SIGKILL);
+    // Acknowledgements already in the pipe count too.
+    std::uint32_t more = 0;
+    while (read(acks[0], &more, sizeof more) == sizeof more)
+        last = more;
+    close(acks[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = openStore(dir);
+    ASSERT_TRUE(store);
+    for (std::uint32_t i = 0; i <= last; ++i) {
+        std::string expected(64 + i % 512, char('a' + i % 26));
+        ASSERT_EQ(store->getString("k" + std::to_string(i)), expected) << "acknowledged write " << i << " lost";
+    }
+    EXPECT_TRUE(store->setString("after", "after-the-kill"));
+    EXPECT_EQ(store->getString("after-the-kill"), "after");
+}

@@ -1,0 +1,169 @@
+#pragma once
+// A local cloud on loopback and an SDK set up to talk to it: app key and
+// security image registered with the cloud, the cloud's test CA trusted,
+// its host names pointed at loopback, the manual clock installed, and an
+// "echo" call that answers with what it received.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/sdk/JVSDKUserDefault.h"
+#include "foundation/sdk/NSDateJVSDK.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/sdk/JarvoSmartSDK.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "tools/cloud/LocalCloud.h"
+
+class ApiCloudFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kAppKey = "demoappkey";
+    static constexpr const char* kSecret = "demosecret";
+    static constexpr const char* kBundleId = "com.kalvor.smart";
+    static constexpr const char* kEcho = "jarvo.m.test.echo";
+
+    struct Outcome {
+        int calls { 0 };
+        std::optional<Value> result;
+        std::optional<NSError> error;
+        bool onMainThread { false };
+    };
+
+    void SetUp() override
+    {
+        clock = ManualClock::install(1'700'000'000.0);
+        LocalCloudOptions options;
+        options.extraAddresses = { "127.0.0.2" };
+        cloud = std::make_unique<LocalCloud>(options);
+        ASSERT_TRUE(cloud->start());
+        ASSERT_TRUE(cloud->registerApp(kAppKey, kSecret, kBundleId));
+        for (const char* name : { kEcho, "jarvo.m.test.lost", "jarvo.m.test.a", "jarvo.m.test.b" })
+            cloud->registerApi(name, CloudApiSpec { {}, false, [](CloudCallContext& call) {
+                return CloudReply::ok(Value::dict({ { "params", call.params }, { "gid", call.common["gid"] },
+                    { "signedIn", call.session.has_value() } }));
+            } });
+
+        JarvoSmartCore::reset();
+        JarvoSmartCore::setBundleId(kBundleId);
+        JarvoSmartCore::setAppKey_imageData(kAppKey, kSecret, cloud->securityImage(kAppKey).value_or(Bytes {}));
+
+        auto env = JVEnvConfig::sharedInstance();
+        env->reset();
+        env->setAppKey(kAppKey);
+        env->setSecretKey(kSecret);
+        env->setBundleId(kBundleId);
+        env->setBaseApiUrl(cloud->apiUrl());
+        env->setAreaCode("EU");
+
+        auto sdk = JarvoSmartSDK::sharedInstance();
+        sdk->reset();
+        sdk->setAdditionalTrustedCertificatesPEM(cloud->caCertificatePem());
+        sdk->setHostAddressOverrides(cloud->hostAddressOverrides());
+
+        auto dns = JarvoSmartHTTPDNS::sharedInstance();
+        dns->setServiceHost(cloud->apiHost());
+        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud->port()) });
+
+        JarvoUser::clearUserInfo();
+        JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
+        NSRunLoop::runUntilIdle();
+    }
+
+    void TearDown() override
+    {
+        JarvoUser::clearUserInfo();
+        JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
+        NSRunLoop::runUntilIdle();
+        // Later tests go by name unless they resolve again.
+        JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(cloud->apiHost(), true);
+        cloud->stop();
+        JarvoSmartHTTPDNS::sharedInstance()->resetServiceSettings();
+        JarvoSmartSDK::sharedInstance()->reset();
+        JVEnvConfig::sharedInstance()->reset();
+        JarvoSmartCore::reset();
+    }
+
+    // Signs in with a fresh account and session of the cloud.
+    CloudSession signIn(const std::string& uid = "uid-1")
+    {
+        CloudAccount account;
+        account.uid = uid;
+        account.username = uid + "@example.com";
+        account.regionCode = "EU";
+        auto created = cloud->createAccount(account, "password");
+        EXPECT_TRUE(created);
+        auto session = cloud->openSession(uid, kAppKey);
+        EXPECT_TRUE(session);
+        Value reply = cloud->loginResult(*created, *session);
+        JarvoUser::resetWithUserInfo(reply, 6);
+        EXPECT_TRUE(JarvoUser::isLogin());
+        return *session;
+    }
+
+    // Points HTTP-DNS's answer for the API host at `address`, through a
+    // query to the cloud's service (which also clears a degraded mark).
+    void resolveApiHostTo(const std::string& address)
+    {
+        ASSERT_TRUE(cloud->setDnsRecord(CloudDnsRecord { cloud->apiHost(), { address }, 600 }));
+        auto dns = JarvoSmartHTTPDNS::sharedInstance();
+        dns->setPreResolveHosts({ cloud->apiHost() });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            auto record = dns->recordForHost(cloud->apiHost());
+            return !dns->isQueryInFlight(cloud->apiHost()) && record && record->Ips() == std::vector<std::string> { address }
+                && !record->degradation();
+        }, 20.0));
+    }
+
+    // Runs one call through the facade and waits for its answer.
+    Outcome call(const std::string& api, const Value& params = Value(), const Value& getData = Value(),
+        const std::string& version = "1.0")
+    {
+        auto outcome = std::make_shared<Outcome>();
+        service->requestWithApiName(api, params, getData, version,
+            [outcome](const Value& result) {
+                outcome->calls++;
+                outcome->result = result;
+                outcome->onMainThread = DispatchQueue::isMainThread();
+            },
+            [outcome](const NSError& error) {
+                outcome->calls++;
+                outcome->error = error;
+                outcome->onMainThread = DispatchQueue::isMainThread();
+            });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return outcome->calls > 0; }, 20.0)) << api;
+        NSRunLoop::runUntilIdle();
+        return *outcome;
+    }
+
+    // Every notification of `name` posted while the object lives.
+    struct Recorder {
+        explicit Recorder(const std::string& name)
+        {
+            NSNotificationCenter::defaultCenter().addObserver(owner, name,
+                [this](const NSNotification& n) {
+                    std::lock_guard lock(m);
+                    seen.push_back(n.userInfo);
+                });
+        }
+        std::vector<Value> all()
+        {
+            std::lock_guard lock(m);
+            return seen;
+        }
+        std::shared_ptr<int> owner { std::make_shared<int>(0) };
+        std::mutex m;
+        std::vector<Value> seen;
+    };
+
+    std::shared_ptr<ManualClock> clock;
+    std::unique_ptr<LocalCloud> cloud;
+    std::shared_ptr<JarvoSmartRequest> service { std::make_shared<JarvoSmartRequest>() };
+};

@@ -1,0 +1,266 @@
+#include <algorithm>
+
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "foundation/sdk/NSBundleJVSDK.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/base/api/JVSDKLog.h"
+#include "sdk/base/pinning/JarvoCertificateManager.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+
+namespace {
+
+class JarvoApiCloudTest : public ApiCloudFixture { };
+
+TEST_F(JarvoApiCloudTest, RoundTripDeliversTheResultOnTheMainThread)
+{
+    signIn();
+    Value params = Value::dict({ { "name", "Kitchen" }, { "size", 3 } });
+    Outcome outcome = call(kEcho, params, Value::dict({ { "gid", 77 } }));
+    ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->description() : "");
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_EQ((*outcome.result)["params"], params);
+    EXPECT_EQ((*outcome.result)["gid"].stringValue(), "77");
+    EXPECT_TRUE((*outcome.result)["signedIn"].boolValue());
+    auto received = cloud->receivedCalls(kEcho);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(received[0].encrypted);
+    EXPECT_TRUE(received[0].signatureValid);
+    EXPECT_TRUE(received[0].timeValid);
+    EXPECT_EQ(received[0].hostHeader.substr(0, cloud->apiHost().size()), cloud->apiHost());
+    EXPECT_EQ(service->runningCallCount(), 0u);
+}
+
+TEST_F(JarvoApiCloudTest, ReplyCheckTable)
+{
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        long code;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "no sign on an encrypted reply", CloudFault::make(kEcho, CloudFault::Kind::UnsignedReply), 1501,
+            "https response sign error" },
+        { "wrong sign", CloudFault::make(kEcho, CloudFault::Kind::WrongSign), 1501, "https response sign error" },
+        { "array reply", CloudFault::make(kEcho, CloudFault::Kind::ArrayReply), 1501, "https response is error" },
+        { "server error symbol", CloudFault::serverError(kEcho, "GW_OFFLINE", "offline"), 1505, "offline" },
+        { "unknown symbol", CloudFault::serverError(kEcho, "SOMETHING_NEW", "new"), 1501, "new" },
+    };
+    for (const auto& c : cases) {
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        Recorder events(JarvoSmartAPMEventNotification);
+        Outcome outcome = call(kEcho, Value::dict({ { "k", 1 } }));
+        ASSERT_TRUE(outcome.error) << c.what;
+        EXPECT_EQ(outcome.calls, 1) << c.what;
+        EXPECT_EQ(outcome.error->code(), c.code) << c.what;
+        EXPECT_EQ(outcome.error->message(), c.message) << c.what;
+        // Every call reports one API event; a sign error one more.
+        std::size_t apiEvents = 0;
+        std::size_t signEvents = 0;
+        for (const auto& e : events.all()) {
+            apiEvents += e["event"].stringValue() == JarvoApi::kAPIEvent;
+            signEvents += e["event"].stringValue() == JarvoApi::kSignErrorEvent;
+        }
+        EXPECT_EQ(apiEvents, 1u) << c.what;
+        EXPECT_EQ(signEvents, c.message == std::string("https response sign error") ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(JarvoApiCloudTest, ExpiredTimeCorrectsTheClockOffset)
+{
+    cloud->setClockSkew(3600);
+    Outcome outcome = call(kEcho);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code(), 1504);
+    EXPECT_DOUBLE_EQ(JVSDKUserDefault::jvsdk_getUserDefault(JVTimeOffsetKey).doubleValue(), 3600.0);
+    // The next call carries the corrected time and passes.
+    Outcome again = call(kEcho);
+    EXPECT_TRUE(again.result) << (again.error ? again.error->description() : "");
+}
+
+TEST_F(JarvoApiCloudTest, SessionErrorsClearTheSessionAndNotifyOnce)
+{
+    for (const char* symbol : { "USER_SESSION_INVALID", "USER_SESSION_LOSS" }) {
+        signIn(std::string("uid-") + symbol);
+        cloud->clearFaults();
+        cloud->injectFault(CloudFault::serverError(kEcho, symbol, "session"));
+        Recorder invalid(JarvoSmartUserNotificationUserSessionInvalid);
+        Outcome outcome = call(kEcho);
+        ASSERT_TRUE(outcome.error) << symbol;
+        EXPECT_EQ(outcome.error->code(), std::string(symbol) == "USER_SESSION_INVALID" ? 1510 : 1509);
+        EXPECT_FALSE(JarvoUser::isLogin()) << symbol;
+        EXPECT_EQ(invalid.all().size(), 1u) << symbol;
+    }
+}
+
+TEST_F(JarvoApiCloudTest, TransportFailuresBecome1500)
+{
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "bad gateway", CloudFault::httpStatus(kEcho, 502, "<html>bad gateway</html>"), "502" },
+        { "dropped", CloudFault::make(kEcho, CloudFault::Kind::DropConnection), jvsdk_localizedStringForKey("network_error") },
+    };
+    for (const auto& c : cases) {
+        cloud->clearFaults();
+        cloud->injectFault(c.fault);
+        Outcome outcome = call(kEcho);
+        ASSERT_TRUE(outcome.error) << c.what;
+        EXPECT_EQ(outcome.error->code(), 1500) << c.what;
+        EXPECT_NE(outcome.error->message().find(c.message), std::string::npos) << c.what << ": " << outcome.error->message();
+    }
+}
+
+TEST_F(JarvoApiCloudTest, StatusFiveHundredWithAnEnvelopeIsReadAsAReply)
+{
+    cloud->injectFault(CloudFault::httpStatus(kEcho, 500, "{\"success\":true,\"result\":{\"x\":1}}"));
+    Outcome outcome = call(kEcho);
+    // Read by the reply check, which refuses it for carrying no sign.
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code(), 1501);
+}
+
+TEST_F(JarvoApiCloudTest, AnAddressThatFailsFallsBackOnceToTheName)
+{
+    // 127.0.0.3 is on loopback but nothing listens there.
+    resolveApiHostTo("127.0.0.3");
+    auto dns = JarvoSmartHTTPDNS::sharedInstance();
+    cloud->clearReceived();
+    Recorder events(JarvoSmartAPMEventNotification);
+
+    Outcome outcome = call(kEcho, Value::dict({ { "n", 1 } }));
+    ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->description() : "");
+    EXPECT_TRUE(dns->isDegradated(cloud->apiHost()));
+    auto received = cloud->receivedCalls(kEcho);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].localAddress, "127.0.0.1");
+    std::size_t degradeEvents = 0;
+    for (const auto& e : events.all())
+        degradeEvents += e["event"].stringValue() == JarvoApi::kDegradeEvent;
+    EXPECT_EQ(degradeEvents, 1u);
+    // Degraded: the next request goes by name straight away.
+    auto request = JarvoRequest::requestWithApiName(kEcho, "1.0");
+    request->build();
+    EXPECT_EQ(request->URL(), cloud->apiUrl());
+}
+
+TEST_F(JarvoApiCloudTest, AnAddressThatAnswersKeepsTheHostNameForTLS)
+{
+    resolveApiHostTo("127.0.0.2");
+    auto dns = JarvoSmartHTTPDNS::sharedInstance();
+    cloud->clearReceived();
+    Outcome outcome = call(kEcho);
+    ASSERT_TRUE(outcome.result) << (outcome.error ? outcome.error->description() : "");
+    auto received = cloud->receivedCalls(kEcho);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].localAddress, "127.0.0.2");
+    EXPECT_EQ(received[0].serverName, cloud->apiHost());
+    EXPECT_FALSE(dns->isDegradated(cloud->apiHost()));
+}
+
+TEST_F(JarvoApiCloudTest, PinningAcceptsTheRightCertificateAndRefusesAWrongOne)
+{
+    auto pins = JarvoCertificateManager::sharedInstance();
+    JarvoSmartSDK::sharedInstance()->setUseSSLPinning(true);
+    pins->setCertificateServiceURLs(cloud->url("/v1/certs_query"), cloud->url("/v1/certs_query"));
+
+    auto entry = [&](const std::string& digest) {
+        return JarvoCertificateModel::fromValue(Value::dict({ { "domain", cloud->apiHost() },
+                                                    { "certs", Value::array({ Value::dict({ { "sha256", digest },
+                                                                   { "eTime", 1'800'000'000.0 } }) }) } }))
+            .value();
+    };
+    // Upper-case digests match too.
+    std::string digest = cloud->serverIdentity().sha256;
+    std::transform(digest.begin(), digest.end(), digest.begin(), ::toupper);
+    pins->saveCerts({ entry(digest) });
+    pins->fetchCertificate();
+    Outcome accepted = call(kEcho);
+    EXPECT_TRUE(accepted.result) << (accepted.error ? accepted.error->description() : "");
+
+    pins->saveCerts({ entry(std::string(64, 'a')) });
+    pins->fetchCertificate();
+    cloud->clearReceived();
+    Outcome refused = call(kEcho);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), 1500);
+    EXPECT_EQ(cloud->receivedCount(kEcho), 0u);
+    JarvoSmartSDK::sharedInstance()->setUseSSLPinning(false);
+}
+
+TEST_F(JarvoApiCloudTest, SecretsNeverReachTheLog)
+{
+    CloudSession session = signIn();
+    Recorder lines(JarvoSmartLogNotification);
+    Outcome ok = call(kEcho, Value::dict({ { "passwd", "5f4dcc3b5aa765d61d8327deb882cf99" } }));
+    ASSERT_TRUE(ok.result);
+    cloud->injectFault(CloudFault::serverError(kEcho, "SING_VALIDATE_FALED", "bad sign"));
+    call(kEcho);
+    auto all = lines.all();
+    ASSERT_FALSE(all.empty());
+    for (const auto& line : all) {
+        std::string message = line["message"].stringValue();
+        EXPECT_EQ(message.find(session.sid), std::string::npos) << message;
+        EXPECT_EQ(message.find(session.ecode), std::string::npos) << message;
+        EXPECT_EQ(message.find("5f4dcc3b5aa765d61d8327deb882cf99"), std::string::npos) << message;
+        EXPECT_EQ(message.find(kSecret), std::string::npos) << message;
+        EXPECT_EQ(line["module"].stringValue(), JVSDKLogModuleBaseKit);
+        EXPECT_TRUE(line["isSDK"].boolValue());
+    }
+    for (const auto& r : cloud->receivedCalls(kEcho))
+        for (const auto& line : all)
+            EXPECT_EQ(line["message"].stringValue().find(r.common["sign"].stringValue()), std::string::npos);
+}
+
+TEST_F(JarvoApiCloudTest, CancelEndsRunningCallsWith1500)
+{
+    service->cancel();
+    cloud->injectFault(CloudFault::make(kEcho, CloudFault::Kind::Hold));
+    auto outcome = std::make_shared<Outcome>();
+    service->requestWithApiName(kEcho, Value(), "1.0", [outcome](const Value&) { outcome->calls++; },
+        [outcome](const NSError& e) {
+            outcome->calls++;
+            outcome->error = e;
+        });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    EXPECT_EQ(service->runningCallCount(), 1u);
+    service->cancel();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return outcome->calls > 0; }, 20.0));
+    cloud->releaseHeld();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->error->code(), 1500);
+    EXPECT_EQ(service->runningCallCount(), 0u);
+}
+
+TEST(JarvoApiTables, IsValidIP)
+{
+    for (const char* ok : { "192.168.1.1", "1.0.0.0", "255.255.255.255", "127.0.0.1" })
+        EXPECT_TRUE(JarvoApi::isValidIP(ok)) << ok;
+    for (const char* bad : { "0.1.2.3", "01.2.3.4", "256.1.1.1", "1.2.3", "a.b.c.d", "", "1.2.3.4.5", "api.kalvor.test" })
+        EXPECT_FALSE(JarvoApi::isValidIP(bad)) << bad;
+}
+
+TEST(JarvoApiTables, StarMiddleStringAndRedaction)
+{
+    EXPECT_EQ(JarvoApi::starMiddleString("abcdefghij"), "abcd**ghij");
+    EXPECT_EQ(JarvoApi::starMiddleString("abcdefg"), "abcdefg");
+    EXPECT_EQ(JarvoApi::starMiddleString("abcdefgh"), "abcdefgh");
+    Value in = Value::dict({ { "sid", "s" }, { "sign", "x" }, { "name", "n" }, { "passwd", "p" },
+        { "list", Value::array({ Value::dict({ { "localKey", "k" }, { "devId", "d" } }) }) } });
+    Value out = JarvoApi::redactedForLog(in);
+    EXPECT_EQ(out["name"].stringValue(), "n");
+    EXPECT_EQ(out["list"][0]["devId"].stringValue(), "d");
+    for (const char* key : { "sid", "sign", "passwd" })
+        EXPECT_EQ(out[key].stringValue(), "<redacted>") << key;
+    EXPECT_EQ(out["list"][0]["localKey"].stringValue(), "<redacted>");
+    EXPECT_TRUE(JarvoApi::whiteListCheck("m.dravo.app.real.time.log"));
+    EXPECT_FALSE(JarvoApi::whiteListCheck("jarvo.m.x"));
+}
+
+} // namespace

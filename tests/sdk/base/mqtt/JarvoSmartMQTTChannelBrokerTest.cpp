@@ -1,0 +1,362 @@
+// The MQTT channel against a real mosquitto on loopback, with TLS, and a
+// simulated device on the other side of the broker.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "sdk/base/core/JVCoreMQModel.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/mqtt/JVMosquittoClientSession.h"
+#include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tests/tools/devicesim/Eventually.h"
+
+namespace {
+
+constexpr const char* kDevId = "bf0123456789abcdef";
+constexpr const char* kLocalKey = "0123456789abcdef";
+
+// One broker, one channel pointed at it by name (resolved to 127.0.0.1, as
+// HTTP-DNS would), counting the sessions it makes.
+class MqttBrokerRig {
+public:
+    explicit MqttBrokerRig(std::vector<std::string> certificateNames = { MqttTestBroker::kHostName, "127.0.0.1" })
+        : broker(std::move(certificateNames))
+    {
+        channel = JarvoSmartMQTTChannel::create();
+        channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
+        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
+            [this](const std::string&) { ++degraded; } });
+        channel->setSessionFactory([this](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            ++attempts;
+            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
+        });
+        delegate = std::make_shared<MqttRecordingDelegate>();
+        channel->addDelegate(delegate);
+    }
+    ~MqttBrokerRig() { channel->close(); }
+
+    JarvoSmartMQTTConfigModel config(std::string password = MqttTestBroker::kAppPassword) const
+    {
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_test_client");
+        config.setUserName(MqttTestBroker::kAppUser);
+        config.setPassword(std::move(password));
+        config.setMbHost(MqttTestBroker::kHostName);
+        config.setPort(broker.broker->port());
+        config.setUseSSL(true);
+        return config;
+    }
+
+    bool waitForState(std::int64_t state, std::size_t occurrences = 1)
+    {
+        return eventually([&] { return delegate->count(state) >= occurrences; });
+    }
+
+    std::unique_ptr<DeviceSimMqttDevice> startDevice()
+    {
+        DeviceSimProfile profile;
+        profile.gwId = kDevId;
+        profile.localKey = kLocalKey;
+        profile.dps = Value::dict({ { "1", false } });
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        auto device = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        EXPECT_TRUE(device->start());
+        EXPECT_TRUE(eventually([&] { return device->isReady(); }));
+        return device;
+    }
+
+    bool subscribe(const std::string& topic, const Value& devInfo)
+    {
+        std::optional<bool> result;
+        channel->subscribeToTopic(topic, devInfo, [&] { result = true; }, [&](const NSError&) { result = false; });
+        return eventually([&] { return result.has_value(); }) && *result;
+    }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<MqttRecordingDelegate> delegate;
+    std::atomic<int> attempts { 0 };
+    std::atomic<int> degraded { 0 };
+};
+
+Value deviceInfo()
+{
+    return Value::dict({ { "gwId", kDevId }, { "localKey", kLocalKey }, { "pv", 2.2 } });
+}
+
+} // namespace
+
+TEST(MqttBrokerTest, ConnectsByAddressCheckingTheCertificateAgainstTheBrokerName)
+{
+    // The certificate names the broker only, not 127.0.0.1.
+    MqttBrokerRig rig({ MqttTestBroker::kHostName });
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2)) << "states: " << rig.delegate->states.size();
+    EXPECT_TRUE(rig.channel->isConnected());
+    EXPECT_EQ(rig.channel->connectState(), 2);
+    EXPECT_EQ(rig.delegate->states, std::vector<std::int64_t> { 2 });
+    EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->currentRetryInterval(), 3.0);
+}
+
+TEST(MqttBrokerTest, RefusalsEndInStateFiveWithAReconnectScheduled)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> certificateNames;
+        std::string password;
+        bool trustOtherAuthority;
+        const char* errorDomain;
+    };
+    const Case cases[] = {
+        { "bad password", { MqttTestBroker::kHostName }, "wrong", false, JVMosquittoClientSession::kRefusedErrorDomain },
+        { "unknown authority", { MqttTestBroker::kHostName }, MqttTestBroker::kAppPassword, true,
+            JVMosquittoClientSession::kErrorDomain },
+        { "certificate for another name", { "other.test.local", "127.0.0.1" }, MqttTestBroker::kAppPassword, false,
+            JVMosquittoClientSession::kErrorDomain },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MqttBrokerRig rig(c.certificateNames);
+        ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+        testsupport::TestCertificateAuthority other("Somebody Else's CA");
+        if (c.trustOtherAuthority)
+            rig.channel->setTrustedCertificatesPEM(other.certificatePem());
+        rig.channel->startConnectToHostWithMqttConfig(rig.config(c.password));
+        ASSERT_TRUE(rig.waitForState(5));
+        EXPECT_EQ(rig.delegate->states, std::vector<std::int64_t> { 5 });
+        ASSERT_TRUE(rig.delegate->errors.back().has_value());
+        EXPECT_EQ(rig.delegate->errors.back()->domain(), c.errorDomain)
+            << rig.delegate->errors.back()->description();
+        EXPECT_FALSE(rig.channel->isConnected());
+        EXPECT_TRUE(rig.channel->reconnectTimer()->isScheduled());
+        // The failed connection went to an address HTTP-DNS gave.
+        EXPECT_EQ(rig.degraded, 1);
+    }
+}
+
+TEST(MqttBrokerTest, BrokerRestartIsFollowedWithTheBackoff)
+{
+    auto clock = ManualClock::install();
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+
+    rig.broker.broker->stop();
+    ASSERT_TRUE(rig.waitForState(4)) << "the broker's close is reported";
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    // Down: attempts after 3 and then 6 seconds fail.
+    std::size_t failures = 0;
+    for (double gap : { 3.0, 6.0 }) {
+        int before = rig.attempts;
+        clock->advance(gap - 0.1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(rig.attempts, before) << "an attempt before " << gap << " s";
+        clock->advance(0.1);
+        ASSERT_TRUE(eventually([&] { return rig.attempts == before + 1; }));
+        ASSERT_TRUE(rig.waitForState(5, ++failures));
+        ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+    }
+    // Back on the same port: the 12-second attempt connects.
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    int before = rig.attempts;
+    clock->advance(11.9);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(rig.attempts, before);
+    clock->advance(0.1);
+    ASSERT_TRUE(rig.waitForState(2, 2));
+    EXPECT_EQ(rig.attempts, before + 1);
+    EXPECT_DOUBLE_EQ(rig.channel->reconnectTimer()->currentRetryInterval(), 3.0);
+    EXPECT_TRUE(rig.subscribe("smart/mb/in/" + std::string(kDevId), deviceInfo()));
+}
+
+TEST(MqttBrokerTest, LogoutMeansNoReconnectWithThatLogin)
+{
+    auto clock = ManualClock::install();
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    rig.broker.broker->stop();
+    ASSERT_TRUE(rig.waitForState(4));
+    ASSERT_TRUE(eventually([&] { return rig.channel->reconnectTimer()->isScheduled(); }));
+
+    rig.channel->close();
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    int attempts = rig.attempts;
+    clock->advance(300);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(rig.attempts, attempts);
+    EXPECT_FALSE(rig.channel->isConnected());
+    EXPECT_FALSE(rig.channel->mqttConfig().has_value());
+}
+
+TEST(MqttBrokerTest, CommandsAndReportsMakeTheRoundTrip)
+{
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    ASSERT_TRUE(rig.subscribe("smart/mb/in/" + std::string(kDevId), deviceInfo()));
+
+    JarvoSmartPublishMessageModel command;
+    command.setDevId(kDevId);
+    command.setLocalKey(kLocalKey);
+    command.setProtocol(5);
+    command.setPv(2.2);
+    command.setTime(1'700'000'000);
+    command.setPublishS(11);
+    command.setBody(Value::dict({ { "devId", kDevId }, { "dps", Value::dict({ { "1", true } }) } }));
+    bool acknowledged = false;
+    rig.channel->publishMessageWithMessageModel(command, "smart/mb/out/" + std::string(kDevId),
+        [&] { acknowledged = true; }, [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return acknowledged && !rig.delegate->messages.empty(); }));
+
+    auto commands = device->commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].protocol, 5);
+    EXPECT_EQ(commands[0].meta["s"].intValue(), 11);
+    EXPECT_EQ(commands[0].meta["pv"].stringValue(), "2.2");
+    EXPECT_EQ(device->dps()["1"], Value(true));
+
+    const auto& report = rig.delegate->messages[0];
+    EXPECT_EQ(report.topic, "smart/mb/in/" + std::string(kDevId));
+    EXPECT_EQ(report.model.devId(), kDevId);
+    EXPECT_EQ(report.model.protocol(), 4);
+    EXPECT_EQ(report.model.responseS(), 1);
+    EXPECT_EQ(report.model.message()["dps"], Value::dict({ { "1", true } }));
+}
+
+TEST(MqttBrokerTest, EachTopicFamilyIsDecodedItsOwnWay)
+{
+    JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+
+    struct Case {
+        std::string topic;
+        Value devInfo;
+        JVCoreMQModel::Kind kind;
+        // What the sender seals with; empty: the app key material.
+        std::string senderKey;
+        bool delivered;
+    };
+    const std::string groupKey = "groupkey12345678";
+    const Case cases[] = {
+        { "smart/mb/in/" + std::string(kDevId), deviceInfo(), JVCoreMQModel::Kind::Envelope, kLocalKey, true },
+        { "m/dg/g77", Value::dict({ { "gwId", "g77" }, { "localKey", groupKey }, { "pv", 1.0 } }),
+            JVCoreMQModel::Kind::Envelope, groupKey, true },
+        { "m/m/i/" + std::string(kDevId), Value::dict(), JVCoreMQModel::Kind::DataChannel, kLocalKey, true },
+        { "m/ug/4242", Value::dict(), JVCoreMQModel::Kind::Envelope, "", true },
+        // Nobody gave a key for this device: it is read with none, and fails.
+        { "smart/mb/in/stranger", Value::dict(), JVCoreMQModel::Kind::Envelope, kLocalKey, false },
+        // The data channel is not an envelope topic.
+        { "m/m/i/" + std::string(kDevId), Value::dict(), JVCoreMQModel::Kind::Envelope, kLocalKey, false },
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(rig.subscribe(c.topic, c.devInfo)) << c.topic;
+
+    std::vector<std::string> expected;
+    int sequence = 0;
+    for (const Case& c : cases) {
+        JVCoreMQModel::Envelope envelope;
+        envelope.kind = c.kind;
+        envelope.direction = JVCoreMQModel::Direction::ToApp;
+        std::string id = "sender" + std::to_string(++sequence);
+        envelope.meta = Value::dict({ { "devId", id }, { "protocol", 40 }, { "t", 1 } });
+        envelope.body = Value::dict({ { "n", sequence } });
+        ASSERT_TRUE(device->publishEnvelope(c.topic, envelope, c.senderKey)) << c.topic;
+        if (c.delivered)
+            expected.push_back(c.topic + " " + id);
+    }
+    // A last message on a topic that works shows that everything before it
+    // was handled.
+    ASSERT_TRUE(device->publishReport(Value::dict({ { "9", 1 } })));
+    expected.push_back("smart/mb/in/" + std::string(kDevId) + " " + kDevId);
+    ASSERT_TRUE(eventually([&] { return rig.delegate->messages.size() >= expected.size(); }));
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> delivered;
+    for (const auto& message : rig.delegate->messages)
+        delivered.push_back(message.topic + " " + message.model.devId());
+    EXPECT_EQ(delivered, expected);
+    JarvoSmartCore::reset();
+}
+
+TEST(MqttBrokerTest, MalformedAndReplayedEnvelopesAreDropped)
+{
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    std::string topic = "smart/mb/in/" + std::string(kDevId);
+    ASSERT_TRUE(rig.subscribe(topic, deviceInfo()));
+
+    ASSERT_TRUE(device->publishRaw(topic, bytesFromString("not an envelope")));
+    ASSERT_TRUE(device->publishRaw(topic, Bytes()));
+    auto first = device->publishReport(Value::dict({ { "1", true } }));
+    ASSERT_TRUE(first);
+    Bytes tampered = *first;
+    tampered[tampered.size() / 2] ^= 0x01;
+    ASSERT_TRUE(device->publishRaw(topic, tampered));
+    ASSERT_TRUE(device->publishRaw(topic, *first)); // played back
+    ASSERT_TRUE(device->publishReport(Value::dict({ { "1", false } })));
+
+    ASSERT_TRUE(eventually([&] { return rig.delegate->messages.size() >= 2; }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(rig.delegate->messages.size(), 2u);
+    EXPECT_EQ(rig.delegate->messages[0].model.message()["dps"]["1"], Value(true));
+    EXPECT_EQ(rig.delegate->messages[1].model.message()["dps"]["1"], Value(false));
+    EXPECT_EQ(rig.delegate->messages[1].model.responseS(), 2);
+}
+
+TEST(MqttBrokerTest, UnsubscribedTopicsFallSilent)
+{
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    std::string topic = "smart/mb/in/" + std::string(kDevId);
+    ASSERT_TRUE(rig.subscribe(topic, deviceInfo()));
+    ASSERT_TRUE(rig.subscribe("m/ug/1", Value::dict()));
+    bool unsubscribed = false;
+    rig.channel->unsubscribeToTopic(topic, [&] { unsubscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return unsubscribed; }));
+
+    JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+    ASSERT_TRUE(device->publishReport(Value::dict({ { "1", true } })));
+    JVCoreMQModel::Envelope marker;
+    marker.direction = JVCoreMQModel::Direction::ToApp;
+    marker.meta = Value::dict({ { "devId", "home" }, { "protocol", 40 } });
+    marker.body = Value::dict();
+    ASSERT_TRUE(device->publishEnvelope("m/ug/1", marker, ""));
+    ASSERT_TRUE(eventually([&] { return !rig.delegate->messages.empty(); }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(rig.delegate->messages.size(), 1u);
+    EXPECT_EQ(rig.delegate->messages[0].topic, "m/ug/1");
+    EXPECT_EQ(rig.channel->devInfoForKey(kDevId)["localKey"].stringValue(), kLocalKey);
+    JarvoSmartCore::reset();
+}
+
+TEST(MqttBrokerTest, AnInvalidTopicFilterIsListedAsFailed)
+{
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    EXPECT_FALSE(rig.subscribe("smart/#/broken", Value::dict()));
+    EXPECT_EQ(rig.channel->subscribeFailedTopics(), std::vector<std::string> { "smart/#/broken" });
+    EXPECT_TRUE(rig.subscribe("smart/mb/in/x", Value::dict()));
+}

@@ -1,0 +1,417 @@
+// The channel's own logic over a hand-driven session: the event table, the
+// back-off on the platform clock, the app's foreground and background, the
+// device-info rules and the delegate contract. The broker tests run the
+// same channel against mosquitto.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/core/JVCoreMQModel.h"
+#include "tests/sdk/base/mqtt/MqttFakeSession.h"
+#include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
+#include "tests/tools/devicesim/Eventually.h"
+
+namespace {
+
+constexpr const char* kAddress = "10.0.0.1";
+
+Bytes reportEnvelope(const std::string& devId, const std::string& key, std::int64_t protocol = 4)
+{
+    JVCoreMQModel::Envelope envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", devId }, { "protocol", protocol }, { "pv", "2.2" }, { "t", 1 },
+        { "s", 3 }, { "r", 2 }, { "type", "report" } });
+    envelope.body = Value::dict({ { "dps", Value::dict({ { "1", true } }) } });
+    return *JVCoreMQModel::seal(envelope, devId, key);
+}
+
+// A channel over fake sessions, resolving the broker name to kAddress
+// (or to nothing) and recording what it degrades.
+struct ChannelRig {
+    explicit ChannelRig(std::optional<std::string> resolved = kAddress)
+        : address(std::move(resolved))
+    {
+        channel = JarvoSmartMQTTChannel::create();
+        channel->setSessionFactory(sessions.factory());
+        channel->setHostResolver({ [this](const std::string&) -> std::optional<std::string> { return address; },
+            [this](const std::string& host) {
+                std::lock_guard lock(degradedLock);
+                degraded.push_back(host);
+            } });
+        delegate = std::make_shared<MqttRecordingDelegate>();
+        channel->addDelegate(delegate);
+    }
+    ~ChannelRig() { channel->close(); }
+
+    static JarvoSmartMQTTConfigModel config()
+    {
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_C");
+        config.setUserName("jv1_app");
+        config.setPassword("secret");
+        config.setMbHost("mqtt.test.local");
+        config.setPort(8883);
+        config.setUseSSL(true);
+        return config;
+    }
+
+    void start()
+    {
+        channel->startConnectToHostWithMqttConfig(config());
+        ASSERT_TRUE(eventually([&] { return sessions.count() == 1; }));
+    }
+
+    void connect()
+    {
+        start();
+        sessions.last()->emit(0, std::nullopt);
+        ASSERT_TRUE(waitForStates(1));
+        ASSERT_EQ(delegate->states.back(), 2);
+    }
+
+    bool waitForStates(std::size_t count)
+    {
+        return eventually([&] { return delegate->states.size() >= count; });
+    }
+
+    std::vector<std::string> degradedHosts()
+    {
+        std::lock_guard lock(degradedLock);
+        return degraded;
+    }
+
+    MqttFakeSessions sessions;
+    std::optional<std::string> address;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<MqttRecordingDelegate> delegate;
+    std::mutex degradedLock;
+    std::vector<std::string> degraded;
+};
+
+// The manual clock goes in before the channel and out after it.
+struct ManualClockRig {
+    std::shared_ptr<ManualClock> clock = ManualClock::install();
+};
+
+class MqttChannelTest : public ::testing::Test, protected ManualClockRig, protected ChannelRig {
+};
+
+} // namespace
+
+TEST(MqttChannelEventTest, ClientEventsMapToStatesReconnectsAndDegradation)
+{
+    struct Case {
+        int event;
+        std::optional<NSError> error;
+        std::optional<std::string> address;
+        std::int64_t state;
+        bool reconnects;
+        bool degrades;
+    };
+    NSError refused("JVMQTTConnectRefusedErrorDomain", 5, "not authorised");
+    NSError unreachable("NSPOSIXErrorDomain", ECONNREFUSED, "refused");
+    NSError notConnected("NSPOSIXErrorDomain", ENOTCONN, "not connected");
+    NSError networkDown("NSPOSIXErrorDomain", ENETDOWN, "network down");
+    NSError lost("JVMQTTClientErrorDomain", 7, "lost");
+    const Case cases[] = {
+        { 0, std::nullopt, kAddress, 2, false, false },
+        { 1, refused, kAddress, 5, true, true },
+        { 2, std::nullopt, kAddress, 4, false, false },
+        { 3, unreachable, kAddress, 5, true, true },
+        { 3, notConnected, kAddress, 5, true, false },
+        { 3, networkDown, kAddress, 5, true, false },
+        { 3, unreachable, std::nullopt, 5, true, false },
+        { 4, NSError("JVMQTTClientErrorDomain", 2, "protocol"), kAddress, 5, true, true },
+        { 5, lost, kAddress, 4, true, true },
+        { 9, std::nullopt, kAddress, 0, false, false },
+    };
+    auto clock = ManualClock::install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("event " + std::to_string(c.event) + (c.error ? " " + c.error->description() : "")
+            + (c.address ? " to an address" : " to the name"));
+        ChannelRig rig(c.address);
+        rig.start();
+        EXPECT_EQ(rig.sessions.last()->options().host, c.address ? kAddress : "mqtt.test.local");
+        EXPECT_EQ(rig.sessions.last()->options().serverName, "mqtt.test.local");
+        EXPECT_TRUE(rig.channel->isFirstStart());
+        rig.sessions.last()->emit(c.event, c.error);
+        ASSERT_TRUE(rig.waitForStates(1));
+        EXPECT_EQ(rig.delegate->states, std::vector<std::int64_t> { c.state });
+        EXPECT_EQ(rig.delegate->errors.back().has_value(), c.error.has_value());
+        EXPECT_EQ(rig.channel->reconnectTimer()->isScheduled(), c.reconnects);
+        EXPECT_EQ(rig.degradedHosts(), c.degrades ? std::vector<std::string> { "mqtt.test.local" }
+                                                 : std::vector<std::string> {});
+        EXPECT_FALSE(rig.channel->isFirstStart());
+    }
+}
+
+TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_24_48_48Seconds)
+{
+    sessions.setEventOnConnect(3, NSError("NSPOSIXErrorDomain", ECONNREFUSED, "refused"));
+    start();
+    for (double gap : { 3.0, 6.0, 12.0, 24.0, 48.0, 48.0 }) {
+        std::size_t attempts = sessions.count();
+        ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
+        clock->advance(gap - 0.5);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(sessions.count(), attempts) << "too early before the " << gap << " s gap ended";
+        clock->advance(0.5);
+        ASSERT_TRUE(eventually([&] { return sessions.count() == attempts + 1; }))
+            << "no attempt after " << gap << " s";
+    }
+    // A success brings the delay back to the start.
+    sessions.setEventOnConnect(std::nullopt);
+    std::size_t attempts = sessions.count();
+    ASSERT_TRUE(eventually([&] { return channel->reconnectTimer()->isScheduled(); }));
+    clock->advance(48);
+    ASSERT_TRUE(eventually([&] { return sessions.count() == attempts + 1; }));
+    std::size_t before = delegate->states.size();
+    sessions.last()->emit(0, std::nullopt);
+    ASSERT_TRUE(waitForStates(before + 1));
+    EXPECT_DOUBLE_EQ(channel->reconnectTimer()->currentRetryInterval(), 3.0);
+}
+
+TEST_F(MqttChannelTest, ClosedEventSchedulesNothing)
+{
+    connect();
+    sessions.last()->emit(2, std::nullopt);
+    ASSERT_TRUE(waitForStates(2));
+    EXPECT_EQ(delegate->states.back(), 4);
+    clock->advance(200);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sessions.count(), 1u);
+}
+
+TEST_F(MqttChannelTest, NoReconnectInTheBackgroundAndAnImmediateOneOnReturn)
+{
+    connect();
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.post(JarvoSmartMQTTChannel::kDidEnterBackgroundNotification);
+    sessions.last()->emit(5, NSError("JVMQTTClientErrorDomain", 7, "lost"));
+    ASSERT_TRUE(waitForStates(2));
+    clock->advance(3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sessions.count(), 1u) << "the timer fired in the background and was used up";
+    EXPECT_FALSE(channel->reconnectTimer()->isScheduled());
+    EXPECT_DOUBLE_EQ(channel->reconnectTimer()->currentRetryInterval(), 6.0);
+
+    center.post(JarvoSmartMQTTChannel::kDidBecomeActiveNotification);
+    ASSERT_TRUE(eventually([&] { return sessions.count() == 2; }));
+    EXPECT_DOUBLE_EQ(channel->reconnectTimer()->currentRetryInterval(), 3.0);
+}
+
+TEST_F(MqttChannelTest, BackgroundTimeRunningOutClosesTheSession)
+{
+    channel->setBackgroundTimeAllowance(30);
+    connect();
+    NSNotificationCenter::defaultCenter().post(JarvoSmartMQTTChannel::kDidEnterBackgroundNotification);
+    EXPECT_TRUE(channel->isBackgroundTaskRunning());
+    clock->advance(29);
+    EXPECT_EQ(sessions.last()->closes, 0);
+    clock->advance(1);
+    EXPECT_EQ(sessions.last()->closes, 1);
+    ASSERT_TRUE(waitForStates(2));
+    EXPECT_EQ(delegate->states.back(), 4);
+    EXPECT_FALSE(channel->isBackgroundTaskRunning());
+}
+
+TEST_F(MqttChannelTest, LogoutStopsThePendingReconnectAndForgetsTheLogin)
+{
+    connect();
+    sessions.last()->emit(5, NSError("JVMQTTClientErrorDomain", 7, "lost"));
+    ASSERT_TRUE(waitForStates(2));
+    ASSERT_TRUE(channel->reconnectTimer()->isScheduled());
+    channel->close();
+    EXPECT_FALSE(channel->reconnectTimer()->isScheduled());
+    EXPECT_FALSE(channel->mqttConfig().has_value());
+    EXPECT_EQ(channel->delegateCount(), 0u);
+    clock->advance(500);
+    NSNotificationCenter::defaultCenter().post(JarvoSmartMQTTChannel::kDidBecomeActiveNotification);
+    channel->reconnect();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sessions.count(), 1u);
+    EXPECT_EQ(delegate->states.size(), 2u);
+}
+
+TEST_F(MqttChannelTest, NotConnectedFailsAtOnceWith1501)
+{
+    start(); // connecting, no event yet
+    std::vector<long> codes;
+    auto failure = [&](const NSError& error) { codes.push_back(error.code()); };
+    channel->subscribeToTopic("smart/mb/in/gw", Value::dict({ { "gwId", "gw" } }), nullptr, failure);
+    channel->unsubscribeToTopic("smart/mb/in/gw", nullptr, failure);
+    EXPECT_EQ(channel->publishMessage(Bytes { 1, 2 }, "m/w/gw", nullptr, failure), 0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(codes, (std::vector<long> { JVSDKErrorCommon, JVSDKErrorCommon, JVSDKErrorCommon }));
+    EXPECT_TRUE(channel->subscribeFailedTopics().empty());
+    EXPECT_TRUE(channel->devInfoForKey("gw").isNil());
+    EXPECT_TRUE(sessions.last()->subscribed().empty());
+}
+
+TEST_F(MqttChannelTest, DeviceInfoIsKeptByGwIdOnly)
+{
+    connect();
+    int done = 0;
+    auto ok = [&] { ++done; };
+    channel->subscribeToTopic("smart/mb/in/a", Value::dict({ { "gwId", "a" }, { "localKey", "k1" } }), ok, nullptr);
+    channel->subscribeToTopic("smart/mb/in/a", Value::dict({ { "gwId", "a" }, { "localKey", "k2" } }), ok, nullptr);
+    channel->subscribeToTopic("smart/mb/in/b", Value::dict({ { "localKey", "kb" } }), ok, nullptr);
+    channel->subscribeToTopic("smart/mb/in/c", Value::dict({ { "gwId", "" }, { "localKey", "kc" } }), ok, nullptr);
+    ASSERT_TRUE(eventually([&] { return done == 4; }));
+    EXPECT_EQ(channel->devInfoForKey("a")["localKey"].stringValue(), "k2");
+    EXPECT_TRUE(channel->devInfoForKey("b").isNil());
+    EXPECT_TRUE(channel->devInfoForKey("").isNil());
+    EXPECT_EQ(sessions.last()->subscribed().size(), 4u) << "every subscription still goes out";
+
+    channel->unsubscribeToTopic("smart/mb/in/a", ok, nullptr);
+    ASSERT_TRUE(eventually([&] { return done == 5; }));
+    EXPECT_EQ(channel->devInfoForKey("a")["localKey"].stringValue(), "k2");
+}
+
+TEST_F(MqttChannelTest, RefusedSubscriptionsStayListedUntilOneSucceeds)
+{
+    connect();
+    NSError denied("JVMQTTClientErrorDomain", 12, "denied");
+    sessions.last()->setSubscribeError(denied);
+    std::optional<NSError> failed;
+    channel->subscribeToTopic("m/ug/7", Value::dict(), nullptr, [&](const NSError& error) { failed = error; });
+    ASSERT_TRUE(eventually([&] { return failed.has_value(); }));
+    EXPECT_EQ(*failed, denied);
+    EXPECT_EQ(channel->subscribeFailedTopics(), std::vector<std::string> { "m/ug/7" });
+
+    sessions.last()->emit(3, NSError("NSPOSIXErrorDomain", ECONNRESET, "reset"));
+    ASSERT_TRUE(waitForStates(2));
+    clock->advance(3);
+    ASSERT_TRUE(eventually([&] { return sessions.count() == 2; }));
+    auto session = sessions.last();
+    session->emit(0, std::nullopt);
+    ASSERT_TRUE(waitForStates(3));
+    bool resubscribed = false;
+    channel->subscribeToTopic("m/ug/7", Value::dict(), [&] { resubscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return resubscribed; }));
+    EXPECT_TRUE(channel->subscribeFailedTopics().empty());
+}
+
+TEST_F(MqttChannelTest, MessagesAreDecodedWithTheTopicsDeviceInfo)
+{
+    connect();
+    bool subscribed = false;
+    channel->subscribeToTopic("smart/mb/in/dev1",
+        Value::dict({ { "gwId", "dev1" }, { "localKey", "0123456789abcdef" }, { "pv", 2.2 } }),
+        [&] { subscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
+    // Sealed for another key: dropped. Then the right one.
+    sessions.last()->deliver("smart/mb/in/dev1", reportEnvelope("dev1", "fedcba9876543210"));
+    sessions.last()->deliver("smart/mb/in/dev1", reportEnvelope("dev1", "0123456789abcdef"));
+    ASSERT_TRUE(eventually([&] { return delegate->messages.size() == 1; }));
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(delegate->messages.size(), 1u);
+    const auto& message = delegate->messages[0].model;
+    EXPECT_EQ(message.devId(), "dev1");
+    EXPECT_EQ(message.protocol(), 4);
+    EXPECT_EQ(message.responseS(), 3);
+    EXPECT_EQ(message.responseR(), 2);
+    EXPECT_EQ(message.type(), "report");
+    EXPECT_EQ(message.message()["dps"]["1"], Value(true));
+    EXPECT_EQ(delegate->messages[0].topic, "smart/mb/in/dev1");
+}
+
+TEST_F(MqttChannelTest, EachDelegateGetsItsOwnMessageAndOnlyWhatItAnswers)
+{
+    auto statesOnly = std::make_shared<MqttRecordingDelegate>();
+    statesOnly->answersMessages = false;
+    auto messagesOnly = std::make_shared<MqttRecordingDelegate>();
+    messagesOnly->answersState = false;
+    delegate->overwriteDevId = "tampered";
+    channel->addDelegate(statesOnly);
+    channel->addDelegate(messagesOnly);
+    channel->addDelegate(messagesOnly);
+    connect();
+    channel->subscribeToTopic("smart/mb/in/dev1", Value::dict({ { "gwId", "dev1" }, { "localKey", "k" } }), nullptr,
+        nullptr);
+    sessions.last()->deliver("smart/mb/in/dev1", reportEnvelope("dev1", "k"));
+    ASSERT_TRUE(eventually([&] { return messagesOnly->messages.size() == 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->messages.size(), 1u);
+    EXPECT_EQ(messagesOnly->messages[0].model.devId(), "dev1") << "a delegate's change leaks to the next one";
+    EXPECT_TRUE(messagesOnly->states.empty());
+    EXPECT_EQ(statesOnly->states, std::vector<std::int64_t> { 2 });
+    EXPECT_TRUE(statesOnly->messages.empty());
+}
+
+TEST_F(MqttChannelTest, ProtocolThreeHundredTwoReportsItsIdentity)
+{
+    std::vector<Value> events;
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, JarvoSmartAPMEventNotification,
+        [&](const NSNotification& note) { events.push_back(note.userInfo); });
+    connect();
+    for (std::int64_t protocol : { 5, 302 }) {
+        JarvoSmartPublishMessageModel model;
+        model.setDevId("dev1");
+        model.setLocalKey("0123456789abcdef");
+        model.setProtocol(protocol);
+        model.setPv(2.2);
+        model.setBody(Value::dict({ { "dps", Value::dict({ { "1", true } }) } }));
+        bool sent = false;
+        channel->publishMessageWithMessageModel(model, "smart/mb/out/dev1", [&] { sent = true; }, nullptr);
+        ASSERT_TRUE(eventually([&] { return sent; }));
+    }
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> identities;
+    for (const auto& event : events) {
+        std::string id = event["event"].stringValue();
+        if (id == "4b58e2524e457b98e472729ff4c65f86" || id == "00fb6ff4d33414d3e614ca5a813d3fbe")
+            identities.push_back(id.substr(0, 4) + " " + event["attributes"]["identity"].stringValue());
+    }
+    // The first publish got message id 7, the protocol-302 one id 8.
+    EXPECT_EQ(identities, (std::vector<std::string> { "4b58 iOS_C_8", "00fb iOS_C_8" }));
+
+    auto published = sessions.last()->published();
+    ASSERT_EQ(published.size(), 2u);
+    auto opened = JVCoreMQModel::open(published[1].second, "dev1", "0123456789abcdef");
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->meta["protocol"].intValue(), 302);
+    EXPECT_EQ(opened->direction, JVCoreMQModel::Direction::ToDevice);
+}
+
+TEST_F(MqttChannelTest, AnEnvelopeWithoutALocalKeyIsNotSent)
+{
+    connect();
+    JarvoSmartPublishMessageModel model;
+    model.setDevId("dev1");
+    model.setBody(Value::dict({ { "dps", Value::dict() } }));
+    std::optional<NSError> failed;
+    channel->publishMessageWithMessageModel(model, "smart/mb/out/dev1", nullptr,
+        [&](const NSError& error) { failed = error; });
+    ASSERT_TRUE(failed.has_value()) << "on the main thread the failure comes at once";
+    EXPECT_EQ(failed->code(), JVSDKErrorCommon);
+    EXPECT_TRUE(sessions.last()->published().empty());
+}
+
+TEST(MqttChannelStaticTest, TopicFamiliesAndAddresses)
+{
+    struct Topic {
+        const char* topic;
+        bool device;
+        bool group;
+        bool data;
+    };
+    for (const Topic& t : { Topic { "smart/mb/in/abc", true, false, false },
+             Topic { "smart/mb/out/abc", true, false, false }, Topic { "m/dg/g1", false, true, false },
+             Topic { "m/m/i/abc", false, false, true }, Topic { "m/ug/42", false, false, false },
+             Topic { "smart/mb/u1", false, false, false }, Topic { "m/w/abc", false, false, false } }) {
+        EXPECT_EQ(JarvoSmartMQTTChannel::isDeviceTopic(t.topic), t.device) << t.topic;
+        EXPECT_EQ(JarvoSmartMQTTChannel::isGroupTopic(t.topic), t.group) << t.topic;
+        EXPECT_EQ(JarvoSmartMQTTChannel::isDataChannelTopic(t.topic), t.data) << t.topic;
+    }
+    for (const char* good : { "192.168.1.1", "1.0.0.0", "255.255.255.255", "10.0.0.1" })
+        EXPECT_TRUE(JarvoSmartMQTTChannel::isValidIP(good)) << good;
+    for (const char* bad : { "0.1.2.3", "01.2.3.4", "256.1.1.1", "1.2.3", "a.b.c.d", "1.2.3.4.5", "1.2.3.", "",
+             " 1.2.3.4", "1.2.3.04", "mqtt.test.local" })
+        EXPECT_FALSE(JarvoSmartMQTTChannel::isValidIP(bad)) << bad;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Hex.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+std::string md5(const std::string& text)
+{
+    return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::MD5, bytesFromString(text)));
+}
+
+std::unique_ptr<CloudStore> openStore(const std::string& path = ":memory:")
+{
+    auto store = CloudStore::open(path);
+    EXPECT_TRUE(store) << (store ? "" : store.error().description());
+    return std::move(*store);
+}
+
+} // namespace
+
+TEST(CloudStore, AccountsAreFoundByAnyOfTheirNamesWithinTheirCountry)
+{
+    auto store = openStore();
+    CloudAccount account;
+    account.username = "ann";
+    account.email = "ann@kalvor.test";
+    account.mobile = "13800000000";
+    account.countryCode = "86";
+    auto uid = store->createAccount(account, md5("pw"));
+    ASSERT_TRUE(uid);
+    for (const char* name : { "ann", "ann@kalvor.test", "13800000000" })
+        EXPECT_EQ(store->accountByName("86", name)->uid, *uid) << name;
+    EXPECT_FALSE(store->accountByName("1", "ann"));
+    EXPECT_FALSE(store->accountByName("86", ""));
+    EXPECT_FALSE(store->accountByName("86", "ann' OR '1'='1"));
+}
+
+TEST(CloudStore, PasswordsCheckOnlyAgainstTheirOwnHash)
+{
+    auto store = openStore();
+    auto uid = store->createAccount(CloudAccount {}, md5("right"));
+    ASSERT_TRUE(uid);
+    EXPECT_TRUE(store->checkPassword(*uid, md5("right")));
+    EXPECT_FALSE(store->checkPassword(*uid, md5("wrong")));
+    EXPECT_FALSE(store->checkPassword("nobody", md5("right")));
+    ASSERT_TRUE(store->setPassword(*uid, md5("next")));
+    EXPECT_FALSE(store->checkPassword(*uid, md5("right")));
+    EXPECT_TRUE(store->checkPassword(*uid, md5("next")));
+
+    auto noPassword = store->createAccount(CloudAccount {}, "");
+    ASSERT_TRUE(noPassword);
+    EXPECT_FALSE(store->checkPassword(*noPassword, ""));
+}
+
+TEST(CloudStore, EndedSessionsKeepTheirCode)
+{
+    auto store = openStore();
+    auto uid = store->createAccount(CloudAccount {}, md5("pw"));
+    auto first = store->createSession(*uid, "key", 100);
+    auto second = store->createSession(*uid, "key", 100);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->sid, second->sid);
+    EXPECT_NE(first->ecode, second->ecode);
+    ASSERT_TRUE(store->revokeSession(first->sid));
+    auto ended = store->session(first->sid);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(ended->revoked);
+    EXPECT_EQ(ended->ecode, first->ecode);
+    EXPECT_FALSE(store->session(second->sid)->revoked);
+    EXPECT_FALSE(store->session("unknown"));
+}
+
+TEST(CloudStore, KeepsEverythingAcrossReopening)
+{
+    testsupport::TempDir dir;
+    std::string path = (dir / "cloud.sqlite").string();
+    std::string uid;
+    std::int64_t homeId = 0;
+    {
+        auto store = openStore(path);
+        ASSERT_TRUE(store->putApp(CloudApp { "key", "secret", "bundle", Bytes(32, 9) }));
+        CloudAccount account;
+        account.nickname = "Nick";
+        uid = *store->createAccount(account, md5("pw"));
+        homeId = *store->createHome(CloudHome { 0, uid, "Home", "Town", 1.5, 2.5 });
+        CloudDevice device;
+        device.devId = "dev1";
+        device.homeId = homeId;
+        device.name = "Lamp";
+        device.dps = Value::dict({ { "1", true }, { "2", 20 } });
+        ASSERT_TRUE(store->putDevice(device));
+        ASSERT_TRUE(store->putDnsRecord(CloudDnsRecord { "api.kalvor.test", { "127.0.0.2", "127.0.0.3" }, 60 }));
+        ASSERT_TRUE(store->putPinEntry(CloudPinEntry { "api.kalvor.test", { { "ab12", 1800000000 } } }));
+        ASSERT_TRUE(store->putObject("head/x.png", Bytes { 1, 2, 0, 3 }, "image", 5));
+    }
+    auto store = openStore(path);
+    auto app = store->app("key");
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->imageSecret, Bytes(32, 9));
+    EXPECT_EQ(store->account(uid)->nickname, "Nick");
+    EXPECT_TRUE(store->checkPassword(uid, md5("pw")));
+    ASSERT_EQ(store->homes(uid).size(), 1u);
+    EXPECT_EQ(store->homes(uid)[0].geoName, "Town");
+    auto devices = store->devices(homeId);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].dps, Value::dict({ { "1", true }, { "2", 20 } }));
+    auto dns = store->dnsRecord("api.kalvor.test");
+    ASSERT_TRUE(dns);
+    EXPECT_EQ(dns->ips, (std::vector<std::string> { "127.0.0.2", "127.0.0.3" }));
+    EXPECT_EQ(dns->ttl, 60);
+    auto pins = store->pinEntries();
+    ASSERT_EQ(pins.size(), 1u);
+    EXPECT_EQ(pins[0].certs[0].sha256, "ab12");
+    EXPECT_EQ(store->object("head/x.png"), (Bytes { 1, 2, 0, 3 }));
+}
+
+TEST(CloudStore, RunsOnSQLCipherAndWritesPlainSQLiteFilesWithoutAKey)
+{
+    testsupport::TempDir dir;
+    std::string path = (dir / "cloud.sqlite").string();
+    {
+        auto store = openStore(path);
+        EXPECT_FALSE(store->cipherVersion().empty()) << "linked against plain SQLite";
+        ASSERT_TRUE(store->putApp(CloudApp { "k", "s", "com.kalvor.smart", Bytes(32, 7) }));
+    }
+    // Without a key the file is an ordinary SQLite database.
+    EXPECT_EQ(testsupport::readFile(path).substr(0, 16), std::string("SQLite format 3\0", 16));
+    EXPECT_EQ(openStore(path)->app("k")->appSecret, "s");
+}

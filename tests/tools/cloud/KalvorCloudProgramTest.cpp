@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/support/TestSupport.h"
+#include "tests/tools/cloud/CloudTestClient.h"
+#include "tools/cloud/CloudSecurityImage.h"
+
+namespace {
+
+// The program started as the run command starts it; its first line says
+// where it listens.
+class RunningProgram {
+public:
+    explicit RunningProgram(std::vector<std::string> args)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            std::string path = KALVORCLOUD_PATH;
+            argv.push_back(path.data());
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        m_out = fdopen(out[0], "r");
+    }
+
+    ~RunningProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out)
+            fclose(m_out);
+    }
+
+    // Blocks until the program printed its line or ended.
+    Value readyLine()
+    {
+        char buffer[4096];
+        if (!m_out || !fgets(buffer, sizeof buffer, m_out))
+            return Value();
+        return Value::fromJSON(buffer).value_or(Value());
+    }
+
+    // Sends SIGTERM and returns the exit status.
+    int terminate()
+    {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return status;
+    }
+
+private:
+    pid_t m_pid { -1 };
+    FILE* m_out { nullptr };
+};
+
+} // namespace
+
+TEST(KalvorCloudProgram, ServesTheDemoAppUntilTerminated)
+{
+    testsupport::TempDir dir;
+    std::string image = (dir / "t_s.bmp").string();
+    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret",
+        "demo-secret", "--bundle-id", "com.kalvor.smart", "--security-image", image });
+    Value ready = program.readyLine();
+    ASSERT_TRUE(ready.isDictionary()) << "no ready line";
+    int port = int(ready["port"].intValue());
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(ready["demoEmail"].stringValue(), "demo@kalvor.test");
+
+    auto secret = CloudSecurityImage::read(bytesFromString(testsupport::readFile(image)), "demoappkey1");
+    ASSERT_TRUE(secret) << "the program wrote the app's security image";
+    std::string ca = testsupport::readFile(ready["caFile"].stringValue());
+    EXPECT_NE(ca.find("BEGIN CERTIFICATE"), std::string::npos);
+    EXPECT_EQ(ca.find("PRIVATE KEY"), std::string::npos) << "only the public certificate is written";
+    EXPECT_EQ(std::filesystem::status(dir / "cloud").permissions() & std::filesystem::perms::others_all,
+        std::filesystem::perms::none);
+
+    // A client that knows only what the program printed and wrote can call it.
+    auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+    config.setAdditionalTrustedCertificatesPEM(ca);
+    config.setHostAddressOverrides(HostAddressMap { { "api.kalvor.test", "127.0.0.1" } });
+    auto session = NSURLSession::sessionWithConfiguration(config);
+    auto request = NSMutableURLRequest::requestWithURL("https://api.kalvor.test:" + std::to_string(port) + "/v1/certs_query");
+    request->setHTTPMethod("POST");
+    request->setHTTPBody(bytesFromString("[{}]"));
+    int status = 0;
+    bool done = false;
+    session
+        ->dataTaskWithRequest_completionHandler(request,
+            [&](const Bytes&, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
+                if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
+                    status = int(http->statusCode());
+                done = true;
+            })
+        ->resume();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return done; }, 30));
+    EXPECT_EQ(status, 200);
+
+    int exit = program.terminate();
+    EXPECT_TRUE(WIFEXITED(exit));
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+
+    // A second start reads the image it wrote and keeps the demo account.
+    RunningProgram again({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret",
+        "demo-secret", "--security-image", image });
+    EXPECT_TRUE(again.readyLine().isDictionary());
+    EXPECT_EQ(CloudSecurityImage::read(bytesFromString(testsupport::readFile(image)), "demoappkey1"), secret);
+}
+
+TEST(KalvorCloudProgram, RefusesAnImageOfAnotherApp)
+{
+    testsupport::TempDir dir;
+    std::string image = (dir / "t_s.bmp").string();
+    testsupport::writeFile(image, stringFromBytes(*CloudSecurityImage::make("otherapp", Bytes(32, 1))));
+    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret", "s",
+        "--security-image", image });
+    EXPECT_TRUE(program.readyLine().isNil()) << "it ends before listening";
+    EXPECT_NE(program.terminate(), 0);
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudDemo.h"
+
+namespace {
+
+class LocalCloudAccount : public CloudTestFixture {
+protected:
+    // The app's two-step password road: token, then the login with the MD5
+    // text RSA-encrypted under the token's key.
+    CloudTestReply login(const std::string& email, const std::string& countryCode, const std::string& password)
+    {
+        auto token = client->call("jarvo.m.user.username.token.get", "2.0",
+            Value::dict({ { "username", email }, { "countryCode", countryCode }, { "isUid", false } }));
+        EXPECT_TRUE(token.envelope["success"].boolValue()) << token.envelope.toJSON();
+        lastToken = token.envelope["result"]["token"].stringValue();
+        auto encrypted = jvsdk_hexRSAEncryptWithPublicKey(jvsdk_md5String(password), token.envelope["result"]["pbKey"].stringValue());
+        EXPECT_TRUE(encrypted);
+        return client->call("jarvo.m.user.email.password.login", "3.0",
+            Value::dict({ { "email", email }, { "countryCode", countryCode }, { "passwd", encrypted.value_or("") },
+                { "token", lastToken }, { "ifencrypt", 1 }, { "options", Value::dict({ { "group", 1 } }) } }));
+    }
+
+    std::string lastToken;
+};
+
+} // namespace
+
+TEST_F(LocalCloudAccount, TheDemoAccountSignsInAndGetsASessionForThisCloud)
+{
+    auto seeded = CloudDemo::seed(cloud);
+    ASSERT_TRUE(seeded);
+    auto reply = login(CloudDemo::kEmail, CloudDemo::kCountryCode, CloudDemo::kPassword);
+    ASSERT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    const Value& user = reply.envelope["result"];
+    EXPECT_EQ(user["uid"].stringValue(), seeded->uid);
+    EXPECT_EQ(user["email"].stringValue(), CloudDemo::kEmail);
+    EXPECT_EQ(user["domain"]["mobileApiUrl"].stringValue(), cloud.apiUrl());
+    EXPECT_EQ(user["domain"]["regionCode"].stringValue(), "AZ");
+    auto session = cloud.store().session(user["sid"].stringValue());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->ecode, user["ecode"].stringValue());
+    EXPECT_EQ(session->appKey, app.appKey);
+
+    // The session works, and logging out ends it.
+    client->setSession(session->sid, session->ecode);
+    EXPECT_TRUE(client->call("jarvo.m.user.info.get", "1.0", Value(Value::Dictionary {})).envelope["success"].boolValue());
+    EXPECT_TRUE(client->call("jarvo.m.user.loginout", "1.0", Value(Value::Dictionary {})).envelope["result"].boolValue());
+    auto after = client->call("jarvo.m.user.info.get", "1.0", Value(Value::Dictionary {}));
+    ASSERT_TRUE(after.signValid) << "an ended session's replies are still signed with its key";
+    EXPECT_EQ(after.envelope["errorCode"].stringValue(), "USER_SESSION_LOSS");
+
+    ASSERT_EQ(cloud.store().homes(seeded->uid).size(), 1u);
+    EXPECT_EQ(cloud.store().devices(cloud.store().homes(seeded->uid)[0].homeId).size(), 2u);
+    EXPECT_TRUE(CloudDemo::seed(cloud)) << "seeding twice keeps the first account";
+    EXPECT_EQ(CloudDemo::seed(cloud)->uid, seeded->uid);
+}
+
+TEST_F(LocalCloudAccount, WrongPasswordsAndUnknownAccountsLookTheSame)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    auto wrong = login(CloudDemo::kEmail, CloudDemo::kCountryCode, "not-it");
+    auto unknown = login("nobody@kalvor.test", CloudDemo::kCountryCode, CloudDemo::kPassword);
+    auto otherCountry = login(CloudDemo::kEmail, "86", CloudDemo::kPassword);
+    for (const auto* reply : { &wrong, &unknown, &otherCountry }) {
+        EXPECT_FALSE(reply->envelope["success"].boolValue());
+        EXPECT_EQ(reply->envelope["errorCode"].stringValue(), "USER_PASSWD_WRONG");
+        EXPECT_EQ(reply->envelope["errorMsg"], wrong.envelope["errorMsg"]);
+    }
+}
+
+TEST_F(LocalCloudAccount, ATokenServesOneLoginForTheNameItWasAskedFor)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(login(CloudDemo::kEmail, CloudDemo::kCountryCode, CloudDemo::kPassword).envelope["success"].boolValue());
+
+    auto token = client->call("jarvo.m.user.username.token.get", "2.0",
+        Value::dict({ { "username", CloudDemo::kEmail }, { "countryCode", CloudDemo::kCountryCode } }));
+    std::string pbKey = token.envelope["result"]["pbKey"].stringValue();
+    std::string encrypted = *jvsdk_hexRSAEncryptWithPublicKey(jvsdk_md5String(CloudDemo::kPassword), pbKey);
+    auto loginWith = [&](const std::string& tokenText) {
+        return client->call("jarvo.m.user.email.password.login", "3.0",
+            Value::dict({ { "email", CloudDemo::kEmail }, { "countryCode", CloudDemo::kCountryCode }, { "passwd", encrypted },
+                { "token", tokenText }, { "ifencrypt", 1 } }));
+    };
+    EXPECT_FALSE(loginWith(lastToken).envelope["success"].boolValue()) << "a used token";
+    EXPECT_FALSE(loginWith("").envelope["success"].boolValue()) << "no token";
+    EXPECT_TRUE(loginWith(token.envelope["result"]["token"].stringValue()).envelope["success"].boolValue());
+}

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudCrypto.h"
+
+namespace {
+
+class LocalCloudBatch : public CloudTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudTestFixture::SetUp();
+        session = signIn();
+        cloud.registerApi("test.double", CloudApiSpec { { "1.0" }, false, [](CloudCallContext& call) {
+            return CloudReply::ok(call.params["n"].intValue() * 2);
+        } });
+        cloud.registerApi("test.session", CloudApiSpec { { "1.0" }, true, [](CloudCallContext& call) {
+            return CloudReply::ok(call.session->uid);
+        } });
+    }
+
+    // A batch entry built as the app builds one from its own sub-request.
+    Value entry(const std::string& api, const std::string& version, const Value& params)
+    {
+        CloudTestRequest sub = client->make(api, version, params);
+        Value e = Value::dict({
+            { "a", api },
+            { "v", version },
+            { "requestId", sub.common["requestId"] },
+            { "t", sub.common["time"] },
+            { "et", "0.0.2" },
+            { "sign", client->sign(sub) },
+        });
+        if (!params.isEmpty())
+            e.set("params", client->postData(sub));
+        return e;
+    }
+
+    CloudTestReply sendBatch(Value::Array entries)
+    {
+        return client->call("jarvo.m.api.batch.invoke", "1.0", Value::dict({ { "apis", Value(std::move(entries)) } }));
+    }
+
+    CloudSession session;
+};
+
+} // namespace
+
+TEST_F(LocalCloudBatch, RunsEveryEntryInOrderWithItsOwnKey)
+{
+    auto reply = sendBatch({
+        entry("test.double", "1.0", Value::dict({ { "n", 21 } })),
+        entry("test.session", "1.0", Value(Value::Dictionary {})),
+        entry("test.double", "1.0", Value::dict({ { "n", -4 } })),
+    });
+    ASSERT_TRUE(reply.signValid) << reply.body;
+    const Value& results = reply.envelope["result"];
+    ASSERT_TRUE(results.isArray()) << reply.envelope.toJSON();
+    ASSERT_EQ(results.count(), 3u);
+    EXPECT_EQ(results[0], Value::dict({ { "a", "test.double" }, { "success", true }, { "result", 42 }, { "t", results[0]["t"] } }));
+    EXPECT_EQ(results[1]["result"].stringValue(), session.uid) << "entries run under the batch's session";
+    EXPECT_EQ(results[2]["result"].intValue(), -8);
+    EXPECT_FALSE(results[0].contains("sign")) << "elements are covered by the batch's own seal";
+
+    auto all = cloud.received();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].apiName, "jarvo.m.api.batch.invoke");
+    EXPECT_FALSE(all[0].batchEntry);
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_TRUE(all[i].batchEntry) << i;
+    EXPECT_EQ(all[1].params, Value::dict({ { "n", 21 } }));
+    EXPECT_EQ(all[3].params, Value::dict({ { "n", -4 } }));
+}
+
+TEST_F(LocalCloudBatch, AnEntryFailsAloneWithItsOwnError)
+{
+    Value broken = entry("test.double", "1.0", Value::dict({ { "n", 1 } }));
+    broken.set("params", entry("test.double", "1.0", Value::dict({ { "n", 1 } }))["params"]); // another entry's key
+    cloud.injectFault(CloudFault::serverError("test.session", "USER_SESSION_LOSS"));
+    cloud.injectFault(CloudFault::serverError("test.double", "TIME_VALIDATE_FAILED"));
+
+    auto reply = sendBatch({
+        entry("test.session", "1.0", Value(Value::Dictionary {})),
+        broken,
+        entry("jarvo.m.no.such.call", "1.0", Value(Value::Dictionary {})),
+        entry("test.double", "1.0", Value::dict({ { "n", 5 } })),
+        entry("test.double", "1.0", Value::dict({ { "n", 6 } })),
+    });
+    ASSERT_TRUE(reply.envelope["success"].boolValue()) << "the batch itself succeeds: " << reply.envelope.toJSON();
+    const Value& results = reply.envelope["result"];
+    ASSERT_EQ(results.count(), 5u);
+    struct Expect {
+        const char* errorCode;
+    };
+    const Expect expected[] = { { "USER_SESSION_LOSS" }, { "DECRYPT_FAILED" }, { "API_NOT_FOUND" }, { "TIME_VALIDATE_FAILED" }, { nullptr } };
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!expected[i].errorCode) {
+            EXPECT_TRUE(results[i]["success"].boolValue()) << i;
+            EXPECT_EQ(results[i]["result"].intValue(), 12);
+            continue;
+        }
+        EXPECT_FALSE(results[i]["success"].boolValue()) << i;
+        EXPECT_EQ(results[i]["errorCode"].stringValue(), expected[i].errorCode) << i;
+    }
+    EXPECT_NEAR(results[3]["timestamp"].doubleValue(), cloud.now(), 2);
+}
+
+TEST_F(LocalCloudBatch, ResultShapeCanBeOverriddenForTheAppsEdgeCases)
+{
+    cloud.injectFault(CloudFault::overrideResult("jarvo.m.api.batch.invoke", Value::dict({ { "not", "a list" } })));
+    auto objectResult = sendBatch({ entry("test.double", "1.0", Value::dict({ { "n", 1 } })) });
+    EXPECT_TRUE(objectResult.envelope["result"].isDictionary());
+    EXPECT_EQ(cloud.receivedCount("test.double"), 0u) << "an overridden batch runs no entry";
+
+    auto empty = sendBatch({});
+    EXPECT_EQ(empty.envelope["result"], Value(Value::Array {}));
+
+    auto notAList = client->call("jarvo.m.api.batch.invoke", "1.0", Value::dict({ { "apis", "x" } }));
+    EXPECT_EQ(notAList.envelope["errorCode"].stringValue(), "PARAM_ERROR");
+}
+
+TEST_F(LocalCloudBatch, PlainBatchesCarryParameterObjects)
+{
+    Value entries = Value::array({ Value::dict({ { "a", "test.double" }, { "v", "1.0" }, { "requestId", "R1" },
+        { "t", "1" }, { "et", "0.0.1" }, { "sign", "s" }, { "params", Value::dict({ { "n", 8 } }) } }) });
+    CloudTestRequest request = client->make("jarvo.m.api.batch.invoke", "1.0", Value::dict({ { "apis", entries } }));
+    request.encrypted = false;
+    auto reply = client->send(request);
+    ASSERT_FALSE(reply.sealed);
+    EXPECT_EQ(reply.json["result"][0]["result"].intValue(), 16) << reply.body;
+}

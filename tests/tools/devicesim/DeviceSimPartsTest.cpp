@@ -1,0 +1,50 @@
+// The simulator's own parts: device lists and the broker launcher.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+#include "tools/devicesim/DeviceSimBroker.h"
+#include "tools/devicesim/DeviceSimProfile.h"
+
+TEST(DeviceSimProfileTest, ReadsAListAndRefusesWhatIsNotOne)
+{
+    auto list = DeviceSimProfile::listFromJSON(
+        R"([{"gwId":"a","localKey":"k","lpv":"3.4","encrypt":false,"dps":{"1":true}},{"gwId":"b"}])");
+    ASSERT_TRUE(list) << list.error().description();
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].lpv, "3.4");
+    EXPECT_FALSE((*list)[0].encrypt);
+    EXPECT_EQ((*list)[0].dps["1"], Value(true));
+    EXPECT_EQ((*list)[1].lpv, "3.3");
+    EXPECT_TRUE((*list)[1].encrypt);
+
+    for (const char* bad : { R"([{"localKey":"k"}])", R"("text")", R"([1])", "{" })
+        EXPECT_FALSE(DeviceSimProfile::listFromJSON(bad)) << bad;
+}
+
+TEST(DeviceSimBrokerTest, AMissingBrokerProgramFailsCleanly)
+{
+    testsupport::TempDir dir;
+    DeviceSimBroker::Options options;
+    options.workDir = dir.path();
+    options.mosquittoPath = (dir.path() / "no-such-mosquitto").string();
+    DeviceSimBroker broker(options);
+    auto started = broker.start();
+    ASSERT_FALSE(started);
+    EXPECT_FALSE(broker.isRunning());
+}
+
+TEST(DeviceSimBrokerTest, ARestartKeepsThePort)
+{
+    testsupport::TempDir dir;
+    DeviceSimBroker::Options options;
+    options.workDir = dir.path();
+    DeviceSimBroker broker(options);
+    ASSERT_TRUE(broker.start()) << broker.log();
+    std::uint16_t port = broker.port();
+    broker.stop();
+    EXPECT_FALSE(broker.isRunning());
+    ASSERT_TRUE(broker.start()) << broker.log();
+    EXPECT_EQ(broker.port(), port);
+    EXPECT_TRUE(broker.isRunning());
+}

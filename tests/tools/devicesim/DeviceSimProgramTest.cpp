@@ -1,0 +1,202 @@
+// The devicesim program as the local cloud's demo starts it: a child
+// process that announces itself, serves the LAN protocol and speaks MQTT
+// through the broker, until SIGTERM.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "sdk/base/lan/JarvoSmartSocketChannel.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "tests/sdk/base/lan/LanRecordingDelegate.h"
+#include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/tools/devicesim/Eventually.h"
+
+namespace {
+
+constexpr const char* kGwId = "demo_plug_01";
+constexpr const char* kLocalKey = "a1b2c3d4e5f60718";
+
+class RunningSimulator {
+public:
+    explicit RunningSimulator(std::vector<std::string> args)
+    {
+        std::vector<std::string> all { DEVICESIM_PATH };
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+        fcntl(m_out, F_SETFL, O_NONBLOCK);
+    }
+
+    ~RunningSimulator()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+
+    // The next line the program printed, read without blocking the run loop.
+    Value nextLine()
+    {
+        eventually([&] {
+            char buffer[512];
+            ssize_t count = ::read(m_out, buffer, sizeof buffer);
+            if (count > 0)
+                m_pending.append(buffer, std::size_t(count));
+            return m_pending.find('\n') != std::string::npos || count == 0;
+        });
+        auto end = m_pending.find('\n');
+        if (end == std::string::npos)
+            return Value();
+        std::string line = m_pending.substr(0, end);
+        m_pending.erase(0, end + 1);
+        return Value::fromJSON(line).value_or(Value());
+    }
+
+    int terminate()
+    {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return status;
+    }
+
+private:
+    pid_t m_pid { -1 };
+    int m_out { -1 };
+    std::string m_pending;
+};
+
+std::uint16_t freeUdpPort()
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+TEST(DeviceSimProgramTest, AnnouncesServesTheLanAndEndsOnSigterm)
+{
+    auto lan = JarvoSmartSocketChannel::create();
+    auto delegate = std::make_shared<LanRecordingDelegate>();
+    lan->addDelegate(delegate);
+    std::uint16_t udpPort = freeUdpPort();
+    lan->initUdpServerWithPort(udpPort);
+    ASSERT_TRUE(lan->hasUdpServerWithPort(udpPort));
+
+    RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--lpv", "3.4", "--product-key",
+        "pk_plug", "--dps", R"({"1":false,"4":120})", "--bind", "127.0.0.1", "--tcp-port", "0", "--broadcast-host",
+        "127.0.0.1", "--broadcast-ports", std::to_string(udpPort), "--broadcast-interval", "0" });
+    Value ready = simulator.nextLine();
+    ASSERT_EQ(ready["gwId"].stringValue(), kGwId) << ready.toJSON();
+    auto tcpPort = std::uint16_t(ready["tcpPort"].intValue());
+    ASSERT_NE(tcpPort, 0);
+
+    // The broadcast tells the LAN service whom to connect to.
+    ASSERT_TRUE(eventually([&] { return !delegate->udpRecords.empty(); }));
+    const auto& announcement = delegate->udpRecords[0];
+    EXPECT_EQ(announcement.type(), 35);
+    EXPECT_EQ(announcement.body()["gwId"].stringValue(), kGwId);
+    EXPECT_EQ(announcement.body()["productKey"].stringValue(), "pk_plug");
+
+    lan->setGatewayPort(tcpPort);
+    lan->initTcpClientWithHost(announcement.body()["ip"].stringValue(),
+        Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "lpv", "3.4" }, { "encrypt", true } }));
+    ASSERT_TRUE(eventually([&] { return !delegate->connected.empty() || !delegate->disconnected.empty(); }));
+    ASSERT_TRUE(lan->hasTcpClientWithDevId(kGwId));
+    auto query = std::make_shared<JarvoSmartSocketWriteModel>();
+    query->setGwId(kGwId);
+    query->setType(18);
+    query->setBody(Value::dict());
+    Value reply;
+    lan->sendTcpRequest(query, [&](const Value& body) { reply = body; }, [] { ADD_FAILURE() << "query failed"; });
+    ASSERT_TRUE(eventually([&] { return !reply.isNil(); }));
+    EXPECT_EQ(reply["dps"]["4"].intValue(), 120);
+
+    int status = simulator.terminate();
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(eventually([&] { return !delegate->disconnected.empty(); }));
+    lan->closeUdpServerWithPort(udpPort);
+}
+
+TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
+{
+    MqttTestBroker broker;
+    ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+    RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--dps", R"({"1":false})", "--bind",
+        "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "", "--mqtt-host",
+        "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
+        MqttTestBroker::kDeviceUser, "--mqtt-password", MqttTestBroker::kDevicePassword });
+    ASSERT_EQ(simulator.nextLine()["gwId"].stringValue(), kGwId);
+
+    auto channel = JarvoSmartMQTTChannel::create();
+    channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
+    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
+    auto delegate = std::make_shared<MqttRecordingDelegate>();
+    channel->addDelegate(delegate);
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId("iOS_program_test");
+    config.setUserName(MqttTestBroker::kAppUser);
+    config.setPassword(MqttTestBroker::kAppPassword);
+    config.setMbHost(MqttTestBroker::kHostName);
+    config.setPort(broker.broker->port());
+    config.setUseSSL(true);
+    channel->startConnectToHostWithMqttConfig(config);
+    ASSERT_TRUE(eventually([&] { return delegate->count(2) == 1; }));
+    bool subscribed = false;
+    channel->subscribeToTopic(std::string("smart/mb/in/") + kGwId,
+        Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "pv", 2.2 } }), [&] { subscribed = true; },
+        nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
+
+    Value ready = simulator.nextLine();
+    ASSERT_EQ(ready["mqtt"].stringValue(), "ready") << ready.toJSON();
+    ASSERT_EQ(ready["gwId"].stringValue(), kGwId);
+
+    JarvoSmartPublishMessageModel command;
+    command.setDevId(kGwId);
+    command.setLocalKey(kLocalKey);
+    command.setProtocol(5);
+    command.setPv(2.2);
+    command.setBody(Value::dict({ { "devId", kGwId }, { "dps", Value::dict({ { "1", true } }) } }));
+    channel->publishMessageWithMessageModel(command, std::string("smart/mb/out/") + kGwId, nullptr,
+        [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return !delegate->messages.empty(); }));
+    EXPECT_EQ(delegate->messages[0].model.devId(), kGwId);
+    EXPECT_EQ(delegate->messages[0].model.protocol(), 4);
+    EXPECT_EQ(delegate->messages[0].model.message()["dps"]["1"], Value(true));
+    channel->close();
+    EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
+}

@@ -1,0 +1,21 @@
+#include "tools/cloud/CloudApiRegistry.h"
+
+#include <algorithm>
+
+void CloudApiRegistry::add(std::string name, CloudApiSpec spec)
+{
+    std::lock_guard guard(m_lock);
+    m_specs[std::move(name)] = std::move(spec);
+}
+
+std::optional<CloudApiSpec> CloudApiRegistry::find(std::string_view name, std::string_view version) const
+{
+    std::lock_guard guard(m_lock);
+    auto it = m_specs.find(name);
+    if (it == m_specs.end())
+        return std::nullopt;
+    const auto& versions = it->second.versions;
+    if (!versions.empty() && std::find(versions.begin(), versions.end(), version) == versions.end())
+        return std::nullopt;
+    return it->second;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// CloudDemo: the demo account the run command's cloud starts with, so a new
+// user sees the app work without any outside service.
+//
+//   e-mail demo@kalvor.test, country code 1, password "kalvor-demo",
+//   one home ("Demo home") with a lamp and a plug.
+//
+// The run command registers the default brand's app with the constants
+// below; the bundle's security image (app/bundle/t_s.bmp) was made for that
+// app key. They are demo credentials of the local cloud, not of any real one.
+//
+// Seeding is idempotent: a store that already holds the account is left as
+// it is.
+
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "tools/cloud/CloudRecords.h"
+
+class LocalCloud;
+
+class CloudDemo {
+public:
+    static constexpr const char* kEmail = "demo@kalvor.test";
+    static constexpr const char* kCountryCode = "1";
+    static constexpr const char* kPassword = "kalvor-demo";
+
+    static constexpr const char* kAppKey = "kalvordemoapp2026k01";
+    static constexpr const char* kAppSecret = "kalvor-demo-app-secret";
+    static constexpr const char* kBundleId = "com.kalvor.smart";
+
+    static Result<CloudAccount> seed(LocalCloud& cloud);
+};

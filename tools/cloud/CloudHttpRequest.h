@@ -1,0 +1,20 @@
+#pragma once
+// CloudHttpRequest: one HTTP request as the cloud's handlers see it,
+// independent of the HTTP library.
+
+#include <map>
+#include <string>
+
+struct CloudHttpRequest {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::string hostHeader;
+    std::string serverName;
+    std::string localAddress;
+    std::string contentType;
+    // Decoded query parameters.
+    std::map<std::string, std::string> query;
+    // Every header, names in lower case.
+    std::map<std::string, std::string> headers;
+};

@@ -1,0 +1,488 @@
+#include "tools/cloud/CloudStore.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+#include "platform/foundation/Hex.h"
+
+namespace {
+
+constexpr const char* kDomain = "JVLocalCloudErrorDomain";
+constexpr int kPasswordIterations = 20000;
+
+std::unexpected<NSError> storeError(sqlite3* db, const std::string& what)
+{
+    return makeError(kDomain, 2, "store: " + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+}
+
+std::string randomHex(std::size_t bytes)
+{
+    Bytes raw(bytes, 0);
+    RAND_bytes(raw.data(), int(raw.size()));
+    return hexEncode(raw);
+}
+
+Bytes passwordHash(const std::string& md5Hex, const Bytes& salt)
+{
+    Bytes out(32, 0);
+    PKCS5_PBKDF2_HMAC(md5Hex.data(), int(md5Hex.size()), salt.data(), int(salt.size()), kPasswordIterations,
+        EVP_sha256(), int(out.size()), out.data());
+    return out;
+}
+
+// One prepared statement; binds by position, starting at 1.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : m_db(db) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    Statement& bind(const std::string& text)
+    {
+        sqlite3_bind_text(m_stmt, ++m_index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(const char* text) { return bind(std::string(text)); }
+    Statement& bind(std::int64_t value)
+    {
+        sqlite3_bind_int64(m_stmt, ++m_index, value);
+        return *this;
+    }
+    Statement& bind(double value)
+    {
+        sqlite3_bind_double(m_stmt, ++m_index, value);
+        return *this;
+    }
+    Statement& bind(bool value) { return bind(std::int64_t(value ? 1 : 0)); }
+    Statement& bind(const Bytes& blob)
+    {
+        sqlite3_bind_blob(m_stmt, ++m_index, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    Status run(const std::string& what)
+    {
+        if (step() != SQLITE_DONE)
+            return storeError(m_db, what);
+        return {};
+    }
+
+    std::string text(int column) const
+    {
+        auto* p = sqlite3_column_text(m_stmt, column);
+        return p ? std::string(reinterpret_cast<const char*>(p), std::size_t(sqlite3_column_bytes(m_stmt, column))) : std::string();
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    Bytes blob(int column) const
+    {
+        auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, column));
+        return p ? Bytes(p, p + sqlite3_column_bytes(m_stmt, column)) : Bytes();
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt { nullptr };
+    int m_index { 0 };
+};
+
+constexpr const char* kAccountColumns =
+    "uid, username, country_code, email, mobile, nickname, head_pic, timezone_id, region_code, partner_identity, temp_unit, data_version";
+
+CloudAccount readAccount(const Statement& s)
+{
+    CloudAccount a;
+    a.uid = s.text(0);
+    a.username = s.text(1);
+    a.countryCode = s.text(2);
+    a.email = s.text(3);
+    a.mobile = s.text(4);
+    a.nickname = s.text(5);
+    a.headPic = s.text(6);
+    a.timezoneId = s.text(7);
+    a.regionCode = s.text(8);
+    a.partnerIdentity = s.text(9);
+    a.tempUnit = s.integer(10);
+    a.dataVersion = s.integer(11);
+    return a;
+}
+
+CloudHome readHome(const Statement& s)
+{
+    return CloudHome { s.integer(0), s.text(1), s.text(2), s.text(3), s.real(4), s.real(5) };
+}
+
+CloudDevice readDevice(const Statement& s)
+{
+    CloudDevice d;
+    d.devId = s.text(0);
+    d.homeId = s.integer(1);
+    d.name = s.text(2);
+    d.productId = s.text(3);
+    d.localKey = s.text(4);
+    d.online = s.integer(5) != 0;
+    d.dps = Value::fromJSON(s.text(6)).value_or(Value(Value::Dictionary {}));
+    return d;
+}
+
+std::string textArrayJSON(const std::vector<std::string>& items)
+{
+    Value::Array array;
+    for (const auto& item : items)
+        array.emplace_back(item);
+    return Value(array).toJSON();
+}
+
+} // namespace
+
+CloudStore::CloudStore(sqlite3* db)
+    : m_db(db)
+{
+}
+
+CloudStore::~CloudStore()
+{
+    sqlite3_close(m_db);
+}
+
+Result<std::unique_ptr<CloudStore>> CloudStore::open(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        auto error = storeError(db, "open " + path);
+        sqlite3_close(db);
+        return error;
+    }
+    std::unique_ptr<CloudStore> store(new CloudStore(db));
+    JV_TRY_STATUS(store->migrate());
+    return store;
+}
+
+std::string CloudStore::cipherVersion() const
+{
+    std::lock_guard guard(m_lock);
+    std::string version;
+    sqlite3_exec(
+        m_db, "PRAGMA cipher_version;",
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0])
+                *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &version, nullptr);
+    return version;
+}
+
+Status CloudStore::exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown";
+        sqlite3_free(message);
+        return makeError(kDomain, 2, std::string("store: ") + text);
+    }
+    return {};
+}
+
+Status CloudStore::migrate()
+{
+    return exec(R"sql(
+        PRAGMA foreign_keys = ON;
+        CREATE TABLE IF NOT EXISTS apps (
+            app_key TEXT PRIMARY KEY, app_secret TEXT NOT NULL, bundle_id TEXT NOT NULL DEFAULT '',
+            image_secret BLOB NOT NULL);
+        CREATE TABLE IF NOT EXISTS accounts (
+            uid TEXT PRIMARY KEY, username TEXT NOT NULL DEFAULT '', country_code TEXT NOT NULL DEFAULT '',
+            email TEXT NOT NULL DEFAULT '', mobile TEXT NOT NULL DEFAULT '', nickname TEXT NOT NULL DEFAULT '',
+            head_pic TEXT NOT NULL DEFAULT '', timezone_id TEXT NOT NULL DEFAULT '', region_code TEXT NOT NULL DEFAULT '',
+            partner_identity TEXT NOT NULL DEFAULT '', temp_unit INTEGER NOT NULL DEFAULT 1,
+            data_version INTEGER NOT NULL DEFAULT 1, password_salt BLOB, password_hash BLOB);
+        CREATE TABLE IF NOT EXISTS sessions (
+            sid TEXT PRIMARY KEY, ecode TEXT NOT NULL, uid TEXT NOT NULL REFERENCES accounts(uid),
+            app_key TEXT NOT NULL, created REAL NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS homes (
+            home_id INTEGER PRIMARY KEY AUTOINCREMENT, owner_uid TEXT NOT NULL, name TEXT NOT NULL,
+            geo_name TEXT NOT NULL DEFAULT '', lon REAL NOT NULL DEFAULT 0, lat REAL NOT NULL DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS devices (
+            dev_id TEXT PRIMARY KEY, home_id INTEGER NOT NULL, name TEXT NOT NULL, product_id TEXT NOT NULL DEFAULT '',
+            local_key TEXT NOT NULL DEFAULT '', online INTEGER NOT NULL DEFAULT 1, dps TEXT NOT NULL DEFAULT '{}');
+        CREATE TABLE IF NOT EXISTS dns_records (host TEXT PRIMARY KEY, ips TEXT NOT NULL, ttl INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS pinned_certificates (domain TEXT PRIMARY KEY, certs TEXT NOT NULL);
+        CREATE TABLE IF NOT EXISTS objects (
+            path TEXT PRIMARY KEY, content BLOB NOT NULL, content_type TEXT NOT NULL, stored REAL NOT NULL);
+    )sql");
+}
+
+Status CloudStore::putApp(const CloudApp& app)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO apps (app_key, app_secret, bundle_id, image_secret) VALUES (?, ?, ?, ?)");
+    return s.bind(app.appKey).bind(app.appSecret).bind(app.bundleId).bind(app.imageSecret).run("put app");
+}
+
+std::optional<CloudApp> CloudStore::app(const std::string& appKey) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT app_key, app_secret, bundle_id, image_secret FROM apps WHERE app_key = ?");
+    s.bind(appKey);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return CloudApp { s.text(0), s.text(1), s.text(2), s.blob(3) };
+}
+
+Result<std::string> CloudStore::createAccount(const CloudAccount& account, const std::string& passwordMd5Hex)
+{
+    CloudAccount stored = account;
+    if (stored.uid.empty())
+        stored.uid = "ay" + randomHex(10);
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db,
+            "INSERT INTO accounts (uid, username, country_code, email, mobile, nickname, head_pic, timezone_id, "
+            "region_code, partner_identity, temp_unit, data_version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        s.bind(stored.uid).bind(stored.username).bind(stored.countryCode).bind(stored.email).bind(stored.mobile)
+            .bind(stored.nickname).bind(stored.headPic).bind(stored.timezoneId).bind(stored.regionCode)
+            .bind(stored.partnerIdentity).bind(stored.tempUnit).bind(stored.dataVersion);
+        JV_TRY_STATUS(s.run("create account"));
+    }
+    if (!passwordMd5Hex.empty())
+        JV_TRY_STATUS(setPassword(stored.uid, passwordMd5Hex));
+    return stored.uid;
+}
+
+Status CloudStore::updateAccount(const CloudAccount& account)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db,
+        "UPDATE accounts SET username = ?, country_code = ?, email = ?, mobile = ?, nickname = ?, head_pic = ?, "
+        "timezone_id = ?, region_code = ?, partner_identity = ?, temp_unit = ?, data_version = ? WHERE uid = ?");
+    s.bind(account.username).bind(account.countryCode).bind(account.email).bind(account.mobile).bind(account.nickname)
+        .bind(account.headPic).bind(account.timezoneId).bind(account.regionCode).bind(account.partnerIdentity)
+        .bind(account.tempUnit).bind(account.dataVersion).bind(account.uid);
+    return s.run("update account");
+}
+
+std::optional<CloudAccount> CloudStore::account(const std::string& uid) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, (std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE uid = ?").c_str());
+    s.bind(uid);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return readAccount(s);
+}
+
+std::optional<CloudAccount> CloudStore::accountByName(const std::string& countryCode, const std::string& name) const
+{
+    if (name.empty())
+        return std::nullopt;
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, (std::string("SELECT ") + kAccountColumns
+                          + " FROM accounts WHERE country_code = ? AND (username = ? OR email = ? OR mobile = ?)"
+                            " ORDER BY uid LIMIT 1").c_str());
+    s.bind(countryCode).bind(name).bind(name).bind(name);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return readAccount(s);
+}
+
+bool CloudStore::checkPassword(const std::string& uid, const std::string& passwordMd5Hex) const
+{
+    Bytes salt, hash;
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "SELECT password_salt, password_hash FROM accounts WHERE uid = ?");
+        s.bind(uid);
+        if (s.step() != SQLITE_ROW)
+            return false;
+        salt = s.blob(0);
+        hash = s.blob(1);
+    }
+    if (salt.empty() || hash.size() != 32)
+        return false;
+    Bytes candidate = passwordHash(passwordMd5Hex, salt);
+    return CRYPTO_memcmp(candidate.data(), hash.data(), hash.size()) == 0;
+}
+
+Status CloudStore::setPassword(const std::string& uid, const std::string& passwordMd5Hex)
+{
+    Bytes salt(16, 0);
+    RAND_bytes(salt.data(), int(salt.size()));
+    Bytes hash = passwordHash(passwordMd5Hex, salt);
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "UPDATE accounts SET password_salt = ?, password_hash = ? WHERE uid = ?");
+    return s.bind(salt).bind(hash).bind(uid).run("set password");
+}
+
+Result<CloudSession> CloudStore::createSession(const std::string& uid, const std::string& appKey, double now)
+{
+    CloudSession session { "ay" + randomHex(16), randomHex(8), uid, appKey, now, false };
+    JV_TRY_STATUS(putSession(session));
+    return session;
+}
+
+Status CloudStore::putSession(const CloudSession& session)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO sessions (sid, ecode, uid, app_key, created, revoked) VALUES (?, ?, ?, ?, ?, ?)");
+    return s.bind(session.sid).bind(session.ecode).bind(session.uid).bind(session.appKey).bind(session.created)
+        .bind(session.revoked).run("put session");
+}
+
+std::optional<CloudSession> CloudStore::session(const std::string& sid) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT sid, ecode, uid, app_key, created, revoked FROM sessions WHERE sid = ?");
+    s.bind(sid);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return CloudSession { s.text(0), s.text(1), s.text(2), s.text(3), s.real(4), s.integer(5) != 0 };
+}
+
+Status CloudStore::revokeSession(const std::string& sid)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "UPDATE sessions SET revoked = 1 WHERE sid = ?");
+    return s.bind(sid).run("revoke session");
+}
+
+Result<std::int64_t> CloudStore::createHome(const CloudHome& home)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, home.homeId > 0
+            ? "INSERT INTO homes (owner_uid, name, geo_name, lon, lat, home_id) VALUES (?, ?, ?, ?, ?, ?)"
+            : "INSERT INTO homes (owner_uid, name, geo_name, lon, lat) VALUES (?, ?, ?, ?, ?)");
+    s.bind(home.ownerUid).bind(home.name).bind(home.geoName).bind(home.lon).bind(home.lat);
+    if (home.homeId > 0)
+        s.bind(home.homeId);
+    JV_TRY_STATUS(s.run("create home"));
+    return std::int64_t(sqlite3_last_insert_rowid(m_db));
+}
+
+std::vector<CloudHome> CloudStore::homes(const std::string& ownerUid) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT home_id, owner_uid, name, geo_name, lon, lat FROM homes WHERE owner_uid = ? ORDER BY home_id");
+    s.bind(ownerUid);
+    std::vector<CloudHome> result;
+    while (s.step() == SQLITE_ROW)
+        result.push_back(readHome(s));
+    return result;
+}
+
+std::optional<CloudHome> CloudStore::home(std::int64_t homeId) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT home_id, owner_uid, name, geo_name, lon, lat FROM homes WHERE home_id = ?");
+    s.bind(homeId);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return readHome(s);
+}
+
+Status CloudStore::putDevice(const CloudDevice& device)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO devices (dev_id, home_id, name, product_id, local_key, online, dps) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    return s.bind(device.devId).bind(device.homeId).bind(device.name).bind(device.productId).bind(device.localKey)
+        .bind(device.online).bind(device.dps.toJSON()).run("put device");
+}
+
+std::optional<CloudDevice> CloudStore::device(const std::string& devId) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT dev_id, home_id, name, product_id, local_key, online, dps FROM devices WHERE dev_id = ?");
+    s.bind(devId);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return readDevice(s);
+}
+
+std::vector<CloudDevice> CloudStore::devices(std::int64_t homeId) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT dev_id, home_id, name, product_id, local_key, online, dps FROM devices WHERE home_id = ? ORDER BY dev_id");
+    s.bind(homeId);
+    std::vector<CloudDevice> result;
+    while (s.step() == SQLITE_ROW)
+        result.push_back(readDevice(s));
+    return result;
+}
+
+Status CloudStore::putDnsRecord(const CloudDnsRecord& record)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO dns_records (host, ips, ttl) VALUES (?, ?, ?)");
+    return s.bind(record.host).bind(textArrayJSON(record.ips)).bind(record.ttl).run("put dns record");
+}
+
+std::optional<CloudDnsRecord> CloudStore::dnsRecord(const std::string& host) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT host, ips, ttl FROM dns_records WHERE host = ?");
+    s.bind(host);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    CloudDnsRecord record { s.text(0), {}, s.integer(2) };
+    Value ips = Value::fromJSON(s.text(1)).value_or(Value());
+    for (const auto& ip : ips.arrayValue())
+        record.ips.push_back(ip.stringValue());
+    return record;
+}
+
+Status CloudStore::putPinEntry(const CloudPinEntry& entry)
+{
+    Value::Array certs;
+    for (const auto& cert : entry.certs)
+        certs.push_back(Value::dict({ { "sha256", cert.sha256 }, { "eTime", cert.eTime } }));
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO pinned_certificates (domain, certs) VALUES (?, ?)");
+    return s.bind(entry.domain).bind(Value(certs).toJSON()).run("put pin entry");
+}
+
+Status CloudStore::clearPinEntries()
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "DELETE FROM pinned_certificates");
+    return s.run("clear pin entries");
+}
+
+std::vector<CloudPinEntry> CloudStore::pinEntries() const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT domain, certs FROM pinned_certificates ORDER BY domain");
+    std::vector<CloudPinEntry> result;
+    while (s.step() == SQLITE_ROW) {
+        CloudPinEntry entry { s.text(0), {} };
+        Value certs = Value::fromJSON(s.text(1)).value_or(Value());
+        for (const auto& cert : certs.arrayValue())
+            entry.certs.push_back({ cert["sha256"].stringValue(), cert["eTime"].doubleValue() });
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+Status CloudStore::putObject(const std::string& path, const Bytes& content, const std::string& contentType, double now)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO objects (path, content, content_type, stored) VALUES (?, ?, ?, ?)");
+    return s.bind(path).bind(content).bind(contentType).bind(now).run("put object");
+}
+
+std::optional<Bytes> CloudStore::object(const std::string& path) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT content FROM objects WHERE path = ?");
+    s.bind(path);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return s.blob(0);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// CloudStore: the local cloud's data in SQLite.
+//
+// Apps (key and secret), accounts with salted password hashes, sessions,
+// homes, devices, HTTP-DNS answers, pinned-certificate lists and the
+// object-storage files. A path of ":memory:" keeps everything in memory
+// (tests); a file path keeps it across runs (the program).
+//
+//   auto store = CloudStore::open(":memory:");
+//   (*store)->putApp({"key", "secret", "com.kalvor.smart"});
+//   auto uid = (*store)->createAccount(account, md5Hex("demo-password"));
+//
+// Every statement binds its values; no text from a request ever becomes
+// SQL. Passwords arrive as the lower-case MD5 hex the app sends and are kept
+// only as PBKDF2-HMAC-SHA256 with a random salt.
+//
+// Thread-safety: every method may be called from any thread (one lock).
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+#include "tools/cloud/CloudRecords.h"
+
+struct sqlite3;
+
+class CloudStore {
+public:
+    static Result<std::unique_ptr<CloudStore>> open(const std::string& path);
+    ~CloudStore();
+    CloudStore(const CloudStore&) = delete;
+    CloudStore& operator=(const CloudStore&) = delete;
+
+    Status putApp(const CloudApp& app);
+    std::optional<CloudApp> app(const std::string& appKey) const;
+
+    // Makes a uid when the account has none; returns the uid.
+    Result<std::string> createAccount(const CloudAccount& account, const std::string& passwordMd5Hex);
+    Status updateAccount(const CloudAccount& account);
+    std::optional<CloudAccount> account(const std::string& uid) const;
+    // By user name, e-mail or mobile number within one country code.
+    std::optional<CloudAccount> accountByName(const std::string& countryCode, const std::string& name) const;
+    bool checkPassword(const std::string& uid, const std::string& passwordMd5Hex) const;
+    Status setPassword(const std::string& uid, const std::string& passwordMd5Hex);
+
+    // A new session with a random sid and ecode.
+    Result<CloudSession> createSession(const std::string& uid, const std::string& appKey, double now);
+    Status putSession(const CloudSession& session);
+    std::optional<CloudSession> session(const std::string& sid) const;
+    Status revokeSession(const std::string& sid);
+
+    Result<std::int64_t> createHome(const CloudHome& home);
+    std::vector<CloudHome> homes(const std::string& ownerUid) const;
+    std::optional<CloudHome> home(std::int64_t homeId) const;
+
+    Status putDevice(const CloudDevice& device);
+    std::optional<CloudDevice> device(const std::string& devId) const;
+    std::vector<CloudDevice> devices(std::int64_t homeId) const;
+
+    Status putDnsRecord(const CloudDnsRecord& record);
+    std::optional<CloudDnsRecord> dnsRecord(const std::string& host) const;
+
+    Status putPinEntry(const CloudPinEntry& entry);
+    Status clearPinEntries();
+    std::vector<CloudPinEntry> pinEntries() const;
+
+    Status putObject(const std::string& path, const Bytes& content, const std::string& contentType, double now);
+    std::optional<Bytes> object(const std::string& path) const;
+
+    // SQLCipher's version; empty when the store runs on plain SQLite.
+    std::string cipherVersion() const;
+
+private:
+    explicit CloudStore(sqlite3* db);
+    Status migrate();
+    Status exec(const char* sql);
+
+    sqlite3* m_db { nullptr };
+    mutable std::mutex m_lock;
+};

@@ -1,0 +1,548 @@
+#include "tools/cloud/LocalCloud.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <csignal>
+#include <thread>
+
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudAccountCalls.h"
+#include "tools/cloud/CloudConfigCalls.h"
+#include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudApiGateway.h"
+#include "tools/cloud/CloudApiRegistry.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudFaultPlan.h"
+#include "tools/cloud/CloudObjectStorage.h"
+#include "tools/cloud/CloudReceivedLog.h"
+#include "tools/cloud/CloudReplayGuard.h"
+#include "tools/cloud/CloudSecurityImage.h"
+#include "tools/cloud/CloudServiceEndpoints.h"
+#include "tools/cloud/CloudStorageCalls.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudTimeCalls.h"
+
+namespace {
+
+constexpr const char* kDomain = "JVLocalCloudErrorDomain";
+constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
+
+struct X509Free { void operator()(X509* c) const { X509_free(c); } };
+struct PKeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
+
+// The parsed form of an identity, as the TLS handshake uses it.
+struct LoadedIdentity {
+    CloudServerIdentity identity;
+    std::unique_ptr<X509, X509Free> certificate;
+    std::unique_ptr<EVP_PKEY, PKeyFree> key;
+};
+
+Result<std::shared_ptr<LoadedIdentity>> load(CloudServerIdentity identity)
+{
+    auto loaded = std::make_shared<LoadedIdentity>();
+    BIO* certBio = BIO_new_mem_buf(identity.certificatePem.data(), int(identity.certificatePem.size()));
+    loaded->certificate.reset(PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr));
+    BIO_free(certBio);
+    BIO* keyBio = BIO_new_mem_buf(identity.privateKeyPem.data(), int(identity.privateKeyPem.size()));
+    loaded->key.reset(PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr));
+    BIO_free(keyBio);
+    if (!loaded->certificate || !loaded->key)
+        return makeError(kDomain, 4, "the server identity does not load");
+    loaded->identity = std::move(identity);
+    return loaded;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+struct LocalCloud::Impl {
+    explicit Impl(LocalCloud& owner, LocalCloudOptions options)
+        : options(std::move(options))
+        , gateway(owner, registry, faults, replays, log)
+    {
+    }
+
+    LocalCloudOptions options;
+    std::unique_ptr<CloudStore> store;
+    std::unique_ptr<CloudCertificateAuthority> authority;
+    CloudApiRegistry registry;
+    CloudFaultPlan faults;
+    CloudReplayGuard replays;
+    CloudReceivedLog log;
+    CloudObjectStorage storage;
+    CloudApiGateway gateway;
+
+    mutable std::mutex lock;
+    std::shared_ptr<LoadedIdentity> identity;
+    double skew { 0 };
+
+    std::vector<std::unique_ptr<httplib::SSLServer>> servers;
+    std::vector<std::thread> threads;
+    std::atomic<std::uint16_t> port { 0 };
+    std::atomic<bool> running { false };
+    bool started { false };
+
+    std::shared_ptr<LoadedIdentity> currentIdentity() const
+    {
+        std::lock_guard guard(lock);
+        return identity;
+    }
+
+    Status issueIdentity()
+    {
+        std::vector<std::string> names = options.hostNames;
+        if (options.certificateCoversAddresses) {
+            names.push_back(options.bindAddress);
+            names.insert(names.end(), options.extraAddresses.begin(), options.extraAddresses.end());
+        }
+        JV_TRY(auto issued, authority->issueServerIdentity(names));
+        JV_TRY(auto loaded, load(std::move(issued)));
+        std::lock_guard guard(lock);
+        identity = std::move(loaded);
+        return {};
+    }
+
+    std::unique_ptr<httplib::SSLServer> makeServer()
+    {
+        auto server = std::make_unique<httplib::SSLServer>([this](SSL_CTX& ctx) {
+            SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+            // The identity is chosen per handshake, so a rotation applies to
+            // the next connection.
+            SSL_CTX_set_cert_cb(
+                &ctx,
+                [](SSL* ssl, void* arg) -> int {
+                    auto current = static_cast<Impl*>(arg)->currentIdentity();
+                    if (!current)
+                        return 0;
+                    return SSL_use_certificate(ssl, current->certificate.get()) == 1
+                            && SSL_use_PrivateKey(ssl, current->key.get()) == 1
+                        ? 1
+                        : 0;
+                },
+                this);
+            return true;
+        });
+        server->set_payload_max_length(kMaxBody);
+        if (options.keepAliveSeconds > 0) {
+            server->set_keep_alive_timeout(options.keepAliveSeconds);
+        } else {
+            // "Connection: close" on every reply: a client never reuses a
+            // connection the server is about to drop, and stop() never waits
+            // for an idle one.
+            server->set_keep_alive_max_count(1);
+        }
+        auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            serve(request, response);
+        };
+        server->Get(".*", handler);
+        server->Post(".*", handler);
+        server->Put(".*", handler);
+        server->Delete(".*", handler);
+        return server;
+    }
+
+    void serve(const httplib::Request& raw, httplib::Response& response)
+    {
+        CloudHttpRequest request;
+        request.method = raw.method;
+        request.path = raw.path;
+        request.body = raw.body;
+        request.localAddress = raw.local_addr;
+        for (const auto& [name, value] : raw.headers)
+            request.headers.emplace(lower(name), value);
+        request.hostHeader = raw.get_header_value("Host");
+        request.contentType = raw.get_header_value("Content-Type");
+        if (raw.ssl) {
+            if (const char* name = SSL_get_servername(raw.ssl, TLSEXT_NAMETYPE_host_name))
+                request.serverName = name;
+        }
+        for (const auto& [name, value] : raw.params)
+            request.query.emplace(name, value);
+
+        CloudHttpReply reply = route(request);
+        if (reply.drop) {
+            if (raw.ssl)
+                ::shutdown(SSL_get_fd(raw.ssl), SHUT_RDWR);
+            response.status = 500;
+            return;
+        }
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            response.set_header(name, value);
+        response.set_content(reply.body, reply.contentType.c_str());
+    }
+
+    CloudHttpReply route(const CloudHttpRequest& request)
+    {
+        if (request.path == "/api.json" || request.path == "/log.json")
+            return gateway.handle(request);
+
+        CloudReceivedCall record;
+        record.method = request.method;
+        record.path = request.path;
+        record.hostHeader = request.hostHeader;
+        record.serverName = request.serverName;
+        record.localAddress = request.localAddress;
+        record.contentType = request.contentType;
+        record.body = request.body;
+
+        CloudHttpReply reply;
+        if (faults.take(request.path, request.localAddress, { CloudFault::Kind::Hold }))
+            faults.hold();
+        if (auto fault = faults.take(request.path, request.localAddress,
+                { CloudFault::Kind::HttpStatus, CloudFault::Kind::DropConnection, CloudFault::Kind::ArrayReply })) {
+            if (fault->kind == CloudFault::Kind::HttpStatus)
+                reply = CloudHttpReply::text(fault->status, fault->body);
+            else if (fault->kind == CloudFault::Kind::DropConnection)
+                reply = CloudHttpReply::dropped();
+            else
+                reply = CloudHttpReply::json("[]");
+            record.outcome = reply.drop ? "fault:drop" : reply.status == 200 ? "fault:array" : "fault:http";
+            log.add(std::move(record));
+            return reply;
+        }
+
+        if (request.path == "/v1/dns_query")
+            reply = CloudServiceEndpoints::dnsQuery(request, *store);
+        else if (request.path == "/v1/certs_query")
+            reply = CloudServiceEndpoints::certsQuery(request, *store);
+        else if (request.path.starts_with("/storage/") && request.method == "PUT")
+            reply = storage.handlePut(request, *store, now());
+        else if (request.path.starts_with("/storage/") && request.method == "GET")
+            reply = storage.handleGet(request, *store);
+        else
+            reply = CloudHttpReply::text(404, "not found");
+        record.outcome = std::to_string(reply.status);
+        log.add(std::move(record));
+        return reply;
+    }
+
+    double now() const
+    {
+        std::lock_guard guard(lock);
+        return Clock::current().wallNow() + skew;
+    }
+
+    // Binds the first address and every extra one on the same port; leaves
+    // `servers` empty when an extra address had that port taken.
+    Status bindAll()
+    {
+        auto first = makeServer();
+        if (!first->is_valid())
+            return makeError(kDomain, 6, "the TLS server could not be set up");
+        int bound = options.port == 0 ? first->bind_to_any_port(options.bindAddress)
+                                      : (first->bind_to_port(options.bindAddress, options.port) ? options.port : -1);
+        if (bound <= 0)
+            return makeError(kDomain, 7, "cannot listen on " + options.bindAddress);
+        std::vector<std::unique_ptr<httplib::SSLServer>> bindings;
+        bindings.push_back(std::move(first));
+        for (const auto& address : options.extraAddresses) {
+            auto extra = makeServer();
+            if (!extra->bind_to_port(address, bound))
+                return {};
+            bindings.push_back(std::move(extra));
+        }
+        servers = std::move(bindings);
+        port = std::uint16_t(bound);
+        return {};
+    }
+};
+
+LocalCloud::LocalCloud(LocalCloudOptions options)
+    : m_impl(std::make_unique<Impl>(*this, std::move(options)))
+{
+}
+
+LocalCloud::~LocalCloud()
+{
+    stop();
+}
+
+Status LocalCloud::start()
+{
+    if (m_impl->started)
+        return makeError(kDomain, 5, "a local cloud starts once");
+    m_impl->started = true;
+    // A dropped connection must not end the process when the server writes to it.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
+    JV_TRY(m_impl->authority, CloudCertificateAuthority::create());
+    JV_TRY_STATUS(m_impl->issueIdentity());
+
+    CloudTimeCalls::registerInto(*this);
+    CloudAccountCalls::registerInto(*this);
+    CloudStorageCalls::registerInto(*this);
+    CloudConfigCalls::registerInto(*this);
+    CloudDomainCalls::registerInto(*this);
+
+    // A free port of the first address may be taken on an extra one; a
+    // port picked by the system is then picked again.
+    const int attempts = m_impl->options.port == 0 ? 8 : 1;
+    for (int attempt = 0; attempt < attempts && m_impl->servers.empty(); ++attempt) {
+        JV_TRY_STATUS(m_impl->bindAll());
+    }
+    if (m_impl->servers.empty())
+        return makeError(kDomain, 7, "cannot listen on " + m_impl->options.bindAddress + " and its extra addresses");
+    for (auto& server : m_impl->servers)
+        m_impl->threads.emplace_back([raw = server.get()] { raw->listen_after_bind(); });
+    // A stop() before a server has entered its accept loop would be lost,
+    // so start() returns only once every server runs.
+    for (auto& server : m_impl->servers)
+        while (!server->is_running())
+            std::this_thread::yield();
+    m_impl->running = true;
+    return {};
+}
+
+void LocalCloud::stop()
+{
+    if (!m_impl->running.exchange(false))
+        return;
+    m_impl->faults.shutdown();
+    for (auto& server : m_impl->servers)
+        server->stop();
+    for (auto& thread : m_impl->threads)
+        thread.join();
+    m_impl->threads.clear();
+    m_impl->servers.clear();
+}
+
+bool LocalCloud::isRunning() const
+{
+    return m_impl->running;
+}
+
+std::uint16_t LocalCloud::port() const
+{
+    return m_impl->port;
+}
+
+const std::string& LocalCloud::apiHost() const
+{
+    return m_impl->options.hostNames.front();
+}
+
+const std::vector<std::string>& LocalCloud::hostNames() const
+{
+    return m_impl->options.hostNames;
+}
+
+std::string LocalCloud::url(std::string_view path, std::string_view host) const
+{
+    std::string name = host.empty() ? apiHost() : std::string(host);
+    std::string slash = path.starts_with('/') ? "" : "/";
+    return "https://" + name + ":" + std::to_string(port()) + slash + std::string(path);
+}
+
+HostAddressMap LocalCloud::hostAddressOverrides() const
+{
+    HostAddressMap map;
+    for (const auto& name : m_impl->options.hostNames)
+        map[name] = m_impl->options.bindAddress;
+    return map;
+}
+
+const std::string& LocalCloud::caCertificatePem() const
+{
+    static const std::string none;
+    return m_impl->authority ? m_impl->authority->certificatePem() : none;
+}
+
+CloudServerIdentity LocalCloud::serverIdentity() const
+{
+    auto current = m_impl->currentIdentity();
+    return current ? current->identity : CloudServerIdentity {};
+}
+
+Status LocalCloud::rotateServerIdentity()
+{
+    if (!m_impl->authority)
+        return makeError(kDomain, 8, "the cloud has not started");
+    return m_impl->issueIdentity();
+}
+
+Result<CloudApp> LocalCloud::registerApp(const std::string& appKey, const std::string& appSecret, const std::string& bundleId)
+{
+    CloudApp app { appKey, appSecret, bundleId, CloudCrypto::randomBytes(32) };
+    JV_TRY_STATUS(registerApp(app));
+    return app;
+}
+
+Status LocalCloud::registerApp(const CloudApp& app)
+{
+    if (app.appKey.empty() || app.appKey.size() > 255 || app.imageSecret.size() != 32)
+        return makeError(kDomain, 9, "an app needs a key of 1 to 255 bytes and a 32-byte image secret");
+    return store().putApp(app);
+}
+
+std::optional<Bytes> LocalCloud::securityImage(const std::string& appKey) const
+{
+    auto app = store().app(appKey);
+    if (!app)
+        return std::nullopt;
+    return CloudSecurityImage::make(app->appKey, app->imageSecret);
+}
+
+Result<CloudAccount> LocalCloud::createAccount(CloudAccount account, const std::string& password)
+{
+    std::string md5 = hexEncode(MessageDigest::digest(MessageDigest::Algorithm::MD5, bytesFromString(password)));
+    JV_TRY(account.uid, store().createAccount(account, md5));
+    return account;
+}
+
+Result<CloudSession> LocalCloud::openSession(const std::string& uid, const std::string& appKey)
+{
+    if (!store().account(uid))
+        return makeError(kDomain, 10, "no account " + uid);
+    return store().createSession(uid, appKey, now());
+}
+
+Status LocalCloud::endSession(const std::string& sid)
+{
+    return store().revokeSession(sid);
+}
+
+Value LocalCloud::domainRecord(const std::string& regionCode) const
+{
+    std::string api = apiUrl();
+    return Value::dict({
+        { "mobileApiUrl", api },
+        { "gwApiUrl", api },
+        { "mobileMqttUrl", "" },
+        { "mobileMqttsUrl", "" },
+        { "gwMqttUrl", "" },
+        { "mobileMediaMqttUrl", "" },
+        { "voxletHttpsUrl", "" },
+        { "pxApiUrl", "" },
+        { "regionCode", regionCode },
+    });
+}
+
+Value LocalCloud::loginResult(const CloudAccount& account, const CloudSession& session) const
+{
+    return Value::dict({
+        { "sid", session.sid },
+        { "ecode", session.ecode },
+        { "uid", account.uid },
+        { "username", account.username },
+        { "nickname", account.nickname },
+        { "mobile", account.mobile },
+        { "email", account.email },
+        { "headPic", account.headPic },
+        { "phoneCode", account.countryCode },
+        { "partnerIdentity", account.partnerIdentity },
+        { "timezoneId", account.timezoneId },
+        { "tempUnit", account.tempUnit },
+        { "dataVersion", account.dataVersion },
+        { "regFrom", 0 },
+        { "snsNickname", "" },
+        { "domain", domainRecord(account.regionCode) },
+    });
+}
+
+CloudStore& LocalCloud::store() const
+{
+    return *m_impl->store;
+}
+
+Status LocalCloud::setDnsRecord(const CloudDnsRecord& record)
+{
+    return store().putDnsRecord(record);
+}
+
+Status LocalCloud::setPinEntries(const std::vector<CloudPinEntry>& entries)
+{
+    JV_TRY_STATUS(store().clearPinEntries());
+    for (const auto& entry : entries)
+        JV_TRY_STATUS(store().putPinEntry(entry));
+    return {};
+}
+
+Status LocalCloud::pinServerCertificate()
+{
+    CloudServerIdentity identity = serverIdentity();
+    std::vector<CloudPinEntry> entries;
+    for (const auto& name : hostNames())
+        entries.push_back(CloudPinEntry { name, { { identity.sha256, identity.notAfter } } });
+    return setPinEntries(entries);
+}
+
+std::string LocalCloud::storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const
+{
+    return url(m_impl->storage.signedTarget(cloudKey, contentType, expires));
+}
+
+std::optional<Bytes> LocalCloud::storedObject(const std::string& cloudKey) const
+{
+    return store().object(cloudKey);
+}
+
+double LocalCloud::now() const
+{
+    return m_impl->now();
+}
+
+void LocalCloud::setClockSkew(double seconds)
+{
+    std::lock_guard guard(m_impl->lock);
+    m_impl->skew = seconds;
+}
+
+void LocalCloud::registerApi(std::string name, CloudApiSpec spec)
+{
+    m_impl->registry.add(std::move(name), std::move(spec));
+}
+
+void LocalCloud::injectFault(CloudFault fault)
+{
+    m_impl->faults.add(std::move(fault));
+}
+
+void LocalCloud::clearFaults()
+{
+    m_impl->faults.clear();
+}
+
+void LocalCloud::releaseHeld()
+{
+    m_impl->faults.releaseHeld();
+}
+
+std::size_t LocalCloud::heldCount() const
+{
+    return m_impl->faults.heldCount();
+}
+
+std::vector<CloudReceivedCall> LocalCloud::received() const
+{
+    return m_impl->log.all();
+}
+
+std::vector<CloudReceivedCall> LocalCloud::receivedCalls(std::string_view apiOrPath) const
+{
+    return m_impl->log.matching(apiOrPath);
+}
+
+std::size_t LocalCloud::receivedCount(std::string_view apiOrPath) const
+{
+    return m_impl->log.count(apiOrPath);
+}
+
+void LocalCloud::clearReceived()
+{
+    m_impl->log.clear();
+}

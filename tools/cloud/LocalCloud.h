@@ -1,0 +1,148 @@
+#pragma once
+// LocalCloud: a cloud of our own on loopback, speaking the HTTPS API of
+// docs/protocols.md, for tests and for the demo the run command starts.
+//
+// It serves the named API calls ("/api.json", "/log.json": signature, time
+// and replay checks, "postData" decryption, sealed and signed replies, batch
+// calls), the HTTP-DNS service ("/v1/dns_query"), the pinning list
+// ("/v1/certs_query") and object storage by signed PUT ("/storage/..."). Its
+// accounts, sessions, homes and devices live in SQLite. Its TLS identity is
+// issued at start by a certificate authority made in memory; clients trust
+// caCertificatePem() and verify the host name as against any cloud.
+//
+//   LocalCloud cloud;
+//   ASSERT_TRUE(cloud.start());
+//   auto app = cloud.registerApp("appkey", "appsecret", "com.kalvor.smart");
+//   config.setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
+//   config.setHostAddressOverrides(cloud.hostAddressOverrides());
+//   ... requests to cloud.apiUrl() ...
+//   cloud.injectFault(CloudFault::serverError("jarvo.p.time.get", "USER_SESSION_LOSS"));
+//   EXPECT_EQ(cloud.receivedCount("jarvo.p.time.get"), 1u);
+//
+// The cloud's clock is the platform clock (a test's ManualClock too) plus
+// a skew the test may set. The server runs on its own threads; a cloud is
+// started once and stops when stop() runs or the object goes away.
+//
+// Thread-safety: every method may be called from any thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "tools/cloud/CloudApi.h"
+#include "tools/cloud/CloudCertificateAuthority.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudReceivedCall.h"
+#include "tools/cloud/CloudRecords.h"
+
+class CloudStore;
+
+struct LocalCloudOptions {
+    // SQLite file; ":memory:" keeps nothing after the cloud goes away.
+    std::string databasePath { ":memory:" };
+    std::string bindAddress { "127.0.0.1" };
+    // 0 picks a free port.
+    std::uint16_t port { 0 };
+    // More loopback addresses served on the same port (an "HTTP-DNS
+    // address" that faults can tell apart from the host name's).
+    std::vector<std::string> extraAddresses;
+    // The names the server certificate covers; the first is the API host
+    // that URLs and login replies name.
+    std::vector<std::string> hostNames { "api.kalvor.test", "localhost" };
+    // Also put the bound addresses into the certificate, so a client may
+    // verify against an address (off: a client must keep the host name).
+    bool certificateCoversAddresses { false };
+    // 0 closes every connection after its reply. More keeps idle
+    // connections that long (faster clients; stop() may wait that long for
+    // one).
+    int keepAliveSeconds { 0 };
+};
+
+class LocalCloud {
+public:
+    static constexpr double kTimeTolerance = 300;
+    static constexpr double kStorageUrlLifetime = 900;
+
+    explicit LocalCloud(LocalCloudOptions options = {});
+    ~LocalCloud();
+    LocalCloud(const LocalCloud&) = delete;
+    LocalCloud& operator=(const LocalCloud&) = delete;
+
+    // Opens the store, makes the certificate authority and the server
+    // identity, registers the built-in calls and starts listening.
+    Status start();
+    void stop();
+    bool isRunning() const;
+
+    std::uint16_t port() const;
+    const std::string& apiHost() const;
+    const std::vector<std::string>& hostNames() const;
+    // "https://<host>:<port><path>"; the API host unless another is named.
+    std::string url(std::string_view path = "/", std::string_view host = {}) const;
+    std::string apiUrl() const { return url("/api.json"); }
+    // Every host name -> the bind address, for a URL session.
+    HostAddressMap hostAddressOverrides() const;
+
+    const std::string& caCertificatePem() const;
+    CloudServerIdentity serverIdentity() const;
+    // A new leaf certificate (same names, same authority) for later
+    // handshakes.
+    Status rotateServerIdentity();
+
+    // Apps. The image secret is chosen here; securityImage() is the bundle
+    // resource the app ships with.
+    Result<CloudApp> registerApp(const std::string& appKey, const std::string& appSecret, const std::string& bundleId);
+    Status registerApp(const CloudApp& app);
+    std::optional<Bytes> securityImage(const std::string& appKey) const;
+
+    // Accounts and sessions. Passwords are given in clear here and kept
+    // only as a salted hash of their MD5 text.
+    Result<CloudAccount> createAccount(CloudAccount account, const std::string& password);
+    Result<CloudSession> openSession(const std::string& uid, const std::string& appKey);
+    // The session's later calls get USER_SESSION_LOSS.
+    Status endSession(const std::string& sid);
+    // The endpoint record a login reply carries ("domain").
+    Value domainRecord(const std::string& regionCode) const;
+    // The login reply for an account and a session (the session record's
+    // keys, "domain" included).
+    Value loginResult(const CloudAccount& account, const CloudSession& session) const;
+    CloudStore& store() const;
+
+    // HTTP-DNS answers and the pinning list.
+    Status setDnsRecord(const CloudDnsRecord& record);
+    Status setPinEntries(const std::vector<CloudPinEntry>& entries);
+    // Pins the current server certificate for every host name.
+    Status pinServerCertificate();
+
+    // Object storage.
+    // The signed PUT address of a storage key, valid until `expires`.
+    std::string storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const;
+    std::optional<Bytes> storedObject(const std::string& cloudKey) const;
+
+    // The cloud's time: the platform clock plus the skew.
+    double now() const;
+    void setClockSkew(double seconds);
+
+    void registerApi(std::string name, CloudApiSpec spec);
+
+    void injectFault(CloudFault fault);
+    void clearFaults();
+    void releaseHeld();
+    std::size_t heldCount() const;
+
+    std::vector<CloudReceivedCall> received() const;
+    // Calls with that API name (batch entries included) or, for other
+    // requests, that path.
+    std::vector<CloudReceivedCall> receivedCalls(std::string_view apiOrPath) const;
+    std::size_t receivedCount(std::string_view apiOrPath) const;
+    void clearReceived();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

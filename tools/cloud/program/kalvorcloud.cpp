@@ -1,0 +1,177 @@
+// kalvorcloud: the local cloud as a program, for the run command.
+//
+//   kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...
+//               [--app-key KEY --app-secret SECRET [--bundle-id ID]
+//                [--security-image PATH]]
+//
+// It keeps its store in DIR/cloud.sqlite, writes its certificate
+// authority's public certificate to DIR/cloud-ca.pem (made anew each run;
+// the private keys never leave memory), seeds the demo account, prints one
+// JSON line saying where it listens, and serves until SIGINT or SIGTERM.
+// With an app key it registers the app; the security image at PATH is read
+// for its secret when it exists, else written with a new one.
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudSecurityImage.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+struct Arguments {
+    std::string dataDir;
+    LocalCloudOptions options;
+    std::string appKey;
+    std::string appSecret;
+    std::string bundleId;
+    std::string securityImage;
+};
+
+[[noreturn]] void usage(const std::string& problem)
+{
+    std::cerr << "kalvorcloud: " << problem << "\n"
+              << "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
+              << "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n";
+    std::exit(2);
+}
+
+Arguments parse(int argc, char** argv)
+{
+    Arguments args;
+    std::vector<std::string> hosts;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc)
+                usage(flag + " needs a value");
+            return argv[++i];
+        };
+        if (flag == "--data-dir")
+            args.dataDir = next();
+        else if (flag == "--port")
+            args.options.port = std::uint16_t(std::stoi(next()));
+        else if (flag == "--bind")
+            args.options.bindAddress = next();
+        else if (flag == "--host")
+            hosts.push_back(next());
+        else if (flag == "--app-key")
+            args.appKey = next();
+        else if (flag == "--app-secret")
+            args.appSecret = next();
+        else if (flag == "--bundle-id")
+            args.bundleId = next();
+        else if (flag == "--security-image")
+            args.securityImage = next();
+        else
+            usage("unknown argument " + flag);
+    }
+    if (args.dataDir.empty())
+        usage("--data-dir is required");
+    if (!args.appKey.empty() && args.appSecret.empty())
+        usage("--app-key needs --app-secret");
+    if (!hosts.empty())
+        args.options.hostNames = hosts;
+    args.options.databasePath = (std::filesystem::path(args.dataDir) / "cloud.sqlite").string();
+    return args;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out)
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+Status registerApp(LocalCloud& cloud, const Arguments& args)
+{
+    if (args.appKey.empty())
+        return {};
+    if (!args.securityImage.empty() && std::filesystem::exists(args.securityImage)) {
+        std::ifstream in(args.securityImage, std::ios::binary);
+        Bytes bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto secret = CloudSecurityImage::read(bmp, args.appKey);
+        if (!secret)
+            return makeError("kalvorcloud", 1, args.securityImage + " is not a security image for this app key");
+        return cloud.registerApp(CloudApp { args.appKey, args.appSecret, args.bundleId, *secret });
+    }
+    JV_TRY(auto app, cloud.registerApp(args.appKey, args.appSecret, args.bundleId));
+    if (!args.securityImage.empty()) {
+        auto bmp = cloud.securityImage(app.appKey);
+        if (!bmp || !writeFile(args.securityImage, stringFromBytes(*bmp)))
+            return makeError("kalvorcloud", 2, "cannot write " + args.securityImage);
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments args = parse(argc, argv);
+    std::filesystem::create_directories(args.dataDir);
+    // The store holds password hashes and session codes: owner only.
+    ::chmod(args.dataDir.c_str(), 0700);
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    LocalCloud cloud(args.options);
+    if (auto started = cloud.start(); !started) {
+        std::cerr << "kalvorcloud: " << started.error().description() << "\n";
+        return 1;
+    }
+    ::chmod(args.options.databasePath.c_str(), 0600);
+    if (auto registered = registerApp(cloud, args); !registered) {
+        std::cerr << "kalvorcloud: " << registered.error().description() << "\n";
+        return 1;
+    }
+    auto demo = CloudDemo::seed(cloud);
+    if (!demo) {
+        std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
+        return 1;
+    }
+    std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";
+    if (!writeFile(caFile, cloud.caCertificatePem())) {
+        std::cerr << "kalvorcloud: cannot write " << caFile << "\n";
+        return 1;
+    }
+
+    Value ready = Value::dict({
+        { "port", int(cloud.port()) },
+        { "apiUrl", cloud.apiUrl() },
+        { "address", args.options.bindAddress },
+        { "caFile", caFile.string() },
+        { "demoEmail", CloudDemo::kEmail },
+        { "demoCountryCode", CloudDemo::kCountryCode },
+    });
+    std::cout << ready.toJSON() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    cloud.stop();
+    return 0;
+}

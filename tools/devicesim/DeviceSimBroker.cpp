@@ -1,0 +1,248 @@
+#include "tools/devicesim/DeviceSimBroker.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+
+constexpr const char* kDomain = "DeviceSimErrorDomain";
+
+Status writeText(const std::filesystem::path& path, const std::string& text, std::filesystem::perms perms)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out)
+        return makeError(kDomain, 10, "cannot write " + path.string());
+    std::error_code ignored;
+    std::filesystem::permissions(path, perms, ignored);
+    return {};
+}
+
+// Runs a program to its end; its exit status, or -1.
+int runToEnd(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& logPath)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::string logText = logPath.string();
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        int fd = open(logText.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string findProgram(const std::string& name)
+{
+    for (const char* folder : { "/usr/sbin/", "/usr/local/sbin/", "/usr/bin/", "/usr/local/bin/" }) {
+        std::string candidate = std::string(folder) + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    if (const char* path = std::getenv("PATH")) {
+        std::stringstream folders(path);
+        std::string folder;
+        while (std::getline(folders, folder, ':')) {
+            std::string candidate = folder + "/" + name;
+            if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+DeviceSimBroker::DeviceSimBroker(Options options)
+    : m_options(std::move(options))
+    , m_port(m_options.port)
+{
+}
+
+DeviceSimBroker::~DeviceSimBroker()
+{
+    stop();
+}
+
+std::uint16_t DeviceSimBroker::freePort(const std::string& host)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    std::uint16_t port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+std::string DeviceSimBroker::executable() const
+{
+    return m_options.mosquittoPath.empty() ? findProgram("mosquitto") : m_options.mosquittoPath;
+}
+
+Status DeviceSimBroker::writeFiles()
+{
+    const auto& dir = m_options.workDir;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        return makeError(kDomain, 10, "cannot create " + dir.string());
+    auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    std::ostringstream config;
+    // Started as root, mosquitto would switch to its own user, which may not
+    // read our files; stay the user we are.
+    if (geteuid() == 0) {
+        if (passwd* entry = getpwuid(geteuid()))
+            config << "user " << entry->pw_name << "\n";
+    }
+    config << "per_listener_settings false\n"
+           << "persistence false\n"
+           << "log_dest stderr\n"
+           << "log_type error\nlog_type warning\nlog_type notice\n"
+           << "listener " << m_port << " " << m_options.host << "\n";
+    if (!m_options.certificatePem.empty()) {
+        JV_TRY_STATUS(writeText(dir / "broker-cert.pem", m_options.certificatePem, ownerOnly));
+        JV_TRY_STATUS(writeText(dir / "broker-key.pem", m_options.privateKeyPem, ownerOnly));
+        config << "certfile " << (dir / "broker-cert.pem").string() << "\n"
+               << "keyfile " << (dir / "broker-key.pem").string() << "\n"
+               << "tls_version tlsv1.2\n";
+    }
+    if (m_options.users.empty()) {
+        config << "allow_anonymous true\n";
+    } else {
+        std::ostringstream passwords;
+        for (const auto& [user, password] : m_options.users)
+            passwords << user << ":" << password << "\n";
+        auto passwordFile = dir / "broker-passwords";
+        JV_TRY_STATUS(writeText(passwordFile, passwords.str(), ownerOnly));
+        // Hashes the plain entries in place.
+        if (runToEnd(findProgram("mosquitto_passwd"), { "-U", passwordFile.string() }, dir / "broker.log") != 0)
+            return makeError(kDomain, 11, "mosquitto_passwd failed: " + log());
+        config << "allow_anonymous false\n"
+               << "password_file " << passwordFile.string() << "\n";
+    }
+    JV_TRY_STATUS(writeText(dir / "mosquitto.conf", config.str(), ownerOnly));
+    m_filesWritten = true;
+    return {};
+}
+
+bool DeviceSimBroker::accepts() const
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    inet_pton(AF_INET, m_options.host.c_str(), &address.sin_addr);
+    bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+Status DeviceSimBroker::start()
+{
+    if (m_pid > 0)
+        return {};
+    if (m_port == 0)
+        m_port = freePort(m_options.host);
+    if (m_port == 0)
+        return makeError(kDomain, 12, "no free port");
+    if (!m_filesWritten)
+        JV_TRY_STATUS(writeFiles());
+    std::string program = executable();
+    std::string configPath = (m_options.workDir / "mosquitto.conf").string();
+    std::string logPath = (m_options.workDir / "broker.log").string();
+    const char* argv[] = { program.c_str(), "-c", configPath.c_str(), nullptr };
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0)
+        return makeError(kDomain, 13, std::string("fork failed: ") + std::strerror(errno));
+    if (pid == 0) {
+        // The broker must not outlive a test that crashed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+        }
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    m_pid = pid;
+    bool exited = false;
+    bool ready = NSRunLoop::runUntil(
+        [&] {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                exited = true;
+                return true;
+            }
+            return accepts();
+        },
+        m_options.startTimeoutSeconds);
+    if (exited) {
+        m_pid = -1;
+        return makeError(kDomain, 14, "mosquitto ended at start: " + log());
+    }
+    if (!ready) {
+        stop();
+        return makeError(kDomain, 15, "mosquitto did not accept connections: " + log());
+    }
+    return {};
+}
+
+void DeviceSimBroker::stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+}
+
+std::string DeviceSimBroker::log() const
+{
+    std::ifstream in(m_options.workDir / "broker.log", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,185 @@
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+#include <cstdio>
+#include <mosquitto.h>
+
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+
+constexpr const char* kDomain = "DeviceSimErrorDomain";
+constexpr int kKeepAlive = 30;
+constexpr std::int64_t kCommandProtocol = 5;
+constexpr std::int64_t kReportProtocol = 4;
+
+void initLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+std::unexpected<NSError> libraryFailure(int rc, const std::string& what)
+{
+    return makeError(kDomain, 30 + rc, what + ": " + mosquitto_strerror(rc));
+}
+
+} // namespace
+
+DeviceSimMqttDevice::DeviceSimMqttDevice(DeviceSimProfile profile, Options options)
+    : m_profile(std::move(profile))
+    , m_options(std::move(options))
+{
+    if (m_options.clientId.empty())
+        m_options.clientId = "sim_" + m_profile.gwId;
+}
+
+DeviceSimMqttDevice::~DeviceSimMqttDevice()
+{
+    stop();
+}
+
+Status DeviceSimMqttDevice::start()
+{
+    if (m_started)
+        return {};
+    initLibraryOnce();
+    m_mosq = mosquitto_new(m_options.clientId.c_str(), true, this);
+    if (!m_mosq)
+        return makeError(kDomain, 30, "no MQTT client");
+    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    if (!m_options.userName.empty())
+        mosquitto_username_pw_set(m_mosq, m_options.userName.c_str(), m_options.password.c_str());
+    if (!m_options.caFile.empty()) {
+        int rc = mosquitto_tls_set(m_mosq, m_options.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+        if (rc != MOSQ_ERR_SUCCESS)
+            return libraryFailure(rc, "TLS set-up");
+    }
+    mosquitto_connect_callback_set(m_mosq, onConnect);
+    mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
+    mosquitto_message_callback_set(m_mosq, onMessage);
+    mosquitto_publish_callback_set(m_mosq, onPublish);
+    // The simulator may reconnect on its own: a device does.
+    mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
+    int rc = mosquitto_connect_async(m_mosq, m_options.host.c_str(), m_options.port, kKeepAlive);
+    if (rc != MOSQ_ERR_SUCCESS)
+        return libraryFailure(rc, "connect");
+    rc = mosquitto_loop_start(m_mosq);
+    if (rc != MOSQ_ERR_SUCCESS)
+        return libraryFailure(rc, "loop");
+    m_started = true;
+    return {};
+}
+
+void DeviceSimMqttDevice::stop()
+{
+    if (!m_mosq)
+        return;
+    if (m_started) {
+        mosquitto_disconnect(m_mosq);
+        mosquitto_loop_stop(m_mosq, false);
+    }
+    mosquitto_destroy(m_mosq);
+    m_mosq = nullptr;
+    m_started = false;
+    m_ready = false;
+}
+
+void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
+{
+    auto* device = static_cast<DeviceSimMqttDevice*>(self);
+    if (rc != 0)
+        return;
+    ++device->m_connects;
+    std::string topic = "smart/mb/out/" + device->m_profile.gwId;
+    mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
+}
+
+void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
+{
+    auto* device = static_cast<DeviceSimMqttDevice*>(self);
+    if (count > 0 && granted[0] <= 2)
+        device->m_ready = true;
+}
+
+void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)
+{
+    ++static_cast<DeviceSimMqttDevice*>(self)->m_acknowledged;
+}
+
+void DeviceSimMqttDevice::onMessage(mosquitto*, void* self, const mosquitto_message* message)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(message->payload);
+    static_cast<DeviceSimMqttDevice*>(self)->handleCommand(Bytes(bytes, bytes + std::max(0, message->payloadlen)));
+}
+
+void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
+{
+    auto envelope = JVCoreMQModel::open(payload, m_profile.gwId, m_profile.localKey);
+    if (!envelope || envelope->direction != JVCoreMQModel::Direction::ToDevice
+        || envelope->kind != JVCoreMQModel::Kind::Envelope) {
+        ++m_rejected;
+        return;
+    }
+    Command command;
+    command.protocol = envelope->meta["protocol"].intValue();
+    command.meta = envelope->meta;
+    command.body = envelope->body;
+    Value changed = Value::dict();
+    {
+        std::lock_guard lock(m_lock);
+        m_commands.push_back(command);
+        if (command.protocol == kCommandProtocol && command.body["dps"].isDictionary()) {
+            for (const auto& [id, value] : command.body["dps"].dictionaryValue()) {
+                m_profile.dps.set(id, value);
+                changed.set(id, value);
+            }
+        }
+    }
+    if (!changed.isEmpty())
+        publishReport(changed);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishReport(const Value& dps)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kReportProtocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) }, { "s", ++m_sendCounter } });
+    envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "dps", dps } });
+    return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishEnvelope(const std::string& topic, const JVCoreMQModel::Envelope& envelope,
+    const std::string& key)
+{
+    auto sealed = JVCoreMQModel::seal(envelope, JVCoreMQModel::channelOfTopic(topic), key);
+    if (!sealed)
+        return makeError(kDomain, 31, "the envelope cannot be sealed");
+    JV_TRY_STATUS(publishRaw(topic, *sealed));
+    return *sealed;
+}
+
+Status DeviceSimMqttDevice::publishRaw(const std::string& topic, const Bytes& payload)
+{
+    if (!m_mosq)
+        return makeError(kDomain, 32, "not started");
+    int rc = mosquitto_publish(m_mosq, nullptr, topic.c_str(), int(payload.size()), payload.data(), 1, false);
+    if (rc != MOSQ_ERR_SUCCESS)
+        return libraryFailure(rc, "publish");
+    return {};
+}
+
+std::vector<DeviceSimMqttDevice::Command> DeviceSimMqttDevice::commands() const
+{
+    std::lock_guard lock(m_lock);
+    return m_commands;
+}
+
+Value DeviceSimMqttDevice::dps() const
+{
+    std::lock_guard lock(m_lock);
+    return m_profile.dps;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// DeviceSimMqttDevice: a device's side of MQTT, through a real broker.
+//
+// It subscribes to its command topic "smart/mb/out/<gwId>", opens the app's
+// envelopes with its local key, applies data-point commands (protocol 5)
+// and reports the changed points on "smart/mb/in/<gwId>" as protocol 4
+// envelopes. Tests also use it to put any envelope, or any bytes, on any
+// topic, the way a device, a group, the cloud or an attacker would.
+//
+//   DeviceSimMqttDevice device(profile, {.host = "127.0.0.1", .port = broker.port(),
+//       .caFile = caPath, .userName = "device", .password = "pw"});
+//   device.start();                      // then wait for device.isReady()
+//   Bytes sent = *device.publishReport(Value::dict({{"1", true}}));
+//
+// Thread-safety: every call is safe from any thread; the MQTT library's own
+// thread serves the connection.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+#include "sdk/base/core/JVCoreMQModel.h"
+#include "tools/devicesim/DeviceSimProfile.h"
+
+struct mosquitto;
+struct mosquitto_message;
+
+class DeviceSimMqttDevice {
+public:
+    struct Options {
+        std::string host { "127.0.0.1" };
+        int port { 1883 };
+        // A CA file turns TLS on; the broker's certificate must name `host`.
+        std::string caFile;
+        std::string userName;
+        std::string password;
+        // Empty: "sim_<gwId>".
+        std::string clientId;
+    };
+
+    // One command the device received and could open.
+    struct Command {
+        std::int64_t protocol { 0 };
+        Value meta;
+        Value body;
+    };
+
+    DeviceSimMqttDevice(DeviceSimProfile profile, Options options);
+    ~DeviceSimMqttDevice();
+    DeviceSimMqttDevice(const DeviceSimMqttDevice&) = delete;
+    DeviceSimMqttDevice& operator=(const DeviceSimMqttDevice&) = delete;
+
+    // Connects in the background; isReady() once subscribed.
+    Status start();
+    void stop();
+    bool isReady() const { return m_ready; }
+    std::size_t connectCount() const { return m_connects; }
+
+    // A protocol-4 report of these points on the device's report topic;
+    // the bytes published.
+    Result<Bytes> publishReport(const Value& dps);
+    // Any envelope on any topic, sealed for the topic's last part with
+    // `key` (empty: the app key material).
+    Result<Bytes> publishEnvelope(const std::string& topic, const JVCoreMQModel::Envelope& envelope,
+        const std::string& key);
+    Status publishRaw(const std::string& topic, const Bytes& payload);
+    // Publishes acknowledged by the broker so far.
+    std::size_t acknowledgedCount() const { return m_acknowledged; }
+
+    std::vector<Command> commands() const;
+    std::size_t rejectedCount() const { return m_rejected; }
+    Value dps() const;
+    const DeviceSimProfile& profile() const { return m_profile; }
+
+private:
+    static void onConnect(mosquitto* mosq, void* self, int rc);
+    static void onSubscribe(mosquitto* mosq, void* self, int mid, int count, const int* granted);
+    static void onMessage(mosquitto* mosq, void* self, const mosquitto_message* message);
+    static void onPublish(mosquitto* mosq, void* self, int mid);
+    void handleCommand(const Bytes& payload);
+
+    DeviceSimProfile m_profile;
+    Options m_options;
+    mosquitto* m_mosq { nullptr };
+    mutable std::mutex m_lock;
+    std::vector<Command> m_commands;
+    std::atomic<bool> m_ready { false };
+    std::atomic<std::size_t> m_connects { 0 };
+    std::atomic<std::size_t> m_rejected { 0 };
+    std::atomic<std::size_t> m_acknowledged { 0 };
+    std::atomic<std::int64_t> m_sendCounter { 0 };
+    bool m_started { false };
+};

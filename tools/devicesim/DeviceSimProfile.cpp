@@ -1,0 +1,45 @@
+#include "tools/devicesim/DeviceSimProfile.h"
+
+namespace {
+
+constexpr const char* kDomain = "DeviceSimErrorDomain";
+
+} // namespace
+
+Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
+{
+    if (!value.isDictionary())
+        return makeError(kDomain, 1, "a device profile must be a JSON object");
+    DeviceSimProfile profile;
+    profile.gwId = value["gwId"].stringValue();
+    if (profile.gwId.empty())
+        return makeError(kDomain, 2, "a device profile needs a gwId");
+    profile.localKey = value["localKey"].stringValue();
+    if (value.contains("lpv"))
+        profile.lpv = value["lpv"].stringValue();
+    if (value.contains("encrypt"))
+        profile.encrypt = value["encrypt"].boolValue();
+    profile.productKey = value["productKey"].stringValue();
+    if (value.contains("ip"))
+        profile.ip = value["ip"].stringValue();
+    if (value.contains("pv"))
+        profile.pv = value["pv"].doubleValue();
+    if (value["dps"].isDictionary())
+        profile.dps = value["dps"];
+    return profile;
+}
+
+Result<std::vector<DeviceSimProfile>> DeviceSimProfile::listFromJSON(std::string_view text)
+{
+    JV_TRY(Value list, Value::fromJSON(text));
+    if (list.isDictionary())
+        list = Value::array({ list });
+    if (!list.isArray())
+        return makeError(kDomain, 1, "the device list must be a JSON array");
+    std::vector<DeviceSimProfile> profiles;
+    for (const auto& item : list.arrayValue()) {
+        JV_TRY(auto profile, fromValue(item));
+        profiles.push_back(std::move(profile));
+    }
+    return profiles;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// One simulated device or gateway: who it is, the key it shares with the
+// app and the data points it holds. The LAN and MQTT simulators each take a
+// profile; the program reads a list of them from a JSON file:
+//
+//   [{"gwId": "bf01", "localKey": "0123456789abcdef", "lpv": "3.4",
+//     "encrypt": true, "productKey": "p1", "ip": "127.0.0.1", "pv": 2.2,
+//     "dps": {"1": false, "2": 25}}]
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+struct DeviceSimProfile {
+    std::string gwId;
+    std::string localKey;
+    // Local protocol version, "3.3" or "3.4".
+    std::string lpv { "3.3" };
+    // Frame encryption below 3.4.
+    bool encrypt { true };
+    std::string productKey;
+    // The address the broadcasts announce.
+    std::string ip { "127.0.0.1" };
+    // MQTT protocol version.
+    double pv { 2.2 };
+    // Data point id -> value.
+    Value dps = Value::dict();
+
+    static Result<DeviceSimProfile> fromValue(const Value& value);
+    static Result<std::vector<DeviceSimProfile>> listFromJSON(std::string_view text);
+};

@@ -1,0 +1,265 @@
+// devicesim: simulated Wi-Fi devices and gateways for the local cloud's
+// demo and for manual testing. Each device listens for the app on TCP,
+// announces itself by UDP broadcast, and, given a broker, speaks the
+// device side of MQTT.
+//
+//   devicesim --gw-id bf01 --local-key 0123456789abcdef --lpv 3.4 --tcp-port 6668
+//   devicesim --devices demo-devices.json --tcp-port 16668
+//       --mqtt-host 127.0.0.1 --mqtt-port 8883 --mqtt-ca ca.pem --mqtt-user dev --mqtt-password pw
+//
+// Every device started prints one JSON line ({"gwId", "tcpPort"}) on
+// standard output, and with a broker another ({"gwId", "mqtt": "ready"})
+// once it listens for commands. SIGINT or SIGTERM ends the program.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <pthread.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "tools/devicesim/DeviceSimGateway.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tools/devicesim/DeviceSimProfile.h"
+
+namespace {
+
+struct Arguments {
+    std::string devicesFile;
+    DeviceSimProfile single;
+    std::string bindHost { "0.0.0.0" };
+    int tcpPort { 6668 };
+    std::string broadcastHost { "255.255.255.255" };
+    std::vector<int> broadcastPorts { 6666, 6667 };
+    double broadcastInterval { 5.0 };
+    double reportInterval { 0 };
+    DeviceSimMqttDevice::Options mqtt;
+    bool useMqtt { false };
+};
+
+void usage()
+{
+    std::fprintf(stderr,
+        "usage: devicesim (--devices FILE | --gw-id ID --local-key KEY [--lpv V] [--no-encrypt]\n"
+        "                  [--product-key P] [--ip A] [--dps JSON])\n"
+        "                 [--bind HOST] [--tcp-port N (0: any; devices of a file take N, N+1, ...)]\n"
+        "                 [--broadcast-host H] [--broadcast-ports 6666,6667] [--broadcast-interval S]\n"
+        "                 [--report-interval S]\n"
+        "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password P]]\n");
+}
+
+std::vector<int> parsePorts(const std::string& text)
+{
+    std::vector<int> ports;
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ','))
+        if (!item.empty())
+            ports.push_back(std::atoi(item.c_str()));
+    return ports;
+}
+
+bool parse(int argc, char** argv, Arguments& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "devicesim: %s needs a value\n", flag.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (flag == "--devices")
+            args.devicesFile = next();
+        else if (flag == "--gw-id")
+            args.single.gwId = next();
+        else if (flag == "--local-key")
+            args.single.localKey = next();
+        else if (flag == "--lpv")
+            args.single.lpv = next();
+        else if (flag == "--no-encrypt")
+            args.single.encrypt = false;
+        else if (flag == "--product-key")
+            args.single.productKey = next();
+        else if (flag == "--ip")
+            args.single.ip = next();
+        else if (flag == "--dps") {
+            auto dps = Value::fromJSON(next());
+            if (!dps || !dps->isDictionary()) {
+                std::fprintf(stderr, "devicesim: --dps needs a JSON object\n");
+                return false;
+            }
+            args.single.dps = *dps;
+        } else if (flag == "--bind")
+            args.bindHost = next();
+        else if (flag == "--tcp-port")
+            args.tcpPort = std::atoi(next().c_str());
+        else if (flag == "--broadcast-host")
+            args.broadcastHost = next();
+        else if (flag == "--broadcast-ports")
+            args.broadcastPorts = parsePorts(next());
+        else if (flag == "--broadcast-interval")
+            args.broadcastInterval = std::atof(next().c_str());
+        else if (flag == "--report-interval")
+            args.reportInterval = std::atof(next().c_str());
+        else if (flag == "--mqtt-host") {
+            args.mqtt.host = next();
+            args.useMqtt = true;
+        } else if (flag == "--mqtt-port")
+            args.mqtt.port = std::atoi(next().c_str());
+        else if (flag == "--mqtt-ca")
+            args.mqtt.caFile = next();
+        else if (flag == "--mqtt-user")
+            args.mqtt.userName = next();
+        else if (flag == "--mqtt-password")
+            args.mqtt.password = next();
+        else {
+            std::fprintf(stderr, "devicesim: unknown option %s\n", flag.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+Result<std::vector<DeviceSimProfile>> loadProfiles(const Arguments& args)
+{
+    if (args.devicesFile.empty()) {
+        if (args.single.gwId.empty())
+            return makeError("DeviceSimErrorDomain", 2, "give --devices or --gw-id");
+        return std::vector<DeviceSimProfile> { args.single };
+    }
+    std::ifstream in(args.devicesFile, std::ios::binary);
+    if (!in)
+        return makeError("DeviceSimErrorDomain", 3, "cannot read " + args.devicesFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return DeviceSimProfile::listFromJSON(text.str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        usage();
+        return 2;
+    }
+    auto profiles = loadProfiles(args);
+    if (!profiles) {
+        std::fprintf(stderr, "devicesim: %s\n", profiles.error().description().c_str());
+        usage();
+        return 2;
+    }
+
+    // Signals are taken by one thread, which stops the run loop.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    NSRunLoop::adoptCurrentThreadAsMain();
+    std::thread([stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        NSRunLoop::stop();
+    }).detach();
+
+    std::vector<std::unique_ptr<DeviceSimGateway>> gateways;
+    std::vector<std::unique_ptr<DeviceSimMqttDevice>> mqttDevices;
+    for (std::size_t i = 0; i < profiles->size(); ++i) {
+        const auto& profile = (*profiles)[i];
+        auto port = std::uint16_t(args.tcpPort == 0 ? 0 : args.tcpPort + int(i));
+        auto gateway = std::make_unique<DeviceSimGateway>(profile);
+        if (auto started = gateway->start(args.bindHost, port); !started) {
+            std::fprintf(stderr, "devicesim: %s: %s\n", profile.gwId.c_str(),
+                started.error().description().c_str());
+            return 1;
+        }
+        std::printf("%s\n",
+            Value::dict({ { "gwId", profile.gwId }, { "tcpPort", int(gateway->tcpPort()) } }).toJSON().c_str());
+        if (args.useMqtt) {
+            auto device = std::make_unique<DeviceSimMqttDevice>(profile, args.mqtt);
+            if (auto started = device->start(); !started) {
+                std::fprintf(stderr, "devicesim: MQTT for %s: %s\n", profile.gwId.c_str(),
+                    started.error().description().c_str());
+                return 1;
+            }
+            mqttDevices.push_back(std::move(device));
+        }
+        gateways.push_back(std::move(gateway));
+    }
+    std::fflush(stdout);
+
+    // One more line per device once it listens on its MQTT command topic,
+    // so that whoever started us knows when commands will arrive.
+    std::vector<bool> announcedReady(mqttDevices.size(), false);
+    std::shared_ptr<NSTimer> readyTimer;
+    if (!mqttDevices.empty()) {
+        readyTimer = NSTimer::scheduledTimer(0.05, true, [&] {
+            bool all = true;
+            for (std::size_t i = 0; i < mqttDevices.size(); ++i) {
+                if (!announcedReady[i] && mqttDevices[i]->isReady()) {
+                    announcedReady[i] = true;
+                    std::printf("%s\n",
+                        Value::dict({ { "gwId", mqttDevices[i]->profile().gwId }, { "mqtt", "ready" } })
+                            .toJSON()
+                            .c_str());
+                    std::fflush(stdout);
+                }
+                all = all && announcedReady[i];
+            }
+            if (all)
+                readyTimer->invalidate();
+        });
+    }
+
+    auto announce = [&] {
+        for (const auto& gateway : gateways)
+            for (int port : args.broadcastPorts)
+                if (auto sent = gateway->broadcast(args.broadcastHost, std::uint16_t(port)); !sent)
+                    std::fprintf(stderr, "devicesim: broadcast: %s\n", sent.error().description().c_str());
+    };
+    announce();
+    std::shared_ptr<NSTimer> broadcastTimer;
+    if (args.broadcastInterval > 0)
+        broadcastTimer = NSTimer::scheduledTimer(args.broadcastInterval, true, announce);
+
+    // Demo devices change on their own now and then: the first boolean
+    // point flips.
+    std::shared_ptr<NSTimer> reportTimer;
+    if (args.reportInterval > 0) {
+        reportTimer = NSTimer::scheduledTimer(args.reportInterval, true, [&] {
+            for (std::size_t i = 0; i < gateways.size(); ++i) {
+                Value dps = gateways[i]->dps();
+                for (const auto& [id, value] : dps.dictionaryValue()) {
+                    if (!value.isBool())
+                        continue;
+                    Value change = Value::dict({ { id, !value.boolValue() } });
+                    gateways[i]->report(change);
+                    if (i < mqttDevices.size())
+                        (void)mqttDevices[i]->publishReport(change);
+                    break;
+                }
+            }
+        });
+    }
+
+    NSRunLoop::run();
+    if (readyTimer)
+        readyTimer->invalidate();
+    if (broadcastTimer)
+        broadcastTimer->invalidate();
+    if (reportTimer)
+        reportTimer->invalidate();
+    mqttDevices.clear();
+    gateways.clear();
+    return 0;
+}
