@@ -44,7 +44,8 @@ function(jv_link_whole target)
 endfunction()
 
 # jv_test(<name> [DEPS targets...]) builds every .cpp in the calling folder
-# into one GoogleTest program and registers its tests with CTest.
+# into one GoogleTest program and registers it with CTest (run one case
+# with the program's --gtest_filter).
 function(jv_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -56,8 +57,10 @@ function(jv_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jv_testsupport GTest::gtest GTest::gmock)
   set(labels unit ${ARG_LABELS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # One CTest entry per program: a sanitizer build pays about a second to
+  # start each process, which per test case would be most of the run.
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # The standard headers nearly every file includes, precompiled once per target:
