@@ -172,7 +172,10 @@ TEST_F(MqttChannelTest, FailedAttemptsComeBackAfter3_6_12_24_48_48Seconds)
     std::size_t before = delegate->states.size();
     sessions.last()->emit(0, std::nullopt);
     ASSERT_TRUE(waitForStates(before + 1));
-    EXPECT_DOUBLE_EQ(channel->reconnectTimer()->currentRetryInterval(), 3.0);
+    // The delegate may hear of the connection before the channel's queue
+    // has reset the timer.
+    EXPECT_TRUE(eventually([&] { return channel->reconnectTimer()->currentRetryInterval() == 3.0; }))
+        << channel->reconnectTimer()->currentRetryInterval();
 }
 
 TEST_F(MqttChannelTest, ClosedEventSchedulesNothing)
