@@ -99,7 +99,7 @@ void CloudAccountCalls::registerInto(LocalCloud& cloud)
 {
     auto calls = std::make_shared<CloudAccountCalls>();
 
-    cloud.registerApi("jarvo.m.user.username.token.get", CloudApiSpec { { "2.0" }, false, [calls](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.user.username.token.get", CloudApiEntry { { "2.0" }, false, [calls](CloudCallContext& call) {
         auto [token, key] = calls->issueToken(call.params["username"].stringValue(),
             call.params["countryCode"].stringValue(), call.now);
         if (key.empty())
@@ -107,12 +107,12 @@ void CloudAccountCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(Value::dict({ { "pbKey", key }, { "token", token } }));
     } });
 
-    cloud.registerApi("jarvo.m.user.email.password.login", CloudApiSpec { { "3.0" }, false,
+    cloud.registerApi("jarvo.m.user.email.password.login", CloudApiEntry { { "3.0" }, false,
         [calls](CloudCallContext& call) { return passwordLogin(calls, call, "email"); } });
-    cloud.registerApi("jarvo.m.user.mobile.passwd.login", CloudApiSpec { { "3.0" }, false,
+    cloud.registerApi("jarvo.m.user.mobile.passwd.login", CloudApiEntry { { "3.0" }, false,
         [calls](CloudCallContext& call) { return passwordLogin(calls, call, "mobile"); } });
 
-    cloud.registerApi("jarvo.m.user.info.get", CloudApiSpec { { "1.0" }, true, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.user.info.get", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         auto account = call.cloud.store().account(call.session->uid);
         if (!account)
             return CloudReply::error("USER_SESSION_INVALID", "the account is gone");
@@ -122,7 +122,7 @@ void CloudAccountCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(info);
     } });
 
-    cloud.registerApi("jarvo.m.user.loginout", CloudApiSpec { { "1.0" }, true, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.user.loginout", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         if (!call.cloud.endSession(call.session->sid))
             return CloudReply::error("SYSTEM_ERROR", "the session could not be ended");
         return CloudReply::ok(true);

@@ -1,9 +1,9 @@
 #pragma once
 // The shape of one named API call inside the local cloud: what a handler is
 // given (CloudCallContext), what it answers (CloudReply) and how it is
-// registered (CloudApiSpec).
+// registered (CloudApiEntry).
 //
-//   cloud.registerApi("jarvo.m.home.list", CloudApiSpec { {"1.0"}, true,
+//   cloud.registerApi("jarvo.m.home.list", CloudApiEntry { {"1.0"}, true,
 //       [](CloudCallContext& call) {
 //           return CloudReply::ok(listHomes(call.cloud.store(), call.session->uid));
 //       } });
@@ -55,7 +55,7 @@ struct CloudReply {
 
 using CloudApiHandler = std::function<CloudReply(CloudCallContext&)>;
 
-struct CloudApiSpec {
+struct CloudApiEntry {
     // Accepted versions; empty accepts any.
     std::vector<std::string> versions;
     bool needsSession { false };

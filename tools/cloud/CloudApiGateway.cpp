@@ -248,14 +248,14 @@ CloudReply CloudApiGateway::runApi(Call& call, const std::string& apiName, const
     if (auto fault = m_faults.take(apiName, call.request.localAddress,
             { CloudFault::Kind::ServerError, CloudFault::Kind::OverrideResult }))
         return faultReply(*fault);
-    auto spec = m_registry.find(apiName, version);
-    if (!spec || !spec->handler)
+    auto entry = m_registry.find(apiName, version);
+    if (!entry || !entry->handler)
         return CloudReply::error("API_NOT_FOUND", "no API " + apiName + " " + version);
-    if (spec->needsSession && !call.session)
+    if (entry->needsSession && !call.session)
         return CloudReply::error("USER_SESSION_LOSS", "this API needs a session");
     CloudCallContext context { m_cloud, *call.app, call.session, apiName, version, common, params, call.now };
     try {
-        return spec->handler(context);
+        return entry->handler(context);
     } catch (const std::exception& e) {
         return CloudReply::error("SYSTEM_ERROR", e.what());
     }

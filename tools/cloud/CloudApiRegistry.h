@@ -17,11 +17,11 @@
 
 class CloudApiRegistry {
 public:
-    void add(std::string name, CloudApiSpec spec);
-    // The spec for the name when it accepts the version.
-    std::optional<CloudApiSpec> find(std::string_view name, std::string_view version) const;
+    void add(std::string name, CloudApiEntry entry);
+    // The entry for the name when it accepts the version.
+    std::optional<CloudApiEntry> find(std::string_view name, std::string_view version) const;
 
 private:
     mutable std::mutex m_lock;
-    std::map<std::string, CloudApiSpec, std::less<>> m_specs;
+    std::map<std::string, CloudApiEntry, std::less<>> m_entries;
 };

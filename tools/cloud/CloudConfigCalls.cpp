@@ -48,7 +48,7 @@ void CloudConfigCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(lock());
         clouds()[&cloud] = Published {};
     }
-    cloud.registerApi("jarvo.m.pull.config.data.for.app", CloudApiSpec { { "1.0" }, false, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.pull.config.data.for.app", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
         const Value& input = call.params["input"];
         if (!input.isArray())
             return CloudReply::error("PARAM_ERROR", "input must be an array");

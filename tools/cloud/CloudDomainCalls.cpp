@@ -33,7 +33,7 @@ void CloudDomainCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(lock());
         clouds()[&cloud] = Lists {};
     }
-    cloud.registerApi("jarvo.m.app.domain.query", CloudApiSpec { { "2.0" }, true, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.app.domain.query", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
         std::string bizCode = call.params["bizCode"].stringValue();
         if (bizCode.empty())
             return CloudReply::error("PARAM_ERROR", "bizCode is required");
@@ -50,7 +50,7 @@ void CloudDomainCalls::registerInto(LocalCloud& cloud)
             one.set(bizCode, all[bizCode]);
         return CloudReply::ok(one);
     } });
-    cloud.registerApi("jarvo.m.app.build.common.get", CloudApiSpec { { "2.0" }, false, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.app.build.common.get", CloudApiEntry { { "2.0" }, false, [](CloudCallContext& call) {
         std::lock_guard guard(lock());
         return CloudReply::ok(clouds()[&call.cloud].links);
     } });

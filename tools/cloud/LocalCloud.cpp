@@ -502,9 +502,9 @@ void LocalCloud::setClockSkew(double seconds)
     m_impl->skew = seconds;
 }
 
-void LocalCloud::registerApi(std::string name, CloudApiSpec spec)
+void LocalCloud::registerApi(std::string name, CloudApiEntry entry)
 {
-    m_impl->registry.add(std::move(name), std::move(spec));
+    m_impl->registry.add(std::move(name), std::move(entry));
 }
 
 void LocalCloud::injectFault(CloudFault fault)

@@ -128,7 +128,7 @@ public:
     double now() const;
     void setClockSkew(double seconds);
 
-    void registerApi(std::string name, CloudApiSpec spec);
+    void registerApi(std::string name, CloudApiEntry entry);
 
     void injectFault(CloudFault fault);
     void clearFaults();

@@ -43,9 +43,9 @@ bool isSecretKey(std::string_view key)
 std::string serverErrorText(int status)
 {
     std::string text = jvsdk_localizedStringForKey("server_error");
-    for (std::string_view spec : { "%ld", "%d", "%@" })
-        if (std::size_t at = text.find(spec); at != std::string::npos)
-            return text.replace(at, spec.size(), std::to_string(status));
+    for (std::string_view placeholder : { "%ld", "%d", "%@" })
+        if (std::size_t at = text.find(placeholder); at != std::string::npos)
+            return text.replace(at, placeholder.size(), std::to_string(status));
     return text + " (" + std::to_string(status) + ")";
 }
 

@@ -42,7 +42,7 @@ TEST_F(LocalCloudApi, AnswersATimeCallWithASealedSignedReply)
 TEST_F(LocalCloudApi, DecryptsBusinessParametersAndRecordsThem)
 {
     signIn();
-    cloud.registerApi("test.echo", CloudApiSpec { { "1.0" }, true, [](CloudCallContext& call) {
+    cloud.registerApi("test.echo", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         return CloudReply::ok(Value::dict({ { "params", call.params }, { "gid", call.common["gid"] } }));
     } });
     Value params = Value::dict({ { "name", "Küche & Bad = 100%" }, { "dps", Value::dict({ { "1", true } }) } });
@@ -188,7 +188,7 @@ TEST_F(LocalCloudApi, TimeIsCheckedAgainstTheCloudClockWithinFiveMinutes)
 TEST_F(LocalCloudApi, ARequestSentTwiceRunsOnceAndGetsTheSameReply)
 {
     auto runs = std::make_shared<int>(0);
-    cloud.registerApi("test.count", CloudApiSpec { { "1.0" }, false, [runs](CloudCallContext&) {
+    cloud.registerApi("test.count", CloudApiEntry { { "1.0" }, false, [runs](CloudCallContext&) {
         return CloudReply::ok(Value::dict({ { "run", ++*runs } }));
     } });
     // Sent again within the same second, as the app's fallback does, or
@@ -260,7 +260,7 @@ TEST_F(LocalCloudApi, PlainModeAnswersTheBareEnvelope)
 TEST_F(LocalCloudApi, LogUploadsOpenTheirSealedData)
 {
     Value events = Value::dict({ { "events", Value::array({ Value::dict({ { "id", "e1" } }) }) } });
-    cloud.registerApi("jarvo.m.app.log.upload", CloudApiSpec { {}, false, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.app.log.upload", CloudApiEntry { {}, false, [](CloudCallContext& call) {
         return CloudReply::ok(call.params);
     } });
     CloudTestRequest request = client->make("jarvo.m.app.log.upload", "1.0", events);

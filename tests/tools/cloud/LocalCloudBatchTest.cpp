@@ -11,10 +11,10 @@ protected:
     {
         CloudTestFixture::SetUp();
         session = signIn();
-        cloud.registerApi("test.double", CloudApiSpec { { "1.0" }, false, [](CloudCallContext& call) {
+        cloud.registerApi("test.double", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
             return CloudReply::ok(call.params["n"].intValue() * 2);
         } });
-        cloud.registerApi("test.session", CloudApiSpec { { "1.0" }, true, [](CloudCallContext& call) {
+        cloud.registerApi("test.session", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
             return CloudReply::ok(call.session->uid);
         } });
     }

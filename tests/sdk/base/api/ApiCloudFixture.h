@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(cloud->start());
         ASSERT_TRUE(cloud->registerApp(kAppKey, kSecret, kBundleId));
         for (const char* name : { kEcho, "jarvo.m.test.lost", "jarvo.m.test.a", "jarvo.m.test.b" })
-            cloud->registerApi(name, CloudApiSpec { {}, false, [](CloudCallContext& call) {
+            cloud->registerApi(name, CloudApiEntry { {}, false, [](CloudCallContext& call) {
                 return CloudReply::ok(Value::dict({ { "params", call.params }, { "gid", call.common["gid"] },
                     { "signedIn", call.session.has_value() } }));
             } });
