@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "app/AppDomainPagePresenter.h"
+#include "app/AppLogLibraryHost.h"
+#include "app/AppLogSettingsProvider.h"
 #include "app/AppWindowHost.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
 #include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
@@ -54,6 +58,12 @@ bool AppDelegate::respondsToSelector(std::string_view selector) const
 
 bool AppDelegate::application_didFinishLaunchingWithOptions(const App& app, const Value& options)
 {
+    // Modules start foundation services as they load (the configuration hub
+    // opens its sealed stores) and in their launch tasks, so what those
+    // services ask of the app must be in place first.
+    AppLogSettingsProvider::install();
+    JVLogLibraryHost::install(std::make_shared<AppLogLibraryHost>());
+    JVDomainQueryProtocolImpl::setPresenter(std::make_shared<AppDomainPagePresenter>());
     auto manager = JVModuleManager::sharedInstance();
     manager->setWindowHost(std::make_shared<AppWindowHost>());
     return manager->application_didFinishLaunchingWithOptions(app, options);

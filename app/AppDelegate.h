@@ -2,7 +2,9 @@
 // AppDelegate: the application's delegate. It owns only the window: the
 // launch goes to the module manager, every other message to the
 // application module (or its mix partner) when that answers it. The
-// module is looked up afresh for each message, never cached.
+// module is looked up afresh for each message, never cached. Before the
+// modules load, the launch installs what the foundation asks of the app
+// (settings, request host, page presenter).
 //
 // Forwarding is typed when the target is itself an application delegate;
 // otherwise the message goes by name to a method the target published

@@ -1,16 +1,47 @@
 #include "modulekit/JVModuleTabManager.h"
 
+#include "modulekit/JVModuleConfig.h"
 #include "modulekit/JVModuleConfigBlueprint.h"
+#include "modulekit/JVModuleException.h"
 #include "modulekit/JVModuleServiceManager.h"
 #include "modulekit/JVModuleTabBarStyleProtocol.h"
 #include "modulekit/JVModuleTabRegisterProtocol.h"
+#include "modulekit/tabbar/JVTabBarController.h"
+#include "modulekit/tabbar/JVTabBarControllerProtocol.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
+#include "platform/uikit/controllers/UITabBarItem.h"
+
+// Registered here as well so the standard controller resolves by name in any
+// program that has the tab service, linked whole or not.
+JV_REGISTER_CLASS(JVTabBarController);
 
 namespace {
+
+constexpr const char* kDefaultControllerClass = "JVTabBarController";
 
 std::shared_ptr<JVModuleConfigBlueprint> configService()
 {
     return std::dynamic_pointer_cast<JVModuleConfigBlueprint>(
         JVModuleServiceManager::oneInstance()->serviceOfProtocol(JVModuleConfigBlueprint::kProtocolName));
+}
+
+bool isAppExtension(const NSBundle& bundle)
+{
+    const Value& extension = bundle.infoDictionary()["NSExtension"];
+    return extension.isDictionary() && !extension["NSExtensionPointIdentifier"].isNilOrNull();
+}
+
+// A tab bar controller of the class, when it is one that the service can drive.
+std::shared_ptr<UITabBarController> makeController(const std::string& cls)
+{
+    if (cls.empty())
+        return nullptr;
+    auto controller = ClassRegistry::shared().createAs<UITabBarController>(cls);
+    if (!controller || !dynamic_cast<JVTabBarControllerProtocol*>(controller.get()))
+        return nullptr;
+    return controller;
 }
 
 } // namespace
@@ -32,6 +63,177 @@ void JVModuleTabManager::reloadTabItemAttributesIfNil()
 void JVModuleTabManager::clearTabs()
 {
     m_tabItemAttributes.reset();
+    tabBarController();
+    if (auto* controller = controllerProtocol())
+        controller->reloadData();
+}
+
+std::shared_ptr<UITabBarController> JVModuleTabManager::tabBarController()
+{
+    if (m_tabBarController)
+        return m_tabBarController;
+    auto config = configService();
+    auto controller = makeController(config ? config->validClassOfConfigKeyPath("tabBar") : std::string());
+    if (!controller)
+        controller = makeController(kDefaultControllerClass);
+    if (!controller) {
+        auto bundle = NSBundle::mainBundle();
+        if (!bundle || isAppExtension(*bundle))
+            return nullptr;
+        if (bundle->objectForInfoDictionaryKey(JVModuleConfig::kEnableExceptionKey).boolValue())
+            throw JVModuleException(JVModuleException::kConfigError,
+                "No tab controller conforming to JVTabBarControllerProtocol was found; name one under the key 'tabBar' "
+                "of config_modules.json. \nif you want to disable this exception, add "
+                "'JVModuleManager_Enable_Exception = NO' into your info.plist");
+        return nullptr;
+    }
+    auto* protocol = dynamic_cast<JVTabBarControllerProtocol*>(controller.get());
+    auto self = sharedFromThis<JVModuleTabManager>();
+    protocol->setJv_delegate(std::static_pointer_cast<JVTabBarControllerDelegate>(self));
+    protocol->setJv_dataSource(std::static_pointer_cast<JVTabBarControllerDataSource>(self));
+    m_tabBarController = std::move(controller);
+    return m_tabBarController;
+}
+
+std::shared_ptr<UITabBar> JVModuleTabManager::tabBar() const
+{
+    return m_tabBarController ? m_tabBarController->tabBar() : nullptr;
+}
+
+JVTabBarControllerProtocol* JVModuleTabManager::controllerProtocol() const
+{
+    return dynamic_cast<JVTabBarControllerProtocol*>(m_tabBarController.get());
+}
+
+void JVModuleTabManager::reloadTabs()
+{
+    reloadTabsWithSelectModule(std::string());
+}
+
+void JVModuleTabManager::reloadTabsWithSelectModule(const std::string& moduleClass)
+{
+    reloadTabsWithSelectModule_tag(moduleClass, std::nullopt);
+}
+
+void JVModuleTabManager::reloadTabsWithSelectModule_tag(const std::string& moduleClass, const std::optional<std::string>& tag)
+{
+    m_tabItemAttributes.reset();
+    loadTabItemAttributes();
+    auto controller = tabBarController();
+    if (auto* protocol = controllerProtocol())
+        protocol->reloadData();
+    if (!controller || moduleClass.empty())
+        return;
+    if (std::size_t index = indexOfModule(moduleClass, tag); index != kJVTabIndexNotFound)
+        controller->setSelectedIndex(index);
+}
+
+void JVModuleTabManager::reloadTabsWithSelectIndex(std::size_t index)
+{
+    m_tabItemAttributes.reset();
+    loadTabItemAttributes();
+    auto controller = tabBarController();
+    if (auto* protocol = controllerProtocol())
+        protocol->reloadData();
+    if (controller)
+        controller->setSelectedIndex(index);
+}
+
+void JVModuleTabManager::showTabWithIndex(std::size_t index)
+{
+    auto controller = tabBarController();
+    if (!controller || index >= controller->childViewControllers().size())
+        return;
+    if (auto selected = controller->selectedViewController()) {
+        if (selected->presentedViewController())
+            selected->presentedViewController()->dismissViewControllerAnimated(false);
+        else if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(selected))
+            navigation->popToRootViewControllerAnimated(false);
+    }
+    controller->setSelectedIndex(index);
+}
+
+void JVModuleTabManager::showTabWithModule(const std::string& moduleClass)
+{
+    showTabWithModule_tag(moduleClass, std::nullopt);
+}
+
+void JVModuleTabManager::showTabWithModule_tag(const std::string& moduleClass, const std::optional<std::string>& tag)
+{
+    if (moduleClass.empty())
+        return;
+    showTabWithIndex(indexOfModule(moduleClass, tag));
+}
+
+void JVModuleTabManager::cleanAllBadge()
+{
+    if (!m_tabBarController)
+        return;
+    // The bar's badges go; the items keep theirs for the next build.
+    std::vector<std::optional<std::string>> kept;
+    for (const auto& item : m_tabItemAttributes.value_or(Items {}))
+        kept.push_back(item ? item->badgeValue() : std::nullopt);
+    for (const auto& child : m_tabBarController->viewControllers())
+        child->tabBarItem()->setBadgeValue(std::nullopt);
+    if (m_tabItemAttributes)
+        for (std::size_t i = 0; i < kept.size() && i < m_tabItemAttributes->size(); ++i)
+            if (auto& item = (*m_tabItemAttributes)[i])
+                item->setBadgeValue(kept[i]);
+}
+
+void JVModuleTabManager::setTabSeparatorImage(UIImagePtr image)
+{
+    tabBarController();
+    if (auto* protocol = controllerProtocol())
+        protocol->setTabSeparatorImage(std::move(image));
+}
+
+void JVModuleTabManager::setTabBackgroundColor(UIColorPtr color)
+{
+    tabBarController();
+    if (auto* protocol = controllerProtocol())
+        protocol->setTabBackgroundColor(std::move(color));
+}
+
+void JVModuleTabManager::setTabBackgroundImage(UIImagePtr image)
+{
+    tabBarController();
+    if (auto* protocol = controllerProtocol())
+        protocol->setTabBackgroundImage(std::move(image));
+}
+
+std::shared_ptr<UIView> JVModuleTabManager::systemTabButtonForIndex(std::size_t index)
+{
+    auto* protocol = controllerProtocol();
+    return index == kJVTabIndexNotFound || !protocol ? nullptr : protocol->systemTabButtonAtIndex(index);
+}
+
+std::shared_ptr<JVTabBarCustomButton> JVModuleTabManager::customTabButtonForIndex(std::size_t index)
+{
+    auto* protocol = controllerProtocol();
+    return index == kJVTabIndexNotFound || !protocol ? nullptr : protocol->customTabButtonAtIndex(index);
+}
+
+std::shared_ptr<UIView> JVModuleTabManager::systemTabButtonForModule(const std::string& moduleClass)
+{
+    return systemTabButtonForModule_tag(moduleClass, std::nullopt);
+}
+
+std::shared_ptr<UIView> JVModuleTabManager::systemTabButtonForModule_tag(const std::string& moduleClass,
+    const std::optional<std::string>& tag)
+{
+    return systemTabButtonForIndex(indexOfModule(moduleClass, tag));
+}
+
+std::shared_ptr<JVTabBarCustomButton> JVModuleTabManager::customTabButtonForModule(const std::string& moduleClass)
+{
+    return customTabButtonForModule_tag(moduleClass, std::nullopt);
+}
+
+std::shared_ptr<JVTabBarCustomButton> JVModuleTabManager::customTabButtonForModule_tag(const std::string& moduleClass,
+    const std::optional<std::string>& tag)
+{
+    return customTabButtonForIndex(indexOfModule(moduleClass, tag));
 }
 
 std::shared_ptr<NSObject> JVModuleTabManager::mixImplForClass(const std::string& moduleClass)
@@ -155,6 +357,8 @@ std::shared_ptr<UIViewController> JVModuleTabManager::viewControllerOfModule(con
 
 void JVModuleTabManager::setBadgeForIndex(std::size_t index, const std::optional<std::string>& badge)
 {
+    if (m_tabBarController && index < m_tabBarController->viewControllers().size())
+        m_tabBarController->viewControllers()[index]->tabBarItem()->setBadgeValue(badge);
     if (m_tabItemAttributes && index < m_tabItemAttributes->size() && (*m_tabItemAttributes)[index])
         (*m_tabItemAttributes)[index]->setBadgeValue(badge);
 }
@@ -174,4 +378,107 @@ std::size_t JVModuleTabManager::jv_defaultTabIndex() const
 {
     std::size_t index = indexOfModule(m_defaultSelectModule, std::nullopt);
     return index == kJVTabIndexNotFound ? 0 : index;
+}
+
+std::optional<NSTextAttributes> JVModuleTabManager::jv_tabItemTitleTextAttributesForState(unsigned state)
+{
+    NSTextAttributes attributes = UITabBarItem::defaultTitleTextAttributes(state).value_or(NSTextAttributes {});
+    if (state == UIControlStateNormal && m_titleColorForNormal)
+        attributes.foregroundColor = m_titleColorForNormal;
+    else if (state == UIControlStateSelected && m_titleColorForSelect)
+        attributes.foregroundColor = m_titleColorForSelect;
+    std::optional<NSTextAttributes> result;
+    if (!(attributes == NSTextAttributes {}))
+        result = attributes;
+    if (auto style = tabStyleImpl(); style && style->respondsToTabBarItemTitleAttributes())
+        return style->tabBarItemTitleAttributesForState_withNativeResult(state, result);
+    return result;
+}
+
+std::shared_ptr<JVModuleTabRegisterProtocol> JVModuleTabManager::moduleOfItem(const Item& item) const
+{
+    if (!item || item->moduleClass().empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<JVModuleTabRegisterProtocol>(
+        JVModuleServiceManager::oneInstance()->implOfModuleClass(item->moduleClass()));
+}
+
+void JVModuleTabManager::jv_tabBar_willAdd_withItemAttribute(UITabBarController&, const Controller& controller, const Item& item)
+{
+    if (!item)
+        return;
+    if (auto style = tabStyleImpl())
+        if (auto answer = style->tabBarWillAdd_withItemAttribute(controller, item); answer && !*answer)
+            return;
+    if (auto module = moduleOfItem(item))
+        module->tabBarWillAdd_withItemAttribute(controller, item);
+}
+
+std::optional<bool> JVModuleTabManager::jv_tabBar_childControllerCanBeSelected_withItemAttribute(UITabBarController&,
+    const Controller& controller, const Item& item)
+{
+    if (!item)
+        return false;
+    bool answer = item->viewController() != nullptr;
+    if (auto module = moduleOfItem(item))
+        answer = module->tabBarCanSelect_withItemAttribute(controller, item).value_or(answer);
+    if (auto style = tabStyleImpl())
+        answer = style->tabBarCanSelect_withItemAttribute_nativeResult(item->viewController(), item, answer).value_or(answer);
+    return answer;
+}
+
+std::optional<bool> JVModuleTabManager::jv_tabBar_shouldShow_withItemAttribute(UITabBarController&, const Controller& controller,
+    const Item& item)
+{
+    if (!item)
+        return false;
+    bool answer = item->viewController() != nullptr;
+    bool answered = false;
+    if (auto module = moduleOfItem(item))
+        if (auto moduleAnswer = module->tabBarShouldShow_withItemAttribute(controller, item)) {
+            answer = *moduleAnswer;
+            answered = true;
+        }
+    if (auto style = tabStyleImpl())
+        if (auto styleAnswer = style->tabBarShouldShow_withItemAttribute_nativeResult(controller, item, answer)) {
+            answer = *styleAnswer;
+            answered = true;
+        }
+    // Opening a tab nobody has an opinion on reads its badge.
+    if (!answered && controller)
+        controller->tabBarItem()->setBadgeValue(std::nullopt);
+    return answer;
+}
+
+void JVModuleTabManager::jv_tabBar_didSelect_withItemAttribute(UITabBarController&, const Controller& controller, const Item& item)
+{
+    if (!item)
+        return;
+    if (auto style = tabStyleImpl())
+        if (auto answer = style->tabBarDidSelect_withItemAttribute(controller, item); answer && !*answer)
+            return;
+    if (auto module = moduleOfItem(item))
+        module->tabBarDidSelect_withItemAttribute(controller, item);
+}
+
+void JVModuleTabManager::jv_tabBar_didUnselect_withItemAttribute(UITabBarController&, const Controller& controller, const Item& item)
+{
+    if (!item)
+        return;
+    if (auto style = tabStyleImpl())
+        if (auto answer = style->tabBarDidUnselect_withItemAttribute(controller, item); answer && !*answer)
+            return;
+    if (auto module = moduleOfItem(item))
+        module->tabBarDidUnselect_withItemAttribute(controller, item);
+}
+
+std::optional<bool> JVModuleTabManager::jv_tabBar_shouldSetBadge_withViewController_itemAttribute(UITabBarController&,
+    const std::optional<std::string>& badge, const Controller&, const Item& item)
+{
+    bool answer = true;
+    if (auto module = moduleOfItem(item))
+        answer = module->tabBarShouldSetBadge_withItemAttribute(badge, item).value_or(answer);
+    if (auto style = tabStyleImpl())
+        answer = style->tabBarShouldSetBadge_withItemAttribute_nativeResult(badge, item, answer).value_or(answer);
+    return answer;
 }

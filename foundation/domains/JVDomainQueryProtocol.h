@@ -18,6 +18,7 @@
 
 class JVDomainQueryProtocol {
 public:
+    static constexpr const char* kProtocolName = "JVDomainQueryProtocol";
     using Done = std::function<void()>;
 
     virtual ~JVDomainQueryProtocol() = default;

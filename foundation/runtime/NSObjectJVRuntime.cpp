@@ -47,6 +47,11 @@ Value jv_getAssociateWithStringKey(const NSObject& object, const char* key)
     return jv_getAssociateWithKey(object, static_cast<const void*>(key));
 }
 
+void jv_removeAllAssociate(NSObject& object)
+{
+    object.removeAllAttached();
+}
+
 std::string jv_className(const NSObject& object)
 {
     return object.className();

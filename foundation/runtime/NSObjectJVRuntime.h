@@ -40,6 +40,8 @@ void jv_setWeakAssociate_withStringKey(NSObject& object, const std::shared_ptr<N
 // The attached value, or nil for a nil key or nothing attached.
 Value jv_getAssociateWithKey(const NSObject& object, const void* key);
 Value jv_getAssociateWithStringKey(const NSObject& object, const char* key);
+// Drops every attached value of the object, including other code's.
+void jv_removeAllAssociate(NSObject& object);
 
 std::string jv_className(const NSObject& object);
 // The superclass the class registry knows for `className`, or "".

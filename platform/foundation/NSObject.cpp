@@ -38,6 +38,13 @@ void NSObject::removeAttached(const void* key)
     m_attached.erase(it);
 }
 
+void NSObject::removeAllAttached()
+{
+    std::map<const void*, std::any> previous; // destroyed after the lock, as above
+    std::lock_guard lock(m_attachedLock);
+    previous.swap(m_attached);
+}
+
 bool NSObject::hasAttached(const void* key) const
 {
     std::lock_guard lock(m_attachedLock);

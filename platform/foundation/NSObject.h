@@ -49,6 +49,8 @@ public:
     // keyed by the address of a static. Values live as long as the object.
     void setAttached(const void* key, std::any value);
     void removeAttached(const void* key);
+    // Drops every attached value, whoever attached it.
+    void removeAllAttached();
     bool hasAttached(const void* key) const;
     template<class T> std::optional<T> attached(const void* key) const
     {

@@ -76,3 +76,25 @@ TEST(RuntimeAssociateTest, DeepCopyIsIndependent)
     copy.asDictionary()->at("rooms").append("y");
     EXPECT_EQ(original, Value::dict({ { "name", "a" }, { "rooms", Value::array({ "x" }) } }));
 }
+
+TEST(RuntimeAssociateTest, RemoveAllDropsEveryEntryAndReleasesHeldObjects)
+{
+    NSObject object;
+    static const char kOtherCodeKey = 0;
+    auto held = std::make_shared<NSObject>();
+    std::weak_ptr<NSObject> watch = held;
+    jv_setAssociate_withKey(object, Value("tip"), &kTipKey);
+    jv_setAssociate_withKey(object, Value(std::static_pointer_cast<NSObject>(held)), &kOwnerKey);
+    object.setAttached(&kOtherCodeKey, std::string("not a Value"));
+    held.reset();
+
+    jv_removeAllAssociate(object);
+    EXPECT_TRUE(jv_getAssociateWithKey(object, &kTipKey).isNil());
+    EXPECT_FALSE(object.hasAttached(&kOwnerKey));
+    EXPECT_FALSE(object.hasAttached(&kOtherCodeKey));
+    EXPECT_TRUE(watch.expired()) << "removing the entries lets go of what they held";
+
+    jv_removeAllAssociate(object); // nothing left: no effect
+    jv_setAssociate_withKey(object, Value(2), &kTipKey);
+    EXPECT_EQ(jv_getAssociateWithKey(object, &kTipKey), Value(2)) << "the object takes new values afterwards";
+}

@@ -190,3 +190,16 @@ std::string CloudCrypto::replySignature(std::string_view result, std::int64_t t,
     std::string text = "result=" + std::string(result) + "||t=" + std::to_string(t) + "||" + std::string(dataKey);
     return hexEncode(MessageDigest::digest(MessageDigest::Algorithm::MD5, bytesFromString(text)));
 }
+
+std::string CloudCrypto::mqttUserName(std::string_view appKey, std::string_view sid)
+{
+    Bytes digest = MessageDigest::digest(MessageDigest::Algorithm::SHA256, Bytes(sid.begin(), sid.end()));
+    return "jv1_" + std::string(appKey) + "_" + hexEncode(digest).substr(0, 32);
+}
+
+std::string CloudCrypto::mqttPassword(const Bytes& appKeyMaterial, std::string_view sid, std::string_view ecode,
+    std::string_view userName, std::string_view partnerIdentity)
+{
+    Bytes key = hkdf(appKeyMaterial, Bytes(sid.begin(), sid.end()), labelled("jv/mqtt/v1", ecode), 32);
+    return hexEncode(hmac(key, labelled("jv/mqtt/password/v1", userName, partnerIdentity)));
+}

@@ -51,4 +51,10 @@ public:
 
     // MD5 hex of "result=<result>||t=<t>||<dataKey>".
     static std::string replySignature(std::string_view result, std::int64_t t, std::string_view dataKey);
+
+    // The MQTT login of a session: "jv1_<appKey>_<first 32 hex of SHA-256(sid)>"
+    // and the hex HMAC password the broker must accept for it.
+    static std::string mqttUserName(std::string_view appKey, std::string_view sid);
+    static std::string mqttPassword(const Bytes& appKeyMaterial, std::string_view sid, std::string_view ecode,
+        std::string_view userName, std::string_view partnerIdentity);
 };

@@ -1,13 +1,59 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+std::string newLocalKey()
+{
+    return hexEncode(CloudCrypto::randomBytes(8));
+}
+
+std::vector<CloudDevice> demoDevices(CloudStore& store, const std::string& uid)
+{
+    std::vector<CloudDevice> devices;
+    for (const auto& home : store.homes(uid))
+        for (auto& device : store.devices(home.homeId))
+            devices.push_back(std::move(device));
+    return devices;
+}
+
+// The n-th address after the first, each device its own, so that every one
+// can serve the LAN port the app expects.
+std::string deviceAddress(std::size_t index)
+{
+    in_addr address {};
+    inet_pton(AF_INET, CloudDemo::kFirstDeviceAddress, &address);
+    address.s_addr = htonl(ntohl(address.s_addr) + std::uint32_t(index));
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
+} // namespace
 
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
-    if (auto existing = store.accountByName(kCountryCode, kEmail))
+    if (auto existing = store.accountByName(kCountryCode, kEmail)) {
+        // Stores seeded before the devices had keys.
+        for (auto device : demoDevices(store, existing->uid)) {
+            if (!device.localKey.empty())
+                continue;
+            device.localKey = newLocalKey();
+            JV_TRY_STATUS(store.putDevice(device));
+        }
         return *existing;
+    }
 
     CloudAccount account;
     account.username = kEmail;
@@ -32,6 +78,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     lamp.homeId = homeId;
     lamp.name = "Living room lamp";
     lamp.productId = "demo.lamp";
+    lamp.localKey = newLocalKey();
     lamp.dps = Value::dict({ { "1", true }, { "2", 500 } });
     JV_TRY_STATUS(store.putDevice(lamp));
 
@@ -40,7 +87,55 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.homeId = homeId;
     plug.name = "Kitchen plug";
     plug.productId = "demo.plug";
+    plug.localKey = newLocalKey();
     plug.dps = Value::dict({ { "1", false } });
     JV_TRY_STATUS(store.putDevice(plug));
     return account;
+}
+
+Value CloudDemo::deviceList(LocalCloud& cloud)
+{
+    Value list = Value::array();
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return list;
+    auto devices = demoDevices(cloud.store(), account->uid);
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const auto& device = devices[i];
+        Value entry = Value::dict({
+            { "gwId", device.devId },
+            { "localKey", device.localKey },
+            { "productKey", device.productId },
+            { "lpv", "3.4" },
+            { "pv", 2.2 },
+            { "ip", deviceAddress(i) },
+            { "dps", device.dps },
+        });
+        if (auto* broker = cloud.brokerAccess()) {
+            auto [user, password] = broker->deviceLogin(device.devId);
+            entry.set("mqttUser", user);
+            entry.set("mqttPassword", password);
+        }
+        list.append(entry);
+    }
+    return list;
+}
+
+Status CloudDemo::writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path)
+{
+    std::string text = deviceList(cloud).toJSON();
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    ::fchmod(fd, 0600);
+    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(temporary, path, error);
+    if (!ok || error)
+        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    return {};
 }

@@ -9,12 +9,20 @@
 // below; the bundle's security image (app/bundle/t_s.bmp) was made for that
 // app key. They are demo credentials of the local cloud, not of any real one.
 //
-// Seeding is idempotent: a store that already holds the account is left as
-// it is.
+// Seeding is idempotent: a store that already holds the account keeps it
+// (its devices only gain local keys they lack).
+//
+// deviceList() describes the demo devices the way the device simulator
+// reads them (tools/devicesim, `devicesim --devices FILE`): each with its
+// local key, its own loopback address for the LAN and, when the cloud has a
+// broker, its MQTT login. writeDeviceFile() puts that list into an
+// owner-only file, since it holds keys and passwords.
 
+#include <filesystem>
 #include <string>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "tools/cloud/CloudRecords.h"
 
 class LocalCloud;
@@ -29,5 +37,9 @@ public:
     static constexpr const char* kAppSecret = "kalvor-demo-app-secret";
     static constexpr const char* kBundleId = "com.kalvor.smart";
 
+    static constexpr const char* kFirstDeviceAddress = "127.0.0.11";
+
     static Result<CloudAccount> seed(LocalCloud& cloud);
+    static Value deviceList(LocalCloud& cloud);
+    static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 };

@@ -330,10 +330,14 @@ Result<CloudSession> CloudStore::createSession(const std::string& uid, const std
 
 Status CloudStore::putSession(const CloudSession& session)
 {
-    std::lock_guard guard(m_lock);
-    Statement s(m_db, "INSERT OR REPLACE INTO sessions (sid, ecode, uid, app_key, created, revoked) VALUES (?, ?, ?, ?, ?, ?)");
-    return s.bind(session.sid).bind(session.ecode).bind(session.uid).bind(session.appKey).bind(session.created)
-        .bind(session.revoked).run("put session");
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "INSERT OR REPLACE INTO sessions (sid, ecode, uid, app_key, created, revoked) VALUES (?, ?, ?, ?, ?, ?)");
+        JV_TRY_STATUS(s.bind(session.sid).bind(session.ecode).bind(session.uid).bind(session.appKey).bind(session.created)
+                .bind(session.revoked).run("put session"));
+    }
+    accessChanged();
+    return {};
 }
 
 std::optional<CloudSession> CloudStore::session(const std::string& sid) const
@@ -348,22 +352,41 @@ std::optional<CloudSession> CloudStore::session(const std::string& sid) const
 
 Status CloudStore::revokeSession(const std::string& sid)
 {
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "UPDATE sessions SET revoked = 1 WHERE sid = ?");
+        JV_TRY_STATUS(s.bind(sid).run("revoke session"));
+    }
+    accessChanged();
+    return {};
+}
+
+std::vector<CloudSession> CloudStore::liveSessions() const
+{
     std::lock_guard guard(m_lock);
-    Statement s(m_db, "UPDATE sessions SET revoked = 1 WHERE sid = ?");
-    return s.bind(sid).run("revoke session");
+    Statement s(m_db, "SELECT sid, ecode, uid, app_key, created, revoked FROM sessions WHERE revoked = 0 ORDER BY created, sid");
+    std::vector<CloudSession> result;
+    while (s.step() == SQLITE_ROW)
+        result.push_back(CloudSession { s.text(0), s.text(1), s.text(2), s.text(3), s.real(4), false });
+    return result;
 }
 
 Result<std::int64_t> CloudStore::createHome(const CloudHome& home)
 {
-    std::lock_guard guard(m_lock);
-    Statement s(m_db, home.homeId > 0
-            ? "INSERT INTO homes (owner_uid, name, geo_name, lon, lat, home_id) VALUES (?, ?, ?, ?, ?, ?)"
-            : "INSERT INTO homes (owner_uid, name, geo_name, lon, lat) VALUES (?, ?, ?, ?, ?)");
-    s.bind(home.ownerUid).bind(home.name).bind(home.geoName).bind(home.lon).bind(home.lat);
-    if (home.homeId > 0)
-        s.bind(home.homeId);
-    JV_TRY_STATUS(s.run("create home"));
-    return std::int64_t(sqlite3_last_insert_rowid(m_db));
+    std::int64_t homeId = 0;
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, home.homeId > 0
+                ? "INSERT INTO homes (owner_uid, name, geo_name, lon, lat, home_id) VALUES (?, ?, ?, ?, ?, ?)"
+                : "INSERT INTO homes (owner_uid, name, geo_name, lon, lat) VALUES (?, ?, ?, ?, ?)");
+        s.bind(home.ownerUid).bind(home.name).bind(home.geoName).bind(home.lon).bind(home.lat);
+        if (home.homeId > 0)
+            s.bind(home.homeId);
+        JV_TRY_STATUS(s.run("create home"));
+        homeId = std::int64_t(sqlite3_last_insert_rowid(m_db));
+    }
+    accessChanged();
+    return homeId;
 }
 
 std::vector<CloudHome> CloudStore::homes(const std::string& ownerUid) const
@@ -389,11 +412,15 @@ std::optional<CloudHome> CloudStore::home(std::int64_t homeId) const
 
 Status CloudStore::putDevice(const CloudDevice& device)
 {
-    std::lock_guard guard(m_lock);
-    Statement s(m_db, "INSERT OR REPLACE INTO devices (dev_id, home_id, name, product_id, local_key, online, dps) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    return s.bind(device.devId).bind(device.homeId).bind(device.name).bind(device.productId).bind(device.localKey)
-        .bind(device.online).bind(device.dps.toJSON()).run("put device");
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "INSERT OR REPLACE INTO devices (dev_id, home_id, name, product_id, local_key, online, dps) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        JV_TRY_STATUS(s.bind(device.devId).bind(device.homeId).bind(device.name).bind(device.productId)
+                .bind(device.localKey).bind(device.online).bind(device.dps.toJSON()).run("put device"));
+    }
+    accessChanged();
+    return {};
 }
 
 std::optional<CloudDevice> CloudStore::device(const std::string& devId) const
@@ -485,4 +512,21 @@ std::optional<Bytes> CloudStore::object(const std::string& path) const
     if (s.step() != SQLITE_ROW)
         return std::nullopt;
     return s.blob(0);
+}
+
+void CloudStore::setAccessObserver(std::function<void()> observer)
+{
+    std::lock_guard guard(m_observerLock);
+    m_accessObserver = std::move(observer);
+}
+
+void CloudStore::accessChanged() const
+{
+    std::function<void()> observer;
+    {
+        std::lock_guard guard(m_observerLock);
+        observer = m_accessObserver;
+    }
+    if (observer)
+        observer();
 }

@@ -16,6 +16,7 @@
 //
 // Thread-safety: every method may be called from any thread (one lock).
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     Status putSession(const CloudSession& session);
     std::optional<CloudSession> session(const std::string& sid) const;
     Status revokeSession(const std::string& sid);
+    // Sessions not ended, oldest first.
+    std::vector<CloudSession> liveSessions() const;
 
     Result<std::int64_t> createHome(const CloudHome& home);
     std::vector<CloudHome> homes(const std::string& ownerUid) const;
@@ -74,11 +77,18 @@ public:
     // SQLCipher's version; empty when the store runs on plain SQLite.
     std::string cipherVersion() const;
 
+    // Runs after every write of a session, home or device (who may reach
+    // which MQTT topics), on the writer's thread, outside the store's lock.
+    void setAccessObserver(std::function<void()> observer);
+
 private:
     explicit CloudStore(sqlite3* db);
     Status migrate();
     Status exec(const char* sql);
+    void accessChanged() const;
 
     sqlite3* m_db { nullptr };
     mutable std::mutex m_lock;
+    mutable std::mutex m_observerLock;
+    std::function<void()> m_accessObserver;
 };

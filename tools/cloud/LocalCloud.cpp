@@ -78,6 +78,7 @@ struct LocalCloud::Impl {
     LocalCloudOptions options;
     std::unique_ptr<CloudStore> store;
     std::unique_ptr<CloudCertificateAuthority> authority;
+    std::unique_ptr<CloudBrokerAccess> broker;
     CloudApiRegistry registry;
     CloudFaultPlan faults;
     CloudReplayGuard replays;
@@ -282,6 +283,13 @@ Status LocalCloud::start()
     JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
     JV_TRY(m_impl->authority, CloudCertificateAuthority::create());
     JV_TRY_STATUS(m_impl->issueIdentity());
+    if (const auto& brokerOptions = m_impl->options.broker) {
+        m_impl->broker = std::make_unique<CloudBrokerAccess>(*m_impl->store, *brokerOptions);
+        JV_TRY_STATUS(m_impl->broker->prepare(*m_impl->authority));
+        // The app looks the broker's name up through HTTP-DNS.
+        JV_TRY_STATUS(m_impl->store->putDnsRecord(CloudDnsRecord { brokerOptions->hostName, { brokerOptions->address } }));
+        m_impl->store->setAccessObserver([broker = m_impl->broker.get()] { (void)broker->refresh(); });
+    }
 
     CloudTimeCalls::registerInto(*this);
     CloudAccountCalls::registerInto(*this);
@@ -319,6 +327,10 @@ void LocalCloud::stop()
         thread.join();
     m_impl->threads.clear();
     m_impl->servers.clear();
+    if (m_impl->broker) {
+        m_impl->store->setAccessObserver({});
+        m_impl->broker->removeSecrets();
+    }
 }
 
 bool LocalCloud::isRunning() const
@@ -423,7 +435,7 @@ Value LocalCloud::domainRecord(const std::string& regionCode) const
         { "mobileApiUrl", api },
         { "gwApiUrl", api },
         { "mobileMqttUrl", "" },
-        { "mobileMqttsUrl", "" },
+        { "mobileMqttsUrl", m_impl->options.broker ? m_impl->options.broker->hostName : "" },
         { "gwMqttUrl", "" },
         { "mobileMediaMqttUrl", "" },
         { "voxletHttpsUrl", "" },
@@ -457,6 +469,11 @@ Value LocalCloud::loginResult(const CloudAccount& account, const CloudSession& s
 CloudStore& LocalCloud::store() const
 {
     return *m_impl->store;
+}
+
+CloudBrokerAccess* LocalCloud::brokerAccess() const
+{
+    return m_impl->broker.get();
 }
 
 Status LocalCloud::setDnsRecord(const CloudDnsRecord& record)

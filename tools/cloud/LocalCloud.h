@@ -35,6 +35,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "tools/cloud/CloudApi.h"
+#include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCertificateAuthority.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudReceivedCall.h"
@@ -61,6 +62,10 @@ struct LocalCloudOptions {
     // connections that long (faster clients; stop() may wait that long for
     // one).
     int keepAliveSeconds { 0 };
+    // Set: the cloud writes a mosquitto broker's files there, keeps its
+    // password and ACL files in step with the sessions, and login replies
+    // name the broker (see CloudBrokerAccess).
+    std::optional<CloudBrokerOptions> broker;
 };
 
 class LocalCloud {
@@ -112,6 +117,8 @@ public:
     // keys, "domain" included).
     Value loginResult(const CloudAccount& account, const CloudSession& session) const;
     CloudStore& store() const;
+    // The broker's files, when the options name a broker.
+    CloudBrokerAccess* brokerAccess() const;
 
     // HTTP-DNS answers and the pinning list.
     Status setDnsRecord(const CloudDnsRecord& record);

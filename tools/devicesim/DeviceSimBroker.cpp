@@ -182,10 +182,15 @@ Status DeviceSimBroker::start()
         m_port = freePort(m_options.host);
     if (m_port == 0)
         return makeError(kDomain, 12, "no free port");
-    if (!m_filesWritten)
+    bool ownConfig = m_options.configFile.empty();
+    if (ownConfig && !m_filesWritten)
         JV_TRY_STATUS(writeFiles());
+    if (!ownConfig) {
+        std::error_code error;
+        std::filesystem::create_directories(m_options.workDir, error);
+    }
     std::string program = executable();
-    std::string configPath = (m_options.workDir / "mosquitto.conf").string();
+    std::string configPath = ownConfig ? (m_options.workDir / "mosquitto.conf").string() : m_options.configFile.string();
     std::string logPath = (m_options.workDir / "broker.log").string();
     const char* argv[] = { program.c_str(), "-c", configPath.c_str(), nullptr };
     pid_t parent = getpid();

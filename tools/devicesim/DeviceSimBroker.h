@@ -16,6 +16,10 @@
 //   if (auto started = broker.start(); !started) FAIL() << started.error().description();
 //   connect("127.0.0.1", broker.port());
 //
+// With `configFile` the broker runs on a configuration written elsewhere
+// (the local cloud's), which must listen on `host` and `port`; the working
+// folder then only takes the log.
+//
 // Waiting for the port runs the main run loop (NSRunLoop::runUntil), so
 // start() belongs on the main thread.
 //
@@ -45,6 +49,8 @@ public:
         // Empty: looked up in /usr/sbin, /usr/local/sbin and PATH.
         std::string mosquittoPath;
         double startTimeoutSeconds { 60.0 };
+        // Set: start with this configuration instead of writing one.
+        std::filesystem::path configFile;
     };
 
     explicit DeviceSimBroker(Options options);

@@ -87,8 +87,10 @@ void DeviceSimMqttDevice::stop()
 void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
 {
     auto* device = static_cast<DeviceSimMqttDevice*>(self);
-    if (rc != 0)
+    if (rc != 0) {
+        ++device->m_refused;
         return;
+    }
     ++device->m_connects;
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
@@ -99,6 +101,8 @@ void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, co
     auto* device = static_cast<DeviceSimMqttDevice*>(self);
     if (count > 0 && granted[0] <= 2)
         device->m_ready = true;
+    else
+        ++device->m_refusedSubscriptions;
 }
 
 void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)

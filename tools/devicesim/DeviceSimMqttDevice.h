@@ -60,6 +60,10 @@ public:
     void stop();
     bool isReady() const { return m_ready; }
     std::size_t connectCount() const { return m_connects; }
+    // Connections the broker refused (a wrong login).
+    std::size_t refusedCount() const { return m_refused; }
+    // Subscriptions to the command topic the broker refused (its ACL).
+    std::size_t refusedSubscriptionCount() const { return m_refusedSubscriptions; }
 
     // A protocol-4 report of these points on the device's report topic;
     // the bytes published.
@@ -91,6 +95,8 @@ private:
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };
     std::atomic<std::size_t> m_connects { 0 };
+    std::atomic<std::size_t> m_refused { 0 };
+    std::atomic<std::size_t> m_refusedSubscriptions { 0 };
     std::atomic<std::size_t> m_rejected { 0 };
     std::atomic<std::size_t> m_acknowledged { 0 };
     std::atomic<std::int64_t> m_sendCounter { 0 };

@@ -26,6 +26,8 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.pv = value["pv"].doubleValue();
     if (value["dps"].isDictionary())
         profile.dps = value["dps"];
+    profile.mqttUser = value["mqttUser"].stringValue();
+    profile.mqttPassword = value["mqttPassword"].stringValue();
     return profile;
 }
 

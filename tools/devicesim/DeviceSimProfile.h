@@ -5,7 +5,10 @@
 //
 //   [{"gwId": "bf01", "localKey": "0123456789abcdef", "lpv": "3.4",
 //     "encrypt": true, "productKey": "p1", "ip": "127.0.0.1", "pv": 2.2,
-//     "dps": {"1": false, "2": 25}}]
+//     "dps": {"1": false, "2": 25}, "mqttUser": "dev_bf01", "mqttPassword": "..."}]
+//
+// A profile's MQTT login, when it has one, is the device's own and wins
+// over one given for all devices.
 
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ struct DeviceSimProfile {
     double pv { 2.2 };
     // Data point id -> value.
     Value dps = Value::dict();
+    std::string mqttUser;
+    std::string mqttPassword;
 
     static Result<DeviceSimProfile> fromValue(const Value& value);
     static Result<std::vector<DeviceSimProfile>> listFromJSON(std::string_view text);

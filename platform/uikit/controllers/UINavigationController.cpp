@@ -136,14 +136,65 @@ std::shared_ptr<UIViewController> UINavigationController::find(const UIViewContr
 
 // Stack operations.
 
+namespace {
+
+std::shared_ptr<UINavigationControllerHooks>& hookSlot()
+{
+    static std::shared_ptr<UINavigationControllerHooks> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void UINavigationController::setHooks(std::shared_ptr<UINavigationControllerHooks> hooks) { hookSlot() = std::move(hooks); }
+
+std::shared_ptr<UINavigationControllerHooks> UINavigationController::hooks() { return hookSlot(); }
+
+std::shared_ptr<UINavigationControllerDelegate> UINavigationController::delegate() const
+{
+    auto platform = m_delegate.lock();
+    if (auto h = hooks())
+        return h->delegate(const_cast<UINavigationController&>(*this), platform);
+    return platform;
+}
+
+void UINavigationController::setDelegate(std::weak_ptr<UINavigationControllerDelegate> delegate)
+{
+    auto set = [this](std::weak_ptr<UINavigationControllerDelegate> d) { m_delegate = std::move(d); };
+    if (auto h = hooks()) {
+        h->setDelegate(*this, delegate.lock(), set);
+        return;
+    }
+    set(std::move(delegate));
+}
+
+UIModalPresentationStyle UINavigationController::modalPresentationStyle() const
+{
+    if (auto h = hooks())
+        if (auto style = h->modalPresentationStyle(*this))
+            return *style;
+    return UIViewController::modalPresentationStyle();
+}
+
 void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated)
+{
+    if (auto h = hooks()) {
+        auto keep = weak_from_this().lock();
+        h->push(*this, controller, animated, [&] { platformPush(controller, animated); });
+        return;
+    }
+    platformPush(controller, animated);
+}
+
+void UINavigationController::platformPush(const std::shared_ptr<UIViewController>& controller, bool animated)
 {
     if (!controller || contains(m_stack, controller) || controller.get() == this)
         return;
     if (isTransitioning()) {
+        // The hooks saw this push when it was asked for.
         m_pending.push_back([weak = weakFromThis<UINavigationController>(), controller, animated] {
             if (auto self = weak.lock())
-                self->pushViewController(controller, animated);
+                self->platformPush(controller, animated);
         });
         return;
     }
@@ -156,12 +207,24 @@ void UINavigationController::pushViewController(const std::shared_ptr<UIViewCont
 
 std::shared_ptr<UIViewController> UINavigationController::popViewControllerAnimated(bool animated)
 {
+    if (auto h = hooks()) {
+        auto keep = weak_from_this().lock();
+        auto to = m_stack.size() >= 2 ? m_stack[m_stack.size() - 2] : nullptr;
+        std::shared_ptr<UIViewController> popped;
+        h->pop(*this, to, animated, [&] { popped = platformPop(animated); });
+        return popped;
+    }
+    return platformPop(animated);
+}
+
+std::shared_ptr<UIViewController> UINavigationController::platformPop(bool animated)
+{
     if (m_stack.size() < 2)
         return nullptr;
     if (isTransitioning()) {
         m_pending.push_back([weak = weakFromThis<UINavigationController>(), animated] {
             if (auto self = weak.lock())
-                self->popViewControllerAnimated(animated);
+                self->platformPop(animated);
         });
         return nullptr;
     }
@@ -182,6 +245,18 @@ void UINavigationController::popInternal(bool animated, bool interactive)
 std::vector<std::shared_ptr<UIViewController>> UINavigationController::popToViewController(
     const std::shared_ptr<UIViewController>& controller, bool animated)
 {
+    if (auto h = hooks()) {
+        auto keep = weak_from_this().lock();
+        std::vector<std::shared_ptr<UIViewController>> popped;
+        h->pop(*this, controller, animated, [&] { popped = platformPopTo(controller, animated); });
+        return popped;
+    }
+    return platformPopTo(controller, animated);
+}
+
+std::vector<std::shared_ptr<UIViewController>> UINavigationController::platformPopTo(
+    const std::shared_ptr<UIViewController>& controller, bool animated)
+{
     auto it = std::find(m_stack.begin(), m_stack.end(), controller);
     if (it == m_stack.end() || it + 1 == m_stack.end())
         return {};
@@ -189,7 +264,7 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::popToView
     if (isTransitioning()) {
         m_pending.push_back([weak = weakFromThis<UINavigationController>(), controller, animated] {
             if (auto self = weak.lock())
-                self->popToViewController(controller, animated);
+                self->platformPopTo(controller, animated);
         });
         return removed;
     }
@@ -206,7 +281,14 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::popToRoot
 {
     if (m_stack.empty())
         return {};
-    return popToViewController(m_stack.front(), animated);
+    auto root = m_stack.front();
+    if (auto h = hooks()) {
+        auto keep = weak_from_this().lock();
+        std::vector<std::shared_ptr<UIViewController>> popped;
+        h->pop(*this, root, animated, [&] { popped = platformPopTo(root, animated); });
+        return popped;
+    }
+    return platformPopTo(root, animated);
 }
 
 void UINavigationController::setViewControllers(std::vector<std::shared_ptr<UIViewController>> controllers, bool animated)
@@ -559,8 +641,15 @@ void UINavigationController::handleNavigationTransition(UIGestureRecognizer& g)
     double width = std::max(1.0, v->bounds().width());
     switch (g.state()) {
     case UIGestureRecognizerState::Began:
-        if (m_stack.size() > 1 && !isTransitioning())
-            popInternal(true, true);
+        if (m_stack.size() > 1 && !isTransitioning()) {
+            if (auto h = hooks())
+                h->pop(*this, m_stack[m_stack.size() - 2], true, [&] {
+                    if (m_stack.size() > 1 && !isTransitioning())
+                        popInternal(true, true);
+                });
+            else
+                popInternal(true, true);
+        }
         break;
     case UIGestureRecognizerState::Changed:
         if (m_transition && m_transition->isInteractive())

@@ -17,6 +17,7 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,50 @@ public:
     }
 };
 
+// Process-wide hooks around every navigation controller's stack changes,
+// delegate and presentation style, for a kit that must act on all of them
+// (where the platform would exchange methods). Each hook gets the
+// platform's own step and decides when to run it. Installed once, on the
+// main thread; without hooks the platform behaves as before.
+class UINavigationControllerHooks {
+public:
+    virtual ~UINavigationControllerHooks() = default;
+    virtual void push(UINavigationController& nav, const std::shared_ptr<UIViewController>& controller, bool animated,
+        const std::function<void()>& platformPush)
+    {
+        (void)nav, (void)controller, (void)animated;
+        platformPush();
+    }
+    // Every pop (one screen, to a screen, to the root, the back swipe);
+    // `to` is the screen that will be on top.
+    virtual void pop(UINavigationController& nav, const std::shared_ptr<UIViewController>& to, bool animated,
+        const std::function<void()>& platformPop)
+    {
+        (void)nav, (void)to, (void)animated;
+        platformPop();
+    }
+    using DelegateSetter = std::function<void(std::weak_ptr<UINavigationControllerDelegate>)>;
+    virtual void setDelegate(UINavigationController& nav, const std::shared_ptr<UINavigationControllerDelegate>& delegate,
+        const DelegateSetter& platformSetDelegate)
+    {
+        (void)nav;
+        platformSetDelegate(delegate);
+    }
+    // What delegate() answers, given what the platform holds.
+    virtual std::shared_ptr<UINavigationControllerDelegate> delegate(UINavigationController& nav,
+        const std::shared_ptr<UINavigationControllerDelegate>& platformDelegate)
+    {
+        (void)nav;
+        return platformDelegate;
+    }
+    // Nullopt: the controller's own style.
+    virtual std::optional<UIModalPresentationStyle> modalPresentationStyle(const UINavigationController& nav)
+    {
+        (void)nav;
+        return std::nullopt;
+    }
+};
+
 class UINavigationController : public UIViewController,
                                public UINavigationBarDelegate,
                                public UIGestureRecognizerDelegate {
@@ -95,8 +140,14 @@ public:
     bool isToolbarHidden() const { return m_toolbarHidden; }
     void setToolbarHidden(bool hidden, bool animated = false) { (void)animated, m_toolbarHidden = hidden; }
 
-    virtual std::shared_ptr<UINavigationControllerDelegate> delegate() const { return m_delegate.lock(); }
-    virtual void setDelegate(std::weak_ptr<UINavigationControllerDelegate> delegate) { m_delegate = std::move(delegate); }
+    virtual std::shared_ptr<UINavigationControllerDelegate> delegate() const;
+    virtual void setDelegate(std::weak_ptr<UINavigationControllerDelegate> delegate);
+    // What the platform itself holds, past any hook.
+    std::shared_ptr<UINavigationControllerDelegate> platformDelegate() const { return m_delegate.lock(); }
+
+    // Installs the process-wide hooks (null removes them).
+    static void setHooks(std::shared_ptr<UINavigationControllerHooks> hooks);
+    static std::shared_ptr<UINavigationControllerHooks> hooks();
 
     // The back swipe from the left edge.
     std::shared_ptr<UIGestureRecognizer> interactivePopGestureRecognizer();
@@ -115,6 +166,7 @@ public:
     std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override { return topViewController(); }
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
+    UIModalPresentationStyle modalPresentationStyle() const override;
 
     // UINavigationBarDelegate: the back button pops the top screen.
     std::optional<bool> navigationBar_shouldPopItem(UINavigationBar& bar, UINavigationItem& item) override;
@@ -131,6 +183,9 @@ private:
     void transition(UINavigationControllerOperation op, const std::shared_ptr<UIViewController>& from,
         const std::shared_ptr<UIViewController>& to, bool animated, bool interactive, Stack before, Stack added, Stack removed);
     void popInternal(bool animated, bool interactive);
+    void platformPush(const std::shared_ptr<UIViewController>& controller, bool animated);
+    std::shared_ptr<UIViewController> platformPop(bool animated);
+    std::vector<std::shared_ptr<UIViewController>> platformPopTo(const std::shared_ptr<UIViewController>& controller, bool animated);
     void syncBar();
     void installTopView();
     void afterTransition();

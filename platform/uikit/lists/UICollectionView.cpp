@@ -65,78 +65,48 @@ void UICollectionView::setBackgroundView(std::shared_ptr<UIView> view)
 
 void UICollectionView::registerCellFactory(std::string identifier, CellFactory factory)
 {
-    m_cellFactories[std::move(identifier)] = std::move(factory);
+    m_cellPool.registerFactory(std::move(identifier), std::move(factory));
 }
 
 bool UICollectionView::registerClass_forCellWithReuseIdentifier(std::string_view className, std::string identifier)
 {
-    if (className != UICollectionViewCell::kClassName && !ClassRegistry::shared().isSubclass(className, UICollectionViewCell::kClassName))
-        return false;
-    registerCellFactory(std::move(identifier),
-        [name = std::string(className)] { return ClassRegistry::shared().createAs<UICollectionViewCell>(name); });
-    return true;
+    auto factory = ReusableViewPool<UICollectionViewCell>::factoryForClass(className);
+    if (factory)
+        registerCellFactory(std::move(identifier), std::move(*factory));
+    return factory.has_value();
 }
 
 void UICollectionView::registerSupplementaryFactory(const std::string& kind, std::string identifier, ViewFactory factory)
 {
-    m_supplementaryFactories[{ kind, std::move(identifier) }] = std::move(factory);
+    m_supplementaryPool.registerFactory({ kind, std::move(identifier) }, std::move(factory));
 }
 
 bool UICollectionView::registerClass_forSupplementaryViewOfKind_withReuseIdentifier(std::string_view className, const std::string& kind,
     std::string identifier)
 {
-    if (className != UICollectionReusableView::kClassName
-        && !ClassRegistry::shared().isSubclass(className, UICollectionReusableView::kClassName))
-        return false;
-    registerSupplementaryFactory(kind, std::move(identifier),
-        [name = std::string(className)] { return ClassRegistry::shared().createAs<UICollectionReusableView>(name); });
-    return true;
+    auto factory = ReusableViewPool<UICollectionReusableView>::factoryForClass(className);
+    if (factory)
+        registerSupplementaryFactory(kind, std::move(identifier), std::move(*factory));
+    return factory.has_value();
 }
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier_forIndexPath(const std::string& identifier,
     const NSIndexPath& indexPath)
 {
-    auto pool = m_cellPool.find(identifier);
-    if (pool != m_cellPool.end() && !pool->second.empty()) {
-        auto cell = std::move(pool->second.back());
-        pool->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = m_cellFactories.find(identifier);
-    if (factory == m_cellFactories.end()) {
+    auto cell = m_cellPool.dequeue(identifier, identifier);
+    if (!cell && !m_cellPool.hasFactory(identifier))
         std::fprintf(stderr, "UICollectionView: no cell class registered for '%s' (item %s)\n", identifier.c_str(),
             indexPath.description().c_str());
-        return nullptr;
-    }
-    auto cell = factory->second();
-    if (cell) {
-        cell->setReuseIdentifier(identifier);
-        ++m_cellsCreated;
-    }
     return cell;
 }
 
 std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSupplementaryViewOfKind_withReuseIdentifier_forIndexPath(
     const std::string& kind, const std::string& identifier, const NSIndexPath& indexPath)
 {
-    auto key = std::make_pair(kind, identifier);
-    auto pool = m_supplementaryPool.find(key);
-    if (pool != m_supplementaryPool.end() && !pool->second.empty()) {
-        auto view = std::move(pool->second.back());
-        pool->second.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto factory = m_supplementaryFactories.find(key);
-    if (factory == m_supplementaryFactories.end()) {
+    auto view = m_supplementaryPool.dequeue({ kind, identifier }, identifier);
+    if (!view && !m_supplementaryPool.hasFactory({ kind, identifier }))
         std::fprintf(stderr, "UICollectionView: no %s view registered for '%s' (%s)\n", kind.c_str(), identifier.c_str(),
             indexPath.description().c_str());
-        return nullptr;
-    }
-    auto view = factory->second();
-    if (view)
-        view->setReuseIdentifier(identifier);
     return view;
 }
 
@@ -298,14 +268,14 @@ void UICollectionView::enqueueCell(const NSIndexPath& ip, const std::shared_ptr<
     if (auto d = collectionDelegate())
         d->collectionView_didEndDisplayingCell_forItemAtIndexPath(*this, *cell, ip);
     if (!cell->reuseIdentifier().empty())
-        m_cellPool[cell->reuseIdentifier()].push_back(cell);
+        m_cellPool.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void UICollectionView::enqueueSupplementary(const SupplementaryKey& key, const std::shared_ptr<UICollectionReusableView>& view)
 {
     view->removeFromSuperview();
     if (!view->reuseIdentifier().empty())
-        m_supplementaryPool[{ key.first, view->reuseIdentifier() }].push_back(view);
+        m_supplementaryPool.enqueue({ key.first, view->reuseIdentifier() }, view);
 }
 
 void UICollectionView::dropAllViews()

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/uikit/lists/NSIndexPath.h"
+#include "platform/uikit/lists/ReusableViewPool.h"
 #include "platform/uikit/lists/UICollectionViewCell.h"
 #include "platform/uikit/lists/UICollectionViewLayout.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -188,7 +189,7 @@ public:
     void touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event) override;
     void touchesCancelled(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event) override;
 
-    std::size_t cellsCreated() const { return m_cellsCreated; }
+    std::size_t cellsCreated() const { return m_cellPool.createdCount(); }
 
 private:
     using SupplementaryKey = std::pair<std::string, NSIndexPath>;
@@ -213,10 +214,9 @@ private:
     std::weak_ptr<UICollectionViewDataSource> m_dataSource;
     std::weak_ptr<UICollectionViewDelegate> m_collectionDelegate;
     std::shared_ptr<UIView> m_backgroundView;
-    std::unordered_map<std::string, CellFactory> m_cellFactories;
-    std::map<std::pair<std::string, std::string>, ViewFactory> m_supplementaryFactories;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<UICollectionViewCell>>> m_cellPool;
-    std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<UICollectionReusableView>>> m_supplementaryPool;
+    ReusableViewPool<UICollectionViewCell> m_cellPool;
+    // Keyed by kind and reuse identifier.
+    ReusableViewPool<UICollectionReusableView, std::pair<std::string, std::string>> m_supplementaryPool;
     std::vector<long> m_counts;
     std::map<NSIndexPath, std::shared_ptr<UICollectionViewCell>> m_visible;
     std::map<SupplementaryKey, std::shared_ptr<UICollectionReusableView>> m_supplementaries;
@@ -225,7 +225,6 @@ private:
     Change m_change;
     int m_batchDepth { 0 };
     CGSize m_laidOutSize;
-    std::size_t m_cellsCreated { 0 };
     bool m_needsReload { true };
     bool m_tiling { false };
     bool m_allowsSelection { true };

@@ -226,54 +226,33 @@ void UITableView::setBackgroundView(std::shared_ptr<UIView> view)
 
 void UITableView::registerCellFactory(std::string identifier, CellFactory factory)
 {
-    m_cellFactories[std::move(identifier)] = std::move(factory);
+    m_cellPool.registerFactory(std::move(identifier), std::move(factory));
 }
 
 bool UITableView::registerClass_forCellReuseIdentifier(std::string_view className, std::string identifier)
 {
-    auto& registry = ClassRegistry::shared();
-    if (!registry.isSubclass(className, UITableViewCell::kClassName) && className != UITableViewCell::kClassName)
-        return false;
-    registerCellFactory(std::move(identifier), [name = std::string(className)] {
-        return ClassRegistry::shared().createAs<UITableViewCell>(name);
-    });
-    return true;
+    auto factory = ReusableViewPool<UITableViewCell>::factoryForClass(className);
+    if (factory)
+        registerCellFactory(std::move(identifier), std::move(*factory));
+    return factory.has_value();
 }
 
 void UITableView::registerHeaderFooterFactory(std::string identifier, HeaderFooterFactory factory)
 {
-    m_headerFooterFactories[std::move(identifier)] = std::move(factory);
+    m_headerFooterPool.registerFactory(std::move(identifier), std::move(factory));
 }
 
 bool UITableView::registerClass_forHeaderFooterViewReuseIdentifier(std::string_view className, std::string identifier)
 {
-    auto& registry = ClassRegistry::shared();
-    if (!registry.isSubclass(className, UITableViewHeaderFooterView::kClassName) && className != UITableViewHeaderFooterView::kClassName)
-        return false;
-    registerHeaderFooterFactory(std::move(identifier), [name = std::string(className)] {
-        return ClassRegistry::shared().createAs<UITableViewHeaderFooterView>(name);
-    });
-    return true;
+    auto factory = ReusableViewPool<UITableViewHeaderFooterView>::factoryForClass(className);
+    if (factory)
+        registerHeaderFooterFactory(std::move(identifier), std::move(*factory));
+    return factory.has_value();
 }
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
 {
-    auto it = m_cellPool.find(identifier);
-    if (it != m_cellPool.end() && !it->second.empty()) {
-        auto cell = std::move(it->second.back());
-        it->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = m_cellFactories.find(identifier);
-    if (factory == m_cellFactories.end())
-        return nullptr;
-    auto cell = factory->second();
-    if (cell) {
-        cell->setReuseIdentifier(identifier);
-        ++m_cellsCreated;
-    }
-    return cell;
+    return m_cellPool.dequeue(identifier, identifier);
 }
 
 std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier_forIndexPath(const std::string& identifier,
@@ -288,28 +267,12 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier_
 
 std::shared_ptr<UITableViewHeaderFooterView> UITableView::dequeueReusableHeaderFooterViewWithIdentifier(const std::string& identifier)
 {
-    auto it = m_headerFooterPool.find(identifier);
-    if (it != m_headerFooterPool.end() && !it->second.empty()) {
-        auto view = std::move(it->second.back());
-        it->second.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto factory = m_headerFooterFactories.find(identifier);
-    if (factory == m_headerFooterFactories.end())
-        return nullptr;
-    auto view = factory->second();
-    if (view)
-        view->setReuseIdentifier(identifier);
-    return view;
+    return m_headerFooterPool.dequeue(identifier, identifier);
 }
 
 std::size_t UITableView::reusePoolSize() const
 {
-    std::size_t n = 0;
-    for (auto& [id, cells] : m_cellPool)
-        n += cells.size();
-    return n;
+    return m_cellPool.pooledCount();
 }
 
 // Data.
@@ -397,7 +360,7 @@ double UITableView::rowHeightFor(const NSIndexPath& ip, bool measureNow)
         return 44;
     double measured = measureCell(*cell);
     if (!cell->reuseIdentifier().empty() && !cell->superviewPointer())
-        m_cellPool[cell->reuseIdentifier()].push_back(cell);
+        m_cellPool.enqueue(cell->reuseIdentifier(), cell);
     return measured;
 }
 
@@ -646,7 +609,7 @@ void UITableView::enqueueCell(const NSIndexPath& ip, const std::shared_ptr<UITab
     if (auto d = tableDelegate())
         d->tableView_didEndDisplayingCell_forRowAtIndexPath(*this, *cell, ip);
     if (!cell->reuseIdentifier().empty())
-        m_cellPool[cell->reuseIdentifier()].push_back(cell);
+        m_cellPool.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void UITableView::layoutHeadersFooters()
@@ -736,7 +699,7 @@ void UITableView::recycleHeaderFooter(const std::shared_ptr<UIView>& view)
 {
     view->removeFromSuperview();
     if (auto hf = std::dynamic_pointer_cast<UITableViewHeaderFooterView>(view))
-        m_headerFooterPool[hf->reuseIdentifier()].push_back(hf);
+        m_headerFooterPool.enqueue(hf->reuseIdentifier(), hf);
 }
 
 void UITableView::layoutIndex()

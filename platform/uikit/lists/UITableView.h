@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/uikit/lists/NSIndexPath.h"
+#include "platform/uikit/lists/ReusableViewPool.h"
 #include "platform/uikit/lists/UISwipeActionsConfiguration.h"
 #include "platform/uikit/lists/UITableViewCell.h"
 #include "platform/uikit/lists/UITableViewHeaderFooterView.h"
@@ -376,7 +377,7 @@ public:
     void cellAccessoryButtonTapped(UITableViewCell& cell);
 
     // How many cells this table has made (not reused), for tests and benchmarks.
-    std::size_t cellsCreated() const { return m_cellsCreated; }
+    std::size_t cellsCreated() const { return m_cellPool.createdCount(); }
     std::size_t reusePoolSize() const;
 
 protected:
@@ -459,10 +460,8 @@ private:
     UIColorPtr m_separatorColor;
     std::optional<UIEdgeInsets> m_separatorInset;
 
-    std::unordered_map<std::string, CellFactory> m_cellFactories;
-    std::unordered_map<std::string, HeaderFooterFactory> m_headerFooterFactories;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> m_cellPool;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<UITableViewHeaderFooterView>>> m_headerFooterPool;
+    ReusableViewPool<UITableViewCell> m_cellPool;
+    ReusableViewPool<UITableViewHeaderFooterView> m_headerFooterPool;
 
     std::vector<Section> m_sections;
     double m_contentHeight { 0 };
@@ -480,7 +479,6 @@ private:
     Update m_update;
     int m_batchDepth { 0 };
     double m_moveStartY { 0 };
-    std::size_t m_cellsCreated { 0 };
     bool m_needsReload { true };
     bool m_tiling { false };
     bool m_touchClosedSwipe { false };

@@ -99,9 +99,9 @@ public:
 
     // Appearance.
     bool isHidden() const;
-    void setHidden(bool hidden);
+    virtual void setHidden(bool hidden);
     CGFloat alpha() const;
-    void setAlpha(CGFloat alpha);
+    virtual void setAlpha(CGFloat alpha);
     UIColorPtr backgroundColor() const;
     virtual void setBackgroundColor(UIColorPtr color);
     bool clipsToBounds() const;

@@ -712,6 +712,12 @@ void JarvoSmartMQTTChannel::removeNotification()
     center.removeObserver(this, kDidEnterBackgroundNotification);
 }
 
+std::string JarvoSmartMQTTChannel::trustedCertificatesPEM() const
+{
+    std::lock_guard lock(m_lock);
+    return m_trustedCertificatesPEM;
+}
+
 void JarvoSmartMQTTChannel::setTrustedCertificatesPEM(std::string pem)
 {
     std::lock_guard lock(m_lock);

@@ -107,6 +107,7 @@ public:
 
     // Certificates to trust besides the system's (the local cloud's CA).
     void setTrustedCertificatesPEM(std::string pem);
+    std::string trustedCertificatesPEM() const;
     // HTTP-DNS unless set.
     void setHostResolver(HostResolver resolver);
     // libmosquitto sessions unless set.

@@ -1,5 +1,7 @@
 #include "sdk/base/sdk/JVCloudEndpoint.h"
 
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "sdk/base/dns/JVDNSDomainModel.h"
@@ -125,8 +127,11 @@ void JVCloudEndpoint::apply() const
     auto overrides = sdk->hostAddressOverrides();
     overrides[m_host] = m_address;
     sdk->setHostAddressOverrides(std::move(overrides));
-    if (!m_caCertificatePem.empty())
+    if (!m_caCertificatePem.empty()) {
         sdk->setAdditionalTrustedCertificatesPEM(m_caCertificatePem);
+        // The local broker's certificate comes from the same authority.
+        JarvoSmartMQTTChannel::sharedInstance()->setTrustedCertificatesPEM(m_caCertificatePem);
+    }
 
     auto dns = JarvoSmartHTTPDNS::sharedInstance();
     dns->setServiceHost(m_host);

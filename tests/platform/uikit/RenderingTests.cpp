@@ -5,7 +5,7 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/render/ViewTreeDump.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "tests/platform/uikit/ReferenceImage.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(Rendering, CardSceneMatchesItsReference)
     EXPECT_EQ(image->pixelAt(2 * 166, 2 * 72), 0xFFFFFFFFu) << "on both sides";
     std::uint32_t veiled = image->pixelAt(4, 2 * 150);
     EXPECT_NEAR(int((veiled >> 16) & 0xFF), int(0xF2 * 0.75), 2) << "a quarter-black veil";
-    EXPECT_TRUE(uikit_test::matchesReference(image, "card_scene"));
+    EXPECT_TRUE(testsupport::matchesReference(image, "tests/platform/uikit/reference", "card_scene"));
 }
 
 TEST(Rendering, TreeDumpListsWhatTestsRead)

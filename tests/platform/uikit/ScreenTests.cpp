@@ -11,7 +11,7 @@
 #include "platform/uikit/render/ViewTreeDump.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/platform/uikit/GeometryPrinters.h"
-#include "tests/platform/uikit/ReferenceImage.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/platform/uikit/TestWindow.h"
 
 namespace {
@@ -128,7 +128,7 @@ TEST(Screens, LoginPageLaysOutWrapsAndMatchesItsReference)
     std::string dump = ViewTreeDump::dump(*page.window);
     EXPECT_NE(dump.find("UIButton (24 " ), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"Log in\" #login_login"), std::string::npos) << dump;
-    EXPECT_TRUE(uikit_test::matchesReference(ViewRenderer::snapshot(*page.window, 1), "login_page"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*page.window, 1), "tests/platform/uikit/reference", "login_page"));
 }
 
 TEST(Screens, LoginPageWorksByTouchAndKeyboard)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestClient.h"
@@ -137,4 +138,49 @@ TEST(KalvorCloudProgram, RefusesAnImageOfAnotherApp)
         "--security-image", image });
     EXPECT_TRUE(program.readyLine().isNil()) << "it ends before listening";
     EXPECT_NE(program.terminate(), 0);
+}
+
+TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
+{
+    testsupport::TempDir dir;
+    RunningProgram program({ "--data-dir", (dir / "cloud").string(), "--app-key", "demoappkey1", "--app-secret",
+        "demo-secret", "--mqtt-port", "18883", "--mqtt-host", "mqtt.kalvor.test" });
+    Value ready = program.readyLine();
+    ASSERT_TRUE(ready.isDictionary()) << "no ready line";
+    EXPECT_EQ(ready["mqttHost"].stringValue(), "mqtt.kalvor.test");
+    EXPECT_EQ(ready["mqttAddress"].stringValue(), "127.0.0.1");
+    EXPECT_EQ(ready["mqttPort"].intValue(), 18883);
+
+    std::filesystem::path broker = dir / "cloud" / "broker";
+    EXPECT_EQ(ready["brokerConfig"].stringValue(), (broker / "mosquitto.conf").string());
+    std::string config = testsupport::readFile(broker / "mosquitto.conf");
+    EXPECT_NE(config.find("listener 18883 127.0.0.1"), std::string::npos) << config;
+
+    // Keys and passwords only in owner-only files.
+    auto ownerOnly = [](const std::filesystem::path& path) {
+        return (std::filesystem::status(path).permissions()
+                   & (std::filesystem::perms::group_all | std::filesystem::perms::others_all))
+            == std::filesystem::perms::none;
+    };
+    std::filesystem::path devicesFile = ready["demoDevicesFile"].stringValue();
+    for (const auto& path : { broker, broker / "passwords", broker / "acl", broker / "broker-key.pem", devicesFile })
+        EXPECT_TRUE(ownerOnly(path)) << path;
+
+    auto devices = Value::fromJSON(testsupport::readFile(devicesFile));
+    ASSERT_TRUE(devices && devices->isArray());
+    ASSERT_EQ(devices->count(), 2u);
+    std::string passwords = testsupport::readFile(broker / "passwords");
+    std::set<std::string> addresses;
+    for (const Value& device : devices->arrayValue()) {
+        EXPECT_EQ(device["localKey"].stringValue().size(), 16u) << device.toJSON();
+        EXPECT_EQ(device["mqttUser"].stringValue(), "dev_" + device["gwId"].stringValue());
+        ASSERT_FALSE(device["mqttPassword"].stringValue().empty());
+        EXPECT_NE(passwords.find(device["mqttUser"].stringValue() + ":$7$"), std::string::npos);
+        EXPECT_EQ(passwords.find(device["mqttPassword"].stringValue()), std::string::npos);
+        addresses.insert(device["ip"].stringValue());
+    }
+    EXPECT_EQ(addresses.size(), 2u) << "each device has its own address";
+
+    EXPECT_EQ(WEXITSTATUS(program.terminate()), 0);
+    EXPECT_FALSE(std::filesystem::exists(broker / "broker-key.pem")) << "the key goes with the cloud";
 }

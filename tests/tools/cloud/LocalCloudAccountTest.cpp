@@ -89,3 +89,28 @@ TEST_F(LocalCloudAccount, ATokenServesOneLoginForTheNameItWasAskedFor)
     EXPECT_FALSE(loginWith("").envelope["success"].boolValue()) << "no token";
     EXPECT_TRUE(loginWith(token.envelope["result"]["token"].stringValue()).envelope["success"].boolValue());
 }
+
+TEST_F(LocalCloudAccount, SeedingAgainGivesTheDemoDevicesTheKeysTheyLack)
+{
+    auto seeded = CloudDemo::seed(cloud);
+    ASSERT_TRUE(seeded);
+    auto lamp = cloud.store().device("demo-lamp-0001");
+    auto plug = cloud.store().device("demo-plug-0001");
+    ASSERT_TRUE(lamp && plug);
+    EXPECT_EQ(lamp->localKey.size(), 16u);
+    EXPECT_NE(lamp->localKey, plug->localKey);
+
+    // A store from before the devices had keys.
+    std::string plugKey = plug->localKey;
+    lamp->localKey.clear();
+    ASSERT_TRUE(cloud.store().putDevice(*lamp));
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    EXPECT_EQ(cloud.store().device("demo-lamp-0001")->localKey.size(), 16u);
+    EXPECT_EQ(cloud.store().device("demo-plug-0001")->localKey, plugKey) << "a key once given stays";
+
+    // Without a broker the device list carries no MQTT logins.
+    Value list = CloudDemo::deviceList(cloud);
+    ASSERT_EQ(list.count(), 2u);
+    EXPECT_FALSE(list[0].contains("mqttUser"));
+    EXPECT_NE(list[0]["ip"], list[1]["ip"]);
+}

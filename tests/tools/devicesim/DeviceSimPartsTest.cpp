@@ -9,7 +9,8 @@
 TEST(DeviceSimProfileTest, ReadsAListAndRefusesWhatIsNotOne)
 {
     auto list = DeviceSimProfile::listFromJSON(
-        R"([{"gwId":"a","localKey":"k","lpv":"3.4","encrypt":false,"dps":{"1":true}},{"gwId":"b"}])");
+        R"([{"gwId":"a","localKey":"k","lpv":"3.4","encrypt":false,"dps":{"1":true},"mqttUser":"dev_a",)"
+        R"("mqttPassword":"pw"},{"gwId":"b"}])");
     ASSERT_TRUE(list) << list.error().description();
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[0].lpv, "3.4");
@@ -17,6 +18,9 @@ TEST(DeviceSimProfileTest, ReadsAListAndRefusesWhatIsNotOne)
     EXPECT_EQ((*list)[0].dps["1"], Value(true));
     EXPECT_EQ((*list)[1].lpv, "3.3");
     EXPECT_TRUE((*list)[1].encrypt);
+    EXPECT_EQ((*list)[0].mqttUser, "dev_a");
+    EXPECT_EQ((*list)[0].mqttPassword, "pw");
+    EXPECT_TRUE((*list)[1].mqttUser.empty()) << "without its own login a device takes the program's";
 
     for (const char* bad : { R"([{"localKey":"k"}])", R"("text")", R"([1])", "{" })
         EXPECT_FALSE(DeviceSimProfile::listFromJSON(bad)) << bad;

@@ -13,12 +13,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
+
+#include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "tests/sdk/base/lan/LanRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/support/TestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
 
 namespace {
 
@@ -155,10 +163,12 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
 {
     MqttTestBroker broker;
     ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+    std::string passwordFile = (broker.dir.path() / "device-password").string();
+    testsupport::writeFile(passwordFile, std::string(MqttTestBroker::kDevicePassword) + "\n");
     RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--dps", R"({"1":false})", "--bind",
         "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "", "--mqtt-host",
         "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
-        MqttTestBroker::kDeviceUser, "--mqtt-password", MqttTestBroker::kDevicePassword });
+        MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
     ASSERT_EQ(simulator.nextLine()["gwId"].stringValue(), kGwId);
 
     auto channel = JarvoSmartMQTTChannel::create();
@@ -198,5 +208,119 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
     EXPECT_EQ(delegate->messages[0].model.protocol(), 4);
     EXPECT_EQ(delegate->messages[0].model.message()["dps"]["1"], Value(true));
     channel->close();
+    EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
+}
+
+// As the run command starts it: the devices, keys and logins of the cloud's
+// demo file, each device on its own address, through the broker the cloud
+// wrote the files for; the demo user's app session reaches them.
+TEST(DeviceSimProgramTest, PlaysTheCloudsDemoDevices)
+{
+    testsupport::TempDir dir;
+    LocalCloudOptions options;
+    CloudBrokerOptions brokerOptions;
+    brokerOptions.dir = dir / "broker";
+    brokerOptions.port = DeviceSimBroker::freePort();
+    options.broker = brokerOptions;
+    LocalCloud cloud(options);
+    ASSERT_TRUE(cloud.start());
+    auto app = cloud.registerApp(CloudDemo::kAppKey, CloudDemo::kAppSecret, CloudDemo::kBundleId);
+    ASSERT_TRUE(app);
+    auto demo = CloudDemo::seed(cloud);
+    ASSERT_TRUE(demo);
+    std::string devicesFile = (dir / "demo-devices.json").string();
+    ASSERT_TRUE(CloudDemo::writeDeviceFile(cloud, devicesFile));
+    std::string caFile = (dir / "ca.pem").string();
+    testsupport::writeFile(caFile, cloud.caCertificatePem());
+
+    DeviceSimBroker::Options brokerRun;
+    brokerRun.workDir = dir / "broker-run";
+    brokerRun.configFile = cloud.brokerAccess()->configFile();
+    brokerRun.port = brokerOptions.port;
+    DeviceSimBroker broker(brokerRun);
+    ASSERT_TRUE(broker.start()) << broker.log();
+
+    RunningSimulator simulator({ "--devices", devicesFile, "--bind-each", "--tcp-port", "0", "--broadcast-interval",
+        "0", "--broadcast-ports", "", "--mqtt-host", brokerOptions.address, "--mqtt-port",
+        std::to_string(brokerOptions.port), "--mqtt-ca", caFile });
+    std::set<std::string> listening, ready;
+    std::map<std::string, int> tcpPorts;
+    for (int i = 0; i < 4; ++i) {
+        Value line = simulator.nextLine();
+        ASSERT_TRUE(line.isDictionary()) << "line " << i << ": " << broker.log();
+        if (line.contains("tcpPort")) {
+            listening.insert(line["gwId"].stringValue());
+            tcpPorts[line["gwId"].stringValue()] = int(line["tcpPort"].intValue());
+        } else if (line["mqtt"].stringValue() == "ready")
+            ready.insert(line["gwId"].stringValue());
+    }
+    std::set<std::string> demoDevices { "demo-lamp-0001", "demo-plug-0001" };
+    EXPECT_EQ(listening, demoDevices);
+    EXPECT_EQ(ready, demoDevices) << "each device got in with its own login";
+
+    auto lamp = cloud.store().device("demo-lamp-0001");
+    ASSERT_TRUE(lamp);
+    ASSERT_FALSE(lamp->localKey.empty());
+
+    // On the LAN, at its own address, with the key the cloud keeps.
+    auto lan = JarvoSmartSocketChannel::create();
+    auto lanDelegate = std::make_shared<LanRecordingDelegate>();
+    lan->addDelegate(lanDelegate);
+    lan->setGatewayPort(std::uint16_t(tcpPorts["demo-lamp-0001"]));
+    lan->initTcpClientWithHost(CloudDemo::kFirstDeviceAddress,
+        Value::dict({ { "gwId", lamp->devId }, { "localKey", lamp->localKey }, { "lpv", "3.4" }, { "encrypt", true } }));
+    ASSERT_TRUE(eventually([&] { return !lanDelegate->connected.empty() || !lanDelegate->disconnected.empty(); }));
+    auto query = std::make_shared<JarvoSmartSocketWriteModel>();
+    query->setGwId(lamp->devId);
+    query->setType(18);
+    query->setBody(Value::dict());
+    Value lanReply;
+    lan->sendTcpRequest(query, [&](const Value& body) { lanReply = body; }, [] { ADD_FAILURE() << "LAN query failed"; });
+    ASSERT_TRUE(eventually([&] { return !lanReply.isNil(); }));
+    EXPECT_EQ(lanReply["dps"]["2"].intValue(), 500);
+
+    // Over MQTT, signed in as the demo user.
+    auto session = cloud.openSession(demo->uid, app->appKey);
+    ASSERT_TRUE(session);
+    JarvoSmartCore::setBundleId(CloudDemo::kBundleId);
+    JarvoSmartCore::setAppKey_imageData(CloudDemo::kAppKey, CloudDemo::kAppSecret, *cloud.securityImage(CloudDemo::kAppKey));
+    auto channel = JarvoSmartMQTTChannel::create();
+    channel->setTrustedCertificatesPEM(cloud.caCertificatePem());
+    channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; }, nullptr });
+    auto delegate = std::make_shared<MqttRecordingDelegate>();
+    channel->addDelegate(delegate);
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId("iOS_demo_test");
+    config.setUserName(JarvoSmartCore::mqttUserName(CloudDemo::kAppKey, CloudDemo::kAppSecret, session->ecode,
+        demo->partnerIdentity, session->sid));
+    config.setPassword(JarvoSmartCore::mqttPassword(CloudDemo::kAppKey, CloudDemo::kAppSecret, session->ecode,
+        demo->partnerIdentity, session->sid));
+    config.setMbHost(brokerOptions.hostName);
+    config.setPort(brokerOptions.port);
+    config.setUseSSL(true);
+    channel->startConnectToHostWithMqttConfig(config);
+    ASSERT_TRUE(eventually([&] { return !delegate->states.empty(); }));
+    ASSERT_EQ(delegate->states.front(), 2) << broker.log();
+    bool subscribed = false;
+    channel->subscribeToTopic("smart/mb/in/" + lamp->devId,
+        Value::dict({ { "gwId", lamp->devId }, { "localKey", lamp->localKey }, { "pv", 2.2 } }),
+        [&] { subscribed = true; }, [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
+
+    JarvoSmartPublishMessageModel command;
+    command.setDevId(lamp->devId);
+    command.setLocalKey(lamp->localKey);
+    command.setProtocol(5);
+    command.setPv(2.2);
+    command.setBody(Value::dict({ { "devId", lamp->devId }, { "dps", Value::dict({ { "1", false } }) } }));
+    channel->publishMessageWithMessageModel(command, "smart/mb/out/" + lamp->devId, nullptr,
+        [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return !delegate->messages.empty(); }));
+    EXPECT_EQ(delegate->messages[0].model.devId(), lamp->devId);
+    EXPECT_EQ(delegate->messages[0].model.protocol(), 4);
+    EXPECT_EQ(delegate->messages[0].model.message()["dps"]["1"], Value(false));
+
+    channel->close();
+    JarvoSmartCore::reset();
     EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
 }

@@ -3,6 +3,7 @@
 //   kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...
 //               [--app-key KEY --app-secret SECRET [--bundle-id ID]
 //                [--security-image PATH]]
+//               [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]]
 //
 // It keeps its store in DIR/cloud.sqlite, writes its certificate
 // authority's public certificate to DIR/cloud-ca.pem (made anew each run;
@@ -10,6 +11,11 @@
 // JSON line saying where it listens, and serves until SIGINT or SIGTERM.
 // With an app key it registers the app; the security image at PATH is read
 // for its secret when it exists, else written with a new one.
+// With an MQTT port it writes a mosquitto broker's files into DIR/broker
+// (start it with `mosquitto -c DIR/broker/mosquitto.conf`; the cloud keeps
+// its password and ACL files in step with the sessions and signals it) and
+// the demo devices with their keys and logins into DIR/demo-devices.json,
+// for `devicesim --devices`.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,11 +46,14 @@ struct Arguments {
     std::string securityImage;
 };
 
+constexpr const char* kUsage =
+    "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
+    "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
+    "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]]\n";
+
 [[noreturn]] void usage(const std::string& problem)
 {
-    std::cerr << "kalvorcloud: " << problem << "\n"
-              << "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
-              << "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n";
+    std::cerr << "kalvorcloud: " << problem << "\n" << kUsage;
     std::exit(2);
 }
 
@@ -52,6 +61,9 @@ Arguments parse(int argc, char** argv)
 {
     Arguments args;
     std::vector<std::string> hosts;
+    CloudBrokerOptions broker;
+    bool useBroker = false;
+    bool brokerBindGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         auto next = [&]() -> std::string {
@@ -75,7 +87,18 @@ Arguments parse(int argc, char** argv)
             args.bundleId = next();
         else if (flag == "--security-image")
             args.securityImage = next();
-        else
+        else if (flag == "--mqtt-port") {
+            int port = std::stoi(next());
+            if (port <= 0 || port > 65535)
+                usage("--mqtt-port needs a port number");
+            broker.port = std::uint16_t(port);
+            useBroker = true;
+        } else if (flag == "--mqtt-host")
+            broker.hostName = next();
+        else if (flag == "--mqtt-bind") {
+            broker.address = next();
+            brokerBindGiven = true;
+        } else
             usage("unknown argument " + flag);
     }
     if (args.dataDir.empty())
@@ -85,6 +108,12 @@ Arguments parse(int argc, char** argv)
     if (!hosts.empty())
         args.options.hostNames = hosts;
     args.options.databasePath = (std::filesystem::path(args.dataDir) / "cloud.sqlite").string();
+    if (useBroker) {
+        if (!brokerBindGiven)
+            broker.address = args.options.bindAddress;
+        broker.dir = std::filesystem::path(args.dataDir) / "broker";
+        args.options.broker = broker;
+    }
     return args;
 }
 
@@ -160,6 +189,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::filesystem::path demoDevices = std::filesystem::path(args.dataDir) / "demo-devices.json";
+    if (auto written = CloudDemo::writeDeviceFile(cloud, demoDevices); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
     Value ready = Value::dict({
         { "port", int(cloud.port()) },
         { "apiUrl", cloud.apiUrl() },
@@ -168,6 +203,13 @@ int main(int argc, char** argv)
         { "demoEmail", CloudDemo::kEmail },
         { "demoCountryCode", CloudDemo::kCountryCode },
     });
+    ready.set("demoDevicesFile", demoDevices.string());
+    if (const auto* broker = cloud.brokerAccess()) {
+        ready.set("mqttHost", broker->options().hostName);
+        ready.set("mqttAddress", broker->options().address);
+        ready.set("mqttPort", int(broker->options().port));
+        ready.set("brokerConfig", broker->configFile().string());
+    }
     std::cout << ready.toJSON() << std::endl;
 
     int received = 0;

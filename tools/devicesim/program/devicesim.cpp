@@ -5,7 +5,14 @@
 //
 //   devicesim --gw-id bf01 --local-key 0123456789abcdef --lpv 3.4 --tcp-port 6668
 //   devicesim --devices demo-devices.json --tcp-port 16668
-//       --mqtt-host 127.0.0.1 --mqtt-port 8883 --mqtt-ca ca.pem --mqtt-user dev --mqtt-password pw
+//       --mqtt-host 127.0.0.1 --mqtt-port 8883 --mqtt-ca ca.pem --mqtt-user dev --mqtt-password-file pw.txt
+//   devicesim --devices <cloud data>/demo-devices.json --bind-each --tcp-port 6668
+//       --mqtt-host 127.0.0.1 --mqtt-port 8883 --mqtt-ca <cloud data>/cloud-ca.pem
+//
+// Passwords come from files (the device list or --mqtt-password-file), never
+// from the command line, which other users can read. With --bind-each every
+// device listens on its own address (its profile's "ip") and the same port,
+// as devices on a real network do.
 //
 // Every device started prints one JSON line ({"gwId", "tcpPort"}) on
 // standard output, and with a broker another ({"gwId", "mqtt": "ready"})
@@ -40,6 +47,7 @@ struct Arguments {
     double reportInterval { 0 };
     DeviceSimMqttDevice::Options mqtt;
     bool useMqtt { false };
+    bool bindEach { false };
 };
 
 void usage()
@@ -47,10 +55,11 @@ void usage()
     std::fprintf(stderr,
         "usage: devicesim (--devices FILE | --gw-id ID --local-key KEY [--lpv V] [--no-encrypt]\n"
         "                  [--product-key P] [--ip A] [--dps JSON])\n"
-        "                 [--bind HOST] [--tcp-port N (0: any; devices of a file take N, N+1, ...)]\n"
+        "                 [--bind HOST | --bind-each] [--tcp-port N (0: any; devices of a file take N, N+1, ...,\n"
+        "                  or each N with --bind-each)]\n"
         "                 [--broadcast-host H] [--broadcast-ports 6666,6667] [--broadcast-interval S]\n"
         "                 [--report-interval S]\n"
-        "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password P]]\n");
+        "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]\n");
 }
 
 std::vector<int> parsePorts(const std::string& text)
@@ -62,6 +71,18 @@ std::vector<int> parsePorts(const std::string& text)
         if (!item.empty())
             ports.push_back(std::atoi(item.c_str()));
     return ports;
+}
+
+// The first line of the file.
+Result<std::string> readPasswordFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return makeError("DeviceSimErrorDomain", 4, "cannot read the password file " + path);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
 }
 
 bool parse(int argc, char** argv, Arguments& args)
@@ -98,6 +119,8 @@ bool parse(int argc, char** argv, Arguments& args)
             args.single.dps = *dps;
         } else if (flag == "--bind")
             args.bindHost = next();
+        else if (flag == "--bind-each")
+            args.bindEach = true;
         else if (flag == "--tcp-port")
             args.tcpPort = std::atoi(next().c_str());
         else if (flag == "--broadcast-host")
@@ -117,8 +140,14 @@ bool parse(int argc, char** argv, Arguments& args)
             args.mqtt.caFile = next();
         else if (flag == "--mqtt-user")
             args.mqtt.userName = next();
-        else if (flag == "--mqtt-password")
-            args.mqtt.password = next();
+        else if (flag == "--mqtt-password-file") {
+            auto password = readPasswordFile(next());
+            if (!password) {
+                std::fprintf(stderr, "devicesim: %s\n", password.error().description().c_str());
+                return false;
+            }
+            args.mqtt.password = *password;
+        }
         else {
             std::fprintf(stderr, "devicesim: unknown option %s\n", flag.c_str());
             return false;
@@ -176,9 +205,9 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<DeviceSimMqttDevice>> mqttDevices;
     for (std::size_t i = 0; i < profiles->size(); ++i) {
         const auto& profile = (*profiles)[i];
-        auto port = std::uint16_t(args.tcpPort == 0 ? 0 : args.tcpPort + int(i));
+        auto port = std::uint16_t(args.tcpPort == 0 || args.bindEach ? args.tcpPort : args.tcpPort + int(i));
         auto gateway = std::make_unique<DeviceSimGateway>(profile);
-        if (auto started = gateway->start(args.bindHost, port); !started) {
+        if (auto started = gateway->start(args.bindEach ? profile.ip : args.bindHost, port); !started) {
             std::fprintf(stderr, "devicesim: %s: %s\n", profile.gwId.c_str(),
                 started.error().description().c_str());
             return 1;
@@ -186,7 +215,12 @@ int main(int argc, char** argv)
         std::printf("%s\n",
             Value::dict({ { "gwId", profile.gwId }, { "tcpPort", int(gateway->tcpPort()) } }).toJSON().c_str());
         if (args.useMqtt) {
-            auto device = std::make_unique<DeviceSimMqttDevice>(profile, args.mqtt);
+            DeviceSimMqttDevice::Options mqtt = args.mqtt;
+            if (!profile.mqttUser.empty()) {
+                mqtt.userName = profile.mqttUser;
+                mqtt.password = profile.mqttPassword;
+            }
+            auto device = std::make_unique<DeviceSimMqttDevice>(profile, mqtt);
             if (auto started = device->start(); !started) {
                 std::fprintf(stderr, "devicesim: MQTT for %s: %s\n", profile.gwId.c_str(),
                     started.error().description().c_str());

@@ -8,6 +8,7 @@
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
 #include "sdk/base/sdk/JVCloudEndpoint.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/base/sdk/JarvoSmartSDK.h"
 #include "tests/sdk/base/sdk/SdkTestState.h"
 #include "tools/cloud/CloudDemo.h"
@@ -86,6 +87,8 @@ TEST_F(JVCloudEndpointTest, TheLaunchOptionPointsTheSdkAtTheCloud)
     EXPECT_EQ(dns->dnsServerIp(), "127.0.0.1:" + std::to_string(cloud.port()));
     EXPECT_EQ(dns->serviceHost(), cloud.apiHost());
     EXPECT_EQ(JarvoCertificateManager::sharedInstance()->certificateServiceURL(), cloud.url("/v1/certs_query"));
+    EXPECT_EQ(JarvoSmartMQTTChannel::sharedInstance()->trustedCertificatesPEM(), (*endpoint)->caCertificatePem())
+        << "the local broker's certificate is trusted too";
 }
 
 // What the run command sets up: the bundle's security image, the demo app's

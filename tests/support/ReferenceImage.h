@@ -1,34 +1,33 @@
 #pragma once
 // Compares a rendered image with a reference PNG kept in the repository
-// (tests/platform/uikit/reference/). Set JV_UPDATE_REFERENCES=1 to write
-// the references anew after a deliberate change; look at them before
-// committing.
+// beside the tests that draw it. Set JV_UPDATE_REFERENCES=1 to write the
+// references anew after a deliberate change; look at them before committing.
+//
+//   EXPECT_TRUE(testsupport::matchesReference(image, "tests/platform/uikit/reference", "card_scene"));
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <string>
 
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/support/TestSupport.h"
 
-namespace uikit_test {
+namespace testsupport {
 
-inline std::filesystem::path referencePath(const std::string& name)
-{
-    return testsupport::sourceDir() / "tests/platform/uikit/reference" / (name + ".png");
-}
-
-// Pixels may differ by a couple of levels (rounding in the rasteriser);
-// shapes, colours and text may not.
-inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, const std::string& name)
+// `folder` is relative to the source tree.
+inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, const std::string& folder, const std::string& name)
 {
     if (!image)
         return ::testing::AssertionFailure() << "no image rendered for " << name;
-    auto path = referencePath(name);
+    auto path = sourceDir() / folder / (name + ".png");
     if (const char* update = std::getenv("JV_UPDATE_REFERENCES"); update && std::string(update) == "1") {
         auto png = image->pngData();
+        if (!png)
+            return ::testing::AssertionFailure() << "cannot encode " << name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
         return ::testing::AssertionSuccess() << "updated " << path;
@@ -39,6 +38,7 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
     if (reference->pixelWidth() != image->pixelWidth() || reference->pixelHeight() != image->pixelHeight())
         return ::testing::AssertionFailure() << name << ": size " << image->pixelWidth() << "x" << image->pixelHeight()
                                              << " but the reference is " << reference->pixelWidth() << "x" << reference->pixelHeight();
+    // A couple of levels of rasteriser rounding pass; shapes, colours and text do not.
     long differing = 0;
     int worst = 0;
     for (int y = 0; y < image->pixelHeight(); ++y)
@@ -58,4 +58,4 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
     return ::testing::AssertionSuccess();
 }
 
-} // namespace uikit_test
+} // namespace testsupport

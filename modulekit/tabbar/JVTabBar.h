@@ -1,0 +1,29 @@
+#pragma once
+// JVTabBar: the bar of a JVTabBarController. It carries the tabs' custom
+// buttons over the system buttons and lets them take touches beyond its
+// own top edge, where raised buttons usually reach.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/uikit/controllers/UITabBar.h"
+
+class JVTabBarCustomButton;
+
+class JVTabBar : public UITabBar {
+    JV_CLASS(JVTabBar, UITabBar)
+public:
+    JVTabBar() = default;
+
+    // One per tab, null where the tab has none.
+    const std::vector<std::shared_ptr<JVTabBarCustomButton>>& customButtons() const { return m_customButtons; }
+    void setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons);
+
+    void layoutSubviews() override;
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
+
+private:
+    std::vector<std::shared_ptr<JVTabBarCustomButton>> m_customButtons;
+};

@@ -1,0 +1,237 @@
+#include "modulekit/tabbar/JVTabBarController.h"
+
+#include <algorithm>
+
+#include "modulekit/tabbar/JVTabBar.h"
+#include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
+#include "modulekit/tabbar/JVTabBarCustomButton.h"
+#include "modulekit/tabbar/JVTabBarItem.h"
+#include "platform/uikit/controllers/UITabBarItem.h"
+
+JV_REGISTER_CLASS(JVTabBarController);
+
+namespace {
+
+JVTabBarCustomBadgeProtocol* badgeViewOf(const JVTabItemAttribute& item)
+{
+    auto* view = dynamic_cast<JVTabBarCustomBadgeProtocol*>(item.customBadgeView().get());
+    return view && view->respondsToSetBadgeValue() ? view : nullptr;
+}
+
+bool isZero(const UIEdgeInsets& insets) { return insets == UIEdgeInsets {}; }
+
+} // namespace
+
+JVTabBarController::JVTabBarController() : m_bar(std::make_shared<JVTabBar>())
+{
+    setTabBar(m_bar);
+}
+
+void JVTabBarController::viewDidLoad()
+{
+    UITabBarController::viewDidLoad();
+    std::shared_ptr<UITabBarControllerDelegate> self = sharedFromThis<JVTabBarController>();
+    setDelegate(self);
+}
+
+void JVTabBarController::viewWillAppear(bool animated)
+{
+    if (!m_built)
+        buildTabs();
+    UITabBarController::viewWillAppear(animated);
+}
+
+void JVTabBarController::reloadData()
+{
+    if (m_built)
+        buildTabs();
+}
+
+void JVTabBarController::buildTabs()
+{
+    m_built = true;
+    auto source = jv_dataSource();
+    auto delegate = jv_delegate();
+    Items items = source ? source->jv_tabItemAttributes().value_or(Items {}) : Items {};
+    std::erase(items, nullptr);
+
+    for (auto& [button, token] : m_buttonActions)
+        if (auto b = button.lock())
+            b->removeTarget(token);
+    m_buttonActions.clear();
+    for (auto& old : m_items)
+        if (auto view = old->customBadgeView())
+            view->removeFromSuperview();
+
+    std::optional<NSTextAttributes> normalTitle, selectedTitle;
+    if (source) {
+        normalTitle = source->jv_tabItemTitleTextAttributesForState(UIControlStateNormal);
+        selectedTitle = source->jv_tabItemTitleTextAttributesForState(UIControlStateSelected);
+    }
+
+    std::vector<std::shared_ptr<UIViewController>> children;
+    std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons;
+    auto weakSelf = weakFromThis<JVTabBarController>();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        item->setI_index(i);
+        if (delegate)
+            delegate->jv_tabBar_willAdd_withItemAttribute(*this, item->viewController(), item);
+        auto child = item->viewController() ? item->viewController() : std::make_shared<UIViewController>();
+
+        auto barItem = std::make_shared<JVTabBarItem>();
+        barItem->setTitle(item->itemTitle());
+        if (!item->customButton()) {
+            barItem->setImage(item->normalImage());
+            barItem->setSelectedImage(item->selectedImage());
+        }
+        barItem->setBadgeColor(item->badgeColor());
+        barItem->setAccessibilityIdentifier(item->accessibilityIdentifier());
+        JVTabItemAttribute::Offset offset = item->titleOffset() == JVTabItemAttribute::Offset {} ? m_itemTitleOffset : item->titleOffset();
+        barItem->setTitlePositionAdjustment(UIOffsetMake(offset.horizontal, offset.vertical));
+        barItem->setImageInsets(isZero(item->imageInsets()) ? m_itemImageInsets : item->imageInsets());
+        barItem->setTitleTextAttributes(normalTitle, UIControlStateNormal);
+        barItem->setTitleTextAttributes(selectedTitle, UIControlStateSelected);
+        if (item->badgeValue()) {
+            if (auto* badgeView = badgeViewOf(*item))
+                badgeView->jv_setBadgeValue(item->badgeValue(), item);
+            else
+                barItem->showBadgeOnBar(item->badgeValue());
+        }
+        barItem->setBadgeRouter([weakSelf](JVTabBarItem& target, const std::optional<std::string>& badge) {
+            if (auto self = weakSelf.lock())
+                self->routeBadge(target, badge);
+            else
+                target.showBadgeOnBar(badge);
+        });
+        child->setTabBarItem(barItem);
+
+        if (auto button = item->customButton()) {
+            if (button->accessibilityIdentifier().empty())
+                button->setAccessibilityIdentifier(item->accessibilityIdentifier());
+            std::weak_ptr<UIViewController> weakChild = child;
+            auto token = button->addTarget([weakSelf, weakChild](UIControl&) {
+                auto self = weakSelf.lock();
+                auto tab = weakChild.lock();
+                if (self && tab)
+                    self->selectFromTabBar(tab->tabBarItem());
+            }, UIControlEventTouchUpInside);
+            m_buttonActions.emplace_back(button, token);
+        }
+        buttons.push_back(item->customButton());
+        children.push_back(std::move(child));
+    }
+    m_items = items;
+    if (children.empty())
+        children.push_back(std::make_shared<UIViewController>());
+    setViewControllers(children);
+    m_bar->setCustomButtons(std::move(buttons));
+    const auto& system = m_bar->systemButtons();
+    for (std::size_t i = 0; i < m_items.size() && i < system.size(); ++i)
+        if (auto view = m_items[i]->customBadgeView())
+            system[i]->addSubview(view);
+    placeCustomBadgeViews();
+
+    if (!m_items.empty()) {
+        std::size_t start = source ? source->jv_defaultTabIndex() : 0;
+        if (start >= m_items.size())
+            start = 0;
+        if (!canBeSelected(start))
+            for (std::size_t i = 0; i < m_items.size(); ++i)
+                if (i != start && canBeSelected(i)) {
+                    start = i;
+                    break;
+                }
+        setSelectedIndex(start);
+    }
+}
+
+bool JVTabBarController::canBeSelected(std::size_t index)
+{
+    auto delegate = jv_delegate();
+    if (!delegate || index >= viewControllers().size())
+        return true;
+    const auto& item = m_items[index];
+    return delegate->jv_tabBar_childControllerCanBeSelected_withItemAttribute(*this, item->viewController(), item).value_or(true);
+}
+
+std::shared_ptr<JVTabItemAttribute> JVTabBarController::itemOfChild(const UIViewController* child) const
+{
+    const auto& children = viewControllers();
+    for (std::size_t i = 0; i < children.size() && i < m_items.size(); ++i)
+        if (children[i].get() == child)
+            return m_items[i];
+    return nullptr;
+}
+
+void JVTabBarController::routeBadge(JVTabBarItem& barItem, const std::optional<std::string>& badge)
+{
+    std::shared_ptr<UIViewController> child;
+    for (const auto& c : viewControllers())
+        if (c->tabBarItem().get() == &barItem)
+            child = c;
+    auto item = child ? itemOfChild(child.get()) : nullptr;
+    if (auto delegate = jv_delegate())
+        if (auto answer = delegate->jv_tabBar_shouldSetBadge_withViewController_itemAttribute(*this, badge, child, item);
+            answer && !*answer)
+            return;
+    if (auto* badgeView = item ? badgeViewOf(*item) : nullptr)
+        badgeView->jv_setBadgeValue(badge, item);
+    else
+        barItem.showBadgeOnBar(badge);
+    if (item)
+        item->setBadgeValue(badge);
+}
+
+void JVTabBarController::placeCustomBadgeViews()
+{
+    const auto& system = m_bar->systemButtons();
+    for (std::size_t i = 0; i < m_items.size() && i < system.size(); ++i) {
+        auto view = m_items[i]->customBadgeView();
+        if (!view)
+            continue;
+        system[i]->layoutIfNeeded();
+        // Where the system badge would sit: on the image's top right corner.
+        CGRect image = system[i]->imageView()->frame();
+        view->setCenter({ image.maxX(), image.minY() + view->bounds().height() / 2 - 2 });
+    }
+}
+
+void JVTabBarController::viewDidLayoutSubviews()
+{
+    UITabBarController::viewDidLayoutSubviews();
+    placeCustomBadgeViews();
+}
+
+std::shared_ptr<UIView> JVTabBarController::systemTabButtonAtIndex(std::size_t index) const
+{
+    const auto& system = m_bar->systemButtons();
+    return index < system.size() ? system[index] : nullptr;
+}
+
+std::shared_ptr<JVTabBarCustomButton> JVTabBarController::customTabButtonAtIndex(std::size_t index) const
+{
+    return index < m_items.size() ? m_items[index]->customButton() : nullptr;
+}
+
+void JVTabBarController::setTabSeparatorImage(UIImagePtr image) { m_bar->setShadowImage(std::move(image)); }
+
+void JVTabBarController::setTabBackgroundColor(UIColorPtr color) { m_bar->setBarTintColor(std::move(color)); }
+
+void JVTabBarController::setTabBackgroundImage(UIImagePtr image) { m_bar->setBackgroundImage(std::move(image)); }
+
+std::optional<bool> JVTabBarController::tabBarController_shouldSelectViewController(UITabBarController&,
+    const std::shared_ptr<UIViewController>& child)
+{
+    auto delegate = jv_delegate();
+    if (!delegate)
+        return std::nullopt;
+    return delegate->jv_tabBar_shouldShow_withItemAttribute(*this, child, itemOfChild(child.get()));
+}
+
+void JVTabBarController::tabBarController_didSelectViewController(UITabBarController&,
+    const std::shared_ptr<UIViewController>& child)
+{
+    if (auto delegate = jv_delegate())
+        delegate->jv_tabBar_didSelect_withItemAttribute(*this, child, itemOfChild(child.get()));
+}

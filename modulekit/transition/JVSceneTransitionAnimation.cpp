@@ -1,0 +1,311 @@
+#include "modulekit/transition/JVSceneTransitionAnimation.h"
+
+#include "modulekit/transition/JVSceneCardAnimationViewProtocol.h"
+#include "modulekit/transition/JVSceneEditAnimationProtocol.h"
+#include "modulekit/transition/JVSceneEditAnimationViewProtocol.h"
+#include "modulekit/transition/JVSceneIndexAnimationProtocol.h"
+#include "modulekit/transition/JVSceneTransitionScene.h"
+#include "modulekit/transition/JVTransitionAnimationHelpers.h"
+#include "modulekit/transition/JVTransitionProtocol.h"
+#include "platform/uikit/controllers/UITabBar.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+
+JV_REGISTER_CLASS(JVSceneTransitionAnimation);
+
+namespace {
+
+using namespace jv_transition;
+
+UIColorPtr dimColor() { return UIColor::colorWithWhite(0, 0.2); }
+
+void refreshItems(const std::shared_ptr<UIViewController>& controller) { jv_refreshNavigationItems(controller); }
+
+bool adoptsTransition(const std::shared_ptr<UIViewController>& controller, bool& disabled)
+{
+    auto* transition = dynamic_cast<JVTransitionProtocol*>(controller.get());
+    if (transition && transition->disableAnimation().value_or(false))
+        disabled = true;
+    return transition != nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<UIViewControllerAnimatedTransitioning>
+JVSceneTransitionAnimation::navigationController_animationControllerForOperation_fromViewController_toViewController(
+    UINavigationController&, UINavigationControllerOperation operation, const std::shared_ptr<UIViewController>& from,
+    const std::shared_ptr<UIViewController>& to)
+{
+    bool disabled = false;
+    bool fromAdopts = adoptsTransition(from, disabled);
+    bool toAdopts = adoptsTransition(to, disabled);
+    if (!fromAdopts || !toAdopts || disabled)
+        return nullptr;
+    m_isPush = operation == UINavigationControllerOperation::Push;
+    const auto& list = m_isPush ? from : to;
+    const auto& editor = m_isPush ? to : from;
+    if (operation == UINavigationControllerOperation::None || !dynamic_cast<JVSceneIndexAnimationProtocol*>(list.get())
+        || !dynamic_cast<JVSceneEditAnimationProtocol*>(editor.get()))
+        return nullptr;
+    return sharedFromThis<JVSceneTransitionAnimation>();
+}
+
+double JVSceneTransitionAnimation::transitionDuration(UIViewControllerContextTransitioning*) { return kDuration; }
+
+std::shared_ptr<UIImageView> JVSceneTransitionAnimation::screenShotView(const std::shared_ptr<UIView>& view)
+{
+    return jv_snapshotAtFrame(view);
+}
+
+void JVSceneTransitionAnimation::animateTransition(UIViewControllerContextTransitioning& context)
+{
+    if (!context.isAnimated()) {
+        jv_completeWithoutAnimation(context, m_isPush);
+        return;
+    }
+    if (m_isPush)
+        animatePush(context);
+    else
+        animatePop(context);
+}
+
+void JVSceneTransitionAnimation::animatePush(UIViewControllerContextTransitioning& context)
+{
+    auto prepared = JVSceneTransitionScene::prepare(context, true);
+    if (!prepared) {
+        // Screens that changed their minds since the decision: just show the editor.
+        if (auto to = context.viewForKey(UITransitionContextToViewKey))
+            context.containerView()->addSubview(to);
+        context.completeTransition(!context.transitionWasCancelled());
+        return;
+    }
+    auto s = *prepared;
+    auto* card = s.cardParts;
+    s.editorView->layoutIfNeeded();
+    CGRect headerFinal = s.header->frame();
+
+    auto imageShot = jv_snapshotAtFrame(card->editImageView());
+    auto actionShot = jv_snapshotAtFrame(card->actionView());
+    std::shared_ptr<UIView> controls = s.controls;
+    auto* parts = s.controlParts;
+    if (controls) {
+        controls->addSubview(actionShot);
+        controls->addSubview(s.label);
+        controls->addSubview(imageShot);
+        for (const auto& view : { parts->editNameButton(), parts->editImageButton(), std::shared_ptr<UIView>(parts->nameLabel()),
+                 std::shared_ptr<UIView>(parts->subNameLabel()), parts->sceneInfoIndicator() })
+            setAlpha(view, 0);
+    }
+
+    auto editorBackground = s.editorView->backgroundColor();
+    s.editorView->setBackgroundColor(UIColor::clearColor());
+    auto bgImage = s.editorParts->bgImageView();
+    s.editorView->setUserInteractionEnabled(false);
+    setHidden(s.tabBar, true);
+    s.header->setFrame(s.cardRectPlus);
+    s.header->layer()->setCornerRadius(s.cardCornerRadius);
+    auto cardBackground = card->backgroundImageView();
+    cardBackground->setHidden(true);
+    s.container->addSubview(s.editorView);
+    s.container->addSubview(s.tabBarImage);
+
+    auto header = s.header;
+    auto label = s.label;
+    auto tabBarImage = s.tabBarImage;
+    auto editorView = s.editorView;
+    auto editor = s.editor;
+    spring(0.3, 0, 0.8, 0, 0, [header] { header->setTransform(CGAffineTransform::makeScale(0.96, 0.96)); });
+    plain(0.5, 0, [label] { label->setAlpha(0); });
+    auto ctx = jv_retainTransitionContext(context);
+    spring(0.85, 0.15, 0.68, 0.5, UIViewAnimationOptionCurveEaseOut,
+        [=] {
+            tabBarImage->setAlpha(0);
+            editorView->setBackgroundColor(editorBackground);
+            setAlpha(bgImage, 1);
+            CGRect moved = header->frame();
+            moved.origin.y = headerFinal.minY();
+            header->setCenter({ header->center().x, moved.minY() + header->bounds().height() / 2 });
+            header->setTransform(CGAffineTransform::identity());
+            header->layer()->setCornerRadius(0);
+            imageShot->setAlpha(0);
+            actionShot->setAlpha(0);
+            if (parts) {
+                setAlpha(parts->editImageButton(), 1);
+                setAlpha(parts->subNameLabel(), 1);
+                setAlpha(parts->sceneInfoIndicator(), 1);
+            }
+            refreshItems(editor);
+        },
+        [=](bool) {
+            // Nothing of the transition stays behind in the editor's header.
+            label->removeFromSuperview();
+            imageShot->removeFromSuperview();
+            actionShot->removeFromSuperview();
+            tabBarImage->removeFromSuperview();
+            editorView->setUserInteractionEnabled(true);
+            cardBackground->setHidden(false);
+            ctx->completeTransition(true);
+        });
+    plain(0.4, 0.4, [=] {
+        header->setFrame(headerFinal);
+        if (parts) {
+            setAlpha(parts->editNameButton(), 1);
+            setAlpha(parts->nameLabel(), 1);
+        }
+    });
+}
+
+void JVSceneTransitionAnimation::animatePop(UIViewControllerContextTransitioning& context)
+{
+    auto prepared = JVSceneTransitionScene::prepare(context, false);
+    if (!prepared) {
+        if (auto to = context.viewForKey(UITransitionContextToViewKey))
+            context.containerView()->insertSubviewAtIndex(to, 0);
+        context.completeTransition(!context.transitionWasCancelled());
+        return;
+    }
+    auto s = *prepared;
+    auto* card = s.cardParts;
+    auto ctx = jv_retainTransitionContext(context);
+    auto container = s.container;
+    auto tabBar = s.tabBar;
+    auto tabBarImage = s.tabBarImage;
+    auto cardView = s.card;
+    auto editorView = s.editorView;
+    auto header = s.header;
+    auto list = s.list;
+    CGRect target = s.cardRectPlus;
+    double radius = s.cardCornerRadius;
+    auto dropBar = [&] {
+        CGRect frame = tabBarImage->frame();
+        frame.origin.x = 0;
+        frame.origin.y += frame.height();
+        tabBarImage->setFrame(frame);
+    };
+    auto raiseBar = [tabBarImage] {
+        CGRect frame = tabBarImage->frame();
+        frame.origin.y -= frame.height();
+        tabBarImage->setFrame(frame);
+    };
+
+    if (!s.controls) {
+        auto background = screenShotView(card->backgroundImageView());
+        CGRect start = background->frame();
+        start.origin.x = s.cardRect.minX();
+        start.origin.y = -start.height();
+        background->setFrame(start);
+        dropBar();
+        setHidden(tabBar, true);
+        cardView->setHidden(true);
+        container->insertSubview_belowSubview(s.listView, editorView.get());
+        container->addSubview(background);
+        container->addSubview(tabBarImage);
+        spring(0.85, 0.25, 0.7, 0.3, UIViewAnimationOptionCurveEaseOut,
+            [=] {
+                background->setFrame(target);
+                background->layer()->setCornerRadius(radius);
+                background->setBackgroundColor(dimColor());
+                editorView->setAlpha(0);
+                header->setAlpha(0);
+                raiseBar();
+                refreshItems(list);
+            },
+            [=](bool) {
+                setHidden(tabBar, false);
+                cardView->setHidden(false);
+                tabBarImage->removeFromSuperview();
+                background->removeFromSuperview();
+                ctx->completeTransition(!ctx->transitionWasCancelled());
+            });
+        return;
+    }
+
+    auto controls = s.controls;
+    auto* parts = s.controlParts;
+    auto label = s.label;
+    label->setText(parts->nameLabel()->text());
+    label->setTextColor(parts->nameLabel()->textColor());
+    label->setFont(card->nameLabel()->font());
+    label->setFrame(card->nameLabel()->frame());
+    label->setNumberOfLines(card->nameLabel()->numberOfLines());
+    label->setAlpha(0);
+
+    auto background = card->backgroundImageView();
+    auto image = std::make_shared<UIImageView>();
+    image->setImage(background->image());
+    image->setClipsToBounds(true);
+    image->setContentMode(background->contentMode());
+    image->layer()->setCornerRadius(radius);
+    image->setFrame(controls->convertRect_toView(controls->bounds(), container.get()));
+
+    auto dim = std::make_shared<UIView>(image->bounds());
+    dim->setBackgroundColor(dimColor());
+    dim->setUserInteractionEnabled(false);
+    dim->layer()->setCornerRadius(8);
+    dim->setClipsToBounds(true);
+
+    auto shadow = std::make_shared<UIView>(image->frame());
+    shadow->setBackgroundColor(nullptr);
+    shadow->layer()->setShadowColor(dimColor());
+    shadow->layer()->setShadowOffset({ 0, 4 });
+    shadow->layer()->setShadowOpacity(1);
+    shadow->layer()->setShadowRadius(8);
+
+    auto nameShot = jv_snapshotAtFrame(parts->nameLabel());
+    auto editNameShot = jv_snapshotAtFrame(parts->editNameButton());
+    auto editImageShot = jv_snapshotAtFrame(parts->editImageButton());
+    auto subNameShot = jv_snapshotAtFrame(parts->subNameLabel());
+    auto indicatorShot = jv_snapshotAtFrame(parts->sceneInfoIndicator());
+    auto dimRender = screenShotView(card->dimView());
+    auto editImageRender = screenShotView(card->editImageView());
+    auto actionRender = screenShotView(card->actionView());
+    for (const auto& render : { dimRender, editImageRender, actionRender })
+        render->setAlpha(0);
+
+    dropBar();
+    setHidden(tabBar, true);
+    controls->setHidden(true);
+    cardView->setHidden(true);
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { indicatorShot, nameShot, subNameShot, editImageShot,
+             editNameShot, dim, dimRender, editImageRender, actionRender, label })
+        image->addSubview(view);
+    image->setFrame(shadow->bounds());
+    shadow->addSubview(image);
+    container->insertSubview_belowSubview(s.listView, editorView.get());
+    container->addSubview(shadow);
+    container->addSubview(tabBarImage);
+
+    spring(0.3, 0, 0.8, 0.3, 0, [=] {
+        nameShot->setAlpha(0);
+        indicatorShot->setAlpha(0);
+        subNameShot->setAlpha(0);
+        editNameShot->setAlpha(0);
+    });
+    spring(0.85, 0.25, 0.7, 0.3, UIViewAnimationOptionCurveEaseOut,
+        [=] {
+            shadow->setFrame(target);
+            image->setFrame(CGRect::make(0, 0, target.width(), target.height()));
+            image->layer()->setCornerRadius(radius);
+            image->setBackgroundColor(dimColor());
+            editorView->setAlpha(0);
+            editImageShot->setAlpha(0);
+            header->setAlpha(0);
+            raiseBar();
+            dim->setAlpha(0);
+            dimRender->setAlpha(1);
+            editImageRender->setAlpha(1);
+            actionRender->setAlpha(1);
+            refreshItems(list);
+        },
+        [=](bool) {
+            setHidden(tabBar, false);
+            cardView->setHidden(false);
+            controls->setHidden(false);
+            shadow->removeFromSuperview();
+            tabBarImage->removeFromSuperview();
+            image->removeFromSuperview();
+            label->removeFromSuperview();
+            ctx->completeTransition(!ctx->transitionWasCancelled());
+        });
+    plain(0.3, 0.4, [label] { label->setAlpha(1); });
+}

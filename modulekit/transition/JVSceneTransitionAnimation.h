@@ -1,0 +1,55 @@
+#pragma once
+// JVSceneTransitionAnimation: the navigation-controller delegate that turns
+// the push from a scene card to the scene editor, and the pop back, into
+// one movement: on push the card's background grows into the editor's
+// header while the card's label and buttons fade and the editor's controls
+// fade in; on pop the editor shrinks back into the card as a shadowed
+// image (or, for an editor without header controls, the card's image drops
+// from above the screen into its place).
+//
+//   m_animator = std::make_shared<JVSceneTransitionAnimation>();
+//   navigationController()->setDelegate(m_animator);   // held weakly there
+//
+// It engages only between two screens that adopt JVTransitionProtocol
+// (neither disabling it), the list side adopting
+// JVSceneIndexAnimationProtocol and the editor JVSceneEditAnimationProtocol;
+// for any other push or pop it declines and the standard slide runs. The
+// app's tab bar, drawn as an image, slides away with the list and stays
+// hidden after a push.
+//
+// Thread-safety: main thread only; animations run on the platform clock.
+
+#include <memory>
+
+#include "platform/foundation/NSObject.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UIViewControllerTransitioning.h"
+
+class UIImageView;
+
+class JVSceneTransitionAnimation : public NSObject,
+                                   public UINavigationControllerDelegate,
+                                   public UIViewControllerAnimatedTransitioning {
+    JV_CLASS(JVSceneTransitionAnimation, NSObject)
+public:
+    static constexpr double kDuration = 1.1;
+
+    std::shared_ptr<UIViewControllerAnimatedTransitioning> navigationController_animationControllerForOperation_fromViewController_toViewController(
+        UINavigationController& navigationController, UINavigationControllerOperation operation,
+        const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to) override;
+
+    double transitionDuration(UIViewControllerContextTransitioning* context) override;
+    void animateTransition(UIViewControllerContextTransitioning& context) override;
+
+    // An image view at the view's frame showing the view as drawn now (an
+    // empty image view for null).
+    static std::shared_ptr<UIImageView> screenShotView(const std::shared_ptr<UIView>& view);
+
+    bool isPush() const { return m_isPush; }
+
+private:
+    void animatePush(UIViewControllerContextTransitioning& context);
+    void animatePop(UIViewControllerContextTransitioning& context);
+
+    bool m_isPush { false };
+};

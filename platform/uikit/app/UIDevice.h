@@ -1,0 +1,55 @@
+#pragma once
+// UIDevice: the phone itself: its system version and how it is held.
+//
+// Headless, so both are settings. The interface turns with the device at
+// once: setOrientation() (the platform's private orientation setter, which
+// screens call to force a rotation) also sets interfaceOrientation(), the
+// orientation the status bar shows (the application's statusBarOrientation).
+//
+//   UIDevice::currentDevice()->setSystemVersion("10.3");
+//   UIDevice::currentDevice()->setOrientation(int(UIInterfaceOrientation::LandscapeLeft));
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NSObject.h"
+#include "platform/uikit/controllers/UIViewController.h"
+
+enum class UIDeviceOrientation {
+    Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, FaceUp = 5, FaceDown = 6,
+};
+
+class UIDevice : public NSObject {
+    JV_CLASS(UIDevice, NSObject)
+public:
+    static std::shared_ptr<UIDevice> currentDevice();
+
+    // "16.0" unless a test says otherwise.
+    const std::string& systemVersion() const { return m_systemVersion; }
+    void setSystemVersion(std::string version) { m_systemVersion = std::move(version); }
+    // The leading decimal number of the version ("10.3.1" gives 10.3).
+    double systemVersionNumber() const;
+
+    UIDeviceOrientation orientation() const { return m_orientation; }
+    UIInterfaceOrientation interfaceOrientation() const { return m_interfaceOrientation; }
+    void setInterfaceOrientation(UIInterfaceOrientation orientation) { m_interfaceOrientation = orientation; }
+
+    // Whether the device takes orientation orders (setOrientation).
+    bool respondsToSetOrientation() const { return m_takesOrientation; }
+    void setRespondsToSetOrientation(bool v) { m_takesOrientation = v; }
+    // The raw orientation number; ignored when the device takes no orders.
+    void setOrientation(long orientation);
+    int setOrientationCount() const { return m_setCount; }
+
+    // Back to the defaults (portrait, "16.0", takes orders).
+    void reset();
+
+private:
+    std::string m_systemVersion { "16.0" };
+    UIDeviceOrientation m_orientation { UIDeviceOrientation::Portrait };
+    UIInterfaceOrientation m_interfaceOrientation { UIInterfaceOrientation::Portrait };
+    int m_setCount { 0 };
+    bool m_takesOrientation { true };
+};

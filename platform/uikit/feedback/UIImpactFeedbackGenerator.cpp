@@ -1,0 +1,3 @@
+#include "platform/uikit/feedback/UIImpactFeedbackGenerator.h"
+
+JV_REGISTER_CLASS(UIImpactFeedbackGenerator);

@@ -1,0 +1,3 @@
+#include "platform/uikit/feedback/UISelectionFeedbackGenerator.h"
+
+JV_REGISTER_CLASS(UISelectionFeedbackGenerator);

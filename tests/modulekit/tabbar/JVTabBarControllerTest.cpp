@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/tabbar/JVTabBar.h"
+#include "modulekit/tabbar/JVTabBarController.h"
+#include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
+#include "modulekit/tabbar/JVTabBarCustomButton.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UITabBarItem.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+using Items = JVTabBarControllerDataSource::Items;
+using Log = std::vector<std::string>;
+
+std::shared_ptr<JVTabItemAttribute> makeItem(const std::string& title, bool withController = true)
+{
+    auto item = std::make_shared<JVTabItemAttribute>();
+    item->setItemTitle(title);
+    item->setAccessibilityIdentifier("tab_" + title);
+    item->setNormalImage(UIImage::imageWithColor(UIColor::grayColor(), { 24, 24 }));
+    item->setSelectedImage(UIImage::imageWithColor(UIColor::blueColor(), { 24, 24 }));
+    if (withController) {
+        auto controller = std::make_shared<UIViewController>();
+        controller->setTitle(title);
+        item->setViewController(controller);
+    }
+    return item;
+}
+
+class Source : public JVTabBarControllerDataSource {
+public:
+    std::optional<Items> jv_tabItemAttributes() const override { return items; }
+    std::size_t jv_defaultTabIndex() const override { return defaultIndex; }
+    std::optional<NSTextAttributes> jv_tabItemTitleTextAttributesForState(unsigned state) override
+    {
+        asked.push_back(state);
+        NSTextAttributes attributes;
+        attributes.foregroundColor = state == UIControlStateSelected ? UIColor::redColor() : UIColor::grayColor();
+        return attributes;
+    }
+    std::optional<Items> items;
+    std::size_t defaultIndex { 0 };
+    std::vector<unsigned> asked;
+};
+
+class Delegate : public JVTabBarControllerDelegate {
+public:
+    void jv_tabBar_willAdd_withItemAttribute(UITabBarController&, const Controller&, const Item& item) override
+    {
+        log.push_back("willAdd " + item->itemTitle() + " at " + std::to_string(item->tabIndex()));
+    }
+    std::optional<bool> jv_tabBar_childControllerCanBeSelected_withItemAttribute(UITabBarController&, const Controller&,
+        const Item& item) override
+    {
+        return !notSelectable.contains(item->itemTitle());
+    }
+    std::optional<bool> jv_tabBar_shouldShow_withItemAttribute(UITabBarController&, const Controller&, const Item& item) override
+    {
+        log.push_back("shouldShow " + item->itemTitle());
+        return !refused.contains(item->itemTitle());
+    }
+    void jv_tabBar_didSelect_withItemAttribute(UITabBarController&, const Controller&, const Item& item) override
+    {
+        log.push_back("didSelect " + item->itemTitle());
+    }
+    void jv_tabBar_didUnselect_withItemAttribute(UITabBarController&, const Controller&, const Item& item) override
+    {
+        log.push_back("didUnselect " + item->itemTitle());
+    }
+    std::optional<bool> jv_tabBar_shouldSetBadge_withViewController_itemAttribute(UITabBarController&,
+        const std::optional<std::string>& badge, const Controller&, const Item& item) override
+    {
+        log.push_back("shouldSetBadge " + (item ? item->itemTitle() : "-") + " " + badge.value_or("nil"));
+        return !refuseBadges;
+    }
+    Log log;
+    std::set<std::string> notSelectable;
+    std::set<std::string> refused;
+    bool refuseBadges { false };
+};
+
+class BadgeView : public UIView, public JVTabBarCustomBadgeProtocol {
+public:
+    BadgeView() : UIView(CGRect::make(0, 0, 16, 16)) {}
+    bool respondsToSetBadgeValue() const override { return true; }
+    void jv_setBadgeValue(const std::optional<std::string>& badge, const std::shared_ptr<JVTabItemAttribute>&) override
+    {
+        shown = badge;
+    }
+    std::optional<std::string> shown;
+};
+
+// A badge view that does not answer: the bar shows the badge.
+class SilentBadgeView : public UIView, public JVTabBarCustomBadgeProtocol {};
+
+class JVTabBarControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+        source->items = Items { makeItem("home"), makeItem("scenes"), makeItem("me") };
+        tabs->setJv_dataSource(source);
+        tabs->setJv_delegate(delegate);
+    }
+    void TearDown() override
+    {
+        window->setRootViewController(nullptr);
+        window->setHidden(true);
+        NSRunLoop::runUntilIdle();
+    }
+    void show()
+    {
+        window->setRootViewController(tabs);
+        window->layoutIfNeeded();
+    }
+    CGPoint screenCenterOf(const UIView& view) const
+    {
+        return view.convertPoint_toView(view.bounds().center(), nullptr);
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<Source> source { std::make_shared<Source>() };
+    std::shared_ptr<Delegate> delegate { std::make_shared<Delegate>() };
+    std::shared_ptr<JVTabBarController> tabs { std::make_shared<JVTabBarController>() };
+};
+
+TEST_F(JVTabBarControllerTest, BuildsItsTabsWhenFirstShown)
+{
+    auto noController = makeItem("more", false);
+    auto button = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 40, 40));
+    noController->setCustomButton(button);
+    source->items->push_back(noController);
+    tabs->reloadData();
+    tabs->loadViewIfNeeded();
+    EXPECT_TRUE(tabs->viewControllers().empty()) << "nothing is built before the view shows";
+
+    show();
+    const auto& children = tabs->viewControllers();
+    ASSERT_EQ(children.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(children[i], (*source->items)[i]->viewController());
+        EXPECT_EQ((*source->items)[i]->tabIndex(), i);
+    }
+    EXPECT_NE(children[3], nullptr) << "an item without a controller gets a plain one";
+    EXPECT_EQ(noController->tabIndex(), 3u);
+    EXPECT_EQ(delegate->log, (Log { "willAdd home at 0", "willAdd scenes at 1", "willAdd me at 2", "willAdd more at 3" }));
+    EXPECT_EQ(source->asked, (std::vector<unsigned> { UIControlStateNormal, UIControlStateSelected }));
+
+    auto homeItem = children[0]->tabBarItem();
+    EXPECT_EQ(homeItem->title(), "home");
+    EXPECT_EQ(homeItem->image(), (*source->items)[0]->normalImage());
+    EXPECT_EQ(homeItem->accessibilityIdentifier(), "tab_home");
+    EXPECT_TRUE(UIColorEqual(homeItem->titleTextAttributesForState(UIControlStateSelected)->foregroundColor, UIColor::redColor()));
+    EXPECT_EQ(children[3]->tabBarItem()->image(), nullptr) << "a custom button replaces the system images";
+    EXPECT_EQ(children[3]->tabBarItem()->selectedImage(), nullptr);
+    EXPECT_EQ(button->accessibilityIdentifier(), "tab_more");
+    EXPECT_EQ(tabs->customTabButtonAtIndex(3), button);
+    EXPECT_EQ(tabs->customTabButtonAtIndex(0), nullptr);
+    EXPECT_EQ(tabs->systemTabButtonAtIndex(1), tabs->tabBar()->systemButtons()[1]);
+    EXPECT_EQ(tabs->systemTabButtonAtIndex(4), nullptr);
+
+    // reloadData rebuilds from the source.
+    source->items->pop_back();
+    tabs->reloadData();
+    EXPECT_EQ(tabs->viewControllers().size(), 3u);
+    EXPECT_EQ(tabs->customTabButtonAtIndex(3), nullptr);
+}
+
+TEST_F(JVTabBarControllerTest, StartTab)
+{
+    struct Case {
+        const char* name;
+        std::size_t defaultIndex;
+        std::set<std::string> notSelectable;
+        std::size_t selected;
+    };
+    const Case cases[] = {
+        { "the source's choice", 2, {}, 2 },
+        { "out of range falls back to the first", 7, {}, 0 },
+        { "the not-found index is out of range", kJVTabIndexNotFound, {}, 0 },
+        { "a refused choice gives the first other", 1, { "scenes" }, 0 },
+        { "the first refused too gives the next", 0, { "home", "scenes" }, 2 },
+    };
+    for (const auto& c : cases) {
+        auto tabsUnderTest = std::make_shared<JVTabBarController>();
+        source->defaultIndex = c.defaultIndex;
+        delegate->notSelectable = c.notSelectable;
+        tabsUnderTest->setJv_dataSource(source);
+        tabsUnderTest->setJv_delegate(delegate);
+        window->setRootViewController(tabsUnderTest);
+        EXPECT_EQ(tabsUnderTest->selectedIndex(), c.selected) << c.name;
+    }
+}
+
+TEST_F(JVTabBarControllerTest, WithoutItemsItShowsOnePlaceholder)
+{
+    source->items = std::nullopt;
+    show();
+    ASSERT_EQ(tabs->viewControllers().size(), 1u);
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_TRUE(delegate->log.empty());
+}
+
+TEST_F(JVTabBarControllerTest, ATapIsAskedAboutAndReported)
+{
+    show();
+    delegate->log.clear();
+    delegate->refused = { "me" };
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("tab_me"));
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("tab_scenes"));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_EQ(delegate->log, (Log { "shouldShow me", "shouldShow scenes", "didSelect scenes" }));
+}
+
+TEST_F(JVTabBarControllerTest, BadgesGoThroughTheDelegateToTheBadgeViewOrTheBar)
+{
+    auto badgeView = std::make_shared<BadgeView>();
+    (*source->items)[1]->setCustomBadgeView(badgeView);
+    (*source->items)[2]->setCustomBadgeView(std::make_shared<SilentBadgeView>());
+    (*source->items)[0]->setBadgeValue("new");
+    show();
+    const auto& children = tabs->viewControllers();
+    EXPECT_EQ(children[0]->tabBarItem()->badgeValue(), "new") << "a badge the item brings shows at once";
+    EXPECT_EQ(badgeView->superviewPointer(), tabs->systemTabButtonAtIndex(1).get());
+
+    children[1]->tabBarItem()->setBadgeValue("3");
+    EXPECT_EQ(badgeView->shown, "3");
+    EXPECT_EQ(children[1]->tabBarItem()->badgeValue(), std::nullopt) << "the badge view shows it instead of the bar";
+    EXPECT_EQ((*source->items)[1]->badgeValue(), "3");
+
+    children[2]->tabBarItem()->setBadgeValue("7");
+    EXPECT_EQ(children[2]->tabBarItem()->badgeValue(), "7");
+    EXPECT_EQ((*source->items)[2]->badgeValue(), "7");
+    EXPECT_EQ(delegate->log.back(), "shouldSetBadge me 7");
+
+    delegate->refuseBadges = true;
+    children[2]->tabBarItem()->setBadgeValue(std::nullopt);
+    children[1]->tabBarItem()->setBadgeValue("9");
+    EXPECT_EQ(children[2]->tabBarItem()->badgeValue(), "7");
+    EXPECT_EQ((*source->items)[2]->badgeValue(), "7");
+    EXPECT_EQ(badgeView->shown, "3");
+}
+
+TEST_F(JVTabBarControllerTest, BarLookGoesToTheBar)
+{
+    auto separator = UIImage::imageWithColor(UIColor::redColor());
+    auto background = UIImage::imageWithColor(UIColor::blueColor(), { 4, 4 });
+    tabs->setTabSeparatorImage(separator);
+    tabs->setTabBackgroundColor(UIColor::greenColor());
+    tabs->setTabBackgroundImage(background);
+    EXPECT_EQ(tabs->tabBar()->shadowImage(), separator);
+    EXPECT_TRUE(UIColorEqual(tabs->tabBar()->barTintColor(), UIColor::greenColor()));
+    EXPECT_EQ(tabs->tabBar()->backgroundImage(), background);
+}
+
+// A round button: only its opaque disc takes touches, also where it stands
+// out above the bar.
+TEST_F(JVTabBarControllerTest, CustomButtonSitsOverItsTabAndTakesTouchesOnItsMaskOnly)
+{
+    auto context = CGContext::bitmap({ 60, 60 }, 1.0);
+    context->setFillColor(UIColor::blackColor());
+    context->fillEllipseInRect(CGRect::make(0, 0, 60, 60));
+    auto disc = context->makeImage();
+    auto button = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 60, 60));
+    button->setImage(disc, UIControlStateNormal);
+    button->setJv_hitMask(disc);
+    button->setJv_centerOffset({ 0, -20 });
+    (*source->items)[1]->setCustomButton(button);
+    show();
+
+    auto system = tabs->systemTabButtonAtIndex(1);
+    CGPoint systemCenter = screenCenterOf(*system);
+    CGPoint buttonCenter = screenCenterOf(*button);
+    EXPECT_DOUBLE_EQ(buttonCenter.x, systemCenter.x);
+    EXPECT_DOUBLE_EQ(buttonCenter.y, systemCenter.y - 20);
+    double barTop = tabs->tabBar()->convertPoint_toView({ 0, 0 }, nullptr).y;
+    ASSERT_LT(buttonCenter.y - 25, barTop) << "the disc reaches above the bar";
+
+    // The disc's transparent corner, inside the button's square and above
+    // the bar: no tab change.
+    CGPoint corner { buttonCenter.x - 27, buttonCenter.y - 27 };
+    ASSERT_LT(corner.y, barTop);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(corner));
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    // Above the bar, on the disc.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ buttonCenter.x, buttonCenter.y - 25 }));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_EQ(delegate->log.back(), "didSelect scenes");
+}
+
+} // namespace

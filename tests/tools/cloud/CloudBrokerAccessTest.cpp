@@ -1,0 +1,386 @@
+// The local cloud's broker files, read by a real mosquitto: sessions log in
+// with the credentials the SDK derives, reach their own devices' topics
+// only, and are refused once logged out.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <tuple>
+
+#include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
+#include "tests/support/TestSupport.h"
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/devicesim/DeviceSimBroker.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+unsigned mode(const std::filesystem::path& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+// Created before the cloud, which writes into it.
+struct BrokerFolder {
+    testsupport::TempDir dir;
+    CloudBrokerOptions brokerOptions;
+
+    BrokerFolder()
+    {
+        brokerOptions.dir = dir / "broker";
+        brokerOptions.port = DeviceSimBroker::freePort();
+    }
+
+    LocalCloudOptions cloudOptions() const
+    {
+        LocalCloudOptions options;
+        options.broker = brokerOptions;
+        return options;
+    }
+};
+
+class CloudBrokerAccessTest : protected BrokerFolder, public CloudTestFixture {
+protected:
+    CloudBrokerAccessTest()
+        : CloudTestFixture(cloudOptions())
+    {
+    }
+
+    void SetUp() override
+    {
+        CloudTestFixture::SetUp();
+        auto seeded = CloudDemo::seed(cloud);
+        ASSERT_TRUE(seeded);
+        demo = *seeded;
+        JarvoSmartCore::setBundleId(app.bundleId);
+        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, *cloud.securityImage(app.appKey));
+    }
+
+    void TearDown() override { JarvoSmartCore::reset(); }
+
+    CloudBrokerAccess& access() { return *cloud.brokerAccess(); }
+
+    // The app's password login; the reply's user record.
+    Value login()
+    {
+        auto token = client->call("jarvo.m.user.username.token.get", "2.0",
+            Value::dict({ { "username", CloudDemo::kEmail }, { "countryCode", CloudDemo::kCountryCode } }));
+        auto encrypted = jvsdk_hexRSAEncryptWithPublicKey(jvsdk_md5String(CloudDemo::kPassword),
+            token.envelope["result"]["pbKey"].stringValue());
+        auto reply = client->call("jarvo.m.user.email.password.login", "3.0",
+            Value::dict({ { "email", CloudDemo::kEmail }, { "countryCode", CloudDemo::kCountryCode },
+                { "passwd", encrypted.value_or("") }, { "token", token.envelope["result"]["token"].stringValue() } }));
+        EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+        const Value& user = reply.envelope["result"];
+        client->setSession(user["sid"].stringValue(), user["ecode"].stringValue());
+        return user;
+    }
+
+    void logout()
+    {
+        auto reply = client->call("jarvo.m.user.loginout", "1.0", Value(Value::Dictionary {}));
+        EXPECT_TRUE(reply.envelope["result"].boolValue()) << reply.envelope.toJSON();
+    }
+
+    // The MQTT login the SDK derives for a signed-in user record.
+    std::pair<std::string, std::string> mqttLogin(const Value& user) const
+    {
+        auto args = std::tuple { app.appKey, app.appSecret, user["ecode"].stringValue(),
+            user["partnerIdentity"].stringValue(), user["sid"].stringValue() };
+        return { std::apply(JarvoSmartCore::mqttUserName, args), std::apply(JarvoSmartCore::mqttPassword, args) };
+    }
+
+    std::unique_ptr<DeviceSimBroker> startBroker()
+    {
+        DeviceSimBroker::Options options;
+        options.workDir = dir / "broker-run";
+        options.configFile = access().configFile();
+        options.port = brokerOptions.port;
+        auto broker = std::make_unique<DeviceSimBroker>(options);
+        auto started = broker->start();
+        EXPECT_TRUE(started) << started.error().description() << broker->log();
+        // The pid file comes right after the listener opens.
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(access().pidFile()); }));
+        return broker;
+    }
+
+    struct AppConnection {
+        std::shared_ptr<JarvoSmartMQTTChannel> channel;
+        std::shared_ptr<MqttRecordingDelegate> delegate;
+        ~AppConnection()
+        {
+            if (channel)
+                channel->close();
+        }
+    };
+
+    // Connects as the app does, to the broker the login reply names; returns
+    // once the broker answered.
+    std::unique_ptr<AppConnection> connectApp(const Value& user, const std::string& password)
+    {
+        auto connection = std::make_unique<AppConnection>();
+        connection->channel = JarvoSmartMQTTChannel::create();
+        connection->channel->setTrustedCertificatesPEM(cloud.caCertificatePem());
+        std::string address = brokerOptions.address;
+        connection->channel->setHostResolver(
+            { [address](const std::string&) -> std::optional<std::string> { return address; }, nullptr });
+        connection->delegate = std::make_shared<MqttRecordingDelegate>();
+        connection->channel->addDelegate(connection->delegate);
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_broker_test_" + std::to_string(++m_clients));
+        config.setUserName(mqttLogin(user).first);
+        config.setPassword(password);
+        config.setMbHost(user["domain"]["mobileMqttsUrl"].stringValue());
+        config.setPort(brokerOptions.port);
+        config.setUseSSL(true);
+        connection->channel->startConnectToHostWithMqttConfig(config);
+        EXPECT_TRUE(eventually([&] { return !connection->delegate->states.empty(); }));
+        return connection;
+    }
+
+    // A simulated device connecting with the given login.
+    std::unique_ptr<DeviceSimMqttDevice> startDevice(const std::string& devId,
+        const std::pair<std::string, std::string>& login)
+    {
+        DeviceSimProfile profile;
+        profile.gwId = devId;
+        if (auto device = cloud.store().device(devId))
+            profile.localKey = device->localKey;
+        DeviceSimMqttDevice::Options options;
+        options.host = brokerOptions.address;
+        options.port = brokerOptions.port;
+        options.caFile = (dir / "ca.pem").string();
+        testsupport::writeFile(options.caFile, cloud.caCertificatePem());
+        std::tie(options.userName, options.password) = login;
+        // Two logins may play one device; the broker keeps one client per id.
+        options.clientId = "sim_" + devId + "_" + login.first;
+        auto device = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        EXPECT_TRUE(device->start());
+        return device;
+    }
+
+    // A device in another account's home.
+    CloudDevice strangersDevice()
+    {
+        CloudAccount stranger;
+        stranger.username = "stranger@kalvor.test";
+        auto account = cloud.createAccount(stranger, "pw-stranger");
+        CloudHome home;
+        home.ownerUid = account->uid;
+        CloudDevice device;
+        device.devId = "stranger-0001";
+        device.homeId = *cloud.store().createHome(home);
+        device.localKey = "0123456789abcdef";
+        EXPECT_TRUE(cloud.store().putDevice(device));
+        return device;
+    }
+
+    static Value deviceInfo(const CloudDevice& device)
+    {
+        return Value::dict({ { "gwId", device.devId }, { "localKey", device.localKey }, { "pv", 2.2 } });
+    }
+
+    void subscribe(JarvoSmartMQTTChannel& channel, const std::string& topic, const Value& info)
+    {
+        bool subscribed = false;
+        channel.subscribeToTopic(topic, info, [&] { subscribed = true; },
+            [&](const NSError& error) { ADD_FAILURE() << topic << ": " << error.description(); });
+        ASSERT_TRUE(eventually([&] { return subscribed; })) << topic;
+    }
+
+    // Waits for the broker to take in the files the cloud rewrote.
+    void awaitReload(DeviceSimBroker& broker, std::size_t before)
+    {
+        ASSERT_TRUE(eventually([&] { return occurrences(broker.log(), "Reloading config") > before; }))
+            << broker.log();
+    }
+
+    CloudAccount demo;
+
+private:
+    int m_clients { 0 };
+};
+
+} // namespace
+
+TEST_F(CloudBrokerAccessTest, FilesAreOwnerOnlyAndFollowTheSessions)
+{
+    EXPECT_EQ(mode(brokerOptions.dir), 0700u);
+    for (const char* name : { "mosquitto.conf", "passwords", "acl", "broker-key.pem", "broker-cert.pem" })
+        EXPECT_EQ(mode(brokerOptions.dir / name), 0600u) << name;
+    std::string config = testsupport::readFile(access().configFile());
+    EXPECT_NE(config.find("allow_anonymous false"), std::string::npos);
+    EXPECT_NE(config.find("listener " + std::to_string(brokerOptions.port) + " 127.0.0.1"), std::string::npos);
+
+    // A device whose id would add lines of its own never reaches the files.
+    auto homeId = cloud.store().homes(demo.uid)[0].homeId;
+    CloudDevice evil;
+    evil.devId = "x\nuser admin\ntopic readwrite #";
+    evil.homeId = homeId;
+    ASSERT_TRUE(cloud.store().putDevice(evil));
+
+    Value user = login();
+    auto [userName, password] = mqttLogin(user);
+    std::string acl = testsupport::readFile(access().aclFile());
+    std::string passwords = testsupport::readFile(access().passwordFile());
+    EXPECT_NE(acl.find("user " + userName + "\n"), std::string::npos) << acl;
+    EXPECT_NE(acl.find("topic read smart/mb/in/demo-lamp-0001\n"), std::string::npos) << acl;
+    EXPECT_NE(acl.find("topic write smart/mb/out/demo-plug-0001\n"), std::string::npos) << acl;
+    EXPECT_NE(acl.find("topic read m/ug/" + std::to_string(homeId) + "\n"), std::string::npos) << acl;
+    EXPECT_NE(acl.find("topic read kalvor/mb/" + demo.uid + "\n"), std::string::npos) << acl;
+    EXPECT_EQ(acl.find("admin"), std::string::npos) << acl;
+    EXPECT_EQ(acl.find("topic readwrite #"), std::string::npos) << acl;
+    EXPECT_NE(passwords.find(userName + ":$7$101$"), std::string::npos) << passwords;
+    EXPECT_EQ(passwords.find(password), std::string::npos) << "only hashes are written";
+
+    // Nothing changed: the files stay as they are (their hashes are salted
+    // anew whenever they are written).
+    ASSERT_TRUE(access().refresh());
+    EXPECT_EQ(testsupport::readFile(access().passwordFile()), passwords);
+
+    logout();
+    EXPECT_EQ(testsupport::readFile(access().aclFile()).find(userName), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(access().passwordFile()).find(userName), std::string::npos);
+    EXPECT_EQ(access().reloadCount(), 0u) << "no broker runs, none is signalled";
+
+    cloud.stop();
+    EXPECT_FALSE(std::filesystem::exists(brokerOptions.dir / "broker-key.pem"));
+    EXPECT_FALSE(std::filesystem::exists(access().passwordFile()));
+}
+
+TEST_F(CloudBrokerAccessTest, MosquittoAcceptsAFreshLoginAndRefusesItAfterLogout)
+{
+    auto broker = startBroker();
+    ASSERT_TRUE(broker->isRunning());
+
+    std::size_t reloads = occurrences(broker->log(), "Reloading config");
+    Value user = login();
+    EXPECT_EQ(user["domain"]["mobileMqttsUrl"].stringValue(), brokerOptions.hostName);
+    awaitReload(*broker, reloads);
+    auto [userName, password] = mqttLogin(user);
+
+    // A wrong password is refused; the session's own gets in.
+    auto wrong = connectApp(user, password + "0");
+    EXPECT_EQ(wrong->delegate->states.front(), 5);
+    wrong.reset();
+    auto app = connectApp(user, password);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+
+    // Its own device's reports reach it; another account's device's do not,
+    // though the app knows the topic and the key. The broker grants every
+    // subscription and checks the right to read on each message.
+    auto lampDevice = *cloud.store().device("demo-lamp-0001");
+    CloudDevice stranger = strangersDevice();
+    subscribe(*app->channel, "smart/mb/in/" + stranger.devId, deviceInfo(stranger));
+    subscribe(*app->channel, "smart/mb/in/" + lampDevice.devId, deviceInfo(lampDevice));
+    auto strangerSim = startDevice(stranger.devId, access().deviceLogin(stranger.devId));
+    ASSERT_TRUE(eventually([&] { return strangerSim->isReady(); })) << broker->log();
+    ASSERT_TRUE(strangerSim->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return strangerSim->acknowledgedCount() == 1; }));
+    // Taken in by the broker before the lamp's report, so the app would get
+    // it first.
+    auto lampSim = startDevice(lampDevice.devId, access().deviceLogin(lampDevice.devId));
+    ASSERT_TRUE(eventually([&] { return lampSim->isReady(); })) << broker->log();
+    ASSERT_TRUE(lampSim->publishReport(Value::dict({ { "1", false } })));
+    ASSERT_TRUE(eventually([&] { return !app->delegate->messages.empty(); }));
+    EXPECT_EQ(app->delegate->messages[0].model.devId(), lampDevice.devId);
+    Value lampInfo = deviceInfo(lampDevice);
+
+    // A second session of the same account, still signed in afterwards.
+    reloads = occurrences(broker->log(), "Reloading config");
+    Value other = login();
+    awaitReload(*broker, reloads);
+    auto otherApp = connectApp(other, mqttLogin(other).second);
+    ASSERT_EQ(otherApp->delegate->states.front(), 2) << broker->log();
+    bool subscribed = false;
+    otherApp->channel->subscribeToTopic("smart/mb/in/demo-lamp-0001", lampInfo, [&] { subscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
+
+    reloads = occurrences(broker->log(), "Reloading config");
+    client->setSession(user["sid"].stringValue(), user["ecode"].stringValue());
+    logout();
+    awaitReload(*broker, reloads);
+    auto after = connectApp(user, password);
+    EXPECT_EQ(after->delegate->states.front(), 5) << "the ended session's login is refused";
+
+    // The ended session's open connection hears no more of the lamp; the
+    // live one does.
+    std::size_t heard = app->delegate->messages.size();
+    ASSERT_TRUE(lampSim->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return !otherApp->delegate->messages.empty(); }));
+    EXPECT_EQ(otherApp->delegate->messages[0].model.devId(), lampDevice.devId);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(app->delegate->messages.size(), heard);
+}
+
+TEST_F(CloudBrokerAccessTest, DevicesReachOnlyTheirOwnTopics)
+{
+    auto broker = startBroker();
+    auto lampLogin = access().deviceLogin("demo-lamp-0001");
+    EXPECT_EQ(lampLogin.first, "dev_demo-lamp-0001");
+    EXPECT_EQ(access().deviceLogin("demo-lamp-0001"), lampLogin) << "one login per device and run";
+
+    auto wrong = startDevice("demo-lamp-0001", { lampLogin.first, "0" + lampLogin.second });
+    ASSERT_TRUE(eventually([&] { return wrong->refusedCount() > 0; }));
+    EXPECT_FALSE(wrong->isReady());
+    wrong.reset();
+
+    Value user = login();
+    auto app = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    auto lampDevice = *cloud.store().device("demo-lamp-0001");
+    auto plugDevice = *cloud.store().device("demo-plug-0001");
+    subscribe(*app->channel, "smart/mb/in/" + lampDevice.devId, deviceInfo(lampDevice));
+    subscribe(*app->channel, "smart/mb/in/" + plugDevice.devId, deviceInfo(plugDevice));
+
+    auto lamp = startDevice(lampDevice.devId, lampLogin);
+    auto plug = startDevice(plugDevice.devId, access().deviceLogin(plugDevice.devId));
+    // The lamp's login listening for the plug's commands.
+    auto impostor = startDevice(plugDevice.devId, lampLogin);
+    ASSERT_TRUE(eventually([&] { return lamp->isReady() && plug->isReady() && impostor->isReady(); }))
+        << broker->log();
+
+    // The lamp cannot speak for the plug: of its two reports, in this order,
+    // only its own arrives.
+    JVCoreMQModel::Envelope forged;
+    forged.kind = JVCoreMQModel::Kind::Envelope;
+    forged.direction = JVCoreMQModel::Direction::ToApp;
+    forged.meta = Value::dict({ { "devId", plugDevice.devId }, { "protocol", 4 }, { "pv", "2.2" }, { "t", 1 } });
+    forged.body = Value::dict({ { "devId", plugDevice.devId }, { "dps", Value::dict({ { "1", true } }) } });
+    ASSERT_TRUE(lamp->publishEnvelope("smart/mb/in/" + plugDevice.devId, forged, plugDevice.localKey));
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", false } })));
+    ASSERT_TRUE(eventually([&] { return !app->delegate->messages.empty(); }));
+    EXPECT_EQ(app->delegate->messages[0].model.devId(), lampDevice.devId);
+
+    // A command for the plug reaches the plug, whose report comes back, and
+    // not the lamp's login listening on the plug's topic.
+    JarvoSmartPublishMessageModel command;
+    command.setDevId(plugDevice.devId);
+    command.setLocalKey(plugDevice.localKey);
+    command.setProtocol(5);
+    command.setPv(2.2);
+    command.setBody(Value::dict({ { "devId", plugDevice.devId }, { "dps", Value::dict({ { "1", true } }) } }));
+    app->channel->publishMessageWithMessageModel(command, "smart/mb/out/" + plugDevice.devId, nullptr,
+        [](const NSError& error) { ADD_FAILURE() << error.description(); });
+    ASSERT_TRUE(eventually([&] { return app->delegate->messages.size() == 2; }));
+    EXPECT_EQ(app->delegate->messages[1].model.devId(), plugDevice.devId);
+    EXPECT_EQ(plug->commands().size(), 1u);
+    EXPECT_TRUE(impostor->commands().empty());
+    EXPECT_EQ(impostor->rejectedCount(), 0u);
+}

@@ -1,0 +1,262 @@
+#include "tools/cloud/CloudBrokerAccess.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "foundation/crypto/MessageDigest.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudCertificateAuthority.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+constexpr const char* kDomain = "JVLocalCloudErrorDomain";
+constexpr const char* kDeviceUserPrefix = "dev_";
+
+// Owner-only from the first byte, then renamed over the old file, so the
+// broker never reads half a file.
+Status writeOwnerOnly(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return makeError(kDomain, 20, "cannot write " + path.string());
+    ::fchmod(fd, 0600);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0)
+            break;
+        written += std::size_t(n);
+    }
+    bool ok = written == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(temporary, path, error);
+    if (!ok || error) {
+        std::filesystem::remove(temporary, error);
+        return makeError(kDomain, 20, "cannot write " + path.string());
+    }
+    return {};
+}
+
+// A recycled pid must not get our signal.
+bool isMosquitto(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name == "mosquitto";
+}
+
+struct Login {
+    std::string user;
+    std::string password;
+};
+
+} // namespace
+
+CloudBrokerAccess::CloudBrokerAccess(CloudStore& store, CloudBrokerOptions options)
+    : m_store(store)
+    , m_options(std::move(options))
+{
+}
+
+CloudBrokerAccess::~CloudBrokerAccess() = default;
+
+bool CloudBrokerAccess::isSafeName(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (unsigned char c : text)
+        if (!std::isalnum(c) && c != '.' && c != '_' && c != '-')
+            return false;
+    return true;
+}
+
+std::string CloudBrokerAccess::passwordHash(const std::string& password, int iterations)
+{
+    Bytes salt = CloudCrypto::randomBytes(12);
+    Bytes hash(64, 0);
+    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), iterations, EVP_sha512(),
+        int(hash.size()), hash.data());
+    return "$7$" + std::to_string(iterations) + "$" + base64Encode(salt) + "$" + base64Encode(hash);
+}
+
+Status CloudBrokerAccess::prepare(const CloudCertificateAuthority& authority)
+{
+    const auto& dir = m_options.dir;
+    for (const auto& text : { dir.string(), m_options.hostName, m_options.address })
+        if (text.find_first_of("\r\n") != std::string::npos)
+            return makeError(kDomain, 21, "a broker setting holds a line break");
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        return makeError(kDomain, 21, "cannot create " + dir.string());
+    ::chmod(dir.c_str(), 0700);
+
+    // The devices connect to the address, the app to the name.
+    JV_TRY(auto identity, authority.issueServerIdentity({ m_options.hostName, "localhost", m_options.address }));
+    JV_TRY_STATUS(writeOwnerOnly(dir / "broker-cert.pem", identity.certificatePem));
+    JV_TRY_STATUS(writeOwnerOnly(dir / "broker-key.pem", identity.privateKeyPem));
+
+    std::ostringstream config;
+    config << "# Written by the local cloud at its start; it rewrites the password and\n"
+           << "# ACL files and sends SIGHUP when sessions or devices change.\n";
+    // Started as root, mosquitto would switch to its own user, which cannot
+    // read these owner-only files.
+    if (::geteuid() == 0) {
+        if (passwd* entry = ::getpwuid(::geteuid()))
+            config << "user " << entry->pw_name << "\n";
+    }
+    config << "per_listener_settings false\n"
+           << "persistence false\n"
+           << "allow_anonymous false\n"
+           << "pid_file " << pidFile().string() << "\n"
+           << "password_file " << passwordFile().string() << "\n"
+           << "acl_file " << aclFile().string() << "\n"
+           << "log_dest stderr\n"
+           << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
+           << "listener " << m_options.port << " " << m_options.address << "\n"
+           << "certfile " << (dir / "broker-cert.pem").string() << "\n"
+           << "keyfile " << (dir / "broker-key.pem").string() << "\n"
+           << "tls_version tlsv1.2\n";
+    JV_TRY_STATUS(writeOwnerOnly(configFile(), config.str()));
+    {
+        std::lock_guard guard(m_lock);
+        m_prepared = true;
+    }
+    return writeAccessFiles(true);
+}
+
+Status CloudBrokerAccess::refresh()
+{
+    return writeAccessFiles(false);
+}
+
+std::pair<std::string, std::string> CloudBrokerAccess::deviceLogin(const std::string& devId)
+{
+    std::string password;
+    bool added = false;
+    {
+        std::lock_guard guard(m_lock);
+        auto& stored = m_devicePasswords[devId];
+        if (stored.empty()) {
+            stored = hexEncode(CloudCrypto::randomBytes(24));
+            added = true;
+        }
+        password = stored;
+    }
+    if (added)
+        (void)refresh();
+    return { kDeviceUserPrefix + devId, password };
+}
+
+Status CloudBrokerAccess::writeAccessFiles(bool force)
+{
+    std::lock_guard guard(m_lock);
+    if (!m_prepared)
+        return {};
+
+    std::vector<Login> logins;
+    std::ostringstream acl;
+    acl << "# Who may reach which topics; rewritten by the local cloud.\n";
+    std::set<std::string> users;
+
+    for (const auto& session : m_store.liveSessions()) {
+        auto app = m_store.app(session.appKey);
+        auto account = m_store.account(session.uid);
+        if (!app || !account || !isSafeName(app->appKey) || !isSafeName(account->uid))
+            continue;
+        std::string user = CloudCrypto::mqttUserName(app->appKey, session.sid);
+        if (!users.insert(user).second)
+            continue;
+        Bytes kApp = CloudCrypto::appKeyMaterial(app->appSecret, app->imageSecret, app->appKey, app->bundleId);
+        logins.push_back({ user, CloudCrypto::mqttPassword(kApp, session.sid, session.ecode, user, account->partnerIdentity) });
+
+        acl << "\nuser " << user << "\n";
+        acl << "topic read smart/mb/" << account->uid << "\n";
+        if (isSafeName(account->partnerIdentity) && account->partnerIdentity != "smart")
+            acl << "topic read " << account->partnerIdentity << "/mb/" << account->uid << "\n";
+        for (const auto& home : m_store.homes(account->uid)) {
+            acl << "topic read m/ug/" << home.homeId << "\n";
+            for (const auto& device : m_store.devices(home.homeId)) {
+                if (!isSafeName(device.devId))
+                    continue;
+                acl << "topic read smart/mb/in/" << device.devId << "\n"
+                    << "topic write smart/mb/out/" << device.devId << "\n"
+                    << "topic write m/w/" << device.devId << "\n"
+                    << "topic read m/m/i/" << device.devId << "\n";
+            }
+        }
+    }
+    for (const auto& [devId, password] : m_devicePasswords) {
+        if (!isSafeName(devId))
+            continue;
+        std::string user = kDeviceUserPrefix + devId;
+        logins.push_back({ user, password });
+        acl << "\nuser " << user << "\n"
+            << "topic read smart/mb/out/" << devId << "\n"
+            << "topic read m/w/" << devId << "\n"
+            << "topic write smart/mb/in/" << devId << "\n"
+            << "topic write m/m/i/" << devId << "\n";
+    }
+
+    // The hashes are salted anew each time, so the inputs decide whether
+    // anything changed.
+    std::string inputs = acl.str();
+    for (const auto& login : logins)
+        inputs += login.user + '\0' + login.password + '\0';
+    std::string fingerprint = hexEncode(
+        MessageDigest::digest(MessageDigest::Algorithm::SHA256, Bytes(inputs.begin(), inputs.end())));
+    if (!force && fingerprint == m_fingerprint)
+        return {};
+
+    std::string passwords;
+    for (const auto& login : logins)
+        passwords += login.user + ":" + passwordHash(login.password) + "\n";
+    JV_TRY_STATUS(writeOwnerOnly(passwordFile(), passwords));
+    JV_TRY_STATUS(writeOwnerOnly(aclFile(), acl.str()));
+    m_fingerprint = fingerprint;
+    signalBroker();
+    return {};
+}
+
+void CloudBrokerAccess::signalBroker()
+{
+    std::ifstream in(pidFile());
+    long pid = 0;
+    if (!(in >> pid) || pid <= 1 || !isMosquitto(pid_t(pid)))
+        return;
+    if (::kill(pid_t(pid), SIGHUP) == 0)
+        ++m_reloads;
+}
+
+std::size_t CloudBrokerAccess::reloadCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_reloads;
+}
+
+void CloudBrokerAccess::removeSecrets()
+{
+    std::lock_guard guard(m_lock);
+    std::error_code ignored;
+    std::filesystem::remove(m_options.dir / "broker-key.pem", ignored);
+    std::filesystem::remove(passwordFile(), ignored);
+    m_prepared = false;
+}
