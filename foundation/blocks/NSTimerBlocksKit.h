@@ -18,5 +18,7 @@
 using BKTimerBlock = std::function<void(NSTimer& timer)>;
 
 std::shared_ptr<NSTimer> bk_scheduledTimerWithTimeInterval(TimeInterval interval, BKTimerBlock block, bool repeats);
+// The same timer, not yet scheduled: it fires after timer->schedule().
+std::shared_ptr<NSTimer> bk_timerWithTimeInterval(TimeInterval interval, BKTimerBlock block, bool repeats);
 // The action every such timer runs: the block with the timer.
 void bk_executeBlockFromTimer(NSTimer& timer, const BKTimerBlock& block);

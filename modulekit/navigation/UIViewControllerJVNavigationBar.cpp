@@ -8,6 +8,7 @@
 #include "modulekit/navigation/JVNavigationBarItemProxy.h"
 #include "modulekit/navigation/JVNavigationBarRefresh.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "modulekit/navigation/JVNaviViewControllerHooks.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
@@ -15,6 +16,10 @@
 #include "platform/uikit/layer/CAShapeLayer.h"
 
 namespace {
+
+// Loaded with the kit: every view controller's title and status bar go
+// through it, as a method exchange at class load would make them.
+[[maybe_unused]] const bool s_viewControllerHooksInstalled = (JVNaviViewControllerHooks::install(), true);
 
 // One attached-value key per level of a setting.
 struct Slot {
@@ -453,12 +458,12 @@ bool jv_enableJVNaviRender(const UIViewController& c)
 
 void setJv_enableJVNaviRender(UIViewController& c, bool v) { c.setAttached(&kRenderSwitchKey, v); }
 
-void jv_navi_swiz_setTitle(UIViewController& c, std::string title)
+void jv_navi_swiz_setTitle(UIViewController& c, std::string title, const std::function<void(std::string)>& platformSetTitle)
 {
     // A screen without a title always takes the new one.
     if (!c.title().empty() && c.title() == title)
         return;
-    c.UIViewController::setTitle(std::move(title));
+    platformSetTitle(std::move(title));
     runRefresh(c, jv_refreshCenterItem);
 }
 

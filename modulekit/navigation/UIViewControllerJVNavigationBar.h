@@ -26,6 +26,7 @@
 //
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,10 +161,10 @@ void setJv_naviBarHitThrough(UIViewController& c, bool v);
 bool jv_enableJVNaviRender(const UIViewController& c);
 void setJv_enableJVNaviRender(UIViewController& c, bool v);
 
-// Sets the title unless it is already the title (a screen without one
-// always takes it), then refreshes the centre item. Screens' setTitle
-// overrides call this; it sets through UIViewController::setTitle.
-void jv_navi_swiz_setTitle(UIViewController& c, std::string title);
+// Sets the title through `platformSetTitle` unless it is already the title
+// (a screen without one always takes it), then refreshes the centre item.
+// Every UIViewController::setTitle comes here through the kit's hooks.
+void jv_navi_swiz_setTitle(UIViewController& c, std::string title, const std::function<void(std::string)>& platformSetTitle);
 
 // What the bar shows for the screen: its declarations, else those of the
 // screens below it, else the navigation controller's appearance. Outside

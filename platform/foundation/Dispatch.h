@@ -127,6 +127,14 @@ public:
         return scheduledTimer(interval, repeats, DispatchQueue::main(), std::move(callback));
     }
 
+    // A timer that waits to be scheduled (the platform's timer not yet
+    // added to a run loop); its interval counts from schedule().
+    static std::shared_ptr<NSTimer> timerWithTimeInterval(TimeInterval interval, bool repeats, Task callback);
+    // Starts a timer made unscheduled, on the main queue; no effect on one
+    // already scheduled or invalidated.
+    void schedule();
+    bool isScheduled() const;
+
     void invalidate();
     bool isValid() const;
     // Fires now on the calling thread (the platform's fire); a repeating
@@ -139,6 +147,8 @@ public:
     // Schedules the timer, as scheduledTimer() does. A non-positive
     // interval becomes 0.1 ms, as on the platform.
     NSTimer(TimeInterval interval, bool repeats, std::shared_ptr<DispatchQueue> queue, Task callback);
+    struct Unscheduled { };
+    NSTimer(Unscheduled, TimeInterval interval, bool repeats, std::shared_ptr<DispatchQueue> queue, Task callback);
     ~NSTimer();
 
 private:

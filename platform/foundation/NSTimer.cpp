@@ -40,6 +40,7 @@ struct NSTimer::Impl : std::enable_shared_from_this<Impl> {
     TimeInterval origin { 0 };
     std::uint64_t firings { 0 };
     TimeInterval nextFire { 0 };
+    bool started { false };
     TimerScheduler::Handle entry;
 };
 
@@ -47,6 +48,9 @@ void NSTimer::Impl::start()
 {
     auto& scheduler = TimerScheduler::shared();
     std::lock_guard guard(lock);
+    if (!valid || started)
+        return;
+    started = true;
     std::tie(clock, origin) = scheduler.now();
     firings = 1;
     nextFire = origin + interval;
@@ -143,6 +147,8 @@ bool NSTimer::Impl::isValid() const
         std::lock_guard guard(lock);
         if (!valid)
             return false;
+        if (!started)
+            return true;
         timerClock = clock;
     }
     // A timer whose manual clock is gone will never fire again.
@@ -161,6 +167,29 @@ NSTimer::NSTimer(TimeInterval interval, bool repeats, std::shared_ptr<DispatchQu
           std::move(callback)))
 {
     m_impl->start();
+}
+
+NSTimer::NSTimer(Unscheduled, TimeInterval interval, bool repeats, std::shared_ptr<DispatchQueue> queue, Task callback)
+    : m_interval(interval > 0 ? interval : kMinimumInterval)
+    , m_impl(std::make_shared<Impl>(m_interval, repeats, queue ? std::move(queue) : DispatchQueue::main(),
+          std::move(callback)))
+{
+}
+
+std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(TimeInterval interval, bool repeats, Task callback)
+{
+    return std::make_shared<NSTimer>(Unscheduled {}, interval, repeats, DispatchQueue::main(), std::move(callback));
+}
+
+void NSTimer::schedule()
+{
+    m_impl->start();
+}
+
+bool NSTimer::isScheduled() const
+{
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->started;
 }
 
 NSTimer::~NSTimer()

@@ -134,4 +134,17 @@ TEST(BlockHelpersTest, TimersCallTheirBlockWithThemselves)
     auto oneShot = bk_scheduledTimerWithTimeInterval(0.5, [&](NSTimer&) { ++once; }, false);
     clock->advance(3);
     EXPECT_EQ(once, 1);
+
+    int later = 0;
+    NSTimer* laterSeen = nullptr;
+    auto unscheduled = bk_timerWithTimeInterval(1.0, [&](NSTimer& t) {
+        laterSeen = &t;
+        ++later;
+    }, false);
+    clock->advance(3);
+    EXPECT_EQ(later, 0) << "waits to be scheduled";
+    unscheduled->schedule();
+    clock->advance(1);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(laterSeen, unscheduled.get());
 }

@@ -166,12 +166,50 @@ void UIViewController::loadView()
     setView(v);
 }
 
+namespace {
+
+std::shared_ptr<UIViewControllerHooks>& viewControllerHookSlot()
+{
+    static std::shared_ptr<UIViewControllerHooks> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void UIViewController::setHooks(std::shared_ptr<UIViewControllerHooks> hooks) { viewControllerHookSlot() = std::move(hooks); }
+
+std::shared_ptr<UIViewControllerHooks> UIViewController::hooks() { return viewControllerHookSlot(); }
+
 void UIViewController::setTitle(std::string title)
 {
-    m_title = std::move(title);
-    navigationItem()->setTitle(m_title);
-    if (m_tabBarItem)
-        m_tabBarItem->setTitle(m_title);
+    auto apply = [this](std::string t) {
+        m_title = std::move(t);
+        navigationItem()->setTitle(m_title);
+        if (m_tabBarItem)
+            m_tabBarItem->setTitle(m_title);
+    };
+    if (auto h = hooks())
+        h->setTitle(*this, std::move(title), apply);
+    else
+        apply(std::move(title));
+}
+
+UIStatusBarStyle UIViewController::preferredStatusBarStyle() const
+{
+    auto h = hooks();
+    return h ? h->preferredStatusBarStyle(*this) : UIStatusBarStyle::Default;
+}
+
+bool UIViewController::prefersStatusBarHidden() const
+{
+    auto h = hooks();
+    return h && h->prefersStatusBarHidden(*this);
+}
+
+UIStatusBarAnimation UIViewController::preferredStatusBarUpdateAnimation() const
+{
+    auto h = hooks();
+    return h ? h->preferredStatusBarUpdateAnimation(*this) : UIStatusBarAnimation::Fade;
 }
 
 std::shared_ptr<UINavigationItem> UIViewController::navigationItem()

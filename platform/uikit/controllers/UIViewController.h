@@ -42,6 +42,26 @@ class UIWindow;
 enum class UIStatusBarStyle { Default = 0, LightContent = 1, DarkContent = 3 };
 enum class UIStatusBarAnimation { None = 0, Fade = 1, Slide = 2 };
 
+class UIViewController;
+
+// Process-wide steps a kit adds to every view controller (the platform has
+// no method exchange): a step around each title change, and the status bar
+// answers of controllers that do not give their own. Installed once with
+// UIViewController::setHooks; without hooks the platform defaults hold.
+class UIViewControllerHooks {
+public:
+    virtual ~UIViewControllerHooks() = default;
+    using TitleSetter = std::function<void(std::string)>;
+    virtual void setTitle(UIViewController& controller, std::string title, const TitleSetter& platformSetTitle)
+    {
+        (void)controller;
+        platformSetTitle(std::move(title));
+    }
+    virtual UIStatusBarStyle preferredStatusBarStyle(const UIViewController&) { return UIStatusBarStyle::Default; }
+    virtual bool prefersStatusBarHidden(const UIViewController&) { return false; }
+    virtual UIStatusBarAnimation preferredStatusBarUpdateAnimation(const UIViewController&) { return UIStatusBarAnimation::Fade; }
+};
+
 enum class UIInterfaceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
 enum UIInterfaceOrientationMask : unsigned {
     UIInterfaceOrientationMaskPortrait = 1 << 1,
@@ -145,9 +165,10 @@ public:
     virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 
     // Status bar.
-    virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
-    virtual bool prefersStatusBarHidden() const { return false; }
-    virtual UIStatusBarAnimation preferredStatusBarUpdateAnimation() const { return UIStatusBarAnimation::Fade; }
+    // Default, not hidden and fade, unless installed hooks answer.
+    virtual UIStatusBarStyle preferredStatusBarStyle() const;
+    virtual bool prefersStatusBarHidden() const;
+    virtual UIStatusBarAnimation preferredStatusBarUpdateAnimation() const;
     virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const { return nullptr; }
     virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const { return nullptr; }
     // Asks the application to read the status bar answers again.
@@ -184,6 +205,8 @@ public:
 
     // Installs controllers as window roots (done once by the library).
     static void installWindowRootSupport();
+    static void setHooks(std::shared_ptr<UIViewControllerHooks> hooks);
+    static std::shared_ptr<UIViewControllerHooks> hooks();
 
 protected:
     // Containers place their children's views here, after the view's own

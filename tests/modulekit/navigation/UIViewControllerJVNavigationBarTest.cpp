@@ -3,6 +3,7 @@
 #include "modulekit/navigation/JVNavigationBarAppearance.h"
 #include "modulekit/navigation/JVNavigationBarItemProxy.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationItem.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/layer/CALayer.h"
 #include "tests/modulekit/navigation/NavigationTestSupport.h"
@@ -159,16 +160,24 @@ TEST_F(BarSettingsTest, RenderingSwitch)
     EXPECT_TRUE(jv_enableJVNaviRender(*defaults)) << "making the default back item opts in too";
 }
 
-TEST_F(BarSettingsTest, TitleHookSetsOnlyNewTitles)
+TEST_F(BarSettingsTest, EveryTitleChangeGoesThroughTheKit)
 {
     auto screens = stack(1);
     auto& s = *screens[0];
-    jv_navi_swiz_setTitle(s, "Rooms");
+    s.setTitle("Rooms");
     EXPECT_EQ(s.title(), "Rooms");
+    EXPECT_EQ(s.navigationItem()->title(), "Rooms") << "the platform's own step still runs";
     EXPECT_EQ(jv_naviPresentCenterItem(s)->normalTitle(), "Rooms");
-    jv_navi_swiz_setTitle(s, "Rooms");
-    EXPECT_EQ(s.title(), "Rooms");
-    jv_navi_swiz_setTitle(s, "Devices");
+
+    int platformSteps = 0;
+    auto countingStep = [&](std::string title) {
+        ++platformSteps;
+        s.UIViewController::setTitle(std::move(title));
+    };
+    jv_navi_swiz_setTitle(s, "Rooms", countingStep);
+    EXPECT_EQ(platformSteps, 0) << "the same title again changes nothing";
+    jv_navi_swiz_setTitle(s, "Devices", countingStep);
+    EXPECT_EQ(platformSteps, 1);
     EXPECT_EQ(jv_naviPresentCenterItem(s)->normalTitle(), "Devices");
 }
 

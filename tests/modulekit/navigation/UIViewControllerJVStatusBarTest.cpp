@@ -136,4 +136,27 @@ TEST_F(StatusBarTest, ViewControllerBasedStatusBarAsksTheScreensAndAnimates)
     EXPECT_DOUBLE_EQ(root->animatedFor, 0.3) << "the change runs inside a 0.3 s animation";
 }
 
+TEST_F(StatusBarTest, PlainScreensAnswerThePlatformWithTheirDeclarations)
+{
+    useInfoPlist("<key>UIStatusBarHidden</key><true/><key>UIViewControllerBasedStatusBarAppearance</key><true/>");
+    auto root = std::make_shared<UIViewController>();
+    auto pushed = std::make_shared<UIViewController>();
+    nav = UINavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    nav->pushViewController(pushed, false);
+    auto app = UIApplication::sharedApplication();
+
+    setJv_naviBarStatusBarStyle(*root, Style::LightContent);
+    EXPECT_EQ(pushed->preferredStatusBarStyle(), Style::LightContent) << "inherited from the screen below";
+    EXPECT_EQ(app->statusBarStyle(), Style::LightContent) << "the platform asked the top screen";
+
+    setJv_topBarStatusBarHidden(*pushed, true);
+    EXPECT_TRUE(pushed->prefersStatusBarHidden());
+    EXPECT_FALSE(root->prefersStatusBarHidden()) << "a top-bar value stays on its screen";
+    EXPECT_TRUE(app->isStatusBarHidden());
+    nav->popViewControllerAnimated(false);
+    root->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_FALSE(app->isStatusBarHidden()) << "the screen below shows the status bar again";
+}
+
 } // namespace

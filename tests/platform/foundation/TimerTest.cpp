@@ -224,3 +224,34 @@ TEST(NSTimerTest, TimerOfAClockThatIsGoneIsNoLongerValid)
     next->advance(10);
     EXPECT_EQ(count, 0);
 }
+
+TEST(NSTimerTest, UnscheduledTimerWaitsForScheduleAndCountsFromThen)
+{
+    auto clock = ManualClock::install();
+    int fired = 0;
+    auto timer = NSTimer::timerWithTimeInterval(1.0, true, [&] { ++fired; });
+    EXPECT_TRUE(timer->isValid());
+    EXPECT_FALSE(timer->isScheduled());
+    clock->advance(5);
+    EXPECT_EQ(fired, 0) << "not scheduled: never fires";
+
+    const double scheduledAt = clock->monotonicNow();
+    timer->schedule();
+    EXPECT_TRUE(timer->isScheduled());
+    EXPECT_EQ(timer->fireDate(), scheduledAt + 1.0);
+    timer->schedule(); // a second schedule does not double the firings
+    clock->advance(3);
+    EXPECT_EQ(fired, 3);
+
+    timer->invalidate();
+    timer->schedule();
+    clock->advance(3);
+    EXPECT_EQ(fired, 3) << "an invalidated timer stays stopped";
+
+    auto dropped = NSTimer::timerWithTimeInterval(1.0, false, [&] { ++fired; });
+    dropped->invalidate();
+    dropped->schedule();
+    EXPECT_FALSE(dropped->isScheduled());
+    clock->advance(2);
+    EXPECT_EQ(fired, 3);
+}
