@@ -134,8 +134,9 @@ void JarvoSmartMQTTChannel::close()
     std::shared_ptr<JVMQTTClientSession> session;
     {
         std::lock_guard lock(m_lock);
-        session = m_mqttSession;
-        // The login that configured this connection has ended.
+        // The login that configured this connection has ended: neither its
+        // configuration nor the session holding its credentials stays.
+        session = std::move(m_mqttSession);
         m_mqttConfig.reset();
     }
     m_reconnectTimer->stop();

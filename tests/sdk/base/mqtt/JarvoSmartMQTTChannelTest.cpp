@@ -231,6 +231,7 @@ TEST_F(MqttChannelTest, LogoutStopsThePendingReconnectAndForgetsTheLogin)
     channel->close();
     EXPECT_FALSE(channel->reconnectTimer()->isScheduled());
     EXPECT_FALSE(channel->mqttConfig().has_value());
+    EXPECT_EQ(channel->connectState(), 0) << "the session holding the login's credentials is let go";
     EXPECT_EQ(channel->delegateCount(), 0u);
     clock->advance(500);
     NSNotificationCenter::defaultCenter().post(JarvoSmartMQTTChannel::kDidBecomeActiveNotification);
