@@ -1,6 +1,5 @@
 #include "tools/cloud/CloudBrokerAccess.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include "foundation/crypto/MessageDigest.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudCertificateAuthority.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudStore.h"
@@ -29,29 +29,7 @@ constexpr const char* kDeviceUserPrefix = "dev_";
 // broker never reads half a file.
 Status writeOwnerOnly(const std::filesystem::path& path, const std::string& text)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return makeError(kDomain, 20, "cannot write " + path.string());
-    ::fchmod(fd, 0600);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += std::size_t(n);
-    }
-    bool ok = written == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(temporary, path, error);
-    if (!ok || error) {
-        std::filesystem::remove(temporary, error);
-        return makeError(kDomain, 20, "cannot write " + path.string());
-    }
-    return {};
+    return NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end()));
 }
 
 // A recycled pid must not get our signal.

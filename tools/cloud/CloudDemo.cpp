@@ -1,11 +1,9 @@
 #include "tools/cloud/CloudDemo.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudStore.h"
@@ -124,18 +122,8 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
 Status CloudDemo::writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path)
 {
     std::string text = deviceList(cloud).toJSON();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
-    ::fchmod(fd, 0600);
-    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    ::close(fd);
-    std::error_code error;
-    if (ok)
-        std::filesystem::rename(temporary, path, error);
-    if (!ok || error)
+    // Owner-only: the file holds the devices' local keys and logins.
+    if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
         return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
     return {};
 }

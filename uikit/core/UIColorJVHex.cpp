@@ -6,21 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/foundation/Hex.h"
+#include "platform/uikit/text/NSAttributedString.h"
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// The length the platform's strings count (UTF-16 units).
-std::size_t utf16Units(std::string_view text)
-{
-    std::size_t n = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) == 0x80)
-            continue;
-        n += (c >= 0xF0) ? 2 : 1;
-    }
-    return n;
-}
 
 // Trimmed, upper-cased text when its length is within [minLength, maxLength].
 std::optional<std::string> normalised(const Value& text, std::size_t minLength, std::size_t maxLength)
@@ -32,7 +23,7 @@ std::optional<std::string> normalised(const Value& text, std::size_t minLength, 
     auto last = std::find_if_not(s.rbegin(), s.rend(), isBlank).base();
     s = first < last ? std::string(first, last) : std::string();
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    std::size_t length = utf16Units(s);
+    std::size_t length = utf16Length(s);
     if (length < minLength || length > maxLength)
         return std::nullopt;
     if (s.starts_with('#'))
@@ -49,12 +40,8 @@ std::optional<std::uint32_t> scanHex(std::string_view s)
     std::uint64_t value = 0;
     bool any = false;
     for (char c : s) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
+        int digit = hexDigitValue(c);
+        if (digit < 0)
             break;
         any = true;
         value = std::min<std::uint64_t>(value * 16 + digit, 0x1'0000'0000ull);
