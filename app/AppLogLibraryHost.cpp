@@ -4,7 +4,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 
 namespace {

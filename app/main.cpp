@@ -15,7 +15,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/app/UIApplicationMain.h"
-#include "sdk/base/sdk/JVCloudEndpoint.h"
+#include "sdk/base/entry/JVCloudEndpoint.h"
 
 namespace {
 

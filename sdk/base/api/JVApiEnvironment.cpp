@@ -1,57 +1,69 @@
 #include "sdk/base/api/JVApiEnvironment.h"
 
-#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
-#include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/pinning/JarvoCertificateManager.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
-#include "sdk/base/session/JarvoUser.h"
+#include <mutex>
 
-std::string JVApiEnvironment::appKey() { return JVEnvConfig::sharedInstance()->appKey(); }
-std::string JVApiEnvironment::secretKey() { return JVEnvConfig::sharedInstance()->secretKey(); }
-std::string JVApiEnvironment::bundleIdForLog() { return JVEnvConfig::sharedInstance()->bundleId(); }
-bool JVApiEnvironment::isJarvoApp() { return JVEnvConfig::isJarvoApp(); }
-double JVApiEnvironment::timeoutInterval() { return JVEnvConfig::sharedInstance()->timeoutInterval(); }
-std::string JVApiEnvironment::apiBaseUrl() { return JVEnvConfig::apiConfig().mbUrl; }
-std::string JVApiEnvironment::speechBaseUrl() { return JVEnvConfig::apiConfig().speechUrl; }
+namespace {
 
-std::optional<std::string> JVApiEnvironment::channel() { return JarvoSmartSDK::sharedInstance()->channel(); }
-double JVApiEnvironment::latitude() { return JarvoSmartSDK::sharedInstance()->latitude(); }
-double JVApiEnvironment::longitude() { return JarvoSmartSDK::sharedInstance()->longitude(); }
-Value JVApiEnvironment::appRnVersion() { return JarvoSmartSDK::sharedInstance()->valueForKey("appRnVersion"); }
-std::optional<std::string> JVApiEnvironment::deviceId() { return JarvoSmartSDK::sharedInstance()->uuid(); }
-bool JVApiEnvironment::debugMode() { return JarvoSmartSDK::sharedInstance()->debugMode(); }
-std::int64_t JVApiEnvironment::env() { return JarvoSmartSDK::sharedInstance()->env(); }
+// What an SDK that nobody configured answers.
+class UnconfiguredEnvironment final : public JVApiEnvironment {
+public:
+    std::string appKey() const override { return {}; }
+    std::string secretKey() const override { return {}; }
+    std::string bundleIdForLog() const override { return {}; }
+    bool isJarvoApp() const override { return false; }
+    double timeoutInterval() const override { return 0; }
+    std::string apiBaseUrl() const override { return {}; }
+    std::string speechBaseUrl() const override { return {}; }
+    std::optional<std::string> channel() const override { return std::nullopt; }
+    double latitude() const override { return 0; }
+    double longitude() const override { return 0; }
+    Value appRnVersion() const override { return Value(); }
+    std::optional<std::string> deviceId() const override { return std::nullopt; }
+    bool debugMode() const override { return false; }
+    std::int64_t env() const override { return 0; }
+    std::string sid() const override { return {}; }
+    std::string ecode() const override { return {}; }
+    void clearSession() override { }
+    std::optional<std::string> addressForHost(std::string_view) override { return std::nullopt; }
+    bool isDegraded(std::string_view) const override { return false; }
+    void degrade(std::string_view) override { }
+    void setUpPinning() override { }
+    bool isLegal(const std::string&, const NSURLServerTrust&) const override { return true; }
+    NSURLSessionConfiguration sessionConfiguration() const override
+    {
+        return NSURLSessionConfiguration::defaultSessionConfiguration();
+    }
+};
 
-std::string JVApiEnvironment::sid()
+struct Slot {
+    std::mutex lock;
+    std::shared_ptr<JVApiEnvironment> installed;
+};
+
+Slot& slot()
 {
-    auto user = JarvoUser::sharedInstance();
-    return user ? user->sid() : std::string();
+    static Slot shared;
+    return shared;
 }
 
-std::string JVApiEnvironment::ecode()
+} // namespace
+
+std::shared_ptr<JVApiEnvironment> JVApiEnvironment::current()
 {
-    auto user = JarvoUser::sharedInstance();
-    return user ? user->ecode() : std::string();
+    {
+        auto& s = slot();
+        std::lock_guard lock(s.lock);
+        if (s.installed)
+            return s.installed;
+    }
+    static const auto unconfigured = std::make_shared<UnconfiguredEnvironment>();
+    return unconfigured;
 }
 
-void JVApiEnvironment::clearSession() { JarvoUser::clearUserInfo(); }
-
-std::optional<std::string> JVApiEnvironment::addressForHost(std::string_view hostOrUrl)
+std::shared_ptr<JVApiEnvironment> JVApiEnvironment::install(std::shared_ptr<JVApiEnvironment> environment)
 {
-    return JarvoSmartHTTPDNS::sharedInstance()->getIpWithHost(hostOrUrl);
-}
-
-bool JVApiEnvironment::isDegraded(std::string_view host) { return JarvoSmartHTTPDNS::sharedInstance()->isDegradated(host); }
-void JVApiEnvironment::degrade(std::string_view host) { JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(host, true); }
-
-void JVApiEnvironment::setUpPinning() { JarvoCertificateManager::sharedInstance()->setup(); }
-
-bool JVApiEnvironment::isLegal(const std::string& host, const NSURLServerTrust& trust)
-{
-    return JarvoCertificateManager::sharedInstance()->isLegalWithHost(host, trust);
-}
-
-NSURLSessionConfiguration JVApiEnvironment::sessionConfiguration()
-{
-    return JarvoSmartSDK::sharedInstance()->sessionConfiguration();
+    auto& s = slot();
+    std::lock_guard lock(s.lock);
+    std::swap(s.installed, environment);
+    return environment;
 }

@@ -68,7 +68,7 @@ void JVApiMergeService::sendRequest(const Value& getData, ModelsSuccess success,
                     serverTime = std::int64_t(std::trunc(element["timestamp"].doubleValue()));
             }
             if (sessionLost) {
-                JVApiEnvironment::clearSession();
+                JVApiEnvironment::current()->clearSession();
                 JVSDKNotification::jvsdk_postNotificationName(JarvoSmartUserNotificationUserSessionInvalid);
             }
             if (serverTime > 0)

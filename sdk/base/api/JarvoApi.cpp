@@ -17,9 +17,9 @@
 #include "platform/foundation/NSURLResponse.h"
 #include "sdk/base/api/JVAPMDataHandler.h"
 #include "sdk/base/api/JVApiEnvironment.h"
-#include "sdk/base/api/JVSDKLog.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/base/core/JVCoreHttpsSign.h"
+#include "sdk/base/log/JVSDKLog.h"
 
 JV_REGISTER_CLASS(JarvoApi);
 
@@ -58,7 +58,7 @@ std::string msText(double seconds)
 
 std::string securityImageMD5()
 {
-    const char* name = JVApiEnvironment::env() == 0 ? "t_s_daily" : "t_s";
+    const char* name = JVApiEnvironment::current()->env() == 0 ? "t_s_daily" : "t_s";
     auto path = NSBundle::mainBundle()->pathForResource(name, "bmp");
     if (!path)
         return {};
@@ -77,7 +77,7 @@ std::string securityImageMD5()
 
 std::shared_ptr<JarvoApi> JarvoApi::create()
 {
-    JVApiEnvironment::setUpPinning();
+    JVApiEnvironment::current()->setUpPinning();
     return std::make_shared<JarvoApi>();
 }
 
@@ -148,10 +148,10 @@ void JarvoApi::startAttempt(bool addressRoad)
     }
     request->setValue(authority, "host");
 
-    NSURLSessionConfiguration configuration = JVApiEnvironment::sessionConfiguration();
+    NSURLSessionConfiguration configuration = JVApiEnvironment::current()->sessionConfiguration();
     configuration.setTimeoutIntervalForRequest(kAttemptTimeout);
     configuration.setServerTrustHandler(
-        [name](const NSURLServerTrust& trust) { return JVApiEnvironment::isLegal(name, trust); });
+        [name](const NSURLServerTrust& trust) { return JVApiEnvironment::current()->isLegal(name, trust); });
     std::weak_ptr<NSURLSessionDelegate> delegate = std::static_pointer_cast<NSURLSessionDelegate>(sharedFromThis<JarvoApi>());
     auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(configuration, delegate,
         DispatchQueue::serial("jv.api.attempt"));
@@ -243,12 +243,12 @@ void JarvoApi::URLSession_task_didCompleteWithError(const std::shared_ptr<NSURLS
     if (error && isIp && !didFallBack && error->code() != 53 && error->code() != NSURLErrorCancelled
         && error->code() != NSURLErrorNetworkConnectionLost && error->code() != NSURLErrorNotConnectedToInternet) {
         API_LOG(3, "ip request error %s, re request", error->description().c_str());
-        if (!JVApiEnvironment::isDegraded(host)) {
+        if (!JVApiEnvironment::current()->isDegraded(host)) {
             JVSDKLogUtils::jvsdk_eventWithType_attribute(kDegradeEvent,
                 Value::dict({ { "host", JarvoRequest::hostOfURL(request->URL(), false) },
                     { "error", error->localizedDescription() }, { "errorCode", std::int64_t(error->code()) },
                     { "domain", host } }));
-            JVApiEnvironment::degrade(host);
+            JVApiEnvironment::current()->degrade(host);
         }
         {
             std::lock_guard lock(m_lock);
@@ -329,7 +329,7 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
         std::string expected = jvsdk_md5String(
             "result=" + JVCoreHttpsSign::textForm(object["result"]) + "||t=" + std::to_string(whole) + "||" + key);
         if (!signed_ || !JVCoreCrypto::constantTimeEquals(std::string_view(expected), sign.stringValue())) {
-            bool ecodeChanged = request->ecode() != JVApiEnvironment::ecode();
+            bool ecodeChanged = request->ecode() != JVApiEnvironment::current()->ecode();
             JVSDKLogUtils::jvsdk_eventWithType_attribute(kSignErrorEvent,
                 Value::dict({ { "a", api }, { "info", std::string(signed_ ? "sign mismatch" : "no sign")
                                                     + ", ecode changed: " + (ecodeChanged ? "yes" : "no") } }));
@@ -362,7 +362,7 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
     std::string errorCode = envelope["errorCode"].stringValue();
     NSError error = jvsdk_errorWithCodeString(errorCode, envelope["errorMsg"].stringValue());
     if (error.code() == JVSDKErrorUserSessionLoss || error.code() == JVSDKErrorUserSessionInvalid) {
-        JVApiEnvironment::clearSession();
+        JVApiEnvironment::current()->clearSession();
         JVSDKNotification::jvsdk_postNotificationName(JarvoSmartUserNotificationUserSessionInvalid);
     }
     if (error.code() == JVSDKErrorTimeValidateFailed) {
@@ -372,8 +372,8 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
     }
     if (errorCode == "ILLEGAL_CLIENT_ID" || errorCode.starts_with("SING_VALIDATE_FALED"))
         API_LOG(3, "%s: appKey = %s, appSecret = %s, bundleId = %s, imageMd5 = %s", errorCode.c_str(),
-            starMiddleString(JVApiEnvironment::appKey()).c_str(), starMiddleString(JVApiEnvironment::secretKey()).c_str(),
-            JVApiEnvironment::bundleIdForLog().c_str(), securityImageMD5().c_str());
+            starMiddleString(JVApiEnvironment::current()->appKey()).c_str(), starMiddleString(JVApiEnvironment::current()->secretKey()).c_str(),
+            JVApiEnvironment::current()->bundleIdForLog().c_str(), securityImageMD5().c_str());
     finish([error](const SuccessHandler&, const FailureHandler& onFailure) {
         if (onFailure)
             onFailure(error);

@@ -23,7 +23,7 @@ constexpr std::string_view kReservedCharacters = "!#$%&'()*+,/:;=?[] ";
 std::shared_ptr<JarvoRequest> JarvoRequest::requestWithApiName(const std::string& apiName, const std::string& version)
 {
     auto request = std::make_shared<JarvoRequest>();
-    request->setTimeoutInterval(JVApiEnvironment::timeoutInterval());
+    request->setTimeoutInterval(JVApiEnvironment::current()->timeoutInterval());
     request->setCachePolicy(NSURLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData);
     request->initConfig(apiName, version);
     return request;
@@ -31,26 +31,27 @@ std::shared_ptr<JarvoRequest> JarvoRequest::requestWithApiName(const std::string
 
 void JarvoRequest::initConfig(const std::string& apiName, const std::string& version)
 {
+    auto env = JVApiEnvironment::current();
     m_requestId = JVSDKDevice::jvsdk_generateUUID();
-    std::string appKey = JVApiEnvironment::appKey();
+    std::string appKey = env->appKey();
     Value appVersion = NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString");
 
     addCommonParam(apiName, "a");
     addCommonParam(version, "v");
     if (auto language = jvsdk_getAppleLanguages())
         addCommonParam(*language, "lang");
-    addCommonParam(JVApiEnvironment::isJarvoApp() ? std::string("appstore") : "sdk_appstore@" + appKey, "ttid");
+    addCommonParam(env->isJarvoApp() ? std::string("appstore") : "sdk_appstore@" + appKey, "ttid");
     addCommonParam(appVersion.isString() && !appVersion.stringValue().empty() ? appVersion : Value("2.0"),
         "appVersion");
     addCommonParam(kSdkVersion, "sdkVersion");
-    addCommonParam(JVApiEnvironment::channel().value_or("sdk"), "channel");
-    addCommonParam(JVApiEnvironment::appRnVersion(), "appRnVersion");
-    addCommonParam(JVApiEnvironment::latitude(), "lat");
-    addCommonParam(JVApiEnvironment::longitude(), "lon");
+    addCommonParam(env->channel().value_or("sdk"), "channel");
+    addCommonParam(env->appRnVersion(), "appRnVersion");
+    addCommonParam(env->latitude(), "lat");
+    addCommonParam(env->longitude(), "lon");
     addCommonParam(m_requestId, "requestId");
     addCommonParam(kEncryptedEt, "et");
     addCommonParam(appKey, "clientId");
-    if (auto deviceId = JVApiEnvironment::deviceId())
+    if (auto deviceId = env->deviceId())
         addCommonParam(*deviceId, "deviceId");
     addCommonParam(NSBundle::mainBundle()->bundleIdentifier(), "bundleId");
     addCommonParam(JVSDKDevice::jvsdk_systemName(), "os");
@@ -82,18 +83,20 @@ void JarvoRequest::setBusinessParams(Value params)
 
 bool JarvoRequest::requestShouldUseNormalEncrypt() const
 {
+    auto env = JVApiEnvironment::current();
     if (m_postEncrypt || m_forSpeech)
         return true;
-    return JVApiEnvironment::debugMode() && JVApiEnvironment::isJarvoApp()
+    return env->debugMode() && env->isJarvoApp()
         && JVSDKUserDefault::jvsdk_getUserDefault("kDefaultDebugRequestEnable").boolValue();
 }
 
 void JarvoRequest::build()
 {
+    auto env = JVApiEnvironment::current();
     if (!m_postParams.isNil())
         setBusinessParams(m_postParams);
 
-    std::string sid = JVApiEnvironment::sid();
+    std::string sid = env->sid();
     if (sid.empty())
         m_commonParams.remove("sid");
     else
@@ -102,9 +105,9 @@ void JarvoRequest::build()
     std::snprintf(time, sizeof time, "%.0f", jvsdk_serverTimeIntervalSince1970());
     m_commonParams.set("time", std::string(time));
 
-    std::string appKey = JVApiEnvironment::appKey();
-    std::string secret = JVApiEnvironment::secretKey();
-    m_ecode = JVApiEnvironment::ecode();
+    std::string appKey = env->appKey();
+    std::string secret = env->secretKey();
+    m_ecode = env->ecode();
 
     std::string sign;
     if (requestShouldUseNormalEncrypt()) {
@@ -123,14 +126,14 @@ void JarvoRequest::build()
     }
     m_commonParams.set("sign", sign);
 
-    m_configuredBase = m_forSpeech ? JVApiEnvironment::speechBaseUrl() : JVApiEnvironment::apiBaseUrl();
+    m_configuredBase = m_forSpeech ? env->speechBaseUrl() : env->apiBaseUrl();
     std::string base = m_configuredBase;
     if (m_forSpeech && base.empty())
         base = m_configuredBase = kDefaultSpeechUrl;
     std::string relative = m_postEncrypt ? "log.json" : "api.json";
     if (m_forSpeech)
         relative += "?" + queryString();
-    if (auto address = JVApiEnvironment::addressForHost(base); address && !address->empty()) {
+    if (auto address = env->addressForHost(base); address && !address->empty()) {
         std::string authority = hostOfURL(base, true);
         base = "https://" + *address + authority.substr(hostOfURL(base, false).size());
     }
@@ -144,7 +147,7 @@ std::string JarvoRequest::queryString() const
         if (!requestShouldUseNormalEncrypt())
             postData = m_businessParams["postData"];
         else if (m_postEncrypt)
-            postData = JVCoreHttpsSign::logDataEncrypt(m_businessParams, JVApiEnvironment::secretKey(),
+            postData = JVCoreHttpsSign::logDataEncrypt(m_businessParams, JVApiEnvironment::current()->secretKey(),
                 m_commonParams["requestId"].stringValue());
         else
             postData = m_businessParams.toJSON();

@@ -11,11 +11,11 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "sdk/base/dns/JVIPRequestServerTrust.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/env/JVIPRequestServerTrust.h"
-#include "sdk/base/sdk/JVBaseKitLog.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
+#include "sdk/base/log/JVBaseKitLog.h"
+#include "sdk/base/settings/JVSDKSettings.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ void JarvoSmartHTTPDNS::sendQuery(std::vector<std::string> hosts, std::string se
     auto trust = std::make_shared<JVIPRequestServerTrust>();
     trust->setOriginDomain(serviceHost());
     trust->prepareRequest(*request);
-    auto config = JarvoSmartSDK::sharedInstance()->sessionConfiguration();
+    auto config = JVSDKSettings::sharedInstance()->sessionConfiguration();
     config.setTimeoutIntervalForRequest(kQueryTimeout);
     config.setServerTrustHandler(trust->serverTrustHandler(*request));
     auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(

@@ -2,25 +2,13 @@
 
 #include "sdk/base/env/JVEndpointTable.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/session/JarvoUser.h"
-
-namespace {
-
-std::optional<JVDomainModel> sessionDomain()
-{
-    if (auto user = JarvoUser::sharedInstance())
-        return user->domain();
-    return std::nullopt;
-}
-
-} // namespace
 
 JVApiConfig JVApiConfig::dailyConfig()
 {
     auto row = JVEndpointTable::row(JVEndpointTable::Environment::Daily, {});
     JVApiConfig config = baseConfig();
     config.speechUrl = std::string(row->speechUrl);
-    if (auto domain = sessionDomain()) {
+    if (auto domain = JVEnvConfig::signedInDomain()) {
         config.gwUrl = domain->gwApiUrl;
         config.mbUrl = domain->mobileApiUrl;
         config.speechUrl = domain->voxletHttpsUrl;
@@ -38,7 +26,7 @@ JVApiConfig JVApiConfig::prepareConfig()
         config.mbUrl = std::string(row->apiUrl);
         config.speechUrl = std::string(row->speechUrl);
     }
-    if (auto domain = sessionDomain()) {
+    if (auto domain = JVEnvConfig::signedInDomain()) {
         config.gwUrl = domain->gwApiUrl;
         config.mbUrl = domain->mobileApiUrl;
         if (!domain->voxletHttpsUrl.empty())
@@ -57,7 +45,7 @@ JVApiConfig JVApiConfig::releaseConfig()
         config.mbUrl = std::string(row->apiUrl);
         config.speechUrl = std::string(row->speechUrl);
     }
-    if (auto domain = sessionDomain()) {
+    if (auto domain = JVEnvConfig::signedInDomain()) {
         config.gwUrl = domain->gwApiUrl;
         config.mbUrl = domain->mobileApiUrl;
         if (!domain->voxletHttpsUrl.empty())

@@ -6,7 +6,6 @@
 #include "foundation/sdk/JVSDKDevice.h"
 #include "foundation/sdk/JVSDKUtil.h"
 #include "sdk/base/env/JVDefaultPhoneCodes.h"
-#include "sdk/base/session/JarvoUser.h"
 
 namespace {
 
@@ -36,7 +35,32 @@ std::string callingCodeOfCountry(std::string_view isoCountry)
     return {};
 }
 
+struct SignedInDomain {
+    std::mutex lock;
+    std::optional<JVDomainModel> domain;
+};
+
+SignedInDomain& signedIn()
+{
+    static SignedInDomain shared;
+    return shared;
+}
+
 } // namespace
+
+std::optional<JVDomainModel> JVEnvConfig::signedInDomain()
+{
+    auto& s = signedIn();
+    std::lock_guard lock(s.lock);
+    return s.domain;
+}
+
+void JVEnvConfig::setSignedInDomain(std::optional<JVDomainModel> domain)
+{
+    auto& s = signedIn();
+    std::lock_guard lock(s.lock);
+    s.domain = std::move(domain);
+}
 
 std::shared_ptr<JVEnvConfig> JVEnvConfig::sharedInstance()
 {
@@ -71,9 +95,8 @@ JVMqttConfig JVEnvConfig::mqttConfig()
 
 std::string JVEnvConfig::regionCode()
 {
-    if (auto user = JarvoUser::sharedInstance())
-        if (auto domain = user->domain(); domain && !domain->regionCode.empty())
-            return domain->regionCode;
+    if (auto domain = signedInDomain(); domain && !domain->regionCode.empty())
+        return domain->regionCode;
     auto shared = sharedInstance();
     if (std::string area = shared->areaCode(); !area.empty())
         return area;

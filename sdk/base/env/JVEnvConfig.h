@@ -5,8 +5,9 @@
 // One shared record holds the app key and secret, the bundle identifier,
 // the app group, the environment string and the hints for the region (an
 // explicit area code, the calling code of the last account request). The
-// class operations turn them, together with the session's endpoint record,
-// into the API and MQTT endpoints of this moment:
+// class operations turn them, together with the signed-in account's endpoint
+// record (handed over by the session whenever its record changes), into the
+// API and MQTT endpoints of this moment:
 //
 //   JVEnvConfig::setAppEnvConfig(JVEnvConfig::kAppEnvRelease);
 //   JVEnvConfig::sharedInstance()->setAreaCode("EU");
@@ -21,12 +22,14 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
 #include "sdk/base/env/JVApiConfig.h"
+#include "sdk/base/env/JVDomainModel.h"
 #include "sdk/base/env/JVMqttConfig.h"
 
 class JVEnvConfig : public NSObject {
@@ -56,6 +59,12 @@ public:
     // Parsed anew on each call: an array of {"a", "c", "n"[, "r"]}.
     static Value getDefaultPhoneCodeList();
     static bool isJarvoApp();
+
+    // The signed-in account's endpoint record; nullopt when signed out. The
+    // session hands it over at sign-in and on every change of its record;
+    // reset() keeps it, as it follows the session, not the settings.
+    static std::optional<JVDomainModel> signedInDomain();
+    static void setSignedInDomain(std::optional<JVDomainModel> domain);
 
     std::string appEnv() const;
     void setAppEnv(std::string value);

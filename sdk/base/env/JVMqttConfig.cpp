@@ -2,16 +2,8 @@
 
 #include "sdk/base/env/JVEndpointTable.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/session/JarvoUser.h"
 
 namespace {
-
-std::optional<JVDomainModel> sessionDomain()
-{
-    if (auto user = JarvoUser::sharedInstance())
-        return user->domain();
-    return std::nullopt;
-}
 
 void applySession(JVMqttConfig& config, const JVDomainModel& domain)
 {
@@ -24,7 +16,7 @@ void applySession(JVMqttConfig& config, const JVDomainModel& domain)
 JVMqttConfig JVMqttConfig::dailyConfig()
 {
     JVMqttConfig config = baseConfig();
-    if (auto domain = sessionDomain()) {
+    if (auto domain = JVEnvConfig::signedInDomain()) {
         applySession(config, *domain);
         config.mqDataHost = domain->mobileMediaMqttUrl;
     } else {
@@ -38,7 +30,7 @@ JVMqttConfig JVMqttConfig::dailyConfig()
 JVMqttConfig JVMqttConfig::prepareConfig()
 {
     JVMqttConfig config = baseConfig();
-    if (auto domain = sessionDomain()) {
+    if (auto domain = JVEnvConfig::signedInDomain()) {
         applySession(config, *domain);
         config.mqDataHost = domain->mobileMediaMqttUrl;
     } else if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Prepare, JVEnvConfig::regionCode())) {
@@ -52,7 +44,7 @@ JVMqttConfig JVMqttConfig::releaseConfig()
 {
     JVMqttConfig config = baseConfig();
     auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, JVEnvConfig::regionCode());
-    if (auto domain = sessionDomain()) {
+    if (auto domain = JVEnvConfig::signedInDomain()) {
         applySession(config, *domain);
         if (!domain->mobileMediaMqttUrl.empty())
             config.mqDataHost = domain->mobileMediaMqttUrl;

@@ -7,10 +7,10 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/JVSDKUtil.h"
-#include "sdk/base/api/JVSDKLog.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/base/core/JVCoreLanModel.h"
 #include "sdk/base/lan/JarvoSocketLogService.h"
+#include "sdk/base/log/JVSDKLog.h"
 
 JV_REGISTER_CLASS(JarvoSmartSocketChannel);
 

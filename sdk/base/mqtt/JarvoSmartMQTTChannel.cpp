@@ -9,9 +9,9 @@
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "sdk/base/api/JVSDKLog.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/mqtt/JVMosquittoClientSession.h"
 
 // Made by create() only: it needs its timer set up.

@@ -19,9 +19,9 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JVAPMDataHandler.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVBaseKitLog.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
+#include "sdk/base/log/JVBaseKitLog.h"
+#include "sdk/base/settings/JVSDKSettings.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void JarvoCertificateManager::config()
 
 bool JarvoCertificateManager::isPinningEnabled()
 {
-    return JVEnvConfig::isJarvoApp() || JarvoSmartSDK::sharedInstance()->useSSLPinning();
+    return JVEnvConfig::isJarvoApp() || JVSDKSettings::sharedInstance()->useSSLPinning();
 }
 
 JarvoCertificateManager::Verdict JarvoCertificateManager::verdict(
@@ -88,7 +88,7 @@ JarvoCertificateManager::Verdict JarvoCertificateManager::verdict(
 {
     if (!isPinningEnabled())
         return Verdict::Unchecked;
-    if (JarvoSmartSDK::sharedInstance()->debugMode()
+    if (JVSDKSettings::sharedInstance()->debugMode()
         && jvsdk_toBool(NSUserDefaults::standardUserDefaults()->objectForKey(kCloseSSLPinningKey)))
         return Verdict::Unchecked;
     if (host.empty())
@@ -217,7 +217,7 @@ void JarvoCertificateManager::getCertificatesWithComplete(Completion complete, F
     request->setValue("application/json", "Content-Type");
     request->setHTTPBody(bytesFromString("[{}]"));
 
-    auto config = JarvoSmartSDK::sharedInstance()->sessionConfiguration();
+    auto config = JVSDKSettings::sharedInstance()->sessionConfiguration();
     config.setServerTrustHandler([weak = weakFromThis<JarvoCertificateManager>()](const NSURLServerTrust& trust) {
         auto self = weak.lock();
         return !self || self->isRefreshPeerAllowed(trust);
@@ -304,7 +304,7 @@ void JarvoCertificateManager::setNowData()
 
 std::string JarvoCertificateManager::certificateServiceURL() const
 {
-    bool release = JarvoSmartSDK::sharedInstance()->env() == JarvoSmartSDK::kEnvRelease;
+    bool release = JVSDKSettings::sharedInstance()->env() == JVSDKSettings::kEnvRelease;
     std::lock_guard lock(m_lock);
     return release ? m_releaseServiceURL : m_preReleaseServiceURL;
 }

@@ -9,12 +9,12 @@
 // not match. Hosts without an entry are accepted, so pinning only ever
 // narrows the hosts the list names.
 //
-//   auto config = JarvoSmartSDK::sharedInstance()->sessionConfiguration();
+//   auto config = JVSDKSettings::sharedInstance()->sessionConfiguration();
 //   config.setServerTrustHandler(JarvoCertificateManager::sharedInstance()->serverTrustHandler());
 //
 // Pinning is on for the maker's own app, and for any app that turns on
-// JarvoSmartSDK::useSSLPinning. When on, a listed host is accepted only with
-// one of its pinned certificates, also while its entry nears expiry (that
+// JVSDKSettings::useSSLPinning (set through JarvoSmartSDK). When on, a listed
+// host is accepted only with one of its pinned certificates, also while its entry nears expiry (that
 // only starts a refresh). The refresh itself runs over a session checked
 // against the same pins: a certificate service that has an entry must
 // present one of its pinned certificates (list it to pin it). A reply that
@@ -94,7 +94,7 @@ public:
     CertificateMap certificates() const { return m_certifates.snapshot(); }
 
     // The certificate service for the SDK's environment (release when
-    // JarvoSmartSDK::env() is 2, pre-release otherwise).
+    // JVSDKSettings::env() is 2, pre-release otherwise).
     std::string certificateServiceURL() const;
     void setCertificateServiceURLs(std::string releaseURL, std::string preReleaseURL);
     void resetServiceSettings();

@@ -12,10 +12,10 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "sdk/base/device_id/JVDarwinNotificationCenter.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVBaseKitLog.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
+#include "sdk/base/interprocess/JVDarwinNotificationCenter.h"
+#include "sdk/base/log/JVBaseKitLog.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
 
 namespace {
 
@@ -39,11 +39,29 @@ std::shared_ptr<JarvoUser> heldRecord()
     return s.current;
 }
 
+// The environment tables learn the signed-in account's endpoint record
+// from here, under the state lock so that hand-overs keep their order.
+void handDomainLocked(const std::shared_ptr<JarvoUser>& record)
+{
+    JVEnvConfig::setSignedInDomain(record ? record->domain() : std::nullopt);
+}
+
 void holdRecord(std::shared_ptr<JarvoUser> record)
 {
     auto& s = state();
     std::lock_guard lock(s.lock);
     s.current = std::move(record);
+    handDomainLocked(s.current);
+}
+
+// After a change to a record's endpoint record: handed over when it is
+// the current one.
+void handDomainIfCurrent(const JarvoUser* record)
+{
+    auto& s = state();
+    std::lock_guard lock(s.lock);
+    if (s.current.get() == record)
+        handDomainLocked(s.current);
 }
 
 bool isHostApp()
@@ -197,18 +215,21 @@ void JarvoUser::updateUserInfo(const Value& userInfo)
     if (auto current = sharedInstance()) {
         auto reply = fromValue(userInfo);
         Fields from = reply ? reply->fields() : Fields {};
-        std::lock_guard lock(current->m_lock);
-        Fields& to = current->m_fields;
-        to.username = from.username;
-        to.mobile = from.mobile;
-        to.email = from.email;
-        to.nickname = from.nickname;
-        to.domain = from.domain;
-        to.timezoneId = from.timezoneId;
-        to.tempUnit = from.tempUnit;
-        to.headPic = from.headPic;
-        to.snsNickname = from.snsNickname;
-        to.regFrom = from.regFrom;
+        {
+            std::lock_guard lock(current->m_lock);
+            Fields& to = current->m_fields;
+            to.username = from.username;
+            to.mobile = from.mobile;
+            to.email = from.email;
+            to.nickname = from.nickname;
+            to.domain = from.domain;
+            to.timezoneId = from.timezoneId;
+            to.tempUnit = from.tempUnit;
+            to.headPic = from.headPic;
+            to.snsNickname = from.snsNickname;
+            to.regFrom = from.regFrom;
+        }
+        handDomainIfCurrent(current.get());
     }
     synchronize();
 }
@@ -378,7 +399,14 @@ JV_USER_ACCESSORS(std::string, email, setEmail)
 JV_USER_ACCESSORS(std::string, timezoneId, setTimezoneId)
 JV_USER_ACCESSORS(std::int64_t, tempUnit, setTempUnit)
 JV_USER_ACCESSORS(std::uint64_t, source, setSource)
-JV_USER_ACCESSORS(std::optional<JVDomainModel>, domain, setDomain)
+std::optional<JVDomainModel> JarvoUser::domain() const { return get(&Fields::domain); }
+
+void JarvoUser::setDomain(std::optional<JVDomainModel> value)
+{
+    set(&Fields::domain, std::move(value));
+    handDomainIfCurrent(this);
+}
+
 JV_USER_ACCESSORS(std::string, env, setEnv)
 JV_USER_ACCESSORS(std::int32_t, dataVersion, setDataVersion)
 JV_USER_ACCESSORS(std::int64_t, regFrom, setRegFrom)

@@ -15,6 +15,10 @@
 //   JarvoUser::synchronize();                            // after single-field changes
 //   JarvoUser::clearUserInfo();                          // posts kNotificationLogout later
 //
+// The current record's endpoint record is handed to the environment tables
+// (JVEnvConfig::setSignedInDomain) whenever the record is loaded, replaced,
+// cleared or its domain changes; the tables never read the session.
+//
 // Older stored forms ("kDefaultJarvoUserV2" and "kDefaultJarvoUserV3", plain
 // JSON) are moved to the current form on the first load, and no plain copy
 // is left behind.

@@ -18,8 +18,8 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tools/cloud/LocalCloud.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
-#include "sdk/base/api/JVSDKLog.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 

@@ -6,11 +6,11 @@
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "sdk/base/api/JVSDKLog.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "sdk/base/log/JVSDKLog.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {

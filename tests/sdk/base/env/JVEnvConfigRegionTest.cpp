@@ -2,7 +2,7 @@
 
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {

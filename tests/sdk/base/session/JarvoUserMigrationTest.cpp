@@ -2,9 +2,9 @@
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
 #include "sdk/base/session/JarvoUser.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 
 namespace {
 

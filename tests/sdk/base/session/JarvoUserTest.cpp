@@ -4,11 +4,11 @@
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "sdk/base/api/JVSDKLog.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
+#include "sdk/base/log/JVSDKLog.h"
 #include "sdk/base/session/JarvoUser.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
-#include "sdk/base/device_id/JVDarwinNotificationCenter.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
+#include "sdk/base/interprocess/JVDarwinNotificationCenter.h"
 #include "sdk/base/session/JarvoUser.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 
 namespace {
 

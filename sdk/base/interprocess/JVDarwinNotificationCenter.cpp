@@ -1,4 +1,4 @@
-#include "sdk/base/device_id/JVDarwinNotificationCenter.h"
+#include "sdk/base/interprocess/JVDarwinNotificationCenter.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,7 +1,9 @@
 #pragma once
 // JVSDKLog: the SDK's log call. Every line goes to the log module as the
 // notification "JarvoSmartLogNotification", posted synchronously on the
-// caller's thread, and, in the SDK's debug mode, to the console too.
+// caller's thread, and, while the console echo is on, to the console too.
+// The log reads nothing of the SDK: the SDK's entry object turns the echo on
+// and off with its debug mode.
 //
 //   JVSDKLog(1, "JarvoSmartBaseKit", __FILE__, __func__, __LINE__, "connect to %s", host.c_str());
 //
@@ -25,3 +27,6 @@ void JVSDKLog(std::int64_t level, const char* module, const char* file, const ch
 // The same with a message that is already made.
 void JVSDKLogMessage(std::int64_t level, const char* module, const char* file, const char* function, unsigned line,
     const std::string& message);
+
+// Also writes every line to standard error; off at start.
+void JVSDKLogSetConsoleEcho(bool on);

@@ -7,7 +7,7 @@
 // Never pass a session id, encryption code, signature, local key or
 // password.
 
-#include "sdk/base/api/JVSDKLog.h"
+#include "sdk/base/log/JVSDKLog.h"
 
 #define JV_BASE_LOG_AT(level, message) \
     JVSDKLogMessage((level), JVSDKLogModuleBaseKit, __FILE__, __func__, __LINE__, (message))

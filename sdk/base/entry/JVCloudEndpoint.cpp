@@ -1,4 +1,4 @@
-#include "sdk/base/sdk/JVCloudEndpoint.h"
+#include "sdk/base/entry/JVCloudEndpoint.h"
 
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 
@@ -6,9 +6,9 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "sdk/base/dns/JVDNSDomainModel.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/pinning/JarvoCertificateManager.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
 
 namespace {
 

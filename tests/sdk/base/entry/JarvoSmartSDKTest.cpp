@@ -4,10 +4,10 @@
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
-#include "tests/sdk/base/sdk/SdkTestState.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 #include "tests/support/HttpsTestServer.h"
 
 namespace {

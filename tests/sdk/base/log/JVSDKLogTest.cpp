@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSNotificationCenter.h"
-#include "sdk/base/api/JVSDKLog.h"
+#include "sdk/base/log/JVSDKLog.h"
 
 namespace {
 

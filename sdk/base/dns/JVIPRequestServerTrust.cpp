@@ -1,4 +1,4 @@
-#include "sdk/base/env/JVIPRequestServerTrust.h"
+#include "sdk/base/dns/JVIPRequestServerTrust.h"
 
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
 

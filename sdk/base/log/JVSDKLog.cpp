@@ -1,11 +1,22 @@
-#include "sdk/base/api/JVSDKLog.h"
+#include "sdk/base/log/JVSDKLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
 #include "platform/foundation/NSNotificationCenter.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
+
+namespace {
+
+std::atomic<bool> g_consoleEcho { false };
+
+} // namespace
+
+void JVSDKLogSetConsoleEcho(bool on)
+{
+    g_consoleEcho.store(on);
+}
 
 void JVSDKLogMessage(std::int64_t level, const char* module, const char* file, const char* function, unsigned line,
     const std::string& message)
@@ -13,7 +24,7 @@ void JVSDKLogMessage(std::int64_t level, const char* module, const char* file, c
     Value userInfo = Value::dict({ { "level", level }, { "module", module ? module : "" }, { "file", file ? file : "" },
         { "func", function ? function : "" }, { "line", std::int64_t(line) }, { "isSDK", true }, { "message", message } });
     NSNotificationCenter::defaultCenter().post(JarvoSmartLogNotification, nullptr, userInfo);
-    if (JarvoSmartSDK::sharedInstance()->debugMode())
+    if (g_consoleEcho.load())
         std::fprintf(stderr, "[%s] %s\n", module ? module : "", message.c_str());
 }
 

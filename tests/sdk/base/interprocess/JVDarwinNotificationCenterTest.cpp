@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "platform/foundation/Dispatch.h"
-#include "sdk/base/device_id/JVDarwinNotificationCenter.h"
+#include "sdk/base/interprocess/JVDarwinNotificationCenter.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSURLSession.h"
-#include "sdk/base/env/JVIPRequestServerTrust.h"
+#include "sdk/base/dns/JVIPRequestServerTrust.h"
 #include "tests/support/HttpsTestServer.h"
 
 namespace {

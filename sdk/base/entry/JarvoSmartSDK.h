@@ -16,11 +16,15 @@
 // addresses. sessionConfiguration() gives a configuration with both.
 // Standard certificate verification always stays on.
 //
+// The values live in JVSDKSettings, where the SDK's lower folders read them;
+// this object applies what they mean elsewhere (the environment string, the
+// log's console echo) and installs the API client's environment
+// (JVSDKApiEnvironment) before the first request.
+//
 // Thread-safety: every call is safe from any thread.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,13 +33,14 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSURLSessionConfiguration.h"
 #include "platform/foundation/Value.h"
+#include "sdk/base/settings/JVSDKSettings.h"
 
 class JarvoSmartSDK : public NSObject {
     JV_CLASS(JarvoSmartSDK, NSObject)
 public:
-    static constexpr std::int64_t kEnvDaily = 0;
-    static constexpr std::int64_t kEnvPrepare = 1;
-    static constexpr std::int64_t kEnvRelease = 2;
+    static constexpr std::int64_t kEnvDaily = JVSDKSettings::kEnvDaily;
+    static constexpr std::int64_t kEnvPrepare = JVSDKSettings::kEnvPrepare;
+    static constexpr std::int64_t kEnvRelease = JVSDKSettings::kEnvRelease;
 
     // Configuration keys of setValue() for the settings of pinning and of
     // the key texts that protect the stored answers, pins and session
@@ -115,21 +120,9 @@ public:
     // Back to a new object's settings (tests).
     void reset();
 
-    JarvoSmartSDK();
+    // Installs the API client's environment, once per process; every
+    // process that links this object has it before main() runs.
+    static void installApiEnvironment();
 
-private:
-    mutable std::mutex m_lock;
-    bool m_useSSLPinning { false };
-    bool m_debugMode { false };
-    double m_latitude { 0 };
-    double m_longitude { 0 };
-    std::int64_t m_env { kEnvRelease };
-    std::string m_appKey;
-    std::string m_secretKey;
-    std::optional<std::string> m_channel;
-    Bytes m_deviceToken;
-    Value m_extraParams { Value::Dictionary {} };
-    std::string m_configPath;
-    std::string m_trustedCertificatesPEM;
-    HostAddressMap m_hostAddressOverrides;
+    JarvoSmartSDK();
 };

@@ -1,4 +1,4 @@
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
 
 #include <mutex>
 

@@ -20,10 +20,10 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/Reachability.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/sdk/JVSDKStorageKeys.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/base/settings/JVSDKStorageKeys.h"
 #include "tests/support/TestSupport.h"
 
 class SdkTestState {
