@@ -9,10 +9,10 @@
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
 #include "sdk/base/log/JVSDKLog.h"
-#include "sdk/base/mqtt/JVMosquittoClientSession.h"
 
 // Made by create() only: it needs its timer set up.
 JV_REGISTER_ABSTRACT_CLASS(JarvoSmartMQTTChannel);

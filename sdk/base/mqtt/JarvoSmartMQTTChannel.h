@@ -40,7 +40,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
-#include "sdk/base/mqtt/JVMQTTClientSession.h"
+#include "platform/net/JVMQTTClientSession.h"
 #include "sdk/base/mqtt/JVMQTTReplayGuard.h"
 #include "sdk/base/mqtt/JVReconnectTimer.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"

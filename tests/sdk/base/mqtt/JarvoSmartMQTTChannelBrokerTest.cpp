@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/core/JarvoSmartCore.h"
-#include "sdk/base/mqtt/JVMosquittoClientSession.h"
 #include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
-#include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "tests/tools/devicesim/Eventually.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
 
 namespace {
 

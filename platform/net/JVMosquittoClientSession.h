@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
-#include "sdk/base/mqtt/JVMQTTClientSession.h"
+#include "platform/net/JVMQTTClientSession.h"
 
 class JVMosquittoClientSession final : public JVMQTTClientSession,
                                        public std::enable_shared_from_this<JVMosquittoClientSession> {

@@ -1,4 +1,4 @@
-#include "sdk/base/lan/JVAsyncTcpSocket.h"
+#include "platform/net/JVAsyncTcpSocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "sdk/base/lan/JVSocketIOLoop.h"
+#include "platform/net/JVSocketIOLoop.h"
 
 namespace {
 

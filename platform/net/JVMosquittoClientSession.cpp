@@ -1,4 +1,4 @@
-#include "sdk/base/mqtt/JVMosquittoClientSession.h"
+#include "platform/net/JVMosquittoClientSession.h"
 
 #include <arpa/inet.h>
 #include <atomic>

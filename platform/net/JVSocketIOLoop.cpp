@@ -1,4 +1,4 @@
-#include "sdk/base/lan/JVSocketIOLoop.h"
+#include "platform/net/JVSocketIOLoop.h"
 
 #include <cerrno>
 #include <cstdint>

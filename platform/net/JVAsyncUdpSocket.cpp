@@ -1,4 +1,4 @@
-#include "sdk/base/lan/JVAsyncUdpSocket.h"
+#include "platform/net/JVAsyncUdpSocket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "sdk/base/lan/JVSocketIOLoop.h"
+#include "platform/net/JVSocketIOLoop.h"
 
 namespace {
 
