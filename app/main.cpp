@@ -2,18 +2,16 @@
 // its bundle folder and data root, and hands over to the application loop
 // with AppDelegate; ends cleanly on SIGINT or SIGTERM.
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <pthread.h>
 #include <string>
-#include <thread>
 
 #include "modulekit/JVModuleException.h"
 #include "modulekit/StartTime.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
 
@@ -32,17 +30,6 @@ const char* kUsage =
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --help                this text\n";
 
-// Signals are taken by one thread with sigwait, so the handler side never
-// touches the run loop from a signal context.
-void watchTerminationSignals(sigset_t signals)
-{
-    std::thread([signals] {
-        int received = 0;
-        if (sigwait(&signals, &received) == 0)
-            NSRunLoop::stop();
-    }).detach();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,18 +41,11 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    if (sigaction(SIGPIPE, &ignore, nullptr) != 0) {
+    if (!TerminationSignals::ignoreBrokenPipes()) {
         std::perror("cannot ignore SIGPIPE");
         return -1;
     }
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    TerminationSignals::blockInThisThread();
 
     ProcessInfo::processInfo()->setArguments(argc, argv);
     NSRunLoop::adoptCurrentThreadAsMain();
@@ -82,7 +62,7 @@ int main(int argc, char** argv)
         }
         (*endpoint)->apply();
     }
-    watchTerminationSignals(signals);
+    TerminationSignals::watch([] { NSRunLoop::stop(); });
     std::fprintf(stderr, "kalvorsmart %s started (bundle %s, data %s)\n",
         bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue().c_str(),
         ProcessInfo::processInfo()->bundleDirectory().c_str(), ProcessInfo::processInfo()->dataRoot().c_str());
