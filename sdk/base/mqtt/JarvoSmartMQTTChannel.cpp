@@ -188,14 +188,14 @@ std::size_t JarvoSmartMQTTChannel::delegateCount() const
     return delegatesSnapshot().size();
 }
 
-std::vector<std::shared_ptr<JarvoSmartMQTTChannelDelegate>> JarvoSmartMQTTChannel::delegatesSnapshot() const
+std::vector<std::weak_ptr<JarvoSmartMQTTChannelDelegate>> JarvoSmartMQTTChannel::delegatesSnapshot() const
 {
     std::lock_guard lock(m_delegateLock);
-    std::vector<std::shared_ptr<JarvoSmartMQTTChannelDelegate>> strong;
+    std::vector<std::weak_ptr<JarvoSmartMQTTChannelDelegate>> live;
     for (const auto& weak : m_delegates)
-        if (auto delegate = weak.lock())
-            strong.push_back(std::move(delegate));
-    return strong;
+        if (!weak.expired())
+            live.push_back(weak);
+    return live;
 }
 
 std::shared_ptr<JVMQTTClientSession> JarvoSmartMQTTChannel::currentSession() const
@@ -580,9 +580,11 @@ void JarvoSmartMQTTChannel::handleEvent(JVMQTTClientSession& session, int event,
         auto self = weak.lock();
         if (!self)
             return;
-        for (const auto& delegate : delegates)
-            if (delegate->respondsTo_mqttChannel_connectState_error())
+        for (const auto& weakDelegate : delegates) {
+            auto delegate = weakDelegate.lock();
+            if (delegate && delegate->respondsTo_mqttChannel_connectState_error())
                 delegate->mqttChannel_connectState_error(*self, state, error);
+        }
     });
 }
 
@@ -614,8 +616,11 @@ void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes
         auto self = weak.lock();
         if (!self)
             return;
-        for (const auto& delegate : delegates) {
-            if (!delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
+        for (const auto& weakDelegate : delegates) {
+            // Held weakly while the message waited: a listener released
+            // meanwhile gets nothing.
+            auto delegate = weakDelegate.lock();
+            if (!delegate || !delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
                 continue;
             JarvoSmartResponseMessageModel message;
             message.setDevId(decoded.gwId);

@@ -145,7 +145,9 @@ private:
     void removeNotification();
     void endBackgroundTask();
     std::shared_ptr<JVMQTTClientSession> currentSession() const;
-    std::vector<std::shared_ptr<JarvoSmartMQTTChannelDelegate>> delegatesSnapshot() const;
+    // The listeners alive now, held weakly while a callback waits for the
+    // main queue.
+    std::vector<std::weak_ptr<JarvoSmartMQTTChannelDelegate>> delegatesSnapshot() const;
     static NSError systemError();
 
     mutable std::mutex m_lock;

@@ -1,7 +1,9 @@
 #pragma once
 // What the MQTT channel tells its delegates. Both methods are optional: a
 // delegate says which it answers through the responds... queries, and only
-// those are called. Delegates are held weakly and called on the main queue.
+// those are called. Delegates are held weakly and called on the main queue;
+// one released while a message or state waits for the main queue gets
+// nothing.
 
 #include <cstdint>
 #include <optional>

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -345,6 +347,62 @@ TEST_F(MqttChannelTest, EachDelegateGetsItsOwnMessageAndOnlyWhatItAnswers)
     EXPECT_TRUE(messagesOnly->states.empty());
     EXPECT_EQ(statesOnly->states, std::vector<std::int64_t> { 2 });
     EXPECT_TRUE(statesOnly->messages.empty());
+}
+
+// Counts into the test's counter, so the test still reads what it heard
+// after letting it go; its turn may run something (drop another listener).
+class CountingListener : public JarvoSmartMQTTChannelDelegate {
+public:
+    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
+    void mqttChannel_connectState_error(JarvoSmartMQTTChannel&, std::int64_t, const std::optional<NSError>&) override
+    {
+        ++heard->states;
+        if (onTurn)
+            onTurn();
+    }
+    bool respondsTo_mqttChannel_didReceiveMessage_topic() const override { return true; }
+    void mqttChannel_didReceiveMessage_topic(JarvoSmartMQTTChannel&, JarvoSmartResponseMessageModel&,
+        const std::string&) override
+    {
+        ++heard->messages;
+        if (onTurn)
+            onTurn();
+    }
+
+    struct Heard {
+        int states { 0 };
+        int messages { 0 };
+    };
+    std::shared_ptr<Heard> heard { std::make_shared<Heard>() };
+    std::function<void()> onTurn;
+};
+
+TEST_F(MqttChannelTest, AListenerReleasedWhileACallbackWaitsGetsNothing)
+{
+    // The first listener's turn lets go of the second one after both were
+    // handed the callback: the second must hear nothing of it.
+    auto first = std::make_shared<CountingListener>();
+    auto second = std::make_shared<CountingListener>();
+    auto secondHeard = second->heard;
+    channel->addDelegate(first);
+    channel->addDelegate(second);
+    first->onTurn = [&second] { second.reset(); };
+    connect();
+    EXPECT_EQ(first->heard->states, 1);
+    EXPECT_EQ(secondHeard->states, 0) << "a released listener heard the state";
+    EXPECT_EQ(channel->delegateCount(), 2u);
+
+    auto third = std::make_shared<CountingListener>();
+    auto thirdHeard = third->heard;
+    channel->addDelegate(third);
+    first->onTurn = [&third] { third.reset(); };
+    channel->subscribeToTopic("smart/mb/in/dev1", Value::dict({ { "gwId", "dev1" }, { "localKey", "k" } }), nullptr,
+        nullptr);
+    sessions.last()->deliver("smart/mb/in/dev1", reportEnvelope("dev1", "k"));
+    ASSERT_TRUE(eventually([&] { return first->heard->messages == 1; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(thirdHeard->messages, 0) << "a released listener heard the message";
+    EXPECT_EQ(delegate->messages.size(), 1u);
 }
 
 TEST_F(MqttChannelTest, ProtocolThreeHundredTwoReportsItsIdentity)
