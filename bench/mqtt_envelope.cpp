@@ -66,6 +66,42 @@ void BM_DecodeReport(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeReport)->Arg(4)->Arg(64);
 
+// A report whose JSON body is exactly 64 bytes, the common case of one or
+// two data points changing.
+Bytes sealed64ByteReport()
+{
+    Value body = Value::dict({ { "devId", kDevId }, { "dps", Value::dict({ { "1", true }, { "2", "" } }) } });
+    std::string pad(64 - body.toJSON().size(), 'x');
+    body = Value::dict({ { "devId", kDevId }, { "dps", Value::dict({ { "1", true }, { "2", pad } }) } });
+    JVCoreMQModel::Envelope envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", kDevId }, { "protocol", 4 }, { "pv", "2.2" }, { "t", 1'700'000'000 },
+        { "s", 42 } });
+    envelope.body = body;
+    return *JVCoreMQModel::seal(envelope, kDevId, kLocalKey);
+}
+
+void BM_Decode64ByteReport(benchmark::State& state)
+{
+    Bytes payload = sealed64ByteReport();
+    std::string topic = std::string("smart/mb/in/") + kDevId;
+    if (auto once = JVCoreMQModel::decode(payload, topic, kLocalKey, 2.2); !once || once->data.toJSON().size() != 64) {
+        state.SkipWithError("the body is not 64 bytes of JSON");
+        return;
+    }
+    for (auto _ : state) {
+        auto message = JVCoreMQModel::decode(payload, topic, kLocalKey, 2.2);
+        if (!message) {
+            state.SkipWithError("the report did not decode");
+            return;
+        }
+        benchmark::DoNotOptimize(message);
+    }
+    state.counters["payload_bytes"] = double(payload.size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Decode64ByteReport);
+
 // A forged payload is turned away at the MAC, before any decryption.
 void BM_RejectForged(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
-// Layout and drawing cost of one screen of about 200 views: building and
+// Layout and drawing cost of one screen of about 240 views: building and
 // solving its constraints from scratch, re-solving after a change (what a
-// frame of an animation or a keyboard costs), and drawing it at the
-// screen's scale. A frame has 16.7 ms at 60 fps for everything.
+// frame of an animation or a keyboard costs), drawing it the first time at
+// the screen's scale, drawing it again when nothing changed and when one
+// tile's text changed. A frame has 16.7 ms at 60 fps for everything.
 
 #include <benchmark/benchmark.h>
 
@@ -142,5 +143,60 @@ void BM_DrawScreen(benchmark::State& state)
     state.counters["views"] = double(s.views);
 }
 BENCHMARK(BM_DrawScreen)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Only one constraint's constant moves: the header grows, every card below
+// follows.
+void BM_RelayoutAfterOneConstant(benchmark::State& state)
+{
+    Screen s = buildScreen();
+    s.window->layoutIfNeeded();
+    double h = 88;
+    for (auto _ : state) {
+        h = h == 88 ? 120 : 88;
+        s.headerHeight->setConstant(h);
+        s.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(s.titles.back()->frame());
+    }
+    state.counters["views"] = double(s.views);
+}
+BENCHMARK(BM_RelayoutAfterOneConstant)->Unit(benchmark::kMillisecond);
+
+// The first picture of a freshly built screen: nothing drawn before.
+void BM_FirstDrawScreen(benchmark::State& state)
+{
+    const double scale = double(state.range(0));
+    std::size_t views = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen s = buildScreen();
+        s.window->layoutIfNeeded();
+        views = s.views;
+        state.ResumeTiming();
+        auto image = ViewRenderer::snapshot(*s.window, scale);
+        benchmark::DoNotOptimize(image);
+        state.PauseTiming();
+        s = Screen {};
+        state.ResumeTiming();
+    }
+    state.counters["views"] = double(views);
+}
+BENCHMARK(BM_FirstDrawScreen)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One tile's title changes between frames: lay out, then draw at 3x.
+void BM_RedrawAfterOneTextChange(benchmark::State& state)
+{
+    Screen s = buildScreen();
+    s.window->layoutIfNeeded();
+    benchmark::DoNotOptimize(ViewRenderer::snapshot(*s.window, 3));
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        s.titles[7]->setText(longer ? "Desk lamp in the study" : "Desk lamp");
+        auto image = ViewRenderer::snapshot(*s.window, 3);
+        benchmark::DoNotOptimize(image);
+    }
+    state.counters["views"] = double(s.views);
+}
+BENCHMARK(BM_RedrawAfterOneTextChange)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -268,11 +268,6 @@ bool LayoutEngine::addTracked(ConstraintState& st, const std::shared_ptr<NSLayou
 
 void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std::unordered_set<const UIView*>& inTree)
 {
-    std::vector<std::shared_ptr<NSLayoutConstraint>> current;
-    for (UIView* v : views)
-        for (auto& c : v->constraints())
-            current.push_back(c);
-
     auto usable = [&](const NSLayoutConstraint& c) {
         if (!c.isActive() || c.hasDeadItems())
             return false;
@@ -282,10 +277,21 @@ void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std:
         return true;
     };
 
+    // The tree's usable constraints with their states, looked up once.
     // Removals first, so that retried constraints see the room they free.
-    for (auto& c : current)
-        if (usable(*c))
-            m_constraints[c.get()].seen = m_generation;
+    struct Live {
+        const std::shared_ptr<NSLayoutConstraint>* constraint;
+        ConstraintState* state;
+    };
+    std::vector<Live> live;
+    live.reserve(m_constraints.size());
+    for (UIView* v : views)
+        for (const auto& c : v->constraints())
+            if (usable(*c)) {
+                auto& st = m_constraints[c.get()];
+                st.seen = m_generation;
+                live.push_back({ &c, &st });
+            }
     bool removedAny = false;
     for (auto it = m_constraints.begin(); it != m_constraints.end();) {
         if (it->second.seen != m_generation) {
@@ -299,10 +305,11 @@ void LayoutEngine::syncConstraints(const std::vector<UIView*>& views, const std:
         }
     }
 
-    for (auto& c : current) {
-        if (!usable(*c))
-            continue;
-        auto& st = m_constraints[c.get()];
+    for (const auto& [constraint, state] : live) {
+        const auto& c = *constraint;
+        auto& st = *state;
+        if (st.revision == c->revision() && !st.broken && !st.constraint.owner_before(c) && !c.owner_before(st.constraint))
+            continue; // unchanged, the common case
         if (st.constraint.lock() != c) {
             // New (or new at the address of one that is gone).
             if (st.solverConstraint)

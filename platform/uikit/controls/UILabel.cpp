@@ -29,8 +29,26 @@ UILabel::UILabel(const CGRect& frame) : UILabel() { setFrame(frame); }
 
 void UILabel::textChanged()
 {
+    lookChanged();
     invalidateIntrinsicContentSize();
+}
+
+void UILabel::lookChanged()
+{
+    m_measured = {};
+    m_drawn = {};
     setNeedsDisplay();
+}
+
+const TextLayout& UILabel::layoutFor(CachedLayout& slot, double width) const
+{
+    if (!slot.layout || slot.width != width) {
+        slot.layout = std::make_unique<TextLayout>(effectiveText(),
+            TextLayout::Options { .maxWidth = width, .numberOfLines = m_lines, .lineBreakMode = m_lineBreakMode,
+                .alignment = m_alignment, .font = m_font, .color = m_enabled ? m_textColor : UIColor::grayColor() });
+        slot.width = width;
+    }
+    return *slot.layout;
 }
 
 void UILabel::setText(std::string text)
@@ -63,13 +81,13 @@ void UILabel::setFont(UIFontPtr font)
 void UILabel::setTextColor(UIColorPtr color)
 {
     m_textColor = color ? std::move(color) : UIColor::labelColor();
-    setNeedsDisplay();
+    lookChanged();
 }
 
 void UILabel::setTextAlignment(NSTextAlignment a)
 {
     m_alignment = a;
-    setNeedsDisplay();
+    lookChanged();
 }
 
 void UILabel::setNumberOfLines(int lines)
@@ -93,7 +111,7 @@ void UILabel::setPreferredMaxLayoutWidth(double w)
 void UILabel::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    setNeedsDisplay();
+    lookChanged();
 }
 
 NSAttributedString UILabel::effectiveText() const
@@ -111,9 +129,7 @@ CGSize UILabel::measure(double width) const
 {
     if (m_text.empty())
         return {};
-    TextLayout layout(effectiveText(),
-        { .maxWidth = width, .numberOfLines = m_lines, .lineBreakMode = m_lineBreakMode, .alignment = m_alignment, .font = m_font });
-    CGSize s = layout.size();
+    CGSize s = layoutFor(m_measured, width).size();
     return { ceilToPixel(s.width), ceilToPixel(s.height) };
 }
 
@@ -144,9 +160,7 @@ void UILabel::drawTextInRect(const CGRect& rect)
     auto* ctx = UIGraphicsGetCurrentContext();
     if (!ctx || m_text.empty())
         return;
-    TextLayout layout(effectiveText(), { .maxWidth = rect.size.width, .numberOfLines = m_lines,
-        .lineBreakMode = m_lineBreakMode, .alignment = m_alignment, .font = m_font,
-        .color = m_enabled ? m_textColor : UIColor::grayColor() });
+    const TextLayout& layout = layoutFor(m_drawn, rect.size.width);
     ctx->saveGState();
     ctx->clipToRect(bounds());
     layout.draw(*ctx, rect);

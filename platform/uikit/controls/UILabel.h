@@ -10,9 +10,11 @@
 //   link->setNumberOfLines(0);
 //   link->setText("Forgot password?");
 
+#include <memory>
 #include <optional>
 
 #include "platform/uikit/text/NSAttributedString.h"
+#include "platform/uikit/text/TextLayout.h"
 #include "platform/uikit/view/UIView.h"
 
 class UILabel : public UIView {
@@ -57,7 +59,16 @@ protected:
     CGSize measure(double width) const;
 
 private:
+    // Laid-out text for one width, kept until the text, its look or the
+    // width changes: layout is the costly part of drawing a label.
+    struct CachedLayout {
+        double width { -1 };
+        std::unique_ptr<TextLayout> layout;
+    };
+
     void textChanged();
+    void lookChanged();
+    const TextLayout& layoutFor(CachedLayout& slot, double width) const;
 
     std::string m_text;
     std::optional<NSAttributedString> m_attributed;
@@ -68,4 +79,6 @@ private:
     int m_lines { 1 };
     double m_preferredMaxWidth { 0 };
     bool m_enabled { true };
+    mutable CachedLayout m_measured;
+    mutable CachedLayout m_drawn;
 };

@@ -44,7 +44,89 @@ CGRect CALayer::State::frame() const
     return r.offsetBy(position.x, position.y);
 }
 
-CALayer::CALayer() = default;
+struct CALayer::ContentCache {
+    cairo_surface_t* recording { nullptr };
+    // The device matrix the content was recorded under.
+    cairo_matrix_t matrix {};
+    // Ink extents in that device space; empty when nothing was drawn.
+    CGRect ink;
+    std::uint64_t version { 0 };
+    // What subclasses draw from the presented state.
+    CGRect bounds;
+    double strokeStart { 0 };
+    double strokeEnd { 1 };
+    ~ContentCache()
+    {
+        if (recording)
+            cairo_surface_destroy(recording);
+    }
+};
+
+namespace {
+
+std::uint64_t nextLayerId()
+{
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+bool near(double a, double b) { return std::abs(a - b) < 1e-9; }
+bool nearInteger(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+cairo_matrix_t toCairo(const double m[6])
+{
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m[0], m[1], m[2], m[3], m[4], m[5]);
+    return c;
+}
+
+// The transform from the recorded device space to the current one.
+cairo_matrix_t replayMatrix(const cairo_matrix_t& recorded, const cairo_matrix_t& now)
+{
+    cairo_matrix_t inverse = recorded;
+    cairo_matrix_t out;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+        cairo_matrix_init_identity(&out);
+        return out;
+    }
+    cairo_matrix_multiply(&out, &inverse, &now);
+    return out;
+}
+
+bool isIntegerShift(const cairo_matrix_t& m)
+{
+    return near(m.xx, 1) && near(m.yy, 1) && near(m.xy, 0) && near(m.yx, 0) && nearInteger(m.x0) && nearInteger(m.y0);
+}
+
+CGRect mapBox(const cairo_matrix_t& m, const CGRect& r)
+{
+    double xs[4] = { r.minX(), r.maxX(), r.minX(), r.maxX() };
+    double ys[4] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_matrix_transform_point(&m, &x, &y);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace
+
+bool CALayer::DamageRegion::intersects(const CGRect& box) const
+{
+    if (box.size.width <= 0 || box.size.height <= 0)
+        return false;
+    for (const auto& r : rects)
+        if (box.minX() < r.maxX() && r.minX() < box.maxX() && box.minY() < r.maxY() && r.minY() < box.maxY())
+            return true;
+    return false;
+}
+
+CALayer::CALayer() : m_id(nextLayerId()) {}
 
 CALayer::~CALayer()
 {
@@ -62,7 +144,11 @@ std::shared_ptr<CALayer> CALayer::layer() { return std::make_shared<CALayer>(); 
 void CALayer::change(std::string_view keyPath, const AnimatableValue& newValue)
 {
     AnimatableValue old = readKeyPath(m_model, keyPath);
+    CGSize oldSize = m_model.bounds.size;
     writeKeyPath(m_model, keyPath, newValue);
+    // Content is drawn for a size.
+    if (m_model.bounds.size != oldSize)
+        setNeedsDisplay();
     if (m_animatesWithViews)
         if (auto* ctx = UIViewAnimationContext::current())
             ctx->layerChanged(*this, keyPath, old, newValue);
@@ -228,6 +314,7 @@ void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::
     index = std::min(index, m_sublayers.size());
     m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(index), keep);
     keep->m_superlayer = this;
+    ++m_treeVersion;
 }
 
 void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling)
@@ -257,6 +344,7 @@ void CALayer::removeFromSuperlayer()
     auto& list = parent->m_sublayers;
     list.erase(std::remove_if(list.begin(), list.end(), [this](auto& l) { return l.get() == this; }), list.end());
     m_superlayer = nullptr;
+    ++parent->m_treeVersion;
 }
 
 // Animations.
@@ -424,13 +512,93 @@ void CALayer::drawBackgroundAndBorder(CGContext& ctx, const State& s, bool borde
     }
 }
 
-void CALayer::renderInContext(CGContext& ctx)
+void CALayer::ensureContent(const double matrix[6], const State& s, bool animating, CGSize contextSize,
+    double contextScale)
+{
+    cairo_matrix_t now = toCairo(matrix);
+    if (m_content && !m_needsDisplay && m_content->version == m_contentVersion && m_content->bounds == s.bounds
+        && m_content->strokeStart == s.strokeStart && m_content->strokeEnd == s.strokeEnd) {
+        // While it moves, the recording follows; at rest it must land on
+        // whole device pixels under the same scale and rotation, so that it
+        // shows exactly as a fresh drawing would.
+        if (animating || isIntegerShift(replayMatrix(m_content->matrix, now)))
+            return;
+    }
+    auto cache = std::make_unique<ContentCache>();
+    cache->recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cache->matrix = now;
+    cache->version = m_contentVersion;
+    cache->bounds = s.bounds;
+    cache->strokeStart = s.strokeStart;
+    cache->strokeEnd = s.strokeEnd;
+    cairo_t* cr = cairo_create(cache->recording);
+    cairo_set_matrix(cr, &now);
+    {
+        CGContext recorder(cr, contextSize, contextScale);
+        drawInContext(recorder);
+    }
+    cairo_destroy(cr);
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(cache->recording, &x, &y, &w, &h);
+    cache->ink = CGRect::make(x, y, w, h);
+    m_content = std::move(cache);
+}
+
+void CALayer::replayContent(CGContext& ctx) const
+{
+    if (!m_content || m_content->ink.size.width <= 0 || m_content->ink.size.height <= 0)
+        return;
+    cairo_t* cr = ctx.cairo();
+    cairo_matrix_t now;
+    cairo_get_matrix(cr, &now);
+    cairo_matrix_t map = replayMatrix(m_content->matrix, now);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    const CGRect& ink = m_content->ink;
+    if (isIntegerShift(map)) {
+        double dx = std::round(map.x0), dy = std::round(map.y0);
+        cairo_set_source_surface(cr, m_content->recording, dx, dy);
+        cairo_rectangle(cr, std::floor(ink.minX()) + dx, std::floor(ink.minY()) + dy,
+            std::ceil(ink.maxX()) - std::floor(ink.minX()), std::ceil(ink.maxY()) - std::floor(ink.minY()));
+        cairo_fill(cr);
+    } else {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(m_content->recording);
+        cairo_matrix_t inverse = map;
+        if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+            cairo_pattern_set_matrix(pattern, &inverse);
+            cairo_set_source(cr, pattern);
+            cairo_transform(cr, &map);
+            cairo_rectangle(cr, ink.minX(), ink.minY(), ink.size.width, ink.size.height);
+            cairo_identity_matrix(cr);
+            cairo_fill(cr);
+        }
+        cairo_pattern_destroy(pattern);
+    }
+    cairo_restore(cr);
+}
+
+CGRect CALayer::contentBox(const double matrix[6]) const
+{
+    if (!m_content || m_content->ink.size.width <= 0 || m_content->ink.size.height <= 0)
+        return {};
+    return mapBox(replayMatrix(m_content->matrix, toCairo(matrix)), m_content->ink);
+}
+
+void CALayer::renderInContext(CGContext& ctx) { render(ctx, nullptr, false); }
+
+void CALayer::render(CGContext& ctx, const DamageRegion* damage, bool animating)
 {
     if (m_hidden)
         return;
     State s = presentationState();
     if (s.opacity <= 0.001)
         return;
+    animating = animating || !m_animations.empty();
+    // Boxes from the compositor's walk, when this layer was part of it.
+    const bool culled = damage && m_pass == damage->pass;
+    if (culled && !damage->intersects(m_passTreeBox))
+        return;
+    const bool drawSelf = !culled || damage->intersects(m_passBox);
     cairo_t* cr = ctx.cairo();
     ctx.saveGState();
     ctx.translateCTM(s.position.x, s.position.y);
@@ -443,7 +611,7 @@ void CALayer::renderInContext(CGContext& ctx)
     if (group)
         cairo_push_group(cr);
 
-    if (s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0) {
+    if (drawSelf && s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0) {
         // A soft shadow from a few widening, fading copies of the shape.
         const int steps = s.shadowRadius > 0 ? 4 : 1;
         for (int i = steps; i >= 1; --i) {
@@ -455,24 +623,32 @@ void CALayer::renderInContext(CGContext& ctx)
             ctx.fillPath();
         }
     }
-    drawBackgroundAndBorder(ctx, s, false);
+    if (drawSelf)
+        drawBackgroundAndBorder(ctx, s, false);
     ctx.saveGState();
     if (m_masksToBounds) {
         ctx.beginPath();
         roundedPath(ctx, s, s.bounds, s.cornerRadius);
         ctx.clip();
     }
-    drawInContext(ctx);
+    if (drawSelf) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
+        ensureContent(matrix, s, animating, ctx.size(), ctx.scale());
+        replayContent(ctx);
+    }
     for (const auto& child : std::vector(m_sublayers))
-        child->renderInContext(ctx);
+        child->render(ctx, damage, animating);
     ctx.restoreGState();
-    drawBackgroundAndBorder(ctx, s, true);
+    if (drawSelf)
+        drawBackgroundAndBorder(ctx, s, true);
 
     if (group) {
         cairo_pattern_t* content = cairo_pop_group(cr);
         if (m_mask) {
             cairo_push_group(cr);
-            m_mask->renderInContext(ctx);
+            m_mask->render(ctx, nullptr, animating);
             cairo_pattern_t* maskPattern = cairo_pop_group(cr);
             cairo_push_group(cr);
             cairo_set_source(cr, content);

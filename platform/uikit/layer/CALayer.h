@@ -10,6 +10,13 @@
 // The model values are what the setters set; presentationState() is what
 // shows now, with running animations blended in on the platform clock.
 //
+// A layer keeps what it drew: its own content (contents image, subclass and
+// delegate drawing) is recorded once and replayed, and drawn again only
+// after setNeedsDisplay (which a change of size also sets). Background,
+// border, shadow, opacity, masks and the geometry are applied each time the
+// layer is composited, so moving, fading or transforming a layer, animated
+// or not, never redraws its content.
+//
 // Thread-safety: main thread only.
 
 #include <map>
@@ -24,6 +31,7 @@
 
 class CAAnimation;
 class CAPropertyAnimation;
+class LayerCompositor;
 class CGContext;
 class CALayer;
 class NSTimer;
@@ -109,12 +117,20 @@ public:
     double shadowRadius() const { return m_model.shadowRadius; }
     void setShadowRadius(double r);
     std::shared_ptr<UIImage> contents() const { return m_contents; }
-    void setContents(std::shared_ptr<UIImage> image) { m_contents = std::move(image); setNeedsDisplay(); }
+    void setContents(std::shared_ptr<UIImage> image)
+    {
+        m_contents = std::move(image);
+        setNeedsDisplay();
+    }
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
     // A layer whose alpha shapes this one (its bounds in this layer's space).
     std::shared_ptr<CALayer> mask() const { return m_mask; }
-    void setMask(std::shared_ptr<CALayer> mask) { m_mask = std::move(mask); }
+    void setMask(std::shared_ptr<CALayer> mask)
+    {
+        m_mask = std::move(mask);
+        ++m_treeVersion;
+    }
 
     // Tree.
     CALayer* superlayer() const { return m_superlayer; }
@@ -128,14 +144,31 @@ public:
     // Drawing.
     std::weak_ptr<CALayerDelegate> delegate() const { return m_delegate; }
     void setDelegate(std::weak_ptr<CALayerDelegate> d) { m_delegate = std::move(d); }
-    void setNeedsDisplay() { m_needsDisplay = true; }
+    void setNeedsDisplay()
+    {
+        m_needsDisplay = true;
+        ++m_contentVersion;
+    }
     bool needsDisplay() const { return m_needsDisplay; }
+    // Tells layers apart across frames (addresses are reused).
+    std::uint64_t layerId() const { return m_id; }
+    // Moves on with every setNeedsDisplay.
+    std::uint64_t contentVersion() const { return m_contentVersion; }
     // Draws this layer's own content (not sublayers) in bounds coordinates:
     // contents, then the delegate's or subclass's drawing.
     virtual void drawInContext(CGContext& context);
     // Draws the layer and its sublayers as they show now, in the
     // coordinates of this layer's superlayer.
     void renderInContext(CGContext& context);
+
+    // Device rectangles a composite is limited to; layers whose drawing
+    // lies outside them are skipped.
+    struct DamageRegion {
+        std::vector<CGRect> rects;
+        // The compositing pass whose boxes are valid.
+        std::uint64_t pass { 0 };
+        bool intersects(const CGRect& box) const;
+    };
 
     // Animations.
     void addAnimation(const std::shared_ptr<CAPropertyAnimation>& animation, const std::string& key);
@@ -167,6 +200,8 @@ protected:
     virtual void drawContent(CGContext& context, const State& presented) { (void)context; (void)presented; }
 
 private:
+    friend class LayerCompositor;
+    struct ContentCache;
     struct RunningAnimation {
         std::string key;
         std::shared_ptr<CAPropertyAnimation> animation;
@@ -178,6 +213,14 @@ private:
     void change(std::string_view keyPath, const AnimatableValue& newValue);
     void finishAnimation(std::uint64_t serial);
     void drawBackgroundAndBorder(CGContext& context, const State& s, bool border);
+    void render(CGContext& context, const DamageRegion* damage, bool animating);
+    // Records the content again unless the recording can be replayed under
+    // `matrix` (the device matrix of the layer's bounds space).
+    void ensureContent(const double matrix[6], const State& presented, bool animating, CGSize contextSize,
+        double contextScale);
+    void replayContent(CGContext& context) const;
+    // The device box the recorded content covers under `matrix`.
+    CGRect contentBox(const double matrix[6]) const;
     void roundedPath(CGContext& context, const State& s, CGRect rect, double radius) const;
 
     State m_model;
@@ -194,4 +237,13 @@ private:
     std::weak_ptr<CALayerDelegate> m_delegate;
     std::vector<RunningAnimation> m_animations;
     std::uint64_t m_nextSerial { 1 };
+    std::uint64_t m_id;
+    std::uint64_t m_contentVersion { 1 };
+    // Moves on when the sublayers or the mask change.
+    std::uint64_t m_treeVersion { 1 };
+    std::unique_ptr<ContentCache> m_content;
+    // Left by the compositor's first walk for its second (device space).
+    CGRect m_passBox;
+    CGRect m_passTreeBox;
+    std::uint64_t m_pass { 0 };
 };

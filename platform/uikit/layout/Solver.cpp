@@ -1,5 +1,6 @@
 #include "platform/uikit/layout/Solver.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace layout {
@@ -16,8 +17,11 @@ std::unexpected<NSError> solverError(SolverError code, std::string message)
 Symbol Solver::symbolFor(const Variable& variable)
 {
     auto [it, fresh] = m_variables.try_emplace(variable.id(), VariableInfo { variable, {}, 0 });
-    if (fresh)
+    if (fresh) {
         it->second.symbol = newSymbol(Symbol::Type::External);
+        m_externals.emplace(it->second.symbol.id, variable);
+        m_touched.push_back(it->second.symbol);
+    }
     ++it->second.uses;
     return it->second.symbol;
 }
@@ -30,7 +34,9 @@ void Solver::releaseVariables(const Constraint& constraint)
             continue;
         // A variable no constraint mentions is parametric or a lone basic
         // row; either way it can go.
-        m_rows.erase(it->second.symbol);
+        if (auto row = m_rows.find(it->second.symbol); row != m_rows.end())
+            takeRow(row);
+        m_externals.erase(it->second.symbol.id);
         m_variables.erase(it);
     }
 }
@@ -121,11 +127,13 @@ Status Solver::addConstraint(const Constraint& constraint)
     }
 
     if (!subject.isValid()) {
-        Snapshot snapshot { m_rows, m_objective };
+        Snapshot snapshot { m_rows, m_objective, m_columns, m_negative };
         auto added = addWithArtificialVariable(row);
         if (!added || !*added) {
             m_rows = std::move(snapshot.rows);
             m_objective = std::move(snapshot.objective);
+            m_columns = std::move(snapshot.columns);
+            m_negative = std::move(snapshot.negative);
             m_infeasible.clear();
             releaseVariables(constraint);
             if (!added)
@@ -135,7 +143,7 @@ Status Solver::addConstraint(const Constraint& constraint)
     } else {
         row.solveFor(subject);
         substitute(subject, row);
-        m_rows.insert_or_assign(subject, std::move(row));
+        insertRow(subject, std::move(row));
     }
     m_constraints.emplace(constraint, ConstraintInfo { tag, constraint, constraint.expression().constant() });
     m_infeasible.clear();
@@ -147,7 +155,7 @@ Result<bool> Solver::addWithArtificialVariable(const Row& row)
     // Minimise an artificial variable standing for the row: the row can
     // hold exactly when that minimum is zero.
     Symbol art = newSymbol(Symbol::Type::Slack);
-    m_rows.insert_or_assign(art, row);
+    insertRow(art, row);
     Row artificial = row;
     m_artificial = &artificial;
     Status optimized = optimize(artificial);
@@ -157,8 +165,7 @@ Result<bool> Solver::addWithArtificialVariable(const Row& row)
     bool success = nearZero(artificial.constant());
 
     if (auto it = m_rows.find(art); it != m_rows.end()) {
-        Row basic = std::move(it->second);
-        m_rows.erase(it);
+        Row basic = takeRow(it);
         if (basic.isConstant())
             return success;
         Symbol entering;
@@ -171,10 +178,13 @@ Result<bool> Solver::addWithArtificialVariable(const Row& row)
             return false;
         basic.solveForEx(art, entering);
         substitute(entering, basic);
-        m_rows.insert_or_assign(entering, std::move(basic));
+        insertRow(entering, std::move(basic));
     }
-    for (auto& [s, r] : m_rows)
-        r.remove(art);
+    if (auto column = m_columns.find(art.id); column != m_columns.end()) {
+        for (Symbol key : column->second)
+            m_rows.at(key).remove(art);
+        m_columns.erase(column);
+    }
     m_objective.remove(art);
     return success;
 }
@@ -189,13 +199,12 @@ Status Solver::removeConstraint(const Constraint& constraint)
     removeErrorTerms(tag, constraint.strength());
 
     if (auto row = m_rows.find(tag.marker); row != m_rows.end()) {
-        m_rows.erase(row);
+        takeRow(row);
     } else {
         auto leaving = markerLeavingRow(tag.marker);
         if (!leaving)
             return solverError(InternalSolverError, "no row to remove constraint from: " + constraint.description());
-        Row r = std::move(m_rows.at(*leaving));
-        m_rows.erase(*leaving);
+        Row r = takeRow(m_rows.find(*leaving));
         r.solveForEx(*leaving, tag.marker);
         substitute(tag.marker, r);
         ++m_pivots;
@@ -224,7 +233,8 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const
     constexpr double inf = std::numeric_limits<double>::max();
     double r1 = inf, r2 = inf;
     std::optional<Symbol> first, second, third;
-    for (const auto& [s, row] : m_rows) {
+    for (Symbol s : column(marker)) {
+        const Row& row = m_rows.at(s);
         double c = row.coefficientFor(marker);
         if (c == 0.0)
             continue;
@@ -250,11 +260,23 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const
 
 void Solver::substitute(Symbol symbol, const Row& row)
 {
-    for (auto& [s, r] : m_rows) {
-        r.substitute(symbol, row);
-        if (!s.isExternal() && r.constant() < 0.0)
-            m_infeasible.push_back(s);
+    // Only the rows that hold the symbol change.
+    if (auto it = m_columns.find(symbol.id); it != m_columns.end()) {
+        std::vector<Symbol> keys = std::move(it->second);
+        m_columns.erase(it);
+        std::vector<Row::Cell> before;
+        for (Symbol key : keys) {
+            Row& r = m_rows.at(key);
+            before = r.cells();
+            r.substitute(symbol, row);
+            relinkCells(key, before, r);
+            updateSign(key, r);
+            touch(key);
+        }
     }
+    // Every restricted row left negative, in row order.
+    for (Symbol s : m_negative)
+        m_infeasible.push_back(s);
     m_objective.substitute(symbol, row);
     if (m_artificial)
         m_artificial->substitute(symbol, row);
@@ -262,11 +284,10 @@ void Solver::substitute(Symbol symbol, const Row& row)
 
 void Solver::pivot(Symbol leaving, Symbol entering)
 {
-    Row r = std::move(m_rows.at(leaving));
-    m_rows.erase(leaving);
+    Row r = takeRow(m_rows.find(leaving));
     r.solveForEx(leaving, entering);
     substitute(entering, r);
-    m_rows.insert_or_assign(entering, std::move(r));
+    insertRow(entering, std::move(r));
     ++m_pivots;
 }
 
@@ -283,12 +304,12 @@ std::optional<Symbol> Solver::leavingRow(Symbol entering) const
 {
     double best = std::numeric_limits<double>::max();
     std::optional<Symbol> found;
-    for (const auto& [s, row] : m_rows) {
+    for (Symbol s : column(entering)) {
         if (s.isExternal())
             continue;
-        double c = row.coefficientFor(entering);
+        double c = m_rows.at(s).coefficientFor(entering);
         if (c < 0.0) {
-            double ratio = -row.constant() / c;
+            double ratio = -m_rows.at(s).constant() / c;
             if (ratio < best) {
                 best = ratio;
                 found = s;
@@ -360,11 +381,16 @@ Status Solver::shiftConstant(const Tag& tag, double delta)
     if (auto it = m_rows.find(tag.marker); it != m_rows.end()) {
         if (it->second.add(-shift) < 0.0)
             m_infeasible.push_back(tag.marker);
+        updateSign(tag.marker, it->second);
+        touch(tag.marker);
     } else {
-        for (auto& [s, r] : m_rows) {
+        for (Symbol s : column(tag.marker)) {
+            Row& r = m_rows.at(s);
             double c = r.coefficientFor(tag.marker);
             if (c != 0.0 && r.add(c * shift) < 0.0 && !s.isExternal())
                 m_infeasible.push_back(s);
+            updateSign(s, r);
+            touch(s);
         }
     }
     return dualOptimize();
@@ -388,8 +414,8 @@ Status Solver::updateConstant(const Constraint& constraint, double constant)
     if (!moved) {
         // The old constant held, so moving back is always feasible.
         shiftConstant(tag, -delta);
-        for (const auto& [s, r] : m_rows)
-            if (!s.isExternal() && r.constant() < 0.0 && !nearZero(r.constant()))
+        for (Symbol s : m_negative)
+            if (!nearZero(m_rows.at(s).constant()))
                 m_infeasible.push_back(s);
         Status back = dualOptimize();
         if (!back)
@@ -435,10 +461,15 @@ Status Solver::suggestValue(const Variable& variable, double value)
 
 void Solver::updateVariables()
 {
-    for (auto& [id, info] : m_variables) {
-        auto row = m_rows.find(info.symbol);
-        info.variable.setValue(row == m_rows.end() ? 0.0 : row->second.constant());
+    // Only variables whose row came, went or changed its constant.
+    for (Symbol symbol : m_touched) {
+        auto variable = m_externals.find(symbol.id);
+        if (variable == m_externals.end())
+            continue;
+        auto row = m_rows.find(symbol);
+        variable->second.setValue(row == m_rows.end() ? 0.0 : row->second.constant());
     }
+    m_touched.clear();
 }
 
 void Solver::reset()
@@ -447,9 +478,93 @@ void Solver::reset()
     m_edits.clear();
     m_variables.clear();
     m_rows.clear();
+    m_externals.clear();
+    m_touched.clear();
+    m_columns.clear();
+    m_negative.clear();
     m_infeasible.clear();
     m_objective = Row();
     m_artificial = nullptr;
+}
+
+// The column index: which rows hold each symbol.
+
+const std::vector<Symbol>& Solver::column(Symbol symbol) const
+{
+    static const std::vector<Symbol> none;
+    auto it = m_columns.find(symbol.id);
+    return it == m_columns.end() ? none : it->second;
+}
+
+void Solver::columnAdd(Symbol symbol, Symbol key)
+{
+    auto& keys = m_columns[symbol.id];
+    auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at == keys.end() || !(*at == key))
+        keys.insert(at, key);
+}
+
+void Solver::columnRemove(Symbol symbol, Symbol key)
+{
+    auto it = m_columns.find(symbol.id);
+    if (it == m_columns.end())
+        return;
+    auto& keys = it->second;
+    auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    if (at != keys.end() && *at == key)
+        keys.erase(at);
+    if (keys.empty())
+        m_columns.erase(it);
+}
+
+void Solver::relinkCells(Symbol key, const std::vector<Row::Cell>& before, const Row& after)
+{
+    // Both lists are sorted by symbol: one merge finds what came and went.
+    auto a = before.begin();
+    auto b = after.cells().begin();
+    while (a != before.end() || b != after.cells().end()) {
+        if (b == after.cells().end() || (a != before.end() && a->first < b->first)) {
+            columnRemove(a->first, key);
+            ++a;
+        } else if (a == before.end() || b->first < a->first) {
+            columnAdd(b->first, key);
+            ++b;
+        } else {
+            ++a;
+            ++b;
+        }
+    }
+}
+
+void Solver::updateSign(Symbol key, const Row& row)
+{
+    if (!key.isExternal() && row.constant() < 0.0)
+        m_negative.insert(key);
+    else
+        m_negative.erase(key);
+}
+
+void Solver::insertRow(Symbol key, Row row)
+{
+    if (auto old = m_rows.find(key); old != m_rows.end())
+        takeRow(old);
+    for (const auto& cell : row.cells())
+        columnAdd(cell.first, key);
+    updateSign(key, row);
+    touch(key);
+    m_rows.emplace(key, std::move(row));
+}
+
+Row Solver::takeRow(std::map<Symbol, Row>::iterator it)
+{
+    Symbol key = it->first;
+    Row row = std::move(it->second);
+    m_rows.erase(it);
+    for (const auto& cell : row.cells())
+        columnRemove(cell.first, key);
+    m_negative.erase(key);
+    touch(key);
+    return row;
 }
 
 } // namespace layout

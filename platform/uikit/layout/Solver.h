@@ -21,6 +21,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
     struct Snapshot {
         std::map<Symbol, Row> rows;
         Row objective;
+        std::unordered_map<std::uint64_t, std::vector<Symbol>> columns;
+        std::set<Symbol> negative;
     };
 
     Symbol newSymbol(Symbol::Type type) { return Symbol { ++m_nextId, type }; }
@@ -110,12 +113,35 @@ private:
     std::optional<Symbol> markerLeavingRow(Symbol marker) const;
     void removeErrorTerms(const Tag& tag, double strength);
     Status shiftConstant(const Tag& tag, double delta);
+    // Rows change only through these, which keep the column index and the
+    // set of negative rows in step.
+    void insertRow(Symbol key, Row row);
+    Row takeRow(std::map<Symbol, Row>::iterator it);
+    void relinkCells(Symbol key, const std::vector<Row::Cell>& before, const Row& after);
+    void updateSign(Symbol key, const Row& row);
+    void columnAdd(Symbol symbol, Symbol key);
+    void columnRemove(Symbol symbol, Symbol key);
+    const std::vector<Symbol>& column(Symbol symbol) const;
+    void touch(Symbol key)
+    {
+        if (key.isExternal())
+            m_touched.push_back(key);
+    }
     std::size_t iterationLimit() const { return 10'000 + 50 * (m_rows.size() + m_variables.size()); }
 
     std::unordered_map<Constraint, ConstraintInfo, ConstraintHash> m_constraints;
     std::unordered_map<Variable, EditInfo, VariableHash> m_edits;
     std::unordered_map<const void*, VariableInfo> m_variables;
     std::map<Symbol, Row> m_rows;
+    // For each symbol, the rows (by basic symbol, sorted) that hold it, so a
+    // substitution or ratio test visits only those rows, in row order.
+    std::unordered_map<std::uint64_t, std::vector<Symbol>> m_columns;
+    // Restricted rows whose constant is negative (infeasible), in row order.
+    std::set<Symbol> m_negative;
+    // External symbols' variables, and the ones whose value may have moved
+    // since the last updateVariables.
+    std::unordered_map<std::uint64_t, Variable> m_externals;
+    std::vector<Symbol> m_touched;
     std::vector<Symbol> m_infeasible;
     Row m_objective;
     Row* m_artificial { nullptr };

@@ -4,6 +4,9 @@
 // there to PNG. A layout pass runs first, and running animations show as
 // they are at the current clock time.
 //
+// A view drawn by name and the screen each keep their picture
+// (LayerCompositor), so drawing them again costs only what changed.
+//
 //   auto image = ViewRenderer::snapshot(*window);
 //   ViewRenderer::writePNG(*window, "login.png");
 

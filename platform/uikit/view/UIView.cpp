@@ -198,6 +198,16 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
         didAddSubview(keep.get());
         if (oldWindow != newWindow)
             keep->notifyMoveToWindow(oldWindow, newWindow);
+        // The tint it inherits may be another now; content drawn with the
+        // old one is kept until told.
+        std::function<void(UIView*)> redisplay = [&](UIView* v) {
+            v->setNeedsDisplay();
+            for (auto& c : v->m_subviews)
+                if (!c->m_tintColor)
+                    redisplay(c.get());
+        };
+        if (!keep->m_tintColor)
+            redisplay(keep.get());
     }
     keep->setNeedsLayout();
     setNeedsLayout();

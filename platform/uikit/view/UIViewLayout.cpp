@@ -48,10 +48,18 @@ void UIView::scheduleLayout()
     if (root->m_applyingLayout || root->weak_from_this().expired())
         return;
     auto& s = schedule();
-    auto weakRoot = root->weakFromThis<UIView>();
-    bool known = std::any_of(s.roots.begin(), s.roots.end(), [root](auto& w) { return w.lock().get() == root; });
+    // Trees that died or were joined to another since are let go here, so
+    // the list stays as short as the number of live dirty trees.
+    bool known = false;
+    std::erase_if(s.roots, [&](const std::weak_ptr<UIView>& w) {
+        auto r = w.lock();
+        if (!r || r->superviewPointer())
+            return true;
+        known = known || r.get() == root;
+        return false;
+    });
     if (!known)
-        s.roots.push_back(weakRoot);
+        s.roots.push_back(root->weakFromThis<UIView>());
     if (s.posted)
         return;
     s.posted = true;

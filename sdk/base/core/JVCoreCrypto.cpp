@@ -1,8 +1,12 @@
 #include "sdk/base/core/JVCoreCrypto.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "foundation/crypto/AESCipher.h"
+#include "foundation/crypto/EncryptThenMACContext.h"
 #include "foundation/crypto/MessageDigest.h"
 #include "foundation/helpers/NSNumberJVSDKRandom.h"
 
@@ -11,25 +15,48 @@ namespace {
 constexpr std::size_t kIVLength = 16;
 constexpr std::size_t kTagLength = 32;
 
-struct SealKeys {
-    Bytes enc;
-    Bytes mac;
+struct CachedKeys {
+    Bytes ikm;
+    Bytes salt;
+    std::string label;
+    std::unique_ptr<EncryptThenMACContext> context;
 };
 
-SealKeys sealKeys(const Bytes& ikm, const Bytes& salt, std::string_view label)
+// The keyed contexts of the few key sets a thread seals and opens with,
+// most recent first: deriving the keys (HKDF) and keying libcrypto cost
+// far more than a message of a few hundred bytes.
+EncryptThenMACContext* contextFor(std::span<const std::uint8_t> ikm, std::span<const std::uint8_t> salt,
+    std::string_view label)
 {
-    Bytes okm = JVCoreCrypto::hkdf(ikm, salt, bytesFromString(label), 64);
-    return { Bytes(okm.begin(), okm.begin() + 32), Bytes(okm.begin() + 32, okm.end()) };
+    constexpr std::size_t kCapacity = 16;
+    thread_local std::vector<CachedKeys> cache;
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        auto& entry = cache[i];
+        if (std::ranges::equal(entry.ikm, ikm) && std::ranges::equal(entry.salt, salt) && entry.label == label) {
+            if (i > 0)
+                std::rotate(cache.begin(), cache.begin() + std::ptrdiff_t(i), cache.begin() + std::ptrdiff_t(i) + 1);
+            return cache.front().context.get();
+        }
+    }
+    Bytes okm = JVCoreCrypto::hkdf(Bytes(ikm.begin(), ikm.end()), Bytes(salt.begin(), salt.end()), bytesFromString(label), 64);
+    auto context = std::make_unique<EncryptThenMACContext>(std::span(okm).first(32), std::span(okm).subspan(32));
+    std::fill(okm.begin(), okm.end(), std::uint8_t(0));
+    if (!context->isValid())
+        return nullptr;
+    if (cache.size() >= kCapacity)
+        cache.pop_back();
+    cache.insert(cache.begin(),
+        CachedKeys { Bytes(ikm.begin(), ikm.end()), Bytes(salt.begin(), salt.end()), std::string(label), std::move(context) });
+    return cache.front().context.get();
 }
 
-Bytes sealTag(const Bytes& macKey, const Bytes& aad, const std::uint8_t* ivAndCipher, std::size_t length)
+// The tag covers len(aad) || aad || IV || ciphertext.
+bool sealTag(EncryptThenMACContext& keys, std::span<const std::uint8_t> aad, std::span<const std::uint8_t> ivAndCipher,
+    std::array<std::uint8_t, kTagLength>& tag)
 {
-    Bytes message;
-    message.reserve(4 + aad.size() + length);
-    JVCoreCrypto::appendU32(message, std::uint32_t(aad.size()));
-    message.insert(message.end(), aad.begin(), aad.end());
-    message.insert(message.end(), ivAndCipher, ivAndCipher + length);
-    return JVCoreCrypto::hmacSHA256(macKey, message);
+    std::uint32_t n = std::uint32_t(aad.size());
+    const std::uint8_t length[4] = { std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n) };
+    return keys.mac({ std::span<const std::uint8_t>(length), aad, ivAndCipher }, tag);
 }
 
 } // namespace
@@ -111,15 +138,20 @@ std::uint32_t JVCoreCrypto::crc32(const std::uint8_t* data, std::size_t length)
 Bytes JVCoreCrypto::seal(const Bytes& ikm, const Bytes& salt, std::string_view label, const Bytes& aad,
     const Bytes& plaintext, const std::optional<Bytes>& fixedIV)
 {
-    SealKeys keys = sealKeys(ikm, salt, label);
-    Bytes iv = fixedIV && fixedIV->size() == kIVLength ? *fixedIV : randomBytes(kIVLength);
-    AESCipher::Options options { AESCipher::Operation::Encrypt, AESCipher::Mode::CBC, true, 32, iv };
-    std::optional<Bytes> cipher = AESCipher::run(options, plaintext, keys.enc);
-    if (!cipher)
+    EncryptThenMACContext* keys = contextFor(ikm, salt, label);
+    if (!keys)
         return {};
-    Bytes out = iv;
-    out.insert(out.end(), cipher->begin(), cipher->end());
-    Bytes tag = sealTag(keys.mac, aad, out.data(), out.size());
+    Bytes iv = fixedIV && fixedIV->size() == kIVLength ? *fixedIV : randomBytes(kIVLength);
+    Bytes cipher;
+    if (!keys->encrypt(std::span<const std::uint8_t, kIVLength>(iv.data(), kIVLength), plaintext, cipher))
+        return {};
+    Bytes out;
+    out.reserve(kIVLength + cipher.size() + kTagLength);
+    out.insert(out.end(), iv.begin(), iv.end());
+    out.insert(out.end(), cipher.begin(), cipher.end());
+    std::array<std::uint8_t, kTagLength> tag;
+    if (!sealTag(*keys, aad, out, tag))
+        return {};
     out.insert(out.end(), tag.begin(), tag.end());
     return out;
 }
@@ -127,17 +159,31 @@ Bytes JVCoreCrypto::seal(const Bytes& ikm, const Bytes& salt, std::string_view l
 std::optional<Bytes> JVCoreCrypto::open(const Bytes& ikm, const Bytes& salt, std::string_view label,
     const Bytes& aad, const Bytes& sealed)
 {
+    Bytes plain;
+    if (!open(ikm, salt, label, aad, sealed, plain))
+        return std::nullopt;
+    return plain;
+}
+
+bool JVCoreCrypto::open(std::span<const std::uint8_t> ikm, std::span<const std::uint8_t> salt, std::string_view label,
+    std::span<const std::uint8_t> aad, std::span<const std::uint8_t> sealed, Bytes& plain)
+{
     if (sealed.size() < kIVLength + 16 + kTagLength || (sealed.size() - kIVLength - kTagLength) % 16 != 0)
-        return std::nullopt;
-    SealKeys keys = sealKeys(ikm, salt, label);
+        return false;
+    EncryptThenMACContext* keys = contextFor(ikm, salt, label);
+    if (!keys)
+        return false;
     std::size_t body = sealed.size() - kTagLength;
-    Bytes tag = sealTag(keys.mac, aad, sealed.data(), body);
-    if (!constantTimeEquals(tag, Bytes(sealed.begin() + std::ptrdiff_t(body), sealed.end())))
-        return std::nullopt;
-    Bytes iv(sealed.begin(), sealed.begin() + kIVLength);
-    Bytes cipher(sealed.begin() + kIVLength, sealed.begin() + std::ptrdiff_t(body));
-    AESCipher::Options options { AESCipher::Operation::Decrypt, AESCipher::Mode::CBC, true, 32, iv };
-    return AESCipher::run(options, cipher, keys.enc);
+    std::array<std::uint8_t, kTagLength> tag;
+    if (!sealTag(*keys, aad, sealed.first(body), tag))
+        return false;
+    auto given = sealed.subspan(body);
+    std::uint8_t diff = 0;
+    for (std::size_t i = 0; i < kTagLength; ++i)
+        diff |= std::uint8_t(tag[i] ^ given[i]);
+    if (diff != 0)
+        return false;
+    return keys->decrypt(sealed.first<kIVLength>(), sealed.subspan(kIVLength, body - kIVLength), plain);
 }
 
 void JVCoreCrypto::appendU16(Bytes& out, std::uint16_t value)

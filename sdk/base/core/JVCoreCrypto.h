@@ -8,10 +8,11 @@
 //   Bytes sealed = JVCoreCrypto::seal(ikm, salt, "jv/mq/env/v1", aad, plain);
 //   std::optional<Bytes> plain = JVCoreCrypto::open(ikm, salt, "jv/mq/env/v1", aad, sealed);
 //
-// Thread-safety: stateless; safe from any thread.
+// Thread-safety: safe from any thread; sealing keys are cached per thread.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/foundation/Bytes.h"
@@ -38,6 +39,11 @@ public:
     // padding is bad.
     static std::optional<Bytes> open(const Bytes& ikm, const Bytes& salt, std::string_view label, const Bytes& aad,
         const Bytes& sealed);
+    // The same into `plain` without copying the input; false as above.
+    // Keys derived for an (ikm, salt, label) are kept per thread, so many
+    // messages under one key pay for the derivation once.
+    static bool open(std::span<const std::uint8_t> ikm, std::span<const std::uint8_t> salt, std::string_view label,
+        std::span<const std::uint8_t> aad, std::span<const std::uint8_t> sealed, Bytes& plain);
 
     static void appendU16(Bytes& out, std::uint16_t value);
     static void appendU32(Bytes& out, std::uint32_t value);

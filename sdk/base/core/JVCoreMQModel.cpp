@@ -1,6 +1,7 @@
 #include "sdk/base/core/JVCoreMQModel.h"
 
 #include <cstdio>
+#include <span>
 
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/base/core/JarvoSmartCore.h"
@@ -31,28 +32,95 @@ Bytes aadFor(const std::uint8_t* header, std::string_view channel)
     return aad;
 }
 
-std::optional<JVCoreMQMessage> messageFrom(const JVCoreMQModel::Envelope& envelope)
+std::span<const std::uint8_t> bytesOf(std::string_view text)
+{
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+}
+
+// Opens in place: the payload is read where it lies, the plaintext goes to
+// a buffer the thread keeps, and both JSON documents are parsed straight
+// from it.
+std::optional<JVCoreMQModel::Envelope> openEnvelope(const Bytes& payload, std::string_view channel,
+    std::string_view key)
+{
+    if (payload.size() < kHeaderLength || payload[0] != 'J' || payload[1] != 'M' || payload[2] != kFormatVersion)
+        return std::nullopt;
+    std::uint8_t kind = payload[3];
+    std::uint8_t keyMode = payload[4];
+    std::uint8_t direction = payload[5];
+    std::uint8_t content = payload[6];
+    if ((kind != 1 && kind != 2) || keyMode != (key.empty() ? 0 : 1) || (direction != 1 && direction != 2)
+        || content > kContentRaw || payload[7] != 0)
+        return std::nullopt;
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind(kind);
+    envelope.direction = JVCoreMQModel::Direction(direction);
+    thread_local Bytes aad;
+    thread_local Bytes plain;
+    aad.assign(payload.begin(), payload.begin() + kHeaderLength);
+    channel = channel.substr(0, 0xFFFF);
+    JVCoreCrypto::appendU16(aad, std::uint16_t(channel.size()));
+    JVCoreCrypto::append(aad, channel);
+    auto sealed = std::span<const std::uint8_t>(payload).subspan(kHeaderLength);
+    bool opened = key.empty()
+        ? JVCoreCrypto::open(JarvoSmartCore::appKeyMaterial(), kSalt, labelFor(envelope.kind), aad, sealed, plain)
+        : JVCoreCrypto::open(bytesOf(key), kSalt, labelFor(envelope.kind), aad, sealed, plain);
+    if (!opened || plain.size() < 4)
+        return std::nullopt;
+    std::size_t metaLength = JVCoreCrypto::readU32(plain.data());
+    if (metaLength > plain.size() - 4)
+        return std::nullopt;
+    const char* text = reinterpret_cast<const char*>(plain.data());
+    auto meta = Value::fromJSON(std::string_view(text + 4, metaLength));
+    if (!meta || !meta->isDictionary())
+        return std::nullopt;
+    envelope.meta = std::move(*meta);
+    std::string_view body(text + 4 + metaLength, plain.size() - 4 - metaLength);
+    if (content == kContentRaw) {
+        envelope.body = Value(Bytes(body.begin(), body.end()));
+    } else {
+        auto parsed = Value::fromJSON(body);
+        if (!parsed)
+            return std::nullopt;
+        envelope.body = std::move(*parsed);
+    }
+    return envelope;
+}
+
+std::optional<JVCoreMQMessage> messageFrom(JVCoreMQModel::Envelope&& envelope)
 {
     const Value& meta = envelope.meta;
-    if (!meta["devId"].isString() || !meta["protocol"].isInteger())
+    const Value& devId = meta["devId"];
+    const Value& protocol = meta["protocol"];
+    if (!devId.isString() || !protocol.isInteger())
         return std::nullopt;
     JVCoreMQMessage message;
-    message.gwId = meta["devId"].stringValue();
-    message.data = envelope.body;
-    message.protocol = meta["protocol"].intValue();
-    message.r = meta["r"].isInteger() ? meta["r"].intValue() : 0;
-    message.s = meta["s"].isInteger() ? meta["s"].intValue() : -1;
-    message.type = meta["type"].isString() ? meta["type"].stringValue() : std::string();
+    message.gwId = devId.stringValue();
+    message.data = std::move(envelope.body);
+    message.protocol = protocol.intValue();
+    const Value& r = meta["r"];
+    const Value& s = meta["s"];
+    const Value& type = meta["type"];
+    message.r = r.isInteger() ? r.intValue() : 0;
+    message.s = s.isInteger() ? s.intValue() : -1;
+    if (type.isString())
+        message.type = type.stringValue();
     return message;
+}
+
+std::string_view lastPart(std::string_view topic)
+{
+    std::size_t slash = topic.rfind('/');
+    return slash == std::string_view::npos ? topic : topic.substr(slash + 1);
 }
 
 std::optional<JVCoreMQMessage> decodeKind(const Bytes& payload, std::string_view topic, std::string_view key,
     JVCoreMQModel::Kind kind)
 {
-    auto envelope = JVCoreMQModel::open(payload, JVCoreMQModel::channelOfTopic(topic), key);
+    auto envelope = openEnvelope(payload, lastPart(topic), key);
     if (!envelope || envelope->kind != kind || envelope->direction != JVCoreMQModel::Direction::ToApp)
         return std::nullopt;
-    return messageFrom(*envelope);
+    return messageFrom(std::move(*envelope));
 }
 
 } // namespace
@@ -114,39 +182,7 @@ std::optional<Bytes> JVCoreMQModel::seal(const Envelope& envelope, std::string_v
 std::optional<JVCoreMQModel::Envelope> JVCoreMQModel::open(const Bytes& payload, std::string_view channel,
     std::string_view key)
 {
-    if (payload.size() < kHeaderLength || payload[0] != 'J' || payload[1] != 'M' || payload[2] != kFormatVersion)
-        return std::nullopt;
-    std::uint8_t kind = payload[3];
-    std::uint8_t keyMode = payload[4];
-    std::uint8_t direction = payload[5];
-    std::uint8_t content = payload[6];
-    if ((kind != 1 && kind != 2) || keyMode != (key.empty() ? 0 : 1) || (direction != 1 && direction != 2)
-        || content > kContentRaw || payload[7] != 0)
-        return std::nullopt;
-    Envelope envelope;
-    envelope.kind = Kind(kind);
-    envelope.direction = Direction(direction);
-    std::optional<Bytes> plain = JVCoreCrypto::open(keyMaterial(key), kSalt, labelFor(envelope.kind),
-        aadFor(payload.data(), channel), Bytes(payload.begin() + kHeaderLength, payload.end()));
-    if (!plain || plain->size() < 4)
-        return std::nullopt;
-    std::size_t metaLength = JVCoreCrypto::readU32(plain->data());
-    if (metaLength > plain->size() - 4)
-        return std::nullopt;
-    auto meta = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(plain->data() + 4), metaLength));
-    if (!meta || !meta->isDictionary())
-        return std::nullopt;
-    envelope.meta = std::move(*meta);
-    Bytes body(plain->begin() + std::ptrdiff_t(4 + metaLength), plain->end());
-    if (content == kContentRaw) {
-        envelope.body = Value(std::move(body));
-    } else {
-        auto parsed = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-        if (!parsed)
-            return std::nullopt;
-        envelope.body = std::move(*parsed);
-    }
-    return envelope;
+    return openEnvelope(payload, channel, key);
 }
 
 std::string JVCoreMQModel::channelOfTopic(std::string_view topic)

@@ -610,26 +610,36 @@ void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes
         MQTT_LOG(2, "mqtt message replayed on %s, dropped", topic.c_str());
         return;
     }
+    // Decoded and parsed once; each listener still gets a model of its own,
+    // copied from this one, and the last takes this one.
+    auto message = std::make_shared<JarvoSmartResponseMessageModel>();
+    message->setDevId(std::move(decoded->gwId));
+    message->setMessage(std::move(decoded->data));
+    message->setProtocol(decoded->protocol);
+    message->setResponseR(decoded->r);
+    message->setResponseS(decoded->s);
+    message->setType(std::move(decoded->type));
     auto delegates = delegatesSnapshot();
     std::weak_ptr<JarvoSmartMQTTChannel> weak = weakFromThis<JarvoSmartMQTTChannel>();
-    DispatchQueue::main()->async([weak, delegates = std::move(delegates), decoded = std::move(*decoded), topic] {
+    DispatchQueue::main()->async([weak, delegates = std::move(delegates), message = std::move(message), topic] {
         auto self = weak.lock();
         if (!self)
             return;
+        // Held weakly while the message waited: a listener released
+        // meanwhile gets nothing.
+        std::vector<std::shared_ptr<JarvoSmartMQTTChannelDelegate>> listening;
         for (const auto& weakDelegate : delegates) {
-            // Held weakly while the message waited: a listener released
-            // meanwhile gets nothing.
             auto delegate = weakDelegate.lock();
-            if (!delegate || !delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
-                continue;
-            JarvoSmartResponseMessageModel message;
-            message.setDevId(decoded.gwId);
-            message.setMessage(decoded.data);
-            message.setProtocol(decoded.protocol);
-            message.setResponseR(decoded.r);
-            message.setResponseS(decoded.s);
-            message.setType(decoded.type);
-            delegate->mqttChannel_didReceiveMessage_topic(*self, message, topic);
+            if (delegate && delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
+                listening.push_back(std::move(delegate));
+        }
+        for (std::size_t i = 0; i < listening.size(); ++i) {
+            if (i + 1 == listening.size()) {
+                listening[i]->mqttChannel_didReceiveMessage_topic(*self, *message, topic);
+            } else {
+                JarvoSmartResponseMessageModel own = *message;
+                listening[i]->mqttChannel_didReceiveMessage_topic(*self, own, topic);
+            }
         }
     });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/foundation/Hex.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/base/core/JVCoreSecurityImage.h"
@@ -70,6 +72,40 @@ TEST(JVCoreCrypto, SealUsesAFreshIVEachTime)
     Bytes a = JVCoreCrypto::seal(Bytes { 1 }, {}, "l", {}, Bytes { 9 });
     Bytes b = JVCoreCrypto::seal(Bytes { 1 }, {}, "l", {}, Bytes { 9 });
     EXPECT_NE(Bytes(a.begin(), a.begin() + 16), Bytes(b.begin(), b.begin() + 16));
+}
+
+// Keys derived once are kept per thread; many devices' keys in turn, more
+// than are kept, and other threads must still each open only their own.
+TEST(JVCoreCrypto, ManyKeysInTurnEachOpenOnlyTheirOwn)
+{
+    Bytes salt = bytesFromString("salt");
+    Bytes aad = bytesFromString("header");
+    auto keyOf = [](int i) { return bytesFromString("local-key-" + std::to_string(1000 + i)); };
+    auto plainOf = [](int i) { return bytesFromString("{\"dps\":{\"1\":" + std::to_string(i) + "}}"); };
+    constexpr int kKeys = 40;
+    std::vector<Bytes> sealed;
+    for (int i = 0; i < kKeys; ++i)
+        sealed.push_back(JVCoreCrypto::seal(keyOf(i), salt, "label", aad, plainOf(i)));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kKeys; ++i) {
+            EXPECT_EQ(JVCoreCrypto::open(keyOf(i), salt, "label", aad, sealed[i]), plainOf(i)) << i;
+            EXPECT_FALSE(JVCoreCrypto::open(keyOf((i + 1) % kKeys), salt, "label", aad, sealed[i])) << i;
+        }
+    }
+    std::vector<std::optional<Bytes>> opened(kKeys);
+    std::thread other([&] {
+        for (int i = 0; i < kKeys; ++i)
+            opened[i] = JVCoreCrypto::open(keyOf(i), salt, "label", aad, sealed[i]);
+    });
+    other.join();
+    for (int i = 0; i < kKeys; ++i)
+        EXPECT_EQ(opened[i], plainOf(i)) << i;
+
+    // The span form opens in place.
+    Bytes plain = bytesFromString("stale");
+    EXPECT_TRUE(JVCoreCrypto::open(keyOf(3), salt, "label", aad, sealed[3], plain));
+    EXPECT_EQ(plain, plainOf(3));
+    EXPECT_FALSE(JVCoreCrypto::open(keyOf(3), salt, "label", aad, sealed[4], plain));
 }
 
 class SecurityImageTest : public ::testing::Test {

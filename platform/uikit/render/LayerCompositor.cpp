@@ -1,0 +1,278 @@
+#include "platform/uikit/render/LayerCompositor.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/uikit/graphics/CGContext.h"
+
+namespace {
+
+// Damage beyond this many rectangles collapses into their bounding box.
+constexpr std::size_t kMaxDamageRects = 24;
+
+struct Hash {
+    std::uint64_t h { 1469598103934665603ull };
+    Hash& add(std::uint64_t v)
+    {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return *this;
+    }
+    Hash& add(double v) { return add(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }
+    Hash& add(const CGRect& r) { return add(r.origin.x).add(r.origin.y).add(r.size.width).add(r.size.height); }
+    Hash& add(const UIColorPtr& c)
+    {
+        if (!c)
+            return add(std::uint64_t(0));
+        return add(c->red()).add(c->green()).add(c->blue()).add(c->alpha());
+    }
+};
+
+CGRect unite(const CGRect& a, const CGRect& b)
+{
+    if (a.size.width <= 0 || a.size.height <= 0)
+        return b;
+    if (b.size.width <= 0 || b.size.height <= 0)
+        return a;
+    double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+CGRect mapBox(const cairo_matrix_t& m, const CGRect& r)
+{
+    double xs[4] = { r.minX(), r.maxX(), r.minX(), r.maxX() };
+    double ys[4] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_matrix_transform_point(&m, &x, &y);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Whole pixels, with two to spare for antialiasing and for the filter of
+// content replayed under a transform.
+CGRect pixelBox(const CGRect& r)
+{
+    if (r.size.width <= 0 || r.size.height <= 0)
+        return {};
+    double x0 = std::floor(r.minX()) - 2, y0 = std::floor(r.minY()) - 2;
+    double x1 = std::ceil(r.maxX()) + 2, y1 = std::ceil(r.maxY()) + 2;
+    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace
+
+LayerCompositor::~LayerCompositor()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+void LayerCompositor::addDamage(const CGRect& box)
+{
+    if (box.size.width <= 0 || box.size.height <= 0)
+        return;
+    double w = std::ceil(m_size.width * m_scale - 1e-9), h = std::ceil(m_size.height * m_scale - 1e-9);
+    double x0 = std::max(0.0, box.minX()), y0 = std::max(0.0, box.minY());
+    double x1 = std::min(w, box.maxX()), y1 = std::min(h, box.maxY());
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    CGRect r = CGRect::make(x0, y0, x1 - x0, y1 - y0);
+    for (auto& d : m_damage.rects)
+        if (d.minX() <= r.minX() && d.minY() <= r.minY() && d.maxX() >= r.maxX() && d.maxY() >= r.maxY())
+            return;
+    m_damage.rects.push_back(r);
+    if (m_damage.rects.size() > kMaxDamageRects) {
+        CGRect all;
+        for (auto& d : m_damage.rects)
+            all = unite(all, d);
+        m_damage.rects = { all };
+    }
+}
+
+CGRect LayerCompositor::visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating)
+{
+    if (layer.isHidden())
+        return {};
+    CALayer::State s = layer.presentationState();
+    if (s.opacity <= 0.001)
+        return {};
+    animating = animating || layer.hasAnimations();
+    // The same steps, in the same order, as CALayer::render takes on the
+    // context, so the matrices agree to the bit.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, parent[0], parent[1], parent[2], parent[3], parent[4], parent[5]);
+    cairo_matrix_translate(&m, s.position.x, s.position.y);
+    if (!s.transform.isIdentity()) {
+        cairo_matrix_t t;
+        cairo_matrix_init(&t, s.transform.a, s.transform.b, s.transform.c, s.transform.d, s.transform.tx, s.transform.ty);
+        cairo_matrix_multiply(&m, &t, &m);
+    }
+    cairo_matrix_translate(&m, -s.anchorPoint.x * s.bounds.size.width - s.bounds.origin.x,
+        -s.anchorPoint.y * s.bounds.size.height - s.bounds.origin.y);
+    const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
+
+    layer.ensureContent(matrix, s, animating, m_size, m_scale);
+
+    // What the layer paints itself: background and border inside its
+    // bounds, the shadow around them, and its content wherever it drew.
+    CGRect shape = s.bounds;
+    if (s.shadowOpacity > 0 && s.shadowColor && s.backgroundColor && s.backgroundColor->alpha() > 0)
+        shape = unite(shape, s.bounds.offsetBy(s.shadowOffset.width, s.shadowOffset.height)
+                                 .insetBy(-s.shadowRadius / 2 - 1, -s.shadowRadius / 2 - 1));
+    bool paintsShape = (s.backgroundColor && s.backgroundColor->alpha() > 0)
+        || (s.borderWidth > 0 && s.borderColor && s.borderColor->alpha() > 0);
+    CGRect box = paintsShape ? mapBox(m, shape) : CGRect {};
+    box = pixelBox(unite(box, layer.contentBox(matrix)));
+
+    Hash f;
+    f.add(inherited);
+    for (double v : matrix)
+        f.add(v);
+    f.add(s.bounds).add(s.opacity).add(s.backgroundColor).add(s.cornerRadius).add(s.borderWidth).add(s.borderColor);
+    f.add(s.shadowColor).add(s.shadowOpacity).add(s.shadowOffset.width).add(s.shadowOffset.height).add(s.shadowRadius);
+    f.add(s.strokeStart).add(s.strokeEnd);
+    f.add(std::uint64_t(layer.masksToBounds())).add(std::uint64_t(layer.maskedCorners()));
+    f.add(layer.contentVersion()).add(std::uint64_t(reinterpret_cast<std::uintptr_t>(layer.m_content.get())));
+    if (auto mask = layer.mask()) {
+        CALayer::State ms = mask->presentationState();
+        f.add(mask->layerId()).add(mask->contentVersion()).add(mask->m_treeVersion).add(ms.bounds).add(ms.position.x)
+            .add(ms.position.y).add(ms.opacity).add(ms.backgroundColor);
+    }
+
+    auto& record = m_records[layer.layerId()];
+    if (record.pass == 0) {
+        addDamage(box);
+    } else if (record.fingerprint != f.h || record.box != box) {
+        addDamage(record.box);
+        addDamage(box);
+    }
+    record = Record { box, f.h, m_pass };
+
+    // What the sublayers inherit: the group and clip they are painted in.
+    Hash inherit;
+    inherit.add(inherited).add(layer.layerId()).add(s.opacity).add(std::uint64_t(layer.masksToBounds()));
+    if (layer.masksToBounds())
+        for (double v : matrix)
+            inherit.add(v);
+    if (layer.masksToBounds())
+        inherit.add(s.bounds).add(s.cornerRadius).add(std::uint64_t(layer.maskedCorners()));
+    if (layer.mask())
+        inherit.add(f.h);
+    CGRect tree = box;
+    std::uint64_t index = 0;
+    for (const auto& child : layer.sublayers())
+        tree = unite(tree, visit(*child, matrix, Hash(inherit).add(++index).h, animating));
+    layer.m_passBox = box;
+    layer.m_passTreeBox = tree;
+    layer.m_pass = m_pass;
+    return tree;
+}
+
+bool LayerCompositor::prepareSurface(int width, int height)
+{
+    if (m_surface && cairo_surface_get_reference_count(m_surface) > 1) {
+        // An image made from the last frame still shows these pixels.
+        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(copy);
+            return false;
+        }
+        cairo_surface_flush(m_surface);
+        std::memcpy(cairo_image_surface_get_data(copy), cairo_image_surface_get_data(m_surface),
+            std::size_t(cairo_image_surface_get_stride(m_surface)) * std::size_t(height));
+        cairo_surface_mark_dirty(copy);
+        cairo_surface_destroy(m_surface);
+        m_surface = copy;
+    }
+    return true;
+}
+
+UIImagePtr LayerCompositor::compose(const std::vector<Root>& roots, CGSize size, double scale)
+{
+    if (scale <= 0)
+        scale = 1;
+    double pw = std::ceil(size.width * scale - 1e-9), ph = std::ceil(size.height * scale - 1e-9);
+    if (!(pw >= 1 && ph >= 1) || pw > 16384 || ph > 16384)
+        return nullptr;
+    const int width = int(pw), height = int(ph);
+
+    bool sameRoots = roots.size() == m_roots.size();
+    for (std::size_t i = 0; sameRoots && i < roots.size(); ++i)
+        sameRoots = roots[i].layer == m_roots[i].layer && roots[i].matrix == m_roots[i].matrix;
+    bool fresh = !m_surface || size != m_size || scale != m_scale || !sameRoots;
+    if (fresh) {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_surface);
+            m_surface = nullptr;
+            return nullptr;
+        }
+        m_records.clear();
+        m_size = size;
+        m_scale = scale;
+        m_roots = roots;
+    }
+
+    // Pass numbers are unique across compositors: a layer may sit in more
+    // than one picture.
+    static std::uint64_t passes = 0;
+    m_pass = ++passes;
+    m_damage.rects.clear();
+    m_damage.pass = m_pass;
+    if (fresh)
+        m_damage.rects.push_back(CGRect::make(0, 0, pw, ph));
+    std::uint64_t index = 0;
+    for (const auto& root : roots) {
+        const auto& t = root.matrix;
+        const double matrix[6] = { t.a, t.b, t.c, t.d, t.tx, t.ty };
+        visit(*root.layer, matrix, Hash().add(++index).h, false);
+    }
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (it->second.pass != m_pass) {
+            addDamage(it->second.box);
+            it = m_records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    m_lastDamagedArea = 0;
+    for (const auto& r : m_damage.rects)
+        m_lastDamagedArea += r.size.width * r.size.height;
+    if (!m_damage.rects.empty()) {
+        if (!prepareSurface(width, height))
+            return nullptr;
+        cairo_t* cr = cairo_create(m_surface);
+        for (const auto& r : m_damage.rects)
+            cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        {
+            CGContext ctx(cr, size, scale);
+            for (const auto& root : roots) {
+                const auto& t = root.matrix;
+                cairo_matrix_t m;
+                cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+                cairo_set_matrix(cr, &m);
+                root.layer->render(ctx, &m_damage, false);
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+    return std::make_shared<UIImage>(m_surface, scale);
+}

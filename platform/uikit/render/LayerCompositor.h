@@ -1,0 +1,74 @@
+#pragma once
+// LayerCompositor: keeps the picture of one or more layer trees (a view, or
+// the screen's windows) and brings it up to date frame by frame, painting
+// again only the region that changed.
+//
+// Each frame walks the trees first: every visible layer gets its device box
+// (geometry, shadow, recorded content) and a fingerprint of everything that
+// decides its pixels (presented state, device matrix, content version, the
+// group, clip and stacking it sits in). Boxes of layers whose fingerprint or
+// box moved, appeared or went away make the damage; only the damage is
+// cleared and composited again, and layers wholly outside it are skipped.
+// Layer content is replayed from each layer's recording (see CALayer.h).
+//
+// The picture is handed out as an image sharing the compositor's pixels;
+// the next frame copies them first if that image is still held, so images
+// never change after they are made.
+//
+//   LayerCompositor compositor;
+//   auto image = compositor.compose({ { window->layer().get(), matrix } }, size, scale);
+//
+// Thread-safety: main thread only, like the layers.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/uikit/geometry/CGRect.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/layer/CALayer.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class LayerCompositor {
+public:
+    struct Root {
+        CALayer* layer { nullptr };
+        // Device matrix of the root's superlayer space (a, b, c, d, tx, ty),
+        // the scale included.
+        CGAffineTransform matrix;
+    };
+
+    LayerCompositor() = default;
+    ~LayerCompositor();
+    LayerCompositor(const LayerCompositor&) = delete;
+    LayerCompositor& operator=(const LayerCompositor&) = delete;
+
+    // The picture of `roots`, back to front, on a transparent bitmap of
+    // size × scale pixels; null when the size is empty.
+    UIImagePtr compose(const std::vector<Root>& roots, CGSize size, double scale);
+
+    // Device pixels painted by the last compose (0 when nothing changed).
+    double lastDamagedArea() const { return m_lastDamagedArea; }
+
+private:
+    struct Record {
+        CGRect box;
+        std::uint64_t fingerprint { 0 };
+        std::uint64_t pass { 0 };
+    };
+
+    CGRect visit(CALayer& layer, const double parent[6], std::uint64_t inherited, bool animating);
+    void addDamage(const CGRect& box);
+    bool prepareSurface(int width, int height);
+
+    cairo_surface_t* m_surface { nullptr };
+    CGSize m_size;
+    double m_scale { 0 };
+    std::vector<Root> m_roots;
+    std::unordered_map<std::uint64_t, Record> m_records;
+    CALayer::DamageRegion m_damage;
+    std::uint64_t m_pass { 0 };
+    double m_lastDamagedArea { 0 };
+};
