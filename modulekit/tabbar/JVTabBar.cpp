@@ -1,5 +1,7 @@
 #include "modulekit/tabbar/JVTabBar.h"
 
+#include <algorithm>
+
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
 
 JV_REGISTER_CLASS(JVTabBar);
@@ -20,6 +22,16 @@ void JVTabBar::layoutSubviews()
 {
     UITabBar::layoutSubviews();
     const auto& system = systemButtons();
+    if (!m_itemLayout.empty() && m_itemLayout.size() == system.size()) {
+        // Each button centred on its fraction, touching its left neighbour.
+        double edge = 0;
+        for (std::size_t i = 0; i < system.size(); ++i) {
+            double centre = bounds().width() * std::clamp(m_itemLayout[i], 0.0, 1.0);
+            CGRect frame = system[i]->frame();
+            system[i]->setFrame(CGRect::make(edge, frame.origin.y, 2 * (centre - edge), frame.height()));
+            edge = edge + 2 * (centre - edge);
+        }
+    }
     for (std::size_t i = 0; i < m_customButtons.size() && i < system.size(); ++i) {
         auto& button = m_customButtons[i];
         if (!button)

@@ -21,9 +21,15 @@ public:
     const std::vector<std::shared_ptr<JVTabBarCustomButton>>& customButtons() const { return m_customButtons; }
     void setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons);
 
+    // For each system button, the centre as a fraction of the bar's width
+    // (clamped to 0...1); used only when it has one entry per button.
+    const std::vector<double>& itemLayout() const { return m_itemLayout; }
+    void setItemLayout(std::vector<double> layout) { m_itemLayout = std::move(layout); setNeedsLayout(); }
+
     void layoutSubviews() override;
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 
 private:
     std::vector<std::shared_ptr<JVTabBarCustomButton>> m_customButtons;
+    std::vector<double> m_itemLayout;
 };

@@ -7,6 +7,7 @@
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
 #include "modulekit/tabbar/JVTabBarItem.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
+#include "platform/uikit/view/UIScreen.h"
 
 JV_REGISTER_CLASS(JVTabBarController);
 
@@ -20,10 +21,16 @@ JVTabBarCustomBadgeProtocol* badgeViewOf(const JVTabItemAttribute& item)
 
 bool isZero(const UIEdgeInsets& insets) { return insets == UIEdgeInsets {}; }
 
+// Screens with a home indicator get the taller bar.
+constexpr double kTallScreenHeight = 812;
+constexpr double kTallBarHeight = 83;
+constexpr double kBarHeight = 49;
+
 } // namespace
 
 JVTabBarController::JVTabBarController() : m_bar(std::make_shared<JVTabBar>())
 {
+    m_tabBarHeight = UIScreen::mainScreen()->bounds().height() >= kTallScreenHeight ? kTallBarHeight : kBarHeight;
     setTabBar(m_bar);
 }
 
@@ -200,6 +207,10 @@ void JVTabBarController::placeCustomBadgeViews()
 void JVTabBarController::viewDidLayoutSubviews()
 {
     UITabBarController::viewDidLayoutSubviews();
+    if (m_tabBarHeight > 0) {
+        CGRect frame = m_bar->frame();
+        m_bar->setFrame(CGRect::make(frame.origin.x, view()->bounds().height() - m_tabBarHeight, frame.width(), m_tabBarHeight));
+    }
     placeCustomBadgeViews();
 }
 

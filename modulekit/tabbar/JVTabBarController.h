@@ -55,6 +55,11 @@ public:
     void setTabBackgroundColor(UIColorPtr color) override;
     void setTabBackgroundImage(UIImagePtr image) override;
 
+    // 83 on screens at least 812 points high, else 49; 0 or less leaves the
+    // platform's height.
+    double tabBarHeight() const { return m_tabBarHeight; }
+    void setTabBarHeight(double height) { m_tabBarHeight = height; }
+
     // Used for items whose own offset and insets are zero.
     JVTabItemAttribute::Offset itemTitleOffset() const { return m_itemTitleOffset; }
     void setItemTitleOffset(JVTabItemAttribute::Offset offset) { m_itemTitleOffset = offset; }
@@ -92,4 +97,5 @@ private:
     JVTabItemAttribute::Offset m_itemTitleOffset;
     UIEdgeInsets m_itemImageInsets;
     bool m_built { false };
+    double m_tabBarHeight { 0 };
 };
