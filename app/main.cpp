@@ -17,6 +17,16 @@
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "sdk/base/sdk/JVCloudEndpoint.h"
 
+// fontconfig keeps blocks it allocates while scanning font files for the
+// life of the process and drops its own pointers to some of them; in a
+// sanitizer build the leak checker would take them for ours and turn every
+// exit status (a journey's too) into a failure. Nothing of our own is
+// suppressed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 const char* kUsage =

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
+#include "app/basic/JVSmartBasicModuleImpl.h"
 #include "app/basic/JVSmartBasicTask.h"
+#include "foundation/log/JVLogLibraryHost.h"
+#include "foundation/log/JVLogSettings.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/modules/JVDomainQueryModuleImpl.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVLaunchTaskProtocol.h"
@@ -9,6 +16,12 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
+
+[[gnu::used]] static void linkModules()
+{
+    (void)std::make_shared<JVSmartBasicModuleImpl>();
+    (void)std::make_shared<JVDomainQueryModuleImpl>();
+}
 
 namespace {
 
@@ -30,6 +43,11 @@ protected:
 
     void TearDown() override
     {
+        NSRunLoop::runUntilIdle();
+        JVModuleManager::resetFramework();
+        UIApplication::setSharedApplication(nullptr);
+        JVLogLibraryHost::install(nullptr);
+        JVLogSettings::setProvider(nullptr);
         NSBundle::setMainBundle(nullptr);
         JVCustomConfig::resetSharedInstance();
         ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
@@ -39,9 +57,11 @@ protected:
 
     // The brand's bundle: the cloud's security image for the app unless
     // `withImage` is false.
-    void makeBrand(bool withImage)
+    void makeBrand(bool withImage, const char* modules = nullptr)
     {
         auto folder = m_dir / ("Brand" + std::to_string(++m_bundles) + ".app");
+        if (modules)
+            testsupport::writeFile(folder / "config_modules.json", modules);
         testsupport::writeFile(folder / "Info.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
             "<string>com.kalvor.smart.Hoc</string></dict></plist>");
@@ -115,4 +135,20 @@ TEST_F(JVSmartBasicTaskTest, MissingSecurityImageStartsNothing)
     EXPECT_EQ(JarvoSmartSDK::sharedInstance()->appKey(), "");
     EXPECT_EQ(JVEnvConfig::sharedInstance()->appKey(), "");
     EXPECT_FALSE(JarvoSmartCore::hasImageSecret());
+}
+
+TEST_F(JVSmartBasicTaskTest, TheLaunchedAppsOwnRequestsPassTheCloudsSignCheck)
+{
+    makeBrand(true, R"({"modules": ["JVSmartBasicModuleImpl", "JVDomainQueryModuleImpl"]})");
+    JVModuleManager::resetFramework();
+    auto app = std::make_shared<UIApplication>();
+    app->setDelegate(std::make_shared<AppDelegate>());
+    UIApplication::setSharedApplication(app);
+    ASSERT_TRUE(app->launch());
+    // The domain module's launch task asks for the app's link list.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !cloud->receivedCalls("jarvo.m.app.build.common.get").empty(); }, 20.0));
+    auto call = cloud->receivedCalls("jarvo.m.app.build.common.get").front();
+    EXPECT_EQ(call.common["clientId"].stringValue(), kAppKey);
+    EXPECT_EQ(call.common["channel"].stringValue(), "oem");
+    EXPECT_TRUE(call.signatureValid);
 }
