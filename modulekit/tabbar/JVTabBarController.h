@@ -86,7 +86,6 @@ private:
     std::shared_ptr<JVTabItemAttribute> itemOfChild(const UIViewController* child) const;
     bool canBeSelected(std::size_t index);
     void routeBadge(JVTabBarItem& barItem, const std::optional<std::string>& badge);
-    void placeCustomBadgeViews();
 
     std::shared_ptr<JVTabBar> m_bar;
     // Actions this controller added to the custom buttons, removed on rebuild.
