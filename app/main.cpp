@@ -15,10 +15,20 @@
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
 
+// fontconfig keeps blocks it allocates while scanning font files for the
+// life of the process and drops its own pointers to some of them; in a
+// sanitizer build the leak checker would take them for ours and turn every
+// exit status (a journey's too) into a failure. Nothing of our own is
+// suppressed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 const char* kUsage =
-    "usage: kalvorsmart [--bundle DIR] [--data-root DIR] [--headless] [--screenshot FILE.png]\n"
+    "usage: kalvorsmart [--bundle DIR] [--data-root DIR] [--headless] [--screenshot FILE.png] [--drive FILE.json]\n"
     "\n"
     "  --bundle DIR          the brand's bundle folder (default: JV_BUNDLE_DIR or the program's folder)\n"
     "  --data-root DIR       where settings, caches and logs live (default: JV_DATA_ROOT,\n"
@@ -26,6 +36,8 @@ const char* kUsage =
     "  --cloud FILE          talk to the cloud its ready line in FILE describes (default: JV_CLOUD_FILE)\n"
     "  --headless            run without a window (also when there is no display)\n"
     "  --screenshot FILE.png save what the app shows once its launch has settled, then exit\n"
+    "  --drive FILE.json     play the scripted journey in FILE (docs/journeys.md), then exit:\n"
+    "                        0 when every step held, 3 naming the step that did not\n"
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 0.5)\n"
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --help                this text\n";

@@ -1,8 +1,18 @@
 #include "modulekit/tabbar/JVTabBar.h"
 
+#include <algorithm>
+
+#include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
+#include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVTabBar);
+
+namespace {
+
+constexpr double kHomeIndicatorBand = 34;
+
+} // namespace
 
 void JVTabBar::setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons)
 {
@@ -16,18 +26,57 @@ void JVTabBar::setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton
     setNeedsLayout();
 }
 
+void JVTabBar::setCustomBadgeViews(std::vector<std::shared_ptr<UIView>> views)
+{
+    for (auto& view : m_customBadgeViews)
+        if (view && view->superviewPointer() == this)
+            view->removeFromSuperview();
+    m_customBadgeViews = std::move(views);
+    for (auto& view : m_customBadgeViews)
+        if (view)
+            addSubview(view);
+    setNeedsLayout();
+}
+
 void JVTabBar::layoutSubviews()
 {
     UITabBar::layoutSubviews();
     const auto& system = systemButtons();
+    if (!m_itemLayout.empty() && m_itemLayout.size() == system.size()) {
+        // Each button centred on its fraction, touching its left neighbour.
+        double edge = 0;
+        for (std::size_t i = 0; i < system.size(); ++i) {
+            double centre = bounds().width() * std::clamp(m_itemLayout[i], 0.0, 1.0);
+            CGRect frame = system[i]->frame();
+            system[i]->setFrame(CGRect::make(edge, frame.origin.y, 2 * (centre - edge), frame.height()));
+            edge = edge + 2 * (centre - edge);
+        }
+    }
+    // Custom buttons centre on the bar above the home indicator's band.
+    auto* host = window();
+    double band = host && host->safeAreaInsets().bottom > 0 ? kHomeIndicatorBand : 0;
+    double middle = (bounds().height() - band) / 2;
     for (std::size_t i = 0; i < m_customButtons.size() && i < system.size(); ++i) {
         auto& button = m_customButtons[i];
         if (!button)
             continue;
         CGPoint center = system[i]->center();
         CGPoint offset = button->jv_centerOffset();
-        button->setCenter({ center.x + offset.x, center.y + offset.y });
+        button->setCenter({ center.x + offset.x, middle + offset.y });
         bringSubviewToFront(button.get());
+    }
+    for (std::size_t i = 0; i < m_customBadgeViews.size() && i < system.size(); ++i) {
+        auto& view = m_customBadgeViews[i];
+        if (!view)
+            continue;
+        auto* badge = dynamic_cast<JVTabBarCustomBadgeProtocol*>(view.get());
+        CGPoint origin = badge ? badge->originLocation() : CGPoint { 0.5, 0 };
+        CGSize offset = badge ? badge->offset() : CGSize { 5, 5 };
+        CGRect s = system[i]->frame();
+        CGRect b = view->bounds();
+        view->setCenter({ s.origin.x + s.width() * origin.x + offset.width + b.width() / 2,
+            s.origin.y + s.height() * origin.y + offset.height + b.height() / 2 });
+        bringSubviewToFront(view.get());
     }
 }
 

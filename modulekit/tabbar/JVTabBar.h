@@ -1,7 +1,8 @@
 #pragma once
 // JVTabBar: the bar of a JVTabBarController. It carries the tabs' custom
 // buttons over the system buttons and lets them take touches beyond its
-// own top edge, where raised buttons usually reach.
+// own top edge, where raised buttons usually reach, and the tabs' custom
+// badge views on their buttons.
 //
 // Thread-safety: main thread only.
 
@@ -20,10 +21,21 @@ public:
     // One per tab, null where the tab has none.
     const std::vector<std::shared_ptr<JVTabBarCustomButton>>& customButtons() const { return m_customButtons; }
     void setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton>> buttons);
+    // One per tab, null where the tab has none; placed on the tab's system
+    // button by the view's originLocation() and offset().
+    const std::vector<std::shared_ptr<UIView>>& customBadgeViews() const { return m_customBadgeViews; }
+    void setCustomBadgeViews(std::vector<std::shared_ptr<UIView>> views);
+
+    // For each system button, the centre as a fraction of the bar's width
+    // (clamped to 0...1); used only when it has one entry per button.
+    const std::vector<double>& itemLayout() const { return m_itemLayout; }
+    void setItemLayout(std::vector<double> layout) { m_itemLayout = std::move(layout); setNeedsLayout(); }
 
     void layoutSubviews() override;
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 
 private:
     std::vector<std::shared_ptr<JVTabBarCustomButton>> m_customButtons;
+    std::vector<double> m_itemLayout;
+    std::vector<std::shared_ptr<UIView>> m_customBadgeViews;
 };

@@ -6,7 +6,9 @@
 #include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
 #include "modulekit/tabbar/JVTabBarItem.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
+#include "platform/uikit/view/UIScreen.h"
 
 JV_REGISTER_CLASS(JVTabBarController);
 
@@ -20,10 +22,16 @@ JVTabBarCustomBadgeProtocol* badgeViewOf(const JVTabItemAttribute& item)
 
 bool isZero(const UIEdgeInsets& insets) { return insets == UIEdgeInsets {}; }
 
+// Screens with a home indicator get the taller bar.
+constexpr double kTallScreenHeight = 812;
+constexpr double kTallBarHeight = 83;
+constexpr double kBarHeight = 49;
+
 } // namespace
 
 JVTabBarController::JVTabBarController() : m_bar(std::make_shared<JVTabBar>())
 {
+    m_tabBarHeight = UIScreen::mainScreen()->bounds().height() >= kTallScreenHeight ? kTallBarHeight : kBarHeight;
     setTabBar(m_bar);
 }
 
@@ -67,6 +75,20 @@ void JVTabBarController::buildTabs()
     if (source) {
         normalTitle = source->jv_tabItemTitleTextAttributesForState(UIControlStateNormal);
         selectedTitle = source->jv_tabItemTitleTextAttributesForState(UIControlStateSelected);
+    }
+    // The brand's appearance stands in where the answers leave a colour open.
+    auto appearance = JVTheme::appearance();
+    if (!normalTitle && appearance) {
+        normalTitle = NSTextAttributes {};
+        normalTitle->foregroundColor = appearance->tabItemNormalTitleColor;
+    }
+    if (!selectedTitle || !selectedTitle->foregroundColor) {
+        NSTextAttributes selected = selectedTitle.value_or(NSTextAttributes {});
+        UIColorPtr colour = appearance ? appearance->tabItemSelectedTitleColor : nullptr;
+        if (!colour && appearance)
+            colour = appearance->tabBarTintColor;
+        selected.foregroundColor = colour ? colour : UIColor::redColor();
+        selectedTitle = selected;
     }
 
     std::vector<std::shared_ptr<UIViewController>> children;
@@ -126,11 +148,10 @@ void JVTabBarController::buildTabs()
         children.push_back(std::make_shared<UIViewController>());
     setViewControllers(children);
     m_bar->setCustomButtons(std::move(buttons));
-    const auto& system = m_bar->systemButtons();
-    for (std::size_t i = 0; i < m_items.size() && i < system.size(); ++i)
-        if (auto view = m_items[i]->customBadgeView())
-            system[i]->addSubview(view);
-    placeCustomBadgeViews();
+    std::vector<std::shared_ptr<UIView>> badgeViews;
+    for (const auto& item : m_items)
+        badgeViews.push_back(item->customBadgeView());
+    m_bar->setCustomBadgeViews(std::move(badgeViews));
 
     if (!m_items.empty()) {
         std::size_t start = source ? source->jv_defaultTabIndex() : 0;
@@ -183,24 +204,13 @@ void JVTabBarController::routeBadge(JVTabBarItem& barItem, const std::optional<s
         item->setBadgeValue(badge);
 }
 
-void JVTabBarController::placeCustomBadgeViews()
-{
-    const auto& system = m_bar->systemButtons();
-    for (std::size_t i = 0; i < m_items.size() && i < system.size(); ++i) {
-        auto view = m_items[i]->customBadgeView();
-        if (!view)
-            continue;
-        system[i]->layoutIfNeeded();
-        // Where the system badge would sit: on the image's top right corner.
-        CGRect image = system[i]->imageView()->frame();
-        view->setCenter({ image.maxX(), image.minY() + view->bounds().height() / 2 - 2 });
-    }
-}
-
 void JVTabBarController::viewDidLayoutSubviews()
 {
     UITabBarController::viewDidLayoutSubviews();
-    placeCustomBadgeViews();
+    if (m_tabBarHeight > 0) {
+        CGRect frame = m_bar->frame();
+        m_bar->setFrame(CGRect::make(frame.origin.x, view()->bounds().height() - m_tabBarHeight, frame.width(), m_tabBarHeight));
+    }
 }
 
 std::shared_ptr<UIView> JVTabBarController::systemTabButtonAtIndex(std::size_t index) const

@@ -55,6 +55,11 @@ public:
     void setTabBackgroundColor(UIColorPtr color) override;
     void setTabBackgroundImage(UIImagePtr image) override;
 
+    // 83 on screens at least 812 points high, else 49; 0 or less leaves the
+    // platform's height.
+    double tabBarHeight() const { return m_tabBarHeight; }
+    void setTabBarHeight(double height) { m_tabBarHeight = height; }
+
     // Used for items whose own offset and insets are zero.
     JVTabItemAttribute::Offset itemTitleOffset() const { return m_itemTitleOffset; }
     void setItemTitleOffset(JVTabItemAttribute::Offset offset) { m_itemTitleOffset = offset; }
@@ -81,7 +86,6 @@ private:
     std::shared_ptr<JVTabItemAttribute> itemOfChild(const UIViewController* child) const;
     bool canBeSelected(std::size_t index);
     void routeBadge(JVTabBarItem& barItem, const std::optional<std::string>& badge);
-    void placeCustomBadgeViews();
 
     std::shared_ptr<JVTabBar> m_bar;
     // Actions this controller added to the custom buttons, removed on rebuild.
@@ -92,4 +96,5 @@ private:
     JVTabItemAttribute::Offset m_itemTitleOffset;
     UIEdgeInsets m_itemImageInsets;
     bool m_built { false };
+    double m_tabBarHeight { 0 };
 };

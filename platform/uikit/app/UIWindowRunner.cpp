@@ -13,6 +13,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -60,6 +61,9 @@ Result<UIWindowRunner::Options> UIWindowRunner::parseArguments(int argc, char** 
             JV_TRY(const char* path, value(a));
             o.screenshot = path;
             o.headless = true;
+        } else if (std::strcmp(a, "--drive") == 0) {
+            JV_TRY(const char* path, value(a));
+            o.drive = path;
         } else if (std::strcmp(a, "--settle") == 0) {
             JV_TRY(const char* text, value(a));
             JV_TRY(o.settleSeconds, parseNumber(a, text));
@@ -131,11 +135,37 @@ int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options
         }
         return 0;
     }
-    if (!options.headless && desktopAvailable())
-        return runDesktop(app, options);
+    int status = 0;
+    std::shared_ptr<UIJourneyPlayer> journey;
+    if (options.drive) {
+        auto loaded = UIJourneyPlayer::fromFile(*options.drive);
+        if (!loaded) {
+            std::fprintf(stderr, "journey: %s\n", loaded.error().message().c_str());
+            app->terminate();
+            return 2;
+        }
+        journey = *loaded;
+        // Steps wait for what they need ("waitFor"), so the journey starts
+        // with the run loop.
+        DispatchQueue::main()->async([journey, &status] {
+            journey->play([&status](const UIJourneyPlayer::Outcome& outcome) {
+                if (outcome.passed) {
+                    std::fprintf(stderr, "journey passed: %zu steps\n", outcome.stepsRun);
+                } else {
+                    std::fprintf(stderr, "journey failed at %s\n", outcome.failure.c_str());
+                    status = 3;
+                }
+                NSRunLoop::stop();
+            });
+        });
+    }
+    if (!options.headless && desktopAvailable()) {
+        int desktop = runDesktop(app, options);
+        return status != 0 ? status : desktop;
+    }
     NSRunLoop::run();
     app->terminate();
-    return 0;
+    return status;
 }
 
 #ifdef JV_HAVE_SDL_HEADERS

@@ -11,6 +11,11 @@
 // main queue idle and nothing animating for --settle seconds, at most
 // 15 s), writes the screen there, and ends the app.
 //
+// With --drive FILE.json it plays that journey (UIJourneyPlayer) once the
+// launch has settled, headless or in the window, and ends the app: exit
+// status 0 when every step held, 3 naming the failed step on stderr, 2 for
+// a journey file it cannot read.
+//
 // The loop ends with NSRunLoop::stop() (a signal, closing the window).
 // Main thread only.
 
@@ -28,6 +33,7 @@ public:
     struct Options {
         bool headless { false };
         std::optional<std::filesystem::path> screenshot;
+        std::optional<std::filesystem::path> drive;
         // How long the screen must stay still to count as settled.
         double settleSeconds { 0.5 };
         double maxSettleSeconds { 15 };

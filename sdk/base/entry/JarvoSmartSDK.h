@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSURLSessionConfiguration.h"
 #include "platform/foundation/Value.h"
@@ -67,6 +68,13 @@ public:
     // environment string of JVEnvConfig.
     std::int64_t env() const;
     void setEnv(std::int64_t env);
+
+    // The start: the app key and secret with the security image ("t_s.bmp"
+    // of the main bundle, "t_s_daily.bmp" in the daily environment, or
+    // configPath()) go to the core and the environment, so every request
+    // carries the key and a sign the cloud accepts. A missing image fails
+    // and changes nothing (JarvoSmartSDKStart.cpp).
+    Status startWithAppKey(const std::string& appKey, const std::string& secretKey);
 
     // Given to the start; empty before it.
     std::string appKey() const;

@@ -235,7 +235,11 @@ TEST_F(JVTabBarControllerTest, BadgesGoThroughTheDelegateToTheBadgeViewOrTheBar)
     show();
     const auto& children = tabs->viewControllers();
     EXPECT_EQ(children[0]->tabBarItem()->badgeValue(), "new") << "a badge the item brings shows at once";
-    EXPECT_EQ(badgeView->superviewPointer(), tabs->systemTabButtonAtIndex(1).get());
+    // On the bar, its top-left corner at (0.5, 0) of the tab's button plus (5, 5).
+    EXPECT_EQ(badgeView->superviewPointer(), tabs->tabBar().get());
+    CGRect button = tabs->systemTabButtonAtIndex(1)->frame();
+    EXPECT_DOUBLE_EQ(badgeView->frame().origin.x, button.origin.x + button.width() * 0.5 + 5);
+    EXPECT_DOUBLE_EQ(badgeView->frame().origin.y, button.origin.y + 5);
 
     children[1]->tabBarItem()->setBadgeValue("3");
     EXPECT_EQ(badgeView->shown, "3");

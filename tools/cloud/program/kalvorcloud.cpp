@@ -44,12 +44,14 @@ struct Arguments {
     std::string appSecret;
     std::string bundleId;
     std::string securityImage;
+    // Answer the certificate service with the server certificate's pins.
+    bool pinCertificates { false };
 };
 
 constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
-    "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]]\n";
+    "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -73,6 +75,8 @@ Arguments parse(int argc, char** argv)
         };
         if (flag == "--data-dir")
             args.dataDir = next();
+        else if (flag == "--pin-certificates")
+            args.pinCertificates = true;
         else if (flag == "--port")
             args.options.port = std::uint16_t(std::stoi(next()));
         else if (flag == "--bind")
@@ -178,6 +182,11 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << registered.error().description() << "\n";
         return 1;
     }
+    if (args.pinCertificates)
+        if (auto pinned = cloud.pinServerCertificate(); !pinned) {
+            std::cerr << "kalvorcloud: " << pinned.error().description() << "\n";
+            return 1;
+        }
     auto demo = CloudDemo::seed(cloud);
     if (!demo) {
         std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
@@ -204,6 +213,7 @@ int main(int argc, char** argv)
         { "demoCountryCode", CloudDemo::kCountryCode },
     });
     ready.set("demoDevicesFile", demoDevices.string());
+    ready.set("pinned", args.pinCertificates);
     if (const auto* broker = cloud.brokerAccess()) {
         ready.set("mqttHost", broker->options().hostName);
         ready.set("mqttAddress", broker->options().address);

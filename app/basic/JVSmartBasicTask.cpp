@@ -1,0 +1,26 @@
+#include "app/basic/JVSmartBasicTask.h"
+
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/log/JVLogger.h"
+#include "modulekit/JVClassMethodTable.h"
+#include "modulekit/JVCustomConfig.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+
+JV_REGISTER_CLASS(JVSmartBasicTask);
+JV_REGISTER_CLASS_METHOD(JVSmartBasicTask, JVLaunchTaskProtocol::kRunModeSelector, &JVSmartBasicTask::runMode);
+
+void JVSmartBasicTask::start()
+{
+    JVSLKVOperator::createKVInstance();
+    auto oem = JVCustomConfig::sharedInstance();
+    auto sdk = JarvoSmartSDK::sharedInstance();
+    sdk->setAppGroupId(oem ? oem->appGroupName().value_or("") : std::string());
+    sdk->setValue(Value(oem && oem->needBleMesh()), "bleMeshEnable");
+    sdk->setValue(Value(oem && oem->sslPinning()), JarvoSmartSDK::kSSLPinningKey);
+    sdk->setChannel("oem");
+    sdk->setEnv(JarvoSmartSDK::kEnvRelease);
+    auto started = sdk->startWithAppKey(oem ? oem->jvAppKey().value_or("") : std::string(),
+        oem ? oem->jvAppSecret().value_or("") : std::string());
+    if (!started)
+        JVLOG(3, "JVSmartBasicModule", "SDK start failed: %s", started.error().localizedDescription().c_str());
+}

@@ -1,0 +1,63 @@
+#pragma once
+// JVSplashViewController: the splash screen: the advertisement's media
+// above a white band with the app icon, a "skip" button with the seconds
+// left, and a countdown on the platform clock (0.2 s ticks) that ends the
+// splash when it runs out. A tap anywhere follows the advertisement's link.
+// Going to the background stops the countdown; coming back resumes it with
+// the time that was left.
+//
+// Thread-safety: main thread only.
+
+#include <limits>
+#include <memory>
+
+#include "app/splash/JVSplashModel.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UIViewController.h"
+
+class JVSplashModuleImpl;
+class UIButton;
+class UIImageView;
+class UILabel;
+
+class JVSplashViewController : public UIViewController {
+    JV_CLASS(JVSplashViewController, UIViewController)
+public:
+    static constexpr const char* kSkipButtonIdentifier = "jv_splash_skip";
+    static constexpr double kTick = 0.2;
+
+    explicit JVSplashViewController(JVSplashModel splash = {});
+
+    const JVSplashModel& splash() const { return m_splash; }
+    void setDelegate(std::weak_ptr<JVSplashModuleImpl> delegate) { m_delegate = std::move(delegate); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void startTimer(double seconds);
+    void stopTimer();
+    void skipButtonAction(UIButton* sender);
+    void jumpAction();
+    void appEnterBackground();
+    void appEnterForeground();
+    void timerCountDownAction();
+    // A route text as a URL text: "://x" and "x" get the fake route scheme.
+    static std::string URLWithRoute(const std::string& route);
+
+    double remainTime() const { return m_remainTime; }
+    std::shared_ptr<UILabel> remainLabel() const { return m_remainLabel; }
+
+private:
+    void initUI();
+
+    JVSplashModel m_splash;
+    std::weak_ptr<JVSplashModuleImpl> m_delegate;
+    std::shared_ptr<UIButton> m_skipBtn;
+    std::shared_ptr<UILabel> m_remainLabel;
+    std::shared_ptr<UIImageView> m_splashImageView;
+    std::shared_ptr<UIImageView> m_logoImageView;
+    std::shared_ptr<NSTimer> m_timer;
+    double m_expireTime { 0 };
+    double m_remainTime { std::numeric_limits<double>::max() };
+    bool m_finished { false };
+};

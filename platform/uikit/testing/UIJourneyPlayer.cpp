@@ -1,0 +1,231 @@
+#include "platform/uikit/testing/UIJourneyPlayer.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/uikit/controllers/UINavigationBar.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+NSError journeyError(long code, std::string message) { return NSError("UIJourneyPlayer", code, std::move(message)); }
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+std::shared_ptr<UIView> findTarget(const std::string& text)
+{
+    if (auto view = UITestDriver::findViewWithAccessibilityIdentifier(text))
+        return view;
+    return UITestDriver::findViewWithText(text);
+}
+
+bool visibleOnScreen(const UIView& view)
+{
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    return true;
+}
+
+// The front-most back button: the navigation kit's ("jv_back"), else a
+// navigation bar's own.
+std::shared_ptr<UIView> findBackButton()
+{
+    if (auto back = UITestDriver::findViewWithAccessibilityIdentifier("jv_back"))
+        return back;
+    std::function<std::shared_ptr<UIView>(const std::shared_ptr<UIView>&)> search
+        = [&](const std::shared_ptr<UIView>& view) -> std::shared_ptr<UIView> {
+        const auto& subviews = view->subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            if (auto found = search(*it))
+                return found;
+        if (auto bar = std::dynamic_pointer_cast<UINavigationBar>(view))
+            if (auto button = bar->backButton(); button && visibleOnScreen(*button))
+                return button;
+        return nullptr;
+    };
+    auto windows = UIWindow::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (!(*it)->isHidden())
+            if (auto found = search(*it))
+                return found;
+    return nullptr;
+}
+
+Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
+{
+    using Kind = UIJourneyPlayer::Step::Kind;
+    std::string where = "step " + std::to_string(number);
+    if (!entry.isDictionary())
+        return std::unexpected(journeyError(2, where + ": not an object"));
+    struct Known {
+        const char* key;
+        Kind kind;
+    };
+    static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
+        { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
+        { "screenshot", Kind::Screenshot } };
+    std::optional<UIJourneyPlayer::Step> step;
+    for (const auto& known : kKinds) {
+        if (!entry.contains(known.key))
+            continue;
+        if (step)
+            return std::unexpected(journeyError(2, where + ": more than one action"));
+        const Value& v = entry[known.key];
+        UIJourneyPlayer::Step s { known.kind, {}, 0, {} };
+        if (known.kind == Kind::Wait) {
+            if (!v.isNumber() || v.doubleValue() < 0)
+                return std::unexpected(journeyError(2, where + ": \"wait\" needs seconds"));
+            s.seconds = v.doubleValue();
+            s.name = where + " (wait " + v.stringValue() + ")";
+        } else if (known.kind == Kind::Back) {
+            if (!v.boolValue())
+                return std::unexpected(journeyError(2, where + ": \"back\" must be true"));
+            s.name = where + " (back)";
+        } else {
+            if (!v.isString() || (v.stringValue().empty() && known.kind != Kind::Type))
+                return std::unexpected(journeyError(2, where + ": \"" + known.key + "\" needs a text"));
+            s.text = v.stringValue();
+            s.name = where + " (" + known.key + " " + inQuotes(s.text) + ")";
+        }
+        if (known.kind == Kind::WaitFor) {
+            const Value& timeout = entry["timeout"];
+            s.seconds = timeout.isNumber() && timeout.doubleValue() > 0 ? timeout.doubleValue()
+                                                                         : UIJourneyPlayer::kDefaultWaitForTimeout;
+        }
+        step = s;
+    }
+    if (!step)
+        return std::unexpected(journeyError(2, where + ": no known action"));
+    return *step;
+}
+
+} // namespace
+
+Result<std::shared_ptr<UIJourneyPlayer>> UIJourneyPlayer::fromValue(const Value& journey,
+    std::filesystem::path baseDirectory)
+{
+    const Value& steps = journey["steps"];
+    if (!steps.isArray() || steps.count() == 0)
+        return std::unexpected(journeyError(1, "a journey needs a non-empty \"steps\" array"));
+    auto player = std::make_shared<UIJourneyPlayer>();
+    player->m_base = std::move(baseDirectory);
+    for (std::size_t i = 0; i < steps.count(); ++i) {
+        JV_TRY(auto step, parseStep(steps[i], i + 1));
+        player->m_steps.push_back(std::move(step));
+    }
+    return player;
+}
+
+Result<std::shared_ptr<UIJourneyPlayer>> UIJourneyPlayer::fromFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::unexpected(journeyError(3, "cannot read " + path.string()));
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = Value::fromJSON(text.str());
+    if (!parsed)
+        return std::unexpected(journeyError(3, path.string() + ": " + parsed.error().localizedDescription()));
+    return fromValue(*parsed, path.parent_path());
+}
+
+void UIJourneyPlayer::play(std::function<void(const Outcome&)> done)
+{
+    m_done = std::move(done);
+    m_index = 0;
+    m_stepStart = -1;
+    std::weak_ptr<UIJourneyPlayer> weak = weak_from_this();
+    m_timer = NSTimer::scheduledTimer(kTick, true, [weak] {
+        if (auto self = weak.lock())
+            self->tick();
+    });
+}
+
+void UIJourneyPlayer::tick()
+{
+    if (m_finished)
+        return;
+    if (m_index >= m_steps.size()) {
+        finish(true, {});
+        return;
+    }
+    double now = Clock::current().monotonicNow();
+    if (m_stepStart < 0)
+        m_stepStart = now;
+    const Step& step = m_steps[m_index];
+    auto result = runStep(step, now - m_stepStart);
+    if (!result)
+        return;
+    if (!*result) {
+        finish(false, step.name + ": " + result->error().message());
+        return;
+    }
+    ++m_index;
+    m_outcome.stepsRun = m_index;
+    m_stepStart = -1;
+}
+
+std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
+{
+    using Kind = Step::Kind;
+    switch (step.kind) {
+    case Kind::Tap: {
+        auto view = findTarget(step.text);
+        if (!view)
+            return elapsed < kFindTimeout ? std::nullopt
+                                          : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+        return UITestDriver::tapView(*view);
+    }
+    case Kind::Type:
+        return UITestDriver::typeText(step.text);
+    case Kind::WaitFor:
+    case Kind::Expect: {
+        if (findTarget(step.text))
+            return Status {};
+        double limit = step.kind == Kind::WaitFor ? step.seconds : kFindTimeout;
+        if (elapsed < limit)
+            return std::nullopt;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", limit);
+        return std::unexpected(journeyError(5, inQuotes(step.text) + " did not show within " + seconds + " s"));
+    }
+    case Kind::ExpectNot:
+        if (findTarget(step.text))
+            return std::unexpected(journeyError(6, inQuotes(step.text) + " is on screen"));
+        return Status {};
+    case Kind::Back: {
+        auto back = findBackButton();
+        if (!back)
+            return elapsed < kFindTimeout ? std::nullopt
+                                          : std::optional<Status>(std::unexpected(journeyError(7, "no back button on screen")));
+        return UITestDriver::tapView(*back);
+    }
+    case Kind::Wait:
+        if (elapsed < step.seconds)
+            return std::nullopt;
+        return Status {};
+    case Kind::Screenshot: {
+        std::filesystem::path path = step.text;
+        if (path.is_relative() && !m_base.empty())
+            path = m_base / path;
+        return UITestDriver::saveScreenshot(path);
+    }
+    }
+    return Status {};
+}
+
+void UIJourneyPlayer::finish(bool passed, std::string failure)
+{
+    m_finished = true;
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    m_outcome.passed = passed;
+    m_outcome.failure = std::move(failure);
+    if (auto done = std::move(m_done))
+        DispatchQueue::main()->async([done, outcome = m_outcome] { done(outcome); });
+}

@@ -1,0 +1,82 @@
+#pragma once
+// UIJourneyPlayer: plays a scripted journey (a JSON file) through the
+// screens, as a person would, with UITestDriver's real hit testing:
+//
+//   {"steps": [
+//     {"waitFor": "Devices", "timeout": 10},
+//     {"tap": "jv_tab_home"},            // accessibility id or visible text
+//     {"type": "Lamp"},                  // to the first responder
+//     {"expect": "Lamp"}, {"expectNot": "Error"},
+//     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"}
+//   ]}
+//
+// Steps run one after the other on the main run loop, driven by timers on
+// the platform clock, so the app keeps drawing (and, in a window, keeps
+// taking input) while a journey plays; a test moves a ManualClock instead.
+// The first step that does not hold ends the journey; the outcome names it
+// ("step 3 (tap \"Log in\"): nothing on screen shows \"Log in\"").
+// docs/journeys.md describes the format.
+//
+//   auto journey = UIJourneyPlayer::fromFile("smoke.json");
+//   (*journey)->play([](const UIJourneyPlayer::Outcome& o) { exit(o.passed ? 0 : 3); });
+//
+// Thread-safety: main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class UIJourneyPlayer : public std::enable_shared_from_this<UIJourneyPlayer> {
+public:
+    static constexpr double kTick = 0.05;
+    static constexpr double kDefaultWaitForTimeout = 10;
+    // How long a tap target or an expected view may take to show up.
+    static constexpr double kFindTimeout = 2;
+
+    struct Step {
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot };
+        Kind kind;
+        std::string text;
+        double seconds { 0 };
+        // "step N (tap \"x\")"
+        std::string name;
+    };
+    struct Outcome {
+        bool passed { false };
+        std::size_t stepsRun { 0 };
+        // Empty when passed.
+        std::string failure;
+    };
+
+    // Screenshots land relative to `baseDirectory`.
+    static Result<std::shared_ptr<UIJourneyPlayer>> fromValue(const Value& journey,
+        std::filesystem::path baseDirectory = {});
+    static Result<std::shared_ptr<UIJourneyPlayer>> fromFile(const std::filesystem::path& path);
+
+    const std::vector<Step>& steps() const { return m_steps; }
+    // Starts the journey; `done` runs once, on the main queue.
+    void play(std::function<void(const Outcome&)> done);
+    bool isFinished() const { return m_finished; }
+    const Outcome& outcome() const { return m_outcome; }
+
+private:
+    void tick();
+    // nullopt: not finished yet; else the step's result.
+    std::optional<Status> runStep(const Step& step, double elapsed);
+    void finish(bool passed, std::string failure);
+
+    std::vector<Step> m_steps;
+    std::filesystem::path m_base;
+    std::size_t m_index { 0 };
+    double m_stepStart { -1 };
+    std::shared_ptr<NSTimer> m_timer;
+    std::function<void(const Outcome&)> m_done;
+    Outcome m_outcome;
+    bool m_finished { false };
+};

@@ -1,0 +1,438 @@
+#include <gtest/gtest.h>
+
+#include "app/application/JVLoginUnavailableViewController.h"
+#include "app/application/JVSmartApplicationModuleImpl.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/JVModuleTabBarBlueprint.h"
+#include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/services/JVAppleReviewProtocol.h"
+#include "modulekit/services/JVIdentificationProtocol.h"
+#include "modulekit/services/JVModuleMainLoginProtocol.h"
+#include "modulekit/services/JVPushNotificationProtocol.h"
+#include "modulekit/services/JVReleaseDebuggerProtocol.h"
+#include "modulekit/services/JVSocialProtocol.h"
+#include "modulekit/services/JVSplashProtocol.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIApplicationShortcutItem.h"
+#include "platform/uikit/controllers/UITabBarController.h"
+#include "platform/uikit/view/UIResponder.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// What the test services answer; each test sets what it needs.
+struct World {
+    bool splashEnabled { false };
+    bool splashShowing { false };
+    std::function<void()> splashFinish;
+    bool review { false };
+    bool gesture { false };
+    bool unlocked { true };
+    std::function<void()> unlockTask;
+    bool debugAlert { false };
+    bool debugShowing { false };
+    std::function<void()> agreeTask;
+    JVModuleMainLoginProtocol::Screen login;
+    std::vector<Bytes> tokens;
+    std::vector<std::string> socialURLs;
+    std::shared_ptr<UIViewController> splashVC = std::make_shared<UIViewController>();
+    std::shared_ptr<UIViewController> lockVC = std::make_shared<UIViewController>();
+    std::shared_ptr<UIViewController> reviewVC = std::make_shared<UIViewController>();
+    std::shared_ptr<UIViewController> debugVC = std::make_shared<UIViewController>();
+};
+World world;
+
+class TSplash : public NSObject, public JVSplashProtocol {
+    JV_CLASS(TSplash, NSObject)
+public:
+    bool enableSplash() override { return std::exchange(world.splashEnabled, false); }
+    std::shared_ptr<UIViewController> splashViewController() override { return world.splashVC; }
+    bool isShowing() const override { return world.splashShowing; }
+    void setFinishTask(std::function<void()> task) override { world.splashFinish = std::move(task); }
+};
+JV_REGISTER_CLASS(TSplash);
+
+class TLock : public NSObject, public JVIdentificationProtocol {
+    JV_CLASS(TLock, NSObject)
+public:
+    bool enableGesture() override { return world.gesture; }
+    std::shared_ptr<UIViewController> gestureViewController() override { return world.lockVC; }
+    bool isScreenUnlock() override { return world.unlocked; }
+    void unlockTask(std::function<void()> task) override { world.unlockTask = std::move(task); }
+};
+JV_REGISTER_CLASS(TLock);
+
+class TReview : public NSObject, public JVAppleReviewProtocol {
+    JV_CLASS(TReview, NSObject)
+public:
+    bool inAppleReviewMode() override { return world.review; }
+    std::shared_ptr<UIViewController> singlePanelViewController() override { return world.reviewVC; }
+};
+JV_REGISTER_CLASS(TReview);
+
+class TDebugger : public NSObject, public JVReleaseDebuggerProtocol {
+    JV_CLASS(TDebugger, NSObject)
+public:
+    bool needShowLaunchDebugAlert() override { return world.debugAlert; }
+    std::shared_ptr<UIViewController> debugAlertVC() override { return world.debugVC; }
+    bool isShowingDebugAlertVC() override { return world.debugShowing; }
+    void agreeTask(std::function<void()> task) override { world.agreeTask = std::move(task); }
+};
+JV_REGISTER_CLASS(TDebugger);
+
+class TLogin : public NSObject, public JVModuleMainLoginProtocol {
+    JV_CLASS(TLogin, NSObject)
+public:
+    Screen mainLoginViewController() override { return world.login; }
+};
+JV_REGISTER_CLASS(TLogin);
+
+class TLoginScreen : public UIViewController {
+    JV_CLASS(TLoginScreen, UIViewController)
+};
+JV_REGISTER_CLASS(TLoginScreen);
+
+class TPush : public NSObject, public JVPushNotificationProtocol {
+    JV_CLASS(TPush, NSObject)
+public:
+    void didRegisterForRemoteNotificationsWithDeviceToken(const Bytes& token) override { world.tokens.push_back(token); }
+    void didFailToRegisterForRemoteNotificationsWithError(const NSError&) override { }
+    void didReceiveRemoteNotification(const Value&, std::function<void(UIBackgroundFetchResult)> completion) override
+    {
+        if (completion)
+            completion(UIBackgroundFetchResult::NewData);
+    }
+};
+JV_REGISTER_CLASS(TPush);
+
+class TSocial : public NSObject, public JVSocialProtocol {
+    JV_CLASS(TSocial, NSObject)
+public:
+    void registerWithType(int, const std::string&, const std::string&) override { }
+    bool application_openURL_options(const std::string& url, const Value&) override
+    {
+        world.socialURLs.push_back(url);
+        return false;
+    }
+    std::optional<bool> application_continueUserActivity(const NSUserActivity& activity) override
+    {
+        world.socialURLs.push_back(activity.webpageURL);
+        return true;
+    }
+};
+JV_REGISTER_CLASS(TSocial);
+
+// Records every route it is asked to open.
+class TRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(TRoutes, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string& path, const Value& params) override
+    {
+        opened.emplace_back(host + path, params);
+        return true;
+    }
+    std::vector<std::pair<std::string, Value>> opened;
+};
+JV_REGISTER_CLASS(TRoutes);
+
+class TAppDelegate : public UIResponder, public UIApplicationDelegate {
+    JV_CLASS(TAppDelegate, UIResponder)
+public:
+    std::shared_ptr<UIWindow> window() const override { return m_window; }
+    void setWindow(std::shared_ptr<UIWindow> window) override { m_window = std::move(window); }
+    std::shared_ptr<UIWindow> m_window;
+};
+JV_REGISTER_CLASS(TAppDelegate);
+
+class JVSmartApplicationModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world = World {};
+        clock = ManualClock::install(1'800'000'000.0);
+        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
+        NSUserDefaults::resetStandardUserDefaults();
+        testsupport::writeFile(m_dir / "Brand.app/Info.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+            "<string>com.kalvor.smart</string></dict></plist>");
+        testsupport::writeFile(m_dir / "Brand.app/custom.json", R"({"app_scheme": "KalvorSmart"})");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Brand.app").string()));
+        JVModuleManager::resetFramework();
+        JarvoUser::clearUserInfo();
+        app = std::make_shared<UIApplication>();
+        app->setDelegate(std::make_shared<TAppDelegate>());
+        UIApplication::setSharedApplication(app);
+        JVModule::registService("JVSmartApplicationModuleImpl", JVModuleApplicationBlueprint::kProtocolName);
+        module = std::dynamic_pointer_cast<JVSmartApplicationModuleImpl>(
+            JVModule::serviceOfProtocol(JVModuleApplicationBlueprint::kProtocolName));
+        routes = std::make_shared<TRoutes>();
+        for (const char* route : { "messageCenter", "smartCategory", "device", "jv_google_binding", "jv_alexa_binding" })
+            JVModule::routeService()->registRoute(route, routes);
+    }
+
+    void TearDown() override
+    {
+        NSRunLoop::runUntilIdle();
+        JarvoUser::clearUserInfo();
+        JVModuleManager::resetFramework();
+        UIApplication::setSharedApplication(nullptr);
+        NSBundle::setMainBundle(nullptr);
+        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
+        NSUserDefaults::resetStandardUserDefaults();
+    }
+
+    static void signIn() { JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s-1" }, { "uid", "u-1" } }), 0); }
+
+    static void serve(const char* cls, const char* protocol) { JVModule::registService(cls, protocol); }
+
+    static std::shared_ptr<JVTabItemAttribute> tab(const std::string& title)
+    {
+        auto item = std::make_shared<JVTabItemAttribute>();
+        item->setItemTitle(title);
+        item->setViewController(std::make_shared<UIViewController>());
+        return item;
+    }
+
+    // The controller inside the root: the root itself, or a navigation
+    // controller's first one.
+    std::shared_ptr<UIViewController> shownRoot(bool* wrapped = nullptr)
+    {
+        auto root = module->currentRootViewController();
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(root);
+        if (wrapped)
+            *wrapped = nav != nullptr;
+        return nav && !nav->viewControllers().empty() ? nav->viewControllers().front() : root;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    testsupport::TempDir m_dir;
+    std::string m_previousRoot;
+    std::shared_ptr<UIApplication> app;
+    std::shared_ptr<JVSmartApplicationModuleImpl> module;
+    std::shared_ptr<TRoutes> routes;
+};
+
+} // namespace
+
+TEST_F(JVSmartApplicationModuleTest, RootDecisionForEachState)
+{
+    auto login = std::make_shared<UIViewController>();
+    auto tabA = tab("Home"), tabB = tab("Me");
+    enum class Expect { Unavailable, Login, LoginClass, Plain, TabA, TabBar, Lock, Review, Debug, Splash };
+    struct Case {
+        const char* name;
+        bool signedIn;
+        std::function<void()> arrange;
+        Expect expect;
+        bool wrapped;
+    };
+    const Case cases[] = {
+        { "signed out, no login module", false, [] {}, Expect::Unavailable, true },
+        { "signed out, login controller", false,
+            [&] { serve("TLogin", JVModuleMainLoginProtocol::kProtocolName); world.login.controller = login; },
+            Expect::Login, true },
+        { "signed out, login class", false,
+            [] { serve("TLogin", JVModuleMainLoginProtocol::kProtocolName); world.login.controllerClass = "TLoginScreen"; },
+            Expect::LoginClass, true },
+        { "signed in, no tabs", true, [] {}, Expect::Plain, true },
+        { "signed in, one tab", true, [&] { JVModule::tabService()->setTabItemAttributes(JVModuleTabBarBlueprint::Items { tabA }); },
+            Expect::TabA, true },
+        { "signed in, two tabs", true,
+            [&] { JVModule::tabService()->setTabItemAttributes(JVModuleTabBarBlueprint::Items { tabA, tabB }); },
+            Expect::TabBar, false },
+        { "signed in, app lock", true,
+            [] { serve("TLock", JVIdentificationProtocol::kProtocolName); world.gesture = true; }, Expect::Lock, true },
+        { "signed in, review mode before the lock", true,
+            [] {
+                serve("TLock", JVIdentificationProtocol::kProtocolName);
+                serve("TReview", JVAppleReviewProtocol::kProtocolName);
+                world.gesture = world.review = true;
+            },
+            Expect::Review, true },
+        { "review mode skips the splash", true,
+            [] {
+                serve("TReview", JVAppleReviewProtocol::kProtocolName);
+                serve("TSplash", JVSplashProtocol::kProtocolName);
+                world.review = world.splashEnabled = true;
+            },
+            Expect::Review, true },
+        { "splash first", false, [] { serve("TSplash", JVSplashProtocol::kProtocolName); world.splashEnabled = true; },
+            Expect::Splash, true },
+        { "debug alert before everything", false,
+            [] {
+                serve("TSplash", JVSplashProtocol::kProtocolName);
+                serve("TDebugger", JVReleaseDebuggerProtocol::kProtocolName);
+                world.splashEnabled = world.debugAlert = true;
+            },
+            Expect::Debug, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = World {};
+        JVModuleManager::resetFramework();
+        JVModule::registService("JVSmartApplicationModuleImpl", JVModuleApplicationBlueprint::kProtocolName);
+        module = std::dynamic_pointer_cast<JVSmartApplicationModuleImpl>(JVModule::applicationService());
+        ASSERT_TRUE(module);
+        JarvoUser::clearUserInfo();
+        if (c.signedIn)
+            signIn();
+        c.arrange();
+        module->reloadRootViewController();
+        bool wrapped = false;
+        auto shown = shownRoot(&wrapped);
+        EXPECT_EQ(wrapped, c.wrapped);
+        switch (c.expect) {
+        case Expect::Unavailable: EXPECT_TRUE(std::dynamic_pointer_cast<JVLoginUnavailableViewController>(shown)); break;
+        case Expect::Login: EXPECT_EQ(shown, login); break;
+        case Expect::LoginClass: EXPECT_TRUE(shown && shown->isKindOfClass("TLoginScreen")); break;
+        case Expect::Plain: EXPECT_TRUE(shown && std::string(shown->className()) == "UIViewController"); break;
+        case Expect::TabA: EXPECT_EQ(shown, tabA->viewController()); break;
+        case Expect::TabBar: EXPECT_EQ(shown, JVModule::tabService()->tabBarController()); break;
+        case Expect::Lock: EXPECT_EQ(shown, world.lockVC); break;
+        case Expect::Review: EXPECT_EQ(shown, world.reviewVC); break;
+        case Expect::Debug: EXPECT_EQ(shown, world.debugVC); break;
+        case Expect::Splash: EXPECT_EQ(shown, world.splashVC); break;
+        }
+        auto key = app->keyWindow();
+        ASSERT_TRUE(key);
+        EXPECT_EQ(std::dynamic_pointer_cast<UIViewController>(key->rootViewController()), module->currentRootViewController());
+    }
+}
+
+TEST_F(JVSmartApplicationModuleTest, SignedOutClearsTheTabs)
+{
+    JVModule::tabService()->setTabItemAttributes(JVModuleTabBarBlueprint::Items { tab("Home"), tab("Me") });
+    module->reloadRootViewController();
+    EXPECT_FALSE(JVModule::tabService()->tabItemAttributes());
+}
+
+TEST_F(JVSmartApplicationModuleTest, RouteGateDefersBehindSplashLockAndDebugAlertAndReplays)
+{
+    signIn();
+    serve("TSplash", JVSplashProtocol::kProtocolName);
+    serve("TLock", JVIdentificationProtocol::kProtocolName);
+    serve("TDebugger", JVReleaseDebuggerProtocol::kProtocolName);
+    auto routeService = JVModule::routeService();
+
+    world.splashShowing = true;
+    EXPECT_FALSE(routeService->openRoute("device?devId=first", Value::dict({ { "k", "1" } })));
+    EXPECT_FALSE(routeService->openRoute("device?devId=second", Value::dict({ { "k", "2" } }), JVRouteOrigin::External));
+    EXPECT_TRUE(routes->opened.empty());
+    world.splashShowing = false;
+    ASSERT_TRUE(world.splashFinish);
+    world.splashFinish();
+    // Only the last route, with its parameters, still from outside.
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "device");
+    EXPECT_EQ(routes->opened[0].second["devId"].stringValue(), "second");
+    EXPECT_EQ(routes->opened[0].second["k"].stringValue(), "2");
+    EXPECT_EQ(routes->opened[0].second["jv_routeOrigin"].stringValue(), "external");
+
+    world.unlocked = false;
+    EXPECT_FALSE(routeService->openRoute("messageCenter", Value::dict()));
+    EXPECT_EQ(routes->opened.size(), 1u);
+    world.unlocked = true;
+    ASSERT_TRUE(world.unlockTask);
+    world.unlockTask();
+    ASSERT_EQ(routes->opened.size(), 2u);
+    EXPECT_EQ(routes->opened[1].first, "messageCenter");
+    EXPECT_EQ(routes->opened[1].second["jv_routeOrigin"].stringValue(), "app");
+
+    // The debug alert outranks the lock.
+    world.unlocked = false;
+    world.debugShowing = true;
+    world.unlockTask = nullptr;
+    EXPECT_FALSE(routeService->openRoute("smartCategory", Value::dict()));
+    EXPECT_FALSE(world.unlockTask);
+    world.debugShowing = false;
+    world.unlocked = true;
+    ASSERT_TRUE(world.agreeTask);
+    world.agreeTask();
+    ASSERT_EQ(routes->opened.size(), 3u);
+    EXPECT_EQ(routes->opened[2].first, "smartCategory");
+}
+
+TEST_F(JVSmartApplicationModuleTest, AppSchemeURLsOpenOnceASecondAsOutsideRoutes)
+{
+    serve("TSocial", JVSocialProtocol::kProtocolName);
+    auto open = [&](const std::string& url) { return module->application_openURL_options(app, url, Value::dict()); };
+    EXPECT_EQ(open("kalvorsmart://device?devId=7"), true);
+    EXPECT_EQ(open("kalvorsmart://device?devId=7"), true);
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].second["devId"].stringValue(), "7");
+    EXPECT_EQ(routes->opened[0].second["jv_routeOrigin"].stringValue(), "external");
+    clock->advance(1.0);
+    EXPECT_EQ(open("KALVORSMART://device?devId=7"), true);
+    EXPECT_EQ(routes->opened.size(), 2u);
+
+    EXPECT_EQ(open("amzn-kalvor://auth"), false);
+    EXPECT_EQ(open("wx123://pay"), false);
+    EXPECT_EQ(world.socialURLs, std::vector<std::string> { "wx123://pay" });
+}
+
+TEST_F(JVSmartApplicationModuleTest, UniversalLinks)
+{
+    serve("TSocial", JVSocialProtocol::kProtocolName);
+    auto link = [&](const std::string& url) {
+        return module->application_continueUserActivity_restorationHandler(app,
+            NSUserActivity { NSUserActivityTypeBrowsingWeb, url, Value() }, nullptr);
+    };
+    EXPECT_EQ(link("https://www.kalvor.test/flip/start"), true);
+    EXPECT_TRUE(world.socialURLs.empty());
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "jv_google_binding");
+    EXPECT_EQ(routes->opened[0].second["webUrl"].stringValue(), "https://www.kalvor.test/flip/start");
+
+    EXPECT_EQ(link("https://www.kalvor.test/open?link=device%3FdevId%3D9"), true);
+    ASSERT_EQ(routes->opened.size(), 2u);
+    EXPECT_EQ(routes->opened[1].first, "device");
+    EXPECT_EQ(routes->opened[1].second["devId"].stringValue(), "9");
+    EXPECT_EQ(routes->opened[1].second["jv_routeOrigin"].stringValue(), "external");
+    EXPECT_EQ(world.socialURLs.size(), 1u);
+}
+
+TEST_F(JVSmartApplicationModuleTest, ShortcutsOnlyWhileSignedIn)
+{
+    module->register3DTouchItem(app);
+    ASSERT_EQ(app->shortcutItems().size(), 2u);
+    EXPECT_EQ(app->shortcutItems()[0]->type(), JVSmartApplicationModuleImpl::kShortcutAddDevice);
+    EXPECT_EQ(app->shortcutItems()[1]->type(), JVSmartApplicationModuleImpl::kShortcutMessage);
+
+    UIApplicationShortcutItem message(JVSmartApplicationModuleImpl::kShortcutMessage, "Messages");
+    module->application_performActionForShortcutItem_completionHandler(app, message, nullptr);
+    EXPECT_TRUE(routes->opened.empty());
+    signIn();
+    module->application_performActionForShortcutItem_completionHandler(app, message, nullptr);
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].first, "messageCenter");
+    EXPECT_EQ(routes->opened[0].second["jv_routeOrigin"].stringValue(), "external");
+}
+
+TEST_F(JVSmartApplicationModuleTest, PushTokenGoesToThePushModuleElseToTheSDK)
+{
+    JarvoSmartSDK::sharedInstance()->reset();
+    Bytes token { 0x01, 0xAB };
+    module->application_didRegisterForRemoteNotificationsWithDeviceToken(app, token);
+    EXPECT_EQ(JarvoSmartSDK::sharedInstance()->pushToken(), "01ab");
+    serve("TPush", JVPushNotificationProtocol::kProtocolName);
+    module->application_didRegisterForRemoteNotificationsWithDeviceToken(app, Bytes { 0x02 });
+    EXPECT_EQ(world.tokens, std::vector<Bytes> { Bytes { 0x02 } });
+    std::optional<UIBackgroundFetchResult> fetched;
+    module->application_didReceiveRemoteNotification_fetchCompletionHandler(app, Value::dict(),
+        [&](UIBackgroundFetchResult r) { fetched = r; });
+    EXPECT_EQ(fetched, UIBackgroundFetchResult::NewData);
+    JarvoSmartSDK::sharedInstance()->reset();
+}

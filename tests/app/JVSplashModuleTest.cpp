@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "app/splash/JVSplashMediaCache.h"
+#include "app/splash/JVSplashModuleImpl.h"
+#include "app/splash/JVSplashViewController.h"
+#include "modulekit/JVModuleManager.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/SandboxPaths.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr double kNow = 1'800'000'000.0;
+constexpr double kNowMs = kNow * 1000;
+
+Value ad(const std::string& id, const std::string& uri, double start = kNowMs - 1000, double end = kNowMs + 60000)
+{
+    return Value::dict({ { "id", id }, { "uri", uri }, { "duration", 3 }, { "width", 375 }, { "height", 600 },
+        { "startTime", start }, { "endTime", end }, { "contentType", 1 }, { "jumpLink", "https://www.kalvor.test/" } });
+}
+
+Value with(Value v, const std::string& key, const Value& value)
+{
+    v.set(key, value);
+    return v;
+}
+
+class JVSplashModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(kNow);
+        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
+        NSUserDefaults::resetStandardUserDefaults();
+        JVModuleManager::resetFramework();
+        JVSplashModuleImpl::resetHandled();
+        cache = JVSplashMediaCache::shared();
+        ASSERT_TRUE(cache->storeData("https://cdn.kalvor.test/a.png", "png"));
+        ASSERT_TRUE(cache->storeData("https://cdn.kalvor.test/b.jpg", "jpg"));
+    }
+    void TearDown() override
+    {
+        NSRunLoop::runUntilIdle();
+        JVModuleManager::resetFramework();
+        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
+        NSUserDefaults::resetStandardUserDefaults();
+    }
+
+    // A module whose list calls are held here, unanswered.
+    std::shared_ptr<JVSplashModuleImpl> makeModule()
+    {
+        auto module = std::make_shared<JVSplashModuleImpl>();
+        module->setListRequester([this](const std::string& api, const std::string&, const Value& params, auto, auto) {
+            listCalls.emplace_back(api, params);
+        });
+        return module;
+    }
+
+    std::vector<std::pair<std::string, Value>> listCalls;
+    std::shared_ptr<ManualClock> clock;
+    testsupport::TempDir m_dir;
+    std::string m_previousRoot;
+    std::shared_ptr<JVSplashMediaCache> cache;
+};
+
+} // namespace
+
+TEST_F(JVSplashModuleTest, SelectionRules)
+{
+    const std::string a = "https://cdn.kalvor.test/a.png";
+    using Viewer = JVSplashModuleImpl::Viewer;
+    struct Case {
+        const char* name;
+        Value entry;
+        Viewer viewer;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "due, cached", ad("1", a), {}, true },
+        { "starts this millisecond", ad("1", a, kNowMs, kNowMs + 1), {}, true },
+        { "ended this millisecond", ad("1", a, kNowMs - 10, kNowMs), {}, false },
+        { "not yet due", ad("1", a, kNowMs + 1, kNowMs + 100), {}, false },
+        { "no duration", with(ad("1", a), "duration", 0), {}, false },
+        { "no width", with(ad("1", a), "width", 0), {}, false },
+        { "no height", with(ad("1", a), "height", 0), {}, false },
+        { "media not cached", ad("1", "https://cdn.kalvor.test/new.png"), {}, false },
+        { "another user's", with(ad("1", a), "uid", "u-2"), { "u-1", true }, false },
+        { "this user's", with(ad("1", a), "uid", "u-1"), { "u-1", false }, true },
+        { "a user's, signed out", with(ad("1", a), "uid", "u-1"), {}, false },
+        { "marketing, signed out", with(ad("1", a), "contentType", 2), {}, false },
+        { "marketing, switch off", with(ad("1", a), "contentType", 2), { "u-1", false }, false },
+        { "marketing, switch on", with(ad("1", a), "contentType", 2), { "u-1", true }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto kept = JVSplashModuleImpl::eligibleSplashes(Value::array({ c.entry }), kNowMs, c.viewer, *cache);
+        ASSERT_EQ(kept.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(kept[0].localUrl, cache->cachePathForKey(a));
+        }
+    }
+    // File order is kept.
+    auto kept = JVSplashModuleImpl::eligibleSplashes(
+        Value::array({ ad("x", "https://cdn.kalvor.test/b.jpg"), ad("y", a) }), kNowMs, {}, *cache);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].identifier, "x");
+    EXPECT_EQ(kept[1].identifier, "y");
+}
+
+TEST_F(JVSplashModuleTest, AtMostOneSplashPerProcessFromTheCachedList)
+{
+    auto module = makeModule();
+    module->setChooser([](std::size_t count) { return count - 1; });
+    // No file: no splash, and the flag is spent.
+    EXPECT_FALSE(module->enableSplash());
+    EXPECT_FALSE(module->enableSplash());
+
+    JVSplashModuleImpl::resetHandled();
+    auto list = Value::array({ ad("1", "https://cdn.kalvor.test/a.png"), ad("2", "https://cdn.kalvor.test/b.jpg"),
+        ad("3", "https://cdn.kalvor.test/missing.png") });
+    ASSERT_TRUE(NSFileManager::defaultManager()->createFileAtPath(
+        cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName, bytesFromString(list.toJSON())));
+    EXPECT_TRUE(module->enableSplash());
+    ASSERT_TRUE(module->splash());
+    EXPECT_EQ(module->splash()->identifier, "2") << "the chooser picks among the kept ones";
+    EXPECT_FALSE(module->enableSplash());
+
+    JVSplashModuleImpl::resetHandled();
+    (void)module->splashViewController();
+    EXPECT_FALSE(module->enableSplash()) << "a splash screen was made";
+    // Each launch that got past the flag asked for a new list, with the
+    // screen's size less the bottom band.
+    ASSERT_EQ(listCalls.size(), 2u);
+    EXPECT_EQ(listCalls[0].first, JVSplashModuleImpl::kListApi);
+    EXPECT_TRUE(listCalls[0].second["inputJson"]["width"].doubleValue() > 0);
+}
+
+TEST_F(JVSplashModuleTest, CountdownEndsTheSplashAndPausesInTheBackground)
+{
+    auto module = makeModule();
+    auto list = Value::array({ with(ad("1", "https://cdn.kalvor.test/a.png"), "duration", 5) });
+    ASSERT_TRUE(NSFileManager::defaultManager()->createFileAtPath(
+        cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName, bytesFromString(list.toJSON())));
+    ASSERT_TRUE(module->enableSplash());
+    int finished = 0;
+    module->setFinishTask([&] { ++finished; });
+    auto controller = std::dynamic_pointer_cast<JVSplashViewController>(module->splashViewController());
+    ASSERT_TRUE(controller);
+    controller->loadViewIfNeeded();
+    controller->viewWillAppear(false);
+    EXPECT_EQ(controller->remainLabel()->text(), "5");
+
+    clock->advance(2.5);
+    EXPECT_EQ(controller->remainLabel()->text(), "3");
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    clock->advance(60);
+    EXPECT_EQ(finished, 0) << "no countdown in the background";
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    clock->advance(2.3);
+    EXPECT_EQ(finished, 0);
+    clock->advance(0.4);
+    EXPECT_EQ(finished, 1) << "2.5 s after the return";
+    clock->advance(10);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(JVSplashModuleTest, ANewListReplacesTheCacheFileAndDropsMediaNoLongerListed)
+{
+    auto module = std::make_shared<JVSplashModuleImpl>();
+    std::function<void(const Value&)> answer;
+    module->setListRequester([&](const std::string&, const std::string&, const Value&, auto success, auto) {
+        answer = success;
+    });
+    // Only b stays; no Wi-Fi here, so nothing is downloaded.
+    module->requestSplashData(std::vector<JVSplashModel> { JVSplashModel::fromValue(ad("1", "https://cdn.kalvor.test/a.png")),
+        JVSplashModel::fromValue(ad("2", "https://cdn.kalvor.test/b.jpg")) });
+    ASSERT_TRUE(answer);
+    answer(Value::array({ ad("2", "https://cdn.kalvor.test/b.jpg"), ad("3", "https://cdn.kalvor.test/c.png") }));
+    EXPECT_FALSE(cache->diskImageDataExistsWithKey("https://cdn.kalvor.test/a.png"));
+    EXPECT_TRUE(cache->diskImageDataExistsWithKey("https://cdn.kalvor.test/b.jpg"));
+    auto data = NSFileManager::defaultManager()->contentsAtPath(cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName);
+    ASSERT_TRUE(data);
+    auto list = Value::fromJSON(stringFromBytes(*data));
+    ASSERT_TRUE(list && list->isArray());
+    ASSERT_EQ(list->count(), 2u);
+    EXPECT_EQ((*list)[1]["uri"].stringValue(), "https://cdn.kalvor.test/c.png");
+    EXPECT_EQ((*list)[1]["endTime"].doubleValue(), kNowMs + 60000);
+}
+
+TEST_F(JVSplashModuleTest, LinksFromTheSplash)
+{
+    EXPECT_EQ(JVSplashViewController::URLWithRoute("://device"), "kJVModuleRouteFakeScheme://device");
+    EXPECT_EQ(JVSplashViewController::URLWithRoute("device?id=1"), "kJVModuleRouteFakeScheme://device?id=1");
+    EXPECT_EQ(JVSplashViewController::URLWithRoute("https://x.test/a"), "https://x.test/a");
+}

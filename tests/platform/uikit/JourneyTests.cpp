@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/UIApplicationMain.h"
+#include "platform/uikit/testing/UIJourneyPlayer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "tests/support/TestSupport.h"
+
+// The sample app of RunnerTests.cpp ("RunnerSampleAppDelegate"): a device
+// list ("Devices", "Living room lamp", "Door sensor") whose rows open a
+// device page ("<name> is on") in a navigation controller.
+
+namespace {
+
+struct JourneyTests : ::testing::Test {
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        UIScreen::mainScreen()->reset();
+        UIApplication::setSharedApplication(nullptr);
+        ASSERT_TRUE(UITestDriver::launchApplication("RunnerSampleAppDelegate"));
+    }
+    void TearDown() override { UITestDriver::terminateApplication(); }
+
+    // Plays the journey on the test's clock until it ends (at most 60 s).
+    UIJourneyPlayer::Outcome play(const std::string& json)
+    {
+        auto parsed = Value::fromJSON(json);
+        EXPECT_TRUE(parsed);
+        auto player = UIJourneyPlayer::fromValue(*parsed, dir.path());
+        EXPECT_TRUE(player) << (player ? "" : player.error().message());
+        if (!player)
+            return {};
+        std::optional<UIJourneyPlayer::Outcome> outcome;
+        (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+        for (int i = 0; i < 1200 && !outcome; ++i)
+            clock->advance(UIJourneyPlayer::kTick);
+        EXPECT_TRUE(outcome) << "the journey never ended";
+        return outcome.value_or(UIJourneyPlayer::Outcome {});
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    testsupport::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
+{
+    auto outcome = play(R"({"steps": [
+        {"waitFor": "Devices", "timeout": 5},
+        {"tap": "Living room lamp"},
+        {"waitFor": "Living room lamp is on", "timeout": 3},
+        {"wait": 1},
+        {"expectNot": "Door sensor"},
+        {"screenshot": "lamp.png"},
+        {"back": true},
+        {"wait": 1},
+        {"expect": "Door sensor"},
+        {"expectNot": "Living room lamp is on"}
+    ]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(outcome.stepsRun, 10u);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
+}
+
+TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        std::size_t stepsRun;
+        std::string failure;
+    };
+    const Case cases[] = {
+        { "tap on nothing", R"({"steps": [{"waitFor": "Devices"}, {"tap": "Kitchen light"}, {"tap": "Door sensor"}]})", 1,
+            "step 2 (tap \"Kitchen light\"): nothing on screen shows \"Kitchen light\"" },
+        { "expectNot on screen", R"({"steps": [{"expectNot": "Door sensor"}]})", 0,
+            "step 1 (expectNot \"Door sensor\"): \"Door sensor\" is on screen" },
+        { "waitFor times out", R"({"steps": [{"waitFor": "Door sensor is on", "timeout": 1.5}]})", 0,
+            "step 1 (waitFor \"Door sensor is on\"): \"Door sensor is on\" did not show within 1.5 s" },
+        { "no back button at the root", R"({"steps": [{"back": true}]})", 0, "step 1 (back): no back button on screen" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outcome = play(c.json);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_EQ(outcome.stepsRun, c.stepsRun);
+        EXPECT_EQ(outcome.failure, c.failure);
+    }
+    // The failed journey left the app where it stopped: nothing after the
+    // failing step ran.
+    EXPECT_TRUE(UITestDriver::findViewWithText("Door sensor"));
+}
+
+TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
+{
+    struct Case {
+        const char* json;
+        std::string error;
+    };
+    const Case cases[] = {
+        { R"({"steps": []})", "a journey needs a non-empty \"steps\" array" },
+        { R"({"steps": [{"tap": "A"}, {"swipe": "left"}]})", "step 2: no known action" },
+        { R"({"steps": [{"tap": "A", "expect": "B"}]})", "step 1: more than one action" },
+        { R"({"steps": [{"wait": "soon"}]})", "step 1: \"wait\" needs seconds" },
+        { R"({"steps": [{"tap": ""}]})", "step 1: \"tap\" needs a text" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(c.json));
+        ASSERT_FALSE(player);
+        EXPECT_EQ(player.error().message(), c.error);
+    }
+}
+
+TEST(JourneyFiles, TheCommandLineRefusesAJourneyItCannotReadWithStatus2)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "bad.json", R"({"steps": [{"fly": true}]})");
+    auto path = (dir / "bad.json").string();
+    UIApplication::setSharedApplication(nullptr);
+    std::vector<std::string> args { "kalvorsmart", "--headless", "--drive", path };
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(UIApplicationMain(int(args.size()), argv.data(), {}, "RunnerSampleAppDelegate"), 2);
+    UIApplication::setSharedApplication(nullptr);
+}
