@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/localization/JVLanguageLoader.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/TestSupport.h"
 #include "tests/uikit/core/UIKitCoreFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindow.h"
@@ -25,6 +28,10 @@ struct AlertTest : uikit_core_test::UIKitCoreTest {
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
         UIScreen::mainScreen()->setScale(1);
+        // The app's strings and pictures, as the running app has them.
+        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
+        UIImage::addResourcePath(testsupport::sourceDir() / "app" / "bundle");
         window = keyWindow();
     }
     void TearDown() override
