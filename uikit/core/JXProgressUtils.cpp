@@ -1,47 +1,21 @@
 #include "uikit/core/JXProgressUtils.h"
 
+#include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVProgressHUD.h"
-#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXIconToastView.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
-// The error alert on screen now, to keep a second one with the same text
-// from stacking on it.
-struct ShownAlert {
-    std::weak_ptr<UIAlertController> alert;
-    std::string text;
-};
-
-ShownAlert& shownAlert()
+// The newest error alert; never cleared, asked whether it still shows.
+std::shared_ptr<JVAlertView>& lastAlert()
 {
-    static ShownAlert shown;
-    return shown;
-}
-
-bool isUp(const ShownAlert& shown)
-{
-    auto alert = shown.alert.lock();
-    return alert && alert->presentingViewController() != nullptr;
-}
-
-void presentAlert(const std::string& title)
-{
-    auto& shown = shownAlert();
-    if (isUp(shown) && shown.text == title)
-        return;
-    auto top = JV_TopViewController();
-    if (!top)
-        return;
-    auto alert = UIAlertController::alertControllerWithTitle(title, std::nullopt, UIAlertControllerStyle::Alert);
-    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_alert_confirm"), UIAlertActionStyle::Default, nullptr));
-    top->presentViewController(alert, true);
-    if (alert->presentingViewController()) {
-        shown.alert = alert;
-        shown.text = title;
-    }
+    static std::shared_ptr<JVAlertView> alert;
+    return alert;
 }
 
 JXProgressUtils::NetworkErrorPresenter& networkErrorPresenter()
@@ -50,51 +24,85 @@ JXProgressUtils::NetworkErrorPresenter& networkErrorPresenter()
     return presenter;
 }
 
+JXProgressUtils::HelpPagePresenter& helpPagePresenter()
+{
+    static JXProgressUtils::HelpPagePresenter presenter;
+    return presenter;
+}
+
 std::shared_ptr<UIView> targetView(const std::shared_ptr<UIView>& view)
 {
-    return view ? view : std::shared_ptr<UIView>(JVProgressHUD::getKeyWindow());
+    return view ? view : std::shared_ptr<UIView>(JXProgressUtils::getKeyWindow());
 }
 
 } // namespace
 
-std::shared_ptr<JVProgressHUD> JXProgressUtils::showMessag(const std::string& message, const std::shared_ptr<UIView>& view)
+bool JXProgressUtils::_errorAlertIsShowing(const std::string& text)
 {
-    auto target = targetView(view);
-    JVProgressHUD::hideAllHUDFor(target);
-    return JVProgressHUD::showDefaultLoadingMessage(message, target);
-}
-
-void JXProgressUtils::hideHUDForView(const std::shared_ptr<UIView>& view, bool animated)
-{
-    auto target = targetView(view);
-    if (animated) {
-        JVProgressHUD::hideAllHUDFor(target);
-        return;
-    }
-    for (auto& hud : JVProgressHUD::allHUDForView(target))
-        hud->removeFromSuperview();
+    auto& alert = lastAlert();
+    return alert && alert->isShowing() && alert->title() == text;
 }
 
 void JXProgressUtils::showError(const std::string& title)
 {
-    if (title.empty())
+    if (title.empty() || _errorAlertIsShowing(title))
         return;
-    presentAlert(title);
+    auto alert = JVAlertView::initWithTitle(title, {}, JVAlertViewStyle::Alert, {}, jv_localized("jv_alert_confirm"), nullptr);
+    lastAlert() = alert;
+    alert->show();
 }
 
 void JXProgressUtils::showError(const NSError& error)
 {
-    if (error.code() == kJXProgressNetworkErrorCode && networkErrorPresenter()) {
-        networkErrorPresenter()(error);
+    if (_errorAlertIsShowing(error.localizedDescription()))
+        return;
+    if (error.code() == kJXProgressNetworkErrorCode) {
+        showNetworkError(error);
         return;
     }
-    // The plain network-error alert reads like any other: the error's text.
-    presentAlert(error.localizedDescription());
+    showError(error.localizedDescription());
 }
 
-void JXProgressUtils::setNetworkErrorPresenter(NetworkErrorPresenter presenter)
+void JXProgressUtils::showError(const Value& textOrNothing)
 {
-    networkErrorPresenter() = std::move(presenter);
+    if (textOrNothing.isString())
+        showError(textOrNothing.stringValue());
+}
+
+void JXProgressUtils::showNetworkError(const NSError& error)
+{
+    if (auto& presenter = networkErrorPresenter()) {
+        presenter(error);
+        return;
+    }
+    auto alert = JVAlertView::initWithTitle(error.localizedDescription(), {}, JVAlertViewStyle::Alert,
+        { jv_localized("jv_alert_confirm"), jv_localized("Help") }, {}, [](const std::shared_ptr<JVAlertView>&, long index) {
+            if (index != 1)
+                return;
+            if (auto& help = helpPagePresenter())
+                help(networkHelpPagePath());
+        });
+    lastAlert() = alert;
+    alert->show();
+}
+
+std::optional<std::string> JXProgressUtils::networkHelpPagePath()
+{
+    std::string suffix = "en";
+    if (JV_IsChineseLanguage())
+        suffix = "cn";
+    else if (JV_SystemLanguage() == std::optional<std::string>("ja"))
+        suffix = "jp";
+    auto bundlePath = NSBundle::mainBundle()->pathForResource("JXViews", "bundle");
+    if (!bundlePath)
+        return std::nullopt;
+    return NSBundle::bundleWithPath(*bundlePath)->pathForResource("check_network_" + suffix, "html");
+}
+
+void JXProgressUtils::showWarning(const std::string& message, const std::shared_ptr<UIView>& view,
+    std::function<void()> block)
+{
+    JVProgressHUD::showWarningMessage(message, view, std::move(block));
 }
 
 std::shared_ptr<JVProgressHUD> JXProgressUtils::showSuccess_toView(const std::string& message, const std::shared_ptr<UIView>& view)
@@ -108,8 +116,46 @@ std::shared_ptr<JVProgressHUD> JXProgressUtils::showSuccess_toView_block(const s
     return JVProgressHUD::showSuccessMessage(message, view, std::move(block));
 }
 
+std::shared_ptr<JVProgressHUD> JXProgressUtils::showMessag(const std::string& message, const std::shared_ptr<UIView>& view)
+{
+    hideHUDForView(view, false);
+    return JVProgressHUD::showDefaultLoadingMessage(message, targetView(view));
+}
+
+void JXProgressUtils::hideHUDForView(const std::shared_ptr<UIView>& view, bool animated)
+{
+    (void)animated;
+    auto target = targetView(view);
+    if (!target)
+        return;
+    for (auto& hud : JVProgressHUD::allHUDForView(target))
+        hud->removeFromSuperview();
+    for (auto& toast : JXIconToastView::toastsForView(*target))
+        toast->hide(false);
+}
+
+void JXProgressUtils::show(const std::string& text, const std::string& icon, const std::shared_ptr<UIView>& view,
+    float delay, std::function<void()> block)
+{
+    hideHUDForView(nullptr, false);
+    JXIconToastView::showOnView(targetView(view), text, UIImage::imageNamed(icon), delay, std::move(block));
+}
+
+std::shared_ptr<UIWindow> JXProgressUtils::getKeyWindow() { return JVProgressHUD::getKeyWindow(); }
+
+std::shared_ptr<JVAlertView> JXProgressUtils::lastErrorAlert() { return lastAlert(); }
+
 std::string JXProgressUtils::shownErrorText()
 {
-    const auto& shown = shownAlert();
-    return isUp(shown) ? shown.text : std::string();
+    auto& alert = lastAlert();
+    return alert && alert->isShowing() ? alert->title() : std::string();
 }
+
+void JXProgressUtils::setNetworkErrorPresenter(NetworkErrorPresenter presenter)
+{
+    networkErrorPresenter() = std::move(presenter);
+}
+
+void JXProgressUtils::recordErrorAlert(std::shared_ptr<JVAlertView> alert) { lastAlert() = std::move(alert); }
+
+void JXProgressUtils::setHelpPagePresenter(HelpPagePresenter presenter) { helpPagePresenter() = std::move(presenter); }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/animation/CAAnimation.h"
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
+#include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIScreen.h"
 
 JV_REGISTER_CLASS(UIWindow);
@@ -61,6 +63,26 @@ void UIWindow::makeKeyAndVisible()
     setHidden(false);
     m_order = registry().nextOrder++;
     makeKeyWindow();
+}
+
+void UIWindow::setFirstResponder(UIResponder* responder)
+{
+    if (m_firstResponder == responder)
+        return;
+    UIResponder* old = m_firstResponder;
+    m_firstResponder = responder;
+    UIKeyboard::firstResponderChanged(*this, old, responder);
+}
+
+void UIWindow::setHidden(bool hidden)
+{
+    bool changed = hidden != isHidden();
+    UIView::setHidden(hidden);
+    // Nothing is posted while the window is still being made.
+    if (!changed || weak_from_this().expired())
+        return;
+    NSNotificationCenter::defaultCenter().post(
+        hidden ? UIWindowDidBecomeHiddenNotification : UIWindowDidBecomeVisibleNotification, sharedFromThis<UIWindow>());
 }
 
 void UIWindow::setRootViewController(std::shared_ptr<UIResponder> controller)

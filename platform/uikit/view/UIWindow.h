@@ -23,6 +23,9 @@ inline constexpr UIWindowLevel UIWindowLevelNormal = 0;
 inline constexpr UIWindowLevel UIWindowLevelStatusBar = 1000;
 inline constexpr UIWindowLevel UIWindowLevelAlert = 2000;
 
+inline constexpr const char* UIWindowDidBecomeVisibleNotification = "UIWindowDidBecomeVisibleNotification";
+inline constexpr const char* UIWindowDidBecomeHiddenNotification = "UIWindowDidBecomeHiddenNotification";
+
 class UIWindow : public UIView {
     JV_CLASS(UIWindow, UIView)
 public:
@@ -48,7 +51,12 @@ public:
     static void setRootViewControllerInstaller(RootControllerInstaller installer);
 
     UIResponder* firstResponder() const { return m_firstResponder; }
-    void setFirstResponder(UIResponder* responder) { m_firstResponder = responder; }
+    // Tells the keyboard (UIKeyboard) when text input starts or ends.
+    void setFirstResponder(UIResponder* responder);
+
+    // Posts UIWindowDidBecomeVisibleNotification or
+    // UIWindowDidBecomeHiddenNotification (object: the window) on a change.
+    void setHidden(bool hidden) override;
 
     UIEdgeInsets safeAreaInsets() const override;
 

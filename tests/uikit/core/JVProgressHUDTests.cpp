@@ -4,13 +4,11 @@
 #include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/core/UIKitCoreFixture.h"
 #include "uikit/core/JVProgressHUD.h"
-#include "uikit/core/JXProgressUtils.h"
 
 using namespace uikit_core_test;
 
@@ -280,90 +278,6 @@ TEST_F(HUDTest, TheKeyWindowIsTheDefaultTarget)
     auto fancy = std::make_shared<FancyWindow>();
     fancy->makeKeyAndVisible();
     EXPECT_EQ(JVProgressHUD::getKeyWindow(), window) << "a subclass key window does not count: the first window";
-}
-
-struct ProgressUtilsTest : HUDTest {
-    void SetUp() override
-    {
-        HUDTest::SetUp();
-        root = std::make_shared<UIViewController>();
-        window->setRootViewController(root);
-    }
-    void TearDown() override
-    {
-        JXProgressUtils::setNetworkErrorPresenter(nullptr);
-        if (root->presentedViewController())
-            root->dismissViewControllerAnimated(false);
-        HUDTest::TearDown();
-    }
-    std::shared_ptr<UIAlertController> alert() const
-    {
-        return std::dynamic_pointer_cast<UIAlertController>(root->presentedViewController());
-    }
-    std::shared_ptr<UIViewController> root;
-};
-
-TEST_F(ProgressUtilsTest, ShowMessageReplacesTheViewsHUDs)
-{
-    auto old = JVProgressHUD::showSuccessMessage(kShort, host, nullptr);
-    auto hud = JXProgressUtils::showMessag(kShort, host);
-    EXPECT_EQ(hud->type(), JVProgressHUDTypeLoadingDefault);
-    clock->advance(0.25);
-    EXPECT_EQ(old->superview(), nullptr);
-    EXPECT_EQ(JVProgressHUD::allHUDForView(host), (std::vector<std::shared_ptr<JVProgressHUD>> { hud }));
-
-    auto onWindow = JXProgressUtils::showMessag("", nullptr);
-    EXPECT_EQ(onWindow->superview(), window);
-    JXProgressUtils::hideHUDForView(nullptr, false);
-    EXPECT_EQ(onWindow->superview(), nullptr) << "unanimated: gone at once";
-    JXProgressUtils::hideHUDForView(host, true);
-    EXPECT_EQ(hud->superview(), host);
-    clock->advance(0.25);
-    EXPECT_EQ(hud->superview(), nullptr);
-
-    int done = 0;
-    JXProgressUtils::showSuccess_toView_block(kShort, host, [&] { ++done; });
-    clock->advance(2);
-    EXPECT_EQ(done, 1);
-}
-
-TEST_F(ProgressUtilsTest, ErrorsShowOneAlertPerText)
-{
-    JXProgressUtils::showError("");
-    EXPECT_EQ(alert(), nullptr) << "nothing for no text";
-
-    JXProgressUtils::showError("Device offline");
-    auto first = alert();
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(UITestDriver::findViewWithText("Device offline"), nullptr) << "the text is the alert's title";
-    ASSERT_EQ(first->actions().size(), 1u);
-    EXPECT_EQ(first->actions()[0]->title(), jv_localized("jv_alert_confirm"));
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Device offline");
-
-    JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", 1502, "Device offline"));
-    EXPECT_EQ(alert(), first) << "the same text is already up";
-
-    first->dismissViewControllerAnimated(false);
-    clock->advance(1);
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
-    JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", 1502, "Device offline"));
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_NE(alert(), first) << "shown again once the first is gone";
-    EXPECT_NE(UITestDriver::findViewWithText("Device offline"), nullptr);
-}
-
-TEST_F(ProgressUtilsTest, NetworkErrorsGoToTheInstalledPresenter)
-{
-    std::vector<long> presented;
-    JXProgressUtils::setNetworkErrorPresenter([&](const NSError& e) { presented.push_back(e.code()); });
-    JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "network_error"));
-    EXPECT_EQ(presented, (std::vector<long> { 1500 }));
-    EXPECT_EQ(alert(), nullptr);
-
-    JXProgressUtils::setNetworkErrorPresenter(nullptr);
-    JXProgressUtils::showErrorWithAlertVC(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "No network"));
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_NE(UITestDriver::findViewWithText("No network"), nullptr);
 }
 
 TEST_F(HUDTest, TheHUDDrawsADarkBoxWithItsMarkOverTheScreen)

@@ -1,0 +1,224 @@
+// The base screens: first and later appearances, the status bar by
+// initialiser, the presentation style, the loading line, the empty view
+// and the list's ready table.
+
+#include "platform/foundation/NSBundle.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+#include "uikit/base/JXBaseTableViewCell.h"
+#include "uikit/base/JXBaseTableViewController.h"
+#include "uikit/base/JXKitTheme.h"
+#include "uikit/base/JXLoadingView.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/empty/JVEmptyView.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "uikit/refresh/JVRefreshHeader.h"
+
+using namespace alert_test;
+
+namespace {
+
+struct Counting : JXBaseViewController {
+    int first = 0, later = 0;
+    void viewDidAppearAtFirstTime(bool) override { ++first; }
+    void viewDidAppearNotAtFirstTime(bool) override { ++later; }
+    std::optional<std::string> titleForEmptyView() override { return std::string("No devices yet"); }
+};
+
+struct NoImage : JXBaseViewController {
+    std::optional<std::string> imageNameForEmptyView() override { return std::nullopt; }
+};
+
+struct BaseTest : AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        auto theme = std::make_shared<JXKitTheme>();
+        theme->app_bg_color = UIColor::colorWithHex(0xF5F6FA);
+        theme->status_font_color = UIColor::whiteColor();
+        JXKitTheme::setCurrent(theme);
+    }
+    void TearDown() override
+    {
+        JXKitTheme::setCurrent(nullptr);
+        AlertTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(BaseTest, FirstAppearanceOnceThenLaterOnesAndTheEnterTime)
+{
+    auto screen = std::make_shared<Counting>();
+    auto nav = UINavigationController::initWithRootViewController(screen);
+    window->setRootViewController(nav);
+    settle();
+    EXPECT_EQ(screen->first, 1);
+    EXPECT_EQ(screen->later, 0);
+    EXPECT_EQ(screen->enterTime(), std::int64_t(Clock::current().wallNow()));
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    clock->advance(10);
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(screen->first, 1);
+    EXPECT_EQ(screen->later, 1);
+    EXPECT_EQ(screen->enterTime(), std::int64_t(Clock::current().wallNow())) << "rewritten at each appearance";
+}
+
+TEST_F(BaseTest, StatusBarFollowsTheInitialiserAndThePresentationStyleItsStore)
+{
+    auto made = std::make_shared<JXBaseViewController>();
+    EXPECT_EQ(made->preferredStatusBarStyle(), UIStatusBarStyle::LightContent) << "white status text: light content";
+    auto routed = JXBaseViewController::initWithQuery(Value::dict({ { "devId", "d1" } }));
+    EXPECT_EQ(routed->preferredStatusBarStyle(), UIStatusBarStyle::Default) << "initWithQuery starts at 0";
+    EXPECT_TRUE(routed->query().isNil()) << "the base keeps no route parameters";
+    EXPECT_EQ(made->supportedInterfaceOrientations(), UIInterfaceOrientationMaskPortrait);
+
+    EXPECT_EQ(made->modalPresentationStyle(), UIModalPresentationStyle::FullScreen) << "no store, no Info.plist entry";
+    made->setJXModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+    EXPECT_EQ(made->modalPresentationStyle(), UIModalPresentationStyle::FullScreen);
+    made->setJXModalPresentationStyle(UIModalPresentationStyle::PageSheet);
+    EXPECT_EQ(made->modalPresentationStyle(), UIModalPresentationStyle::PageSheet);
+}
+
+TEST_F(BaseTest, TheLoadingLineComesAndGoes)
+{
+    auto screen = std::make_shared<JXBaseViewController>();
+    window->setRootViewController(screen);
+    screen->hideLoadingView();
+    EXPECT_FALSE(screen->hasLoadingView()) << "hide without show does nothing";
+    screen->showLoadingView();
+    auto first = screen->loadingView();
+    EXPECT_EQ(first->superview(), screen->view());
+    EXPECT_DOUBLE_EQ(first->frame().size.width, 375);
+    EXPECT_DOUBLE_EQ(first->center().y, screen->view()->center().y);
+    screen->hideLoadingView();
+    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_NE(screen->loadingView(), first) << "a new one after a hide";
+}
+
+TEST_F(BaseTest, EveryScreenCarriesAnEmptyViewWithItsTitleAndImage)
+{
+    auto screen = std::make_shared<Counting>();
+    screen->loadViewIfNeeded();
+    auto empty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*screen->view()));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->title(), "No devices yet");
+    EXPECT_TRUE(screen->view()->backgroundColor()->isEqual(*UIColor::colorWithHex(0xF5F6FA)));
+
+    auto bare = std::make_shared<NoImage>();
+    bare->loadViewIfNeeded();
+    auto bareEmpty = std::dynamic_pointer_cast<JVEmptyView>(jv_emptyView(*bare->view()));
+    ASSERT_NE(bareEmpty, nullptr);
+    EXPECT_EQ(bareEmpty->image(), nullptr);
+}
+
+namespace {
+
+struct Devices : JXBaseTableViewController {
+    int reloads = 0, loads = 0;
+    bool pull = true;
+    bool infinite = true;
+    bool showPullToRefresh() override { return pull; }
+    bool showInfinite() override { return infinite; }
+    void reload() override { ++reloads; }
+    void loadMore() override { ++loads; }
+    std::optional<std::string> titleForEmptyView() override { return std::string("No devices in this room"); }
+};
+
+} // namespace
+
+TEST_F(BaseTest, TheListGetsItsHeaderAndFooterOnce)
+{
+    auto list = std::make_shared<Devices>();
+    auto table = list->tableView();
+    EXPECT_EQ(list->tableView(), table);
+    EXPECT_EQ(table->separatorStyle(), UITableViewCellSeparatorStyle::None);
+    EXPECT_EQ(table->dataSource().get(), static_cast<UITableViewDataSource*>(list.get()));
+    ASSERT_NE(jv_refreshHeader(*table), nullptr);
+    auto footer = jv_refreshFooter(*table);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->titleForState(JVRefreshState::NoMoreData), jv_localized("jv_refresh_footer_nomoredata"));
+
+    jv_refreshHeader(*table)->beginRefreshing();
+    clock->advance(0.29);
+    EXPECT_EQ(list->reloads, 0) << "the standard header waits 0.3 s";
+    clock->advance(0.02);
+    EXPECT_EQ(list->reloads, 1);
+    list->stopPullToRefreshAnimation();
+    EXPECT_EQ(jv_refreshHeader(*table)->state(), JVRefreshState::Idle);
+    footer->beginRefreshing();
+    EXPECT_EQ(list->loads, 1);
+
+    auto custom = std::make_shared<Devices>();
+    custom->pull = false;
+    custom->setCustomRefreshView(std::make_shared<JVRefreshHeader>());
+    EXPECT_EQ(jv_refreshHeader(*custom->tableView()), nullptr) << "no header when the screen says no, custom or not";
+}
+
+TEST_F(BaseTest, CellPartsKeepTheirPlaces)
+{
+    JXBaseTableViewCell cell;
+    EXPECT_TRUE(cell.topLineView()->isHidden());
+    EXPECT_TRUE(cell.bottomLineView()->isHidden());
+    EXPECT_TRUE(cell.rightArrowImageView()->isHidden());
+    EXPECT_EQ(cell.bottomLineView()->frame(), CGRect::make(15, 87.5, 360, 0.5));
+    EXPECT_EQ(cell.topLineView()->frame(), CGRect::make(0, 0, 375, 0.5));
+}
+
+TEST_F(BaseTest, EmptyViewLayoutFollowsItsParts)
+{
+    auto host = std::make_shared<UIView>(CGRect::make(0, 0, 375, 600));
+    auto empty = std::make_shared<JVEmptyView>();
+    empty->setImage(UIImage::imageWithColor(UIColor::grayColor(), { 100, 80 }));
+    empty->setTitle("Nothing here");
+    host->addSubview(empty);
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_DOUBLE_EQ(empty->frame().size.width, 375);
+    EXPECT_EQ(empty->imageView()->frame(), CGRect::make(137.5, 0, 100, 80));
+    EXPECT_DOUBLE_EQ(empty->titleLabel()->center().x, 187.5);
+    EXPECT_DOUBLE_EQ(empty->titleLabel()->frame().minY(), 94);
+    EXPECT_DOUBLE_EQ(empty->frame().size.height, empty->titleLabel()->frame().maxY());
+    EXPECT_NEAR(empty->center().y, 600.0 * 4 / 9, 1e-9);
+
+    auto a = std::make_shared<UIView>(CGRect::make(0, 0, 80, 36));
+    auto b = std::make_shared<UIView>(CGRect::make(0, 0, 100, 40));
+    empty->setActionArr(std::make_shared<std::vector<std::shared_ptr<UIView>>>(std::vector<std::shared_ptr<UIView>> { a, b }));
+    empty->setActionButtonSpace(12);
+    empty->setSubtitle("Add one");
+    empty->setSubtitleOffset({ 10, 14 });
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_DOUBLE_EQ(a->frame().minX(), 0);
+    EXPECT_DOUBLE_EQ(b->frame().minX(), 92);
+    EXPECT_DOUBLE_EQ(empty->actionContainer()->frame().size.width, 192);
+    EXPECT_DOUBLE_EQ(a->center().y, b->center().y);
+    EXPECT_DOUBLE_EQ(empty->subtitleLabel()->center().x, 177.5) << "the subtitle's x offset is subtracted";
+    CGRect tallest = b->convertRect_toView(b->bounds(), empty.get());
+    EXPECT_DOUBLE_EQ(tallest.minY(), empty->subtitleLabel()->frame().maxY() + 14);
+
+    empty->setTitle("");
+    empty->jv_emptyViewShouldLayout();
+    EXPECT_EQ(empty->titleLabel()->superview(), nullptr) << "a cleared title leaves the view";
+}
+
+TEST_F(BaseTest, ReferenceScreenshotOfAnEmptyList)
+{
+    UIImage::addResourcePath(testsupport::sourceDir() / "app" / "bundle");
+    auto list = std::make_shared<Devices>();
+    auto nav = UINavigationController::initWithRootViewController<JVNavigationController>(list);
+    window->setRootViewController(nav);
+    auto table = list->tableView();
+    list->view()->addSubview(table);
+    table->setFrame(list->view()->bounds());
+    setJv_emptyView(*table, jv_emptyView(*list->view()));
+    jv_showEmptyView(*table, true);
+    settle();
+    auto shot = ViewRenderer::snapshotScreen(1);
+    EXPECT_TRUE(testsupport::matchesReference(shot, "tests/uikit/base/reference", "empty_list"));
+}

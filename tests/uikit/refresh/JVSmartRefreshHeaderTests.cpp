@@ -1,0 +1,154 @@
+// The refresh controls: the animated header's states (with and without
+// the error road), its pull progress, the real vector animations it
+// plays, and the load-more footer.
+
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/LOTAnimationView.h"
+#include "platform/uikit/lists/UITableView.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+#include "uikit/refresh/JVRefreshAutoFooter.h"
+#include "uikit/refresh/JVSmartRefreshHeader.h"
+
+using namespace alert_test;
+
+namespace {
+
+struct RefreshTest : AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+        table = std::make_shared<UITableView>(CGRect::make(0, 0, 375, 600));
+        window->addSubview(table);
+        header = JVSmartRefreshHeader::headerWithRefreshingBlock([this] { ++refreshes; });
+        setJv_refreshHeader(*table, header);
+        window->layoutIfNeeded();
+    }
+    void TearDown() override
+    {
+        NSBundle::setMainBundle(nullptr);
+        AlertTest::TearDown();
+    }
+    static int inkPixels(const UIImagePtr& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x)
+                if ((image->pixelAt(x, y) >> 24) > 0x40)
+                    ++n;
+        return n;
+    }
+    std::shared_ptr<UITableView> table;
+    std::shared_ptr<JVSmartRefreshHeader> header;
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST_F(RefreshTest, BothAnimationsAreRealAndDrawWhatTheyShow)
+{
+    auto pull = header->pullView();
+    auto spin = header->refreshAnimationView();
+    ASSERT_TRUE(pull->hasAnimation()) << "load.json from the bundle";
+    ASSERT_TRUE(spin->hasAnimation()) << "fresh.json from the bundle";
+    EXPECT_EQ(pull->totalFrames(), 60u);
+    EXPECT_EQ(inkPixels(pull->renderFrameAtProgress(0, 72, 100)), 0) << "an empty ring before the pull";
+    int half = inkPixels(pull->renderFrameAtProgress(0.5, 72, 100));
+    int full = inkPixels(pull->renderFrameAtProgress(1, 72, 100));
+    EXPECT_GT(half, 0);
+    EXPECT_GT(full, half + half / 2) << "the ring fills with the pull";
+    auto missing = LOTAnimationView::animationNamed_inBundle("JVSmartRefreshHeader/none", nullptr);
+    EXPECT_FALSE(missing->hasAnimation());
+}
+
+TEST_F(RefreshTest, ThePullFillsFromThirtyToSixtyPoints)
+{
+    struct Case {
+        double offset, progress;
+    };
+    for (auto c : { Case { -20, 0 }, Case { -45, 0.5 }, Case { -60, 1 }, Case { -80, 1 } }) {
+        header->scrollViewContentOffsetDidChange(Value::dict({ { "new", Value::dict({ { "x", 0 }, { "y", c.offset } }) } }));
+        EXPECT_DOUBLE_EQ(header->pullView()->animationProgress(), c.progress) << "offset " << c.offset;
+    }
+}
+
+TEST_F(RefreshTest, EndingPlaysTheFinishButAnErrorGoesIdleAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool withError;
+    };
+    for (auto c : { Case { "normal end", false }, Case { "error end", true } }) {
+        SCOPED_TRACE(c.name);
+        refreshes = 0;
+        header->beginRefreshing();
+        EXPECT_EQ(header->state(), JVRefreshState::Refreshing);
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_TRUE(header->refreshAnimationView()->isAnimationPlaying());
+        EXPECT_TRUE(header->refreshAnimationView()->loopAnimation());
+        EXPECT_TRUE(header->pullView()->isHidden());
+        clock->advance(0.5);
+        double p = header->refreshAnimationView()->animationProgress();
+        EXPECT_GE(p, 0.19);
+        EXPECT_LE(p, 0.59) << "the loop stays within its stretch";
+
+        header->setState(JVRefreshState::Refreshing);
+        EXPECT_EQ(refreshes, 1) << "the same state again does nothing";
+
+        if (c.withError) {
+            header->endRefreshingWithError();
+            EXPECT_TRUE(header->isError());
+            EXPECT_EQ(header->state(), JVRefreshState::Refreshing) << "the change waits for the main queue";
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(header->state(), JVRefreshState::Idle) << "no finishing animation";
+        } else {
+            double left = (1 - header->refreshAnimationView()->animationProgress()) * header->refreshAnimationView()->duration() / 0.8;
+            header->endRefreshing();
+            EXPECT_FALSE(header->isError());
+            EXPECT_EQ(header->state(), JVRefreshState::Refreshing) << "still refreshing while the finish plays";
+            EXPECT_TRUE(header->isFinishing());
+            clock->advance(left + 0.05);
+            EXPECT_EQ(header->refreshAnimationView()->animationProgress(), 1.0);
+            EXPECT_EQ(header->state(), JVRefreshState::Refreshing) << "and 0.6 s more";
+            clock->advance(0.61);
+            EXPECT_EQ(header->state(), JVRefreshState::Idle);
+        }
+        settle();
+    }
+    header->setIsError(true);
+    header->beginRefreshing();
+    header->endRefreshing();
+    EXPECT_FALSE(header->isError()) << "a normal end clears the flag first";
+    settle(2);
+}
+
+TEST_F(RefreshTest, ComingBackRestartsTheSpinnerLoop)
+{
+    header->beginRefreshing();
+    clock->advance(0.3);
+    UIApplication::sharedApplication()->enterBackground();
+    UIApplication::sharedApplication()->enterForeground();
+    EXPECT_TRUE(header->refreshAnimationView()->isAnimationPlaying());
+    EXPECT_DOUBLE_EQ(header->refreshAnimationView()->animationProgress(), 0.19);
+    header->endRefreshingWithError();
+    settle();
+}
+
+TEST_F(RefreshTest, TheFooterLoadsMoreAtTheEndAndStopsWithNoMoreData)
+{
+    int loads = 0;
+    auto footer = JVRefreshAutoFooter::footerWithRefreshingBlock([&] { ++loads; });
+    footer->setTitle("No more data", JVRefreshState::NoMoreData);
+    table->setContentSize({ 375, 1000 });
+    setJv_refreshFooter(*table, footer);
+    EXPECT_DOUBLE_EQ(footer->frame().minY(), 1000) << "below the content";
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, JVRefreshAutoFooter::kDefaultHeight);
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 1);
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->state(), JVRefreshState::NoMoreData);
+    EXPECT_EQ(footer->titleForState(footer->state()), "No more data");
+    table->setContentSize({ 375, 0 });
+    EXPECT_TRUE(footer->isHidden()) << "an empty list has nothing to load more of";
+}

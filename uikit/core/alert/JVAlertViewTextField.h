@@ -1,0 +1,34 @@
+#pragma once
+// JVAlertViewTextField: the text field of a text-field alert, its text and
+// editing areas inset 20 points from each side (and past a left or right
+// view, and the clear button when it always shows).
+//
+// Thread-safety: main thread only.
+
+#include "platform/uikit/controls/UITextField.h"
+
+enum class UITextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
+
+class JVAlertViewTextField : public UITextField {
+    JV_CLASS(JVAlertViewTextField, UITextField)
+public:
+    using UITextField::UITextField;
+
+    CGRect textRectForBounds(const CGRect& bounds) const override { return insetRect(bounds); }
+    CGRect editingRectForBounds(const CGRect& bounds) const override { return insetRect(bounds); }
+
+    UITextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
+    void setClearButtonMode(UITextFieldViewMode mode) { m_clearButtonMode = mode; }
+    // Kept for callers; the text is drawn at its font's size.
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setAdjustsFontSizeToFitWidth(bool v) { m_adjustsFontSize = v; }
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double v) { m_minimumFontSize = v; }
+
+private:
+    CGRect insetRect(const CGRect& bounds) const;
+
+    UITextFieldViewMode m_clearButtonMode { UITextFieldViewMode::Never };
+    double m_minimumFontSize { 12 };
+    bool m_adjustsFontSize { false };
+};
