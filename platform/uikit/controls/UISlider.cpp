@@ -74,6 +74,11 @@ bool UISlider::continueTrackingWithTouch(UITouch& touch, const UIEvent*)
 
 void UISlider::endTrackingWithTouch(UITouch& touch, const UIEvent*) { track(touch, true); }
 
+CGRect UISlider::trackRectForBounds(const CGRect& bounds) const
+{
+    return CGRect::make(bounds.minX(), bounds.midY() - 1, bounds.size.width, 2);
+}
+
 void UISlider::drawRect(const CGRect&)
 {
     auto* ctx = UIGraphicsGetCurrentContext();
@@ -81,12 +86,14 @@ void UISlider::drawRect(const CGRect&)
         return;
     CGRect b = bounds();
     CGRect thumb = thumbRect();
+    CGRect track = trackRectForBounds(b);
+    double r = track.size.height / 2;
     ctx->setFillColor(m_maxTint);
     ctx->beginPath();
-    ctx->addRoundedRect(CGRect::make(b.minX(), b.midY() - 1, b.size.width, 2), 1, 1, 1, 1);
+    ctx->addRoundedRect(track, r, r, r, r);
     ctx->fillPath();
     ctx->setFillColor(m_minTint ? m_minTint : tintColor());
-    ctx->fillRect(CGRect::make(b.minX(), b.midY() - 1, thumb.midX() - b.minX(), 2));
+    ctx->fillRect(CGRect::make(track.minX(), track.minY(), thumb.midX() - track.minX(), track.size.height));
     ctx->setFillColor(UIColor::whiteColor());
     ctx->setStrokeColor(UIColor::colorWithWhite(0.8));
     ctx->beginPath();

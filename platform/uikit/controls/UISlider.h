@@ -26,6 +26,9 @@ public:
 
     // Where the thumb sits for the current value.
     CGRect thumbRect() const;
+    // Where the track is drawn: 2 points high through the middle unless a
+    // subclass says otherwise.
+    virtual CGRect trackRectForBounds(const CGRect& bounds) const;
     CGSize intrinsicContentSize() const override { return { UIViewNoIntrinsicMetric, 31 }; }
     bool beginTrackingWithTouch(UITouch& touch, const UIEvent* event) override;
     bool continueTrackingWithTouch(UITouch& touch, const UIEvent* event) override;

@@ -1,0 +1,271 @@
+// JVSearchBar's insets, separator and container, and JVSearchController's
+// states as a table of events, its no-result text, header snapping and
+// keyboard insets, with reference screenshots of the three states.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIKeyboard.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "platform/foundation/NSBundle.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/search/JVSearchController.h"
+#include "uikit/search/JVSearchNoResultAppearanceController.h"
+
+namespace {
+
+class FruitSearch : public JVSearchController {
+    JV_CLASS(FruitSearch, JVSearchController)
+public:
+    std::vector<std::string> all { "Apple", "Apricot", "Banana", "Cherry", "Grape", "Lemon", "Mango", "Orange", "Peach", "Pear" };
+    std::vector<std::string> results;
+    int statusNotices { 0 };
+
+    long numberOfSectionsInTableView(UITableView&) override { return 1; }
+    long tableView_numberOfRowsInSection(UITableView&, long) override
+    {
+        return long(searchStatus() == JVSearchStatusSearching ? results.size() : all.size());
+    }
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& t, const NSIndexPath& ip) override
+    {
+        auto cell = t.dequeueReusableCellWithIdentifier("Cell");
+        if (!cell)
+            cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "Cell");
+        const auto& list = searchStatus() == JVSearchStatusSearching ? results : all;
+        cell->textLabel()->setText(list[std::size_t(ip.row())]);
+        return cell;
+    }
+    void searchBar_textDidChange(UISearchBar& bar, const std::string& text) override
+    {
+        results.clear();
+        for (const auto& f : all)
+            if (!text.empty() && f.find(text) != std::string::npos)
+                results.push_back(f);
+        JVSearchController::searchBar_textDidChange(bar, text);
+    }
+};
+
+struct SearchTest : ::testing::Test {
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        UIScreen::mainScreen()->reset();
+        // The app's texts ("no_search_result").
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(
+            NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()), "en");
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        screen = std::make_shared<FruitSearch>();
+        nav = UINavigationController::initWithRootViewController(screen);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        clock->advance(0.5);
+    }
+    void TearDown() override
+    {
+        NSRunLoop::runUntilIdle();
+        window = nullptr;
+    }
+    void tapBar()
+    {
+        ASSERT_TRUE(UITestDriver::tapView(*screen->searchBar()->jv_textField()));
+        clock->advance(0.5);
+    }
+    std::shared_ptr<JVSearchNoResultAppearanceController> noResult()
+    {
+        return std::dynamic_pointer_cast<JVSearchNoResultAppearanceController>(screen->tableFrom());
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<FruitSearch> screen;
+    std::shared_ptr<UINavigationController> nav;
+};
+
+} // namespace
+
+JV_REGISTER_CLASS(FruitSearch);
+
+TEST(JVSearchBarTest, InsetsSeparatorAndContainer)
+{
+    auto clock = ManualClock::install();
+    auto bar = std::make_shared<JVSearchBar>(CGRectMake(0, 0, 375, 56));
+    bar->layoutIfNeeded();
+    const CGRect plain = bar->jv_textField()->frame();
+    EXPECT_EQ(bar->jv_textField()->tag(), 1001);
+    bar->setJv_textFieldInsets({ 10, 2, -2, 2 });
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    const CGRect moved = bar->jv_textField()->frame();
+    EXPECT_DOUBLE_EQ(moved.origin.y, plain.origin.y + 10);
+    EXPECT_DOUBLE_EQ(moved.size.height, plain.size.height - 8);
+    EXPECT_DOUBLE_EQ(moved.origin.x, plain.origin.x + 2);
+    EXPECT_DOUBLE_EQ(moved.size.width, plain.size.width - 4);
+
+    bar->setJv_separatorColor(nullptr);
+    EXPECT_EQ(bar->separatorImageview(), nullptr);
+    bar->setJv_separatorColor(UIColor::redColor());
+    bar->setJv_separatorColor(UIColor::blueColor());
+    long separators = 0;
+    for (const auto& v : bar->subviews())
+        separators += v == bar->separatorImageview();
+    EXPECT_EQ(separators, 1);
+
+    EXPECT_FALSE(bar->isFirstResponder());
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto container = JVSearchBarContainer::initWithSearchBar(bar);
+    window->addSubview(container);
+    container->setFrame(CGRectMake(0, 100, 375, 44));
+    bar->setFrame(CGRectMake(0, -12, 375, 56));
+    EXPECT_TRUE(container->pointInside({ 100, -5 }, nullptr));
+    EXPECT_FALSE(container->pointInside({ 100, -20 }, nullptr));
+    bar->jv_textField()->becomeFirstResponder();
+    EXPECT_TRUE(bar->isFirstResponder());
+    EXPECT_TRUE(bar->jv_isActive());
+}
+
+TEST_F(SearchTest, StatesFollowEvents)
+{
+    struct Step {
+        const char* event;
+        std::function<void()> act;
+        JVSearchStatus status;
+        double overlayAlpha;
+        bool navBarHidden;
+    };
+    auto overlay = [this] { return screen->searchReadyController()->view()->alpha(); };
+    Step steps[] = {
+        { "idle", [] {}, JVSearchStatusNone, 0, false },
+        { "tap the bar", [this] { tapBar(); }, JVSearchStatusReady, 0.8, true },
+        { "type a letter", [] { ASSERT_TRUE(UITestDriver::typeText("a")); }, JVSearchStatusSearching, 0, true },
+        { "delete it", [] { ASSERT_TRUE(UITestDriver::deleteBackward()); }, JVSearchStatusReady, 0.8, true },
+        { "tap the overlay", [this] {
+             auto v = screen->searchReadyController()->view();
+             ASSERT_TRUE(UITestDriver::tapView(*v));
+             clock->advance(0.5);
+         }, JVSearchStatusNone, 0, false },
+        { "tap again and type", [this] { tapBar(); ASSERT_TRUE(UITestDriver::typeText("an")); }, JVSearchStatusSearching, 0, true },
+        { "cancel", [this] {
+             ASSERT_TRUE(UITestDriver::tapView(*screen->searchBar()->jv_cancelButton()));
+             clock->advance(0.5);
+         }, JVSearchStatusNone, 0, false },
+    };
+    for (auto& s : steps) {
+        s.act();
+        EXPECT_EQ(screen->searchStatus(), s.status) << s.event;
+        EXPECT_NEAR(overlay(), s.overlayAlpha, 1e-6) << s.event;
+        EXPECT_EQ(nav->isNavigationBarHidden(), s.navBarHidden) << s.event;
+        EXPECT_EQ(jv_naviPopGestureShouldBegin(*screen).value_or(true), s.status == JVSearchStatusNone) << s.event;
+    }
+    EXPECT_EQ(screen->searchBar()->text(), "");
+    EXPECT_EQ(screen->searchBar()->superviewPointer(), screen->searchBarContainer().get());
+}
+
+TEST_F(SearchTest, SearchingShowsResultsOrTheNoResultText)
+{
+    tapBar();
+    ASSERT_TRUE(UITestDriver::typeText("an"));
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3); // Banana, Mango, Orange
+    EXPECT_TRUE(noResult()->emptyView()->isHidden());
+    ASSERT_TRUE(UITestDriver::typeText("zz"));
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(noResult()->emptyView()->isHidden());
+    EXPECT_NE(noResult()->emptyLabel()->text().find("\"anzz\""), std::string::npos);
+    EXPECT_FALSE(screen->tableView()->isScrollEnabled());
+    ASSERT_TRUE(UITestDriver::deleteBackward());
+    ASSERT_TRUE(UITestDriver::deleteBackward());
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_TRUE(noResult()->emptyView()->isHidden());
+    EXPECT_TRUE(screen->tableView()->isScrollEnabled());
+}
+
+TEST_F(SearchTest, HeaderSnapsAndFollowsPullDown)
+{
+    for (int i = 0; i < 4; ++i)
+        screen->all.insert(screen->all.end(), screen->all.begin(), screen->all.end());
+    screen->tableView()->reloadData();
+    screen->tableView()->layoutIfNeeded();
+    auto table = screen->tableView();
+    const double h = screen->searchBarContainer()->frame().size.height;
+    EXPECT_DOUBLE_EQ(h, screen->searchBar()->frame().size.height - 12);
+    // A slow drag of the content (finger still before lifting) ends
+    // without deceleration; the pan starts after 10 points of slop.
+    double released = 0;
+    auto drag = [&](double startOffset, double fingerDy) {
+        table->setContentOffset({ 0, startOffset });
+        auto touch = UITestDriver::touchDown({ 200, 500 });
+        for (int i = 1; i <= 4; ++i) {
+            UITestDriver::touchMove(*touch, { 200, 500 + fingerDy * i / 4 });
+            clock->advance(0.05);
+        }
+        clock->advance(0.5);
+        UITestDriver::touchMove(*touch, { 200, 500 + fingerDy });
+        clock->advance(0.1);
+        UITestDriver::touchMove(*touch, { 200, 500 + fingerDy });
+        released = table->contentOffset().y;
+        UITestDriver::touchUp(*touch);
+        clock->advance(0.5);
+        return table->contentOffset().y;
+    };
+    // Left at 20 moving up: past a third, the header hides.
+    EXPECT_DOUBLE_EQ(drag(0, -30), h);
+    // Left at 20 moving down: short of two thirds, the header shows.
+    EXPECT_DOUBLE_EQ(drag(40, 30), 0);
+    // At the header's height or below nothing snaps.
+    const double below = drag(h + 30, -30);
+    EXPECT_GT(released, h);
+    EXPECT_DOUBLE_EQ(below, released);
+    // Pulled down by 30 points, the bar moves 30 points up in its header.
+    table->setContentOffset({ 0, -30 });
+    EXPECT_DOUBLE_EQ(screen->searchBar()->frame().maxY(), h - 30);
+}
+
+TEST_F(SearchTest, KeyboardInsetsComeAndGoExactly)
+{
+    auto table = screen->tableView();
+    const double base = table->contentInset().bottom;
+    auto& center = NSNotificationCenter::defaultCenter();
+    const Value info = Value::dict({ { UIKeyboardFrameEndUserInfoKey, UIKeyboardFrameValue(CGRectMake(0, 812 - 300, 375, 300)) } });
+    center.post(UIKeyboardDidShowNotification, nullptr, info);
+    center.post(UIKeyboardDidShowNotification, nullptr, info);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, base + 300);
+    EXPECT_DOUBLE_EQ(screen->keyboardInset(), 300);
+    center.post(UIKeyboardWillHideNotification, nullptr, info);
+    EXPECT_DOUBLE_EQ(table->contentInset().bottom, base);
+}
+
+TEST_F(SearchTest, ResultControllerStopsReloads)
+{
+    screen->setSearchResultController(std::make_shared<UIViewController>());
+    tapBar();
+    screen->tableView()->setContentOffset({ 0, 5 });
+    ASSERT_TRUE(UITestDriver::typeText("a"));
+    ASSERT_TRUE(UITestDriver::deleteBackward());
+    EXPECT_DOUBLE_EQ(screen->tableView()->contentOffset().y, 5);
+}
+
+TEST_F(SearchTest, Screenshots)
+{
+    const char* folder = "tests/uikit/search/reference";
+    clock->advance(1);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), folder, "search_idle"));
+    tapBar();
+    screen->searchBar()->jv_textField()->resignFirstResponder();
+    clock->advance(1);
+    // The overlay covers the list below the bar, not the bar.
+    const CGRect overlay = screen->searchReadyController()->view()->frame();
+    EXPECT_DOUBLE_EQ(overlay.origin.y, screen->searchBar()->frame().maxY());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), folder, "search_ready"));
+    screen->searchBar()->setText(std::string("zz"));
+    clock->advance(1);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), folder, "search_no_result"));
+}

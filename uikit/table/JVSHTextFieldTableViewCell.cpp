@@ -1,0 +1,92 @@
+#include "uikit/table/JVSHTextFieldTableViewCell.h"
+
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVSHTextFieldTableViewCellItem);
+JV_REGISTER_CLASS(JVSHTextFieldTableViewCell);
+
+JVSHTextFieldTableViewCellItem::JVSHTextFieldTableViewCellItem()
+{
+    setHeight(56);
+    setCellClass(JVSHTextFieldTableViewCell::kClassName);
+}
+
+std::shared_ptr<UILabel> JVSHTextFieldTableViewCell::titleLabel()
+{
+    if (!m_titleLabel) {
+        m_titleLabel = std::make_shared<UILabel>();
+        m_titleLabel->setFont(UIFont::systemFontOfSize(16));
+        m_titleLabel->setTextColor(JV_HexColor(0x22242C));
+    }
+    return m_titleLabel;
+}
+
+std::shared_ptr<UITextField> JVSHTextFieldTableViewCell::textField()
+{
+    if (!m_textField) {
+        m_textField = std::make_shared<UITextField>();
+        m_textField->setFont(UIFont::systemFontOfSize(16));
+        m_textField->setTextColor(JV_HexColor(0x22242C));
+        m_textField->setClearsOnBeginEditing(true);
+    }
+    return m_textField;
+}
+
+std::shared_ptr<JVSHTextFieldTableViewCellItem> JVSHTextFieldTableViewCell::row() const
+{
+    return std::dynamic_pointer_cast<JVSHTextFieldTableViewCellItem>(item());
+}
+
+void JVSHTextFieldTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    content->addSubview(titleLabel());
+    content->addSubview(textField());
+    textField()->setDelegate(std::weak_ptr<UITextFieldDelegate>(sharedFromThis<JVSHTextFieldTableViewCell>()));
+    titleLabel()->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.width().equalTo(96);
+    });
+    textField()->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(112);
+        make.centerY().equalTo(content);
+        make.right().equalTo(content).offset(-16);
+    });
+    textField()->becomeFirstResponder();
+}
+
+void JVSHTextFieldTableViewCell::cellWillAppear()
+{
+    auto r = row();
+    if (!r)
+        return;
+    const Value model = r->rawModelAs<Value>();
+    titleLabel()->setText(model["title"].stringValue());
+    textField()->setText(model["content"].stringValue());
+    r->setText(textField()->text());
+}
+
+void JVSHTextFieldTableViewCell::textFieldDidBeginEditing(UITextField& field)
+{
+    // Puts back what clear-on-begin removed.
+    if (auto r = row())
+        field.setText(r->text());
+}
+
+std::optional<bool> JVSHTextFieldTableViewCell::textField_shouldChangeCharactersInRange_replacementString(UITextField& field,
+    NSRange, const std::string&)
+{
+    if (auto r = row())
+        r->setText(field.text());
+    return true;
+}
+
+void JVSHTextFieldTableViewCell::textFieldDidEndEditing(UITextField& field)
+{
+    if (auto r = row())
+        r->setText(field.text());
+}
