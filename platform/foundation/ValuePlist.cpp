@@ -52,7 +52,9 @@ using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 // The binary format ends in a 32-byte trailer that locates an offset table;
 // every object is reached through it, containers hold object indexes. Walk
 // the containers from the top object, depth-first and without recursion,
-// measuring depth and the size of the tree libplist would build.
+// measuring depth and the size of the tree libplist would build. Keys with a
+// NUL character are refused here: libplist reads a key as a C string and
+// aborts the process when its length disagrees.
 class BinaryShape {
 public:
     explicit BinaryShape(const Bytes& bytes) : m_bytes(bytes) {}
@@ -80,6 +82,8 @@ private:
     struct Container {
         std::size_t firstRef { 0 };
         std::uint64_t refCount { 0 };
+        // A dictionary's first half of references are its keys.
+        bool dictionary { false };
     };
     struct Visit {
         std::uint64_t object { 0 };
@@ -101,33 +105,64 @@ private:
         return v;
     }
 
-    // Where the object's references start and how many there are; nullopt
-    // for scalars. Fails when the header or its references leave the file.
-    Result<std::optional<Container>> containerOf(std::uint64_t object) const
+    // An object's header: its type nibble, its count (of elements, bytes or
+    // UTF-16 units) and where its body starts.
+    struct Header {
+        std::uint8_t type { 0 };
+        std::uint64_t count { 0 };
+        std::size_t body { 0 };
+    };
+    Result<Header> headerOf(std::uint64_t object) const
     {
         std::uint64_t offset = readUInt(std::size_t(m_tableOffset + object * m_offsetSize), m_offsetSize);
         if (offset < kBinaryMagic.size() || offset >= m_tableOffset)
             return readError("binary property list has an object outside the file");
         std::uint8_t marker = m_bytes[offset];
-        std::uint8_t type = marker >> 4;
-        if (type != 0xA && type != 0xC && type != 0xD)
-            return std::optional<Container>();
-        std::size_t at = std::size_t(offset) + 1;
-        std::uint64_t count = marker & 0x0f;
-        if (count == 0x0f) {
+        Header header { std::uint8_t(marker >> 4), std::uint64_t(marker & 0x0f), std::size_t(offset) + 1 };
+        bool counted = header.type == 0x4 || header.type == 0x5 || header.type == 0x6 || header.type == 0x7
+            || header.type == 0xA || header.type == 0xC || header.type == 0xD;
+        if (counted && header.count == 0x0f) {
+            std::size_t at = header.body;
             if (at >= m_tableOffset)
-                return readError("binary property list is truncated inside a container");
+                return readError("binary property list is truncated inside an object");
             std::uint8_t intMarker = m_bytes[at];
             std::size_t width = std::size_t(1) << (intMarker & 0x0f);
             if ((intMarker >> 4) != 0x1 || width > 8 || at + 1 + width > m_tableOffset)
-                return readError("binary property list has a bad container length");
-            count = readUInt(at + 1, width);
-            at += 1 + width;
+                return readError("binary property list has a bad object length");
+            header.count = readUInt(at + 1, width);
+            header.body = at + 1 + width;
         }
-        std::uint64_t refs = type == 0xD ? count * 2 : count;
-        if (count > m_tableOffset || refs > (m_tableOffset - at) / m_refSize)
+        return header;
+    }
+
+    // Where the object's references start and how many there are; nullopt
+    // for scalars. Fails when the header or its references leave the file.
+    Result<std::optional<Container>> containerOf(std::uint64_t object) const
+    {
+        JV_TRY(Header header, headerOf(object));
+        if (header.type != 0xA && header.type != 0xC && header.type != 0xD)
+            return std::optional<Container>();
+        std::uint64_t refs = header.type == 0xD ? header.count * 2 : header.count;
+        if (header.count > m_tableOffset || refs > (m_tableOffset - header.body) / m_refSize)
             return readError("binary property list has a container larger than the file");
-        return std::optional<Container>(Container { at, refs });
+        return std::optional<Container>(Container { header.body, refs, header.type == 0xD });
+    }
+
+    // A string key (ASCII, UTF-16 or UTF-8) must not hold a NUL character.
+    Status checkKey(std::uint64_t object) const
+    {
+        JV_TRY(Header header, headerOf(object));
+        if (header.type != 0x5 && header.type != 0x6 && header.type != 0x7)
+            return {};
+        std::size_t unit = header.type == 0x6 ? 2 : 1;
+        if (header.count > (m_tableOffset - header.body) / unit)
+            return readError("binary property list has a key longer than the file");
+        for (std::size_t i = 0; i < header.count; ++i) {
+            std::size_t at = header.body + i * unit;
+            if (m_bytes[at] == 0 && (unit == 1 || m_bytes[at + 1] == 0))
+                return readError("binary property list has a key with a NUL character");
+        }
+        return {};
     }
 
     Status walk(std::uint64_t top)
@@ -160,9 +195,12 @@ private:
                 continue;
             }
             std::uint64_t child = readUInt(visit.container.firstRef + visit.next * m_refSize, m_refSize);
+            bool key = visit.container.dictionary && visit.next < visit.container.refCount / 2;
             ++visit.next;
             if (child >= m_objectCount)
                 return readError("binary property list refers to a missing object");
+            if (key)
+                JV_TRY_STATUS(checkKey(child));
             if (auto it = memo.find(child); it != memo.end()) {
                 if (it->second.state == State::InProgress)
                     return readError("binary property list contains itself");

@@ -372,6 +372,11 @@ TEST(PlistTest, HostileShapesAreRejectedBeforeParsing)
         { "binary array holding itself", binaryPlist({ arrayOf({ 0 }) }), "contains itself" },
         { "binary dictionaries holding each other",
             binaryPlist({ dictOf({ 2 }, { 1 }), dictOf({ 2 }, { 0 }), ascii("k") }), "contains itself" },
+        // libplist aborts the process on a key whose length is not its C string's.
+        { "binary key with a NUL", binaryPlist({ dictOf({ 1 }, { 2 }), ascii(std::string_view("a\0b", 3)), trueObject() }),
+            "key with a NUL" },
+        { "binary UTF-16 key with a NUL", binaryPlist({ dictOf({ 1 }, { 2 }), { { 0x62, 0x00, 0x61, 0x00, 0x00 }, {} }, trueObject() }),
+            "key with a NUL" },
         { "XML nested 100000 deep", bytesFromString(deepXML), "deeper than 512" },
         { "XML left open 513 deep", bytesFromString(openXML), "deeper than 512" },
     };
@@ -382,6 +387,9 @@ TEST(PlistTest, HostileShapesAreRejectedBeforeParsing)
         EXPECT_NE(result.error().message().find(c.says), std::string::npos) << c.name << ": " << result.error().message();
     }
 
+    // Only keys are held to that: a NUL in a string value does not refuse the list.
+    Bytes nulValue = binaryPlist({ dictOf({ 1 }, { 2 }), ascii("k"), ascii(std::string_view("x\0y", 3)) });
+    EXPECT_TRUE(read(nulValue)["k"].isString());
     // Sharing that stays small is fine: one string used by many entries.
     Bytes shared = binaryPlist({ arrayOf({ 1, 1, 1, 1 }), ascii("same") });
     EXPECT_TRUE(identical(read(shared), Value::array({ "same", "same", "same", "same" })));

@@ -1,13 +1,13 @@
-// MQTT payloads from the broker: the envelope decoders must take any bytes;
+// MQTT payloads from the broker: the envelope decoders take any bytes, and
 // what opens must seal and open again to the same envelope.
-
-#include <cstdint>
-#include <cstdlib>
 
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/core/JarvoSmartCore.h"
+#include "tests/fuzz/targets/FuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace jvfuzz {
+
+int mqttEnvelope(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         JarvoSmartCore::setAppKey_imageData("fuzzkey", "fuzzsecret", Bytes());
@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)ready;
     Bytes payload(data, data + size);
-    const char* topics[] = { "smart/mb/in/dev1", "m/dg/g1", "m/ug/42", "m/m/i/dev1" };
-    for (const char* topic : topics) {
+    for (const char* topic : { "smart/mb/in/dev1", "m/dg/g1", "m/ug/42", "m/m/i/dev1" }) {
         for (const char* key : { "0123456789abcdef", "" }) {
             (void)JVCoreMQModel::decode(payload, topic, key, 2.2);
             (void)JVCoreMQModel::decodeDataChannel(payload, topic, key);
@@ -28,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!again)
                 continue;
             auto reopened = JVCoreMQModel::open(*again, channel, key);
-            if (!reopened || !(reopened->meta == opened->meta) || !(reopened->body == opened->body))
-                std::abort();
+            JV_FUZZ_CHECK(reopened && reopened->meta == opened->meta && reopened->body == opened->body);
         }
     }
     return 0;
 }
+
+} // namespace jvfuzz

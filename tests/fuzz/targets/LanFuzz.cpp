@@ -1,18 +1,20 @@
-// LAN frames from the network: the stream splitter and the frame parser
-// must take any bytes, in any cutting, and the splitter must account for
-// every byte it was given.
+// LAN frames and broadcast datagrams come from anyone on the network: the
+// splitter and parsers take any bytes, in any cutting.
 
-#include <cstdint>
-#include <cstdlib>
+#include <algorithm>
 
 #include "sdk/base/core/JVCoreLanModel.h"
 #include "sdk/base/lan/JVLanFrameSplitter.h"
+#include "tests/fuzz/targets/FuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace jvfuzz {
+
+// The first byte chooses how the stream is cut into reads; the splitter must
+// account for every byte it was given.
+int lanFrame(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    // The first byte chooses how the stream is cut into reads.
     std::size_t chunk = std::size_t(data[0] % 64) + 1;
     Bytes stream(data + 1, data + size);
     const Bytes localKey = bytesFromString("0123456789abcdef");
@@ -27,11 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Bytes& frameKey : { Bytes(), localKey }) {
             for (const auto& record : JVCoreLanModel::parse(frames, true, "gw", "3.3", "0123456789abcdef", frameKey))
                 // A body, when there is one, is a JSON object.
-                if (!record.body.isNil() && !record.body.isDictionary())
-                    std::abort();
+                JV_FUZZ_CHECK(record.body.isNil() || record.body.isDictionary());
         }
     }
-    if (handedOn + splitter.buffered() != stream.size())
-        std::abort();
+    JV_FUZZ_CHECK(handedOn + splitter.buffered() == stream.size());
     return 0;
 }
+
+// A good record of a device always carries its JSON object.
+int lanDatagram(const std::uint8_t* data, std::size_t size)
+{
+    Bytes datagram(data, data + size);
+    for (const auto& record : JVCoreLanModel::parseDatagram(datagram))
+        JV_FUZZ_CHECK(record.code != 0 || !record.error.empty() || record.body.isDictionary());
+    return 0;
+}
+
+} // namespace jvfuzz

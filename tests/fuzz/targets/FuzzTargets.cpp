@@ -1,0 +1,44 @@
+#include "tests/fuzz/targets/FuzzTargets.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace jvfuzz {
+
+namespace {
+
+constexpr std::array kTargets {
+    Target { "value_json", valueJSON },
+    Target { "value_plist", valuePlist },
+    Target { "cloud_reply", cloudReply },
+    Target { "mqtt_envelope", mqttEnvelope },
+    Target { "lan_frame", lanFrame },
+    Target { "lan_datagram", lanDatagram },
+    Target { "route_url", routeURL },
+    Target { "module_config", moduleConfig },
+    Target { "tab_style", tabStyle },
+};
+
+} // namespace
+
+std::span<const Target> targets()
+{
+    return kTargets;
+}
+
+const Target* find(std::string_view name)
+{
+    for (const Target& target : kTargets)
+        if (target.name == name)
+            return &target;
+    return nullptr;
+}
+
+void fail(const char* rule, const char* file, int line)
+{
+    std::fprintf(stderr, "fuzz rule broken at %s:%d: %s\n", file, line, rule);
+    std::abort();
+}
+
+} // namespace jvfuzz

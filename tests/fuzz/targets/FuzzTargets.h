@@ -1,0 +1,54 @@
+#pragma once
+// The fuzz targets: one entry function per parser of outside input, each
+// taking any bytes. The same functions run under libFuzzer (FuzzerMain.cpp,
+// one program per target) and replay every corpus file as an ordinary test
+// in the sanitizer build (tests/fuzz/FuzzCorpusReplayTest.cpp), so a crash
+// once found and added to the corpus stays fixed.
+//
+//   const jvfuzz::Target* target = jvfuzz::find("value_json");
+//   target->run(data, size);
+//
+// A target that finds a broken rule (not only a crash) reports it with
+// JV_FUZZ_CHECK, which aborts: libFuzzer keeps the input, the test fails.
+//
+// Thread-safety: targets run on the main thread, one input at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace jvfuzz {
+
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+struct Target {
+    // Also the corpus folder's name under tests/fuzz/corpus/.
+    std::string_view name;
+    Entry run;
+};
+
+std::span<const Target> targets();
+// nullptr for an unknown name.
+const Target* find(std::string_view name);
+
+// Prints the broken rule and aborts.
+[[noreturn]] void fail(const char* rule, const char* file, int line);
+
+int valueJSON(const std::uint8_t* data, std::size_t size);
+int valuePlist(const std::uint8_t* data, std::size_t size);
+int cloudReply(const std::uint8_t* data, std::size_t size);
+int mqttEnvelope(const std::uint8_t* data, std::size_t size);
+int lanFrame(const std::uint8_t* data, std::size_t size);
+int lanDatagram(const std::uint8_t* data, std::size_t size);
+int routeURL(const std::uint8_t* data, std::size_t size);
+int moduleConfig(const std::uint8_t* data, std::size_t size);
+int tabStyle(const std::uint8_t* data, std::size_t size);
+
+} // namespace jvfuzz
+
+#define JV_FUZZ_CHECK(rule) \
+    do { \
+        if (!(rule)) \
+            ::jvfuzz::fail(#rule, __FILE__, __LINE__); \
+    } while (false)
