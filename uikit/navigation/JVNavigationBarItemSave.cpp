@@ -2,7 +2,7 @@
 
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "modulekit/navigation/JVNavigationBarItemMaker.h"
-#include "sdk/base/sdk/JarvoSmartSDK.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/theme/JVSmartTheme.h"
 
 JVNavigationBarItemPtr JVNavigationBarItem_saveItem(std::optional<std::string> title)

@@ -50,8 +50,6 @@ Status JarvoSmartSDK::startWithAppKey(const std::string& appKey, const std::stri
     JarvoSmartCore::setAppKey(appKey, secretKey, image);
     envConfig->setAppKey(appKey);
     envConfig->setSecretKey(secretKey);
-    std::lock_guard lock(m_lock);
-    m_appKey = appKey;
-    m_secretKey = secretKey;
+    JVSDKSettings::sharedInstance()->setAppKeys(appKey, secretKey);
     return {};
 }

@@ -625,20 +625,18 @@ void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes
         auto self = weak.lock();
         if (!self)
             return;
-        // Held weakly while the message waited: a listener released
-        // meanwhile gets nothing.
-        std::vector<std::shared_ptr<JarvoSmartMQTTChannelDelegate>> listening;
-        for (const auto& weakDelegate : delegates) {
-            auto delegate = weakDelegate.lock();
-            if (delegate && delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
-                listening.push_back(std::move(delegate));
-        }
-        for (std::size_t i = 0; i < listening.size(); ++i) {
-            if (i + 1 == listening.size()) {
-                listening[i]->mqttChannel_didReceiveMessage_topic(*self, *message, topic);
+        // Held weakly while the message waited, and locked only at each
+        // one's turn: a listener released meanwhile, even by an earlier
+        // listener, gets nothing.
+        for (std::size_t i = 0; i < delegates.size(); ++i) {
+            auto delegate = delegates[i].lock();
+            if (!delegate || !delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
+                continue;
+            if (i + 1 == delegates.size()) {
+                delegate->mqttChannel_didReceiveMessage_topic(*self, *message, topic);
             } else {
                 JarvoSmartResponseMessageModel own = *message;
-                listening[i]->mqttChannel_didReceiveMessage_topic(*self, own, topic);
+                delegate->mqttChannel_didReceiveMessage_topic(*self, own, topic);
             }
         }
     });

@@ -63,6 +63,9 @@ TEST_F(LocalCloudApi, DecryptsBusinessParametersAndRecordsThem)
 // the request's own key.
 TEST_F(LocalCloudApi, ChecksTheRequestInTheDocumentedOrder)
 {
+    // The time-check row compares the cloud's answer with its clock: a
+    // still clock keeps that exact on a loaded machine.
+    auto clock = ManualClock::install(std::floor(Clock::current().wallNow()));
     CloudSession session = signIn();
     CloudSession ended = *cloud.openSession(session.uid, app.appKey);
     ASSERT_TRUE(cloud.endSession(ended.sid));
