@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/JVSDKUtil.h"
-#include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/base/core/JVCoreLanModel.h"
 #include "sdk/base/lan/JVLanLog.h"
+#include "sdk/base/lan/JVLanRecordCipher.h"
 #include "sdk/base/lan/JarvoSocketLogService.h"
 
 JV_REGISTER_CLASS(JarvoSmartSocketChannel);
@@ -19,8 +18,6 @@ namespace {
 constexpr const char* kEventConnected = "71cc4def3e0d6cb2acb1a4d8358c2e38";
 constexpr const char* kEventBrokenFrame = "8dc9d76ba329fcf8f474487fa4e3286c";
 constexpr const char* kEventDisconnected = "62fd12abceb6f2b27838edc3494cf4ac";
-// "3.4", 4 zero bytes, s, o.
-constexpr std::size_t kReportHeaderLength = 15;
 
 bool isWrittenOnly(std::int32_t type)
 {
@@ -47,29 +44,6 @@ std::string secondsText(double seconds)
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
     return text;
-}
-
-void appendU32(Bytes& out, std::uint32_t value)
-{
-    JVCoreCrypto::appendU32(out, value);
-}
-
-// The cleartext of a 3.4 command before the session key seals it.
-Bytes commandPayload(std::int32_t type, const Value& body, double version)
-{
-    if (type != 7 && type != 13)
-        return bytesFromString(body.toJSON());
-    char versionText[16];
-    std::snprintf(versionText, sizeof versionText, "%.1f", version);
-    Bytes out = bytesFromString(versionText);
-    out.insert(out.end(), 4, 0);
-    appendU32(out, std::uint32_t(body["s"].intValue()));
-    appendU32(out, std::uint32_t(body["o"].intValue()));
-    Value rest = body;
-    rest.remove("s");
-    rest.remove("o");
-    JVCoreCrypto::append(out, rest.toJSON());
-    return out;
 }
 
 } // namespace
@@ -332,8 +306,8 @@ void JarvoSmartSocketChannel::sendTcpRequest(const std::shared_ptr<JarvoSmartSoc
         if (model->type() != 3 && model->type() != 5) {
             model->setLocalKeyData(*sessionKey);
             if (!model->body().isEmpty()) {
-                Bytes clear = commandPayload(model->type(), model->body(), JarvoSmartSocketWriteModel::versionNumber(lpv));
-                model->setData(jvsdk_aes128EncryptWithKeyData(clear, *sessionKey).value_or(Bytes()));
+                model->setData(JVLanRecordCipher::sealCommand(model->type(), model->body(),
+                    JarvoSmartSocketWriteModel::versionNumber(lpv), *sessionKey));
             }
         } else {
             model->setLocalKeyData(bytesFromString(localKey));
@@ -374,35 +348,6 @@ void JarvoSmartSocketChannel::requestTimedOut(const std::string& gwId,
         model->failureBlock()();
 }
 
-bool JarvoSmartSocketChannel::decryptRecord(JarvoSmartSocketReadModel& record, const Bytes& sessionKey)
-{
-    auto clear = jvsdk_aes128DecryptWithKeyData(record.data(), sessionKey);
-    if (!clear)
-        return true;
-    if (record.code() != 0) {
-        record.setError(stringFromBytes(*clear));
-        LAN_LOG(1, "v3.4 encrypted error : %s, type : %d", record.error().c_str(), int(record.type()));
-    } else if (record.type() == 8) {
-        if (clear->size() < kReportHeaderLength)
-            return false;
-        std::uint32_t s = JVCoreCrypto::readU32(clear->data() + 7);
-        std::uint32_t o = JVCoreCrypto::readU32(clear->data() + 11);
-        auto json = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(clear->data()) + kReportHeaderLength,
-            clear->size() - kReportHeaderLength));
-        if (!json || !json->isDictionary())
-            return false;
-        Value body = (*json)["data"].isDictionary() ? (*json)["data"] : Value::dict();
-        body.set("s", std::int64_t(s));
-        body.set("o", std::int64_t(o));
-        record.setBody(std::move(body));
-    } else {
-        auto json = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(clear->data()), clear->size()));
-        record.setBody(json && json->isDictionary() ? *json : Value());
-    }
-    record.setData(std::move(*clear));
-    return true;
-}
-
 void JarvoSmartSocketChannel::socket_didReadData(JVAsyncTcpSocket& socketRef, const Bytes& data, long tag)
 {
     std::string gw = m_links->gatewayOfConnected(socketRef);
@@ -436,7 +381,7 @@ void JarvoSmartSocketChannel::socket_didReadData(JVAsyncTcpSocket& socketRef, co
                 LAN_LOG(1, "v3.4 no real key");
                 break;
             }
-            if (!decryptRecord(record, *sessionKey)) {
+            if (!JVLanRecordCipher::openRecord(record, *sessionKey)) {
                 LAN_LOG(2, "v3.4 report too short or unreadable, type = %d", int(record.type()));
                 continue;
             }

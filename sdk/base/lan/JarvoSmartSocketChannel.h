@@ -30,9 +30,10 @@
 // The channel routes: frames between the sockets (platform/net), its
 // parts and the delegates. Its parts each do one job: JVLanRequestBook
 // (numbering, matching and timing out requests), JVLanKeyNegotiation (3.4
-// session keys), JVLanUdpServers (the UDP servers and what broadcasts say)
-// and JVLanLinkTable (gateway -> socket, device info, frame splitter,
-// connect time-out).
+// session keys), JVLanRecordCipher (what those keys seal and open),
+// JVLanUdpServers (the UDP servers and what broadcasts say) and
+// JVLanLinkTable (gateway -> socket, device info, frame splitter, connect
+// time-out).
 //
 // Thread-safety: every call is safe from any thread, though callers belong
 // on the main thread; socket callbacks, reply matching, negotiation,
@@ -146,7 +147,6 @@ private:
     void tcpRequest(const std::shared_ptr<JVAsyncTcpSocket>& socket, const std::string& gwId, std::int32_t type,
         const std::string& lpv, const Bytes& payload, const std::string& localKey);
     void clientReady(const std::string& gwId, const std::string& lpv, bool negotiated);
-    bool decryptRecord(JarvoSmartSocketReadModel& record, const Bytes& sessionKey);
     void requestTimedOut(const std::string& gwId, const std::shared_ptr<JarvoSmartSocketWriteModel>& model);
     void putRecord(std::uint32_t type, const std::string& gwId, std::string des = {},
         std::shared_ptr<JarvoSmartSocketWriteModel> request = nullptr,
