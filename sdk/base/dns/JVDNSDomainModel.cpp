@@ -42,3 +42,25 @@ bool JVDNSDomainModel::isIPv4Address(std::string_view text)
     }
     return parts == 4;
 }
+
+std::optional<std::string> JVDNSDomainModel::hostOfText(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    auto scheme = text.find("://");
+    if (scheme == std::string_view::npos)
+        return std::string(text);
+    std::string_view rest = text.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = rest.rfind('@'); at != std::string_view::npos)
+        rest = rest.substr(at + 1);
+    if (!rest.empty() && rest.front() == '[') {
+        auto close = rest.find(']');
+        rest = close == std::string_view::npos ? std::string_view {} : rest.substr(1, close - 1);
+    } else if (auto colon = rest.find(':'); colon != std::string_view::npos) {
+        rest = rest.substr(0, colon);
+    }
+    if (rest.empty())
+        return std::string(text);
+    return std::string(rest);
+}

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     // stored answers, "requestTime".
     static std::shared_ptr<JVDNSDomainModel> fromValue(const Value& answer);
     static bool isIPv4Address(std::string_view text);
+    // The host of a URL text, the text itself when it has no host part,
+    // nullopt for an empty text.
+    static std::optional<std::string> hostOfText(std::string_view text);
 
     const std::string& host() const { return m_host; }
     void setHost(std::string host) { m_host = std::move(host); }

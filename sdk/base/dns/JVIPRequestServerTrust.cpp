@@ -1,6 +1,6 @@
 #include "sdk/base/dns/JVIPRequestServerTrust.h"
 
-#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/dns/JVDNSDomainModel.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string JVIPRequestServerTrust::domainForRequest(const NSURLRequest& request
         return nameOfHostHeader(*header);
     if (!m_originDomain.empty())
         return m_originDomain;
-    return JarvoSmartHTTPDNS::formatterHost(request.URL()).value_or("");
+    return JVDNSDomainModel::hostOfText(request.URL()).value_or("");
 }
 
 void JVIPRequestServerTrust::prepareRequest(NSMutableURLRequest& request) const

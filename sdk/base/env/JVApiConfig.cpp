@@ -1,14 +1,13 @@
 #include "sdk/base/env/JVApiConfig.h"
 
 #include "sdk/base/env/JVEndpointTable.h"
-#include "sdk/base/env/JVEnvConfig.h"
 
-JVApiConfig JVApiConfig::dailyConfig()
+JVApiConfig JVApiConfig::dailyConfig(const JVEndpointContext& context)
 {
     auto row = JVEndpointTable::row(JVEndpointTable::Environment::Daily, {});
     JVApiConfig config = baseConfig();
     config.speechUrl = std::string(row->speechUrl);
-    if (auto domain = JVEnvConfig::signedInDomain()) {
+    if (const auto& domain = context.signedInDomain) {
         config.gwUrl = domain->gwApiUrl;
         config.mbUrl = domain->mobileApiUrl;
         config.speechUrl = domain->voxletHttpsUrl;
@@ -18,15 +17,15 @@ JVApiConfig JVApiConfig::dailyConfig()
     return config;
 }
 
-JVApiConfig JVApiConfig::prepareConfig()
+JVApiConfig JVApiConfig::prepareConfig(const JVEndpointContext& context)
 {
     JVApiConfig config = baseConfig();
     config.speechUrl = std::string(JVEndpointTable::row(JVEndpointTable::Environment::Prepare, "AY")->speechUrl);
-    if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Prepare, JVEnvConfig::regionCode())) {
+    if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Prepare, context.regionCode())) {
         config.mbUrl = std::string(row->apiUrl);
         config.speechUrl = std::string(row->speechUrl);
     }
-    if (auto domain = JVEnvConfig::signedInDomain()) {
+    if (const auto& domain = context.signedInDomain) {
         config.gwUrl = domain->gwApiUrl;
         config.mbUrl = domain->mobileApiUrl;
         if (!domain->voxletHttpsUrl.empty())
@@ -35,17 +34,17 @@ JVApiConfig JVApiConfig::prepareConfig()
     return config;
 }
 
-JVApiConfig JVApiConfig::releaseConfig()
+JVApiConfig JVApiConfig::releaseConfig(const JVEndpointContext& context)
 {
     JVApiConfig config = baseConfig();
-    std::string baseApiUrl = JVEnvConfig::sharedInstance()->baseApiUrl();
+    const std::string& baseApiUrl = context.baseApiUrl;
     if (!baseApiUrl.empty()) {
         config.mbUrl = baseApiUrl;
-    } else if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, JVEnvConfig::regionCode())) {
+    } else if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, context.regionCode())) {
         config.mbUrl = std::string(row->apiUrl);
         config.speechUrl = std::string(row->speechUrl);
     }
-    if (auto domain = JVEnvConfig::signedInDomain()) {
+    if (const auto& domain = context.signedInDomain) {
         config.gwUrl = domain->gwApiUrl;
         config.mbUrl = domain->mobileApiUrl;
         if (!domain->voxletHttpsUrl.empty())

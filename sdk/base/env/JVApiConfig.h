@@ -2,14 +2,15 @@
 // JVApiConfig: the API endpoints of this moment. Built anew on every request
 // for it, so a sign-in, a region switch or an environment change takes
 // effect on the next call without notice. JVEnvConfig::apiConfig() picks
-// the environment's builder.
+// the environment's builder and hands it the moment's JVEndpointContext.
 //
 //   std::string base = JVEnvConfig::apiConfig().mbUrl;   // may end in "/api.json"
 //
-// Thread-safety: a plain value; the builders read shared state that is safe
-// to read from any thread.
+// Thread-safety: a plain value; the builders read only their context.
 
 #include <string>
+
+#include "sdk/base/env/JVEndpointContext.h"
 
 struct JVApiConfig {
     // Gateway API URL; carried, not used for requests.
@@ -19,9 +20,9 @@ struct JVApiConfig {
     std::string speechUrl;
 
     static JVApiConfig baseConfig() { return {}; }
-    static JVApiConfig dailyConfig();
-    static JVApiConfig prepareConfig();
-    static JVApiConfig releaseConfig();
+    static JVApiConfig dailyConfig(const JVEndpointContext& context);
+    static JVApiConfig prepareConfig(const JVEndpointContext& context);
+    static JVApiConfig releaseConfig(const JVEndpointContext& context);
 
     bool operator==(const JVApiConfig&) const = default;
 };

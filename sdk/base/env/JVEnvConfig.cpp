@@ -73,24 +73,34 @@ void JVEnvConfig::setAppEnvConfig(std::string appEnv)
     sharedInstance()->setAppEnv(std::move(appEnv));
 }
 
+namespace {
+
+JVEndpointContext endpointContext()
+{
+    return { [] { return JVEnvConfig::regionCode(); }, JVEnvConfig::sharedInstance()->baseApiUrl(),
+        JVEnvConfig::signedInDomain() };
+}
+
+} // namespace
+
 JVApiConfig JVEnvConfig::apiConfig()
 {
     std::string env = sharedInstance()->appEnv();
     if (env == kAppEnvDaily)
-        return JVApiConfig::dailyConfig();
+        return JVApiConfig::dailyConfig(endpointContext());
     if (env == kAppEnvPrepare)
-        return JVApiConfig::prepareConfig();
-    return JVApiConfig::releaseConfig();
+        return JVApiConfig::prepareConfig(endpointContext());
+    return JVApiConfig::releaseConfig(endpointContext());
 }
 
 JVMqttConfig JVEnvConfig::mqttConfig()
 {
     std::string env = sharedInstance()->appEnv();
     if (env == kAppEnvDaily)
-        return JVMqttConfig::dailyConfig();
+        return JVMqttConfig::dailyConfig(endpointContext());
     if (env == kAppEnvPrepare)
-        return JVMqttConfig::prepareConfig();
-    return JVMqttConfig::releaseConfig();
+        return JVMqttConfig::prepareConfig(endpointContext());
+    return JVMqttConfig::releaseConfig(endpointContext());
 }
 
 std::string JVEnvConfig::regionCode()

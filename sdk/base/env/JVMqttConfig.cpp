@@ -1,7 +1,6 @@
 #include "sdk/base/env/JVMqttConfig.h"
 
 #include "sdk/base/env/JVEndpointTable.h"
-#include "sdk/base/env/JVEnvConfig.h"
 
 namespace {
 
@@ -13,10 +12,10 @@ void applySession(JVMqttConfig& config, const JVDomainModel& domain)
 
 } // namespace
 
-JVMqttConfig JVMqttConfig::dailyConfig()
+JVMqttConfig JVMqttConfig::dailyConfig(const JVEndpointContext& context)
 {
     JVMqttConfig config = baseConfig();
-    if (auto domain = JVEnvConfig::signedInDomain()) {
+    if (const auto& domain = context.signedInDomain) {
         applySession(config, *domain);
         config.mqDataHost = domain->mobileMediaMqttUrl;
     } else {
@@ -27,24 +26,24 @@ JVMqttConfig JVMqttConfig::dailyConfig()
     return config;
 }
 
-JVMqttConfig JVMqttConfig::prepareConfig()
+JVMqttConfig JVMqttConfig::prepareConfig(const JVEndpointContext& context)
 {
     JVMqttConfig config = baseConfig();
-    if (auto domain = JVEnvConfig::signedInDomain()) {
+    if (const auto& domain = context.signedInDomain) {
         applySession(config, *domain);
         config.mqDataHost = domain->mobileMediaMqttUrl;
-    } else if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Prepare, JVEnvConfig::regionCode())) {
+    } else if (auto row = JVEndpointTable::row(JVEndpointTable::Environment::Prepare, context.regionCode())) {
         config.mbHost = std::string(row->mqttHost);
         config.gwHost = std::string(row->gatewayMqttHost);
     }
     return config;
 }
 
-JVMqttConfig JVMqttConfig::releaseConfig()
+JVMqttConfig JVMqttConfig::releaseConfig(const JVEndpointContext& context)
 {
     JVMqttConfig config = baseConfig();
-    auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, JVEnvConfig::regionCode());
-    if (auto domain = JVEnvConfig::signedInDomain()) {
+    auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, context.regionCode());
+    if (const auto& domain = context.signedInDomain) {
         applySession(config, *domain);
         if (!domain->mobileMediaMqttUrl.empty())
             config.mqDataHost = domain->mobileMediaMqttUrl;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/base/env/JVEndpointContext.h"
+
 struct JVMqttConfig {
     std::string gwHost;
     std::string mbHost;
@@ -18,9 +20,9 @@ struct JVMqttConfig {
     bool useSSL { true };
 
     static JVMqttConfig baseConfig() { return {}; }
-    static JVMqttConfig dailyConfig();
-    static JVMqttConfig prepareConfig();
-    static JVMqttConfig releaseConfig();
+    static JVMqttConfig dailyConfig(const JVEndpointContext& context);
+    static JVMqttConfig prepareConfig(const JVEndpointContext& context);
+    static JVMqttConfig releaseConfig(const JVEndpointContext& context);
 
     bool operator==(const JVMqttConfig&) const = default;
 };

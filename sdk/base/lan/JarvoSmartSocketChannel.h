@@ -27,6 +27,14 @@
 // - closeAllTcpClient() and closeTcpClientWithDevId() drop pending requests
 //   without calling them back.
 //
+// The channel routes: frames between the sockets (platform/net), its
+// parts and the delegates. Its parts each do one job: JVLanRequestBook
+// (numbering, matching and timing out requests), JVLanKeyNegotiation (3.4
+// session keys), JVLanRecordCipher (what those keys seal and open),
+// JVLanUdpServers (the UDP servers and what broadcasts say) and
+// JVLanLinkTable (gateway -> socket, device info, frame splitter, connect
+// time-out).
+//
 // Thread-safety: every call is safe from any thread, though callers belong
 // on the main thread; socket callbacks, reply matching, negotiation,
 // delegate calls and reply completions run on the main queue. Immediate
@@ -50,6 +58,10 @@
 #include "platform/net/JVAsyncTcpSocket.h"
 #include "platform/net/JVAsyncUdpSocket.h"
 #include "sdk/base/lan/JVLanFrameSplitter.h"
+#include "sdk/base/lan/JVLanKeyNegotiation.h"
+#include "sdk/base/lan/JVLanLinkTable.h"
+#include "sdk/base/lan/JVLanRequestBook.h"
+#include "sdk/base/lan/JVLanUdpServers.h"
 #include "sdk/base/lan/JarvoAPMSocketModel.h"
 #include "sdk/base/lan/JarvoSmartSocketChannelDelegate.h"
 #include "sdk/base/lan/JarvoSmartSocketReadModel.h"
@@ -128,12 +140,6 @@ public:
     ~JarvoSmartSocketChannel() override;
 
 private:
-    struct Pending {
-        std::shared_ptr<JarvoSmartSocketWriteModel> model;
-        std::uint64_t order { 0 };
-        std::shared_ptr<NSTimer> timer;
-    };
-
     void startNegotiation(const std::string& gwId, const std::shared_ptr<JVAsyncTcpSocket>& socket,
         const std::string& localKey, const std::string& lpv);
     void finishNegotiation(const std::string& gwId, const std::shared_ptr<JVAsyncTcpSocket>& socket,
@@ -141,36 +147,18 @@ private:
     void tcpRequest(const std::shared_ptr<JVAsyncTcpSocket>& socket, const std::string& gwId, std::int32_t type,
         const std::string& lpv, const Bytes& payload, const std::string& localKey);
     void clientReady(const std::string& gwId, const std::string& lpv, bool negotiated);
-    bool decryptRecord(JarvoSmartSocketReadModel& record, const Bytes& sessionKey);
-    std::optional<Pending> takeMatchingRequest(const std::string& gwId, const JarvoSmartSocketReadModel& record,
-        bool newEncryption);
     void requestTimedOut(const std::string& gwId, const std::shared_ptr<JarvoSmartSocketWriteModel>& model);
-    std::map<std::int32_t, Pending> takePendingRequests(const std::string& gwId);
-    std::int32_t nextIndex();
     void putRecord(std::uint32_t type, const std::string& gwId, std::string des = {},
         std::shared_ptr<JarvoSmartSocketWriteModel> request = nullptr,
         std::vector<JarvoSmartSocketReadModel> replies = {});
     std::vector<std::shared_ptr<JarvoSmartSocketChannelDelegate>> delegatesSnapshot() const;
-    void cancelTimer(std::map<std::string, std::shared_ptr<NSTimer>>& timers, const std::string& gwId);
-
-    template<class Map> static std::string keyOfSocket(const Map& list, const void* socket);
 
     mutable std::mutex m_lock;
-    std::int64_t m_tag { 0 };
-    std::uint64_t m_order { 0 };
-    JVSDKSafeMutableDictionary<std::string, Value> m_inactiveDevices;
-    JVSDKSafeMutableDictionary<std::string, std::shared_ptr<JVAsyncTcpSocket>> m_tcpConnectedList;
-    JVSDKSafeMutableDictionary<std::string, std::shared_ptr<JVAsyncTcpSocket>> m_tcpConnectingList;
-    JVSDKSafeMutableDictionary<std::string, std::shared_ptr<JVAsyncUdpSocket>> m_udpServiceDic;
-    JVSDKSafeMutableDictionary<std::string, Value> m_gwInfoDic;
     std::vector<std::weak_ptr<JarvoSmartSocketChannelDelegate>> m_delegates;
-    double m_startTime { 0 };
-    JVSDKSafeMutableDictionary<std::string, Bytes> m_handshakeDic;
-    JVSDKSafeMutableDictionary<std::string, Bytes> m_realKeyDic;
-    std::map<std::string, std::map<std::int32_t, Pending>> m_requestList;
-    std::map<const JVAsyncTcpSocket*, JVLanFrameSplitter> m_splitters;
-    std::map<std::string, std::shared_ptr<NSTimer>> m_negotiationTimers;
-    std::map<std::string, std::shared_ptr<NSTimer>> m_connectTimers;
+    std::shared_ptr<JVLanLinkTable> m_links { JVLanLinkTable::create() };
+    std::shared_ptr<JVLanRequestBook> m_requests { JVLanRequestBook::create() };
+    std::shared_ptr<JVLanKeyNegotiation> m_negotiation { JVLanKeyNegotiation::create() };
+    JVLanUdpServers m_udpServers;
     std::uint16_t m_gatewayPort { kGatewayPort };
     TimeInterval m_requestTimeout { kDefaultRequestTimeout };
     TimeInterval m_connectTimeout { kDefaultConnectTimeout };
