@@ -228,6 +228,7 @@ void Solver::removeErrorTerms(const Tag& tag, double strength)
             m_objective.insert(row->second, -strength);
         else
             m_objective.insert(s, -strength);
+        m_objectiveMayImprove = true;
     }
 }
 
@@ -281,7 +282,10 @@ void Solver::substitute(Symbol symbol, const Row& row)
     // Every restricted row left negative, in row order.
     for (Symbol s : m_negative)
         m_infeasible.push_back(s);
-    m_objective.substitute(symbol, row);
+    if (m_objective.coefficientFor(symbol) != 0.0) {
+        m_objective.substitute(symbol, row);
+        m_objectiveMayImprove = true;
+    }
     if (m_artificial)
         m_artificial->substitute(symbol, row);
 }
@@ -325,10 +329,18 @@ std::optional<Symbol> Solver::leavingRow(Symbol entering) const
 
 Status Solver::optimize(Row& objective)
 {
+    // The objective gains a negative coefficient only through a change to
+    // it; new error terms come with positive ones. Without such a change
+    // it is still optimal and the scan is skipped.
+    if (&objective == &m_objective && !m_objectiveMayImprove)
+        return {};
     for (std::size_t i = 0, limit = iterationLimit(); i < limit; ++i) {
         Symbol entering = enteringSymbol(objective);
-        if (!entering.isValid())
+        if (!entering.isValid()) {
+            if (&objective == &m_objective)
+                m_objectiveMayImprove = false;
             return {};
+        }
         auto leaving = leavingRow(entering);
         if (!leaving)
             return solverError(InternalSolverError, "the objective is unbounded");
@@ -491,6 +503,7 @@ void Solver::reset()
     m_negative.clear();
     m_infeasible.clear();
     m_objective = Row();
+    m_objectiveMayImprove = false;
     m_artificial = nullptr;
 }
 
@@ -570,6 +583,7 @@ void Solver::rollBack()
             insertRow(key, std::move(*row));
     }
     m_objective = std::move(undo.objective);
+    m_objectiveMayImprove = true;
 }
 
 void Solver::insertRow(Symbol key, Row row)

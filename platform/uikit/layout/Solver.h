@@ -146,6 +146,8 @@ private:
     std::vector<Symbol> m_touched;
     std::vector<Symbol> m_infeasible;
     std::optional<Undo> m_undo;
+    // Whether the objective changed since it was last found optimal.
+    bool m_objectiveMayImprove { false };
     Row m_objective;
     Row* m_artificial { nullptr };
     std::uint64_t m_nextId { 0 };
