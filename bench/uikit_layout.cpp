@@ -114,6 +114,26 @@ void BM_SolveScreenFromScratch(benchmark::State& state)
 }
 BENCHMARK(BM_SolveScreenFromScratch)->Unit(benchmark::kMillisecond);
 
+// The first layout pass alone: the screen's views and constraints are made
+// (and thrown away) outside the timing.
+void BM_SolveBuiltScreen(benchmark::State& state)
+{
+    std::size_t views = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Screen s = buildScreen();
+        views = s.views;
+        state.ResumeTiming();
+        s.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(s.titles.back()->frame());
+        state.PauseTiming();
+        s = Screen {};
+        state.ResumeTiming();
+    }
+    state.counters["views"] = double(views);
+}
+BENCHMARK(BM_SolveBuiltScreen)->Unit(benchmark::kMillisecond);
+
 void BM_RelayoutAfterAChange(benchmark::State& state)
 {
     Screen s = buildScreen();

@@ -127,19 +127,20 @@ Status Solver::addConstraint(const Constraint& constraint)
     }
 
     if (!subject.isValid()) {
-        Snapshot snapshot { m_rows, m_objective, m_columns, m_negative };
+        // Rows are saved as they are first touched, so a refusal can put
+        // back what the attempt changed without copying the tableau.
+        m_undo.emplace();
+        m_undo->objective = m_objective;
         auto added = addWithArtificialVariable(row);
         if (!added || !*added) {
-            m_rows = std::move(snapshot.rows);
-            m_objective = std::move(snapshot.objective);
-            m_columns = std::move(snapshot.columns);
-            m_negative = std::move(snapshot.negative);
+            rollBack();
             m_infeasible.clear();
             releaseVariables(constraint);
             if (!added)
                 return std::unexpected(added.error());
             return solverError(UnsatisfiableConstraint, "unsatisfiable required constraint: " + constraint.description());
         }
+        m_undo.reset();
     } else {
         row.solveFor(subject);
         substitute(subject, row);
@@ -181,8 +182,10 @@ Result<bool> Solver::addWithArtificialVariable(const Row& row)
         insertRow(entering, std::move(basic));
     }
     if (auto column = m_columns.find(art.id); column != m_columns.end()) {
-        for (Symbol key : column->second)
+        for (Symbol key : column->second) {
+            save(key);
             m_rows.at(key).remove(art);
+        }
         m_columns.erase(column);
     }
     m_objective.remove(art);
@@ -225,6 +228,7 @@ void Solver::removeErrorTerms(const Tag& tag, double strength)
             m_objective.insert(row->second, -strength);
         else
             m_objective.insert(s, -strength);
+        m_objectiveMayImprove = true;
     }
 }
 
@@ -266,6 +270,7 @@ void Solver::substitute(Symbol symbol, const Row& row)
         m_columns.erase(it);
         std::vector<Row::Cell> before;
         for (Symbol key : keys) {
+            save(key);
             Row& r = m_rows.at(key);
             before = r.cells();
             r.substitute(symbol, row);
@@ -277,7 +282,10 @@ void Solver::substitute(Symbol symbol, const Row& row)
     // Every restricted row left negative, in row order.
     for (Symbol s : m_negative)
         m_infeasible.push_back(s);
-    m_objective.substitute(symbol, row);
+    if (m_objective.coefficientFor(symbol) != 0.0) {
+        m_objective.substitute(symbol, row);
+        m_objectiveMayImprove = true;
+    }
     if (m_artificial)
         m_artificial->substitute(symbol, row);
 }
@@ -321,10 +329,18 @@ std::optional<Symbol> Solver::leavingRow(Symbol entering) const
 
 Status Solver::optimize(Row& objective)
 {
+    // The objective gains a negative coefficient only through a change to
+    // it; new error terms come with positive ones. Without such a change
+    // it is still optimal and the scan is skipped.
+    if (&objective == &m_objective && !m_objectiveMayImprove)
+        return {};
     for (std::size_t i = 0, limit = iterationLimit(); i < limit; ++i) {
         Symbol entering = enteringSymbol(objective);
-        if (!entering.isValid())
+        if (!entering.isValid()) {
+            if (&objective == &m_objective)
+                m_objectiveMayImprove = false;
             return {};
+        }
         auto leaving = leavingRow(entering);
         if (!leaving)
             return solverError(InternalSolverError, "the objective is unbounded");
@@ -379,12 +395,14 @@ Status Solver::shiftConstant(const Tag& tag, double delta)
     // tableau stays optimal and the dual simplex restores feasibility.
     double shift = delta / tag.markerCoefficient;
     if (auto it = m_rows.find(tag.marker); it != m_rows.end()) {
+        save(tag.marker);
         if (it->second.add(-shift) < 0.0)
             m_infeasible.push_back(tag.marker);
         updateSign(tag.marker, it->second);
         touch(tag.marker);
     } else {
         for (Symbol s : column(tag.marker)) {
+            save(s);
             Row& r = m_rows.at(s);
             double c = r.coefficientFor(tag.marker);
             if (c != 0.0 && r.add(c * shift) < 0.0 && !s.isExternal())
@@ -478,12 +496,14 @@ void Solver::reset()
     m_edits.clear();
     m_variables.clear();
     m_rows.clear();
+    m_undo.reset();
     m_externals.clear();
     m_touched.clear();
     m_columns.clear();
     m_negative.clear();
     m_infeasible.clear();
     m_objective = Row();
+    m_objectiveMayImprove = false;
     m_artificial = nullptr;
 }
 
@@ -544,8 +564,31 @@ void Solver::updateSign(Symbol key, const Row& row)
         m_negative.erase(key);
 }
 
+void Solver::save(Symbol key)
+{
+    if (!m_undo || m_undo->rows.contains(key))
+        return;
+    auto it = m_rows.find(key);
+    m_undo->rows.emplace(key, it == m_rows.end() ? std::nullopt : std::optional<Row>(it->second));
+}
+
+void Solver::rollBack()
+{
+    auto undo = std::move(*m_undo);
+    m_undo.reset();
+    for (auto& [key, row] : undo.rows) {
+        if (auto it = m_rows.find(key); it != m_rows.end())
+            takeRow(it);
+        if (row)
+            insertRow(key, std::move(*row));
+    }
+    m_objective = std::move(undo.objective);
+    m_objectiveMayImprove = true;
+}
+
 void Solver::insertRow(Symbol key, Row row)
 {
+    save(key);
     if (auto old = m_rows.find(key); old != m_rows.end())
         takeRow(old);
     for (const auto& cell : row.cells())
@@ -558,6 +601,7 @@ void Solver::insertRow(Symbol key, Row row)
 Row Solver::takeRow(std::map<Symbol, Row>::iterator it)
 {
     Symbol key = it->first;
+    save(key);
     Row row = std::move(it->second);
     m_rows.erase(it);
     for (const auto& cell : row.cells())

@@ -90,11 +90,11 @@ private:
         Symbol symbol;
         int uses { 0 };
     };
-    struct Snapshot {
-        std::map<Symbol, Row> rows;
+    // What an attempt changed: each row as it was before its first change
+    // (nothing when it did not exist), and the objective.
+    struct Undo {
+        std::map<Symbol, std::optional<Row>> rows;
         Row objective;
-        std::unordered_map<std::uint64_t, std::vector<Symbol>> columns;
-        std::set<Symbol> negative;
     };
 
     Symbol newSymbol(Symbol::Type type) { return Symbol { ++m_nextId, type }; }
@@ -116,6 +116,8 @@ private:
     // Rows change only through these, which keep the column index and the
     // set of negative rows in step.
     void insertRow(Symbol key, Row row);
+    void save(Symbol key);
+    void rollBack();
     Row takeRow(std::map<Symbol, Row>::iterator it);
     void relinkCells(Symbol key, const std::vector<Row::Cell>& before, const Row& after);
     void updateSign(Symbol key, const Row& row);
@@ -143,6 +145,9 @@ private:
     std::unordered_map<std::uint64_t, Variable> m_externals;
     std::vector<Symbol> m_touched;
     std::vector<Symbol> m_infeasible;
+    std::optional<Undo> m_undo;
+    // Whether the objective changed since it was last found optimal.
+    bool m_objectiveMayImprove { false };
     Row m_objective;
     Row* m_artificial { nullptr };
     std::uint64_t m_nextId { 0 };
