@@ -169,11 +169,13 @@ void JVTabBarController::buildTabs()
 
 bool JVTabBarController::canBeSelected(std::size_t index)
 {
-    auto delegate = jv_delegate();
-    if (!delegate || index >= viewControllers().size())
-        return true;
+    if (index >= m_items.size())
+        return false;
     const auto& item = m_items[index];
-    return delegate->jv_tabBar_childControllerCanBeSelected_withItemAttribute(*this, item->viewController(), item).value_or(true);
+    if (auto delegate = jv_delegate())
+        if (auto answer = delegate->jv_tabBar_childControllerCanBeSelected_withItemAttribute(*this, item->viewController(), item))
+            return *answer;
+    return item->viewController() != nullptr;
 }
 
 std::shared_ptr<JVTabItemAttribute> JVTabBarController::itemOfChild(const UIViewController* child) const
@@ -192,10 +194,14 @@ void JVTabBarController::routeBadge(JVTabBarItem& barItem, const std::optional<s
         if (c->tabBarItem().get() == &barItem)
             child = c;
     auto item = child ? itemOfChild(child.get()) : nullptr;
+    std::optional<bool> allowed;
     if (auto delegate = jv_delegate())
-        if (auto answer = delegate->jv_tabBar_shouldSetBadge_withViewController_itemAttribute(*this, badge, child, item);
-            answer && !*answer)
-            return;
+        allowed = delegate->jv_tabBar_shouldSetBadge_withViewController_itemAttribute(*this, badge, child, item);
+    // Unanswered: a tab with a custom button takes no badge.
+    if (!allowed)
+        allowed = !(item && item->customButton());
+    if (!*allowed)
+        return;
     if (auto* badgeView = item ? badgeViewOf(*item) : nullptr)
         badgeView->jv_setBadgeValue(badge, item);
     else
@@ -233,15 +239,24 @@ void JVTabBarController::setTabBackgroundImage(UIImagePtr image) { m_bar->setBac
 std::optional<bool> JVTabBarController::tabBarController_shouldSelectViewController(UITabBarController&,
     const std::shared_ptr<UIViewController>& child)
 {
-    auto delegate = jv_delegate();
-    if (!delegate)
-        return std::nullopt;
-    return delegate->jv_tabBar_shouldShow_withItemAttribute(*this, child, itemOfChild(child.get()));
+    auto item = itemOfChild(child.get());
+    if (auto delegate = jv_delegate())
+        if (auto answer = delegate->jv_tabBar_shouldShow_withItemAttribute(*this, item ? item->viewController() : nullptr, item))
+            return answer;
+    // Unanswered: the tab's badge is cleared, and only a tab with a screen
+    // of its own is selected.
+    if (child && child->tabBarItem())
+        child->tabBarItem()->setBadgeValue(std::nullopt);
+    return item && item->viewController() != nullptr;
 }
 
 void JVTabBarController::tabBarController_didSelectViewController(UITabBarController&,
     const std::shared_ptr<UIViewController>& child)
 {
+    // Custom buttons show which tab is selected.
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (auto button = m_items[i]->customButton())
+            button->setSelected(i == selectedIndex());
     if (auto delegate = jv_delegate())
         delegate->jv_tabBar_didSelect_withItemAttribute(*this, child, itemOfChild(child.get()));
 }

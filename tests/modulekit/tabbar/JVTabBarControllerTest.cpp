@@ -306,4 +306,32 @@ TEST_F(JVTabBarControllerTest, CustomButtonSitsOverItsTabAndTakesTouchesOnItsMas
     EXPECT_EQ(delegate->log.back(), "didSelect scenes");
 }
 
+TEST_F(JVTabBarControllerTest, WithoutADelegateTheItemsDecide)
+{
+    tabs->setJv_delegate({});
+    auto button = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 50, 50));
+    (*source->items)[0] = makeItem("home", false);
+    (*source->items)[2]->setCustomButton(button);
+    show();
+    EXPECT_EQ(tabs->selectedIndex(), 1u) << "a tab without a screen of its own is skipped at start";
+
+    const auto& children = tabs->viewControllers();
+    children[2]->tabBarItem()->setBadgeValue("5");
+    EXPECT_EQ((*source->items)[2]->badgeValue(), std::nullopt) << "a custom-button tab takes no badge";
+    EXPECT_EQ(children[2]->tabBarItem()->badgeValue(), std::nullopt);
+
+    children[1]->tabBarItem()->setBadgeValue("2");
+    EXPECT_EQ((*source->items)[1]->badgeValue(), "2");
+    // Selecting a tab clears its badge; a tab without a screen is refused.
+    ASSERT_TRUE(UITestDriver::tapView(*tabs->systemTabButtonAtIndex(0)));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    ASSERT_TRUE(UITestDriver::tapView(*button));
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_TRUE(button->isSelected());
+    ASSERT_TRUE(UITestDriver::tapView(*tabs->systemTabButtonAtIndex(1)));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ((*source->items)[1]->badgeValue(), std::nullopt);
+}
+
 } // namespace
