@@ -42,6 +42,13 @@ void JVTabBarController::viewDidLoad()
     setDelegate(self);
 }
 
+void JVTabBarController::setDelegate(std::weak_ptr<UITabBarControllerDelegate> delegate)
+{
+    auto wanted = delegate.lock();
+    if (wanted && dynamic_cast<JVTabBarController*>(wanted.get()) == this)
+        UITabBarController::setDelegate(std::move(delegate));
+}
+
 void JVTabBarController::viewWillAppear(bool animated)
 {
     if (!m_built)

@@ -315,6 +315,11 @@ TEST_F(JVTabBarControllerTest, WithoutADelegateTheItemsDecide)
     show();
     EXPECT_EQ(tabs->selectedIndex(), 1u) << "a tab without a screen of its own is skipped at start";
 
+    // Its own questions stay on whatever else wants to be the delegate.
+    tabs->setDelegate({});
+    tabs->setDelegate(std::make_shared<UITabBarControllerDelegate>());
+    EXPECT_EQ(dynamic_cast<JVTabBarController*>(tabs->delegate().get()), tabs.get());
+
     const auto& children = tabs->viewControllers();
     children[2]->tabBarItem()->setBadgeValue("5");
     EXPECT_EQ((*source->items)[2]->badgeValue(), std::nullopt) << "a custom-button tab takes no badge";
