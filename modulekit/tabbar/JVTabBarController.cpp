@@ -237,11 +237,11 @@ std::shared_ptr<JVTabBarCustomButton> JVTabBarController::customTabButtonAtIndex
     return index < m_items.size() ? m_items[index]->customButton() : nullptr;
 }
 
-void JVTabBarController::setTabSeparatorImage(UIImagePtr image) { m_bar->setShadowImage(std::move(image)); }
+void JVTabBarController::setTabSeparatorImage(UIImagePtr image) { m_bar->setTabSeparatorImage(std::move(image)); }
 
-void JVTabBarController::setTabBackgroundColor(UIColorPtr color) { m_bar->setBarTintColor(std::move(color)); }
+void JVTabBarController::setTabBackgroundColor(UIColorPtr color) { m_bar->setTabBackgroundColor(std::move(color)); }
 
-void JVTabBarController::setTabBackgroundImage(UIImagePtr image) { m_bar->setBackgroundImage(std::move(image)); }
+void JVTabBarController::setTabBackgroundImage(UIImagePtr image) { m_bar->setTabBackgroundImage(std::move(image)); }
 
 std::optional<bool> JVTabBarController::tabBarController_shouldSelectViewController(UITabBarController&,
     const std::shared_ptr<UIViewController>& child)

@@ -7,6 +7,7 @@
 #include "modulekit/tabbar/JVTabBarController.h"
 #include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
@@ -267,8 +268,16 @@ TEST_F(JVTabBarControllerTest, BarLookGoesToTheBar)
     tabs->setTabBackgroundColor(UIColor::greenColor());
     tabs->setTabBackgroundImage(background);
     EXPECT_EQ(tabs->tabBar()->shadowImage(), separator);
-    EXPECT_TRUE(UIColorEqual(tabs->tabBar()->barTintColor(), UIColor::greenColor()));
-    EXPECT_EQ(tabs->tabBar()->backgroundImage(), background);
+    auto bar = tabs->jvTabBar();
+    EXPECT_EQ(bar->tabSeparatorImage(), separator);
+    // Colour and image sit on the bar's own background view, below everything.
+    EXPECT_TRUE(UIColorEqual(bar->tabBackgroundColor(), UIColor::greenColor()));
+    EXPECT_EQ(bar->tabBackgroundImage(), background);
+    ASSERT_FALSE(bar->subviews().empty());
+    EXPECT_EQ(bar->subviews().front(), bar->backgroundImageView());
+    show();
+    EXPECT_DOUBLE_EQ(bar->backgroundImageView()->frame().width(), bar->bounds().width());
+    EXPECT_DOUBLE_EQ(bar->backgroundImageView()->frame().height(), bar->bounds().height());
 }
 
 // A round button: only its opaque disc takes touches, also where it stands
