@@ -284,3 +284,45 @@ TEST(JVTabPagingHoverViewTest, TitlesRightViewLineAndSelection)
     EXPECT_NEAR(segment->indicatorView()->frame().midX(), kitchen.midX() + 22, 0.01);
     window->setHidden(true);
 }
+
+namespace {
+
+class StripDelegate : public JVTabPagingDraggingDelegate {
+public:
+    std::optional<bool> isVisibleOnItem() override { return visible; }
+    void contentMoveToContainer() override { log.push_back("back"); }
+    void contentRemoveFromContainer() override { log.push_back("lifted"); }
+    void didTap() override { log.push_back("tap"); }
+    bool visible { true };
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(JVTabPagingContainerTest, APagesSidewaysStripStaysStillWhileThePagesMove)
+{
+    auto current = page(0);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(JVTabPagingContainer::tabsPagingContainerForItem(*current), paging);
+    auto strip = std::make_shared<JVTabPagingHorizontalDraggingContainer>(CGRect::make(0, 300, 375, 80));
+    auto delegate = std::make_shared<StripDelegate>();
+    strip->setDraggingDelegate(delegate);
+    current->addSubview(strip);
+    strip->setOwnerItem(current);
+    strip->setOwnerItem(page(0));
+    EXPECT_EQ(JVTabPagingHorizontalDraggingContainer::horizontalDragInterceptContainersAtItem(*current).size(), 1u);
+    strip->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(strip->container()->contentSize().width, 375.1) << "a hair wider: its drags are its own";
+    CGRect onScreen = strip->contentView()->convertRect_toView(strip->contentView()->bounds(), nullptr);
+
+    paging->scrollViewWillBeginDragging(*paging->scrollView());
+    EXPECT_FALSE(strip->contentViewOnContainer());
+    EXPECT_EQ(strip->contentView()->superview().get(), paging.get());
+    CGRect lifted = strip->contentView()->convertRect_toView(strip->contentView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(lifted.minY(), onScreen.minY()) << "it stays where it was on screen";
+
+    scrollTo(375);
+    EXPECT_TRUE(strip->contentViewOnContainer());
+    EXPECT_EQ(strip->contentView()->superview(), strip->container());
+    EXPECT_EQ(delegate->log, (std::vector<std::string> { "lifted", "back" }));
+}
