@@ -194,8 +194,8 @@ void JVCustomConfig::derive(const Environment& environment)
     Text introEn = text(m_rawConfig, "custom_manufactory_intro_link_en");
     if (nonEmpty(introCn) || nonEmpty(introEn))
         m_factoryInfoUrl = (chinese ? introCn : introEn).value_or("");
-    else
-        m_factoryInfoUrl = nonEmptyFile(m_bundle, chinese ? "factory_info_cn" : "factory_info_en", "html");
+    else if (auto page = nonEmptyFile(m_bundle, chinese ? "factory_info_cn" : "factory_info_en", "html"))
+        m_factoryInfoUrl = page;
 
     m_companyName = text(m_rawConfig, chinese ? "company_name_cn" : "company_name_en");
 

@@ -8,6 +8,8 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVRouteURL.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -69,6 +71,8 @@ void JVSplashViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
+    // Full screen: no bar of the navigation controller it is shown in.
+    setJv_topBarHidden(*this, true);
     initUI();
     auto weak = weakFromThis<JVSplashViewController>();
     auto& center = NSNotificationCenter::defaultCenter();
@@ -148,6 +152,8 @@ void JVSplashViewController::initUI()
 void JVSplashViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
+    if (auto nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
     stopTimer();
     m_remainTime = std::numeric_limits<double>::max();
     startTimer(m_splash.duration);

@@ -11,6 +11,8 @@ JV_REGISTER_CLASS(JVTabPagingContainer);
 
 namespace {
 
+const char kContainerKey = 0;
+
 JVTabPagingContainerItemProtocol* protocolOf(const std::shared_ptr<NSObject>& item)
 {
     return dynamic_cast<JVTabPagingContainerItemProtocol*>(item.get());
@@ -208,18 +210,24 @@ void JVTabPagingContainer::resetScrollToTop()
             scroll->setScrollsToTop(long(index) == m_currentIndex);
 }
 
-std::shared_ptr<UIView> JVTabPagingContainer::headerViewContainer()
+std::shared_ptr<JVTabPagingHorizontalDraggingContainer> JVTabPagingContainer::headerViewContainer()
 {
     if (!m_headerWrapper)
-        m_headerWrapper = std::make_shared<UIView>(CGRect::zero());
+        m_headerWrapper = std::make_shared<JVTabPagingHorizontalDraggingContainer>();
     return m_headerWrapper;
 }
 
-std::shared_ptr<UIView> JVTabPagingContainer::hoverViewContainer()
+std::shared_ptr<JVTabPagingHorizontalDraggingContainer> JVTabPagingContainer::hoverViewContainer()
 {
     if (!m_hoverWrapper)
-        m_hoverWrapper = std::make_shared<UIView>(CGRect::zero());
+        m_hoverWrapper = std::make_shared<JVTabPagingHorizontalDraggingContainer>();
     return m_hoverWrapper;
+}
+
+std::shared_ptr<JVTabPagingContainer> JVTabPagingContainer::tabsPagingContainerForItem(const NSObject& item)
+{
+    auto weak = item.attached<std::weak_ptr<JVTabPagingContainer>>(&kContainerKey);
+    return weak ? weak->lock() : nullptr;
 }
 
 void JVTabPagingContainer::saveCurrentOffset()
@@ -239,6 +247,19 @@ void JVTabPagingContainer::liftHeaderAndHover()
         keepOnScreenIn(m_headerWrapper, *this);
     if (m_hoverWrapper)
         keepOnScreenIn(m_hoverWrapper, *this);
+    // The page's own sideways strips that show stay still too.
+    auto intercepts = JVTabPagingHorizontalDraggingContainer::horizontalDragInterceptContainersAtItem(*m_currentItem);
+    for (const auto& strip : intercepts) {
+        auto delegate = strip->draggingDelegate();
+        if (!strip->superview() || !delegate || !delegate->isVisibleOnItem().value_or(false))
+            continue;
+        auto content = strip->contentView();
+        CGRect frame = content->superview() ? content->superview()->convertRect_toView(content->frame(), this) : content->frame();
+        content->removeFromSuperview();
+        strip->moveContentToView(*this);
+        content->setFrame(frame);
+    }
+    m_noScrollContainers.insert(m_noScrollContainers.end(), intercepts.begin(), intercepts.end());
 }
 
 void JVTabPagingContainer::moveHeaderViewToCurrentItem(const std::shared_ptr<NSObject>& item)
@@ -254,6 +275,11 @@ void JVTabPagingContainer::moveHeaderViewToCurrentItem(const std::shared_ptr<NSO
     };
     drop(m_headerWrapper, p ? p->itemHeaderContainer() : nullptr);
     drop(m_hoverWrapper, p ? p->itemHoverContainer() : nullptr);
+    for (const auto& strip : m_noScrollContainers) {
+        strip->contentView()->removeFromSuperview();
+        strip->resetContentView();
+    }
+    m_noScrollContainers.clear();
 }
 
 void JVTabPagingContainer::setItemScrollViewContentOffset(const std::shared_ptr<NSObject>& item)
@@ -302,6 +328,7 @@ std::shared_ptr<NSObject> JVTabPagingContainer::dequeueReusableItemWithReuseIden
             scroll->setFrame(view->bounds());
     }
     m_identifiers[item.get()] = identifier;
+    item->setAttached(&kContainerKey, weakFromThis<JVTabPagingContainer>());
     if (auto* p = protocolOf(item)) {
         if (m_hoverView)
             p->updateItemHoverView(m_hoverView);
@@ -335,8 +362,9 @@ void JVTabPagingContainer::setHeaderView(const std::shared_ptr<UIView>& view)
     if (view) {
         CGRect frame = wrapper->frame();
         wrapper->setFrame(CGRect::make(frame.origin.x, frame.origin.y, view->bounds().width(), view->bounds().height()));
+        wrapper->layoutIfNeeded();
         view->setCenter(wrapper->bounds().center());
-        wrapper->addSubview(view);
+        wrapper->contentView()->addSubview(view);
     }
     for (const auto& [index, item] : m_showingItems)
         if (auto* p = protocolOf(item))
@@ -356,9 +384,9 @@ void JVTabPagingContainer::setHoverView(const std::shared_ptr<UIView>& view)
     if (view) {
         CGRect frame = wrapper->frame();
         wrapper->setFrame(CGRect::make(frame.origin.x, frame.origin.y, view->bounds().width(), view->bounds().height()));
-        view->setCenter(wrapper->bounds().center());
-        wrapper->addSubview(view);
         wrapper->layoutIfNeeded();
+        view->setCenter(wrapper->bounds().center());
+        wrapper->contentView()->addSubview(view);
     }
     for (const auto& [index, item] : m_showingItems)
         if (auto* p = protocolOf(item))

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "modulekit/paging/JVTabPagingContainerProtocols.h"
+#include "modulekit/paging/JVTabPagingHorizontalDraggingContainer.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
 class UIViewController;
@@ -49,6 +50,9 @@ public:
     std::shared_ptr<NSObject> currentItem() const { return m_currentItem; }
 
     void setSuperVC(const std::shared_ptr<UIViewController>& superVC);
+    std::shared_ptr<UIViewController> superVC() const { return m_superVC.lock(); }
+    // The container a page was dequeued from; null when none (or gone).
+    static std::shared_ptr<JVTabPagingContainer> tabsPagingContainerForItem(const NSObject& item);
     void setDatasource(std::weak_ptr<JVTabPagingContainerDataSource> source) { m_datasource = std::move(source); }
     void setDelegate(std::weak_ptr<JVTabPagingContainerDelegate> delegate) { m_delegate = std::move(delegate); }
 
@@ -67,8 +71,8 @@ public:
     std::shared_ptr<UIView> hoverView() const { return m_hoverView; }
     void setHoverView(const std::shared_ptr<UIView>& view);
     // The wrappers that carry the header and hover views between pages.
-    std::shared_ptr<UIView> headerViewContainer();
-    std::shared_ptr<UIView> hoverViewContainer();
+    std::shared_ptr<JVTabPagingHorizontalDraggingContainer> headerViewContainer();
+    std::shared_ptr<JVTabPagingHorizontalDraggingContainer> hoverViewContainer();
     double hoverViewPositionYOnCurrentItemScrollView() const { return m_hoverPosition; }
     void setHoverViewPositionYOnCurrentItemScrollView(double y) { m_hoverPosition = y; }
 
@@ -115,7 +119,9 @@ private:
     double m_hoverPosition { -1 };
     double m_currentOffsetY { 0 };
     std::shared_ptr<UIView> m_headerView, m_hoverView;
-    std::shared_ptr<UIView> m_headerWrapper, m_hoverWrapper;
+    std::shared_ptr<JVTabPagingHorizontalDraggingContainer> m_headerWrapper, m_hoverWrapper;
+    // Drag-intercept wrappers whose content was lifted for a page change.
+    std::vector<std::shared_ptr<JVTabPagingHorizontalDraggingContainer>> m_noScrollContainers;
     std::map<std::string, std::string> m_classForIdentifier;
     std::map<std::string, std::vector<std::shared_ptr<NSObject>>> m_reuseItems;
     std::map<std::size_t, std::shared_ptr<NSObject>> m_showingItems;

@@ -4,6 +4,7 @@
 
 #include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVTabBar);
@@ -26,6 +27,36 @@ void JVTabBar::setCustomButtons(std::vector<std::shared_ptr<JVTabBarCustomButton
     setNeedsLayout();
 }
 
+std::shared_ptr<UIImageView> JVTabBar::backgroundImageView()
+{
+    if (!m_backgroundImageView) {
+        m_backgroundImageView = std::make_shared<UIImageView>();
+        m_backgroundImageView->setContentMode(UIViewContentMode::ScaleAspectFit);
+        m_backgroundImageView->setBackgroundColor(UIColor::whiteColor());
+        m_backgroundImageView->setFrame(CGRect::make(0, 0, bounds().width(), bounds().height()));
+        insertSubviewAtIndex(m_backgroundImageView, 0);
+    }
+    return m_backgroundImageView;
+}
+
+UIColorPtr JVTabBar::tabBackgroundColor() const
+{
+    return m_backgroundImageView ? m_backgroundImageView->backgroundColor() : nullptr;
+}
+
+void JVTabBar::setTabBackgroundColor(UIColorPtr color) { backgroundImageView()->setBackgroundColor(std::move(color)); }
+
+UIImagePtr JVTabBar::tabBackgroundImage() const { return m_backgroundImageView ? m_backgroundImageView->image() : nullptr; }
+
+void JVTabBar::setTabBackgroundImage(UIImagePtr image) { backgroundImageView()->setImage(std::move(image)); }
+
+void JVTabBar::setTabSeparatorImage(UIImagePtr image)
+{
+    m_separatorImage = image;
+    setShadowImage(std::move(image));
+    setBackgroundImage(std::make_shared<UIImage>());
+}
+
 void JVTabBar::setCustomBadgeViews(std::vector<std::shared_ptr<UIView>> views)
 {
     for (auto& view : m_customBadgeViews)
@@ -41,6 +72,8 @@ void JVTabBar::setCustomBadgeViews(std::vector<std::shared_ptr<UIView>> views)
 void JVTabBar::layoutSubviews()
 {
     UITabBar::layoutSubviews();
+    if (m_backgroundImageView)
+        m_backgroundImageView->setFrame(CGRect::make(0, 0, bounds().width(), bounds().height()));
     const auto& system = systemButtons();
     if (!m_itemLayout.empty() && m_itemLayout.size() == system.size()) {
         // Each button centred on its fraction, touching its left neighbour.

@@ -12,6 +12,7 @@
 #include "platform/uikit/controllers/UITabBar.h"
 
 class JVTabBarCustomButton;
+class UIImageView;
 
 class JVTabBar : public UITabBar {
     JV_CLASS(JVTabBar, UITabBar)
@@ -31,6 +32,17 @@ public:
     const std::vector<double>& itemLayout() const { return m_itemLayout; }
     void setItemLayout(std::vector<double> layout) { m_itemLayout = std::move(layout); setNeedsLayout(); }
 
+    // The bar's own background: an aspect-fit image view on white, below
+    // everything, made on first use.
+    std::shared_ptr<UIImageView> backgroundImageView();
+    UIColorPtr tabBackgroundColor() const;
+    void setTabBackgroundColor(UIColorPtr color);
+    UIImagePtr tabBackgroundImage() const;
+    void setTabBackgroundImage(UIImagePtr image);
+    // The line above the bar; the platform's own background is cleared.
+    UIImagePtr tabSeparatorImage() const { return m_separatorImage; }
+    void setTabSeparatorImage(UIImagePtr image);
+
     void layoutSubviews() override;
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
 
@@ -38,4 +50,6 @@ private:
     std::vector<std::shared_ptr<JVTabBarCustomButton>> m_customButtons;
     std::vector<double> m_itemLayout;
     std::vector<std::shared_ptr<UIView>> m_customBadgeViews;
+    std::shared_ptr<UIImageView> m_backgroundImageView;
+    UIImagePtr m_separatorImage;
 };

@@ -42,6 +42,13 @@ void JVTabBarController::viewDidLoad()
     setDelegate(self);
 }
 
+void JVTabBarController::setDelegate(std::weak_ptr<UITabBarControllerDelegate> delegate)
+{
+    auto wanted = delegate.lock();
+    if (wanted && dynamic_cast<JVTabBarController*>(wanted.get()) == this)
+        UITabBarController::setDelegate(std::move(delegate));
+}
+
 void JVTabBarController::viewWillAppear(bool animated)
 {
     if (!m_built)
@@ -169,11 +176,13 @@ void JVTabBarController::buildTabs()
 
 bool JVTabBarController::canBeSelected(std::size_t index)
 {
-    auto delegate = jv_delegate();
-    if (!delegate || index >= viewControllers().size())
-        return true;
+    if (index >= m_items.size())
+        return false;
     const auto& item = m_items[index];
-    return delegate->jv_tabBar_childControllerCanBeSelected_withItemAttribute(*this, item->viewController(), item).value_or(true);
+    if (auto delegate = jv_delegate())
+        if (auto answer = delegate->jv_tabBar_childControllerCanBeSelected_withItemAttribute(*this, item->viewController(), item))
+            return *answer;
+    return item->viewController() != nullptr;
 }
 
 std::shared_ptr<JVTabItemAttribute> JVTabBarController::itemOfChild(const UIViewController* child) const
@@ -192,10 +201,14 @@ void JVTabBarController::routeBadge(JVTabBarItem& barItem, const std::optional<s
         if (c->tabBarItem().get() == &barItem)
             child = c;
     auto item = child ? itemOfChild(child.get()) : nullptr;
+    std::optional<bool> allowed;
     if (auto delegate = jv_delegate())
-        if (auto answer = delegate->jv_tabBar_shouldSetBadge_withViewController_itemAttribute(*this, badge, child, item);
-            answer && !*answer)
-            return;
+        allowed = delegate->jv_tabBar_shouldSetBadge_withViewController_itemAttribute(*this, badge, child, item);
+    // Unanswered: a tab with a custom button takes no badge.
+    if (!allowed)
+        allowed = !(item && item->customButton());
+    if (!*allowed)
+        return;
     if (auto* badgeView = item ? badgeViewOf(*item) : nullptr)
         badgeView->jv_setBadgeValue(badge, item);
     else
@@ -224,24 +237,33 @@ std::shared_ptr<JVTabBarCustomButton> JVTabBarController::customTabButtonAtIndex
     return index < m_items.size() ? m_items[index]->customButton() : nullptr;
 }
 
-void JVTabBarController::setTabSeparatorImage(UIImagePtr image) { m_bar->setShadowImage(std::move(image)); }
+void JVTabBarController::setTabSeparatorImage(UIImagePtr image) { m_bar->setTabSeparatorImage(std::move(image)); }
 
-void JVTabBarController::setTabBackgroundColor(UIColorPtr color) { m_bar->setBarTintColor(std::move(color)); }
+void JVTabBarController::setTabBackgroundColor(UIColorPtr color) { m_bar->setTabBackgroundColor(std::move(color)); }
 
-void JVTabBarController::setTabBackgroundImage(UIImagePtr image) { m_bar->setBackgroundImage(std::move(image)); }
+void JVTabBarController::setTabBackgroundImage(UIImagePtr image) { m_bar->setTabBackgroundImage(std::move(image)); }
 
 std::optional<bool> JVTabBarController::tabBarController_shouldSelectViewController(UITabBarController&,
     const std::shared_ptr<UIViewController>& child)
 {
-    auto delegate = jv_delegate();
-    if (!delegate)
-        return std::nullopt;
-    return delegate->jv_tabBar_shouldShow_withItemAttribute(*this, child, itemOfChild(child.get()));
+    auto item = itemOfChild(child.get());
+    if (auto delegate = jv_delegate())
+        if (auto answer = delegate->jv_tabBar_shouldShow_withItemAttribute(*this, item ? item->viewController() : nullptr, item))
+            return answer;
+    // Unanswered: the tab's badge is cleared, and only a tab with a screen
+    // of its own is selected.
+    if (child && child->tabBarItem())
+        child->tabBarItem()->setBadgeValue(std::nullopt);
+    return item && item->viewController() != nullptr;
 }
 
 void JVTabBarController::tabBarController_didSelectViewController(UITabBarController&,
     const std::shared_ptr<UIViewController>& child)
 {
+    // Custom buttons show which tab is selected.
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (auto button = m_items[i]->customButton())
+            button->setSelected(i == selectedIndex());
     if (auto delegate = jv_delegate())
         delegate->jv_tabBar_didSelect_withItemAttribute(*this, child, itemOfChild(child.get()));
 }

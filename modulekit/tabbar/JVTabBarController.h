@@ -17,7 +17,7 @@
 // and the item's badgeValue follows it.
 //
 // The controller is its own UITabBarControllerDelegate (that is where a
-// tap is asked about); setting another delegate turns the questions off.
+// tap is asked about) and stays so: another delegate, or none, is ignored.
 //
 // Thread-safety: main thread only.
 
@@ -69,6 +69,9 @@ public:
     // The items the tabs were last built from, in tab order.
     const Items& itemAttributes() const { return m_items; }
     std::shared_ptr<JVTabBar> jvTabBar() const { return m_bar; }
+
+    // Only this controller itself is taken.
+    void setDelegate(std::weak_ptr<UITabBarControllerDelegate> delegate) override;
 
     // UIViewController.
     void viewDidLoad() override;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/application/JVSmartApplicationModuleImpl.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleNotifyBlueprint.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleTabBarBlueprint.h"
@@ -435,4 +438,29 @@ TEST_F(JVSmartApplicationModuleTest, PushTokenGoesToThePushModuleElseToTheSDK)
         [&](UIBackgroundFetchResult r) { fetched = r; });
     EXPECT_EQ(fetched, UIBackgroundFetchResult::NewData);
     JarvoSmartSDK::sharedInstance()->reset();
+}
+
+TEST_F(JVSmartApplicationModuleTest, PushRegistrationWaitsForASignedInUser)
+{
+    // Signed out: nothing until a login notify, 1.5 s after it.
+    int asked = 0;
+    app->setRemoteNotificationRegistrar([&]() -> Result<Bytes> {
+        ++asked;
+        return Bytes { 0x0A };
+    });
+    auto service = JVAppService::sharedInstance();
+    service->configApp(app, Value::dict());
+    clock->advance(5);
+    EXPECT_FALSE(app->isRegisteredForRemoteNotifications());
+    signIn();
+    JVModule::notifyService()->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidLoginSuccess, Value());
+    clock->advance(1.4);
+    EXPECT_FALSE(app->isRegisteredForRemoteNotifications());
+    clock->advance(0.2);
+    EXPECT_TRUE(app->isRegisteredForRemoteNotifications());
+    EXPECT_EQ(asked, 1);
+    // It stopped listening: a second login registers nothing more.
+    JVModule::notifyService()->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidLoginSuccess, Value());
+    clock->advance(5);
+    EXPECT_EQ(asked, 1);
 }

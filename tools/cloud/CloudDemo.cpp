@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -38,6 +40,17 @@ std::string deviceAddress(std::size_t index)
 }
 
 } // namespace
+
+Status CloudDemo::publishSplash(LocalCloud& cloud)
+{
+    JV_TRY(std::string uri, CloudSplashCalls::storeMedia(cloud, "demo.png", CloudSplashCalls::demoImage(150, 240)));
+    double nowMs = Clock::current().wallNow() * 1000;
+    constexpr double kDayMs = 86'400'000;
+    CloudSplashCalls::publish(cloud, Value::dict({ { "id", "demo-splash-1" }, { "uid", "" }, { "uri", uri },
+        { "duration", 3 }, { "jumpLink", "" }, { "width", 150 }, { "height", 240 }, { "startTime", nowMs - kDayMs },
+        { "endTime", nowMs + 365 * kDayMs }, { "contentType", 1 } }));
+    return {};
+}
 
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {

@@ -40,6 +40,9 @@ public:
     static constexpr const char* kFirstDeviceAddress = "127.0.0.11";
 
     static Result<CloudAccount> seed(LocalCloud& cloud);
+    // One splash advertisement, valid from a day ago for a year, whose
+    // picture is an object of the cloud's storage.
+    static Status publishSplash(LocalCloud& cloud);
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 };

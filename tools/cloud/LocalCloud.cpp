@@ -17,6 +17,7 @@
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
 #include "tools/cloud/CloudApiRegistry.h"
 #include "tools/cloud/CloudCrypto.h"
@@ -296,6 +297,7 @@ Status LocalCloud::start()
     CloudStorageCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
+    CloudSplashCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

@@ -146,7 +146,8 @@ void UIJourneyPlayer::play(std::function<void(const Outcome&)> done)
 
 void UIJourneyPlayer::tick()
 {
-    if (m_finished)
+    // A step that drains the run loop (a tap does) must not see the next tick.
+    if (m_finished || m_inStep)
         return;
     if (m_index >= m_steps.size()) {
         finish(true, {});
@@ -156,7 +157,9 @@ void UIJourneyPlayer::tick()
     if (m_stepStart < 0)
         m_stepStart = now;
     const Step& step = m_steps[m_index];
+    m_inStep = true;
     auto result = runStep(step, now - m_stepStart);
+    m_inStep = false;
     if (!result)
         return;
     if (!*result) {

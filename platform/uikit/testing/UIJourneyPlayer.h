@@ -79,4 +79,5 @@ private:
     std::function<void(const Outcome&)> m_done;
     Outcome m_outcome;
     bool m_finished { false };
+    bool m_inStep { false };
 };

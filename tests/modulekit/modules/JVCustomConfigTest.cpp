@@ -166,6 +166,8 @@ TEST_F(JVCustomConfigTest, DerivedPropertiesFollowTheFileTheBundleAndTheLanguage
         { "factory page from the bundle", R"({"is_about_menu_private_need": true})",
             { { "factory_info_en.html", "<p>en</p>" }, { "copyRight.html", "<p>c</p>" } }, "en", { "Nuvalo" }, {},
             "@factory_info_en.html", std::nullopt, "@copyRight.html", "3.4.5" },
+        { "a mapped page stays without a bundle page", R"({"factoryInfoUrl": "https://mapped", "rightUrl": "https://r"})",
+            {}, "en", { "Nuvalo" }, {}, "https://mapped", std::nullopt, "https://r", "3.4.5" },
         { "empty factory page is no page", R"({"is_about_menu_private_need": false})",
             { { "factory_info_cn.html", "" }, { "copyRight.html", "<p>c</p>" } }, "zh-Hans", { "Nuvalo" }, {},
             std::nullopt, std::nullopt, std::nullopt, "3.4.5" },

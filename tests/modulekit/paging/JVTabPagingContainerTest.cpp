@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "modulekit/paging/JVTabPagingContainer.h"
+#include "modulekit/paging/JVTabPagingHoverView.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
 namespace {
@@ -241,4 +244,85 @@ TEST_F(JVTabPagingContainerTest, HeaderGoesToEveryPageAndDropsIntoTheCurrentOne)
     // While a horizontal drag starts, it is lifted into the container.
     paging->scrollViewWillBeginDragging(*paging->scrollView());
     EXPECT_EQ(paging->headerViewContainer()->superview().get(), paging.get());
+}
+
+TEST(JVTabPagingHoverViewTest, TitlesRightViewLineAndSelection)
+{
+    auto clock = ManualClock::install();
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+
+    auto blank = std::make_shared<JVTabPagingHoverView>();
+    EXPECT_EQ(blank->titles(), std::vector<std::string> { " " });
+    EXPECT_FALSE(blank->lineView());
+    EXPECT_DOUBLE_EQ(blank->bounds().height(), JVTabPagingHoverView::kHeight);
+
+    auto add = std::make_shared<UIView>(CGRect::make(0, 0, 44, 44));
+    auto hover = std::make_shared<JVTabPagingHoverView>(std::vector<std::string> { "All", "Living room", "Kitchen" }, add, 1);
+    window->addSubview(hover);
+    hover->setFrame(CGRect::make(0, 100, hover->bounds().width(), hover->bounds().height()));
+    window->layoutIfNeeded();
+    double line = 1 / UIScreen::mainScreen()->scale();
+    ASSERT_TRUE(hover->lineView());
+    EXPECT_DOUBLE_EQ(hover->lineView()->frame().minY(), JVTabPagingHoverView::kHeight);
+    EXPECT_DOUBLE_EQ(hover->lineView()->frame().minX(), 20);
+    EXPECT_DOUBLE_EQ(hover->bounds().height(), JVTabPagingHoverView::kHeight + line);
+    EXPECT_DOUBLE_EQ(add->frame().maxX(), hover->bounds().width());
+    EXPECT_DOUBLE_EQ(hover->segmentControl()->frame().width(), hover->bounds().width() - 44);
+
+    std::vector<std::size_t> changed;
+    hover->setPageDidChanged([&](std::size_t i) { changed.push_back(i); });
+    hover->segmentIndex(7);
+    EXPECT_EQ(hover->segmentControl()->selectedSegmentIndex(), 0u);
+    auto segment = hover->segmentControl();
+    CGRect kitchen = segment->rectForSegmentAtIndex(2);
+    EXPECT_GT(kitchen.minX(), segment->rectForSegmentAtIndex(1).minX());
+    ASSERT_TRUE(UITestDriver::tapAtPoint(segment->convertPoint_toView({ kitchen.midX(), kitchen.midY() }, nullptr)));
+    EXPECT_EQ(changed, std::vector<std::size_t> { 2 });
+    clock->advance(0.5);
+    // The stripe sits under the chosen title, shifted by half the right view.
+    EXPECT_NEAR(segment->indicatorView()->frame().midX(), kitchen.midX() + 22, 0.01);
+    window->setHidden(true);
+}
+
+namespace {
+
+class StripDelegate : public JVTabPagingDraggingDelegate {
+public:
+    std::optional<bool> isVisibleOnItem() override { return visible; }
+    void contentMoveToContainer() override { log.push_back("back"); }
+    void contentRemoveFromContainer() override { log.push_back("lifted"); }
+    void didTap() override { log.push_back("tap"); }
+    bool visible { true };
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(JVTabPagingContainerTest, APagesSidewaysStripStaysStillWhileThePagesMove)
+{
+    auto current = page(0);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(JVTabPagingContainer::tabsPagingContainerForItem(*current), paging);
+    auto strip = std::make_shared<JVTabPagingHorizontalDraggingContainer>(CGRect::make(0, 300, 375, 80));
+    auto delegate = std::make_shared<StripDelegate>();
+    strip->setDraggingDelegate(delegate);
+    current->addSubview(strip);
+    strip->setOwnerItem(current);
+    strip->setOwnerItem(page(0));
+    EXPECT_EQ(JVTabPagingHorizontalDraggingContainer::horizontalDragInterceptContainersAtItem(*current).size(), 1u);
+    strip->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(strip->container()->contentSize().width, 375.1) << "a hair wider: its drags are its own";
+    CGRect onScreen = strip->contentView()->convertRect_toView(strip->contentView()->bounds(), nullptr);
+
+    paging->scrollViewWillBeginDragging(*paging->scrollView());
+    EXPECT_FALSE(strip->contentViewOnContainer());
+    EXPECT_EQ(strip->contentView()->superview().get(), paging.get());
+    CGRect lifted = strip->contentView()->convertRect_toView(strip->contentView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(lifted.minY(), onScreen.minY()) << "it stays where it was on screen";
+
+    scrollTo(375);
+    EXPECT_TRUE(strip->contentViewOnContainer());
+    EXPECT_EQ(strip->contentView()->superview(), strip->container());
+    EXPECT_EQ(delegate->log, (std::vector<std::string> { "lifted", "back" }));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "modulekit/tabbar/JVTabBar.h"
+
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleTabManager.h"
@@ -130,8 +132,13 @@ TEST_F(JVModuleTabbarStyleImplTest, GoodFileStylesTheBarAndTheTabs)
     ASSERT_TRUE(bar) << "styling created the tab bar controller";
     ASSERT_TRUE(bar->shadowImage());
     EXPECT_EQ(bar->shadowImage()->size(), (CGSize { 1, 1 }));
-    EXPECT_EQ(bar->barTintColor(), nullptr);
-    EXPECT_EQ(bar->backgroundImage(), nullptr);
+    // A separator clears the platform's background for an empty image.
+    ASSERT_TRUE(bar->backgroundImage());
+    EXPECT_EQ(bar->backgroundImage()->size(), (CGSize { 0, 0 }));
+    auto jvBar = std::dynamic_pointer_cast<JVTabBar>(bar);
+    ASSERT_TRUE(jvBar);
+    EXPECT_EQ(jvBar->tabBackgroundColor(), nullptr);
+    EXPECT_EQ(jvBar->tabBackgroundImage(), nullptr);
 
     // Keys to tab modules.
     ASSERT_EQ(impl->configDic().size(), 2u);
@@ -172,11 +179,11 @@ TEST_F(JVModuleTabbarStyleImplTest, BackgroundColourAndImageReachTheBar)
 {
     makeBundle(kModules, { { "config_tab_style.json", R"({"backgroundColor": "#336699", "backgroundImage": "style_tab_home"})" } });
     ASSERT_TRUE(style());
-    auto bar = JVModule::tabService()->tabBar();
+    auto bar = std::dynamic_pointer_cast<JVTabBar>(JVModule::tabService()->tabBar());
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(UIColorEqual(bar->barTintColor(), UIColor::colorWithHex(0x336699)));
-    ASSERT_TRUE(bar->backgroundImage());
-    EXPECT_EQ(bar->backgroundImage()->pixelAt(0, 0), 0xFF00FF00u);
+    EXPECT_TRUE(UIColorEqual(bar->tabBackgroundColor(), UIColor::colorWithHex(0x336699)));
+    ASSERT_TRUE(bar->tabBackgroundImage());
+    EXPECT_EQ(bar->tabBackgroundImage()->pixelAt(0, 0), 0xFF00FF00u);
     EXPECT_EQ(bar->shadowImage(), nullptr);
 }
 
@@ -190,7 +197,9 @@ TEST_F(JVModuleTabbarStyleImplTest, DefaultBrandFileIsValid)
     EXPECT_TRUE(UIColorEqual(impl->titleNormalColor(), UIColor::colorWithHex(0x8A8A99)));
     ASSERT_TRUE(impl->tabSeparatorColor());
     EXPECT_NEAR(impl->tabSeparatorColor()->alpha(), 0x1A / 255.0, 1e-6);
-    EXPECT_TRUE(UIColorEqual(JVModule::tabService()->tabBar()->barTintColor(), UIColor::whiteColor()));
+    auto bar = std::dynamic_pointer_cast<JVTabBar>(JVModule::tabService()->tabBar());
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(UIColorEqual(bar->tabBackgroundColor(), UIColor::whiteColor()));
     // The house and scene keys find this app's tab modules.
     EXPECT_EQ(impl->configDic().size(), 2u);
     EXPECT_EQ(impl->configDic().at("MKStyleSmartHouseImpl")->itemTitle(), "Home");

@@ -7,6 +7,7 @@
 #include "modulekit/tabbar/JVTabBarController.h"
 #include "modulekit/tabbar/JVTabBarCustomBadgeProtocol.h"
 #include "modulekit/tabbar/JVTabBarCustomButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UITabBarItem.h"
@@ -267,8 +268,16 @@ TEST_F(JVTabBarControllerTest, BarLookGoesToTheBar)
     tabs->setTabBackgroundColor(UIColor::greenColor());
     tabs->setTabBackgroundImage(background);
     EXPECT_EQ(tabs->tabBar()->shadowImage(), separator);
-    EXPECT_TRUE(UIColorEqual(tabs->tabBar()->barTintColor(), UIColor::greenColor()));
-    EXPECT_EQ(tabs->tabBar()->backgroundImage(), background);
+    auto bar = tabs->jvTabBar();
+    EXPECT_EQ(bar->tabSeparatorImage(), separator);
+    // Colour and image sit on the bar's own background view, below everything.
+    EXPECT_TRUE(UIColorEqual(bar->tabBackgroundColor(), UIColor::greenColor()));
+    EXPECT_EQ(bar->tabBackgroundImage(), background);
+    ASSERT_FALSE(bar->subviews().empty());
+    EXPECT_EQ(bar->subviews().front(), bar->backgroundImageView());
+    show();
+    EXPECT_DOUBLE_EQ(bar->backgroundImageView()->frame().width(), bar->bounds().width());
+    EXPECT_DOUBLE_EQ(bar->backgroundImageView()->frame().height(), bar->bounds().height());
 }
 
 // A round button: only its opaque disc takes touches, also where it stands
@@ -304,6 +313,39 @@ TEST_F(JVTabBarControllerTest, CustomButtonSitsOverItsTabAndTakesTouchesOnItsMas
     ASSERT_TRUE(UITestDriver::tapAtPoint({ buttonCenter.x, buttonCenter.y - 25 }));
     EXPECT_EQ(tabs->selectedIndex(), 1u);
     EXPECT_EQ(delegate->log.back(), "didSelect scenes");
+}
+
+TEST_F(JVTabBarControllerTest, WithoutADelegateTheItemsDecide)
+{
+    tabs->setJv_delegate({});
+    auto button = std::make_shared<JVTabBarCustomButton>(CGRect::make(0, 0, 50, 50));
+    (*source->items)[0] = makeItem("home", false);
+    (*source->items)[2]->setCustomButton(button);
+    show();
+    EXPECT_EQ(tabs->selectedIndex(), 1u) << "a tab without a screen of its own is skipped at start";
+
+    // Its own questions stay on whatever else wants to be the delegate.
+    tabs->setDelegate({});
+    tabs->setDelegate(std::make_shared<UITabBarControllerDelegate>());
+    EXPECT_EQ(dynamic_cast<JVTabBarController*>(tabs->delegate().get()), tabs.get());
+
+    const auto& children = tabs->viewControllers();
+    children[2]->tabBarItem()->setBadgeValue("5");
+    EXPECT_EQ((*source->items)[2]->badgeValue(), std::nullopt) << "a custom-button tab takes no badge";
+    EXPECT_EQ(children[2]->tabBarItem()->badgeValue(), std::nullopt);
+
+    children[1]->tabBarItem()->setBadgeValue("2");
+    EXPECT_EQ((*source->items)[1]->badgeValue(), "2");
+    // Selecting a tab clears its badge; a tab without a screen is refused.
+    ASSERT_TRUE(UITestDriver::tapView(*tabs->systemTabButtonAtIndex(0)));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    ASSERT_TRUE(UITestDriver::tapView(*button));
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_TRUE(button->isSelected());
+    ASSERT_TRUE(UITestDriver::tapView(*tabs->systemTabButtonAtIndex(1)));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ((*source->items)[1]->badgeValue(), std::nullopt);
 }
 
 } // namespace

@@ -36,10 +36,16 @@ struct JourneyTests : ::testing::Test {
         if (!player)
             return {};
         std::optional<UIJourneyPlayer::Outcome> outcome;
-        (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+        int reports = 0;
+        (*player)->play([&](const UIJourneyPlayer::Outcome& o) {
+            outcome = o;
+            ++reports;
+        });
         for (int i = 0; i < 1200 && !outcome; ++i)
             clock->advance(UIJourneyPlayer::kTick);
         EXPECT_TRUE(outcome) << "the journey never ended";
+        clock->advance(1);
+        EXPECT_EQ(reports, 1) << "one outcome per journey";
         return outcome.value_or(UIJourneyPlayer::Outcome {});
     }
 

@@ -192,6 +192,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
         return 1;
     }
+    if (auto splash = CloudDemo::publishSplash(cloud); !splash) {
+        std::cerr << "kalvorcloud: " << splash.error().description() << "\n";
+        return 1;
+    }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";
     if (!writeFile(caFile, cloud.caCertificatePem())) {
         std::cerr << "kalvorcloud: cannot write " << caFile << "\n";
