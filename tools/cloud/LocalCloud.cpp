@@ -16,6 +16,7 @@
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
+#include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
 #include "tools/cloud/CloudApiRegistry.h"
@@ -296,6 +297,7 @@ Status LocalCloud::start()
     CloudStorageCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
+    CloudCountryCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
