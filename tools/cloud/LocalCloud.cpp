@@ -17,6 +17,7 @@
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
 #include "tools/cloud/CloudApiRegistry.h"
@@ -298,6 +299,7 @@ Status LocalCloud::start()
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudCountryCalls::registerInto(*this);
+    CloudIconfontCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
