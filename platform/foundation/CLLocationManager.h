@@ -1,15 +1,28 @@
 #pragma once
-// The location-permission facts of this machine: whether location services
-// are on and what this app was granted. A desktop has no system-wide switch
-// or prompt, so both are a process-wide state: on, and never asked, until
-// the app's own permission flow (or a test) sets them.
+// The location stand-in. The permission facts of this machine: whether
+// location services are on and what this app was granted (a desktop has
+// no system-wide switch or prompt, so both are a process-wide state: on,
+// and never asked, until the app's permission flow or a test sets them).
+// And positions: a manager that is updating hears every position and
+// error of the process-wide source (CLLocationSource), which tests feed
+// and which the app may start from a position in its settings.
 //
-//   if (CLLocationManager::locationServicesEnabled()
-//       && CLLocationManager::authorizationStatus() != CLAuthorizationStatus::Denied) ...
+//   auto manager = std::make_shared<CLLocationManager>();
+//   manager->setDelegate(self);             // didUpdateLocations / didFailWithError
+//   manager->setDistanceFilter(200);
+//   manager->startUpdatingLocation();
+//   CLLocationSource::deliver({ 31.23, 121.47 });   // tests, or the settings position
 //
-// Thread-safety: every call is safe from any thread.
+// Thread-safety: the permission calls are safe from any thread; managers
+// and the source are used on the main thread and report there.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 
 enum class CLAuthorizationStatus : int32_t {
     NotDetermined = 0,
@@ -19,11 +32,83 @@ enum class CLAuthorizationStatus : int32_t {
     AuthorizedWhenInUse = 4,
 };
 
-class CLLocationManager {
+struct CLLocation {
+    double latitude { 0 };
+    double longitude { 0 };
+    // Metres; negative means the position is not valid.
+    double horizontalAccuracy { 10 };
+    // Clock time of the fix; 0: when it was delivered.
+    double timestamp { 0 };
+
+    // Great-circle distance in metres.
+    double distanceFromLocation(const CLLocation& other) const;
+};
+
+inline constexpr double kCLLocationAccuracyNearestTenMeters = 10;
+inline constexpr double kCLDistanceFilterNone = -1;
+inline constexpr const char* kCLErrorDomain = "kCLErrorDomain";
+
+class CLLocationManager;
+
+class CLLocationManagerDelegate {
+public:
+    virtual ~CLLocationManagerDelegate() = default;
+    virtual void locationManager_didUpdateLocations(CLLocationManager& manager, const std::vector<CLLocation>& locations)
+    {
+        (void)manager, (void)locations;
+    }
+    virtual void locationManager_didFailWithError(CLLocationManager& manager, const NSError& error) { (void)manager, (void)error; }
+};
+
+class CLLocationManager : public std::enable_shared_from_this<CLLocationManager> {
 public:
     static bool locationServicesEnabled();
     static CLAuthorizationStatus authorizationStatus();
 
     static void setLocationServicesEnabled(bool enabled);
     static void setAuthorizationStatus(CLAuthorizationStatus status);
+
+    CLLocationManager() = default;
+    ~CLLocationManager();
+
+    std::shared_ptr<CLLocationManagerDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<CLLocationManagerDelegate> delegate) { m_delegate = std::move(delegate); }
+    double desiredAccuracy() const { return m_desiredAccuracy; }
+    void setDesiredAccuracy(double metres) { m_desiredAccuracy = metres; }
+    // Positions closer than this to the last one reported are not reported.
+    double distanceFilter() const { return m_distanceFilter; }
+    void setDistanceFilter(double metres) { m_distanceFilter = metres; }
+
+    // Starting hears the source's current position, if it has one, at once
+    // (on the main queue).
+    void startUpdatingLocation();
+    void stopUpdatingLocation();
+    bool isUpdatingLocation() const { return m_updating; }
+    std::optional<CLLocation> location() const { return m_lastReported; }
+
+    // From the source.
+    void receive(const CLLocation& location);
+    void receiveError(const NSError& error);
+
+private:
+    std::weak_ptr<CLLocationManagerDelegate> m_delegate;
+    std::optional<CLLocation> m_lastReported;
+    double m_desiredAccuracy { 100 };
+    double m_distanceFilter { kCLDistanceFilterNone };
+    bool m_updating { false };
+};
+
+// The positions of this machine, which has no receiver.
+class CLLocationSource {
+public:
+    // Reports to every updating manager and becomes the current position.
+    static void deliver(CLLocation location);
+    // Reports the error to every updating manager.
+    static void deliverError(const NSError& error);
+    static std::optional<CLLocation> currentLocation();
+    // Forgets the current position (tests).
+    static void reset();
+    // A position kept in the settings, {"latitude": .., "longitude": ..}:
+    // becomes the current position; anything else is ignored (false).
+    static bool loadFromSettings(const Value& position);
 };

@@ -16,6 +16,8 @@
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
+#include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
@@ -298,6 +300,8 @@ Status LocalCloud::start()
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);
+    CloudCountryCalls::registerInto(*this);
+    CloudIconfontCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

@@ -88,6 +88,8 @@ std::shared_ptr<UITableViewCell> JVSearchController::tableView_cellForRowAtIndex
 void JVSearchController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
+    setEdgesForExtendedLayout(UIRectEdgeNone);
+    setAutomaticallyAdjustsScrollViewInsets(false);
     view()->setBackgroundColor(UIColor::whiteColor());
     setJv_enableJVNaviRender(*this, true);
     if (auto r = ready())

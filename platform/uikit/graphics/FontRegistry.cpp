@@ -4,8 +4,11 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+
+#include "platform/uikit/graphics/FontFile.h"
 
 namespace {
 
@@ -72,4 +75,47 @@ bool FontRegistry::hasFamily(const std::string& family) const
         if (g_ascii_strcasecmp(n.c_str(), family.c_str()) == 0)
             return true;
     return false;
+}
+
+Status FontRegistry::registerAppFont(const std::string& path)
+{
+    JV_TRY(auto info, FontFile::inspect(path));
+    auto it = std::find_if(m_appFonts.begin(), m_appFonts.end(), [&](const auto& f) { return f.first == info.familyName; });
+    if (it != m_appFonts.end())
+        it->second = path;
+    else
+        m_appFonts.emplace_back(info.familyName, path);
+    return rebuildConfiguration();
+}
+
+bool FontRegistry::unregisterAppFamily(const std::string& family)
+{
+    auto it = std::find_if(m_appFonts.begin(), m_appFonts.end(), [&](const auto& f) { return f.first == family; });
+    if (it == m_appFonts.end())
+        return false;
+    m_appFonts.erase(it);
+    (void)rebuildConfiguration();
+    return true;
+}
+
+Status FontRegistry::rebuildConfiguration()
+{
+    if (!m_pinned)
+        return makeError("FontRegistry", 1, "the pinned fonts are missing; app fonts are not added to the system's");
+    FcConfig* config = FcConfigCreate();
+    for (const char* file : kFontFiles) {
+        std::string path = std::string(kFontDir) + file;
+        if (std::filesystem::exists(path))
+            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+    }
+    bool added = true;
+    for (const auto& [family, path] : m_appFonts)
+        added = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())) && added;
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_fontMap), config);
+    FcConfigDestroy(config);
+    pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(m_fontMap));
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(m_fontMap));
+    if (!added)
+        return makeError("FontRegistry", 2, "fontconfig refused an app font");
+    return {};
 }

@@ -5,10 +5,17 @@
 // with hinting off and grey antialiasing. When those files are missing
 // the system's configuration is used and a warning is printed once.
 //
+// The app adds fonts of its own (the icon font) with registerAppFont: the
+// file joins the configuration in place of an earlier file of the same
+// family, in one step, so text of that family never falls back meanwhile.
+//
 // Thread-safety: main thread only (pango's font maps are not thread-safe).
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/foundation/NSError.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
@@ -27,8 +34,18 @@ public:
     std::vector<std::string> familyNames() const;
     bool hasFamily(const std::string& family) const;
 
+    // Adds (or replaces, by family) an app font; the file is checked with
+    // FreeType first. The fonts already laid out keep their glyphs until
+    // they are drawn again.
+    Status registerAppFont(const std::string& path);
+    // Forgets the app font of a family (false when there was none).
+    bool unregisterAppFamily(const std::string& family);
+
 private:
     FontRegistry();
+    Status rebuildConfiguration();
+    // Family -> file of the fonts the app registered.
+    std::vector<std::pair<std::string, std::string>> m_appFonts;
     PangoFontMap* m_fontMap { nullptr };
     PangoContext* m_context { nullptr };
     cairo_font_options_t* m_options { nullptr };
