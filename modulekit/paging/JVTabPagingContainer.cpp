@@ -13,6 +13,16 @@ namespace {
 
 const char kContainerKey = 0;
 
+// The wrapper takes the view's size and holds it centred.
+void placeInWrapper(JVTabPagingHorizontalDraggingContainer& wrapper, const std::shared_ptr<UIView>& view)
+{
+    CGRect frame = wrapper.frame();
+    wrapper.setFrame(CGRect::make(frame.origin.x, frame.origin.y, view->bounds().width(), view->bounds().height()));
+    wrapper.layoutIfNeeded();
+    view->setCenter(wrapper.bounds().center());
+    wrapper.contentView()->addSubview(view);
+}
+
 JVTabPagingContainerItemProtocol* protocolOf(const std::shared_ptr<NSObject>& item)
 {
     return dynamic_cast<JVTabPagingContainerItemProtocol*>(item.get());
@@ -359,13 +369,8 @@ void JVTabPagingContainer::setHeaderView(const std::shared_ptr<UIView>& view)
         m_headerView->removeFromSuperview();
     m_headerView = view;
     auto wrapper = headerViewContainer();
-    if (view) {
-        CGRect frame = wrapper->frame();
-        wrapper->setFrame(CGRect::make(frame.origin.x, frame.origin.y, view->bounds().width(), view->bounds().height()));
-        wrapper->layoutIfNeeded();
-        view->setCenter(wrapper->bounds().center());
-        wrapper->contentView()->addSubview(view);
-    }
+    if (view)
+        placeInWrapper(*wrapper, view);
     for (const auto& [index, item] : m_showingItems)
         if (auto* p = protocolOf(item))
             p->updateItemHeaderView(view);
@@ -381,13 +386,8 @@ void JVTabPagingContainer::setHoverView(const std::shared_ptr<UIView>& view)
         m_hoverView->removeFromSuperview();
     m_hoverView = view;
     auto wrapper = hoverViewContainer();
-    if (view) {
-        CGRect frame = wrapper->frame();
-        wrapper->setFrame(CGRect::make(frame.origin.x, frame.origin.y, view->bounds().width(), view->bounds().height()));
-        wrapper->layoutIfNeeded();
-        view->setCenter(wrapper->bounds().center());
-        wrapper->contentView()->addSubview(view);
-    }
+    if (view)
+        placeInWrapper(*wrapper, view);
     for (const auto& [index, item] : m_showingItems)
         if (auto* p = protocolOf(item))
             p->updateItemHoverView(view);

@@ -5,7 +5,6 @@
 double CLLocation::distanceFromLocation(const CLLocation& other) const
 {
     double metres = 0;
-    GeographicLib::Geodesic::WGS84().Inverse(m_coordinate.latitude, m_coordinate.longitude, other.m_coordinate.latitude,
-        other.m_coordinate.longitude, metres);
+    GeographicLib::Geodesic::WGS84().Inverse(latitude, longitude, other.latitude, other.longitude, metres);
     return metres;
 }

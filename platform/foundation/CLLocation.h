@@ -1,7 +1,7 @@
 #pragma once
-// CLLocation: a place on the earth (latitude and longitude in degrees) and
-// the distance between two places along the WGS-84 ellipsoid (the
-// geodesic, through GeographicLib), in metres.
+// CLLocation: a fix on the earth (latitude and longitude in degrees, its
+// accuracy and time) and the distance between two places along the WGS-84
+// ellipsoid (the geodesic, through GeographicLib), in metres.
 //
 //   CLLocation home(31.2304, 121.4737), office(31.2243, 121.4768);
 //   double metres = home.distanceFromLocation(office);
@@ -13,15 +13,18 @@ struct CLLocationCoordinate2D {
     double longitude { 0 };
 };
 
-class CLLocation {
-public:
-    CLLocation() = default;
-    CLLocation(double latitude, double longitude) : m_coordinate { latitude, longitude } {}
+struct CLLocation {
+    double latitude { 0 };
+    double longitude { 0 };
+    // Metres; negative means the position is not valid.
+    double horizontalAccuracy { 10 };
+    // Clock time of the fix; 0: when it was delivered.
+    double timestamp { 0 };
 
-    CLLocationCoordinate2D coordinate() const { return m_coordinate; }
+    CLLocation() = default;
+    CLLocation(double lat, double lon) : latitude(lat), longitude(lon) {}
+
+    CLLocationCoordinate2D coordinate() const { return { latitude, longitude }; }
     // Metres along the ellipsoid; 0 for equal places.
     double distanceFromLocation(const CLLocation& other) const;
-
-private:
-    CLLocationCoordinate2D m_coordinate;
 };

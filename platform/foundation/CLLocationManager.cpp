@@ -43,17 +43,6 @@ CLAuthorizationStatus CLLocationManager::authorizationStatus() { return g_status
 void CLLocationManager::setLocationServicesEnabled(bool enabled) { g_servicesEnabled.store(enabled); }
 void CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus status) { g_status.store(status); }
 
-double CLLocation::distanceFromLocation(const CLLocation& other) const
-{
-    constexpr double kEarthRadius = 6371000.0;
-    constexpr double kRad = M_PI / 180.0;
-    const double dLat = (other.latitude - latitude) * kRad;
-    const double dLon = (other.longitude - longitude) * kRad;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(latitude * kRad) * std::cos(other.latitude * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthRadius * std::atan2(std::sqrt(a), std::sqrt(1 - a));
-}
-
 CLLocationManager::~CLLocationManager() = default;
 
 void CLLocationManager::startUpdatingLocation()
@@ -145,6 +134,8 @@ bool CLLocationSource::loadFromSettings(const Value& position)
     if (!std::isfinite(la) || !std::isfinite(lo) || la < -90 || la > 90 || lo < -180 || lo > 180)
         return false;
     std::lock_guard guard(source().lock);
-    source().current = CLLocation { la, lo, 10, Clock::current().wallNow() };
+    CLLocation fix(la, lo);
+    fix.timestamp = Clock::current().wallNow();
+    source().current = fix;
     return true;
 }

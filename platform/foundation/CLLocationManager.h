@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/CLLocation.h"
 #include "platform/foundation/Value.h"
 
 enum class CLAuthorizationStatus : int32_t {
@@ -32,8 +33,6 @@ enum class CLAuthorizationStatus : int32_t {
     AuthorizedWhenInUse = 4,
 };
 
-struct CLLocation {
-    double latitude { 0 };
     double longitude { 0 };
     // Metres; negative means the position is not valid.
     double horizontalAccuracy { 10 };

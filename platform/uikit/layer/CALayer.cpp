@@ -11,6 +11,7 @@
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIGraphicsContextScope.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/graphics/CairoGeometry.h"
 
 JV_REGISTER_CLASS(CALayer);
 
@@ -96,22 +97,6 @@ cairo_matrix_t replayMatrix(const cairo_matrix_t& recorded, const cairo_matrix_t
 bool isIntegerShift(const cairo_matrix_t& m)
 {
     return near(m.xx, 1) && near(m.yy, 1) && near(m.xy, 0) && near(m.yx, 0) && nearInteger(m.x0) && nearInteger(m.y0);
-}
-
-CGRect mapBox(const cairo_matrix_t& m, const CGRect& r)
-{
-    double xs[4] = { r.minX(), r.maxX(), r.minX(), r.maxX() };
-    double ys[4] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double x = xs[i], y = ys[i];
-        cairo_matrix_transform_point(&m, &x, &y);
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/graphics/CairoGeometry.h"
 
 namespace {
 
@@ -39,22 +40,6 @@ CGRect unite(const CGRect& a, const CGRect& b)
         return a;
     double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
     double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
-    return CGRect::make(x0, y0, x1 - x0, y1 - y0);
-}
-
-CGRect mapBox(const cairo_matrix_t& m, const CGRect& r)
-{
-    double xs[4] = { r.minX(), r.maxX(), r.minX(), r.maxX() };
-    double ys[4] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double x = xs[i], y = ys[i];
-        cairo_matrix_transform_point(&m, &x, &y);
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
     return CGRect::make(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -156,5 +156,6 @@ TEST_F(LocationTest, SettingsPositionAndDistanceFilter)
     CLLocationSource::deliver({ 31.23 + 0.0009, 121.47 });
     EXPECT_EQ(recorder->latitudes.size(), 1u);
     EXPECT_FALSE(CLLocationSource::loadFromSettings(Value::dict({ { "latitude", 200.0 }, { "longitude", 0.0 } })));
-    EXPECT_NEAR(CLLocation({ 0, 0 }).distanceFromLocation({ 0, 1 }), 111195, 10);
+    // One degree along the equator of the WGS-84 ellipsoid.
+    EXPECT_NEAR(CLLocation({ 0, 0 }).distanceFromLocation({ 0, 1 }), 111319.49, 0.01);
 }
