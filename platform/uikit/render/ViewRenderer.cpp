@@ -33,7 +33,7 @@ UIImagePtr ViewRenderer::snapshot(UIView& view, double scale)
     view.layer()->renderInContext(*ctx);
     if (hidden)
         view.layer()->setHidden(true);
-    return ctx->makeImage();
+    return CGContext::imageByFinishing(std::move(ctx));
 }
 
 UIImagePtr ViewRenderer::snapshotScreen(double scale)
@@ -48,7 +48,7 @@ UIImagePtr ViewRenderer::snapshotScreen(double scale)
         window->layoutIfNeeded();
         window->layer()->renderInContext(*ctx);
     }
-    return ctx->makeImage();
+    return CGContext::imageByFinishing(std::move(ctx));
 }
 
 Status ViewRenderer::writePNG(UIView& view, const std::filesystem::path& path, double scale)
