@@ -1,8 +1,7 @@
 // One three-button alert from nothing to pixels: made with its action
 // list, its view tree built and laid out in its own window, its card drawn
-// at the screen's scale (3), then closed. A third benchmark draws the whole
-// alert window, cover included, for comparison: the software renderer's
-// full-screen layers, not the alert, dominate that one. The goal is under 3 ms: an alert must come
+// at the screen's scale (3), then closed. The others split the cost: making
+// and placing alone, and drawing the whole alert window (cover included). The goal is under 3 ms: an alert must come
 // up within one frame of the tap that asked for it.
 
 #include <benchmark/benchmark.h>
