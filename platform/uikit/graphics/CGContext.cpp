@@ -382,6 +382,17 @@ std::shared_ptr<UIImage> CGContext::makeImage() const
     return image;
 }
 
+std::shared_ptr<UIImage> CGContext::imageByFinishing(std::unique_ptr<CGContext> context)
+{
+    if (!context || !context->m_surface)
+        return nullptr;
+    if (!context->m_owned)
+        return context->makeImage();
+    cairo_surface_flush(context->m_surface);
+    // The image holds its own reference; the context's goes with it.
+    return std::make_shared<UIImage>(context->m_surface, context->m_scale);
+}
+
 namespace {
 
 struct ContextEntry {

@@ -110,6 +110,9 @@ public:
     // Snapshot of a bitmap context as an image at its scale; null for
     // contexts that do not own a bitmap.
     std::shared_ptr<UIImage> makeImage() const;
+    // The same for a context that is done: the image takes its bitmap
+    // without a copy.
+    static std::shared_ptr<UIImage> imageByFinishing(std::unique_ptr<CGContext> context);
     cairo_surface_t* surface() const { return m_surface; }
 
 private:
