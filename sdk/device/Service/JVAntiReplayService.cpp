@@ -54,10 +54,9 @@ bool JVAntiReplayService::isNormalReplayReport(std::int64_t s, std::int64_t r, c
         return true;
     std::lock_guard l(m_lock);
     if (m_item.contains(devId)) {
-        auto& list = m_queueList[devId];
-        if (std::find(list.begin(), list.end(), s) != list.end())
+        auto& seen = m_queueList[devId];
+        if (!seen.insert(s).second)
             return false;
-        list.push_back(s);
         m_timeList[devId] = Clock::current().wallNow();
         return true;
     }

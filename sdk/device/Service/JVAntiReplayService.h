@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
@@ -55,7 +56,9 @@ private:
 
     mutable std::mutex m_lock;
     std::unordered_map<std::string, std::shared_ptr<JVAntiReplayModel>> m_item;
-    std::unordered_map<std::string, std::vector<std::int64_t>> m_queueList;
+    // The accepted s values of each device; a set, so a device that reports
+    // very fast still costs one look-up per report.
+    std::unordered_map<std::string, std::unordered_set<std::int64_t>> m_queueList;
     std::unordered_map<std::string, double> m_timeList;
     std::shared_ptr<NSTimer> m_timer;
 };
