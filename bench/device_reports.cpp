@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Service/JVAntiReplayService.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
@@ -33,6 +34,8 @@ void BM_ReportToNotification(benchmark::State& state)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
     auto cache = JVHomeCacheService::sharedInstance();
+    // Every run counts from 1 again: counters of an earlier run would be replays.
+    JVAntiReplayService::sharedInstance()->reset();
     std::string schemaText = schema().toJSON();
     std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
     for (int i = 0; i < kDevices; ++i)
