@@ -9,7 +9,9 @@
 #include "foundation/sdk/JVSDKFile.h"
 #include "platform/foundation/NSFileManager.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
+#include "sdk/device/Service/JVHomeCacheTopics.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 using devicekit::NotificationRecorder;
@@ -284,4 +286,23 @@ TEST_F(HomeCacheTest, RuleDevicesMergeFirstAndOnce)
     ASSERT_EQ(merged.count(), 2u);
     EXPECT_EQ(merged[0]["devId"], Value("r"));
     EXPECT_EQ(merged[1]["v"], Value(1));
+}
+
+TEST_F(HomeCacheTest, TopicsAndTheirDeviceInformation)
+{
+    auto withoutKey = devicekit::device("nokey", 2.2, "");
+    EXPECT_EQ(JVHomeCacheTopics::deviceInfo(*withoutKey), Value::dict({ { "gwId", "nokey" }, { "pv", 2.2 } }))
+        << "no localKey entry at all";
+    EXPECT_EQ(JVHomeCacheTopics::deviceInfo(*devicekit::device("k"))["localKey"], Value("0123456789abcdef"));
+    auto mesh = JarvoSmartBleMeshModel::fromJSON(Value::dict({ { "meshId", "m1" }, { "localKey", "mk" }, { "pv", "1.1" } }));
+    EXPECT_EQ(JVHomeCacheTopics::meshInfo(*mesh), Value::dict({ { "gwId", "m1" }, { "localKey", "mk" }, { "pv", 1.1 } }));
+    EXPECT_EQ(JVHomeCacheTopics::homeTopic(42), "m/ug/42");
+    EXPECT_EQ(JVHomeCacheTopics::groupTopic("20"), "m/dg/20");
+
+    // Not one of the maker's own app keys: the partner identity leads.
+    JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s" }, { "uid", "u7" }, { "partnerIdentity", "brandx" } }), 0);
+    EXPECT_FALSE(JVHomeCacheService::isJarvoApp());
+    EXPECT_EQ(JVHomeCacheTopics::userTopic(), "brandx/mb/u7");
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
 }
