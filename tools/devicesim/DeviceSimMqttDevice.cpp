@@ -156,6 +156,47 @@ Result<Bytes> DeviceSimMqttDevice::publishReport(const Value& dps)
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
 }
 
+Result<Bytes> DeviceSimMqttDevice::publishReportWithCounters(const Value& dps, std::int64_t s, std::int64_t r)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kReportProtocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) } });
+    if (s >= 0)
+        envelope.meta.set("s", s);
+    if (r >= 0)
+        envelope.meta.set("r", r);
+    envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "dps", dps } });
+    return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishHomeChange(std::int64_t homeId, std::int64_t protocol,
+    const std::string& type, const Value& body, const std::string& devId)
+{
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", devId }, { "protocol", protocol }, { "pv", "2.2" },
+        { "t", std::int64_t(Clock::current().wallNow()) }, { "type", type } });
+    envelope.body = body;
+    return publishEnvelope("m/ug/" + std::to_string(homeId), envelope, "");
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishGroupChange(const std::string& groupId, const std::string& groupKey,
+    std::int64_t protocol, const Value& body)
+{
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", groupId }, { "protocol", protocol }, { "pv", "2.2" },
+        { "t", std::int64_t(Clock::current().wallNow()) } });
+    envelope.body = body;
+    return publishEnvelope("m/dg/" + groupId, envelope, groupKey);
+}
+
 Result<Bytes> DeviceSimMqttDevice::publishEnvelope(const std::string& topic, const JVCoreMQModel::Envelope& envelope,
     const std::string& key)
 {

@@ -68,6 +68,18 @@ public:
     // A protocol-4 report of these points on the device's report topic;
     // the bytes published.
     Result<Bytes> publishReport(const Value& dps);
+    // A protocol-4 report with the counters given: `s` < 0 leaves "s" out
+    // (a report without counters), `r` < 0 leaves "r" out. The same s sent
+    // again is how a replay looks to the app.
+    Result<Bytes> publishReportWithCounters(const Value& dps, std::int64_t s, std::int64_t r);
+    // A home change on "m/ug/<homeId>" (protocols 0, 37, 39, 40), sealed
+    // with the app key material as the cloud seals it.
+    Result<Bytes> publishHomeChange(std::int64_t homeId, std::int64_t protocol, const std::string& type,
+        const Value& body, const std::string& devId = {});
+    // A group message on "m/dg/<groupId>" (protocol 47), sealed with the
+    // group's local key.
+    Result<Bytes> publishGroupChange(const std::string& groupId, const std::string& groupKey, std::int64_t protocol,
+        const Value& body);
     // Any envelope on any topic, sealed for the topic's last part with
     // `key` (empty: the app key material).
     Result<Bytes> publishEnvelope(const std::string& topic, const JVCoreMQModel::Envelope& envelope,

@@ -18,6 +18,7 @@ constexpr std::array kTargets {
     Target { "route_url", routeURL },
     Target { "module_config", moduleConfig },
     Target { "tab_style", tabStyle },
+    Target { "device_report", deviceReport },
 };
 
 } // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The home, room and mesh-network records the home cache keeps: plain
+// fields the cache changes in place, each behind the record's lock. The
+// home-records layer completes them.
+//
+//   auto home = JarvoSmartHomeModel::fromJSON(json);   // "gid" is the home id
+//
+// Thread-safety: every call is safe from any thread.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+#define JV_RECORD_FIELD(Type, name, Setter)                        \
+    Type name() const { std::lock_guard l(m_lock); return m_##name; } \
+    void Setter(Type value) { std::lock_guard l(m_lock); m_##name = std::move(value); }
+
+class JarvoSmartHomeModel {
+public:
+    static std::shared_ptr<JarvoSmartHomeModel> fromJSON(const Value& json);
+    JV_RECORD_FIELD(std::int64_t, homeId, setHomeId)
+    JV_RECORD_FIELD(std::string, name, setName)
+    JV_RECORD_FIELD(std::string, geoName, setGeoName)
+    JV_RECORD_FIELD(std::int64_t, displayOrder, setDisplayOrder)
+    JV_RECORD_FIELD(std::int64_t, role, setRole)
+    JV_RECORD_FIELD(std::int64_t, dealStatus, setDealStatus)
+
+private:
+    mutable std::mutex m_lock;
+    std::int64_t m_homeId { 0 };
+    std::string m_name, m_geoName;
+    std::int64_t m_displayOrder { 0 }, m_role { 0 }, m_dealStatus { 0 };
+};
+
+class JarvoSmartRoomModel {
+public:
+    static std::shared_ptr<JarvoSmartRoomModel> fromJSON(const Value& json);
+    JV_RECORD_FIELD(std::int64_t, roomId, setRoomId)
+    JV_RECORD_FIELD(std::string, name, setName)
+    JV_RECORD_FIELD(std::int64_t, displayOrder, setDisplayOrder)
+
+private:
+    mutable std::mutex m_lock;
+    std::int64_t m_roomId { 0 };
+    std::string m_name;
+    std::int64_t m_displayOrder { 0 };
+};
+
+class JarvoSmartBleMeshModel {
+public:
+    static std::shared_ptr<JarvoSmartBleMeshModel> fromJSON(const Value& json);
+    JV_RECORD_FIELD(std::string, meshId, setMeshId)
+    JV_RECORD_FIELD(std::int64_t, homeId, setHomeId)
+    JV_RECORD_FIELD(std::string, appKey, setAppKey)
+    JV_RECORD_FIELD(std::string, localKey, setLocalKey)
+    JV_RECORD_FIELD(std::string, pv, setPv)
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_meshId;
+    std::int64_t m_homeId { 0 };
+    std::string m_appKey, m_localKey, m_pv;
+};
+
+#undef JV_RECORD_FIELD

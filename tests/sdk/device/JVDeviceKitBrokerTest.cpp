@@ -1,0 +1,213 @@
+// The device kit end to end: mosquitto on loopback with TLS, the app's MQTT
+// channel, and simulated devices and cloud messages on the other side.
+
+#include <gtest/gtest.h>
+
+#include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+using devicekit::NotificationRecorder;
+
+namespace {
+
+constexpr const char* kKey = "0123456789abcdef";
+constexpr const char* kGroupKey = "groupkey12345678";
+
+class DeviceKitBrokerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+        devicekit::resetKit();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        channel = JarvoSmartMQTTChannel::create();
+        channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
+        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
+            [](const std::string&) {} });
+        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
+        });
+        jvSetDeviceKitChannel(channel);
+        channel->addDelegate(JVMessageHandleService::sharedInstance());
+        channel->addDelegate(cache);
+
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ devicekit::device("dev1"), devicekit::device("dev2") }, 1);
+        cache->updateGroupList({ JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 20 }, { "localKey", kGroupKey },
+                                   { "pv", 2.2 } })) },
+            1);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
+        ASSERT_TRUE(JarvoUser::isLogin());
+    }
+
+    void TearDown() override
+    {
+        devices.clear();
+        channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+    }
+
+    // Connects; the cache subscribes everything it holds at the connect.
+    void connect()
+    {
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_test_devicekit");
+        config.setUserName(MqttTestBroker::kAppUser);
+        config.setPassword(MqttTestBroker::kAppPassword);
+        config.setMbHost(MqttTestBroker::kHostName);
+        config.setPort(broker.broker->port());
+        config.setUseSSL(true);
+        channel->startConnectToHostWithMqttConfig(config);
+        ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey("dev2").isNil(); }));
+        // The broker takes subscriptions in order: once this one is
+        // acknowledged, every earlier one is in place.
+        std::optional<bool> marker;
+        channel->subscribeToTopic("m/ug/999999", Value::dict(), [&] { marker = true; },
+            [&](const NSError&) { marker = false; });
+        ASSERT_TRUE(eventually([&] { return marker.has_value(); }));
+        ASSERT_TRUE(*marker);
+    }
+
+    DeviceSimMqttDevice& startDevice(const std::string& devId, const std::string& key = kKey)
+    {
+        DeviceSimProfile profile;
+        profile.gwId = devId;
+        profile.localKey = key;
+        profile.pv = 2.2;
+        profile.dps = Value::dict({ { "1", false } });
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        devices.push_back(std::make_unique<DeviceSimMqttDevice>(profile, options));
+        auto& device = *devices.back();
+        EXPECT_TRUE(device.start());
+        EXPECT_TRUE(eventually([&] { return device.isReady(); }));
+        return device;
+    }
+
+    Value dpsOf(const std::string& devId) { return cache->getDeviceInfoWithDevId(devId)->dps(); }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    std::vector<std::unique_ptr<DeviceSimMqttDevice>> devices;
+};
+
+} // namespace
+
+TEST_F(DeviceKitBrokerTest, AReportUpdatesTheCacheAndPostsOnce)
+{
+    connect();
+    auto& dev1 = startDevice("dev1");
+    auto& dev2 = startDevice("dev2");
+    NotificationRecorder recorder({ kNotificationDeviceDpsUpdate, kNotificationMQTTMessage });
+    ASSERT_TRUE(dev1.publishReport(Value::dict({ { "1", true }, { "2", 500 }, { "77", 1 } })));
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationDeviceDpsUpdate) == 1; }));
+    EXPECT_EQ(dpsOf("dev1"), Value::dict({ { "1", true }, { "2", 500 } })) << "77 is not in the schema";
+    EXPECT_EQ(recorder.last(kNotificationDeviceDpsUpdate)->payload,
+        Value::dict({ { "gwId", "dev1" }, { "devId", "dev1" }, { "dps", Value::dict({ { "1", true }, { "2", 500 } }) } }));
+
+    // A later message from dev2 arrives after anything dev1's report caused.
+    ASSERT_TRUE(dev2.publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationDeviceDpsUpdate) == 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder.count(kNotificationDeviceDpsUpdate), 2u);
+    EXPECT_EQ(recorder.count(kNotificationMQTTMessage), 2u);
+}
+
+TEST_F(DeviceKitBrokerTest, ReplayedAndDuplicatedReportsAreDropped)
+{
+    connect();
+    auto& dev1 = startDevice("dev1");
+    NotificationRecorder recorder({ kNotificationDeviceDpsUpdate });
+    auto first = dev1.publishReportWithCounters(Value::dict({ { "2", 100 } }), 5, 900);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationDeviceDpsUpdate) == 1; }));
+    // The same bytes played back, and a fresh envelope with a used counter.
+    ASSERT_TRUE(dev1.publishRaw("smart/mb/in/dev1", *first));
+    ASSERT_TRUE(dev1.publishReportWithCounters(Value::dict({ { "2", 200 } }), 5, 900));
+    // Without counters: the same content twice counts once.
+    ASSERT_TRUE(dev1.publishReportWithCounters(Value::dict({ { "2", 300 } }), -1, -1));
+    ASSERT_TRUE(dev1.publishReportWithCounters(Value::dict({ { "2", 300 } }), -1, -1));
+    // A marker behind them all.
+    ASSERT_TRUE(dev1.publishReportWithCounters(Value::dict({ { "1", true } }), 6, 900));
+    ASSERT_TRUE(eventually([&] { return dpsOf("dev1")["1"] == Value(true); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dpsOf("dev1")["2"], Value(300));
+    EXPECT_EQ(recorder.count(kNotificationDeviceDpsUpdate), 3u) << "s=5, the counterless report once, s=6";
+}
+
+TEST_F(DeviceKitBrokerTest, AReportForAnotherDeviceDoesNotReachThisOne)
+{
+    connect();
+    auto& dev1 = startDevice("dev1");
+    auto& dev2 = startDevice("dev2");
+    NotificationRecorder recorder({ kNotificationDeviceDpsUpdate, kNotificationMQTTMessage });
+    // dev2 speaks for dev1 on its own topic, and on dev1's topic with its own key.
+    JVCoreMQModel::Envelope forged;
+    forged.direction = JVCoreMQModel::Direction::ToApp;
+    forged.meta = Value::dict({ { "devId", "dev1" }, { "protocol", 4 }, { "pv", "2.2" }, { "t", 1 }, { "s", 50 } });
+    forged.body = Value::dict({ { "dps", Value::dict({ { "1", true } }) } });
+    ASSERT_TRUE(dev2.publishEnvelope("smart/mb/in/dev2", forged, kKey + std::string("x")));
+    ASSERT_TRUE(dev2.publishEnvelope("smart/mb/in/dev2", forged, kKey));
+    ASSERT_TRUE(dev2.publishEnvelope("smart/mb/in/dev1", forged, "fedcba9876543210"));
+    ASSERT_TRUE(dev2.publishReport(Value::dict({ { "2", 640 } })));
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationDeviceDpsUpdate) == 1; }));
+    ASSERT_TRUE(dev1.publishReport(Value::dict({ { "2", 320 } })));
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationDeviceDpsUpdate) == 2; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(dpsOf("dev1"), Value::dict({ { "1", false }, { "2", 320 } }));
+    EXPECT_EQ(dpsOf("dev2"), Value::dict({ { "1", false }, { "2", 640 } }));
+    EXPECT_EQ(recorder.events[0].payload["devId"], Value("dev2"));
+    EXPECT_EQ(recorder.count(kNotificationMQTTMessage), 2u) << "the forged messages reached nobody";
+}
+
+TEST_F(DeviceKitBrokerTest, HomeAndGroupChangesFromTheCloud)
+{
+    connect();
+    auto& cloud = startDevice("cloudside");
+    NotificationRecorder recorder({ kNotificationHomeInfoUpdate, kNotificationGroupDpsUpdate, kNotificationGroupRemoved });
+    ASSERT_TRUE(cloud.publishHomeChange(1, 40, "update", Value::dict({ { "id", 1 }, { "name", "Cabin" } })));
+    ASSERT_TRUE(cloud.publishGroupChange("20", kGroupKey, 47, Value::dict({ { "dps", Value::dict({ { "1", true } }) } })));
+    ASSERT_TRUE(cloud.publishHomeChange(1, 37, "del", Value::dict({ { "id", 20 } })));
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationGroupRemoved) == 1; }));
+    EXPECT_EQ(cache->getHomeInfoWithHomeId(1)->name(), "Cabin");
+    EXPECT_EQ(recorder.count(kNotificationHomeInfoUpdate), 1u);
+    ASSERT_EQ(recorder.count(kNotificationGroupDpsUpdate), 1u);
+    EXPECT_EQ(recorder.last(kNotificationGroupDpsUpdate)->payload["groupId"], Value("20"));
+    EXPECT_EQ(cache->getGroupInfoWithGroupId(20), nullptr);
+}
+
+TEST_F(DeviceKitBrokerTest, PublishesCountUpAndTheDeviceAnswers)
+{
+    connect();
+    auto& dev1 = startDevice("dev1");
+    auto service = JVMessageHandleService::sharedInstance();
+    int sent = 0;
+    for (bool on : { true, false })
+        service->publishMessage(Value::dict({ { "dps", Value::dict({ { "1", on } }) } }), "dev1", 5, [&] { ++sent; },
+            [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    ASSERT_TRUE(eventually([&] { return dev1.commands().size() == 2 && sent == 2; }));
+    auto commands = dev1.commands();
+    EXPECT_EQ(commands[0].protocol, 5);
+    EXPECT_EQ(commands[1].meta["s"].intValue(), commands[0].meta["s"].intValue() + 1);
+    EXPECT_EQ(commands[0].meta["s"].intValue(), 1);
+    ASSERT_TRUE(eventually([&] { return dpsOf("dev1")["1"] == Value(false); }));
+
+    std::optional<NSError> failure;
+    service->publishMessage(Value::dict(), "nobody", 5, nullptr, [&](const NSError& e) { failure = e; });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), 1501);
+}
