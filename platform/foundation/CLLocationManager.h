@@ -33,16 +33,6 @@ enum class CLAuthorizationStatus : int32_t {
     AuthorizedWhenInUse = 4,
 };
 
-    double longitude { 0 };
-    // Metres; negative means the position is not valid.
-    double horizontalAccuracy { 10 };
-    // Clock time of the fix; 0: when it was delivered.
-    double timestamp { 0 };
-
-    // Great-circle distance in metres.
-    double distanceFromLocation(const CLLocation& other) const;
-};
-
 inline constexpr double kCLLocationAccuracyNearestTenMeters = 10;
 inline constexpr double kCLDistanceFilterNone = -1;
 inline constexpr const char* kCLErrorDomain = "kCLErrorDomain";
