@@ -19,6 +19,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudCountryCalls.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "uikit/country/JXSelectCountryViewController.h"
 
 namespace {
@@ -53,6 +54,10 @@ protected:
     }
     void TearDown() override
     {
+        // An error alert lives in a window of its own: close it, as the
+        // next test starts from a screen without one.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
         window = nullptr;
         for (const char* lang : { "en", "zh-Hans", "zh-Hant" })
             clearCache(lang);
