@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kBatchApi = "jarvo.m.api.batch.invoke";
+constexpr const char* kBatchVersion = "1.0";
 constexpr const char* kEncryptedMode = "0.0.2";
 constexpr const char* kPlainMode = "0.0.1";
 
@@ -236,6 +237,9 @@ CloudReply CloudApiGateway::dispatch(Call& call)
     std::string version = call.params["v"].stringValue();
     if (call.apiName != kBatchApi)
         return runApi(call, call.apiName, version, call.business, call.params);
+    // The batch call has one version, like every other call.
+    if (version != kBatchVersion)
+        return CloudReply::error("API_NOT_FOUND", "no API " + call.apiName + " " + version);
     if (auto fault = m_faults.take(call.apiName, call.request.localAddress,
             { CloudFault::Kind::ServerError, CloudFault::Kind::OverrideResult }))
         return faultReply(*fault);

@@ -15,6 +15,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
+#include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
@@ -22,6 +23,7 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudFaultPlan.h"
 #include "tools/cloud/CloudObjectStorage.h"
+#include "tools/cloud/CloudProfileCalls.h"
 #include "tools/cloud/CloudReceivedLog.h"
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudSecurityImage.h"
@@ -84,6 +86,7 @@ struct LocalCloud::Impl {
     CloudReplayGuard replays;
     CloudReceivedLog log;
     CloudObjectStorage storage;
+    CloudVerificationCodes codes;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -293,6 +296,8 @@ Status LocalCloud::start()
 
     CloudTimeCalls::registerInto(*this);
     CloudAccountCalls::registerInto(*this);
+    CloudCodeCalls::registerInto(*this);
+    CloudProfileCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
@@ -469,6 +474,11 @@ Value LocalCloud::loginResult(const CloudAccount& account, const CloudSession& s
 CloudStore& LocalCloud::store() const
 {
     return *m_impl->store;
+}
+
+CloudVerificationCodes& LocalCloud::verificationCodes() const
+{
+    return m_impl->codes;
 }
 
 CloudBrokerAccess* LocalCloud::brokerAccess() const

@@ -40,6 +40,7 @@
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudReceivedCall.h"
 #include "tools/cloud/CloudRecords.h"
+#include "tools/cloud/CloudVerificationCodes.h"
 
 class CloudStore;
 
@@ -117,6 +118,9 @@ public:
     // keys, "domain" included).
     Value loginResult(const CloudAccount& account, const CloudSession& session) const;
     CloudStore& store() const;
+    // The verification codes the account calls send and check, and their
+    // outbox (lastSentTo) where tests read what a user would receive.
+    CloudVerificationCodes& verificationCodes() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
 

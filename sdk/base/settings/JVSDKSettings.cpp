@@ -75,6 +75,13 @@ std::string JVSDKSettings::secretKey() const
     return m_secretKey;
 }
 
+void JVSDKSettings::setCredentials(std::string appKey, std::string secretKey)
+{
+    std::lock_guard guard(m_lock);
+    m_appKey = std::move(appKey);
+    m_secretKey = std::move(secretKey);
+}
+
 std::optional<std::string> JVSDKSettings::channel() const
 {
     std::lock_guard lock(m_lock);
