@@ -27,7 +27,9 @@
 #include "tools/cloud/CloudReceivedLog.h"
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudSecurityImage.h"
+#include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
+#include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
@@ -87,6 +89,7 @@ struct LocalCloud::Impl {
     CloudReceivedLog log;
     CloudObjectStorage storage;
     CloudVerificationCodes codes;
+    std::shared_ptr<CloudSocialCalls> social;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -298,6 +301,8 @@ Status LocalCloud::start()
     CloudAccountCalls::registerInto(*this);
     CloudCodeCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);
+    CloudPushCalls::registerInto(*this);
+    m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
@@ -479,6 +484,12 @@ CloudStore& LocalCloud::store() const
 CloudVerificationCodes& LocalCloud::verificationCodes() const
 {
     return m_impl->codes;
+}
+
+void LocalCloud::linkSocialIdentity(const std::string& provider, const std::string& credential, const std::string& uid)
+{
+    if (m_impl->social)
+        m_impl->social->linkIdentity(provider, credential, uid);
 }
 
 CloudBrokerAccess* LocalCloud::brokerAccess() const
