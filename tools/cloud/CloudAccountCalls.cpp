@@ -39,7 +39,8 @@ std::optional<std::string> passwordOf(const std::shared_ptr<CloudAccountCalls>& 
     const std::string& name, const char* passwordKey = "passwd")
 {
     const Value& p = call.params;
-    if (p["ifencrypt"].intValue() != 1)
+    // The app always says "ifencrypt" 1; older clients leave it out.
+    if (p.contains("ifencrypt") && p["ifencrypt"].intValue() != 1)
         return std::nullopt;
     return calls->redeem(p["token"].stringValue(), name, p["countryCode"].stringValue(), p[passwordKey].stringValue(),
         call.now);
