@@ -80,6 +80,7 @@ struct CloudApiGateway::Call {
     std::string sign;
     // A repeat of an answered request: its earlier reply, sent again.
     std::optional<std::string> repeatedReply;
+    bool speech { false };
 };
 
 CloudApiGateway::CloudApiGateway(LocalCloud& cloud, CloudApiRegistry& registry, CloudFaultPlan& faults,
@@ -105,7 +106,14 @@ CloudHttpReply CloudApiGateway::handle(const CloudHttpRequest& request)
     call.record.contentType = request.contentType;
     call.record.body = request.body;
 
-    auto parsed = CloudFormBody::parse(request.body);
+    // A speech request carries its parameters in the query and its audio
+    // as the body (docs/protocols.md, section 11.7).
+    std::size_t question = request.target.find('?');
+    std::string_view query = question == std::string::npos ? std::string_view() : std::string_view(request.target).substr(question + 1);
+    call.speech = query.starts_with("a=") || query.find("&a=") != std::string_view::npos;
+    std::optional<Value> parsed;
+    if (auto form = CloudFormBody::parse(call.speech ? query : std::string_view(request.body)))
+        parsed = *form;
     if (parsed) {
         call.params = *parsed;
         call.apiName = call.params["a"].stringValue();
@@ -258,6 +266,8 @@ CloudReply CloudApiGateway::runApi(Call& call, const std::string& apiName, const
     if (entry->needsSession && !call.session)
         return CloudReply::error("USER_SESSION_LOSS", "this API needs a session");
     CloudCallContext context { m_cloud, *call.app, call.session, apiName, version, common, params, call.now };
+    if (call.speech)
+        context.body = bytesFromString(call.request.body);
     try {
         return entry->handler(context);
     } catch (const std::exception& e) {

@@ -30,6 +30,7 @@
 #include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
+#include "tools/cloud/CloudSpeechCalls.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
@@ -166,6 +167,7 @@ struct LocalCloud::Impl {
         CloudHttpRequest request;
         request.method = raw.method;
         request.path = raw.path;
+        request.target = raw.target;
         request.body = raw.body;
         request.localAddress = raw.local_addr;
         for (const auto& [name, value] : raw.headers)
@@ -302,6 +304,7 @@ Status LocalCloud::start()
     CloudCodeCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);
     CloudPushCalls::registerInto(*this);
+    CloudSpeechCalls::registerInto(*this);
     m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
@@ -448,7 +451,8 @@ Value LocalCloud::domainRecord(const std::string& regionCode) const
         { "mobileMqttsUrl", m_impl->options.broker ? m_impl->options.broker->hostName : "" },
         { "gwMqttUrl", "" },
         { "mobileMediaMqttUrl", "" },
-        { "voxletHttpsUrl", "" },
+        // Speech requests come to the same server (CloudSpeechCalls).
+        { "voxletHttpsUrl", url("/") },
         { "pxApiUrl", "" },
         { "regionCode", regionCode },
     });
