@@ -4,6 +4,7 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/core/JVCoreSecurityImage.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/sdk/base/entry/SdkTestState.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -157,6 +158,27 @@ TEST_F(JarvoSmartSDKStartTest, PushSwitchesRoundTrip)
     wait([&](auto end) { sdk->getPushStatusWithSuccess([&, end](bool on) { master = on; end(); }, failed); });
     EXPECT_EQ(master, false);
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.device.push.status.switch")[0].params["status"], Value(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(JarvoSmartSDKBundleIdentifier, ExtensionsLoseTheirOwnComponents)
+{
+    SdkTestState state;
+    struct Case {
+        const char* extensionPoint;
+        const char* identifier;
+        const char* core;
+    };
+    for (const Case& c : { Case { "com.apple.usernotifications.service", "com.kalvor.smart.notify", "com.kalvor.smart" },
+             Case { "com.apple.watchkit", "com.kalvor.smart.watchkitapp.extension", "com.kalvor.smart" } }) {
+        state.useMainBundle(c.extensionPoint,
+            std::string("<key>NSExtension</key><dict><key>NSExtensionPointIdentifier</key><string>") + c.extensionPoint
+                + "</string></dict>");
+        EXPECT_EQ(JarvoSmartSDK::coreBundleIdentifier(c.identifier), c.core) << c.extensionPoint;
+    }
 }
 
 } // namespace
