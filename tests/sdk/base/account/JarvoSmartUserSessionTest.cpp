@@ -162,3 +162,30 @@ TEST_F(JarvoSmartUserSessionTest, AStorageErrorIsAFailureAndChangesNoProfile)
 }
 
 } // namespace
+
+namespace {
+
+class JarvoSmartUserCancelTest : public AccountCloudFixture { };
+
+TEST_F(JarvoSmartUserCancelTest, CancellingWhileTheTokenStepWaitsEndsTheRoadOnce)
+{
+    makeAccount();
+    auto before = user->userService();
+    cloud->injectFault(CloudFault::make("jarvo.m.user.username.token.get", CloudFault::Kind::Hold));
+    auto road = std::make_shared<Road>();
+    user->loginByEmail(kCountry, kEmail, kPassword, [road] { road->calls++; road->succeeded = true; },
+        [road](const NSError& error) { road->calls++; road->error = error; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    user->cancelRequest();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return road->calls > 0; }, 20.0));
+    cloud->releaseHeld();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(road->calls, 1);
+    ASSERT_TRUE(road->error);
+    EXPECT_EQ(road->error->code(), 1500);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.user.email.password.login"), 0u);
+    EXPECT_FALSE(JarvoUser::isLogin());
+    EXPECT_NE(user->userService(), before);
+}
+
+} // namespace
