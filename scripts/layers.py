@@ -30,7 +30,7 @@ SIDE_ROOTS = {"extension/": "extension", "tools/": "tools"}
 
 # Folders of sdk/base, lowest first (docs/ARCHITECTURE.md, "Inside sdk/base").
 SDK_BASE_ORDER = ["log", "core", "api", "env", "interprocess", "settings", "session", "dns", "pinning",
-                  "mqtt", "lan", "entry"]
+                  "mqtt", "lan", "upload", "speech", "account", "push", "entry"]
 # Former names, so the counts of an older tree can be taken with the same table.
 SDK_BASE_ALIASES = {"device_id": "interprocess", "sdk": "entry"}
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Bytes.h"
 #include "platform/foundation/Value.h"
 #include "tools/cloud/CloudRecords.h"
 
@@ -35,6 +36,9 @@ struct CloudCallContext {
     Value params;
     // The cloud's time, seconds since 1970.
     double now { 0 };
+    // A speech request's audio (its parameters came in the query); empty
+    // for every other call.
+    Bytes body;
 };
 
 struct CloudReply {

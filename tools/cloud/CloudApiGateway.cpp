@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kBatchApi = "jarvo.m.api.batch.invoke";
+constexpr const char* kBatchVersion = "1.0";
 constexpr const char* kEncryptedMode = "0.0.2";
 constexpr const char* kPlainMode = "0.0.1";
 
@@ -79,6 +80,7 @@ struct CloudApiGateway::Call {
     std::string sign;
     // A repeat of an answered request: its earlier reply, sent again.
     std::optional<std::string> repeatedReply;
+    bool speech { false };
 };
 
 CloudApiGateway::CloudApiGateway(LocalCloud& cloud, CloudApiRegistry& registry, CloudFaultPlan& faults,
@@ -104,7 +106,14 @@ CloudHttpReply CloudApiGateway::handle(const CloudHttpRequest& request)
     call.record.contentType = request.contentType;
     call.record.body = request.body;
 
-    auto parsed = CloudFormBody::parse(request.body);
+    // A speech request carries its parameters in the query and its audio
+    // as the body (docs/protocols.md, section 14.7).
+    std::size_t question = request.target.find('?');
+    std::string_view query = question == std::string::npos ? std::string_view() : std::string_view(request.target).substr(question + 1);
+    call.speech = query.starts_with("a=") || query.find("&a=") != std::string_view::npos;
+    std::optional<Value> parsed;
+    if (auto form = CloudFormBody::parse(call.speech ? query : std::string_view(request.body)))
+        parsed = *form;
     if (parsed) {
         call.params = *parsed;
         call.apiName = call.params["a"].stringValue();
@@ -236,6 +245,9 @@ CloudReply CloudApiGateway::dispatch(Call& call)
     std::string version = call.params["v"].stringValue();
     if (call.apiName != kBatchApi)
         return runApi(call, call.apiName, version, call.business, call.params);
+    // The batch call has one version, like every other call.
+    if (version != kBatchVersion)
+        return CloudReply::error("API_NOT_FOUND", "no API " + call.apiName + " " + version);
     if (auto fault = m_faults.take(call.apiName, call.request.localAddress,
             { CloudFault::Kind::ServerError, CloudFault::Kind::OverrideResult }))
         return faultReply(*fault);
@@ -254,6 +266,8 @@ CloudReply CloudApiGateway::runApi(Call& call, const std::string& apiName, const
     if (entry->needsSession && !call.session)
         return CloudReply::error("USER_SESSION_LOSS", "this API needs a session");
     CloudCallContext context { m_cloud, *call.app, call.session, apiName, version, common, params, call.now };
+    if (call.speech)
+        context.body = bytesFromString(call.request.body);
     try {
         return entry->handler(context);
     } catch (const std::exception& e) {

@@ -13,7 +13,9 @@ struct CloudHttpRequest {
     std::string serverName;
     std::string localAddress;
     std::string contentType;
-    // Decoded query parameters.
+    // The request line's target, query included, as sent.
+    std::string target;
+    // Decoded query parameters (form bodies merged in by the HTTP library).
     std::map<std::string, std::string> query;
     // Every header, names in lower case.
     std::map<std::string, std::string> headers;

@@ -321,6 +321,21 @@ Status CloudStore::setPassword(const std::string& uid, const std::string& passwo
     return s.bind(salt).bind(hash).bind(uid).run("set password");
 }
 
+Status CloudStore::closeAccount(const std::string& uid)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement revoke(m_db, "UPDATE sessions SET revoked = 1 WHERE uid = ?");
+        JV_TRY_STATUS(revoke.bind(uid).run("end the account's sessions"));
+        // The row stays, so the ended sessions keep their account.
+        Statement close(m_db, "UPDATE accounts SET username = '', email = '', mobile = '', password_salt = X'', "
+                              "password_hash = X'' WHERE uid = ?");
+        JV_TRY_STATUS(close.bind(uid).run("close account"));
+    }
+    accessChanged();
+    return {};
+}
+
 Result<CloudSession> CloudStore::createSession(const std::string& uid, const std::string& appKey, double now)
 {
     CloudSession session { "ay" + randomHex(16), randomHex(8), uid, appKey, now, false };

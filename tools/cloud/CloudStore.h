@@ -47,6 +47,9 @@ public:
     std::optional<CloudAccount> accountByName(const std::string& countryCode, const std::string& name) const;
     bool checkPassword(const std::string& uid, const std::string& passwordMd5Hex) const;
     Status setPassword(const std::string& uid, const std::string& passwordMd5Hex);
+    // Account cancellation: its sessions end, its names are freed and no
+    // password matches it any more; the record stays for the ended sessions.
+    Status closeAccount(const std::string& uid);
 
     // A new session with a random sid and ecode.
     Result<CloudSession> createSession(const std::string& uid, const std::string& appKey, double now);

@@ -15,6 +15,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
+#include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
@@ -25,10 +26,14 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudFaultPlan.h"
 #include "tools/cloud/CloudObjectStorage.h"
+#include "tools/cloud/CloudProfileCalls.h"
 #include "tools/cloud/CloudReceivedLog.h"
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudSecurityImage.h"
+#include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
+#include "tools/cloud/CloudSocialCalls.h"
+#include "tools/cloud/CloudSpeechCalls.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
@@ -87,6 +92,8 @@ struct LocalCloud::Impl {
     CloudReplayGuard replays;
     CloudReceivedLog log;
     CloudObjectStorage storage;
+    CloudVerificationCodes codes;
+    std::shared_ptr<CloudSocialCalls> social;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -163,6 +170,7 @@ struct LocalCloud::Impl {
         CloudHttpRequest request;
         request.method = raw.method;
         request.path = raw.path;
+        request.target = raw.target;
         request.body = raw.body;
         request.localAddress = raw.local_addr;
         for (const auto& [name, value] : raw.headers)
@@ -296,6 +304,11 @@ Status LocalCloud::start()
 
     CloudTimeCalls::registerInto(*this);
     CloudAccountCalls::registerInto(*this);
+    CloudCodeCalls::registerInto(*this);
+    CloudProfileCalls::registerInto(*this);
+    CloudPushCalls::registerInto(*this);
+    CloudSpeechCalls::registerInto(*this);
+    m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
@@ -444,7 +457,8 @@ Value LocalCloud::domainRecord(const std::string& regionCode) const
         { "mobileMqttsUrl", m_impl->options.broker ? m_impl->options.broker->hostName : "" },
         { "gwMqttUrl", "" },
         { "mobileMediaMqttUrl", "" },
-        { "voxletHttpsUrl", "" },
+        // Speech requests come to the same server (CloudSpeechCalls).
+        { "voxletHttpsUrl", url("/") },
         { "pxApiUrl", "" },
         { "regionCode", regionCode },
     });
@@ -475,6 +489,17 @@ Value LocalCloud::loginResult(const CloudAccount& account, const CloudSession& s
 CloudStore& LocalCloud::store() const
 {
     return *m_impl->store;
+}
+
+CloudVerificationCodes& LocalCloud::verificationCodes() const
+{
+    return m_impl->codes;
+}
+
+void LocalCloud::linkSocialIdentity(const std::string& provider, const std::string& credential, const std::string& uid)
+{
+    if (m_impl->social)
+        m_impl->social->linkIdentity(provider, credential, uid);
 }
 
 CloudBrokerAccess* LocalCloud::brokerAccess() const

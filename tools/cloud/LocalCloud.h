@@ -40,7 +40,9 @@
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudReceivedCall.h"
 #include "tools/cloud/CloudRecords.h"
+#include "tools/cloud/CloudVerificationCodes.h"
 
+class CloudSocialCalls;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -117,6 +119,13 @@ public:
     // keys, "domain" included).
     Value loginResult(const CloudAccount& account, const CloudSession& session) const;
     CloudStore& store() const;
+    // The verification codes the account calls send and check, and their
+    // outbox (lastSentTo) where tests read what a user would receive.
+    CloudVerificationCodes& verificationCodes() const;
+    // Plays an identity provider: this credential of `provider` ("qq",
+    // "wx", "fb", "tw" or an OAuth2 type) signs in the account `uid`
+    // (CloudSocialCalls).
+    void linkSocialIdentity(const std::string& provider, const std::string& credential, const std::string& uid);
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
 

@@ -32,7 +32,9 @@ bool isSecretKey(std::string_view key)
     std::string lower;
     for (char c : key)
         lower += char(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "sid" || lower == "sign" || lower == "ecode")
+    // Verification codes prove an account for a few minutes.
+    if (lower == "sid" || lower == "sign" || lower == "ecode" || lower == "code" || lower == "authcode"
+        || lower == "emailcode")
         return true;
     for (std::string_view part : { "pass", "pwd", "secret", "localkey", "token", "session" })
         if (lower.find(part) != std::string::npos)
@@ -372,7 +374,7 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
     }
     if (errorCode == "ILLEGAL_CLIENT_ID" || errorCode.starts_with("SING_VALIDATE_FALED"))
         API_LOG(3, "%s: appKey = %s, appSecret = %s, bundleId = %s, imageMd5 = %s", errorCode.c_str(),
-            starMiddleString(JVApiEnvironment::current()->appKey()).c_str(), starMiddleString(JVApiEnvironment::current()->secretKey()).c_str(),
+            maskedForLog(JVApiEnvironment::current()->appKey()).c_str(), maskedForLog(JVApiEnvironment::current()->secretKey()).c_str(),
             JVApiEnvironment::current()->bundleIdForLog().c_str(), securityImageMD5().c_str());
     finish([error](const SuccessHandler&, const FailureHandler& onFailure) {
         if (onFailure)
@@ -443,11 +445,12 @@ bool JarvoApi::isValidIP(std::string_view host)
     return !host.empty() && std::regex_match(host.begin(), host.end(), pattern);
 }
 
-std::string JarvoApi::starMiddleString(std::string_view text)
+std::string JarvoApi::maskedForLog(std::string_view text)
 {
-    if (text.size() <= 7)
-        return std::string(text);
-    return std::string(text.substr(0, 4)) + std::string(text.size() - 8, '*') + std::string(text.substr(text.size() - 4));
+    // Even a few characters of a key narrow a search for it, so none are shown.
+    if (text.empty())
+        return "(empty)";
+    return "(" + std::to_string(text.size()) + " characters, masked)";
 }
 
 Value JarvoApi::redactedForLog(const Value& value)

@@ -72,8 +72,9 @@ public:
 
     static bool whiteListCheck(std::string_view apiName);
     static bool isValidIP(std::string_view host);
-    // Keeps the first and last four characters of texts longer than seven.
-    static std::string starMiddleString(std::string_view text);
+    // What a log line may say of a key or secret: its length, none of its
+    // characters.
+    static std::string maskedForLog(std::string_view text);
     // A copy with every secret-bearing entry ("sid", "sign", "ecode",
     // passwords, keys, tokens) replaced, for log lines.
     static Value redactedForLog(const Value& value);

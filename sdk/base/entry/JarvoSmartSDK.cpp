@@ -1,5 +1,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
+
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKDevice.h"
@@ -55,6 +57,11 @@ std::shared_ptr<JarvoSmartSDK> JarvoSmartSDK::sharedInstance()
 
 JarvoSmartSDK::JarvoSmartSDK() = default;
 
+JarvoSmartSDK::~JarvoSmartSDK()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(m_loginObserver.get());
+}
+
 bool JarvoSmartSDK::useSSLPinning() const { return settings()->useSSLPinning(); }
 void JarvoSmartSDK::setUseSSLPinning(bool value) { settings()->setUseSSLPinning(value); }
 bool JarvoSmartSDK::debugMode() const { return settings()->debugMode(); }
@@ -83,7 +90,6 @@ std::string JarvoSmartSDK::secretKey() const { return settings()->secretKey(); }
 std::optional<std::string> JarvoSmartSDK::channel() const { return settings()->channel(); }
 void JarvoSmartSDK::setChannel(std::optional<std::string> channel) { settings()->setChannel(std::move(channel)); }
 Bytes JarvoSmartSDK::deviceToken() const { return settings()->deviceToken(); }
-void JarvoSmartSDK::setDeviceToken(Bytes token) { settings()->setDeviceToken(std::move(token)); }
 
 std::optional<std::string> JarvoSmartSDK::pushToken() const
 {
@@ -166,6 +172,12 @@ NSURLSessionConfiguration JarvoSmartSDK::sessionConfiguration() const { return s
 
 void JarvoSmartSDK::reset()
 {
+    NSNotificationCenter::defaultCenter().removeObserver(m_loginObserver.get());
+    {
+        std::lock_guard guard(m_servicesLock);
+        m_pushService.reset();
+        m_userService.reset();
+    }
     settings()->reset();
     JVSDKLogSetConsoleEcho(false);
     setEnv(kEnvRelease);

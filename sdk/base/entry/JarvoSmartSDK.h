@@ -24,7 +24,9 @@
 // Thread-safety: every call is safe from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@
 #include "platform/foundation/NSURLSessionConfiguration.h"
 #include "platform/foundation/Value.h"
 #include "sdk/base/settings/JVSDKSettings.h"
+
+class JVPushService;
+class JVUserService;
 
 class JarvoSmartSDK : public NSObject {
     JV_CLASS(JarvoSmartSDK, NSObject)
@@ -69,13 +74,6 @@ public:
     std::int64_t env() const;
     void setEnv(std::int64_t env);
 
-    // The start: the app key and secret with the security image ("t_s.bmp"
-    // of the main bundle, "t_s_daily.bmp" in the daily environment, or
-    // configPath()) go to the core and the environment, so every request
-    // carries the key and a sign the cloud accepts. A missing image fails
-    // and changes nothing (JarvoSmartSDKStart.cpp).
-    Status startWithAppKey(const std::string& appKey, const std::string& secretKey);
-
     // Given to the start; empty before it.
     std::string appKey() const;
     std::string secretKey() const;
@@ -87,8 +85,55 @@ public:
     // The push token as the system delivered it; pushToken() is its
     // lower-case hexadecimal form, nullopt without a token.
     Bytes deviceToken() const;
+    // Stores the token, registers it (JVPushService) and again at every
+    // sign-in (kNotificationLoginSuccess), observed once however often the
+    // token is set.
     void setDeviceToken(Bytes token);
+    void setDeviceToken_withError(Bytes token, std::optional<NSError> error);
+    void registDeviceTokenForLogin();
+    // Hex text; ignored when it begins with "error" or "bytes" in any case.
+    void setPushToken(const std::string& token);
     std::optional<std::string> pushToken() const;
+
+    // The start, in this order: the device identifier; the security image
+    // ("t_s.bmp", "t_s_daily.bmp" for the daily environment, or
+    // configPath()); the bundle identifier for the core (".Hoc" and
+    // extension suffixes cut) unless "bundleId" was set; the credentials to
+    // the core and JVEnvConfig; kNotificationLoginSuccess, synchronously,
+    // when a session is stored; the server-time offset. A security image
+    // that is missing, unreadable or holds no record for this app key ends
+    // the start before anything else changes, with an error
+    // (kStartErrorDomain) naming the file. A second start repeats it all.
+    static constexpr const char* kStartErrorDomain = "JarvoSmartSDKException";
+    Status startWithAppKey(const std::string& appKey, const std::string& secretKey);
+    // The main bundle's identifier as the core gets it.
+    static std::string coreBundleIdentifier(const std::string& mainBundleId);
+    // Asks the cloud for its time; keeps server minus device time under
+    // "JVTimeOffset" when the answer is a time above 0.
+    void getServiceTime();
+
+    // Made on first use.
+    std::shared_ptr<JVPushService> pushService();
+    std::shared_ptr<JVUserService> userService();
+
+    bool checkVersionUpgrade();
+    void upgradeVersion(std::function<void()> success, std::function<void(const NSError&)> failure);
+
+    // The push switches, forwarded to pushService(); the master switch's
+    // read gives YES exactly when "isPushEnable" is 1.
+    using Done = std::function<void()>;
+    using BoolSuccess = std::function<void(bool)>;
+    using Failure = std::function<void(const NSError&)>;
+    void getPushStatusWithSuccess(BoolSuccess success, Failure failure);
+    void setPushStatusWithStatus(bool status, Done success, Failure failure);
+    void getDevicePushStatusWithSuccess(BoolSuccess success, Failure failure);
+    void setDevicePushStatusWithStauts(bool status, Done success, Failure failure);
+    void getFamilyPushStatusWithSuccess(BoolSuccess success, Failure failure);
+    void setFamilyPushStatusWithStauts(bool status, Done success, Failure failure);
+    void getNoticePushStatusWithSuccess(BoolSuccess success, Failure failure);
+    void setNoticePushStatusWithStauts(bool status, Done success, Failure failure);
+    void getMarketingPushStatusWithSuccess(BoolSuccess success, Failure failure);
+    void setMarketingPushStatusWithStauts(bool status, Done success, Failure failure);
 
     // Every pair given to setValue(); an empty dictionary at first.
     Value extraParams() const;
@@ -133,4 +178,12 @@ public:
     static void installApiEnvironment();
 
     JarvoSmartSDK();
+    ~JarvoSmartSDK() override;
+
+private:
+    std::mutex m_servicesLock;
+    std::shared_ptr<JVPushService> m_pushService;
+    std::shared_ptr<JVUserService> m_userService;
+    // The owner of the sign-in observation.
+    std::shared_ptr<int> m_loginObserver { std::make_shared<int>(0) };
 };

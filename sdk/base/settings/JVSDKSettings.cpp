@@ -75,9 +75,9 @@ std::string JVSDKSettings::secretKey() const
     return m_secretKey;
 }
 
-void JVSDKSettings::setAppKeys(std::string appKey, std::string secretKey)
+void JVSDKSettings::setCredentials(std::string appKey, std::string secretKey)
 {
-    std::lock_guard lock(m_lock);
+    std::lock_guard guard(m_lock);
     m_appKey = std::move(appKey);
     m_secretKey = std::move(secretKey);
 }

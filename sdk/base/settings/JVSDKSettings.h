@@ -44,8 +44,8 @@ public:
     void setEnv(std::int64_t env);
     std::string appKey() const;
     std::string secretKey() const;
-    // Set once the SDK has started with them.
-    void setAppKeys(std::string appKey, std::string secretKey);
+    // Kept by the start.
+    void setCredentials(std::string appKey, std::string secretKey);
     std::optional<std::string> channel() const;
     void setChannel(std::optional<std::string> channel);
     Bytes deviceToken() const;

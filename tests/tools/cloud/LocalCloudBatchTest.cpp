@@ -129,3 +129,15 @@ TEST_F(LocalCloudBatch, PlainBatchesCarryParameterObjects)
     ASSERT_FALSE(reply.sealed);
     EXPECT_EQ(reply.json["result"][0]["result"].intValue(), 16) << reply.body;
 }
+
+TEST_F(LocalCloudBatch, TheBatchCallHasOneVersion)
+{
+    for (const char* version : { "9.9", "2.0", "" }) {
+        auto reply = client->call("jarvo.m.api.batch.invoke", version,
+            Value::dict({ { "apis", Value::array({ entry("test.double", "1.0", Value::dict({ { "n", 1 } })) }) } }));
+        ASSERT_TRUE(reply.signValid) << reply.body;
+        EXPECT_EQ(reply.envelope["errorCode"].stringValue(), "API_NOT_FOUND") << version;
+    }
+    // Nothing inside ran.
+    EXPECT_EQ(cloud.receivedCalls("test.double").size(), 0u);
+}

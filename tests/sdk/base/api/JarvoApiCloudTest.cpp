@@ -246,17 +246,18 @@ TEST(JarvoApiTables, IsValidIP)
         EXPECT_FALSE(JarvoApi::isValidIP(bad)) << bad;
 }
 
-TEST(JarvoApiTables, StarMiddleStringAndRedaction)
+TEST(JarvoApiTables, MaskingAndRedaction)
 {
-    EXPECT_EQ(JarvoApi::starMiddleString("abcdefghij"), "abcd**ghij");
-    EXPECT_EQ(JarvoApi::starMiddleString("abcdefg"), "abcdefg");
-    EXPECT_EQ(JarvoApi::starMiddleString("abcdefgh"), "abcdefgh");
-    Value in = Value::dict({ { "sid", "s" }, { "sign", "x" }, { "name", "n" }, { "passwd", "p" },
+    EXPECT_EQ(JarvoApi::maskedForLog("abcdefghij"), "(10 characters, masked)");
+    EXPECT_EQ(JarvoApi::maskedForLog(""), "(empty)");
+    Value in = Value::dict({ { "sid", "s" }, { "sign", "x" }, { "name", "n" }, { "passwd", "p" }, { "code", "123456" },
+        { "countryCode", "49" },
         { "list", Value::array({ Value::dict({ { "localKey", "k" }, { "devId", "d" } }) }) } });
     Value out = JarvoApi::redactedForLog(in);
     EXPECT_EQ(out["name"].stringValue(), "n");
+    EXPECT_EQ(out["countryCode"].stringValue(), "49");
     EXPECT_EQ(out["list"][0]["devId"].stringValue(), "d");
-    for (const char* key : { "sid", "sign", "passwd" })
+    for (const char* key : { "sid", "sign", "passwd", "code" })
         EXPECT_EQ(out[key].stringValue(), "<redacted>") << key;
     EXPECT_EQ(out["list"][0]["localKey"].stringValue(), "<redacted>");
     EXPECT_TRUE(JarvoApi::whiteListCheck("m.dravo.app.real.time.log"));
