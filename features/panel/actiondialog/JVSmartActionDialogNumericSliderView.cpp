@@ -205,13 +205,13 @@ void JVSmartActionDialogNumericSliderView::configValueLabel()
         m_contentView->setImage(nullptr);
     }
     r.origin.x = centre - r.size.width / 2;
+    // The pointer stays in this view, under the bubble's bottom centre.
+    const CGSize pointer = m_bottomImageView->sizeThatFits({});
+    m_bottomImageView->setFrame(CGRect::make(centre - pointer.width / 2, r.maxY(), pointer.width, pointer.height));
     if (auto dv = dialogView())
         r = convertRect_toView(r, dv.get());
     m_contentView->setFrame(r);
     m_valueLabel->setFrame(r);
-    const CGSize pointer = m_bottomImageView->sizeThatFits({});
-    m_bottomImageView->setFrame(CGRect::make(centre - pointer.width / 2, -JV_ScreenAdaptionLength(15) + r.size.height,
-        pointer.width, pointer.height));
 }
 
 void JVSmartActionDialogNumericSliderView::updateValueLabel()
