@@ -1,11 +1,14 @@
 #include "features/panel/actiondialog/JVSmartActionDialog.h"
 
+#include "features/panel/actiondialog/JVSmartActionDialogCenterCollectionView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogCollectionTopView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogPageKind.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSelectorTableView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSwitchView.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "platform/foundation/Dispatch.h"
 #include "uikit/dialog/JVActionDialogView.h"
 
 namespace {
@@ -55,6 +58,45 @@ JVSmartActionDialogManager JVSmartActionDialog::showDialogWithModel(const JVSmar
         return nullptr;
     }
     return nullptr;
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showDialogWithModels(std::vector<JVSmartActionDialogModelPtr> models,
+    const std::shared_ptr<JVDFCompleteDialogEventDelegate>& delegate)
+{
+    auto list = std::make_shared<const std::vector<JVSmartActionDialogModelPtr>>(std::move(models));
+    auto top = JVSmartActionDialogCollectionTopView::make();
+    top->setTopViewHeight(JV_ScreenAdaptionLength(90));
+    top->setModels(list);
+    auto center = JVSmartActionDialogCenterCollectionView::make();
+    center->setModels(list);
+    center->setDelegate(delegate);
+    auto arrow = JVSmartActionDialogArrowBottomView::initBottomView();
+    arrow->setBottomViewHeight(JV_ScreenAdaptionLength(28));
+    auto manager = JVActionDialog::showActionDialogWithTopView(top, center, arrow, JV_ScreenAdaptionLength(359));
+    if (!manager)
+        return nullptr;
+    DispatchQueue::main()->async([weak = std::weak_ptr<JVActionDialogViewManagerProtocol>(manager)] {
+        auto m = weak.lock();
+        auto t = m ? m->topView() : nullptr;
+        if (!t)
+            return;
+        t->setBackgroundColor(UIColor::whiteColor());
+        t->layer()->setShadowOffset({ 0, 1 });
+        t->layer()->setShadowRadius(4);
+        t->layer()->setShadowOpacity(0.1f);
+        t->layer()->setShadowColor(JV_HexColor(0x2B2B2B));
+    });
+    if (auto area = centerContainer(manager))
+        center->mas_remakeConstraints([&](ConstraintMaker& make) { make.edges().equalTo(area); });
+    top->setClickBlock([delegate, arrow, weakCenter = std::weak_ptr<JVSmartActionDialogCenterCollectionView>(center)](
+                           std::int64_t index, const JVSmartActionDialogModelPtr& model) {
+        if (delegate && delegate->respondsToDialogDidClickTopPageIndex())
+            delegate->dialogDidClickTopPageIndex(index);
+        if (auto c = weakCenter.lock())
+            c->selectIndex(index);
+        arrow->setHidden(dynamic_cast<const JVSmartActionDialogTimerModelProtocol*>(model.get()) != nullptr);
+    });
+    return manager;
 }
 
 JVSmartActionDialogManager JVSmartActionDialog::showSwitchDialogWithModel(

@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "features/panel/actiondialog/JVDFCompleteDialogEventDelegate.h"
 #include "features/panel/actiondialog/JVSmartActionDialogBottomViews.h"
 #include "features/panel/actiondialog/JVSmartActionDialogEventDelegates.h"
 #include "features/panel/actiondialog/JVSmartActionDialogModelProtocols.h"
@@ -27,6 +29,10 @@ public:
     // The page of the first kind that both the model and the delegate adopt.
     static JVSmartActionDialogManager showDialogWithModel(const JVSmartActionDialogModelPtr& model,
         const std::shared_ptr<JVSmartActionDialogEventDelegate>& delegate);
+
+    // Tabs over a row of pages, one per model, page i reporting as page i.
+    static JVSmartActionDialogManager showDialogWithModels(std::vector<JVSmartActionDialogModelPtr> models,
+        const std::shared_ptr<JVDFCompleteDialogEventDelegate>& delegate);
 
     static JVSmartActionDialogManager showSwitchDialogWithModel(
         const std::shared_ptr<JVSmartActionDialogSwitchModelProtocol>& model,
