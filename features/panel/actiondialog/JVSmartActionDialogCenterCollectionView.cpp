@@ -31,6 +31,7 @@ void JVSmartActionDialogCenterCollectionView::initView()
     m_collectionView->registerClass<JVSmartActionDialogSwitchCollectionViewCell>(JVSmartActionDialogSwitchCollectionViewCell::kClassName);
     m_collectionView->registerClass<JVSmartActionDialogSingleCell>(JVSmartActionDialogSingleCell::kClassName);
     m_collectionView->registerClass<JVSmartActionDialogNumberSliderCell>(JVSmartActionDialogNumberSliderCell::kClassName);
+    m_collectionView->registerClass<JVSmartActionDialogTimerCell>(JVSmartActionDialogTimerCell::kClassName);
     m_collectionView->registerClass<UICollectionViewCell>(kPlainId);
     m_collectionView->setDataSource(weakFromThis<JVSmartActionDialogCenterCollectionView>());
     m_collectionView->setDelegate(weakFromThis<JVSmartActionDialogCenterCollectionView>());
@@ -136,6 +137,22 @@ std::shared_ptr<UICollectionViewCell> JVSmartActionDialogCenterCollectionView::c
                 if (d && d->respondsToDialogSliderWithValue())
                     d->dialogSliderWithValue_inPageIndex(e["value"].doubleValue(), page);
             });
+            return cell;
+        }
+    } else if (kind == K::Timer) {
+        auto timer = std::dynamic_pointer_cast<JVSmartActionDialogTimerModelProtocol>(model);
+        auto cell = timer && timer->hasSetTimer() ? std::dynamic_pointer_cast<JVSmartActionDialogTimerCell>(
+                        cv.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVSmartActionDialogTimerCell::kClassName, ip))
+                                                  : nullptr;
+        if (cell) {
+            // The block first, so an at-once end of the count is heard.
+            cell->setBottomEventBlock([weak, page](const Value&) {
+                auto self = weak.lock();
+                auto d = self ? self->delegate() : nullptr;
+                if (d && d->respondsToDialogTimerClickWithTimer())
+                    d->dialogTimerClickWithTimerInPageIndex(page);
+            });
+            cell->setModel(timer);
             return cell;
         }
     }

@@ -5,6 +5,7 @@
 JV_REGISTER_CLASS(JVSmartActionDialogSwitchCollectionViewCell);
 JV_REGISTER_CLASS(JVSmartActionDialogSingleCell);
 JV_REGISTER_CLASS(JVSmartActionDialogNumberSliderCell);
+JV_REGISTER_CLASS(JVSmartActionDialogTimerCell);
 
 JVSmartActionDialogSwitchCollectionViewCell::JVSmartActionDialogSwitchCollectionViewCell()
     : m_switchView(JVSmartActionDialogSwitchView::make())
@@ -63,4 +64,24 @@ void JVSmartActionDialogNumberSliderCell::setModel(const std::shared_ptr<JVSmart
 {
     m_model = model;
     m_view->setModel(model);
+}
+
+JVSmartActionDialogTimerCell::JVSmartActionDialogTimerCell()
+    : m_timerView(JVSmartActionDialogTimerView::timerViewWithModel(nullptr))
+{
+    contentView()->addSubview(m_timerView);
+}
+
+void JVSmartActionDialogTimerCell::layoutSubviews()
+{
+    UICollectionViewCell::layoutSubviews();
+    const CGRect b = contentView()->bounds();
+    const double top = JV_ScreenAdaptionLength(42);
+    m_timerView->setFrame(CGRect::make(0, top, b.size.width, std::max(0.0, b.size.height - top)));
+}
+
+void JVSmartActionDialogTimerCell::setModel(const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model)
+{
+    m_model = model;
+    m_timerView->setModel(model);
 }

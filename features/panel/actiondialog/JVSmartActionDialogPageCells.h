@@ -12,6 +12,7 @@
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSelectorTableView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSwitchView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogTimerView.h"
 #include "platform/uikit/lists/UICollectionViewCell.h"
 
 class JVSmartActionDialogSwitchCollectionViewCell : public UICollectionViewCell {
@@ -57,4 +58,19 @@ public:
 private:
     std::weak_ptr<JVSmartActionDialogNumberModelProtocol> m_model;
     std::shared_ptr<JVSmartActionDialogNumericSliderView> m_view;
+};
+
+// A running countdown; it starts counting when it gets its model.
+class JVSmartActionDialogTimerCell : public UICollectionViewCell {
+    JV_CLASS(JVSmartActionDialogTimerCell, UICollectionViewCell)
+public:
+    JVSmartActionDialogTimerCell();
+    void setModel(const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model);
+    void setBottomEventBlock(JVSmartActionDialogEventBlock b) { m_timerView->setBottomEventBlock(std::move(b)); }
+    std::shared_ptr<JVSmartActionDialogTimerView> timerView() const { return m_timerView; }
+    void layoutSubviews() override;
+
+private:
+    std::weak_ptr<JVSmartActionDialogTimerModelProtocol> m_model;
+    std::shared_ptr<JVSmartActionDialogTimerView> m_timerView;
 };
