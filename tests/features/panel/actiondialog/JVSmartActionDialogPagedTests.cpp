@@ -34,6 +34,8 @@ struct PagedRecorder : JVDFCompleteDialogEventDelegate {
     {
         log.push_back("select " + std::to_string(i) + " @" + std::to_string(p));
     }
+    bool respondsToDialogTimerClickWithTimer() const override { return true; }
+    void dialogTimerClickWithTimerInPageIndex(std::int64_t p) override { log.push_back("countdown over @" + std::to_string(p)); }
     bool respondsToDialogSliderWithValue() const override { return true; }
     void dialogSliderWithValue_inPageIndex(double v, std::int64_t p) override
     {
@@ -180,6 +182,26 @@ TEST_F(PagedDialogTest, TabsShareTheWidthUpToFourAndTheArrowHidesOnATimerTab)
     auto tab = tabs(m3)->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(2, 0));
     ASSERT_NE(tab, nullptr);
     EXPECT_DOUBLE_EQ(tab->frame().size.width, (345 - 60) / 3.0) << "three tabs share the strip less the margins";
+}
+
+TEST_F(PagedDialogTest, ARunningCountdownPageReportsItsCancelAndItsEndWithItsIndex)
+{
+    auto timer = std::make_shared<JVSmartActionDialogTimerDefaultModel>();
+    timer->setDialogTitle("Timer");
+    timer->setHasSetTimer(true);
+    timer->setNeedBottomButton(true);
+    timer->setDialogTimer(3);
+    models = { models[0], timer };
+    auto m = show();
+    tapTab(m, 1);
+    EXPECT_TRUE(m->bottomView()->isHidden()) << "no arrow under a countdown";
+    auto cell = page<JVSmartActionDialogTimerCell>(m, 1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(UITestDriver::tapView(*cell->timerView()->bottomBtn()));
+    settle();
+    EXPECT_TRUE(cell->timerView()->isCounting()) << "the cancel tap reports; the caller stops the count";
+    settle(4);
+    EXPECT_EQ(recorder->log, (std::vector<std::string> { "tab 1", "countdown over @1", "countdown over @1" }));
 }
 
 TEST_F(PagedDialogTest, ReferenceScreenshotOfThePagedDialog)
