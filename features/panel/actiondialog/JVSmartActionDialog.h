@@ -1,0 +1,65 @@
+#pragma once
+// The entry points of the data-point value dialog: each builds a bottom
+// sheet for one page, shows it at once and returns the sheet's manager
+// (null when there is no key window, or when nothing matches). Values come
+// back while the user works, through a delegate or a block; picking a value
+// never closes the sheet.
+//
+//   auto manager = JVSmartActionDialog::showDialogWithModel(model, self);   // page from the kind table
+//   manager->setDismissCallback([weak] { ... });
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/panel/actiondialog/JVDFCompleteDialogEventDelegate.h"
+#include "features/panel/actiondialog/JVSmartActionDialogBottomViews.h"
+#include "features/panel/actiondialog/JVSmartActionDialogEventDelegates.h"
+#include "features/panel/actiondialog/JVSmartActionDialogModelProtocols.h"
+#include "uikit/dialog/JVActionDialog.h"
+
+using JVSmartActionDialogManager = std::shared_ptr<JVActionDialogViewManagerProtocol>;
+
+class JVSmartActionDialog {
+public:
+    // The page of the first kind that both the model and the delegate adopt.
+    static JVSmartActionDialogManager showDialogWithModel(const JVSmartActionDialogModelPtr& model,
+        const std::shared_ptr<JVSmartActionDialogEventDelegate>& delegate);
+
+    // Tabs over a row of pages, one per model, page i reporting as page i.
+    static JVSmartActionDialogManager showDialogWithModels(std::vector<JVSmartActionDialogModelPtr> models,
+        const std::shared_ptr<JVDFCompleteDialogEventDelegate>& delegate);
+
+    static JVSmartActionDialogManager showSwitchDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogSwitchModelProtocol>& model,
+        const std::shared_ptr<JVSmartActionDialogSwitchDelegate>& delegate);
+    static JVSmartActionDialogManager showSwitchDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogSwitchModelProtocol>& model, std::function<void(bool)> callback);
+
+    // Any dialog delegate; only a selector delegate hears the index.
+    static JVSmartActionDialogManager showSelectorDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogSelectorModelProtocol>& model,
+        const std::shared_ptr<JVSmartActionDialogEventDelegate>& delegate);
+    static JVSmartActionDialogManager showSelectorDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogSelectorModelProtocol>& model, std::function<void(std::int64_t)> callback);
+
+    // The delegate hears the final value only; the block sees every move too.
+    static JVSmartActionDialogManager showSliderNumberDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogNumberModelProtocol>& model,
+        const std::shared_ptr<JVDFNumberSliderEventDelegate>& delegate);
+    static JVSmartActionDialogManager showSliderNumberDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogNumberModelProtocol>& model, JVSmartActionDialogEventBlock callback);
+
+    // Building blocks.
+    static std::shared_ptr<JVSmartActionDialogSimpleTitleLabel> configSimpleLabelWithText(const std::string& text);
+    static std::shared_ptr<JVSmartActionDialogArrowBottomView> configBottomArrowView();
+    static std::shared_ptr<JVSmartActionDialogButtonsButtonView> bottomBtnsView();
+    static JVSmartActionDialogManager showSimpleDialogWithTitle(const std::string& title, const std::shared_ptr<UIView>& centerView,
+        const std::shared_ptr<UIView>& bottomView, double dialogHeight);
+    static JVSmartActionDialogManager showSimpleDialogWithTitle(const std::string& title, const std::shared_ptr<UIView>& centerView,
+        const std::shared_ptr<UIView>& bottomView);
+};
