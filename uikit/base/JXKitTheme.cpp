@@ -1,12 +1,7 @@
 #include "uikit/base/JXKitTheme.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "platform/foundation/NSBundle.h"
-#include "platform/foundation/Value.h"
+#include "modulekit/theme/JVTheme.h"
 #include "uikit/core/JVUIKitFunctions.h"
-#include "uikit/core/UIColorJVHex.h"
 
 namespace {
 
@@ -29,23 +24,13 @@ UIStatusBarStyle JXKitTheme::preferredStatusBarStyle() const
 JXKitTheme JXKitTheme::fromBundle()
 {
     JXKitTheme theme;
-    Value plist = Value::dict();
-    if (auto bundle = NSBundle::mainBundle())
-        if (auto path = bundle->pathForResource("customColor", "plist")) {
-            std::ifstream in(*path, std::ios::binary);
-            Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (auto parsed = Value::fromPlist(bytes); parsed && parsed->isDictionary())
-                plist = *parsed;
-        }
-    auto colour = [&](const char* key) -> UIColorPtr {
-        const Value& v = plist[key];
-        return v.isString() && !v.stringValue().empty() ? jv_colorWithHexString(v) : nullptr;
-    };
-    theme.app_bg_color = colour("app_bg_color");
-    theme.primary_button_bg_color = colour("primary_button_bg_color");
-    theme.list_line_color = colour("list_line_color");
-    theme.list_primary_color = colour("list_primary_color");
-    theme.list_secondary_color = colour("list_secondary_color");
+    if (auto brand = JVTheme::theme()) {
+        theme.app_bg_color = brand->app_bg_color();
+        theme.primary_button_bg_color = brand->primary_button_bg_color();
+        theme.list_line_color = brand->list_line_color();
+        theme.list_primary_color = brand->list_primary_color();
+        theme.list_secondary_color = brand->list_secondary_color();
+    }
     theme.status_font_color = JV_HexColor(0x333333);
     return theme;
 }
@@ -58,4 +43,9 @@ const JXKitTheme& JXKitTheme::current()
     return *theme;
 }
 
-void JXKitTheme::setCurrent(std::shared_ptr<JXKitTheme> theme) { slot() = std::move(theme); }
+void JXKitTheme::setCurrent(std::shared_ptr<JXKitTheme> theme)
+{
+    if (!theme)
+        JVTheme::resetSharedTheme();
+    slot() = std::move(theme);
+}

@@ -1,14 +1,13 @@
 #pragma once
 // JXKitTheme: the theme colours the kit's base screens read (page
 // background, accent, list lines and texts, status-bar style), from the
-// bundle's customColor.plist by the theme's rules: every non-empty string
-// is a hex colour, a missing key is null, and the status text colour is
-// fixed to 0x333333 whatever the file says (so the status bar is dark).
+// brand's theme (JVTheme, from customColor.plist): a missing colour is
+// null, and the status text colour is fixed to 0x333333 whatever the file
+// says (so the status bar is dark).
 //
 //   view->setBackgroundColor(JXKitTheme::current().app_bg_color);
 //
-// The app shell's JVTheme reads the same file for the whole app; this is
-// the kit's own small reader, read once and replaceable for tests.
+// Read once and replaceable for tests.
 //
 // Thread-safety: main thread only.
 
