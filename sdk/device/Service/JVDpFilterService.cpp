@@ -42,7 +42,11 @@ bool keepObject(const JarvoSmartSchemaModel& schema, const Value& value)
     }
     if (p.type == "bitmap") {
         std::int64_t n = jvsdk_toInt(value);
-        auto limit = std::int64_t(std::pow(2.0, double(p.maxlen)) - 1);
+        // A bitmap of 63 bits or more holds every non-negative value; 2^maxlen
+        // itself would not fit the integer.
+        if (p.maxlen >= 63)
+            return n >= 0;
+        std::int64_t limit = p.maxlen <= 0 ? 0 : (std::int64_t(1) << p.maxlen) - 1;
         return n >= 0 && n <= limit;
     }
     if (p.type == "string")

@@ -146,3 +146,30 @@ TEST(JVDpStandardizeServiceTest, PublishAndReportByTheRules)
     EXPECT_EQ(JVDpStandardizeService::standardizeReportWithDps(Value::dict(), *standard, &error), Value::dict());
     EXPECT_TRUE(error) << "empty input";
 }
+
+// 2^maxlen does not fit the integer from 63 bits on: such a bitmap holds
+// every non-negative value instead of overflowing the limit.
+TEST(JVDpFilterServiceTest, BitmapsOfAnyWidthKeepTheirValues)
+{
+    struct Case {
+        std::int64_t maxlen;
+        std::int64_t value;
+        bool kept;
+    } cases[] = {
+        { 62, (std::int64_t(1) << 62) - 1, true },
+        { 62, std::int64_t(1) << 62, false },
+        { 63, INT64_MAX, true },
+        { 70, 50, true },
+        { 70, -1, false },
+        { 0, 0, true },
+        { 0, 1, false },
+    };
+    for (const auto& c : cases) {
+        auto schema = JarvoSmartSchemaModel::arrayFromValue(Value::array({ Value::dict({ { "id", 9 },
+            { "code", "bits" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "bitmap" }, { "maxlen", c.maxlen } }) } }) }));
+        std::optional<NSError> error;
+        Value kept = JVDpFilterService::filter(Value::dict({ { "9", c.value } }), "dev", schema, true, &error);
+        EXPECT_EQ(kept.contains("9"), c.kept) << "maxlen " << c.maxlen << ", value " << c.value;
+    }
+}
