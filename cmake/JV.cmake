@@ -1,12 +1,14 @@
 # Helpers that keep each folder's CMakeLists.txt to a line or two.
 #
-# jv_library(<name> [DEPS targets...] [PKG pkg-config-modules...] [EXCLUDE regex])
+# jv_library(<name> [DEPS targets...] [PKG pkg-config-modules...] [EXCLUDE regex] [ALONE file-names...])
 #   A static library of every .cpp under the calling folder. The repository
 #   root is the include root: `#include "platform/foundation/Value.h"`.
 #   Libraries with classes registered by name must be linked into programs
 #   with jv_link_whole() so their registrations survive static linking.
+include(${CMAKE_CURRENT_LIST_DIR}/JVUnity.cmake)
+
 function(jv_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PKG;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PKG;PRIVATE_DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -17,6 +19,7 @@ function(jv_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
+  jv_unity_sources(${name} srcs SOURCES ${srcs} ALONE ${ARG_ALONE})
   add_library(${name} STATIC ${srcs})
   jv_precompile(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -39,7 +42,13 @@ endfunction()
 # that only register themselves by name.
 function(jv_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    # A library with no sources yet is an interface: nothing to keep whole.
+    get_target_property(kind ${lib} TYPE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+      target_link_libraries(${target} PRIVATE ${lib})
+    else()
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    endif()
   endforeach()
 endfunction()
 
@@ -63,14 +72,29 @@ function(jv_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# The standard headers nearly every file includes, precompiled once per target:
-# most of a small file's compile time is spent on them.
+# The standard headers nearly every file includes, precompiled once for all
+# libraries and once for all test programs (gtest added): most of a small
+# file's compile time is spent on them, and a header per target would cost a
+# compile and ~90 MB of disk each. Targets borrow the donor's header; GCC
+# falls back to the plain headers if a target's flags ever make it unusable.
+set(JV_PCH_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <mutex> <optional>
+  <string> <string_view> <utility> <variant> <vector> <expected>)
+
 function(jv_precompile target)
   if(JV_NO_PCH)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE
-    <algorithm> <cstdint> <functional> <map> <memory> <mutex> <optional>
-    <string> <string_view> <utility> <variant> <vector> <expected>
-    ${ARGN})
+  if(ARGN)
+    set(donor jv_pch_gtest)
+  else()
+    set(donor jv_pch)
+  endif()
+  if(NOT TARGET ${donor})
+    add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch-donor.cpp)
+    target_precompile_headers(${donor} PRIVATE ${JV_PCH_HEADERS} ${ARGN})
+    if(ARGN)
+      target_link_libraries(${donor} PRIVATE GTest::gtest)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()

@@ -13,10 +13,10 @@
 
 namespace {
 
-struct ContextDeleter {
+struct KeyContextDeleter {
     void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
 };
-using ContextHandle = std::unique_ptr<EVP_PKEY_CTX, ContextDeleter>;
+using ContextHandle = std::unique_ptr<EVP_PKEY_CTX, KeyContextDeleter>;
 
 struct DigestContextDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }

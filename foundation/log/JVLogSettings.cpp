@@ -4,7 +4,7 @@
 
 namespace {
 
-std::mutex& lock()
+std::mutex& settingsLock()
 {
     static std::mutex m;
     return m;
@@ -20,7 +20,7 @@ JVLogSettings::Provider& provider()
 
 void JVLogSettings::setProvider(Provider p)
 {
-    std::lock_guard guard(lock());
+    std::lock_guard guard(settingsLock());
     provider() = std::move(p);
 }
 
@@ -28,7 +28,7 @@ std::string JVLogSettings::logEncryptionKey()
 {
     Provider p;
     {
-        std::lock_guard guard(lock());
+        std::lock_guard guard(settingsLock());
         p = provider();
     }
     if (p) {
@@ -42,7 +42,7 @@ std::optional<std::string> JVLogSettings::providedValue(std::string_view setting
 {
     Provider p;
     {
-        std::lock_guard guard(lock());
+        std::lock_guard guard(settingsLock());
         p = provider();
     }
     return p ? p(setting) : std::nullopt;

@@ -212,5 +212,5 @@ private:
 
 // Publishes `method` of `Cls` under the selector text `selector`.
 #define JV_REGISTER_SELECTOR(Cls, selector, method)                            \
-    [[maybe_unused]] static const bool JV_CONCAT(jv_selector_, __LINE__) = \
+    [[maybe_unused]] static const bool JV_CONCAT(jv_selector_, __COUNTER__) = \
         JVSelectorTable::shared().registerMethod<Cls>(selector, method)

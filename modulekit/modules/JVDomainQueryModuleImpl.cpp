@@ -13,7 +13,7 @@ JV_REGISTER_SELECTOR(JVDomainQueryModuleImpl, JVModuleLoginNotifyProtocol::kUser
 
 // The service and the task are only ever found by name; this pulls their
 // object files (and registrations) out of their archives.
-[[gnu::used]] static void linkByName()
+[[gnu::used]] static void linkDomainQueryByName()
 {
     (void)std::make_shared<JVDomainQueryProtocolImpl>();
     (void)std::make_shared<JVDomainQueryTask>();

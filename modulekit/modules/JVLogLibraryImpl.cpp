@@ -9,7 +9,7 @@ JV_REGISTER_CLASS(JVLogLibraryImpl);
 // The service, the task and JVLoggerService are only ever found by name;
 // these references pull their object files (and registrations) out of their
 // archives into every program that links this module.
-[[gnu::used]] static void linkByName()
+[[gnu::used]] static void linkLogLibraryByName()
 {
     (void)std::make_shared<JVLogLibraryProtocolImpl>();
     (void)std::make_shared<JVLogLibraryTask>();

@@ -10,7 +10,7 @@
 namespace {
 
 std::atomic<bool> g_servicesEnabled { true };
-std::atomic<CLAuthorizationStatus> g_status { CLAuthorizationStatus::NotDetermined };
+std::atomic<CLAuthorizationStatus> g_locationStatus { CLAuthorizationStatus::NotDetermined };
 
 struct Source {
     std::mutex lock;
@@ -39,9 +39,9 @@ std::vector<std::shared_ptr<CLLocationManager>> updatingManagers()
 } // namespace
 
 bool CLLocationManager::locationServicesEnabled() { return g_servicesEnabled.load(); }
-CLAuthorizationStatus CLLocationManager::authorizationStatus() { return g_status.load(); }
+CLAuthorizationStatus CLLocationManager::authorizationStatus() { return g_locationStatus.load(); }
 void CLLocationManager::setLocationServicesEnabled(bool enabled) { g_servicesEnabled.store(enabled); }
-void CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus status) { g_status.store(status); }
+void CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus status) { g_locationStatus.store(status); }
 
 CLLocationManager::~CLLocationManager() = default;
 

@@ -113,12 +113,12 @@ private:
 
 // Registers a default-constructible class declared with JV_CLASS.
 #define JV_REGISTER_CLASS(Cls)                                                        \
-    [[maybe_unused]] static const bool JV_CONCAT(jv_registered_, __LINE__) =          \
+    [[maybe_unused]] static const bool JV_CONCAT(jv_registered_, __COUNTER__) =          \
         ClassRegistry::shared().registerClass(Cls::kClassName, Cls::kSuperclassName, \
             []() -> std::shared_ptr<NSObject> { return std::make_shared<Cls>(); })
 
 // Registers a class that cannot be created by name (abstract or needing
 // arguments) so that isKindOfClass still knows its superclass.
 #define JV_REGISTER_ABSTRACT_CLASS(Cls)                                                \
-    [[maybe_unused]] static const bool JV_CONCAT(jv_registered_, __LINE__) =           \
+    [[maybe_unused]] static const bool JV_CONCAT(jv_registered_, __COUNTER__) =           \
         ClassRegistry::shared().registerClass(Cls::kClassName, Cls::kSuperclassName, nullptr)

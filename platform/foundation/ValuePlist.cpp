@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr const char* kErrorDomain = "NSCocoaErrorDomain";
-constexpr long kReadCorruptError = 3840;
+constexpr const char* kPlistErrorDomain = "NSCocoaErrorDomain";
+constexpr long kPlistReadCorruptError = 3840;
 constexpr long kWriteInvalidError = 3851;
-constexpr std::size_t kMaxNesting = 512;
+constexpr std::size_t kPlistMaxNesting = 512;
 // Objects after expanding shared references; far above any settings file.
 constexpr std::uint64_t kMaxExpandedObjects = 1u << 22;
 // Plist dates count from 2001-01-01T00:00:00Z.
@@ -34,12 +34,12 @@ constexpr std::string_view kBinaryMagic = "bplist00";
 
 std::unexpected<NSError> readError(std::string message)
 {
-    return makeError(kErrorDomain, kReadCorruptError, std::move(message));
+    return makeError(kPlistErrorDomain, kPlistReadCorruptError, std::move(message));
 }
 
 std::unexpected<NSError> writeError(std::string message)
 {
-    return makeError(kErrorDomain, kWriteInvalidError, std::move(message));
+    return makeError(kPlistErrorDomain, kWriteInvalidError, std::move(message));
 }
 
 struct PlistDeleter {
@@ -173,8 +173,8 @@ private:
             JV_TRY(auto container, containerOf(object));
             if (!container)
                 return false;
-            if (stack.size() >= kMaxNesting)
-                return readError("binary property list nests deeper than " + std::to_string(kMaxNesting) + " levels");
+            if (stack.size() >= kPlistMaxNesting)
+                return readError("binary property list nests deeper than " + std::to_string(kPlistMaxNesting) + " levels");
             memo.emplace(object, Memo {});
             stack.push_back(Visit { object, *container, 0, 1 });
             return true;
@@ -253,8 +253,8 @@ Status checkXMLNesting(std::string_view text)
         } else if (named(i + 1, "array") || named(i + 1, "dict")) {
             auto close = text.find('>', i);
             bool selfClosing = close != std::string_view::npos && text[close - 1] == '/';
-            if (!selfClosing && ++depth > kMaxNesting)
-                return readError("property list nests deeper than " + std::to_string(kMaxNesting) + " levels");
+            if (!selfClosing && ++depth > kPlistMaxNesting)
+                return readError("property list nests deeper than " + std::to_string(kPlistMaxNesting) + " levels");
             ++i;
         } else {
             ++i;
@@ -269,8 +269,8 @@ Status checkXMLNesting(std::string_view text)
 // recursion free of moves through std::expected.
 Status toValue(plist_t node, std::size_t depth, Value& out)
 {
-    if (depth > kMaxNesting)
-        return readError("property list nests deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (depth > kPlistMaxNesting)
+        return readError("property list nests deeper than " + std::to_string(kPlistMaxNesting) + " levels");
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         std::uint8_t b = 0;
@@ -360,8 +360,8 @@ Status toValue(plist_t node, std::size_t depth, Value& out)
 
 Result<PlistPtr> toPlistNode(const Value& v, std::size_t depth)
 {
-    if (depth > kMaxNesting)
-        return writeError("value nests deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (depth > kPlistMaxNesting)
+        return writeError("value nests deeper than " + std::to_string(kPlistMaxNesting) + " levels");
     switch (v.kind()) {
     case Value::Kind::Nil:
         return writeError("nil cannot be written to a property list");

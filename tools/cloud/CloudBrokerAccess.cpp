@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudErrorDomain.h"
 
 #include <openssl/evp.h>
 #include <pwd.h>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kDomain = "JVLocalCloudErrorDomain";
 constexpr const char* kDeviceUserPrefix = "dev_";
 
 // Owner-only from the first byte, then renamed over the old file, so the
@@ -80,11 +80,11 @@ Status CloudBrokerAccess::prepare(const CloudCertificateAuthority& authority)
     const auto& dir = m_options.dir;
     for (const auto& text : { dir.string(), m_options.hostName, m_options.address })
         if (text.find_first_of("\r\n") != std::string::npos)
-            return makeError(kDomain, 21, "a broker setting holds a line break");
+            return makeError(kLocalCloudErrorDomain, 21, "a broker setting holds a line break");
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error)
-        return makeError(kDomain, 21, "cannot create " + dir.string());
+        return makeError(kLocalCloudErrorDomain, 21, "cannot create " + dir.string());
     ::chmod(dir.c_str(), 0700);
 
     // The devices connect to the address, the app to the name.

@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudCertificateAuthority.h"
+#include "tools/cloud/CloudErrorDomain.h"
 
 #include <arpa/inet.h>
 #include <openssl/bio.h>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kDomain = "JVLocalCloudErrorDomain";
 constexpr long kValiditySeconds = 30L * 24 * 3600;
 
 struct PKeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
@@ -28,7 +28,7 @@ using BioPtr = std::unique_ptr<BIO, BioFree>;
 
 std::unexpected<NSError> failure(const std::string& what)
 {
-    return makeError(kDomain, 1, "certificate authority: " + what);
+    return makeError(kLocalCloudErrorDomain, 1, "certificate authority: " + what);
 }
 
 std::string bioText(BIO* bio)

@@ -26,7 +26,7 @@ struct IconfontState {
     std::map<const LocalCloud*, Published> current;
 };
 
-IconfontState& state()
+IconfontState& iconfontState()
 {
     static IconfontState s;
     return s;
@@ -44,22 +44,22 @@ void CloudIconfontCalls::publish(LocalCloud& cloud, const std::string& version, 
 {
     (void)cloud.store().putObject("iconfont/" + version + "/iconfont.ttf", ttf, "font/ttf", 0);
     const std::string md5 = md5Text.value_or(hexEncode(MessageDigest::digest(MessageDigest::Algorithm::MD5, ttf)));
-    std::lock_guard guard(state().lock);
-    state().current[&cloud] = Published { version, md5, iconname };
+    std::lock_guard guard(iconfontState().lock);
+    iconfontState().current[&cloud] = Published { version, md5, iconname };
 }
 
 void CloudIconfontCalls::registerInto(LocalCloud& cloud)
 {
     publish(cloud, "1", cloudDefaultIconfont(), cloudDefaultIconname());
     cloud.registerApi("jarvo.m.iconfont.version.get", CloudApiEntry { { "1.0" }, false, [&cloud](CloudCallContext&) {
-        std::lock_guard guard(state().lock);
-        return CloudReply::ok(Value::dict({ { "version", state().current[&cloud].version } }));
+        std::lock_guard guard(iconfontState().lock);
+        return CloudReply::ok(Value::dict({ { "version", iconfontState().current[&cloud].version } }));
     } });
     cloud.registerApi("jarvo.m.cssttf.get", CloudApiEntry { { "1.0" }, false, [&cloud](CloudCallContext& call) {
         if (call.params["type"].stringValue() != "ttfIconname")
             return CloudReply::error("PARAM_ILLEGAL", "unknown type");
-        std::lock_guard guard(state().lock);
-        const Published& p = state().current[&cloud];
+        std::lock_guard guard(iconfontState().lock);
+        const Published& p = iconfontState().current[&cloud];
         return CloudReply::ok(Value::dict({ { "ttf", cloud.url(filePath(p.version)) }, { "ttfFileMd5", p.md5 },
             { "iconname", p.iconname } }));
     } });

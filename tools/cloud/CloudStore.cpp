@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudErrorDomain.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -9,12 +10,11 @@
 
 namespace {
 
-constexpr const char* kDomain = "JVLocalCloudErrorDomain";
 constexpr int kPasswordIterations = 20000;
 
 std::unexpected<NSError> storeError(sqlite3* db, const std::string& what)
 {
-    return makeError(kDomain, 2, "store: " + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+    return makeError(kLocalCloudErrorDomain, 2, "store: " + what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
 }
 
 std::string randomHex(std::size_t bytes)
@@ -186,7 +186,7 @@ Status CloudStore::exec(const char* sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown";
         sqlite3_free(message);
-        return makeError(kDomain, 2, std::string("store: ") + text);
+        return makeError(kLocalCloudErrorDomain, 2, std::string("store: ") + text);
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudErrorDomain.h"
 
 #include <httplib.h>
 #include <openssl/pem.h>
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr const char* kDomain = "JVLocalCloudErrorDomain";
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 
 struct X509Free { void operator()(X509* c) const { X509_free(c); } };
@@ -63,7 +63,7 @@ Result<std::shared_ptr<LoadedIdentity>> load(CloudServerIdentity identity)
     loaded->key.reset(PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr));
     BIO_free(keyBio);
     if (!loaded->certificate || !loaded->key)
-        return makeError(kDomain, 4, "the server identity does not load");
+        return makeError(kLocalCloudErrorDomain, 4, "the server identity does not load");
     loaded->identity = std::move(identity);
     return loaded;
 }
@@ -254,11 +254,11 @@ struct LocalCloud::Impl {
     {
         auto first = makeServer();
         if (!first->is_valid())
-            return makeError(kDomain, 6, "the TLS server could not be set up");
+            return makeError(kLocalCloudErrorDomain, 6, "the TLS server could not be set up");
         int bound = options.port == 0 ? first->bind_to_any_port(options.bindAddress)
                                       : (first->bind_to_port(options.bindAddress, options.port) ? options.port : -1);
         if (bound <= 0)
-            return makeError(kDomain, 7, "cannot listen on " + options.bindAddress);
+            return makeError(kLocalCloudErrorDomain, 7, "cannot listen on " + options.bindAddress);
         std::vector<std::unique_ptr<httplib::SSLServer>> bindings;
         bindings.push_back(std::move(first));
         for (const auto& address : options.extraAddresses) {
@@ -286,7 +286,7 @@ LocalCloud::~LocalCloud()
 Status LocalCloud::start()
 {
     if (m_impl->started)
-        return makeError(kDomain, 5, "a local cloud starts once");
+        return makeError(kLocalCloudErrorDomain, 5, "a local cloud starts once");
     m_impl->started = true;
     // A dropped connection must not end the process when the server writes to it.
     std::signal(SIGPIPE, SIG_IGN);
@@ -323,7 +323,7 @@ Status LocalCloud::start()
         JV_TRY_STATUS(m_impl->bindAll());
     }
     if (m_impl->servers.empty())
-        return makeError(kDomain, 7, "cannot listen on " + m_impl->options.bindAddress + " and its extra addresses");
+        return makeError(kLocalCloudErrorDomain, 7, "cannot listen on " + m_impl->options.bindAddress + " and its extra addresses");
     for (auto& server : m_impl->servers)
         m_impl->threads.emplace_back([raw = server.get()] { raw->listen_after_bind(); });
     // A stop() before a server has entered its accept loop would be lost,
@@ -402,7 +402,7 @@ CloudServerIdentity LocalCloud::serverIdentity() const
 Status LocalCloud::rotateServerIdentity()
 {
     if (!m_impl->authority)
-        return makeError(kDomain, 8, "the cloud has not started");
+        return makeError(kLocalCloudErrorDomain, 8, "the cloud has not started");
     return m_impl->issueIdentity();
 }
 
@@ -416,7 +416,7 @@ Result<CloudApp> LocalCloud::registerApp(const std::string& appKey, const std::s
 Status LocalCloud::registerApp(const CloudApp& app)
 {
     if (app.appKey.empty() || app.appKey.size() > 255 || app.imageSecret.size() != 32)
-        return makeError(kDomain, 9, "an app needs a key of 1 to 255 bytes and a 32-byte image secret");
+        return makeError(kLocalCloudErrorDomain, 9, "an app needs a key of 1 to 255 bytes and a 32-byte image secret");
     return store().putApp(app);
 }
 
@@ -438,7 +438,7 @@ Result<CloudAccount> LocalCloud::createAccount(CloudAccount account, const std::
 Result<CloudSession> LocalCloud::openSession(const std::string& uid, const std::string& appKey)
 {
     if (!store().account(uid))
-        return makeError(kDomain, 10, "no account " + uid);
+        return makeError(kLocalCloudErrorDomain, 10, "no account " + uid);
     return store().createSession(uid, appKey, now());
 }
 

@@ -1,4 +1,5 @@
 #include "tools/devicesim/DeviceSimBroker.h"
+#include "tools/devicesim/DeviceSimErrorDomain.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kDomain = "DeviceSimErrorDomain";
 
 Status writeText(const std::filesystem::path& path, const std::string& text, std::filesystem::perms perms)
 {
@@ -27,7 +27,7 @@ Status writeText(const std::filesystem::path& path, const std::string& text, std
     out << text;
     out.close();
     if (!out)
-        return makeError(kDomain, 10, "cannot write " + path.string());
+        return makeError(kDeviceSimErrorDomain, 10, "cannot write " + path.string());
     std::error_code ignored;
     std::filesystem::permissions(path, perms, ignored);
     return {};
@@ -120,7 +120,7 @@ Status DeviceSimBroker::writeFiles()
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error)
-        return makeError(kDomain, 10, "cannot create " + dir.string());
+        return makeError(kDeviceSimErrorDomain, 10, "cannot create " + dir.string());
     auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
     std::ostringstream config;
     // Started as root, mosquitto would switch to its own user, which may not
@@ -151,7 +151,7 @@ Status DeviceSimBroker::writeFiles()
         JV_TRY_STATUS(writeText(passwordFile, passwords.str(), ownerOnly));
         // Hashes the plain entries in place.
         if (runToEnd(findProgram("mosquitto_passwd"), { "-U", passwordFile.string() }, dir / "broker.log") != 0)
-            return makeError(kDomain, 11, "mosquitto_passwd failed: " + log());
+            return makeError(kDeviceSimErrorDomain, 11, "mosquitto_passwd failed: " + log());
         config << "allow_anonymous false\n"
                << "password_file " << passwordFile.string() << "\n";
     }
@@ -181,7 +181,7 @@ Status DeviceSimBroker::start()
     if (m_port == 0)
         m_port = freePort(m_options.host);
     if (m_port == 0)
-        return makeError(kDomain, 12, "no free port");
+        return makeError(kDeviceSimErrorDomain, 12, "no free port");
     bool ownConfig = m_options.configFile.empty();
     if (ownConfig && !m_filesWritten)
         JV_TRY_STATUS(writeFiles());
@@ -196,7 +196,7 @@ Status DeviceSimBroker::start()
     pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0)
-        return makeError(kDomain, 13, std::string("fork failed: ") + std::strerror(errno));
+        return makeError(kDeviceSimErrorDomain, 13, std::string("fork failed: ") + std::strerror(errno));
     if (pid == 0) {
         // The broker must not outlive a test that crashed.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -224,11 +224,11 @@ Status DeviceSimBroker::start()
         m_options.startTimeoutSeconds);
     if (exited) {
         m_pid = -1;
-        return makeError(kDomain, 14, "mosquitto ended at start: " + log());
+        return makeError(kDeviceSimErrorDomain, 14, "mosquitto ended at start: " + log());
     }
     if (!ready) {
         stop();
-        return makeError(kDomain, 15, "mosquitto did not accept connections: " + log());
+        return makeError(kDeviceSimErrorDomain, 15, "mosquitto did not accept connections: " + log());
     }
     return {};
 }

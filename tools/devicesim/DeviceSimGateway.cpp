@@ -1,4 +1,5 @@
 #include "tools/devicesim/DeviceSimGateway.h"
+#include "tools/devicesim/DeviceSimErrorDomain.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kDomain = "DeviceSimErrorDomain";
 constexpr std::size_t kNonceLength = 16;
 constexpr std::size_t kSplitChunk = 5;
 constexpr std::size_t kCommandHeaderLength = 15;
@@ -76,7 +76,7 @@ Status DeviceSimGateway::start(const std::string& bindHost, std::uint16_t port)
     if (inet_pton(AF_INET, bindHost.c_str(), &address.sin_addr) != 1) {
         ::close(m_listenFd);
         m_listenFd = -1;
-        return makeError(kDomain, 20, "not an IPv4 address: " + bindHost);
+        return makeError(kDeviceSimErrorDomain, 20, "not an IPv4 address: " + bindHost);
     }
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0
         || ::listen(m_listenFd, 16) < 0) {
@@ -209,7 +209,7 @@ Status DeviceSimGateway::sendDatagram(const std::string& host, std::uint16_t por
     address.sin_port = htons(port);
     if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
         ::close(fd);
-        return makeError(kDomain, 20, "not an IPv4 address: " + host);
+        return makeError(kDeviceSimErrorDomain, 20, "not an IPv4 address: " + host);
     }
     Bytes datagram = JVCoreLanModel::buildDatagram(type, body, encrypt, true);
     ssize_t sent = ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&address),

@@ -1,4 +1,5 @@
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tools/devicesim/DeviceSimErrorDomain.h"
 
 #include <cstdio>
 #include <mosquitto.h>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kDomain = "DeviceSimErrorDomain";
 constexpr int kKeepAlive = 30;
 constexpr std::int64_t kCommandProtocol = 5;
 constexpr std::int64_t kReportProtocol = 4;
@@ -20,7 +20,7 @@ void initLibraryOnce()
 
 std::unexpected<NSError> libraryFailure(int rc, const std::string& what)
 {
-    return makeError(kDomain, 30 + rc, what + ": " + mosquitto_strerror(rc));
+    return makeError(kDeviceSimErrorDomain, 30 + rc, what + ": " + mosquitto_strerror(rc));
 }
 
 } // namespace
@@ -45,7 +45,7 @@ Status DeviceSimMqttDevice::start()
     initLibraryOnce();
     m_mosq = mosquitto_new(m_options.clientId.c_str(), true, this);
     if (!m_mosq)
-        return makeError(kDomain, 30, "no MQTT client");
+        return makeError(kDeviceSimErrorDomain, 30, "no MQTT client");
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!m_options.userName.empty())
         mosquitto_username_pw_set(m_mosq, m_options.userName.c_str(), m_options.password.c_str());
@@ -202,7 +202,7 @@ Result<Bytes> DeviceSimMqttDevice::publishEnvelope(const std::string& topic, con
 {
     auto sealed = JVCoreMQModel::seal(envelope, JVCoreMQModel::channelOfTopic(topic), key);
     if (!sealed)
-        return makeError(kDomain, 31, "the envelope cannot be sealed");
+        return makeError(kDeviceSimErrorDomain, 31, "the envelope cannot be sealed");
     JV_TRY_STATUS(publishRaw(topic, *sealed));
     return *sealed;
 }
@@ -210,7 +210,7 @@ Result<Bytes> DeviceSimMqttDevice::publishEnvelope(const std::string& topic, con
 Status DeviceSimMqttDevice::publishRaw(const std::string& topic, const Bytes& payload)
 {
     if (!m_mosq)
-        return makeError(kDomain, 32, "not started");
+        return makeError(kDeviceSimErrorDomain, 32, "not started");
     int rc = mosquitto_publish(m_mosq, nullptr, topic.c_str(), int(payload.size()), payload.data(), 1, false);
     if (rc != MOSQ_ERR_SUCCESS)
         return libraryFailure(rc, "publish");

@@ -1,19 +1,15 @@
 #include "tools/devicesim/DeviceSimProfile.h"
+#include "tools/devicesim/DeviceSimErrorDomain.h"
 
-namespace {
-
-constexpr const char* kDomain = "DeviceSimErrorDomain";
-
-} // namespace
 
 Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
 {
     if (!value.isDictionary())
-        return makeError(kDomain, 1, "a device profile must be a JSON object");
+        return makeError(kDeviceSimErrorDomain, 1, "a device profile must be a JSON object");
     DeviceSimProfile profile;
     profile.gwId = value["gwId"].stringValue();
     if (profile.gwId.empty())
-        return makeError(kDomain, 2, "a device profile needs a gwId");
+        return makeError(kDeviceSimErrorDomain, 2, "a device profile needs a gwId");
     profile.localKey = value["localKey"].stringValue();
     if (value.contains("lpv"))
         profile.lpv = value["lpv"].stringValue();
@@ -37,7 +33,7 @@ Result<std::vector<DeviceSimProfile>> DeviceSimProfile::listFromJSON(std::string
     if (list.isDictionary())
         list = Value::array({ list });
     if (!list.isArray())
-        return makeError(kDomain, 1, "the device list must be a JSON array");
+        return makeError(kDeviceSimErrorDomain, 1, "the device list must be a JSON array");
     std::vector<DeviceSimProfile> profiles;
     for (const auto& item : list.arrayValue()) {
         JV_TRY(auto profile, fromValue(item));

@@ -7,14 +7,11 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewJVFrame.h"
+#include "uikit/permission/JVBleCardParts.h"
 
 JV_REGISTER_CLASS(JVBleTopItemView);
 
-namespace {
-
-double u(double v) { return v * JV_ScreenWidth() / 375; }
-
-} // namespace
+using jvble::u;
 
 double JVBleTopItemView::barHeight() { return u(84); }
 

@@ -17,7 +17,7 @@ JV_REGISTER_CLASS(UIImage);
 
 namespace {
 
-constexpr const char* kDomain = "UIImage";
+constexpr const char* kImageDomain = "UIImage";
 
 std::mutex& pathsLock()
 {
@@ -144,7 +144,7 @@ Result<UIImagePtr> UIImage::decode(const Bytes& data, double scale)
         surface = cairo_image_surface_create_from_png_stream(readPng, &reader);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
-            return makeError(kDomain, 2, "malformed PNG data");
+            return makeError(kImageDomain, 2, "malformed PNG data");
         }
         if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
             // Keep one pixel format everywhere.
@@ -160,9 +160,9 @@ Result<UIImagePtr> UIImage::decode(const Bytes& data, double scale)
     } else if (isJpeg(data)) {
         surface = decodeJpeg(data);
         if (!surface)
-            return makeError(kDomain, 3, "malformed JPEG data");
+            return makeError(kImageDomain, 3, "malformed JPEG data");
     } else {
-        return makeError(kDomain, 1, "not a PNG or JPEG image");
+        return makeError(kImageDomain, 1, "not a PNG or JPEG image");
     }
     auto image = std::make_shared<UIImage>(surface, scale);
     cairo_surface_destroy(surface);
@@ -311,17 +311,17 @@ std::uint32_t UIImage::pixelAt(int x, int y) const
 Result<Bytes> UIImage::pngData() const
 {
     if (!m_surface)
-        return makeError(kDomain, 4, "image has no bitmap");
+        return makeError(kImageDomain, 4, "image has no bitmap");
     Bytes out;
     if (cairo_surface_write_to_png_stream(m_surface, writePng, &out) != CAIRO_STATUS_SUCCESS)
-        return makeError(kDomain, 5, "PNG encoding failed");
+        return makeError(kImageDomain, 5, "PNG encoding failed");
     return out;
 }
 
 Result<Bytes> UIImage::jpegData(double quality) const
 {
     if (!m_surface)
-        return makeError(kDomain, 4, "image has no bitmap");
+        return makeError(kImageDomain, 4, "image has no bitmap");
     jpeg_compress_struct info {};
     JpegError err {};
     info.err = jpeg_std_error(&err.mgr);
@@ -331,7 +331,7 @@ Result<Bytes> UIImage::jpegData(double quality) const
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&info);
         free(buffer);
-        return makeError(kDomain, 6, "JPEG encoding failed");
+        return makeError(kImageDomain, 6, "JPEG encoding failed");
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &length);

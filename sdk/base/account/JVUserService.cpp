@@ -9,19 +9,20 @@
 
 JV_REGISTER_CLASS(JVUserService);
 
-namespace {
-
-void setCountryCode(const std::string& countryCode)
-{
-    JVEnvConfig::sharedInstance()->setCountryCode(countryCode);
-}
-
-std::function<void(const Value&)> done(JVUserService::Done success)
+std::function<void(const Value&)> JVUserService::done(Done success)
 {
     return [success = std::move(success)](const Value&) {
         if (success)
             success();
     };
+}
+
+
+namespace {
+
+void setCountryCode(const std::string& countryCode)
+{
+    JVEnvConfig::sharedInstance()->setCountryCode(countryCode);
 }
 
 std::function<void(const Value&)> passOn(JarvoSmartRequest::Success success)

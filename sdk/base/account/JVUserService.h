@@ -115,6 +115,8 @@ public:
     static Value options();
 
 private:
+    // A reply handler that ignores the result and calls `success`.
+    static std::function<void(const Value&)> done(Done success);
     // Sends the call; `then` runs on success before nothing else.
     void send(const std::string& api, const std::string& version, const Value& params,
         std::function<void(const Value&)> then, Failure failure);

@@ -7,14 +7,6 @@
 
 namespace {
 
-std::function<void(const Value&)> done(JVUserService::Done success)
-{
-    return [success = std::move(success)](const Value&) {
-        if (success)
-            success();
-    };
-}
-
 // Changes one field of the held session and stores it.
 void updateSession(const std::function<void(JarvoUser&)>& change)
 {

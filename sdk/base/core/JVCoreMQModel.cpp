@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr std::size_t kHeaderLength = 8;
+constexpr std::size_t kMqHeaderLength = 8;
 constexpr std::uint8_t kFormatVersion = 1;
 constexpr std::uint8_t kContentJSON = 0;
 constexpr std::uint8_t kContentRaw = 1;
-const Bytes kSalt = bytesFromString("jv/mq/v1");
+const Bytes kMqSalt = bytesFromString("jv/mq/v1");
 
 std::string_view labelFor(JVCoreMQModel::Kind kind)
 {
@@ -26,7 +26,7 @@ Bytes keyMaterial(std::string_view key)
 
 Bytes aadFor(const std::uint8_t* header, std::string_view channel)
 {
-    Bytes aad(header, header + kHeaderLength);
+    Bytes aad(header, header + kMqHeaderLength);
     JVCoreCrypto::appendU16(aad, std::uint16_t(std::min<std::size_t>(channel.size(), 0xFFFF)));
     JVCoreCrypto::append(aad, channel.substr(0, 0xFFFF));
     return aad;
@@ -43,7 +43,7 @@ std::span<const std::uint8_t> bytesOf(std::string_view text)
 std::optional<JVCoreMQModel::Envelope> openEnvelope(const Bytes& payload, std::string_view channel,
     std::string_view key)
 {
-    if (payload.size() < kHeaderLength || payload[0] != 'J' || payload[1] != 'M' || payload[2] != kFormatVersion)
+    if (payload.size() < kMqHeaderLength || payload[0] != 'J' || payload[1] != 'M' || payload[2] != kFormatVersion)
         return std::nullopt;
     std::uint8_t kind = payload[3];
     std::uint8_t keyMode = payload[4];
@@ -57,14 +57,14 @@ std::optional<JVCoreMQModel::Envelope> openEnvelope(const Bytes& payload, std::s
     envelope.direction = JVCoreMQModel::Direction(direction);
     thread_local Bytes aad;
     thread_local Bytes plain;
-    aad.assign(payload.begin(), payload.begin() + kHeaderLength);
+    aad.assign(payload.begin(), payload.begin() + kMqHeaderLength);
     channel = channel.substr(0, 0xFFFF);
     JVCoreCrypto::appendU16(aad, std::uint16_t(channel.size()));
     JVCoreCrypto::append(aad, channel);
-    auto sealed = std::span<const std::uint8_t>(payload).subspan(kHeaderLength);
+    auto sealed = std::span<const std::uint8_t>(payload).subspan(kMqHeaderLength);
     bool opened = key.empty()
-        ? JVCoreCrypto::open(JarvoSmartCore::appKeyMaterial(), kSalt, labelFor(envelope.kind), aad, sealed, plain)
-        : JVCoreCrypto::open(bytesOf(key), kSalt, labelFor(envelope.kind), aad, sealed, plain);
+        ? JVCoreCrypto::open(JarvoSmartCore::appKeyMaterial(), kMqSalt, labelFor(envelope.kind), aad, sealed, plain)
+        : JVCoreCrypto::open(bytesOf(key), kMqSalt, labelFor(envelope.kind), aad, sealed, plain);
     if (!opened || plain.size() < 4)
         return std::nullopt;
     std::size_t metaLength = JVCoreCrypto::readU32(plain.data());
@@ -171,7 +171,7 @@ std::optional<Bytes> JVCoreMQModel::seal(const Envelope& envelope, std::string_v
 
     Bytes out { 'J', 'M', kFormatVersion, std::uint8_t(envelope.kind), std::uint8_t(key.empty() ? 0 : 1),
         std::uint8_t(envelope.direction), content, 0 };
-    Bytes sealed = JVCoreCrypto::seal(keyMaterial(key), kSalt, labelFor(envelope.kind), aadFor(out.data(), channel),
+    Bytes sealed = JVCoreCrypto::seal(keyMaterial(key), kMqSalt, labelFor(envelope.kind), aadFor(out.data(), channel),
         plain);
     if (sealed.empty())
         return std::nullopt;

@@ -34,7 +34,7 @@ bool isWrittenOnly(std::int32_t type)
     }
 }
 
-std::string textOf(const Value& value)
+std::string socketTextOf(const Value& value)
 {
     return jvsdk_toString(value).value_or("");
 }
@@ -76,7 +76,7 @@ bool JarvoSmartSocketChannel::enbaleExtensionSocketChannel()
 
 bool JarvoSmartSocketChannel::isNewEncryptedWithLpv(const Value& lpv, const std::string& localKey)
 {
-    return JarvoSmartSocketWriteModel::versionNumber(textOf(lpv)) >= 3.4 && !localKey.empty();
+    return JarvoSmartSocketWriteModel::versionNumber(socketTextOf(lpv)) >= 3.4 && !localKey.empty();
 }
 
 bool JarvoSmartSocketChannel::validateNumber(std::string_view text)
@@ -121,7 +121,7 @@ bool JarvoSmartSocketChannel::hasTcpClientWithDevId(const std::string& gwId) con
     if (!socket || !socket->isConnected())
         return false;
     Value info = m_links->deviceInfo(gwId);
-    if (!isNewEncryptedWithLpv(info["lpv"], textOf(info["localKey"])))
+    if (!isNewEncryptedWithLpv(info["lpv"], socketTextOf(info["localKey"])))
         return true;
     return m_negotiation->sessionKey(gwId).has_value();
 }
@@ -142,7 +142,7 @@ void JarvoSmartSocketChannel::initTcpClientWithHost(const std::string& host, con
 {
     if (!enbaleExtensionSocketChannel())
         return;
-    std::string gw = textOf(devInfo["gwId"]);
+    std::string gw = socketTextOf(devInfo["gwId"]);
     if (m_links->connecting(gw))
         return;
     m_links->setDeviceInfo(gw, devInfo);
@@ -184,8 +184,8 @@ void JarvoSmartSocketChannel::socket_didConnectToHost(JVAsyncTcpSocket& socketRe
     m_links->removeConnecting(gw);
     m_links->cancelConnectTimeout(gw);
     Value info = m_links->deviceInfo(gw);
-    std::string lpv = textOf(info["lpv"]);
-    std::string localKey = textOf(info["localKey"]);
+    std::string lpv = socketTextOf(info["lpv"]);
+    std::string localKey = socketTextOf(info["localKey"]);
     if (!socket->isConnected()) {
         putRecord(7, gw, "socket is not connected");
         return;
@@ -286,8 +286,8 @@ void JarvoSmartSocketChannel::sendTcpRequest(const std::shared_ptr<JarvoSmartSoc
     const std::string gw = model->gwId();
     auto socket = m_links->connected(gw);
     Value info = m_links->deviceInfo(gw);
-    std::string lpv = textOf(info["lpv"]);
-    std::string localKey = textOf(info["localKey"]);
+    std::string lpv = socketTextOf(info["lpv"]);
+    std::string localKey = socketTextOf(info["localKey"]);
     bool newEncryption = isNewEncryptedWithLpv(info["lpv"], localKey);
     auto sessionKey = m_negotiation->sessionKey(gw);
     // Before its session key a 3.4 link cannot carry a request the gateway
@@ -358,8 +358,8 @@ void JarvoSmartSocketChannel::socket_didReadData(JVAsyncTcpSocket& socketRef, co
     if (frames.empty())
         return;
     Value info = m_links->deviceInfo(gw);
-    std::string lpv = textOf(info["lpv"]);
-    std::string localKey = textOf(info["localKey"]);
+    std::string lpv = socketTextOf(info["lpv"]);
+    std::string localKey = socketTextOf(info["localKey"]);
     bool newEncryption = isNewEncryptedWithLpv(info["lpv"], localKey);
     auto sessionKey = m_negotiation->sessionKey(gw);
     Bytes frameKey;

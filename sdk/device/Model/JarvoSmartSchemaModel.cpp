@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string text(const Value& v)
+std::string schemaText(const Value& v)
 {
     return jvsdk_toString(v).value_or("");
 }
@@ -23,8 +23,8 @@ std::vector<std::string> texts(const Value& v)
 JarvoSmartSchemaPropertyModel JarvoSmartSchemaPropertyModel::fromValue(const Value& json)
 {
     JarvoSmartSchemaPropertyModel p;
-    p.type = text(json["type"]);
-    p.unit = text(json["unit"]);
+    p.type = schemaText(json["type"]);
+    p.unit = schemaText(json["unit"]);
     p.min = jvsdk_toDouble(json["min"]);
     p.max = jvsdk_toDouble(json["max"]);
     p.step = jvsdk_toDouble(json["step"]);
@@ -39,21 +39,21 @@ JarvoSmartSchemaPropertyModel JarvoSmartSchemaPropertyModel::fromValue(const Val
 JarvoSmartSchemaModel JarvoSmartSchemaModel::fromValue(const Value& json)
 {
     JarvoSmartSchemaModel s;
-    s.dpId = text(json["id"]);
-    s.code = text(json["code"]);
-    s.name = text(json["name"]);
-    s.mode = text(json["mode"]);
-    s.type = text(json["type"]);
-    s.iconname = text(json["iconname"]);
+    s.dpId = schemaText(json["id"]);
+    s.code = schemaText(json["code"]);
+    s.name = schemaText(json["name"]);
+    s.mode = schemaText(json["mode"]);
+    s.type = schemaText(json["type"]);
+    s.iconname = schemaText(json["iconname"]);
     s.property = JarvoSmartSchemaPropertyModel::fromValue(json["property"]);
     return s;
 }
 
-std::vector<JarvoSmartSchemaModel> JarvoSmartSchemaModel::arrayFromJSONText(std::string_view text)
+std::vector<JarvoSmartSchemaModel> JarvoSmartSchemaModel::arrayFromJSONText(std::string_view schemaText)
 {
-    if (text.empty())
+    if (schemaText.empty())
         return {};
-    auto parsed = Value::fromJSON(text);
+    auto parsed = Value::fromJSON(schemaText);
     return parsed ? arrayFromValue(*parsed) : std::vector<JarvoSmartSchemaModel> {};
 }
 
@@ -71,10 +71,10 @@ JarvoSmartStandSchemaModel JarvoSmartStandSchemaModel::fromValue(const Value& js
     JarvoSmartStandSchemaModel m;
     m.isProductCompatibled = json["isProductCompatibled"].boolValue();
     for (const Value& f : json["functionSchemaList"].arrayValue())
-        m.functionSchemaList.push_back({ text(f["standardCode"]), text(f["standardType"]), text(f["strategyCode"]),
-            text(f["strategyValue"]) });
+        m.functionSchemaList.push_back({ schemaText(f["standardCode"]), schemaText(f["standardType"]), schemaText(f["strategyCode"]),
+            schemaText(f["strategyValue"]) });
     for (const Value& s : json["statusSchemaList"].arrayValue())
-        m.statusSchemaList.push_back({ text(s["dpCode"]), text(s["standardType"]), text(s["strategyCode"]),
-            text(s["strategyValue"]) });
+        m.statusSchemaList.push_back({ schemaText(s["dpCode"]), schemaText(s["standardType"]), schemaText(s["strategyCode"]),
+            schemaText(s["strategyValue"]) });
     return m;
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The error domain of every failure the device simulator reports.
+inline constexpr const char* kDeviceSimErrorDomain = "DeviceSimErrorDomain";
