@@ -19,7 +19,7 @@ public:
     virtual void setModel(const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model);
     virtual void refreshView() { setModel(m_model); }
     const JVSmartActionDialogEventBlock& centerEventBlock() const { return m_centerEventBlock; }
-    void setCenterEventBlock(JVSmartActionDialogEventBlock b) { m_centerEventBlock = std::move(b); }
+    virtual void setCenterEventBlock(JVSmartActionDialogEventBlock b) { m_centerEventBlock = std::move(b); }
     const JVSmartActionDialogEventBlock& bottomEventBlock() const { return m_bottomEventBlock; }
     void setBottomEventBlock(JVSmartActionDialogEventBlock b) { m_bottomEventBlock = std::move(b); }
     double timer() const { return m_timer; }
