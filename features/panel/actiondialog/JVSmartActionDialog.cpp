@@ -287,12 +287,17 @@ JVSmartActionDialogManager JVSmartActionDialog::showSaturabilityIntensitySliderD
     if (!model)
         return nullptr;
     JVSmartActionDialogSlidersView::Models list;
-    if (auto s = model->saturabilityModel())
+    std::vector<JVSmartActionDialogEventBlock> roles;
+    if (auto s = model->saturabilityModel()) {
         list.push_back(s);
-    if (auto i = model->intensityModel())
+        roles.push_back(std::move(saturabilityCallback));
+    }
+    if (auto i = model->intensityModel()) {
         list.push_back(i);
+        roles.push_back(std::move(intensityCallback));
+    }
     auto page = JVSmartActionDialogSlidersView::slidersViewWithModels(list);
-    page->setCenterEventBlock(routeBySliderIndex({ std::move(saturabilityCallback), std::move(intensityCallback) }));
+    page->setCenterEventBlock(routeBySliderIndex(std::move(roles)));
     auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
     if (auto area = centerContainer(manager)) {
         page->mas_remakeConstraints([&](ConstraintMaker& make) {
@@ -325,31 +330,44 @@ JVSmartActionDialogManager JVSmartActionDialog::showColoursSaturabilityIntensity
 {
     if (!model)
         return nullptr;
+    // Sliders stack in the order colour, saturation, intensity, leaving out
+    // missing sub-models; each slider reports to the block of its own role,
+    // wherever the gap put it.
     JVSmartActionDialogSlidersView::Models list;
-    if (auto c = model->coloursModel())
+    std::vector<JVSmartActionDialogEventBlock> roles;
+    std::int64_t saturationIndex = -1;
+    auto toColour = std::make_shared<JVSmartActionDialogEventBlock>();
+    if (auto c = model->coloursModel()) {
         list.push_back(c);
-    if (auto s = model->saturabilityModel())
+        roles.push_back([toColour](const Value& e) { (*toColour)(e); });
+    }
+    if (auto s = model->saturabilityModel()) {
+        saturationIndex = std::int64_t(list.size());
         list.push_back(s);
-    if (auto i = model->intensityModel())
+        roles.push_back(std::move(saturabilityCallback));
+    }
+    if (auto i = model->intensityModel()) {
         list.push_back(i);
+        roles.push_back(std::move(intensityCallback));
+    }
     auto page = JVSmartActionDialogSlidersView::slidersViewWithModels(list);
 
-    // The palette is the slider tagged 0, the saturation the numeric one tagged 1; the last of each wins.
+    // The palette, and the saturation slider whose band shows white to the picked colour.
     std::shared_ptr<JVSmartActionDialogNumericSliderView> saturation;
     std::shared_ptr<JVSmartActionDialogPaletteSliderView> palette;
     for (const auto& v : page->sliderViews()) {
-        if (auto n = std::dynamic_pointer_cast<JVSmartActionDialogNumericSliderView>(v); n && v->tag() == 1)
+        if (auto n = std::dynamic_pointer_cast<JVSmartActionDialogNumericSliderView>(v); n && v->tag() == saturationIndex)
             saturation = n;
-        if (auto p = std::dynamic_pointer_cast<JVSmartActionDialogPaletteSliderView>(v); p && v->tag() == 0)
+        if (auto p = std::dynamic_pointer_cast<JVSmartActionDialogPaletteSliderView>(v))
             palette = p;
     }
-    auto toColour = [saturation, coloursCallback = std::move(coloursCallback)](const Value& e) {
-        if (saturation)
-            saturation->setGradualChangeColor(e["color"].objectAs<UIColor>());
+    *toColour = [weakS = std::weak_ptr(saturation), coloursCallback = std::move(coloursCallback)](const Value& e) {
+        if (auto s = weakS.lock())
+            s->setGradualChangeColor(e["color"].objectAs<UIColor>());
         if (coloursCallback)
             coloursCallback(e);
     };
-    page->setCenterEventBlock(routeBySliderIndex({ toColour, std::move(saturabilityCallback), std::move(intensityCallback) }));
+    page->setCenterEventBlock(routeBySliderIndex(std::move(roles)));
     auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model), JV_ScreenAdaptionLength(366));
     pinEdges(page, manager);
     if (!manager)

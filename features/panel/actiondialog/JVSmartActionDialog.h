@@ -61,7 +61,7 @@ public:
     static JVSmartActionDialogManager showSliderColoursDialogWithModel(
         const std::shared_ptr<JVSmartActionDialogColoursModelProtocol>& model, JVSmartActionDialogEventBlock callback);
 
-    // Routed by the slider's place in the stack: 0 saturation, 1 intensity.
+    // Each slider reports to the block of its role, also when the other is missing.
     static JVSmartActionDialogManager showSaturabilityIntensitySliderDialogWithModel(
         const std::shared_ptr<JVDDFSliderColoursSaturabilityModelProtocol>& model,
         const std::shared_ptr<JVDFSaturabilityIntensitySliderEventDelegate>& delegate);
@@ -69,9 +69,9 @@ public:
         const std::shared_ptr<JVDDFSliderColoursSaturabilityModelProtocol>& model, JVSmartActionDialogEventBlock saturabilityCallback,
         JVSmartActionDialogEventBlock intensityCallback);
 
-    // Routed by place: 0 colour, 1 saturation, 2 intensity; a missing
-    // sub-model moves the later ones up. The saturation track shows white
-    // to the picked colour.
+    // Each slider reports to the block of its role (colour, saturation,
+    // intensity), also when a sub-model is missing and the stack closes up.
+    // The saturation track shows white to the picked colour.
     static JVSmartActionDialogManager showColoursSaturabilityIntensitySliderDialogWithModel(
         const std::shared_ptr<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>& model,
         const std::shared_ptr<JVDFColoursSaturabilityIntensitySliderEventDelegate>& delegate);
