@@ -87,7 +87,26 @@ void JVSmartActionDialogColoursSaturabilityIntensityCell::setModel(
     m_saturabilityValue = saturation ? saturation->dialogStartValue() : 0;
     m_intensityValue = intensity ? intensity->dialogStartValue() : 0;
     m_colorProgress = colours ? colours->originalColorProgress() : 0;
-    // Read from the bar as drawn, so the cell must have its size first.
-    layoutIfNeeded();
+    m_color = nullptr;
+    m_colorPending = true;
+    readStartColor();
+}
+
+UIColorPtr JVSmartActionDialogColoursSaturabilityIntensityCell::color()
+{
+    readStartColor();
+    return m_color;
+}
+
+void JVSmartActionDialogColoursSaturabilityIntensityCell::readStartColor()
+{
+    // The colour is read from the bar as drawn: a cell not yet given its
+    // size reads it when it is first asked for it after its layout.
+    if (!m_colorPending)
+        return;
+    m_view->layoutIfNeeded();
+    if (m_view->coloursView()->sliderImageView()->bounds().size.width <= 0)
+        return;
+    m_colorPending = false;
     m_color = m_view->colorInProgress(m_colorProgress);
 }

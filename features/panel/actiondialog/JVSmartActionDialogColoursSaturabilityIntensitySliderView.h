@@ -48,8 +48,13 @@ public:
     void setColoursCallback(JVSmartActionDialogEventBlock b) { m_view->setColoursCallback(std::move(b)); }
     void setSaturabilityCallback(JVSmartActionDialogEventBlock b) { m_view->setSaturabilityCallback(std::move(b)); }
     void setIntensityCallback(JVSmartActionDialogEventBlock b) { m_view->setIntensityCallback(std::move(b)); }
-    UIColorPtr color() const { return m_color; }
-    void setColor(UIColorPtr c) { m_color = std::move(c); }
+    // The last palette colour; at first the colour at the start position.
+    UIColorPtr color();
+    void setColor(UIColorPtr c)
+    {
+        m_color = std::move(c);
+        m_colorPending = false;
+    }
     double colorProgress() const { return m_colorProgress; }
     void setColorProgress(double v) { m_colorProgress = v; }
     double saturabilityValue() const { return m_saturabilityValue; }
@@ -60,8 +65,11 @@ public:
     void layoutSubviews() override;
 
 private:
+    void readStartColor();
+
     std::shared_ptr<JVSmartActionDialogColoursSaturabilityIntensitySliderView> m_view;
     std::weak_ptr<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol> m_model;
     UIColorPtr m_color;
     double m_colorProgress { 0 }, m_saturabilityValue { 0 }, m_intensityValue { 0 };
+    bool m_colorPending { false };
 };
