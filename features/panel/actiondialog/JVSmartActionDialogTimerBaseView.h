@@ -10,6 +10,10 @@
 #include "features/panel/actiondialog/JVSmartActionDialogBottomViews.h"
 #include "features/panel/actiondialog/JVSmartActionDialogModelProtocols.h"
 
+// The countdown pages' digit face, "DIN Alternate"; the system font at the
+// same size where the machine lacks it.
+UIFontPtr JVSmartActionDialogDigitFont(double size);
+
 class JVSmartActionDialogTimerBaseView : public UIView, public JVActionDialogCenterViewProtocol {
     JV_CLASS(JVSmartActionDialogTimerBaseView, UIView)
 public:

@@ -81,9 +81,9 @@ std::shared_ptr<JVTimerPickerView> JVSmartActionDialogTimerSetView::pickerView()
 {
     if (!m_pickerView) {
         m_pickerView = std::make_shared<JVTimerPickerView>();
-        m_pickerView->setTextFontOfSelectedRow(UIFont::fontWithName("DIN Alternate", JV_ScreenAdaptionLength(48)));
+        m_pickerView->setTextFontOfSelectedRow(JVSmartActionDialogDigitFont(JV_ScreenAdaptionLength(48)));
         m_pickerView->setTextColorOfSelectedRow(JV_HexColor(0x22242C));
-        m_pickerView->setTextFontOfOtherRow(UIFont::fontWithName("DIN Alternate", JV_ScreenAdaptionLength(28)));
+        m_pickerView->setTextFontOfOtherRow(JVSmartActionDialogDigitFont(JV_ScreenAdaptionLength(28)));
         m_pickerView->setTextColorOfOtherRow(JV_HexColor(0xDDDDDD));
         m_pickerView->setMiddleTextFont(UIFont::systemFontOfSize(14));
     }

@@ -31,7 +31,7 @@ std::shared_ptr<UILabel> JVSmartActionDialogTimerView::timerLabel()
     if (!m_timerLabel) {
         m_timerLabel = std::make_shared<UILabel>();
         m_timerLabel->setTextColor(JV_HexColor(0x22242C));
-        m_timerLabel->setFont(UIFont::fontWithName("DIN Alternate", 64));
+        m_timerLabel->setFont(JVSmartActionDialogDigitFont(64));
         m_timerLabel->setTextAlignment(NSTextAlignment::Center);
     }
     return m_timerLabel;
