@@ -288,3 +288,24 @@ TEST_F(ColourPageTest, TheDelegatesGetWholeNumbers)
     m->dismiss();
     settle(1);
 }
+
+TEST_F(ColourPageTest, WithoutAKeyWindowNoEntryPointShowsAnything)
+{
+    auto recorder = std::make_shared<ColourRecorder>();
+    auto two = std::make_shared<JVSmartActionDialogTwoSliderDefaultModel>();
+    two->setSaturabilityModel(level(1));
+    auto three = std::make_shared<JVSmartActionDialogThreeSliderDefaultModel>();
+    three->setColoursModel(hue(1));
+    auto timer = std::make_shared<JVSmartActionDialogTimerDefaultModel>();
+    timer->setDialogTimer(60);
+    window->setHidden(true);
+    window.reset();
+    EXPECT_EQ(JVSmartActionDialog::showDialogWithModel(hue(10), recorder), nullptr);
+    EXPECT_EQ(JVSmartActionDialog::showDialogWithModel(two, recorder), nullptr);
+    EXPECT_EQ(JVSmartActionDialog::showSliderColoursDialogWithModel(hue(10), JVSmartActionDialogEventBlock()), nullptr);
+    EXPECT_EQ(JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(two, nullptr, nullptr), nullptr);
+    EXPECT_EQ(JVSmartActionDialog::showColoursSaturabilityIntensitySliderDialogWithModel(three, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(JVSmartActionDialog::showTimerFunctionDialogWithModel(timer, [](double) {}), nullptr);
+    EXPECT_EQ(JVSmartActionDialog::showDialogWithModels({ hue(10), two, three, timer }, nullptr), nullptr);
+    settle(1);
+}
