@@ -3,6 +3,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSmartActionDialogSlidersView);
+JV_REGISTER_CLASS(JVSmartActionDialogSlidersCollectionViewCell);
 
 std::shared_ptr<JVSmartActionDialogSlidersView> JVSmartActionDialogSlidersView::slidersViewWithModels(const Models& models)
 {
@@ -77,4 +78,30 @@ void JVSmartActionDialogSlidersView::scrollViewDidScroll(UIScrollView&)
 {
     for (auto& s : m_sliderViews)
         s->dismissTips();
+}
+
+JVSmartActionDialogSlidersCollectionViewCell::JVSmartActionDialogSlidersCollectionViewCell()
+{
+    view();
+}
+
+std::shared_ptr<JVSmartActionDialogSlidersView> JVSmartActionDialogSlidersCollectionViewCell::view()
+{
+    if (!m_view) {
+        m_view = JVSmartActionDialogSlidersView::slidersViewWithModels(m_models);
+        contentView()->addSubview(m_view);
+    }
+    return m_view;
+}
+
+void JVSmartActionDialogSlidersCollectionViewCell::setModels(const JVSmartActionDialogSlidersView::Models& models)
+{
+    m_models = models;
+    view()->setModels(models);
+}
+
+void JVSmartActionDialogSlidersCollectionViewCell::layoutSubviews()
+{
+    UICollectionViewCell::layoutSubviews();
+    view()->setFrame(contentView()->bounds());
 }

@@ -52,3 +52,19 @@ private:
     std::shared_ptr<UIView> m_stackView;
     std::vector<std::shared_ptr<JVSmartActionDialogSliderView>> m_sliderViews;
 };
+
+// A cell that hosts a slider stack, for collection views of slider pages.
+// Its stack is made on first use from the models the cell has then.
+class JVSmartActionDialogSlidersCollectionViewCell : public UICollectionViewCell {
+    JV_CLASS(JVSmartActionDialogSlidersCollectionViewCell, UICollectionViewCell)
+public:
+    JVSmartActionDialogSlidersCollectionViewCell();
+    const JVSmartActionDialogSlidersView::Models& models() const { return m_models; }
+    void setModels(const JVSmartActionDialogSlidersView::Models& models);
+    std::shared_ptr<JVSmartActionDialogSlidersView> view();
+    void layoutSubviews() override;
+
+private:
+    JVSmartActionDialogSlidersView::Models m_models;
+    std::shared_ptr<JVSmartActionDialogSlidersView> m_view;
+};

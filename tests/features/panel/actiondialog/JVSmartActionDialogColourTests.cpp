@@ -309,3 +309,41 @@ TEST_F(ColourPageTest, WithoutAKeyWindowNoEntryPointShowsAnything)
     EXPECT_EQ(JVSmartActionDialog::showDialogWithModels({ hue(10), two, three, timer }, nullptr), nullptr);
     settle(1);
 }
+
+TEST_F(ColourPageTest, TheSliderStackNumbersItsSlidersAndHidesBubblesOnScroll)
+{
+    std::vector<Value> events;
+    auto stack = JVSmartActionDialogSlidersView::slidersViewWithModels({ hue(10), level(20), level(30) });
+    stack->setFrame(CGRect::make(0, 0, 375, 200));
+    window->addSubview(stack);
+    window->layoutIfNeeded();
+    ASSERT_EQ(stack->sliderViews().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(stack->sliderViews()[size_t(i)]->tag(), i);
+    auto third = std::dynamic_pointer_cast<JVSmartActionDialogNumericSliderView>(stack->sliderViews()[2]);
+    ASSERT_NE(third, nullptr);
+    third->slider()->setValue(41);
+    third->onSliderValueChanged(*third->slider());
+    EXPECT_TRUE(events.empty()) << "without a block a report goes nowhere";
+    stack->setCenterEventBlock([&](const Value& e) { events.push_back(e); });
+    third->slider()->setValue(42);
+    third->onSliderValueChanged(*third->slider());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["sliderIndex"].intValue(), 2);
+    EXPECT_DOUBLE_EQ(events[0]["value"].doubleValue(), 42);
+    EXPECT_TRUE(events[0]["isChanging"].boolValue());
+    EXPECT_DOUBLE_EQ(stack->scrollView()->frame().minY(), 0) << "three sliders fill the page";
+    EXPECT_FALSE(third->contentView()->isHidden()) << "the bubble shows while the thumb moves";
+
+    stack->scrollViewDidScroll(*stack->scrollView());
+    EXPECT_TRUE(third->contentView()->isHidden()) << "a scroll hides every bubble at once";
+
+    stack->setModels({});
+    EXPECT_EQ(stack->sliderViews().size(), 3u) << "an empty list leaves the sliders";
+    stack->setModels({ level(1), level(2) });
+    window->layoutIfNeeded();
+    ASSERT_EQ(stack->sliderViews().size(), 2u);
+    EXPECT_DOUBLE_EQ(stack->scrollView()->frame().minY(), -25) << "two sliders reach 25 points above the page";
+    stack->removeFromSuperview();
+    settle(1);
+}
