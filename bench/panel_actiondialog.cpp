@@ -7,17 +7,21 @@
 // slider moves, the value is snapped, the bubble follows with its text and
 // the page is drawn again; the goal is under 4 ms, well inside a 60 Hz frame.
 // The sheets run on a manual clock, moved after each round so that every
-// animation and delayed step has finished before the next one starts.
+// animation and delayed step has finished before the next one starts. The
+// counters say what the first frame held (tabs in view, pages built).
 
 #include <benchmark/benchmark.h>
 
 #include "features/panel/actiondialog/JVSmartActionDialog.h"
+#include "features/panel/actiondialog/JVSmartActionDialogCenterCollectionView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogCollectionTopView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "uikit/dialog/JVActionDialogView.h"
 
 namespace {
 
@@ -89,15 +93,23 @@ void BM_PagedDialogOfEightBuiltAndFirstFrameDrawn(benchmark::State& state)
     Screen screen;
     auto delegate = std::make_shared<JVDFCompleteDialogEventDelegate>();
     auto models = eightDataPoints();
+    std::size_t tabs = 0, pages = 0;
     for (auto _ : state) {
         auto manager = JVSmartActionDialog::showDialogWithModels(models, delegate);
-        auto frame = ViewRenderer::snapshotScreen(0);
+        auto sheet = manager->dialogView();
+        sheet->layoutIfNeeded();
+        auto frame = ViewRenderer::snapshot(*sheet, 0);
         benchmark::DoNotOptimize(frame);
         state.PauseTiming();
+        tabs = std::dynamic_pointer_cast<JVSmartActionDialogCollectionTopView>(manager->topView())->collectionView()->visibleCells().size();
+        pages = std::dynamic_pointer_cast<JVSmartActionDialogCenterCollectionView>(manager->centerView())->collectionView()->visibleCells().size();
         manager->dismiss();
         screen.settle();
         state.ResumeTiming();
     }
+    // What one frame held: the tabs in view and the pages built.
+    state.counters["tabs"] = double(tabs);
+    state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_PagedDialogOfEightBuiltAndFirstFrameDrawn)->Unit(benchmark::kMillisecond);
 
