@@ -263,6 +263,6 @@ std::shared_ptr<UICollectionViewCell> JVSmartActionDialogCenterCollectionView::c
             return cell;
         }
     }
-    // No page kind, or a kind whose page is not built here: an empty page.
+    // No page kind: an empty page.
     return cv.dequeueReusableCellWithReuseIdentifier_forIndexPath(kPlainId, ip);
 }
