@@ -1,11 +1,17 @@
 #include "features/panel/actiondialog/JVSmartActionDialog.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "features/panel/actiondialog/JVSmartActionDialogCenterCollectionView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogCollectionTopView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogPaletteSliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogPageKind.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSelectorTableView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogSlidersView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSwitchView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogTimerContentView.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "platform/foundation/Dispatch.h"
@@ -51,11 +57,17 @@ JVSmartActionDialogManager JVSmartActionDialog::showDialogWithModel(const JVSmar
     case K::Number:
         return showSliderNumberDialogWithModel(as<JVSmartActionDialogNumberModelProtocol>(model), as<JVDFNumberSliderEventDelegate>(delegate));
     case K::Colours:
+        return showSliderColoursDialogWithModel(as<JVSmartActionDialogColoursModelProtocol>(model),
+            as<JVDFColoursSliderEventDelegate>(delegate));
     case K::SaturabilityIntensity:
+        return showSaturabilityIntensitySliderDialogWithModel(as<JVDDFSliderColoursSaturabilityModelProtocol>(model),
+            as<JVDFSaturabilityIntensitySliderEventDelegate>(delegate));
     case K::ColoursSaturabilityIntensity:
+        return showColoursSaturabilityIntensitySliderDialogWithModel(
+            as<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>(model),
+            as<JVDFColoursSaturabilityIntensitySliderEventDelegate>(delegate));
     case K::Timer:
-        // These pages are not built yet: nothing is shown.
-        return nullptr;
+        return showTimerFunctionDialogWithModel(as<JVSmartActionDialogTimerModelProtocol>(model), as<JVDFTimerDialogEventDelegate>(delegate));
     }
     return nullptr;
 }
@@ -188,6 +200,230 @@ JVSmartActionDialogManager JVSmartActionDialog::showSliderNumberDialogWithModel(
         page->setDialogView(manager->dialogView());
         page->showTips();
     }
+    return manager;
+}
+
+namespace {
+
+// A position or level as the single-page delegates take it: cut toward
+// zero, with NaN and out-of-range values held at 0 and the ends.
+std::int64_t cutToInteger(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return v >= 9.2e18 ? INT64_MAX : v <= -9.2e18 ? INT64_MIN : std::int64_t(std::trunc(v));
+}
+
+void pinSliderBand(const std::shared_ptr<UIView>& page, const JVSmartActionDialogManager& manager, bool sameWidth)
+{
+    if (auto area = centerContainer(manager)) {
+        page->mas_remakeConstraints([&](ConstraintMaker& make) {
+            make.left().right().equalTo(area);
+            if (sameWidth)
+                make.width().equalTo(area);
+            make.height().equalTo(JV_ScreenAdaptionLength(90));
+            make.top().equalTo(area).offset(JV_ScreenAdaptionLength(80));
+        });
+    }
+}
+
+// Events of slider i go to blocks[i]; any other index to nobody.
+JVSmartActionDialogEventBlock routeBySliderIndex(std::vector<JVSmartActionDialogEventBlock> blocks)
+{
+    return [blocks = std::move(blocks)](const Value& e) {
+        const auto i = e["sliderIndex"].intValue();
+        if (i >= 0 && size_t(i) < blocks.size() && blocks[size_t(i)])
+            blocks[size_t(i)](e);
+    };
+}
+
+} // namespace
+
+JVSmartActionDialogManager JVSmartActionDialog::showSliderColoursDialogWithModel(
+    const std::shared_ptr<JVSmartActionDialogColoursModelProtocol>& model,
+    const std::shared_ptr<JVDFColoursSliderEventDelegate>& delegate)
+{
+    if (!model || !delegate)
+        return nullptr;
+    return showSliderColoursDialogWithModel(model, [delegate](const Value& e) {
+        delegate->dialogSliderWithProgress_andColor(cutToInteger(e["value"].doubleValue()), e["color"].objectAs<UIColor>());
+    });
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showSliderColoursDialogWithModel(
+    const std::shared_ptr<JVSmartActionDialogColoursModelProtocol>& model, JVSmartActionDialogEventBlock callback)
+{
+    if (!model)
+        return nullptr;
+    auto page = JVSmartActionDialogPaletteSliderView::sliderViewWithModel(model);
+    page->setCallback([callback = std::move(callback)](const Value& e) {
+        if (callback)
+            callback(e);
+    });
+    auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
+    pinSliderBand(page, manager, false);
+    // The drop stays inside the page: no dialog view.
+    if (manager)
+        page->showTips();
+    return manager;
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(
+    const std::shared_ptr<JVDDFSliderColoursSaturabilityModelProtocol>& model,
+    const std::shared_ptr<JVDFSaturabilityIntensitySliderEventDelegate>& delegate)
+{
+    if (!model || !delegate)
+        return nullptr;
+    return showSaturabilityIntensitySliderDialogWithModel(
+        model,
+        [delegate](const Value& e) { delegate->dialogSliderSaturabilityWithProgress(cutToInteger(e["value"].doubleValue())); },
+        [delegate](const Value& e) { delegate->dialogSliderIntensityWithProgress(cutToInteger(e["value"].doubleValue())); });
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(
+    const std::shared_ptr<JVDDFSliderColoursSaturabilityModelProtocol>& model, JVSmartActionDialogEventBlock saturabilityCallback,
+    JVSmartActionDialogEventBlock intensityCallback)
+{
+    if (!model)
+        return nullptr;
+    JVSmartActionDialogSlidersView::Models list;
+    std::vector<JVSmartActionDialogEventBlock> roles;
+    if (auto s = model->saturabilityModel()) {
+        list.push_back(s);
+        roles.push_back(std::move(saturabilityCallback));
+    }
+    if (auto i = model->intensityModel()) {
+        list.push_back(i);
+        roles.push_back(std::move(intensityCallback));
+    }
+    auto page = JVSmartActionDialogSlidersView::slidersViewWithModels(list);
+    page->setCenterEventBlock(routeBySliderIndex(std::move(roles)));
+    auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model));
+    if (auto area = centerContainer(manager)) {
+        page->mas_remakeConstraints([&](ConstraintMaker& make) {
+            make.left().right().bottom().equalTo(area);
+            make.top().equalTo(area).offset(JV_ScreenAdaptionLength(33));
+        });
+    }
+    if (manager)
+        page->setDialogView(manager->dialogView());
+    return manager;
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showColoursSaturabilityIntensitySliderDialogWithModel(
+    const std::shared_ptr<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>& model,
+    const std::shared_ptr<JVDFColoursSaturabilityIntensitySliderEventDelegate>& delegate)
+{
+    if (!model || !delegate)
+        return nullptr;
+    return showColoursSaturabilityIntensitySliderDialogWithModel(
+        model,
+        [delegate](const Value& e) { delegate->dialogSliderWithProgress_andColor(e["value"].doubleValue(), e["color"].objectAs<UIColor>()); },
+        [delegate](const Value& e) { delegate->dialogSaturabilitySliderWithProgress(e["value"].doubleValue()); },
+        [delegate](const Value& e) { delegate->dialogIntensitySliderWithProgress(e["value"].doubleValue()); });
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showColoursSaturabilityIntensitySliderDialogWithModel(
+    const std::shared_ptr<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>& model,
+    JVSmartActionDialogEventBlock coloursCallback, JVSmartActionDialogEventBlock saturabilityCallback,
+    JVSmartActionDialogEventBlock intensityCallback)
+{
+    if (!model)
+        return nullptr;
+    // Sliders stack in the order colour, saturation, intensity, leaving out
+    // missing sub-models; each slider reports to the block of its own role,
+    // wherever the gap put it.
+    JVSmartActionDialogSlidersView::Models list;
+    std::vector<JVSmartActionDialogEventBlock> roles;
+    std::int64_t saturationIndex = -1;
+    auto toColour = std::make_shared<JVSmartActionDialogEventBlock>();
+    if (auto c = model->coloursModel()) {
+        list.push_back(c);
+        roles.push_back([toColour](const Value& e) { (*toColour)(e); });
+    }
+    if (auto s = model->saturabilityModel()) {
+        saturationIndex = std::int64_t(list.size());
+        list.push_back(s);
+        roles.push_back(std::move(saturabilityCallback));
+    }
+    if (auto i = model->intensityModel()) {
+        list.push_back(i);
+        roles.push_back(std::move(intensityCallback));
+    }
+    auto page = JVSmartActionDialogSlidersView::slidersViewWithModels(list);
+
+    // The palette, and the saturation slider whose band shows white to the picked colour.
+    std::shared_ptr<JVSmartActionDialogNumericSliderView> saturation;
+    std::shared_ptr<JVSmartActionDialogPaletteSliderView> palette;
+    for (const auto& v : page->sliderViews()) {
+        if (auto n = std::dynamic_pointer_cast<JVSmartActionDialogNumericSliderView>(v); n && v->tag() == saturationIndex)
+            saturation = n;
+        if (auto p = std::dynamic_pointer_cast<JVSmartActionDialogPaletteSliderView>(v))
+            palette = p;
+    }
+    *toColour = [weakS = std::weak_ptr(saturation), coloursCallback = std::move(coloursCallback)](const Value& e) {
+        if (auto s = weakS.lock())
+            s->setGradualChangeColor(e["color"].objectAs<UIColor>());
+        if (coloursCallback)
+            coloursCallback(e);
+    };
+    page->setCenterEventBlock(routeBySliderIndex(std::move(roles)));
+    auto manager = showSimpleDialogWithTitle(model->dialogTitle(), page, bottomFor(*model), JV_ScreenAdaptionLength(366));
+    pinEdges(page, manager);
+    if (!manager)
+        return nullptr;
+    page->setDialogView(manager->dialogView());
+    if (palette && saturation) {
+        auto colours = model->coloursModel();
+        const double start = colours ? colours->originalColorProgress() : 0;
+        DispatchQueue::main()->after(0.1, [weakS = std::weak_ptr(saturation), weakC = std::weak_ptr(palette), start] {
+            auto s = weakS.lock();
+            auto c = weakC.lock();
+            if (!s || !c)
+                return;
+            if (auto colour = c->colorInProgress(start))
+                s->setGradualChangeColor(colour);
+        });
+    }
+    return manager;
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showTimerFunctionDialogWithModel(
+    const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model,
+    const std::shared_ptr<JVDFTimerDialogEventDelegate>& delegate)
+{
+    if (!model || !delegate)
+        return nullptr;
+    return showTimerFunctionDialogWithModel(model, [delegate](double seconds) { delegate->dialogDidClickWithTimer(seconds); });
+}
+
+JVSmartActionDialogManager JVSmartActionDialog::showTimerFunctionDialogWithModel(
+    const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model, std::function<void(double)> callback)
+{
+    if (!model)
+        return nullptr;
+    auto page = JVSmartActionDialogTimerContentView::timerViewWithModel(model);
+    JVSmartActionDialogManager manager;
+    if (model->needSureButton()) {
+        auto buttons = bottomBtnsView();
+        page->setCenterEventBlock([weak = std::weak_ptr(buttons)](const Value& e) {
+            if (auto b = weak.lock())
+                b->setSaveButtonEnable(e["timer"].doubleValue() != 0);
+        });
+        manager = showSimpleDialogWithTitle(model->dialogTitle(), page, buttons);
+    } else {
+        // Hidden but keeping its height: the sheet's bottom stays empty.
+        auto arrow = configBottomArrowView();
+        arrow->setHidden(true);
+        manager = showSimpleDialogWithTitle(model->dialogTitle(), page, arrow);
+    }
+    page->setBottomEventBlock([weak = std::weak_ptr(page), model, callback = std::move(callback)](const Value&) {
+        if (!callback)
+            return;
+        auto p = weak.lock();
+        callback(model->hasSetTimer() || !p ? 0.0 : p->timer());
+    });
+    pinEdges(page, manager);
     return manager;
 }
 

@@ -54,6 +54,39 @@ public:
     static JVSmartActionDialogManager showSliderNumberDialogWithModel(
         const std::shared_ptr<JVSmartActionDialogNumberModelProtocol>& model, JVSmartActionDialogEventBlock callback);
 
+    // Every move reports, the delegate's position cut to an integer.
+    static JVSmartActionDialogManager showSliderColoursDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogColoursModelProtocol>& model,
+        const std::shared_ptr<JVDFColoursSliderEventDelegate>& delegate);
+    static JVSmartActionDialogManager showSliderColoursDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogColoursModelProtocol>& model, JVSmartActionDialogEventBlock callback);
+
+    // Each slider reports to the block of its role, also when the other is missing.
+    static JVSmartActionDialogManager showSaturabilityIntensitySliderDialogWithModel(
+        const std::shared_ptr<JVDDFSliderColoursSaturabilityModelProtocol>& model,
+        const std::shared_ptr<JVDFSaturabilityIntensitySliderEventDelegate>& delegate);
+    static JVSmartActionDialogManager showSaturabilityIntensitySliderDialogWithModel(
+        const std::shared_ptr<JVDDFSliderColoursSaturabilityModelProtocol>& model, JVSmartActionDialogEventBlock saturabilityCallback,
+        JVSmartActionDialogEventBlock intensityCallback);
+
+    // Each slider reports to the block of its role (colour, saturation,
+    // intensity), also when a sub-model is missing and the stack closes up.
+    // The saturation track shows white to the picked colour.
+    static JVSmartActionDialogManager showColoursSaturabilityIntensitySliderDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>& model,
+        const std::shared_ptr<JVDFColoursSaturabilityIntensitySliderEventDelegate>& delegate);
+    static JVSmartActionDialogManager showColoursSaturabilityIntensitySliderDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>& model,
+        JVSmartActionDialogEventBlock coloursCallback, JVSmartActionDialogEventBlock saturabilityCallback,
+        JVSmartActionDialogEventBlock intensityCallback);
+
+    // The picked seconds on start; 0 when a running countdown is cancelled or ends.
+    static JVSmartActionDialogManager showTimerFunctionDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model,
+        const std::shared_ptr<JVDFTimerDialogEventDelegate>& delegate);
+    static JVSmartActionDialogManager showTimerFunctionDialogWithModel(
+        const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model, std::function<void(double)> callback);
+
     // Building blocks.
     static std::shared_ptr<JVSmartActionDialogSimpleTitleLabel> configSimpleLabelWithText(const std::string& text);
     static std::shared_ptr<JVSmartActionDialogArrowBottomView> configBottomArrowView();

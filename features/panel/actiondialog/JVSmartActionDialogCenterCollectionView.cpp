@@ -1,12 +1,23 @@
 #include "features/panel/actiondialog/JVSmartActionDialogCenterCollectionView.h"
 
+#include <cmath>
+
+#include "features/panel/actiondialog/JVSmartActionDialogColoursSaturabilityIntensitySliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogPageCells.h"
+#include "features/panel/actiondialog/JVSmartActionDialogPaletteSliderView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogSaturabilityIntentityView.h"
+#include "features/panel/actiondialog/JVSmartActionDialogTimerSetView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogPageKind.h"
 
 JV_REGISTER_CLASS(JVSmartActionDialogCenterCollectionView);
 
 namespace {
 const std::string kPlainId = "UICollectionViewCell";
+
+template<class Cell> std::shared_ptr<Cell> dequeue(UICollectionView& cv, const NSIndexPath& ip)
+{
+    return std::dynamic_pointer_cast<Cell>(cv.dequeueReusableCellWithReuseIdentifier_forIndexPath(Cell::kClassName, ip));
+}
 } // namespace
 
 std::shared_ptr<JVSmartActionDialogCenterCollectionView> JVSmartActionDialogCenterCollectionView::make()
@@ -31,7 +42,12 @@ void JVSmartActionDialogCenterCollectionView::initView()
     m_collectionView->registerClass<JVSmartActionDialogSwitchCollectionViewCell>(JVSmartActionDialogSwitchCollectionViewCell::kClassName);
     m_collectionView->registerClass<JVSmartActionDialogSingleCell>(JVSmartActionDialogSingleCell::kClassName);
     m_collectionView->registerClass<JVSmartActionDialogNumberSliderCell>(JVSmartActionDialogNumberSliderCell::kClassName);
+    m_collectionView->registerClass<JVSmartActionDialogColoursSliderCell>(JVSmartActionDialogColoursSliderCell::kClassName);
+    m_collectionView->registerClass<JVSmartActionDialogColoursSaturabilityCell>(JVSmartActionDialogColoursSaturabilityCell::kClassName);
+    m_collectionView->registerClass<JVSmartActionDialogColoursSaturabilityIntensityCell>(
+        JVSmartActionDialogColoursSaturabilityIntensityCell::kClassName);
     m_collectionView->registerClass<JVSmartActionDialogTimerCell>(JVSmartActionDialogTimerCell::kClassName);
+    m_collectionView->registerClass<JVSmartActionDialogTimerSetCell>(JVSmartActionDialogTimerSetCell::kClassName);
     m_collectionView->registerClass<UICollectionViewCell>(kPlainId);
     m_collectionView->setDataSource(weakFromThis<JVSmartActionDialogCenterCollectionView>());
     m_collectionView->setDelegate(weakFromThis<JVSmartActionDialogCenterCollectionView>());
@@ -85,6 +101,8 @@ void JVSmartActionDialogCenterCollectionView::collectionView_willDisplayCell_for
 {
     if (auto number = dynamic_cast<JVSmartActionDialogNumberSliderCell*>(&cell))
         number->showTips();
+    else if (auto colours = dynamic_cast<JVSmartActionDialogColoursSliderCell*>(&cell))
+        colours->showTips();
 }
 
 std::shared_ptr<UICollectionViewCell> JVSmartActionDialogCenterCollectionView::collectionView_cellForItemAtIndexPath(
@@ -139,23 +157,112 @@ std::shared_ptr<UICollectionViewCell> JVSmartActionDialogCenterCollectionView::c
             });
             return cell;
         }
-    } else if (kind == K::Timer) {
-        auto timer = std::dynamic_pointer_cast<JVSmartActionDialogTimerModelProtocol>(model);
-        auto cell = timer && timer->hasSetTimer() ? std::dynamic_pointer_cast<JVSmartActionDialogTimerCell>(
-                        cv.dequeueReusableCellWithReuseIdentifier_forIndexPath(JVSmartActionDialogTimerCell::kClassName, ip))
-                                                  : nullptr;
+    } else if (kind == K::Colours) {
+        auto cell = dequeue<JVSmartActionDialogColoursSliderCell>(cv, ip);
         if (cell) {
-            // The block first, so an at-once end of the count is heard.
-            cell->setBottomEventBlock([weak, page](const Value&) {
+            cell->setModel(std::dynamic_pointer_cast<JVSmartActionDialogColoursModelProtocol>(model));
+            cell->setBlock([weak, page](const Value& e) {
+                if (e["isChanging"].boolValue())
+                    return;
                 auto self = weak.lock();
                 auto d = self ? self->delegate() : nullptr;
-                if (d && d->respondsToDialogTimerClickWithTimer())
-                    d->dialogTimerClickWithTimerInPageIndex(page);
+                if (d && d->respondsToDialogSliderWithColor())
+                    d->dialogSliderWithColor_andColorProgress_inPageIndex(e["color"].objectAs<UIColor>(), e["value"].doubleValue(), page);
             });
+            return cell;
+        }
+    } else if (kind == K::SaturabilityIntensity) {
+        auto cell = dequeue<JVSmartActionDialogColoursSaturabilityCell>(cv, ip);
+        if (cell) {
+            cell->setModel(std::dynamic_pointer_cast<JVDDFSliderColoursSaturabilityModelProtocol>(model));
+            std::weak_ptr<JVSmartActionDialogColoursSaturabilityCell> weakCell = cell;
+            // Each move reports both levels: the one that moved and the other's last.
+            auto report = [weak, weakCell, page](bool saturation, const Value& e) {
+                auto self = weak.lock();
+                auto c = weakCell.lock();
+                if (!self || !c)
+                    return;
+                const double v = e["value"].doubleValue();
+                if (saturation)
+                    c->setSaturabilityValue(v);
+                else
+                    c->setIntentityProgress(v);
+                auto d = self->delegate();
+                if (d && d->respondsToDialogColoursSaturabilityProgress())
+                    d->dialogColoursSaturabilityProgress_IntensityProgress_inPageIndex(c->saturabilityValue(), c->intentityProgress(), page);
+            };
+            cell->setSaturabilityCallback([report](const Value& e) { report(true, e); });
+            cell->setIntensityCallback([report](const Value& e) { report(false, e); });
+            return cell;
+        }
+    } else if (kind == K::ColoursSaturabilityIntensity) {
+        auto cell = dequeue<JVSmartActionDialogColoursSaturabilityIntensityCell>(cv, ip);
+        if (cell) {
+            cell->setModel(std::dynamic_pointer_cast<JVSmartActionDialogSliderColoursSaturabilityIntensityModelProtocol>(model));
+            std::weak_ptr<JVSmartActionDialogColoursSaturabilityIntensityCell> weakCell = cell;
+            enum Which { Colour, Saturation, Intensity };
+            // Each move reports all four: the one that moved and the others' last.
+            auto report = [weak, weakCell, page](Which which, const Value& e) {
+                auto self = weak.lock();
+                auto c = weakCell.lock();
+                auto d = self ? self->delegate() : nullptr;
+                if (!c || !d || !d->respondsToDialogColoursSaturabilityWithColor())
+                    return;
+                const double v = e["value"].doubleValue();
+                if (which == Colour) {
+                    c->setColorProgress(v);
+                    c->setColor(e["color"].objectAs<UIColor>());
+                } else if (which == Saturation) {
+                    c->setSaturabilityValue(v);
+                } else {
+                    c->setIntensityValue(v);
+                }
+                const double progress = c->colorProgress();
+                const std::int64_t cutProgress = std::isfinite(progress) ? std::int64_t(std::trunc(progress)) : 0;
+                d->dialogColoursSaturabilityWithColor_colorProgress_saturabilityValue_intensityValue_inPageIndex(c->color(),
+                    cutProgress, c->saturabilityValue(), c->intensityValue(), page);
+            };
+            cell->setColoursCallback([report](const Value& e) { report(Colour, e); });
+            cell->setSaturabilityCallback([report](const Value& e) { report(Saturation, e); });
+            cell->setIntensityCallback([report](const Value& e) { report(Intensity, e); });
+            return cell;
+        }
+    } else if (kind == K::Timer) {
+        auto timer = std::dynamic_pointer_cast<JVSmartActionDialogTimerModelProtocol>(model);
+        if (timer && timer->hasSetTimer()) {
+            if (auto cell = dequeue<JVSmartActionDialogTimerCell>(cv, ip)) {
+                // The block first, so an at-once end of the count is heard.
+                cell->setBottomEventBlock([weak, page](const Value&) {
+                    auto self = weak.lock();
+                    auto d = self ? self->delegate() : nullptr;
+                    if (d && d->respondsToDialogTimerClickWithTimer())
+                        d->dialogTimerClickWithTimerInPageIndex(page);
+                });
+                cell->setModel(timer);
+                return cell;
+            }
+        } else if (auto cell = dequeue<JVSmartActionDialogTimerSetCell>(cv, ip)) {
             cell->setModel(timer);
+            std::weak_ptr<JVSmartActionDialogTimerSetCell> weakCell = cell;
+            cell->setClickStartBlock([weak, weakCell, page](double seconds) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                auto d = self->delegate();
+                if (d && d->respondsToDialogTimerClickWithSetTimer())
+                    d->dialogTimerClickWithSetTimer_inPageIndex(seconds, page);
+                auto c = weakCell.lock();
+                auto m = c ? c->timerView()->model() : nullptr;
+                if (!m)
+                    return;
+                m->setHasSetTimer(true);
+                m->setDialogTimer(seconds);
+                // The page turns into the running countdown of the same model.
+                self->m_collectionView->reloadItemsAtIndexPaths({ NSIndexPath::indexPathForItem_inSection(long(page), 0) });
+            });
             return cell;
         }
     }
-    // No page kind, or a kind whose page is not built here: an empty page.
+    // No page kind: an empty page.
     return cv.dequeueReusableCellWithReuseIdentifier_forIndexPath(kPlainId, ip);
 }

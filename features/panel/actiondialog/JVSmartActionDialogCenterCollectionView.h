@@ -2,8 +2,10 @@
 // The row of pages of the paged value dialog: page i shows model i and
 // reports to the delegate with page index i, so a value always lands on
 // the data point of its own tab. Pages change only through selectIndex
-// (a tab tap), never by a swipe. A model whose page is not one of the
-// kinds built here gets an empty page that reports nothing.
+// (a tab tap), never by a swipe. A model of no page kind gets an empty
+// page that reports nothing. A multi-slider page reports all its values
+// whenever one moves; starting a countdown turns its page into the running
+// countdown of the same model.
 //
 // It holds the model array and the delegate weakly; the tab strip keeps
 // the array alive.

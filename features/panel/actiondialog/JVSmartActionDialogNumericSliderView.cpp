@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIImageJVHelpers.h"
 
-JV_REGISTER_CLASS(JVSmartActionDialogSliderView);
 JV_REGISTER_CLASS(JVSmartActionDialogNumericSliderView);
 
 namespace {
@@ -16,6 +16,7 @@ std::shared_ptr<JVSmartActionDialogNumericSliderView> JVSmartActionDialogNumeric
 {
     auto v = std::make_shared<JVSmartActionDialogNumericSliderView>();
     v->m_slider = std::make_shared<JVSlider>();
+    v->m_sliderImageView = std::make_shared<UIImageView>();
     v->setModel(model);
     v->initView();
     v->setImages();
@@ -55,6 +56,8 @@ void JVSmartActionDialogNumericSliderView::initView()
     m_slider->setMinimumTrackTintColor(JV_HexColor(0xFFAB00));
     m_slider->setMaximumTrackTintColor(JV_HexColor(0xDDDDDD));
     m_slider->setDelegate(weakFromThis<JVSmartActionDialogNumericSliderView>());
+    m_sliderImageView->layer()->setCornerRadius(JV_ScreenAdaptionLength(3));
+    addSubview(m_sliderImageView);
     addSubview(m_slider);
 
     auto m = numberModel();
@@ -105,19 +108,86 @@ void JVSmartActionDialogNumericSliderView::setImages()
     auto m = numberModel();
     if (!m || !m_contentView)
         return;
-    switch (m->modelType()) {
-    case 0: case 1: case 4:
+    const auto type = m->modelType();
+    if (type == 0 || type == 1 || type == 4) {
         m_contentView->setBackgroundColor(UIColor::blackColor());
         m_contentView->setAlpha(0.8);
-        break;
-    default:
-        break;
+    } else if (type == 2 || type == 3) {
+        if (auto drop = dialogImage("jv_smart_action_dialog_color"))
+            m_contentView->setImage(drop->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
+    }
+    if (type == 0 || type == 1) {
+        m_sliderImageView->setHidden(true);
+        auto track = [](const char* name) {
+            auto image = dialogImage(name);
+            return image ? image->resizableImageWithCapInsets({ 0, 10, 0, 10 }) : nullptr;
+        };
+        // Without the track artwork the slider draws its tints.
+        if (auto min = track("jv_smart_action_dialog_min")) {
+            m_slider->setMinimumTrackImage(min);
+        } else {
+            if (m_slider->minimumTrackImage())
+                m_slider->setMinimumTrackImage(nullptr);
+            m_slider->setMinimumTrackTintColor(JV_HexColor(0xFFAB00));
+        }
+        if (auto max = track("jv_smart_action_dialog_max")) {
+            m_slider->setMaximumTrackImage(max);
+        } else {
+            if (m_slider->maximumTrackImage())
+                m_slider->setMaximumTrackImage(nullptr);
+            m_slider->setMaximumTrackTintColor(JV_HexColor(0xDDDDDD));
+        }
+    } else if (type <= 4) {
+        // A clear track over the drawn colour-temperature band.
+        auto clear = jv_imageWithColor(UIColor::clearColor());
+        m_slider->setMinimumTrackImage(clear);
+        m_slider->setMaximumTrackImage(clear);
+        m_sliderImageView->setHidden(false);
+        m_sliderImageView->setImage(trackImage(coldWarnColor()));
     }
     if (auto left = m->leftImage(); left && *left && m_subButton)
         m_subButton->setImage(*left, UIControlStateNormal);
     if (auto right = m->rightImage(); right && *right && m_addButton)
         m_addButton->setImage(*right, UIControlStateNormal);
     m_units = m->unit();
+}
+
+std::vector<UIColorPtr> JVSmartActionDialogNumericSliderView::coldWarnColor()
+{
+    return { UIColor::colorWithRed(218 / 255.0, 227 / 255.0, 251 / 255.0), UIColor::colorWithRed(252 / 255.0, 175 / 255.0, 128 / 255.0) };
+}
+
+UIImagePtr JVSmartActionDialogNumericSliderView::gradientFrame(const CGRect& rect)
+{
+    return gradientFrame(rect, coldWarnColor());
+}
+
+UIImagePtr JVSmartActionDialogNumericSliderView::gradientFrame(const CGRect& rect, const std::vector<UIColorPtr>& colors)
+{
+    auto ctx = CGContext::bitmap(rect.size, 1.0);
+    if (!ctx || colors.empty())
+        return nullptr;
+    std::vector<UIColorPtr> opaque;
+    for (const auto& c : colors)
+        opaque.push_back(c ? UIColor::colorWithRed(c->red(), c->green(), c->blue(), 1) : UIColor::blackColor());
+    ctx->scaleCTM(rect.size.width, rect.size.height);
+    // Filled before the start, not after the end.
+    ctx->drawLinearGradient(opaque, {}, { 0, 0.5 }, { 1, 0.5 }, true, false);
+    return CGContext::imageByFinishing(std::move(ctx));
+}
+
+UIImagePtr JVSmartActionDialogNumericSliderView::trackImage(const std::vector<UIColorPtr>& colors)
+{
+    const CGRect rect = CGRect::make(0, 0, JV_ScreenWidth() - JV_ScreenAdaptionLength(152), JV_ScreenAdaptionLength(6));
+    auto image = gradientFrame(rect, colors);
+    return image ? jv_imageApplyingCornerRadius(*image, JV_ScreenAdaptionLength(3)) : nullptr;
+}
+
+void JVSmartActionDialogNumericSliderView::setGradualChangeColor(const UIColorPtr& color)
+{
+    if (!color)
+        return;
+    m_sliderImageView->setImage(trackImage({ UIColor::whiteColor(), color }));
 }
 
 void JVSmartActionDialogNumericSliderView::layoutSubviews()
@@ -132,6 +202,9 @@ void JVSmartActionDialogNumericSliderView::layoutSubviews()
     const double h = JV_ScreenAdaptionLength(40);
     const double x = gap + lw + gap;
     m_slider->setFrame(CGRect::make(x, (b.size.height - h) / 2, std::max(0.0, b.size.width - 2 * x), h));
+    const CGRect sf = m_slider->frame();
+    const double th = JV_ScreenAdaptionLength(6);
+    m_sliderImageView->setFrame(CGRect::make(sf.minX() + 1, sf.midY() - th / 2, std::max(0.0, sf.size.width - 2), th));
 }
 
 void JVSmartActionDialogNumericSliderView::setDialogView(const std::shared_ptr<UIView>& view)

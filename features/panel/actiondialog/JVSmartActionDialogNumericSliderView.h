@@ -12,6 +12,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "features/panel/actiondialog/JVSmartActionDialogNumberValue.h"
 #include "features/panel/actiondialog/JVSmartActionDialogSliderView.h"
@@ -34,12 +35,23 @@ public:
     void refreshView();
     void addOneStep();
     void subOneStep();
+    // The track becomes a gradient from white to the colour; nil changes nothing.
+    void setGradualChangeColor(const UIColorPtr& color);
+
+    // The cold and warm ends of the colour-temperature track.
+    static std::vector<UIColorPtr> coldWarnColor();
+    static UIImagePtr gradientFrame(const CGRect& rect);
+    // The colours evenly spread left to right over a rect-sized image.
+    static UIImagePtr gradientFrame(const CGRect& rect, const std::vector<UIColorPtr>& colors);
+    // A gradient the size of the dialog's tracks, its corners rounded.
+    static UIImagePtr trackImage(const std::vector<UIColorPtr>& colors);
 
     void onSliderValueChanged(JVSlider& slider) override;
     void onSlidingComplete(JVSlider& slider) override;
     void layoutSubviews() override;
 
     std::shared_ptr<JVSlider> slider() const { return m_slider; }
+    std::shared_ptr<UIImageView> sliderImageView() const { return m_sliderImageView; }
     std::shared_ptr<UIButton> subButton() const { return m_subButton; }
     std::shared_ptr<UIButton> addButton() const { return m_addButton; }
     std::shared_ptr<UILabel> minValueLabel() const { return m_minValueLabel; }
@@ -62,7 +74,7 @@ private:
     std::shared_ptr<JVSlider> m_slider;
     std::shared_ptr<UIButton> m_subButton, m_addButton;
     std::shared_ptr<UILabel> m_minValueLabel, m_maxValueLabel;
-    std::shared_ptr<UIImageView> m_contentView, m_bottomImageView;
+    std::shared_ptr<UIImageView> m_contentView, m_bottomImageView, m_sliderImageView;
     std::shared_ptr<UILabel> m_valueLabel;
     std::string m_units;
     bool m_isShowTips { false };

@@ -13,6 +13,10 @@
 class JVSmartActionDialogSliderView : public UIView, public JVActionDialogCenterViewProtocol {
     JV_CLASS(JVSmartActionDialogSliderView, UIView)
 public:
+    // A numeric slider for a number model, a palette for a colour model (the
+    // palette winning for a model of both), null for neither.
+    static std::shared_ptr<JVSmartActionDialogSliderView> sliderViewWithModel(const std::shared_ptr<JVDeviceSliderFuctionModelProtocol>& model);
+
     std::shared_ptr<JVDeviceSliderFuctionModelProtocol> model() const { return m_model; }
     virtual void setModel(const std::shared_ptr<JVDeviceSliderFuctionModelProtocol>& model) { m_model = model; }
     std::shared_ptr<UIView> dialogView() const { return m_dialogView.lock(); }

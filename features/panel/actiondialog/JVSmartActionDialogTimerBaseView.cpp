@@ -6,6 +6,12 @@
 
 JV_REGISTER_CLASS(JVSmartActionDialogTimerBaseView);
 
+UIFontPtr JVSmartActionDialogDigitFont(double size)
+{
+    auto font = UIFont::fontWithName("DIN Alternate", size);
+    return font ? font : UIFont::systemFontOfSize(size);
+}
+
 std::shared_ptr<UIButton> JVSmartActionDialogTimerBaseView::bottomBtn()
 {
     if (!m_bottomBtn) {

@@ -10,6 +10,10 @@
 #include "features/panel/actiondialog/JVSmartActionDialogBottomViews.h"
 #include "features/panel/actiondialog/JVSmartActionDialogModelProtocols.h"
 
+// The countdown pages' digit face, "DIN Alternate"; the system font at the
+// same size where the machine lacks it.
+UIFontPtr JVSmartActionDialogDigitFont(double size);
+
 class JVSmartActionDialogTimerBaseView : public UIView, public JVActionDialogCenterViewProtocol {
     JV_CLASS(JVSmartActionDialogTimerBaseView, UIView)
 public:
@@ -19,7 +23,7 @@ public:
     virtual void setModel(const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model);
     virtual void refreshView() { setModel(m_model); }
     const JVSmartActionDialogEventBlock& centerEventBlock() const { return m_centerEventBlock; }
-    void setCenterEventBlock(JVSmartActionDialogEventBlock b) { m_centerEventBlock = std::move(b); }
+    virtual void setCenterEventBlock(JVSmartActionDialogEventBlock b) { m_centerEventBlock = std::move(b); }
     const JVSmartActionDialogEventBlock& bottomEventBlock() const { return m_bottomEventBlock; }
     void setBottomEventBlock(JVSmartActionDialogEventBlock b) { m_bottomEventBlock = std::move(b); }
     double timer() const { return m_timer; }

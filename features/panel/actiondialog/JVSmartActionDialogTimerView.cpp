@@ -31,7 +31,7 @@ std::shared_ptr<UILabel> JVSmartActionDialogTimerView::timerLabel()
     if (!m_timerLabel) {
         m_timerLabel = std::make_shared<UILabel>();
         m_timerLabel->setTextColor(JV_HexColor(0x22242C));
-        m_timerLabel->setFont(UIFont::fontWithName("DIN Alternate", 64));
+        m_timerLabel->setFont(JVSmartActionDialogDigitFont(64));
         m_timerLabel->setTextAlignment(NSTextAlignment::Center);
     }
     return m_timerLabel;
@@ -108,6 +108,15 @@ std::string JVSmartActionDialogTimerView::timeText(std::int32_t c)
 
 void JVSmartActionDialogTimerView::setTimerLabelColon(const std::string& text)
 {
-    // The colons are drawn in the label's font; the raised system-font colons are not drawn here.
-    timerLabel()->setText(text);
+    // Digits in the label's face; each colon between them in the system face, raised to sit mid-digit.
+    NSAttributedString shown(text);
+    if (text.size() > 1) {
+        NSTextAttributes colon;
+        colon.font = UIFont::systemFontOfSize(64);
+        colon.baselineOffset = 5;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == ':')
+                shown.addAttributes(colon, NSRange { i, 1 });
+    }
+    timerLabel()->setAttributedText(shown);
 }

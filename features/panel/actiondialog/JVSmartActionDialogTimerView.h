@@ -25,6 +25,8 @@ public:
     void setModel(const std::shared_ptr<JVSmartActionDialogTimerModelProtocol>& model) override;
     // (Re)starts the countdown from the model.
     void flushTime();
+    // Stops a running count without an end event.
+    void cancelCountdown() { stop(); }
     void setTimerLabelColon(const std::string& text);
     std::shared_ptr<UILabel> timerLabel();
     bool isCounting() const { return m_flushTimer && m_flushTimer->isValid(); }

@@ -143,3 +143,23 @@ TEST_F(CountdownTest, TheButtonLookFollowsTheModelAndATapSendsNilWhileTheCountRu
     EXPECT_FALSE(view->bottomBtn()->isHidden());
     EXPECT_EQ(view->bottomBtn()->titleForState(UIControlStateNormal).value_or(""), jv_localized("jv_countdown_start"));
 }
+
+TEST_F(CountdownTest, TheColonsAreRaisedInTheSystemFace)
+{
+    auto view = start(3661);
+    NSRunLoop::runUntilIdle();
+    const NSAttributedString shown = view->timerLabel()->attributedText();
+    ASSERT_EQ(shown.string(), "01:01:01");
+    for (std::size_t i = 0; i < shown.length(); ++i) {
+        const NSTextAttributes a = shown.attributesAtIndex(i);
+        if (shown.string()[i] == ':') {
+            ASSERT_TRUE(a.font) << i;
+            EXPECT_EQ(a.font->fontName(), UIFont::systemFontOfSize(64)->fontName()) << i;
+            EXPECT_DOUBLE_EQ(a.font->pointSize(), 64) << i;
+            EXPECT_EQ(a.baselineOffset, std::optional<double>(5)) << i;
+        } else {
+            EXPECT_FALSE(a.baselineOffset.has_value()) << "digit " << i << " keeps the label's own face";
+        }
+    }
+    view->setBottomEventBlock(nullptr);
+}
