@@ -124,6 +124,12 @@ void JVSocketService::setAppState(AppState state)
     m_appState = std::move(state);
 }
 
+void JVSocketService::setLinkOpenedHook(std::function<void(const std::string& devId)> hook)
+{
+    std::lock_guard l(m_lock);
+    m_linkOpenedHook = std::move(hook);
+}
+
 bool JVSocketService::isActive() const
 {
     std::function<bool()> probe;
@@ -190,8 +196,11 @@ void JVSocketService::startListening()
 
 void JVSocketService::stopListening()
 {
+    std::vector<std::string> linked;
     {
         std::lock_guard l(m_lock);
+        for (const auto& [gw, body] : m_gatewayList.dictionaryValue())
+            linked.push_back(gw);
         m_gatewayList = Value::dict();
         m_gwList = Value::dict();
         m_lastTimeList.clear();
@@ -200,6 +209,12 @@ void JVSocketService::stopListening()
     auto lan = channel();
     lan->closeAllTcpClient();
     closeUdpServers();
+    // Closing them all reports no disconnects; the records must not go on
+    // saying the devices are reachable here.
+    for (const auto& gw : linked) {
+        setLocalState(gw, false, 0);
+        JVDeviceUtils::gatewayInfoUpdate(gw);
+    }
 }
 
 void JVSocketService::closeUdpServers()
@@ -322,7 +337,9 @@ double JVSocketService::protocolVersion(const std::string& devId) const
 
 void JVSocketService::publishDps(const std::string& devId, const Value& dps, Completion completion)
 {
-    deviceDpPublish(gatewayOf(devId), devId, dps,
+    auto device = cache()->getDeviceInfoWithDevId(devId);
+    std::string parent = device ? device->parentId() : std::string();
+    publishWithRecord(parent.empty() ? devId : parent, devId, device, dps,
         [completion](const Value&) {
             if (completion)
                 completion(std::nullopt);
@@ -379,7 +396,10 @@ void JVSocketService::socket_didReceiveUdpData(JarvoSmartSocketChannel&, const J
     log(1, "receiveBroadcast : " + gw + ", active : " + std::to_string(active));
     if (active != 2)
         return;
-    startTcpConnecting(body);
+    // A ready link stays as it is; the channel would take the new
+    // announcement's details for it.
+    if (!hasTcp(gw))
+        startTcpConnecting(body);
     {
         std::lock_guard l(m_lock);
         if (m_gatewayList.contains(gw))
@@ -436,6 +456,13 @@ void JVSocketService::socketDidTcpConnected(JarvoSmartSocketChannel&, const std:
                 self->report(devId, body);
         },
         nullptr);
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard l(m_lock);
+        hook = m_linkOpenedHook;
+    }
+    if (hook)
+        hook(devId);
 }
 
 void JVSocketService::removeGateway(const std::string& gwId)
@@ -498,6 +525,11 @@ void JVSocketService::startCheckTcpClient()
     for (const auto& gw : silent) {
         log(2, "no heartbeat answer from " + gw + ", closing its link");
         channel()->closeTcpClientWithDevId(gw);
+        // The channel's disconnect report comes later, or not at all for a
+        // socket it already let go; the link is over now.
+        removeGateway(gw);
+        setLocalState(gw, false, 0);
+        JVDeviceUtils::gatewayInfoUpdate(gw);
     }
 }
 
@@ -546,13 +578,13 @@ void JVSocketService::tcpRequest(const std::string& gwId, std::int32_t type, con
         counters->publishS += 1;
         sent = JVLanCommandBody::wrapProtocol5(body, serverSeconds(), counters->publishS, counters->publishR);
     }
-    auto device = cache()->getDeviceInfoWithDevId(gwId);
+    // The channel takes the version, key and encryption of the link itself
+    // (those it was opened with), so the record's key is not looked up here.
     auto model = std::make_shared<JarvoSmartSocketWriteModel>();
     model->setGwId(gwId);
     model->setType(type);
     model->setBody(sent);
     model->setLpv(lpv);
-    model->setLocalKey(device ? device->localKey() : std::string());
     {
         std::lock_guard l(m_lock);
         model->setEncrypt(jvsdk_toBool(m_gwList[gwId]["encrypt"]));
@@ -600,16 +632,27 @@ void JVSocketService::queryDevInfo(const std::string& devId, SuccessBlock succes
 void JVSocketService::deviceDpPublish(const std::string& gwId, const std::string& devId, const Value& dps,
     SuccessBlock success, FailureBlock failure)
 {
+    publishWithRecord(gwId, devId, cache()->getDeviceInfoWithDevId(devId), dps, std::move(success),
+        std::move(failure));
+}
+
+void JVSocketService::publishWithRecord(const std::string& gwId, const std::string& devId,
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, const Value& dps, SuccessBlock success,
+    FailureBlock failure)
+{
     log(1, "deviceDpPublish use tcp");
     if (!dps.isDictionary() || dps.isEmpty()) {
         if (failure)
             failure(systemError());
         return;
     }
-    auto device = cache()->getDeviceInfoWithDevId(devId);
-    auto lpvOf = [this](const std::string& id, const JVHomeCacheService::DevicePtr& record) {
+    // The version heard on the network first; the record's only without one.
+    auto lpvOf = [this](const std::string& id, const std::function<JVHomeCacheService::DevicePtr()>& record) {
         double heard = JVLanCommandBody::versionOf(getLpvFromGwId(id));
-        return heard > 0 ? heard : (record ? record->lpv() : 0);
+        if (heard > 0)
+            return heard;
+        auto r = record();
+        return r ? r->lpv() : 0.0;
     };
     std::string uid = JarvoUser::isLogin() ? JarvoUser::sharedInstance()->uid() : std::string();
     std::int64_t now = serverSeconds();
@@ -619,10 +662,10 @@ void JVSocketService::deviceDpPublish(const std::string& gwId, const std::string
     std::string parentId = device ? device->parentId() : std::string();
     if (!nodeId.empty() && !parentId.empty()) {
         target = parentId;
-        double parentLpv = lpvOf(parentId, cache()->getDeviceInfoWithDevId(parentId));
+        double parentLpv = lpvOf(parentId, [&parentId] { return cache()->getDeviceInfoWithDevId(parentId); });
         body = JVLanCommandBody::subDeviceBody(parentLpv, device->deviceType(), parentId, nodeId, dps, uid, now);
     } else {
-        body = JVLanCommandBody::deviceBody(lpvOf(devId, device), devId, dps, uid, now, [&devId] {
+        body = JVLanCommandBody::deviceBody(lpvOf(devId, [&device] { return device; }), devId, dps, uid, now, [&devId] {
             auto counters = JVAntiReplayService::sharedInstance()->getReplayPublishModel(devId);
             counters->publishS += 1;
             return std::pair { counters->publishS, counters->publishR };

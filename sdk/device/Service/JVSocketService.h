@@ -43,6 +43,7 @@
 #include "platform/foundation/Value.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/base/lan/JarvoSmartSocketChannelDelegate.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
 inline constexpr const char* kNotificationFindGatewayDevice = "kNotificationFindGatewayDevice";
 
@@ -81,6 +82,9 @@ public:
     // The UDP ports it listens on (6666 and 6667 unless set).
     void setUdpPorts(std::vector<std::uint16_t> ports);
     void setAppState(AppState state);
+    // Runs for every link that opened to a cached device, after its query
+    // went out: the device objects send the phone's location from here.
+    void setLinkOpenedHook(std::function<void(const std::string& devId)> hook);
 
     void loginAction();
     void logoutAction();
@@ -135,6 +139,9 @@ private:
         bool encrypt { false };
     };
 
+    void publishWithRecord(const std::string& gwId, const std::string& devId,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const Value& dps, SuccessBlock success,
+        FailureBlock failure);
     bool admitBroadcast(const std::string& gwId, const Value& body);
     void startTcpConnecting(const Value& body);
     void removeGateway(const std::string& gwId);
@@ -150,6 +157,7 @@ private:
     std::shared_ptr<JarvoSmartSocketChannel> m_channel;
     std::vector<std::uint16_t> m_udpPorts { kBroadcastPort, kEncryptedBroadcastPort };
     AppState m_appState;
+    std::function<void(const std::string&)> m_linkOpenedHook;
     Value m_gwList = Value::dict();
     Value m_gatewayList = Value::dict();
     std::map<std::string, double> m_lastTimeList;

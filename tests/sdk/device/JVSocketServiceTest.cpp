@@ -152,7 +152,7 @@ protected:
             clock->advance(step);
             NSRunLoop::runUntilIdle();
             if (answered)
-                eventually([&] { return channel->pendingRequestCount(kGwId) == 0; }, 5);
+                EXPECT_TRUE(eventually([&] { return channel->pendingRequestCount(kGwId) == 0; }));
         }
     }
 
@@ -172,11 +172,14 @@ TEST_F(SocketServiceTest, DiscoveryLinksQueriesAndTakesTheAnswerInEveryVersion)
         SetUp();
         m_lpv = std::strtod(lpv, nullptr);
         devicekit::NotificationRecorder seen({ kNotificationGatewayInfoUpdate, kNotificationDeviceDpsUpdate });
+        std::vector<std::string> opened;
+        service->setLinkOpenedHook([&](const std::string& devId) { opened.push_back(devId); });
         startGateway(profile(lpv));
         ASSERT_TRUE(link());
         EXPECT_EQ(service->gatewayList()[kGwId]["version"].stringValue(), lpv);
         EXPECT_TRUE(service->isLinked(kGwId));
         EXPECT_DOUBLE_EQ(service->protocolVersion(kGwId), m_lpv);
+        EXPECT_EQ(opened, (std::vector<std::string> { kGwId }));
 
         // The query's answer is taken as a report.
         ASSERT_TRUE(eventually([&] { return record()->dps()["2"].intValue() == 30; }));
@@ -488,6 +491,7 @@ TEST_F(SocketServiceTest, TheBackgroundTaskStopsListeningWhenItExpires)
     ASSERT_TRUE(eventually([&] { return !channel->hasUdpServerWithPort(udpPort); }));
     ASSERT_TRUE(eventually([&] { return !service->hasTcp(kGwId); }));
     EXPECT_TRUE(service->gatewayList().isEmpty());
+    EXPECT_FALSE(record()->isLocalOnline()) << "no longer reachable over the local network";
 }
 
 } // namespace
