@@ -12,6 +12,7 @@
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVSocketService.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
@@ -436,6 +437,33 @@ TEST_F(SocketServiceTest, CommandsWithoutPointsOrLinkFailWithAnError)
         EXPECT_EQ(error->code(), 1501);
     }
     EXPECT_TRUE(gateway->requests().empty());
+}
+
+TEST_F(SocketServiceTest, AFailedKeyNegotiationLeavesNoRoadForCommands)
+{
+    m_lpv = 3.4;
+    startGateway(profile("3.4"));
+    DeviceSimGateway::Faults faults;
+    faults.badProof = true;
+    gateway->setFaults(faults);
+    ASSERT_TRUE(gateway->broadcast("127.0.0.1", udpPort));
+    ASSERT_TRUE(eventually([&] { return gateway->acceptedCount() > 0 && gateway->openConnectionCount() == 0; }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(service->isLinked(kGwId));
+    EXPECT_FALSE(record()->isLocalOnline());
+    auto error = publish(Value::dict({ { "1", false } }));
+    ASSERT_TRUE(error.has_value()) << "a gateway that could not prove its key never takes a command";
+    EXPECT_EQ(error->code(), 1501);
+    EXPECT_TRUE(requestsOfType(7).empty());
+}
+
+TEST_F(SocketServiceTest, ARemovedGatewaysLinkIsClosed)
+{
+    m_lpv = 3.3;
+    startGateway(profile("3.3"));
+    ASSERT_TRUE(link());
+    JVDeviceUtils::gatewayRemoved(kGwId, "1");
+    ASSERT_TRUE(eventually([&] { return !service->hasTcp(kGwId) && gateway->openConnectionCount() == 0; }));
 }
 
 TEST_F(SocketServiceTest, UdpServersRestartWhileActiveUpToTheLimit)
