@@ -34,6 +34,10 @@
 #include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
+#include "tools/cloud/CloudFeedbackCalls.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
+#include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudTimerCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -94,6 +98,10 @@ struct LocalCloud::Impl {
     CloudObjectStorage storage;
     CloudVerificationCodes codes;
     std::shared_ptr<CloudSocialCalls> social;
+    std::shared_ptr<CloudTimerCalls> timers;
+    std::shared_ptr<CloudMessageCalls> messages;
+    std::shared_ptr<CloudFeedbackCalls> feedback;
+    std::shared_ptr<CloudFirmwareCalls> firmware;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -315,6 +323,10 @@ Status LocalCloud::start()
     CloudSplashCalls::registerInto(*this);
     CloudCountryCalls::registerInto(*this);
     CloudIconfontCalls::registerInto(*this);
+    m_impl->timers = CloudTimerCalls::registerInto(*this);
+    m_impl->messages = CloudMessageCalls::registerInto(*this);
+    m_impl->feedback = CloudFeedbackCalls::registerInto(*this);
+    m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
@@ -494,6 +506,26 @@ CloudStore& LocalCloud::store() const
 CloudVerificationCodes& LocalCloud::verificationCodes() const
 {
     return m_impl->codes;
+}
+
+CloudTimerCalls& LocalCloud::timers() const
+{
+    return *m_impl->timers;
+}
+
+CloudMessageCalls& LocalCloud::messages() const
+{
+    return *m_impl->messages;
+}
+
+CloudFeedbackCalls& LocalCloud::feedback() const
+{
+    return *m_impl->feedback;
+}
+
+CloudFirmwareCalls& LocalCloud::firmware() const
+{
+    return *m_impl->firmware;
 }
 
 void LocalCloud::linkSocialIdentity(const std::string& provider, const std::string& credential, const std::string& uid)

@@ -43,6 +43,10 @@
 #include "tools/cloud/CloudVerificationCodes.h"
 
 class CloudSocialCalls;
+class CloudTimerCalls;
+class CloudMessageCalls;
+class CloudFeedbackCalls;
+class CloudFirmwareCalls;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -126,6 +130,12 @@ public:
     // "wx", "fb", "tw" or an OAuth2 type) signs in the account `uid`
     // (CloudSocialCalls).
     void linkSocialIdentity(const std::string& provider, const std::string& credential, const std::string& uid);
+    // The device kit's calls and what they keep: timers, messages,
+    // feedback threads and firmware offers.
+    CloudTimerCalls& timers() const;
+    CloudMessageCalls& messages() const;
+    CloudFeedbackCalls& feedback() const;
+    CloudFirmwareCalls& firmware() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
 

@@ -332,6 +332,11 @@ void DeviceSimGateway::readFrom(const std::shared_ptr<Connection>& connection)
 void DeviceSimGateway::handleFrame(const std::shared_ptr<Connection>& connection, const Bytes& frame)
 {
     bool keyed = isNewEncryption();
+    // Firmware below 3.4 has no use for a frame without a body.
+    if (!keyed && frame.size() >= 24 && JVCoreCrypto::readU32(frame.data() + 20) == 0) {
+        ++m_ignoredEmpty;
+        return;
+    }
     Bytes localKey = bytesFromString(m_profile.localKey);
     Bytes frameKey;
     if (keyed)
@@ -433,6 +438,10 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
     case 7:
     case 13: {
         const Value& body = request.body;
+        if (!acceptsCommand(body)) {
+            ++m_refused;
+            return;
+        }
         Value dps = body["data"]["dps"].isDictionary() ? body["data"]["dps"] : body["dps"];
         Value changed = applyDps(dps);
         if (!changed.isEmpty())
@@ -503,8 +512,38 @@ void DeviceSimGateway::sendReport(const std::shared_ptr<Connection>& connection,
     }
     header.version = JVCoreLanModel::versionByte(m_profile.lpv);
     data.set("t", std::int64_t(now));
+    data.set("s", std::int64_t(++m_reportCounter));
     send(connection, JVCoreLanModel::buildLegacyFrame(header, m_profile.gwId, bytesFromString(data.toJSON()),
         m_profile.localKey, m_profile.encrypt));
+}
+
+bool DeviceSimGateway::acceptsCommand(const Value& body)
+{
+    double version = std::strtod(m_profile.lpv.c_str(), nullptr);
+    auto has = [&body](std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            if (!body.contains(key))
+                return false;
+        return true;
+    };
+    auto rising = [this](std::int64_t s) {
+        if (s <= m_lastCommandS)
+            return false;
+        m_lastCommandS = s;
+        return true;
+    };
+    if (isNewEncryption())
+        return body["protocol"].intValue() == 5 && body["data"]["dps"].isDictionary() && rising(body["s"].intValue());
+    // A sub-device command names the sub-device by node id.
+    if (body.contains("cid"))
+        return body["dps"].isDictionary();
+    if (!has({ "devId", "dps" }) || !body["dps"].isDictionary())
+        return false;
+    if (version >= 3.2)
+        return has({ "t", "s", "o", "uid" }) && rising(body["s"].intValue());
+    if (version >= 3.1)
+        return has({ "t", "uid" });
+    return body.contains("uid");
 }
 
 Value DeviceSimGateway::applyDps(const Value& dps)

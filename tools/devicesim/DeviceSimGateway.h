@@ -6,7 +6,10 @@
 // any port in tests), answers the 3.4 key negotiation, heartbeats,
 // information and data-point queries, applies data-point commands and
 // reports the changed points back (type 8), and sends the UDP broadcasts
-// that announce it. Faults can be switched on to play a gateway that is
+// that announce it. Like real firmware it reads only the command body of
+// its own version (docs/protocols.md, section 9.6): below 3.4 it ignores a
+// frame without payload and refuses a command missing a key its version
+// needs or whose counter "s" did not rise. Faults can be switched on to play a gateway that is
 // silent, cannot prove its key, drops connections, sends frames in pieces
 // or sends broken frames.
 //
@@ -79,6 +82,11 @@ public:
     // Connections that completed the key negotiation.
     std::size_t negotiatedCount() const { return m_negotiated; }
     std::size_t brokenFrameCount() const { return m_broken; }
+    // Frames without payload that a device below 3.4 ignores.
+    std::size_t ignoredEmptyCount() const { return m_ignoredEmpty; }
+    // Commands refused for a body its version does not read, or a counter
+    // that did not rise.
+    std::size_t refusedCommandCount() const { return m_refused; }
     Value dps() const;
 
     // A status report of these points to every ready connection.
@@ -110,6 +118,7 @@ private:
     void send(const std::shared_ptr<Connection>& connection, Bytes frame);
     void closeConnection(const std::shared_ptr<Connection>& connection);
     Value applyDps(const Value& dps);
+    bool acceptsCommand(const Value& body);
     bool isNewEncryption() const;
 
     DeviceSimProfile m_profile;
@@ -120,6 +129,8 @@ private:
     std::atomic<std::size_t> m_accepted { 0 };
     std::atomic<std::size_t> m_negotiated { 0 };
     std::atomic<std::size_t> m_broken { 0 };
+    std::atomic<std::size_t> m_ignoredEmpty { 0 };
+    std::atomic<std::size_t> m_refused { 0 };
     std::atomic<bool> m_running { false };
     int m_listenFd { -1 };
     int m_wakeFd { -1 };
@@ -128,4 +139,5 @@ private:
     // Simulator thread only.
     std::vector<std::shared_ptr<Connection>> m_connections;
     std::uint32_t m_reportCounter { 0 };
+    std::int64_t m_lastCommandS { 0 };
 };

@@ -19,7 +19,7 @@
 struct DeviceSimProfile {
     std::string gwId;
     std::string localKey;
-    // Local protocol version, "3.3" or "3.4".
+    // Local protocol version, "3.0" to "3.5".
     std::string lpv { "3.3" };
     // Frame encryption below 3.4.
     bool encrypt { true };

@@ -70,6 +70,9 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Val
     d->m_isShare = jvsdk_toBool(json["isShare"]);
     d->m_localKey = text(json["localKey"]);
     d->m_pv = jvsdk_toDouble(json["pv"]);
+    d->m_lpv = jvsdk_toDouble(json["lpv"]);
+    d->m_timezoneId = text(json["timezoneId"]);
+    d->m_isNewFirmware = jvsdk_toBool(json["isNewFirmware"]);
     d->m_isOnline = jvsdk_toBool(json["isOnline"]);
     if (json["dpName"].isDictionary())
         d->m_dpName = json["dpName"];
@@ -129,6 +132,8 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::copy() const
     d->m_capability = m_capability, d->m_attribute = m_attribute, d->m_deviceType = m_deviceType;
     d->m_gwType = m_gwType, d->m_isMeshBleOnline = m_isMeshBleOnline, d->m_wifiModuleOnline = m_wifiModuleOnline;
     d->m_originJson = m_originJson, d->m_isOnline = m_isOnline;
+    d->m_lpv = m_lpv, d->m_isLocalOnline = m_isLocalOnline;
+    d->m_timezoneId = m_timezoneId, d->m_isNewFirmware = m_isNewFirmware;
     return d;
 }
 

@@ -60,14 +60,21 @@ public:
     // The Wi-Fi module's own online flag (moduleMap.wifi.isOnline).
     JV_DEVICE_FIELD(bool, wifiModuleOnline, setWifiModuleOnline)
     JV_DEVICE_FIELD(Value, originJson, setOriginJson)
+    // Local protocol version (the LAN link's, 0 when never seen) and
+    // whether a LAN link to the device, or to its gateway, is up.
+    JV_DEVICE_FIELD(double, lpv, setLpv)
+    JV_DEVICE_FIELD(bool, isLocalOnline, setIsLocalOnline)
+    JV_DEVICE_FIELD(std::string, timezoneId, setTimezoneId)
+    // The device upgrades through the second version of the older calls.
+    JV_DEVICE_FIELD(bool, isNewFirmware, setIsNewFirmware)
 #undef JV_DEVICE_FIELD
 
     // The cloud's stored flag; isOnline() is the derived reader.
     bool storedOnline() const;
     void setIsOnline(bool value);
     bool isOnline() const;
-    // Online through the cloud (the local link is the LAN service's).
-    bool isWifiOnline() const { return storedOnline(); }
+    // Online through the cloud or the local network.
+    bool isWifiOnline() const { return storedOnline() || isLocalOnline(); }
 
     bool capabilityIsSupport(unsigned bit) const { return bit < 64 && (capability() >> bit) & 1u; }
     bool attributeIsSupport(unsigned bit) const { return bit < 64 && (attribute() >> bit) & 1u; }
@@ -91,5 +98,9 @@ private:
     bool m_isMeshBleOnline { false };
     bool m_wifiModuleOnline { false };
     Value m_originJson;
+    double m_lpv { 0 };
+    bool m_isLocalOnline { false };
+    std::string m_timezoneId;
+    bool m_isNewFirmware { false };
     bool m_isOnline { false };
 };

@@ -56,4 +56,18 @@ TEST_F(CoreVectors, SealWithAFixedIVAndAPlainFrame)
         "000055aa00000001000000090000000021000000000000077b2274223a317d6e8994fa0000aa55");
 }
 
+// Firmware below 3.4 ignores a frame without payload, so an empty body
+// travels as "{}" there; from 3.4 on it travels as no payload at all.
+TEST_F(CoreVectors, EmptyBodiesByVersion)
+{
+    EXPECT_EQ(hexEncode(JVCoreLanModel::buildFrame("gw1", 9, 1, Value::dict(), "", "3.3", false)),
+        "000055aa00000001000000090000000021000000000000027b7d1ad2e8fe0000aa55");
+    // A nil body is the empty object too.
+    Bytes older = JVCoreLanModel::buildFrame("gw1", 9, 1, Value(), "", "3.1", false);
+    EXPECT_EQ(hexEncode(Bytes(older.begin() + 16, older.begin() + 26)), "1f000000000000027b7d");
+    Bytes keyed = JVCoreLanModel::buildFrame(9, 1, Bytes {}, bytesFromString("0123456789abcdef"));
+    EXPECT_EQ(hexEncode(Bytes(keyed.begin(), keyed.begin() + 24)), "000055aa0000000100000009000000002202000000000000");
+    EXPECT_EQ(keyed.size(), 24u + 32u + 4u);
+}
+
 } // namespace

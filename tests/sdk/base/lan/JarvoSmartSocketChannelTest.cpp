@@ -123,12 +123,14 @@ public:
         return eventually([&] { return outcome->done(); });
     }
 
-    // The command body the LAN service builds: wrapped from 3.4 on.
+    // The command body the LAN service builds: with the counters below
+    // 3.4, wrapped from 3.4 on.
     Value command(const Value& dps, std::int64_t s) const
     {
         Value body = Value::dict({ { "devId", m_profile.gwId }, { "dps", dps } });
         if (std::strtod(m_profile.lpv.c_str(), nullptr) < 3.4)
-            return body;
+            return Value::dict({ { "t", "1700000000" }, { "s", s }, { "o", 0 }, { "uid", "u1" },
+                { "devId", m_profile.gwId }, { "dps", dps } });
         return Value::dict({ { "protocol", 5 }, { "t", 1'700'000'000 }, { "s", s }, { "o", 0 }, { "data", body } });
     }
 

@@ -1,0 +1,93 @@
+#include "sdk/device/Message/JarvoSmartMessageListModel.h"
+
+#include <map>
+
+#include "foundation/helpers/NSObjectJVSDKConvert.h"
+
+namespace {
+
+std::string text(const Value& v)
+{
+    return jvsdk_toString(v).value_or("");
+}
+
+// The address's last path component, without query or fragment.
+std::string lastPathComponent(const std::string& address)
+{
+    std::string path = address.substr(0, address.find_first_of("?#"));
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::vector<JarvoSmartMessageAttachModel> JarvoSmartMessageListModel::attachmentsOf(const std::string& attachPics)
+{
+    std::vector<JarvoSmartMessageAttachModel> attachments;
+    std::map<std::string, std::size_t> byKey;
+    std::size_t at = 0;
+    while (at <= attachPics.size()) {
+        std::size_t end = attachPics.find(';', at);
+        if (end == std::string::npos)
+            end = attachPics.size();
+        std::string piece = attachPics.substr(at, end - at);
+        at = end + 1;
+        if (piece.empty())
+            continue;
+        std::string component = lastPathComponent(piece);
+        auto dot = component.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string() : component.substr(dot + 1);
+        std::string key = component.substr(0, component.find('.'));
+        if (key.empty())
+            continue;
+        bool video = extension == "mp4";
+        if (auto it = byKey.find(key); it != byKey.end()) {
+            auto& attachment = attachments[it->second];
+            if (video) {
+                attachment.isVideo = true;
+                attachment.url = piece;
+            } else {
+                attachment.thumbUrl = piece;
+            }
+            continue;
+        }
+        JarvoSmartMessageAttachModel attachment;
+        attachment.isVideo = video;
+        attachment.url = piece;
+        if (!video)
+            attachment.thumbUrl = piece;
+        byKey[key] = attachments.size();
+        attachments.push_back(std::move(attachment));
+    }
+    return attachments;
+}
+
+JarvoSmartMessageListModel JarvoSmartMessageListModel::fromJSON(const Value& json)
+{
+    JarvoSmartMessageListModel m;
+    m.msgId = text(json["id"]);
+    m.msgTypeContent = text(json["msgTypeContent"]);
+    m.msgContent = text(json["msgContent"]);
+    m.dateTime = text(json["dateTime"]);
+    m.time = jvsdk_toInt(json["time"]);
+    m.icon = text(json["icon"]);
+    m.hasNotRead = jvsdk_toBool(json["hasNotRead"]);
+    m.msgSrcId = text(json["msgSrcId"]);
+    m.alarmType = jvsdk_toInt(json["alarmType"]);
+    m.msgType = jvsdk_toInt(json["msgType"]);
+    m.actionURL = text(json["actionURL"]);
+    m.attachPics = text(json["attachPics"]);
+    m.attachPicList = attachmentsOf(m.attachPics);
+    return m;
+}
+
+std::vector<JarvoSmartMessageListModel> JarvoSmartMessageListModel::listFromJSON(const Value& array)
+{
+    std::vector<JarvoSmartMessageListModel> out;
+    for (const auto& item : array.arrayValue())
+        if (item.isDictionary())
+            out.push_back(fromJSON(item));
+    return out;
+}

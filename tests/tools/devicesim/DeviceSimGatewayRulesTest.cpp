@@ -1,0 +1,116 @@
+// What the gateway simulator, like the firmware it plays, accepts below
+// 3.4: a frame without payload is ignored, and a command is taken only in
+// its version's form with a rising counter. Frames go in raw over a plain
+// socket, as a foreign client would send them.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "sdk/base/core/JVCoreLanModel.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/devicesim/DeviceSimGateway.h"
+
+namespace {
+
+class RawClient {
+public:
+    explicit RawClient(std::uint16_t port)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(m_fd); }
+
+    void send(std::int32_t type, std::uint32_t index, const Bytes& content, const std::string& lpv)
+    {
+        JVCoreLanModel::Header header { index, std::uint32_t(type), 0, JVCoreLanModel::versionByte(lpv), false };
+        Bytes frame = JVCoreLanModel::buildLegacyFrame(header, "gw_raw", content, "", false);
+        ASSERT_EQ(::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
+    }
+
+    bool connected { false };
+
+private:
+    int m_fd { -1 };
+};
+
+DeviceSimProfile profile(const std::string& lpv)
+{
+    DeviceSimProfile p;
+    p.gwId = "gw_raw";
+    p.lpv = lpv;
+    p.encrypt = false;
+    p.dps = Value::dict({ { "1", false } });
+    return p;
+}
+
+TEST(DeviceSimGatewayRulesTest, BelowThreeFourAnEmptyFrameIsIgnored)
+{
+    DeviceSimGateway gateway(profile("3.3"));
+    ASSERT_TRUE(gateway.start("127.0.0.1", 0));
+    RawClient client(gateway.tcpPort());
+    ASSERT_TRUE(client.connected);
+    client.send(9, 1, Bytes {}, "3.3");
+    client.send(9, 2, bytesFromString("{}"), "3.3");
+    ASSERT_TRUE(eventually([&] { return gateway.requests().size() == 1; }));
+    EXPECT_EQ(gateway.ignoredEmptyCount(), 1u);
+    EXPECT_EQ(gateway.requests()[0].index, 2) << "only the heartbeat with a body was read";
+    EXPECT_EQ(gateway.brokenFrameCount(), 0u);
+}
+
+TEST(DeviceSimGatewayRulesTest, CommandsAreTakenOnlyInTheirVersionsForm)
+{
+    struct Case {
+        const char* lpv;
+        const char* body;
+        bool taken;
+    };
+    for (const Case& c : {
+             Case { "3.3", R"({"t":"1","s":5,"o":9,"uid":"u","devId":"gw_raw","dps":{"1":true}})", true },
+             Case { "3.3", R"({"t":"1","o":9,"uid":"u","devId":"gw_raw","dps":{"1":true}})", false },
+             Case { "3.3", R"({"devId":"gw_raw","dps":{"1":true}})", false },
+             Case { "3.2", R"({"t":"1","s":5,"o":9,"uid":"u","devId":"gw_raw","dps":{"1":true}})", true },
+             Case { "3.1", R"({"t":"1","uid":"u","devId":"gw_raw","dps":{"1":true}})", true },
+             Case { "3.1", R"({"uid":"u","devId":"gw_raw","dps":{"1":true}})", false },
+             Case { "3.0", R"({"uid":"u","devId":"gw_raw","dps":{"1":true}})", true },
+             Case { "3.0", R"({"devId":"gw_raw","dps":{"1":true}})", false },
+         }) {
+        SCOPED_TRACE(std::string(c.lpv) + " " + c.body);
+        DeviceSimGateway gateway(profile(c.lpv));
+        ASSERT_TRUE(gateway.start("127.0.0.1", 0));
+        RawClient client(gateway.tcpPort());
+        ASSERT_TRUE(client.connected);
+        client.send(7, 1, bytesFromString(c.body), c.lpv);
+        // A heartbeat after it tells when the command has been read.
+        client.send(9, 2, bytesFromString("{}"), c.lpv);
+        ASSERT_TRUE(eventually([&] { return gateway.requests().size() == 2; }));
+        EXPECT_EQ(gateway.refusedCommandCount(), c.taken ? 0u : 1u);
+        EXPECT_EQ(gateway.dps()["1"], Value(c.taken));
+    }
+}
+
+TEST(DeviceSimGatewayRulesTest, ARepeatedCounterIsRefused)
+{
+    DeviceSimGateway gateway(profile("3.3"));
+    ASSERT_TRUE(gateway.start("127.0.0.1", 0));
+    RawClient client(gateway.tcpPort());
+    ASSERT_TRUE(client.connected);
+    for (auto [s, value] : { std::pair { 5, "true" }, std::pair { 5, "false" }, std::pair { 4, "false" } })
+        client.send(7, 1,
+            bytesFromString(std::string(R"({"t":"1","o":9,"uid":"u","devId":"gw_raw","s":)") + std::to_string(s)
+                + R"(,"dps":{"1":)" + value + "}}"),
+            "3.3");
+    ASSERT_TRUE(eventually([&] { return gateway.requests().size() == 3; }));
+    EXPECT_EQ(gateway.refusedCommandCount(), 2u);
+    EXPECT_EQ(gateway.dps()["1"], Value(true)) << "only the first command counted";
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "tools/cloud/CloudMessageCalls.h"
+
+#include <algorithm>
+#include <set>
+
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+std::set<std::string> split(const std::string& joined)
+{
+    std::set<std::string> out;
+    std::size_t at = 0;
+    while (at <= joined.size()) {
+        std::size_t end = joined.find(',', at);
+        if (end == std::string::npos)
+            end = joined.size();
+        if (end > at)
+            out.insert(joined.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+Value page(const std::vector<Value>& list, const Value& p)
+{
+    std::int64_t limit = p["limit"].intValue();
+    std::int64_t offset = p["offset"].intValue();
+    Value datas = Value::array();
+    for (std::int64_t i = std::max<std::int64_t>(offset, 0);
+         i < std::int64_t(list.size()) && (limit <= 0 || i < offset + limit); ++i)
+        datas.append(list[std::size_t(i)]);
+    return Value::dict({ { "datas", datas }, { "totalCount", std::int64_t(list.size()) } });
+}
+
+} // namespace
+
+void CloudMessageCalls::addMessage(const std::string& uid, const Value& message)
+{
+    std::lock_guard l(m_lock);
+    auto& list = m_messages[uid];
+    list.push_back(message);
+    std::stable_sort(list.begin(), list.end(),
+        [](const Value& a, const Value& b) { return a["time"].intValue() > b["time"].intValue(); });
+}
+
+std::vector<Value> CloudMessageCalls::messagesOf(const std::string& uid) const
+{
+    std::lock_guard l(m_lock);
+    auto it = m_messages.find(uid);
+    return it == m_messages.end() ? std::vector<Value> {} : it->second;
+}
+
+std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& cloud)
+{
+    auto self = std::make_shared<CloudMessageCalls>();
+    std::weak_ptr<CloudMessageCalls> weak = self;
+    auto listOf = [weak](CloudCallContext& call) {
+        auto me = weak.lock();
+        return me ? me->messagesOf(call.session->uid) : std::vector<Value> {};
+    };
+
+    cloud.registerApi("jarvo.m.msg.list", CloudApiEntry { { "2.0", "3.0", "4.0", "5.0" }, true, [listOf](CloudCallContext& call) {
+        const Value& p = call.params;
+        std::vector<Value> all = listOf(call);
+        if (call.version == "2.0") {
+            Value list = Value::array();
+            for (const auto& m : all)
+                list.append(m);
+            return CloudReply::ok(list);
+        }
+        if (p["limit"].intValue() < 0 || p["offset"].intValue() < 0)
+            return CloudReply::error("PARAM_ERROR", "limit and offset cannot be negative");
+        std::vector<Value> chosen;
+        for (const auto& m : all) {
+            if (call.version != "3.0" && m["msgType"].intValue() != p["msgType"].intValue())
+                continue;
+            if (call.version == "5.0" && m["msgSrcId"].stringValue() != p["msgSrcId"].stringValue())
+                continue;
+            chosen.push_back(m);
+        }
+        return CloudReply::ok(page(chosen, p));
+    } });
+
+    cloud.registerApi("jarvo.m.msg.maxtime", CloudApiEntry { { "1.0" }, true, [listOf](CloudCallContext& call) {
+        std::int64_t newest = 0;
+        for (const auto& m : listOf(call))
+            newest = std::max(newest, m["time"].intValue());
+        return CloudReply::ok(newest);
+    } });
+
+    cloud.registerApi("jarvo.m.msg.new", CloudApiEntry { { "1.0" }, true, [listOf](CloudCallContext& call) {
+        bool unread[4] = {};
+        for (const auto& m : listOf(call)) {
+            std::int64_t kind = m["msgType"].intValue();
+            if (kind >= 1 && kind <= 3 && m["hasNotRead"].boolValue())
+                unread[kind] = true;
+        }
+        return CloudReply::ok(Value::dict({ { "alarm", unread[1] }, { "family", unread[2] }, { "notification", unread[3] } }));
+    } });
+
+    cloud.registerApi("jarvo.m.msg.remove", CloudApiEntry { { "1.0", "2.0" }, true, [weak](CloudCallContext& call) {
+        const Value& p = call.params;
+        auto ids = split(p["ids"].stringValue());
+        auto sources = call.version == "1.0" ? std::set<std::string> {} : split(p["msgSrcIds"].stringValue());
+        if (ids.empty() && sources.empty())
+            return CloudReply::error("PARAM_ERROR", "ids (or msgSrcIds) are needed");
+        auto me = weak.lock();
+        if (!me)
+            return CloudReply::error("SYSTEM_ERROR", "the cloud is stopping");
+        std::lock_guard l(me->m_lock);
+        auto& list = me->m_messages[call.session->uid];
+        std::erase_if(list, [&](const Value& m) {
+            if (call.version == "2.0" && m["msgType"].intValue() != p["msgType"].intValue())
+                return false;
+            return ids.count(m["id"].stringValue()) > 0 || sources.count(m["msgSrcId"].stringValue()) > 0;
+        });
+        return CloudReply::ok(true);
+    } });
+    return self;
+}

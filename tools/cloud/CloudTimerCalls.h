@@ -1,0 +1,47 @@
+#pragma once
+// CloudTimerCalls: the local cloud's device and group timers, per account
+// and target (docs/protocols.md, section 16.1):
+//
+//   "jarvo.m.timer.group.add" 4.0           a timer in a category -> {"id"}
+//   "jarvo.m.timer.group.update" 4.0        replaces a timer's time, points and settings
+//   "jarvo.m.timer.group.status.update" 2.0 switches one timer
+//   "jarvo.m.timer.group.remove" 2.0        removes one timer
+//   "jarvo.m.timer.group.list" 2.0          {"groups": [{"id", "timers": [timer]}]} of a category
+//   "jarvo.m.timer.all.list" 2.0            [{"category", "groups"}] of a target
+//   "jarvo.m.timer.category.list" 1.0       [{"category", "status"}] of a target
+//   "jarvo.m.timer.category.status.update" 1.0  switches a category
+//   "jarvo.m.device.timezone.update" 1.0    a device's time zone
+//
+// All need a session. A device target ("device", "mesh") must be a device
+// of the account's homes; group targets ("device_group", "mesh_group") are
+// kept per account, as the cloud holds no group records.
+//
+// Thread-safety: one lock over the timers.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+class LocalCloud;
+
+class CloudTimerCalls : public std::enable_shared_from_this<CloudTimerCalls> {
+public:
+    static std::shared_ptr<CloudTimerCalls> registerInto(LocalCloud& cloud);
+
+    // The categories of one target of an account: name -> {"status", "groups"}.
+    Value categoriesOf(const std::string& uid, const std::string& bizId) const;
+    std::string timezoneOf(const std::string& devId) const;
+
+    struct Target;
+
+private:
+    mutable std::mutex m_lock;
+    // uid + "/" + bizId -> category -> {"status", "groups"}.
+    std::map<std::string, Value> m_targets;
+    std::map<std::string, std::string> m_timezones;
+    std::int64_t m_nextGroupId { 1000 };
+};
