@@ -15,6 +15,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
+#include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
@@ -94,6 +95,7 @@ struct LocalCloud::Impl {
     CloudObjectStorage storage;
     CloudVerificationCodes codes;
     std::shared_ptr<CloudSocialCalls> social;
+    std::shared_ptr<CloudMeTabCalls> meTab;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -303,7 +305,7 @@ Status LocalCloud::start()
     }
 
     CloudTimeCalls::registerInto(*this);
-    CloudAccountCalls::registerInto(*this);
+    auto accountCalls = CloudAccountCalls::registerInto(*this);
     CloudCodeCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);
     CloudPushCalls::registerInto(*this);
@@ -315,6 +317,7 @@ Status LocalCloud::start()
     CloudSplashCalls::registerInto(*this);
     CloudCountryCalls::registerInto(*this);
     CloudIconfontCalls::registerInto(*this);
+    m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
@@ -532,6 +535,11 @@ Status LocalCloud::pinServerCertificate()
 std::string LocalCloud::storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const
 {
     return url(m_impl->storage.signedTarget(cloudKey, contentType, expires));
+}
+
+CloudMeTabCalls& LocalCloud::meTab() const
+{
+    return *m_impl->meTab;
 }
 
 std::optional<Bytes> LocalCloud::storedObject(const std::string& cloudKey) const

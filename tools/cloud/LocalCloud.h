@@ -43,6 +43,7 @@
 #include "tools/cloud/CloudVerificationCodes.h"
 
 class CloudSocialCalls;
+class CloudMeTabCalls;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -139,6 +140,9 @@ public:
     // The signed PUT address of a storage key, valid until `expires`.
     std::string storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const;
     std::optional<Bytes> storedObject(const std::string& cloudKey) const;
+    // The "me" tab's answers: red dots per account, who signed each upload.
+    // Valid after start().
+    CloudMeTabCalls& meTab() const;
 
     // The cloud's time: the platform clock plus the skew.
     double now() const;
