@@ -90,6 +90,23 @@ bool JVSocialShareService::avaliableForType(std::uint64_t type) const
     return service && service->socialAvaliable();
 }
 
+std::vector<Value> JVSocialShareService::shareTargets() const
+{
+    std::vector<Value> targets = { Value::dict({ { "type", 7 }, { "icon", "mail" } }),
+        Value::dict({ { "type", 8 }, { "icon", "message" } }), Value::dict({ { "type", 10 }, { "icon", "more" } }) };
+    for (const auto& [name, service] : m_services)
+        for (const auto& entry : service->shareForViewIcon())
+            targets.push_back(entry);
+    std::vector<Value> kept;
+    for (const auto& entry : targets)
+        if (entry["type"].isInteger() && entry["type"].intValue() >= 0
+            && avaliableForType(static_cast<std::uint64_t>(entry["type"].intValue())))
+            kept.push_back(entry);
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const Value& a, const Value& b) { return a["type"].intValue() < b["type"].intValue(); });
+    return kept;
+}
+
 void JVSocialShareService::registerWithType(std::uint64_t type, const std::string& appKey, const std::string& appSecret)
 {
     if (appKey.empty() || appSecret.empty())

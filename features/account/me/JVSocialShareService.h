@@ -24,7 +24,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/Value.h"
 #include "modulekit/JVSocialShareModel.h"
 #include "platform/foundation/NSError.h"
 
@@ -37,6 +39,8 @@ public:
     virtual void registerWithAppKey(const std::string& appKey, const std::string& appSecret) = 0;
     virtual void shareModel(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model,
         std::function<void()> success, std::function<void(const NSError&)> failure) = 0;
+    // The targets it offers the share sheet: {"type": number, "icon": image name}.
+    virtual std::vector<Value> shareForViewIcon() const { return {}; }
 };
 
 class JVSocialShareService {
@@ -52,6 +56,9 @@ public:
     void registerService(const std::string& name, std::shared_ptr<JVSocialPlatformService> service);
     std::shared_ptr<JVSocialPlatformService> serviceOfType(std::uint64_t type) const;
     bool avaliableForType(std::uint64_t type) const;
+    // The share sheet's targets: every service's offer plus the desktop's
+    // own hand-overs (7, 8, 10), the available ones, by type.
+    std::vector<Value> shareTargets() const;
     // Keys go to the type's service when both are non-empty.
     void registerWithType(std::uint64_t type, const std::string& appKey, const std::string& appSecret);
     void shareTo(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model, std::function<void()> success,

@@ -14,7 +14,10 @@
 #include "features/account/me/JVGesturePasswdService.h"
 #include "features/account/me/JVGesturePasswordViewController.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
+#include "features/account/me/JVShareAlertController.h"
 #include "features/account/me/JVSmartUserCenterDefaultUISkinImpl.h"
+#include "features/account/me/JVSocialModuleImpl.h"
+#include "features/account/me/JVSocialShareService.h"
 #include "features/account/me/JVTimeZoneSearchViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -346,6 +349,46 @@ TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
     window->setRootViewController(unlock);
     settle();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "lock_screen"));
+}
+
+TEST_F(MeTabScreens, TheShareSheetOffersTheDesktopsHandOversAndClosesAfterASuccess)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("jv-share-sheet-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    JVSocialShareService::shared().setShareFolder(folder);
+    auto model = std::make_shared<JVSocialShareModel>();
+    model->setTitle("Lamp");
+    model->setContent("My lamp");
+    model->setUrl("https://example.com/lamp");
+    model->setMediaType(2);
+
+    auto nav = showMeTab();
+    auto social = std::make_shared<JVSocialModuleProtocolImpl>();
+    auto sheet = std::dynamic_pointer_cast<JVShareAlertController>(social->shareViewControllerWith(model));
+    ASSERT_TRUE(sheet);
+    std::vector<std::int64_t> types;
+    for (const auto& entry : sheet->dataSource())
+        types.push_back(entry["type"].intValue());
+    EXPECT_EQ(types, (std::vector<std::int64_t> { 7, 8, 10 }));
+    nav->presentViewController(sheet, false);
+    settle();
+    EXPECT_NEAR(sheet->contentView()->frame().origin.y, 812 - JVShareAlertController::kPanelHeight, 0.5) << "risen";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "share_sheet"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_type_8"));
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Message.txt"));
+    EXPECT_FALSE(nav->presentedViewController()) << "a success closes the sheet";
+
+    // The background closes it without sharing.
+    auto again = social->shareViewControllerWith(model);
+    nav->presentViewController(again, false);
+    settle();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 200 }));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 } // namespace
