@@ -14,21 +14,30 @@ std::optional<std::vector<JVModuleServiceInfo>> JVIdentificationModuleImpl::regi
     return std::vector { JVModuleServiceInfo::of<JVIdentificationProtocol, JVIdentificationProtocolImpl>() };
 }
 
-JVIdentificationProtocolImpl::JVIdentificationProtocolImpl()
+JVIdentificationProtocolImpl::JVIdentificationProtocolImpl() = default;
+
+void JVIdentificationProtocolImpl::installPresenter()
 {
-    auto gate = JVGestureLockGate::sharedInstance();
-    gate->setPresenter(
-        [this] {
-            m_isRoot = false;
-            m_lockController = std::make_shared<JVGesturePasswordViewController>(JVGesturePasswordViewController::Mode::Unlock);
-            m_lockController->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+    std::weak_ptr<JVIdentificationProtocolImpl> weak = weakFromThis<JVIdentificationProtocolImpl>();
+    JVGestureLockGate::sharedInstance()->setPresenter(
+        [weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_isRoot = false;
+            self->m_lockController
+                = std::make_shared<JVGesturePasswordViewController>(JVGesturePasswordViewController::Mode::Unlock);
+            self->m_lockController->setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
             if (auto top = JV_TopViewController())
-                top->presentViewController(m_lockController, false);
+                top->presentViewController(self->m_lockController, false);
         },
-        [this] {
-            auto controller = std::exchange(m_lockController, nullptr);
-            if (m_isRoot) {
-                m_isRoot = false;
+        [weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto controller = std::exchange(self->m_lockController, nullptr);
+            if (self->m_isRoot) {
+                self->m_isRoot = false;
                 if (auto app = JVModule::applicationService())
                     app->reloadRootViewController();
             } else if (controller) {
@@ -39,6 +48,7 @@ JVIdentificationProtocolImpl::JVIdentificationProtocolImpl()
 
 bool JVIdentificationProtocolImpl::enableGesture()
 {
+    installPresenter();
     return JVGestureLockGate::sharedInstance()->enableGesture();
 }
 

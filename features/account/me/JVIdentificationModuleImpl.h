@@ -32,6 +32,9 @@ public:
     bool isScreenUnlock() override;
     void unlockTask(std::function<void()> task) override;
 
+    // The gate shows and hides the lock through this service (held weakly).
+    void installPresenter();
+
 private:
     std::shared_ptr<JVGesturePasswordViewController> m_lockController;
     bool m_isRoot { false };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 
 #include "features/account/me/JVAccountInfoRows.h"
 #include "features/account/me/JVAccountInfoViewController.h"
@@ -159,7 +158,6 @@ protected:
 TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
 {
     showMeTab();
-    if (std::getenv("JV_DUMP")) std::cerr << UITestDriver::viewDump(false) << std::endl;
     EXPECT_TRUE(UITestDriver::findViewWithText("Ann"));
     EXPECT_TRUE(UITestDriver::findViewWithText("ann@example.com"));
     for (const char* id : { "me_portrait", "me_family", "me_info", "me_help", "me_set" })
@@ -333,7 +331,6 @@ TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
         UITestDriver::touchUp(*touch);
         settle(0.1);
     };
-    if (std::getenv("JV_DUMP")) std::cerr << UITestDriver::viewDump(false) << std::endl;
     draw({ 0, 1, 2 });
     EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_gesture_too_short"));
     settle(1.1);
