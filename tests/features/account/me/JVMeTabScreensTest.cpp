@@ -10,7 +10,9 @@
 #include "features/account/me/JVAccountSecurityViewController.h"
 #include "features/account/me/JVAccountTimeZoneService.h"
 #include "features/account/me/JVDefaultUserCenterViewController.h"
+#include "features/account/me/JVGestureLockGate.h"
 #include "features/account/me/JVGesturePasswdService.h"
+#include "features/account/me/JVIdentificationModuleImpl.h"
 #include "features/account/me/JVGesturePasswordViewController.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
 #include "features/account/me/JVShareAlertController.h"
@@ -386,6 +388,42 @@ TEST_F(MeTabScreens, TheShareSheetOffersTheDesktopsHandOversAndClosesAfterASucce
     settle();
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(MeTabScreens, ALockedLaunchHoldsRoutesUntilTheRightPatternIsDrawn)
+{
+    auto gate = JVGestureLockGate::sharedInstance();
+    gate->reset();
+    ASSERT_TRUE(JVGesturePasswdService::setGesturePasswd("2,4,6,8"));
+    JVGesturePasswdService::gesturePasswdIsEnable(true);
+    auto lock = std::make_shared<JVIdentificationProtocolImpl>();
+    ASSERT_TRUE(lock->enableGesture());
+    auto screen = std::dynamic_pointer_cast<JVGesturePasswordViewController>(lock->gestureViewController());
+    ASSERT_TRUE(screen);
+    window->setRootViewController(screen);
+    settle();
+    EXPECT_FALSE(lock->isScreenUnlock()) << "the launch root is a lock too";
+    int routes = 0;
+    lock->unlockTask([&] { ++routes; });
+
+    auto draw = [&](std::vector<std::size_t> nodes) {
+        auto grid = screen->lockView();
+        auto at = [&](std::size_t i) { return grid->convertPoint_toView(grid->nodeCenter(i), nullptr); };
+        auto touch = UITestDriver::touchDown(at(nodes[0]));
+        ASSERT_TRUE(touch);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            UITestDriver::touchMove(*touch, at(nodes[i]));
+        UITestDriver::touchUp(*touch);
+        settle(1.1);
+    };
+    draw({ 0, 1, 2, 5 });
+    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_gesture_not_matching"));
+    EXPECT_FALSE(lock->isScreenUnlock());
+    EXPECT_EQ(routes, 0);
+    draw({ 2, 4, 6, 8 });
+    EXPECT_TRUE(lock->isScreenUnlock());
+    EXPECT_EQ(routes, 1) << "the held route runs once, after the unlock";
+    gate->reset();
 }
 
 } // namespace
