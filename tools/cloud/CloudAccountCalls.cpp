@@ -138,7 +138,7 @@ std::optional<std::string> CloudAccountCalls::redeem(const std::string& token, c
     return stringFromBytes(*plain);
 }
 
-void CloudAccountCalls::registerInto(LocalCloud& cloud)
+std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& cloud)
 {
     auto calls = std::make_shared<CloudAccountCalls>();
 
@@ -234,4 +234,5 @@ void CloudAccountCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("SYSTEM_ERROR", "the session could not be ended");
         return CloudReply::ok(true);
     } });
+    return calls;
 }

@@ -34,7 +34,8 @@ class CloudAccountCalls {
 public:
     static constexpr double kTokenLifetime = 300;
 
-    static void registerInto(LocalCloud& cloud);
+    // The calls' token table, for other password checks.
+    static std::shared_ptr<CloudAccountCalls> registerInto(LocalCloud& cloud);
 
     struct Token {
         std::string name;

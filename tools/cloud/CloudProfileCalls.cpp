@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudProfileCalls.h"
 
 #include "tools/cloud/CloudAccountSupport.h"
+#include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -65,7 +66,10 @@ void CloudProfileCalls::registerInto(LocalCloud& cloud)
             if (call.params.contains("headImg")) {
                 // The last path component of an upload of the business "avatar".
                 std::string key = "avatar/" + call.params["headImg"].stringValue();
-                if (key.find("..") != std::string::npos || !call.cloud.storedObject(key))
+                // Only a picture this account uploaded: another's key must not
+                // become this account's face.
+                if (key.find("..") != std::string::npos || !call.cloud.storedObject(key)
+                    || call.cloud.meTab().uploaderOf(key) != call.session->uid)
                     return CloudReply::error(kParamError, "no such picture");
                 account.headPic = *(pictureUrl = call.cloud.url("/storage/" + key));
             }
@@ -79,8 +83,8 @@ void CloudProfileCalls::registerInto(LocalCloud& cloud)
     cloud.registerApi("jarvo.m.user.timezone.update", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         return changeAccount(call, [&](CloudAccount& account) -> std::optional<CloudReply> {
             std::string zone = call.params["timezoneId"].stringValue();
-            if (zone.empty())
-                return CloudReply::error(kParamError, "no time zone");
+            if (!CloudMeTabCalls::isKnownTimeZone(zone))
+                return CloudReply::error(kParamError, "no such time zone");
             account.timezoneId = zone;
             return std::nullopt;
         });

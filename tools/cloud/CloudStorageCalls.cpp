@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudStorageCalls.h"
 
+#include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudObjectStorage.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -13,6 +14,7 @@ void CloudStorageCalls::registerInto(LocalCloud& cloud)
         if (method != "PUT" || fileName.empty())
             return CloudReply::error("PARAM_ERROR", "uploads need a file name and the PUT method");
         std::string cloudKey = CloudObjectStorage::makeCloudKey(p["biz"].stringValue(), fileName);
+        call.cloud.meTab().recordUpload(cloudKey, call.session->uid);
         std::string url = call.cloud.storageUploadUrl(cloudKey, type, call.now + LocalCloud::kStorageUrlLifetime);
         return CloudReply::ok(Value::dict({
             { "url", url },

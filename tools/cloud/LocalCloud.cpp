@@ -16,6 +16,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
+#include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
@@ -102,6 +103,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudMessageCalls> messages;
     std::shared_ptr<CloudFeedbackCalls> feedback;
     std::shared_ptr<CloudFirmwareCalls> firmware;
+    std::shared_ptr<CloudMeTabCalls> meTab;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -311,7 +313,7 @@ Status LocalCloud::start()
     }
 
     CloudTimeCalls::registerInto(*this);
-    CloudAccountCalls::registerInto(*this);
+    auto accountCalls = CloudAccountCalls::registerInto(*this);
     CloudCodeCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);
     CloudPushCalls::registerInto(*this);
@@ -327,6 +329,7 @@ Status LocalCloud::start()
     m_impl->messages = CloudMessageCalls::registerInto(*this);
     m_impl->feedback = CloudFeedbackCalls::registerInto(*this);
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
+    m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
@@ -564,6 +567,11 @@ Status LocalCloud::pinServerCertificate()
 std::string LocalCloud::storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const
 {
     return url(m_impl->storage.signedTarget(cloudKey, contentType, expires));
+}
+
+CloudMeTabCalls& LocalCloud::meTab() const
+{
+    return *m_impl->meTab;
 }
 
 std::optional<Bytes> LocalCloud::storedObject(const std::string& cloudKey) const

@@ -47,6 +47,7 @@ class CloudTimerCalls;
 class CloudMessageCalls;
 class CloudFeedbackCalls;
 class CloudFirmwareCalls;
+class CloudMeTabCalls;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -149,6 +150,9 @@ public:
     // The signed PUT address of a storage key, valid until `expires`.
     std::string storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const;
     std::optional<Bytes> storedObject(const std::string& cloudKey) const;
+    // The "me" tab's answers: red dots per account, who signed each upload.
+    // Valid after start().
+    CloudMeTabCalls& meTab() const;
 
     // The cloud's time: the platform clock plus the skew.
     double now() const;

@@ -1,0 +1,80 @@
+#include "features/account/me/JVDefaultUserCenterViewController.h"
+
+#include "features/account/me/JVSmartUserCenterBiz.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/graphics/UIColor.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIViewControllerJVHelpers.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewMaker.h"
+
+JV_REGISTER_CLASS(JVDefaultUserCenterViewController);
+
+std::shared_ptr<JVTableView> JVDefaultUserCenterViewController::tableView()
+{
+    if (!m_tableView) {
+        m_tableView = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
+        m_tableView->setBackgroundColor(UIColor::clearColor());
+        m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
+            m.cls("avatar", "JVUserAvatarTableViewCell")
+                .cls("blank", "JVUserBlackTableViewCell")
+                .cls("item", "JVUserItemTableViewCell");
+        },
+            "JVSmartUserCenterDefaultUISkin");
+    }
+    return m_tableView;
+}
+
+void JVDefaultUserCenterViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    JVSmartUserCenterBiz::sharedInstance()->setUserCenterDelegate(weakFromThis<JVDefaultUserCenterViewController>());
+    std::weak_ptr<JVDefaultUserCenterViewController> weak = weakFromThis<JVDefaultUserCenterViewController>();
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, "kJVJXNotificationHomeIdDidChanged",
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                jv_goBackToFirstPage(*self, true);
+        });
+    view()->setBackgroundColor(UIColor::whiteColor());
+    view()->addSubview(tableView());
+}
+
+void JVDefaultUserCenterViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    tableView()->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+}
+
+void JVDefaultUserCenterViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    loadData();
+    JVSmartUserCenterBiz::sharedInstance()->getUserNewMessageRedDot();
+}
+
+void JVDefaultUserCenterViewController::viewDidAppear(bool animated)
+{
+    JXBaseViewController::viewDidAppear(animated);
+    JVSmartUserCenterBiz::sharedInstance()->pushRedDotRefreshNotify();
+}
+
+void JVDefaultUserCenterViewController::loadData()
+{
+    auto biz = JVSmartUserCenterBiz::sharedInstance();
+    Value avatar = biz->avatarItemInfo();
+    Value items = biz->itemList(m_showMoreService, m_showMallOrder);
+    tableView()->jv_setup([&](JVTableViewMaker& m) {
+        m.section("default").headerHeight(0);
+        m.cell("avatar").height(120).customData(avatar);
+        for (const auto& record : items.arrayValue()) {
+            if (!record["show"].boolValue())
+                continue;
+            if (record["text"].stringValue() == "blank")
+                m.cell("blank").height(16).backgroundColor(UIColor::clearColor());
+            else
+                m.cell("item").height(56).customData(Value::dict({ { "item", record } }));
+        }
+    });
+}

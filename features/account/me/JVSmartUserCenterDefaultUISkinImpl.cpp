@@ -1,0 +1,72 @@
+#include "features/account/me/JVSmartUserCenterDefaultUISkinImpl.h"
+
+#include "features/account/me/JVAccountInfoViewController.h"
+#include "features/account/me/JVAccountSecurityViewController.h"
+#include "features/account/me/JVDefaultUserCenterViewController.h"
+#include "features/account/me/JVGestureLockGate.h"
+#include "features/account/me/JVHelpcenterService.h"
+#include "features/account/me/JVSmartUserCenterBiz.h"
+#include "features/account/me/JVUserCenterRedPointView.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleTabBarBlueprint.h"
+#include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVSmartUserCenterDefaultUISkinImpl);
+
+std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartUserCenterDefaultUISkinImpl::registModuleTabItems()
+{
+    JVSmartUserCenterBiz::sharedInstance()->setBadgeDelegate(weakFromThis<JVSmartUserCenterDefaultUISkinImpl>());
+    // The tab watches foreground and background for the app lock from now on.
+    JVGestureLockGate::sharedInstance()->start();
+    auto item = std::make_shared<JVTabItemAttribute>();
+    item->setAccessibilityIdentifier("tab_me");
+    item->setViewController(
+        JVNavigationController::initWithRootViewController(std::make_shared<JVDefaultUserCenterViewController>()));
+    item->setItemTitle(jv_localized("jv_home_nav_me"));
+    item->setNormalImage(UIImage::imageNamed("jv_tabbar_profile_normal"));
+    item->setSelectedImage(UIImage::imageNamed("jv_tabbar_profile_select"));
+    item->setCustomBadgeView(std::make_shared<JVUserCenterRedPointView>());
+    return std::vector { item };
+}
+
+std::optional<std::vector<std::string>> JVSmartUserCenterDefaultUISkinImpl::registModuleRoutes()
+{
+    return std::vector<std::string> { "user", "profiles", "account_and_safety", "jv_user_center", "helpCenter" };
+}
+
+std::optional<bool> JVSmartUserCenterDefaultUISkinImpl::handleRouteWithScheme(const std::optional<std::string>&,
+    const std::string& host, const std::string&, const Value& params)
+{
+    if (host == "jv_user_center") {
+        if (auto tabs = JVModule::tabService())
+            tabs->showTabWithModule(kClassName);
+    } else if (host == "user" || host == "profiles") {
+        pushViewController(std::make_shared<JVAccountInfoViewController>(), true);
+    } else if (host == "account_and_safety") {
+        pushViewController(std::make_shared<JVAccountSecurityViewController>(), true);
+    } else if (host == "helpCenter") {
+        JVHelpcenterService().gotoHelpCenterVC(params);
+    }
+    return true;
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::didNotifyTabBarBadgeRefresh(bool show)
+{
+    if (auto tabs = JVModule::tabService())
+        tabs->setBadgeForModule_badge(kClassName, show ? "show" : "hidden");
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::pushViewController(const std::shared_ptr<UIViewController>& controller,
+    bool animated)
+{
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        nav = std::dynamic_pointer_cast<UINavigationController>(top);
+    if (nav)
+        nav->pushViewController(controller, animated);
+}

@@ -1,0 +1,215 @@
+#include "features/account/me/JVSocialShareService.h"
+
+#include <algorithm>
+
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/SandboxPaths.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/graphics/UIImage.h"
+
+namespace {
+
+NSError shareError(const std::string& message)
+{
+    return NSError(JVSocialShareService::kErrorDomain, JVSocialShareService::kErrorCode, message);
+}
+
+std::string textOf(const JVSocialShareModel& model)
+{
+    std::string text = model.content().empty() ? model.title() : model.content();
+    if (model.mediaType() == 3)
+        return text + " " + model.imageUrl();
+    return model.url().empty() ? text : text + " " + model.url();
+}
+
+// Success or failure, once, on a later turn of the main queue.
+void finish(std::function<void()> success, std::function<void(const NSError&)> failure,
+    const std::optional<NSError>& error)
+{
+    DispatchQueue::main()->async([success, failure, error] {
+        if (error) {
+            if (failure)
+                failure(*error);
+        } else if (success) {
+            success();
+        }
+    });
+}
+
+} // namespace
+
+JVSocialShareService& JVSocialShareService::shared()
+{
+    static JVSocialShareService service;
+    return service;
+}
+
+JVSocialShareService::JVSocialShareService() = default;
+
+std::string JVSocialShareService::socialNameWithType(std::uint64_t type)
+{
+    switch (type) {
+    case 0:
+    case 1:
+        return "JVWeChatService";
+    case 2:
+    case 3:
+        return "JVQQService";
+    case 4:
+        return "JVWeiboService";
+    case 5:
+        return "JVFacebookService";
+    case 6:
+        return "JVTwitterService";
+    default:
+        return kBaseServiceName;
+    }
+}
+
+void JVSocialShareService::registerService(const std::string& name, std::shared_ptr<JVSocialPlatformService> service)
+{
+    if (!name.empty() && service)
+        m_services[name] = std::move(service);
+}
+
+std::shared_ptr<JVSocialPlatformService> JVSocialShareService::serviceOfType(std::uint64_t type) const
+{
+    auto it = m_services.find(socialNameWithType(type));
+    return it == m_services.end() ? nullptr : it->second;
+}
+
+bool JVSocialShareService::avaliableForType(std::uint64_t type) const
+{
+    if (type == 7 || type == 8 || type == 10)
+        return true;
+    if (socialNameWithType(type) == kBaseServiceName)
+        return false;
+    auto service = serviceOfType(type);
+    return service && service->socialAvaliable();
+}
+
+std::vector<Value> JVSocialShareService::shareTargets() const
+{
+    std::vector<Value> targets = { Value::dict({ { "type", 7 }, { "icon", "mail" } }),
+        Value::dict({ { "type", 8 }, { "icon", "message" } }), Value::dict({ { "type", 10 }, { "icon", "more" } }) };
+    for (const auto& [name, service] : m_services)
+        for (const auto& entry : service->shareForViewIcon())
+            targets.push_back(entry);
+    std::vector<Value> kept;
+    for (const auto& entry : targets)
+        if (entry["type"].isInteger() && entry["type"].intValue() >= 0
+            && avaliableForType(static_cast<std::uint64_t>(entry["type"].intValue())))
+            kept.push_back(entry);
+    std::stable_sort(kept.begin(), kept.end(),
+        [](const Value& a, const Value& b) { return a["type"].intValue() < b["type"].intValue(); });
+    return kept;
+}
+
+void JVSocialShareService::registerWithType(std::uint64_t type, const std::string& appKey, const std::string& appSecret)
+{
+    if (appKey.empty() || appSecret.empty())
+        return;
+    if (auto service = serviceOfType(type); service && socialNameWithType(type) != kBaseServiceName)
+        service->registerWithAppKey(appKey, appSecret);
+}
+
+std::filesystem::path JVSocialShareService::shareFolder() const
+{
+    return m_folder.empty() ? std::filesystem::path(documentsDirectory()) / "Share" : m_folder;
+}
+
+std::string JVSocialShareService::mailtoURL(const JVSocialShareModel& model)
+{
+    std::string body = model.content();
+    if (model.mediaType() == 3)
+        body = model.imageUrl();
+    else if (!model.url().empty())
+        body += " " + model.url();
+    return "mailto:?subject=" + jv_urlEncode(model.title()) + "&body=" + jv_urlEncode(body);
+}
+
+std::shared_ptr<UIImage> JVSocialShareService::imageWithImageSimple(const std::shared_ptr<UIImage>& image, double width,
+    double height)
+{
+    if (!image)
+        return nullptr;
+    CGSize size = image->size();
+    if (width > size.width || height > size.height)
+        return image;
+    float factor = std::max(static_cast<float>(size.width / width), static_cast<float>(size.height / height));
+    CGSize fitted { std::min(size.width, size.width / factor), std::min(size.height, size.height / factor) };
+    return image->imageByResizingToSize(fitted);
+}
+
+std::shared_ptr<UIImage> JVSocialShareService::thumbImage(const std::shared_ptr<UIImage>& image)
+{
+    if (!image)
+        return nullptr;
+    auto within = [](const std::shared_ptr<UIImage>& candidate) -> std::shared_ptr<UIImage> {
+        if (!candidate)
+            return nullptr;
+        auto jpeg = candidate->jpegData(0.8);
+        if (!jpeg || jpeg->size() > kThumbBytes)
+            return nullptr;
+        return UIImage::imageWithData(*jpeg, candidate->scale());
+    };
+    if (auto small = within(image))
+        return small;
+    return within(imageWithImageSimple(image, 150, 200));
+}
+
+void JVSocialShareService::shareTo(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model,
+    std::function<void()> success, std::function<void(const NSError&)> failure)
+{
+    if (!model)
+        return finish(success, failure, shareError("nothing to share"));
+    std::string name = socialNameWithType(type);
+    if (name != kBaseServiceName) {
+        auto service = serviceOfType(type);
+        if (!service || !service->socialAvaliable())
+            return finish(success, failure, shareError(name + " is not available"));
+        service->shareModel(type, model, std::move(success), std::move(failure));
+        return;
+    }
+    if (type != 7 && type != 8 && type != 10)
+        return finish(success, failure, shareError("no service shares type " + std::to_string(type)));
+    if (model->mediaType() < 1 || model->mediaType() > 3)
+        return finish(success, failure, shareError("media type " + std::to_string(model->mediaType()) + " cannot be shared"));
+
+    // The attachment is a JPEG, so it is named and typed as one.
+    std::filesystem::path folder = shareFolder();
+    if (!NSFileManager::defaultManager()->createDirectoryAtPath(folder.string(), true))
+        return finish(success, failure, shareError("the share folder cannot be made"));
+    if (model->image()) {
+        auto jpeg = model->image()->jpegData(0.8);
+        if (!jpeg || !NSFileManager::writeAtomically((folder / "Image.jpg").string(), *jpeg))
+            return finish(success, failure, shareError("the image cannot be saved"));
+    } else if (model->mediaType() == 1) {
+        return finish(success, failure, shareError("an image share without an image"));
+    }
+
+    if (type == 7) {
+        auto app = UIApplication::sharedApplication();
+        if (!app)
+            return finish(success, failure, shareError("no application to hand the mail to"));
+        app->openURL(mailtoURL(*model), Value::dict(), [success, failure](bool opened) {
+            if (opened) {
+                if (success)
+                    success();
+            } else if (failure) {
+                failure(shareError("no mail handler took the message"));
+            }
+        });
+        return;
+    }
+    std::string text = type == 10 && model->mediaType() != 1
+        ? model->title() + " " + (model->mediaType() == 3 ? model->imageUrl() : model->url()) + " "
+        : textOf(*model);
+    Bytes bytes(text.begin(), text.end());
+    std::string file = type == 8 ? "Message.txt" : "Shared.txt";
+    if (model->mediaType() != 1 && !NSFileManager::writeAtomically((folder / file).string(), bytes))
+        return finish(success, failure, shareError("the text cannot be saved"));
+    finish(success, failure, std::nullopt);
+}

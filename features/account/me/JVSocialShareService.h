@@ -1,0 +1,89 @@
+#pragma once
+// JVSocialShareService: shares a request by type through a registration
+// table of platform services, and the built-in hand-overs a desktop has:
+//
+//   type 7  e-mail:      a "mailto:" address (subject, body) for the desktop's
+//                        mail handler; an image is saved beside it as a JPEG
+//   type 8  text:        the text (and image) saved as files under
+//   type 10 share sheet: Documents/Share, the saved file being the hand-over
+//
+//   JVSocialShareService::shared().shareTo(7, model, [] { ... }, [](const NSError& e) { ... });
+//
+// Every share ends in exactly one of its blocks, on the main queue: a type
+// no service takes, a media type the hand-over cannot carry, a handler that
+// does not open or a file that cannot be written fail with an error.
+// Platform services register a factory under their class name
+// (registerService); socialNameWithType maps share types to those names.
+// Their keys are never logged.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "modulekit/JVSocialShareModel.h"
+#include "platform/foundation/NSError.h"
+
+class UIImage;
+
+class JVSocialPlatformService {
+public:
+    virtual ~JVSocialPlatformService() = default;
+    virtual bool socialAvaliable() const = 0;
+    virtual void registerWithAppKey(const std::string& appKey, const std::string& appSecret) = 0;
+    virtual void shareModel(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model,
+        std::function<void()> success, std::function<void(const NSError&)> failure) = 0;
+    // The targets it offers the share sheet: {"type": number, "icon": image name}.
+    virtual std::vector<Value> shareForViewIcon() const { return {}; }
+};
+
+class JVSocialShareService {
+public:
+    static constexpr const char* kErrorDomain = "JVSocialErrorDomain";
+    static constexpr long kErrorCode = 1501;
+    static constexpr const char* kBaseServiceName = "JVSocialBaseService";
+
+    static JVSocialShareService& shared();
+
+    static std::string socialNameWithType(std::uint64_t type);
+
+    void registerService(const std::string& name, std::shared_ptr<JVSocialPlatformService> service);
+    std::shared_ptr<JVSocialPlatformService> serviceOfType(std::uint64_t type) const;
+    bool avaliableForType(std::uint64_t type) const;
+    // The share sheet's targets: every service's offer plus the desktop's
+    // own hand-overs (7, 8, 10), the available ones, by type.
+    std::vector<Value> shareTargets() const;
+    // Keys go to the type's service when both are non-empty.
+    void registerWithType(std::uint64_t type, const std::string& appKey, const std::string& appSecret);
+    void shareTo(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
+
+    // The folder the saved hand-overs go to (Documents/Share unless set).
+    void setShareFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
+    std::filesystem::path shareFolder() const;
+
+    // The mail address of an e-mail share: subject = title, body = content
+    // and link ("content link"), or the image address for media type 3.
+    static std::string mailtoURL(const JVSocialShareModel& model);
+    // The picture a platform takes as a thumbnail: as it is when its JPEG
+    // (quality 0.8) is at most kThumbBytes, else fitted into 150 x 200 and
+    // re-encoded; nullptr when even that is larger.
+    static constexpr std::size_t kThumbBytes = 32000;
+    static std::shared_ptr<UIImage> thumbImage(const std::shared_ptr<UIImage>& image);
+    // The image unchanged when the target is larger in either side, else
+    // shrunk by the larger ratio so it fits.
+    static std::shared_ptr<UIImage> imageWithImageSimple(const std::shared_ptr<UIImage>& image, double width,
+        double height);
+
+private:
+    JVSocialShareService();
+
+    std::map<std::string, std::shared_ptr<JVSocialPlatformService>> m_services;
+    std::filesystem::path m_folder;
+};

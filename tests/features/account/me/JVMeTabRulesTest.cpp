@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "features/account/me/JVHelpcenterService.h"
+#include "features/account/me/JVSocialShareService.h"
+#include "features/account/me/JVTimeZoneFilter.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include <cairo.h>
+
+namespace {
+
+// Random pixels do not compress, so their JPEG is large.
+std::shared_ptr<UIImage> noiseImage(int width, int height, unsigned seed)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    unsigned state = seed;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < stride; ++x) {
+            state = state * 1103515245u + 12345u;
+            data[y * stride + x] = x % 4 == 3 ? 0xFF : static_cast<unsigned char>(state >> 16);
+        }
+    cairo_surface_mark_dirty(surface);
+    auto image = std::make_shared<UIImage>(surface, 1.0);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+TEST(TimeZoneSearch, MatchesTheDisplayAnywhereWhateverTheCaseAndNeverTheId)
+{
+    std::vector<JVTimeZoneModel> zones = { { "(UTC+01:00) Berlin, Europe", "Europe/Berlin" },
+        { "(UTC-03:00) Buenos Aires, America", "America/Argentina/Buenos_Aires" },
+        { "(UTC+01:00) Zürich, Europe", "Europe/Zurich" }, { "", "Etc/Unknown" },
+        { "(UTC+08:00) Shanghai, Asia", "Asia/Shanghai" } };
+    JVTimeZoneFilter filter(zones);
+    struct Case {
+        const char* query;
+        std::vector<std::size_t> hits;
+    } cases[] = {
+        { "berlin", { 0 } },
+        { "BERLIN", { 0 } },
+        { "europe", { 0, 2 } },
+        { "aIrEs", { 1 } },
+        { "ZÜRICH", { 2 } },
+        { "utc+01", { 0, 2 } },
+        { "Asia/Shanghai", {} },
+        { "Argentina", {} },
+        { "", {} },
+        { "Mars", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(filter.matches(c.query), c.hits) << c.query;
+}
+
+TEST(ShareTypes, EachTypeGoesToItsServiceName)
+{
+    struct Case {
+        std::uint64_t type;
+        const char* name;
+        bool available;
+    } cases[] = { { 0, "JVWeChatService", false }, { 1, "JVWeChatService", false }, { 2, "JVQQService", false },
+        { 3, "JVQQService", false }, { 4, "JVWeiboService", false }, { 5, "JVFacebookService", false },
+        { 6, "JVTwitterService", false }, { 7, "JVSocialBaseService", true }, { 8, "JVSocialBaseService", true },
+        { 10, "JVSocialBaseService", true }, { 9, "JVSocialBaseService", false }, { 42, "JVSocialBaseService", false } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JVSocialShareService::socialNameWithType(c.type), c.name) << c.type;
+        EXPECT_EQ(JVSocialShareService::shared().avaliableForType(c.type), c.available) << c.type;
+    }
+}
+
+TEST(ShareTypes, ARegisteredPlatformGetsItsKeysAndShares)
+{
+    struct Platform : JVSocialPlatformService {
+        bool socialAvaliable() const override { return true; }
+        void registerWithAppKey(const std::string& key, const std::string& secret) override { keys = key + "/" + secret; }
+        void shareModel(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>&, std::function<void()> success,
+            std::function<void(const NSError&)>) override
+        {
+            shared = type;
+            success();
+        }
+        std::string keys;
+        std::uint64_t shared { 99 };
+    };
+    auto platform = std::make_shared<Platform>();
+    auto& service = JVSocialShareService::shared();
+    service.registerService("JVFacebookService", platform);
+    service.registerWithType(5, "key", "");
+    EXPECT_EQ(platform->keys, "") << "an empty secret registers nothing";
+    service.registerWithType(5, "key", "secret");
+    EXPECT_EQ(platform->keys, "key/secret");
+    EXPECT_TRUE(service.avaliableForType(5));
+    int done = 0;
+    service.shareTo(5, std::make_shared<JVSocialShareModel>(), [&] { ++done; }, [&](const NSError&) { done += 10; });
+    EXPECT_EQ(platform->shared, 5u);
+    EXPECT_EQ(done, 1);
+}
+
+class ShareHandOver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("jv-share-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        JVSocialShareService::shared().setShareFolder(folder);
+        app = UIApplication::sharedApplication();
+        ASSERT_TRUE(app);
+        app->setURLOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return handlerPresent;
+        });
+    }
+    void TearDown() override
+    {
+        app->setURLOpener(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    // The share's one answer: "" for success, else the error text.
+    std::string share(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model)
+    {
+        int calls = 0;
+        std::string outcome;
+        JVSocialShareService::shared().shareTo(type, model, [&] { ++calls; },
+            [&](const NSError& e) {
+                ++calls;
+                outcome = e.message().empty() ? "error" : e.message();
+                EXPECT_EQ(e.code(), 1501);
+            });
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        return outcome;
+    }
+
+    static std::shared_ptr<JVSocialShareModel> link()
+    {
+        auto model = std::make_shared<JVSocialShareModel>();
+        model->setTitle("Lamp & plug");
+        model->setContent("My home");
+        model->setUrl("https://example.com/a?b=1");
+        model->setMediaType(2);
+        return model;
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<UIApplication> app;
+    std::vector<std::string> opened;
+    bool handlerPresent { true };
+};
+
+TEST_F(ShareHandOver, MailGoesToTheDesktopHandlerAsAnEncodedMailtoAddress)
+{
+    EXPECT_EQ(share(7, link()), "");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "mailto:?subject=Lamp%20%26%20plug&body=My%20home%20https%3A%2F%2Fexample.com%2Fa%3Fb%3D1");
+    auto noLink = link();
+    noLink->setUrl("");
+    EXPECT_EQ(JVSocialShareService::mailtoURL(*noLink), "mailto:?subject=Lamp%20%26%20plug&body=My%20home");
+
+    handlerPresent = false;
+    EXPECT_NE(share(7, link()), "") << "no mail handler is an error";
+}
+
+TEST_F(ShareHandOver, TextAndSheetSaveTheirHandOverAndOtherTypesFail)
+{
+    auto textOnly = link();
+    textOnly->setContent("");
+    EXPECT_EQ(share(8, textOnly), "");
+    auto message = NSFileManager::defaultManager()->contentsAtPath((folder / "Message.txt").string());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(std::string(message->begin(), message->end()), "Lamp & plug https://example.com/a?b=1") << "title when no content";
+
+    EXPECT_EQ(share(10, link()), "");
+    auto sheet = NSFileManager::defaultManager()->contentsAtPath((folder / "Shared.txt").string());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(std::string(sheet->begin(), sheet->end()), "Lamp & plug https://example.com/a?b=1 ");
+
+    auto picture = link();
+    picture->setMediaType(1);
+    EXPECT_NE(share(10, picture), "") << "an image share without an image";
+    picture->setImage(UIImage::imageWithColor(UIColor::colorWithRed(1, 0, 0, 1), { 20, 10 }));
+    EXPECT_EQ(share(10, picture), "");
+    auto jpeg = NSFileManager::defaultManager()->contentsAtPath((folder / "Image.jpg").string());
+    ASSERT_TRUE(jpeg);
+    ASSERT_GE(jpeg->size(), 3u);
+    EXPECT_EQ((*jpeg)[0], 0xFF);
+    EXPECT_EQ((*jpeg)[1], 0xD8) << "the attachment is the JPEG its name says";
+
+    EXPECT_NE(share(9, link()), "");
+    auto odd = link();
+    odd->setMediaType(4);
+    EXPECT_NE(share(7, odd), "");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST(ShareThumbnail, FitsInto150By200AndStaysUnder32000Bytes)
+{
+    auto red = UIColor::colorWithRed(1, 0, 0, 1);
+    struct Case {
+        CGSize size;
+        CGSize fitted;
+    } cases[] = { { { 100, 100 }, { 100, 100 } }, { { 600, 400 }, { 150, 100 } }, { { 300, 800 }, { 75, 200 } },
+        { { 160, 100 }, { 160, 100 } } };
+    for (const auto& c : cases) {
+        auto image = UIImage::imageWithColor(red, c.size);
+        auto scaled = JVSocialShareService::imageWithImageSimple(image, 150, 200);
+        EXPECT_DOUBLE_EQ(scaled->size().width, c.fitted.width) << c.size.width;
+        EXPECT_DOUBLE_EQ(scaled->size().height, c.fitted.height) << c.size.width;
+    }
+
+    // Noise does not compress: a large noisy picture must be shrunk to pass.
+    auto noisy = noiseImage(1200, 1600, 7);
+    ASSERT_GT(noisy->jpegData(0.8)->size(), JVSocialShareService::kThumbBytes);
+    auto thumb = JVSocialShareService::thumbImage(noisy);
+    ASSERT_TRUE(thumb);
+    EXPECT_LE(thumb->size().width, 150);
+    EXPECT_LE(thumb->size().height, 200);
+    EXPECT_LE(thumb->jpegData(0.8)->size(), JVSocialShareService::kThumbBytes + 2000);
+    auto small = JVSocialShareService::thumbImage(UIImage::imageWithColor(red, { 40, 40 }));
+    ASSERT_TRUE(small);
+    EXPECT_DOUBLE_EQ(small->size().width, 40) << "a small picture is kept as it is";
+}
+
+TEST(HelpCenter, OutsideRoutesPickOnlyKnownPagesAndTheAddressIsEncoded)
+{
+    struct Case {
+        Value params;
+        bool looked;
+    } cases[] = {
+        { Value::dict({ { "bizCode", "help_center" }, { "key", "main_page" }, { "jv_routeOrigin", "external" } }), true },
+        { Value::dict({ { "bizCode", "faq" }, { "key", "logoff" }, { "jv_routeOrigin", "external" } }), false },
+        { Value::dict({ { "jv_routeOrigin", "external" } }), false },
+        { Value::dict({ { "bizCode", "faq" }, { "key", "logoff" }, { "jv_routeOrigin", "app" } }), true },
+        { Value::dict(), true },
+    };
+    for (const auto& c : cases) {
+        JVHelpcenterService service;
+        std::string asked;
+        service.setLookup([&](const std::string& biz, const std::string& key, auto, auto) { asked = biz + "/" + key; });
+        EXPECT_EQ(service.gotoHelpCenterVC(c.params), c.looked) << c.params.toJSON();
+        EXPECT_EQ(!asked.empty(), c.looked) << c.params.toJSON();
+    }
+    JVHelpcenterService plain;
+    std::string asked;
+    plain.setLookup([&](const std::string& biz, const std::string& key, auto, auto) { asked = biz + "/" + key; });
+    plain.gotoHelpCenterVC(Value::dict());
+    EXPECT_EQ(asked, "/feedback") << "no parameters: empty code, key feedback";
+
+    EXPECT_EQ(JVHelpcenterService::appendQuery(Value::dict({ { "bizCode", "b" }, { "key", "k" }, { "id", 5 } }),
+                  "https://help.example.com/p"),
+        "https://help.example.com/p?code=5");
+    EXPECT_EQ(JVHelpcenterService::appendQuery(Value::dict({ { "q", "a&b=c d" } }), "https://h.example.com/p?x=1"),
+        "https://h.example.com/p?x=1&q=a%26b%3Dc%20d");
+    EXPECT_EQ(JVHelpcenterService::browserRoute("https://h.example.com/p?x=1&y=2"),
+        "browser?url=https%3A%2F%2Fh.example.com%2Fp%3Fx%3D1%26y%3D2");
+}
+
+} // namespace

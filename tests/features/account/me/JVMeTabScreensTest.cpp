@@ -1,0 +1,429 @@
+// The "me" tab and the account pages in a window, driven through hit
+// testing against the local cloud, with reference screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "features/account/me/JVAccountInfoRows.h"
+#include "features/account/me/JVAccountInfoViewController.h"
+#include "features/account/me/JVAccountSecurityRows.h"
+#include "features/account/me/JVAccountSecurityViewController.h"
+#include "features/account/me/JVAccountTimeZoneService.h"
+#include "features/account/me/JVDefaultUserCenterViewController.h"
+#include "features/account/me/JVGestureLockGate.h"
+#include "features/account/me/JVGesturePasswdService.h"
+#include "features/account/me/JVIdentificationModuleImpl.h"
+#include "features/account/me/JVGesturePasswordViewController.h"
+#include "features/account/me/JVSmartUserCenterBiz.h"
+#include "features/account/me/JVShareAlertController.h"
+#include "features/account/me/JVSmartUserCenterDefaultUISkinImpl.h"
+#include "features/account/me/JVSocialModuleImpl.h"
+#include "features/account/me/JVSocialShareService.h"
+#include "features/account/me/JVTimeZoneSearchViewController.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSBundle.h"
+#include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudStore.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/table/JVTableView.h"
+
+namespace {
+
+const char* const kReferences = "tests/features/account/me/reference";
+
+class MeTabScreens : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        ApiCloudFixture::SetUp();
+        JVSLKVOperator::createKVInstance();
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        // The app's texts, without its module list (no module framework here).
+        bundle = std::filesystem::temp_directory_path() / ("jv-me-bundle-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(bundle / "en.lproj");
+        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
+            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/countryList.en.json", bundle / "countryList.en.json",
+            std::filesystem::copy_options::overwrite_existing);
+        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+
+        CloudAccount account;
+        account.uid = "uid-ann";
+        account.email = "ann@example.com";
+        account.countryCode = "49";
+        account.nickname = "Ann";
+        account.regionCode = "EU";
+        account.timezoneId = "Europe/Berlin";
+        auto created = cloud->createAccount(account, "Pw-ann-123");
+        ASSERT_TRUE(created);
+        auto session = cloud->openSession(created->uid, kAppKey);
+        ASSERT_TRUE(session);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(*created, *session), 6);
+        JarvoSmartUser::sharedInstance()->setUserService(nullptr);
+        JVSmartUserCenterBiz::sharedInstance()->reset();
+        JVAccountTimeZoneService::sharedInstance()->reset();
+    }
+
+    void TearDown() override
+    {
+        // Alerts live in windows of their own; none may cover the next test.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+        UIImage::setResourcePaths({});
+        ProcessInfo::processInfo()->setBundleDirectory({});
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+        std::filesystem::remove_all(bundle);
+        JVSmartUserCenterBiz::sharedInstance()->reset();
+        ApiCloudFixture::TearDown();
+    }
+
+    void settle(double seconds = 1)
+    {
+        clock->advance(seconds);
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+
+    // Waits for the cloud's answers (real sockets) without moving the clock.
+    bool until(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil(done, 20.0);
+        settle(0.5);
+        return ok;
+    }
+
+    std::shared_ptr<UINavigationController> showMeTab()
+    {
+        module = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>();
+        auto items = module->registModuleTabItems();
+        EXPECT_TRUE(items && items->size() == 1);
+        auto nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
+        window->setRootViewController(nav);
+        settle();
+        return nav;
+    }
+
+    std::shared_ptr<JVAccountInfoViewController> openAccountInfo()
+    {
+        showMeTab();
+        module->handleRouteWithScheme(std::nullopt, "user", "", Value::dict());
+        settle();
+        auto page = std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController());
+        EXPECT_TRUE(page);
+        if (page)
+            EXPECT_TRUE(until([&] { return page->isLoaded(); }));
+        return page;
+    }
+
+    std::string textOf(const char* identifier)
+    {
+        auto cell = UITestDriver::findViewWithAccessibilityIdentifier(identifier);
+        auto row = std::dynamic_pointer_cast<JVAccountInfoViewCell>(cell);
+        return row ? row->rightLabel()->text() : "";
+    }
+
+    UIImagePtr snapshot() { return ViewRenderer::snapshot(*window, 2); }
+
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVSmartUserCenterDefaultUISkinImpl> module;
+    std::filesystem::path bundle;
+};
+
+TEST_F(MeTabScreens, TheMeTabShowsTheAccountsProfileAndItsEntries)
+{
+    showMeTab();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Ann"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("ann@example.com"));
+    for (const char* id : { "me_portrait", "me_family", "me_info", "me_help", "me_set" })
+        EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier(id)) << id;
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("me_more")) << "no more services";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab"));
+}
+
+TEST_F(MeTabScreens, TheInformationPageShowsAndChangesTheProfile)
+{
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(textOf("center_nickname"), "Ann");
+    EXPECT_EQ(textOf("center_temp"), "\xC2\xB0" "C");
+    EXPECT_EQ(textOf("center_timezone"), "(UTC+01:00) Berlin, Europe");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_info"));
+
+    // The unit sheet comes from the cloud's list; choosing °F saves it.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("center_temp"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("temerature_F") != nullptr; }));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("temerature_F"));
+    ASSERT_TRUE(until([&] { return textOf("center_temp") == "\xC2\xB0" "F"; }));
+    EXPECT_EQ(cloud->store().account("uid-ann")->tempUnit, 2);
+
+    page->updateNickname("Mira");
+    // The page reports success half a second after the cloud's answer.
+    ASSERT_TRUE(until([&] {
+        clock->advance(0.1);
+        window->layoutIfNeeded();
+        return textOf("center_nickname") == "Mira";
+    }));
+    EXPECT_EQ(cloud->store().account("uid-ann")->nickname, "Mira");
+}
+
+TEST_F(MeTabScreens, TheTimeZonePageSearchesAndSavesTheChoice)
+{
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    page->openTimeZones();
+    settle();
+    auto zones = std::dynamic_pointer_cast<JVTimeZoneSearchViewController>(JV_TopViewController());
+    ASSERT_TRUE(zones);
+    EXPECT_EQ(zones->shownZones().size(), JVAccountTimeZoneService::sharedInstance()->timeZoneList()->size());
+    // Keystroke by keystroke, as the search bar reports them.
+    for (std::string typed : { "t", "to", "tok", "toky", "TOKYO" }) {
+        zones->searchBar()->setText(typed);
+        zones->searchBar_textDidChange(*zones->searchBar(), typed);
+    }
+    settle();
+    auto shown = zones->shownZones();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].timezoneId, "Asia/Tokyo");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "time_zones"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timezone_list"));
+    ASSERT_TRUE(until([&] { return cloud->store().account("uid-ann")->timezoneId == "Asia/Tokyo"; }));
+    // The page closes (an animation on the clock) and the row shows the new zone.
+    ASSERT_TRUE(until([&] {
+        clock->advance(0.1);
+        window->layoutIfNeeded();
+        return std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController()) != nullptr
+            && textOf("center_timezone") == "(UTC+09:00) Tokyo, Asia";
+    }));
+}
+
+TEST_F(MeTabScreens, AHeadPortraitPickedFromTheLibraryIsUploadedAsPngAndShown)
+{
+    auto page = openAccountInfo();
+    ASSERT_TRUE(page);
+    PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::Authorized);
+    auto pictures = PHPhotoLibrary::picturesDirectory();
+    std::filesystem::create_directories(pictures);
+    for (const char* name : { "portrait.png", "portrait.jpg" }) {
+        std::filesystem::remove_all(pictures);
+        std::filesystem::create_directories(pictures);
+        std::filesystem::copy_file(testsupport::sourceDir() / "tests/features/account/me/fixtures" / name, pictures / name);
+        std::string before = cloud->store().account("uid-ann")->headPic;
+
+        auto cell = std::dynamic_pointer_cast<JVAccountInfoHeadViewCell>(
+            UITestDriver::findViewWithAccessibilityIdentifier("center_portrait"));
+        ASSERT_TRUE(cell) << name;
+        cell->showAlbum();
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(name)) << name;
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("crop_done")) << name;
+        ASSERT_TRUE(until([&] {
+            std::string now = cloud->store().account("uid-ann")->headPic;
+            return now != before && JarvoSmartUser::sharedInstance()->headIconUrl() == now;
+        })) << name;
+
+        // The cloud holds a PNG that decodes to the cropped square.
+        std::string url = cloud->store().account("uid-ann")->headPic;
+        std::string key = url.substr(url.find("/storage/") + 9);
+        auto stored = cloud->storedObject(key);
+        ASSERT_TRUE(stored) << name;
+        ASSERT_GT(stored->size(), 8u);
+        EXPECT_EQ((*stored)[0], 0x89);
+        EXPECT_EQ((*stored)[1], 'P') << name << " travels as PNG";
+        auto decoded = UIImage::imageWithData(*stored);
+        ASSERT_TRUE(decoded) << name;
+        EXPECT_EQ(decoded->pixelWidth(), decoded->pixelHeight()) << "cropped square";
+        EXPECT_EQ(JarvoSmartUser::sharedInstance()->headIconUrl(), url) << "the profile was read again";
+        ASSERT_TRUE(cell->iconView()->image());
+        EXPECT_EQ(cell->iconView()->image()->pixelWidth(), decoded->pixelWidth()) << "the new picture is shown";
+    }
+}
+
+TEST_F(MeTabScreens, TheSecurityPageListsTheAccountsWays)
+{
+    showMeTab();
+    module->handleRouteWithScheme(std::nullopt, "account_and_safety", "", Value::dict());
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("center_changepw") != nullptr; }));
+    EXPECT_EQ(textOf("center_email"), "ann@example.com");
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("center_blockup"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "account_security"));
+}
+
+TEST(AccountSecurityRows, EachKindOfUserSeesItsRows)
+{
+    using Facts = JVAccountSecurityRows::Facts;
+    struct Case {
+        const char* name;
+        Facts facts;
+        std::vector<std::string> keys;
+    } cases[] = {
+        { "e-mail only, country without mobile sign-up", { "", "a@x.test", "49", 0, "", { "86" }, false, false, "" },
+            { "thirdAccount", "region", "password", "close" } },
+        { "e-mail only, mobile country", { "", "a@x.test", "86", 0, "", { "86" }, false, false, "" },
+            { "account", "thirdAccount", "region", "password", "close" } },
+        { "neither phone nor e-mail", { "", "", "49", 0, "", { "86" }, false, false, "" },
+            { "account", "region", "password", "close" } },
+        { "phone and Apple sign-up", { "15112345678", "a@x.test", "49", 8, "Apple Ann", {}, false, false, "" },
+            { "account", "thirdAccount", "thirdAccount", "region", "password", "close" } },
+        { "registered by source 4", { "15112345678", "", "49", 4, "x", {}, false, false, "" },
+            { "account", "region", "password", "close" } },
+        { "lock offered, pattern set", { "15112345678", "", "49", 0, "", {}, true, true, "" },
+            { "account", "region", "password", "gestureSwitch", "gestureChange", "close" } },
+        { "lock offered, no pattern", { "15112345678", "", "49", 0, "", {}, true, false, "" },
+            { "account", "region", "password", "gestureSetting", "close" } },
+        { "lock not offered, pattern stored", { "15112345678", "", "49", 0, "", {}, false, true, "" },
+            { "account", "region", "password", "close" } },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> keys;
+        for (const auto& row : JVAccountSecurityRows::rowsFor(c.facts))
+            keys.push_back(row.key);
+        EXPECT_EQ(keys, c.keys) << c.name;
+    }
+    auto apple = JVAccountSecurityRows::rowsFor(cases[3].facts);
+    EXPECT_EQ(apple[1].data["rightTitle"].stringValue(), "a@x.test") << "e-mail first";
+    EXPECT_EQ(apple[2].data["title"].stringValue(), jv_localized("jv_login_apple_id"));
+    EXPECT_EQ(apple[2].data["rightTitle"].stringValue(), "Apple Ann");
+}
+
+TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
+{
+    auto nav = showMeTab();
+    auto screen = std::make_shared<JVGesturePasswordViewController>(JVGesturePasswordViewController::Mode::Create);
+    nav->pushViewController(screen, false);
+    settle();
+    auto draw = [&](std::vector<std::size_t> nodes) {
+        auto grid = screen->lockView();
+        auto at = [&](std::size_t i) { return grid->convertPoint_toView(grid->nodeCenter(i), nullptr); };
+        auto touch = UITestDriver::touchDown(at(nodes[0]));
+        ASSERT_TRUE(touch);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            UITestDriver::touchMove(*touch, at(nodes[i]));
+        UITestDriver::touchUp(*touch);
+        settle(0.1);
+    };
+    draw({ 0, 1, 2 });
+    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_gesture_too_short"));
+    settle(1.1);
+    draw({ 0, 3, 6, 7 });
+    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_creat_gesture_again"));
+    draw({ 0, 3, 6, 7 });
+    settle(3);
+    EXPECT_TRUE(JVGesturePasswdService::hasGesturePasswd());
+    EXPECT_TRUE(JVGesturePasswdService::enableGesturePasswd());
+    EXPECT_EQ(JVGesturePasswdService::verifyGesturePasswd("0,3,6,7"), JVGesturePasswdService::Verdict::Right);
+
+    auto unlock = std::make_shared<JVGesturePasswordViewController>(JVGesturePasswordViewController::Mode::Unlock);
+    window->setRootViewController(unlock);
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "lock_screen"));
+}
+
+TEST_F(MeTabScreens, TheShareSheetOffersTheDesktopsHandOversAndClosesAfterASuccess)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("jv-share-sheet-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    JVSocialShareService::shared().setShareFolder(folder);
+    auto model = std::make_shared<JVSocialShareModel>();
+    model->setTitle("Lamp");
+    model->setContent("My lamp");
+    model->setUrl("https://example.com/lamp");
+    model->setMediaType(2);
+
+    auto nav = showMeTab();
+    auto social = std::make_shared<JVSocialModuleProtocolImpl>();
+    auto sheet = std::dynamic_pointer_cast<JVShareAlertController>(social->shareViewControllerWith(model));
+    ASSERT_TRUE(sheet);
+    std::vector<std::int64_t> types;
+    for (const auto& entry : sheet->dataSource())
+        types.push_back(entry["type"].intValue());
+    EXPECT_EQ(types, (std::vector<std::int64_t> { 7, 8, 10 }));
+    nav->presentViewController(sheet, false);
+    settle();
+    EXPECT_NEAR(sheet->contentView()->frame().origin.y, 812 - JVShareAlertController::kPanelHeight, 0.5) << "risen";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "share_sheet"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_type_8"));
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(folder / "Message.txt"));
+    EXPECT_FALSE(nav->presentedViewController()) << "a success closes the sheet";
+
+    // The background closes it without sharing.
+    auto again = social->shareViewControllerWith(model);
+    nav->presentViewController(again, false);
+    settle();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 200 }));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(MeTabScreens, ALockedLaunchHoldsRoutesUntilTheRightPatternIsDrawn)
+{
+    auto gate = JVGestureLockGate::sharedInstance();
+    gate->reset();
+    ASSERT_TRUE(JVGesturePasswdService::setGesturePasswd("2,4,6,8"));
+    JVGesturePasswdService::gesturePasswdIsEnable(true);
+    auto lock = std::make_shared<JVIdentificationProtocolImpl>();
+    ASSERT_TRUE(lock->enableGesture());
+    auto screen = std::dynamic_pointer_cast<JVGesturePasswordViewController>(lock->gestureViewController());
+    ASSERT_TRUE(screen);
+    window->setRootViewController(screen);
+    settle();
+    EXPECT_FALSE(lock->isScreenUnlock()) << "the launch root is a lock too";
+    int routes = 0;
+    lock->unlockTask([&] { ++routes; });
+
+    auto draw = [&](std::vector<std::size_t> nodes) {
+        auto grid = screen->lockView();
+        auto at = [&](std::size_t i) { return grid->convertPoint_toView(grid->nodeCenter(i), nullptr); };
+        auto touch = UITestDriver::touchDown(at(nodes[0]));
+        ASSERT_TRUE(touch);
+        for (std::size_t i = 1; i < nodes.size(); ++i)
+            UITestDriver::touchMove(*touch, at(nodes[i]));
+        UITestDriver::touchUp(*touch);
+        settle(1.1);
+    };
+    draw({ 0, 1, 2, 5 });
+    EXPECT_EQ(screen->textLabel()->text(), jv_localized("jv_gesture_not_matching"));
+    EXPECT_FALSE(lock->isScreenUnlock());
+    EXPECT_EQ(routes, 0);
+    draw({ 2, 4, 6, 8 });
+    EXPECT_TRUE(lock->isScreenUnlock());
+    EXPECT_EQ(routes, 1) << "the held route runs once, after the unlock";
+    gate->reset();
+}
+
+} // namespace
