@@ -55,7 +55,8 @@ JVForeignRegisterViewController::Layout JVForeignRegisterViewController::layoutF
 void JVForeignRegisterViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
-    setJv_topBarAlpha(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
+    setJv_topBarBackgroundAlpha(*this, 0);
     setJv_topBarBlurAlpha(*this, 0);
     view()->setBackgroundColor(UIColor::whiteColor());
 

@@ -30,10 +30,18 @@ void JVLoginBaseController::viewDidLoad()
     makeTitleLabelConstraint();
 }
 
+void JVLoginBaseController::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    if (m_disabelView)
+        m_disabelView->removeFromSuperview();
+}
+
 void JVLoginBaseController::layoutTopBarView()
 {
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithTitle(std::string()));
-    setJv_topBarAlpha(*this, 0);
+    setJv_topBarSeparatorAlpha(*this, 0);
+    setJv_topBarBackgroundAlpha(*this, 0);
     setJv_topBarBlurAlpha(*this, 0);
 }
 
@@ -67,6 +75,7 @@ std::shared_ptr<UIView> JVLoginBaseController::disabelView()
 {
     if (!m_disabelView)
         m_disabelView = std::make_shared<UIView>(CGRect::make(0, 0, JV_ScreenWidth(), JV_ScreenHeight()));
+        m_disabelView->setAccessibilityIdentifier(kCoverIdentifier);
     return m_disabelView;
 }
 

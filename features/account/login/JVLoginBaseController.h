@@ -24,9 +24,13 @@ class UILabel;
 class JVLoginBaseController : public JXBaseViewController {
     JV_CLASS(JVLoginBaseController, JXBaseViewController)
 public:
+    static constexpr const char* kCoverIdentifier = "login_blocking_cover";
+
     ~JVLoginBaseController() override;
 
     void viewDidLoad() override;
+    // A screen that leaves the window takes its cover with it.
+    void viewDidDisappear(bool animated) override;
     virtual void layoutTopBarView();
     virtual void initTitleLabel();
     virtual void makeTitleLabelConstraint();

@@ -1,5 +1,6 @@
 #include "tests/features/account/login/LoginFlowFixture.h"
 
+#include "features/account/login/JVLoginBaseController.h"
 #include "features/account/login/JVLoginModuleAppleAuthorizationController.h"
 #include "features/account/login/JVLoginModuleDefaultUISkinImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -196,7 +197,7 @@ void LoginFlowFixture::signInDirectly()
 bool LoginFlowFixture::coverShown() const
 {
     for (const auto& view : window->subviews())
-        if (view->className() == "UIView" && view->frame().width() == JV_ScreenWidth())
+        if (view->accessibilityIdentifier() == JVLoginBaseController::kCoverIdentifier)
             return true;
     return false;
 }
