@@ -16,7 +16,9 @@
 #include "features/account/login/JVGuideViewController.h"
 #include "features/account/login/JVLoginButton.h"
 #include "features/account/login/JVLoginModuleAppleAuthorizationController.h"
+#include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginModuleDefaultUISkinImpl.h"
+#include "features/account/login/JVLoginNotifications.h"
 #include "features/account/login/JVLoginSelectRegionViewController.h"
 #include "features/account/login/JVLoginTextView.h"
 #include "features/account/login/JVLoginViewController.h"
@@ -407,4 +409,40 @@ TEST_F(LoginScreens, ReferencePicturesSignedIn)
     ASSERT_TRUE(waitFor([&] { return qr->loginButton()->isEnabled(); }));
     settle(2);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "qr_confirmation"));
+}
+
+TEST_F(LoginScreens, CompletionsAnnounceInOrderOnlyWhileSignedIn)
+{
+    std::vector<std::string> heard;
+    auto owner = std::make_shared<int>(0);
+    for (const char* name : { JVUserDidRegisterSuccessNotification, JVUserDidLoginSuccessNotification, JVUserDidLogOutNotification })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&heard, name](const NSNotification&) { heard.push_back(name); });
+    JVLoginModuleBiz::registerCompleted();
+    EXPECT_TRUE(heard.empty()) << "signed out: nothing to announce";
+    signInDirectly();
+    heard.clear();
+    JVLoginModuleBiz::registerCompleted();
+    EXPECT_EQ(heard, (std::vector<std::string> { JVUserDidRegisterSuccessNotification, JVUserDidLoginSuccessNotification }));
+    heard.clear();
+    JVLoginModuleBiz::signOutCompleted();
+    EXPECT_TRUE(heard.empty()) << "still signed in: only logged";
+    EXPECT_TRUE(isHome());
+}
+
+TEST_F(LoginScreens, TheRegionNameIsAnsweredExactlyOnce)
+{
+    auto service = JVModule::serviceOfProtocol<JVLoginProtocol>();
+    ASSERT_TRUE(service);
+    int answers = 0;
+    std::string name = "unset";
+    service->localizedRegionOfCurrentUser([&](const std::string& n) { ++answers; name = n; }, [&](const NSError&) { ++answers; });
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(name, "") << "signed out";
+    signInDirectly();
+    answers = 0;
+    service->localizedRegionOfCurrentUser([&](const std::string& n) { ++answers; name = n; }, [&](const NSError&) { ++answers; });
+    ASSERT_TRUE(waitFor([&] { return answers > 0; }));
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(name.empty());
 }
