@@ -44,6 +44,8 @@ protected:
     void enterSentCode(const std::string& name)
     {
         ASSERT_TRUE(waitFor([&] { return topAs<JVAuthCodeViewController>() != nullptr; }));
+        // The change-password road sends its code while the screen opens.
+        ASSERT_TRUE(waitFor([&] { return cloud->verificationCodes().lastSentTo(name).has_value(); }));
         settle();
         auto code = topAs<JVAuthCodeViewController>()->authCodeView();
         ASSERT_TRUE(code->codeTextField()->becomeFirstResponder());
@@ -241,6 +243,7 @@ TEST_F(LoginFlow, TheRegionListComesFromTheCloudAndASwitchOpensASessionThere)
 TEST_F(LoginFlow, AQRTokenOfAWaitingClientIsConfirmedOnce)
 {
     signInDirectly();
+    LogCapture logs;
     std::string token = cloud->qrLogins().issue("Kalvor Pad", cloud->now());
     ASSERT_TRUE(openRoute("qrLogin", Value::dict({ { "token", token } })));
     auto screen = topAs<JVQRLoginViewController>();
@@ -250,6 +253,9 @@ TEST_F(LoginFlow, AQRTokenOfAWaitingClientIsConfirmedOnce)
     ASSERT_TRUE(tap("qrlogin_confirm"));
     ASSERT_TRUE(waitFor([&] { return isHome(); })) << "the screen closes";
     EXPECT_EQ(cloud->qrLogins().collect(token, cloud->now()), account.uid);
+    ASSERT_FALSE(logs.lines().empty());
+    for (const auto& line : logs.lines())
+        EXPECT_EQ(line.find(token), std::string::npos) << "the token never reaches the log";
 
     // The same token again: the lookup fails and nothing can be confirmed.
     ASSERT_TRUE(openRoute("qrLogin", Value::dict({ { "token", token } })));
