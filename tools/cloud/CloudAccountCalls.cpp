@@ -196,7 +196,7 @@ std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& c
     cloud.registerApi("jarvo.m.user.username.register", CloudApiEntry { { "3.0" }, false, [calls](CloudCallContext& call) {
         std::string name = call.params["username"].stringValue();
         auto check = call.cloud.verificationCodes().check(call.params["countryCode"].stringValue(), name,
-            call.params["authCode"].stringValue(), call.now);
+            call.params["authCode"].stringValue(), call.now, CloudVerificationCodes::kRegister);
         if (auto failure = codeFailure(check, name))
             return *failure;
         return passwordRegistration(calls, call, name, [&](CloudAccount& a) {
@@ -215,7 +215,7 @@ std::shared_ptr<CloudAccountCalls> CloudAccountCalls::registerInto(LocalCloud& c
             return loginFailed();
         if (!call.cloud.store().setPassword(uid, *md5))
             return CloudReply::error("SYSTEM_ERROR", "the password could not be kept");
-        endSessionsOf(call.cloud, uid);
+        endSessionsOf(call.cloud, uid, "modifyPwd");
         return CloudReply::ok(true);
     } });
 

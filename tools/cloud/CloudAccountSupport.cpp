@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudAccountSupport.h"
 
+#include <algorithm>
+
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -10,6 +12,8 @@ CloudReply openSession(CloudCallContext& call, const CloudAccount& account)
     auto session = call.cloud.store().createSession(account.uid, call.app.appKey, call.now);
     if (!session)
         return CloudReply::error("SYSTEM_ERROR", "no session could be made");
+    if (call.cloud.singleDeviceLogin())
+        call.cloud.endSessionsOfAccount(account.uid, "denyLoginWithMultipleDevice", session->sid);
     return CloudReply::ok(call.cloud.loginResult(account, *session));
 }
 
@@ -22,11 +26,23 @@ std::string regionForCountry(const std::string& countryCode)
     return "EU";
 }
 
-void endSessionsOf(LocalCloud& cloud, const std::string& uid)
+void endSessionsOf(LocalCloud& cloud, const std::string& uid, const std::string& reason)
 {
-    for (const auto& session : cloud.store().liveSessions())
-        if (session.uid == uid)
-            (void)cloud.store().revokeSession(session.sid);
+    cloud.endSessionsOfAccount(uid, reason);
+}
+
+bool isMobileName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isEmailName(const std::string& name)
+{
+    auto at = name.find('@');
+    if (at == std::string::npos || at == 0 || name.find('@', at + 1) != std::string::npos)
+        return false;
+    auto dot = name.find('.', at + 2);
+    return dot != std::string::npos && dot + 1 < name.size();
 }
 
 std::optional<CloudReply> codeFailure(CloudVerificationCodes::Check check, const std::string& name)

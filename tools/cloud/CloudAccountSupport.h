@@ -23,14 +23,22 @@ inline constexpr const char* kCodeExpired = "USER_CODE_EXPIRED";
 inline constexpr const char* kNotExists = "NOT_EXISTS";
 inline constexpr const char* kIsExists = "IS_EXISTS";
 inline constexpr const char* kParamError = "PARAM_ERROR";
+inline constexpr const char* kMobileIllegal = "USER_MOBILE_ILLEGAL";
+inline constexpr const char* kEmailIllegal = "USER_EMAIL_ILLEGAL";
+inline constexpr const char* kCodeTooOften = "USER_CODE_FREQUENTLY";
 
 // A new session for the account; the login result (session record) or
 // SYSTEM_ERROR.
 CloudReply openSession(CloudCallContext& call, const CloudAccount& account);
 // "86" -> "AY", "1" -> "AZ", every other country "EU".
 std::string regionForCountry(const std::string& countryCode);
-// Ends every live session of the account (password change, cancellation).
-void endSessionsOf(LocalCloud& cloud, const std::string& uid);
+// Ends every live session of the account (password change "modifyPwd",
+// cancellation "applyLogout"); their later calls say why.
+void endSessionsOf(LocalCloud& cloud, const std::string& uid, const std::string& reason);
+// The name rules of the code calls: a mobile number is digits only; an
+// e-mail address has one "@" with text before it and a "." after it.
+bool isMobileName(const std::string& name);
+bool isEmailName(const std::string& name);
 // The answer to a code check that did not pass; nullopt when it passed.
 std::optional<CloudReply> codeFailure(CloudVerificationCodes::Check check, const std::string& name);
 // A new account with this password digest, or IS_EXISTS when the name is

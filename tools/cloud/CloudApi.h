@@ -49,6 +49,8 @@ struct CloudReply {
     // Replaces the envelope's "timestamp" (nil leaves it out); without it
     // TIME_VALIDATE_FAILED carries the cloud's time.
     std::optional<Value> timestamp;
+    // More entries of a failure's envelope (e.g. "from", why a session ended).
+    Value extra;
 
     static CloudReply ok(Value result = Value()) { return CloudReply { true, std::move(result), {}, {}, {} }; }
     static CloudReply error(std::string code, std::string message)

@@ -186,8 +186,11 @@ CloudReply CloudApiGateway::check(Call& call)
             sessionError = CloudReply::error("USER_SESSION_INVALID", "the session is not valid");
         } else {
             call.ecode = session->ecode;
-            if (session->revoked)
+            if (session->revoked) {
                 sessionError = CloudReply::error("USER_SESSION_LOSS", "the session has ended");
+                if (auto reason = m_cloud.sessionEndReason(session->sid))
+                    sessionError->extra = Value::dict({ { "from", *reason } });
+            }
             else
                 call.session = session;
         }
@@ -337,6 +340,9 @@ Value CloudApiGateway::envelope(const CloudReply& reply, double now) const
     }
     out.set("errorCode", reply.errorCode);
     out.set("errorMsg", reply.errorMessage);
+    if (reply.extra.isDictionary())
+        for (const auto& [key, value] : reply.extra.dictionaryValue())
+            out.set(key, value);
     if (reply.timestamp)
         out.set("timestamp", *reply.timestamp);
     else if (reply.errorCode == "TIME_VALIDATE_FAILED")

@@ -109,7 +109,7 @@ void CloudProfileCalls::registerInto(LocalCloud& cloud)
 
     cloud.registerApi("jarvo.m.user.apply.logout", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         std::string uid = call.session->uid;
-        endSessionsOf(call.cloud, uid);
+        endSessionsOf(call.cloud, uid, "applyLogout");
         if (!call.cloud.store().closeAccount(uid))
             return CloudReply::error("SYSTEM_ERROR", "the account could not be closed");
         return CloudReply::ok(true);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <cctype>
 #include <csignal>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
+#include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
@@ -98,6 +100,9 @@ struct LocalCloud::Impl {
     CloudReceivedLog log;
     CloudObjectStorage storage;
     CloudVerificationCodes codes;
+    CloudQRLogins qrLogins;
+    std::map<std::string, std::string> endReasons;
+    std::atomic<bool> singleDevice { false };
     std::shared_ptr<CloudSocialCalls> social;
     std::shared_ptr<CloudTimerCalls> timers;
     std::shared_ptr<CloudMessageCalls> messages;
@@ -315,6 +320,7 @@ Status LocalCloud::start()
     CloudTimeCalls::registerInto(*this);
     auto accountCalls = CloudAccountCalls::registerInto(*this);
     CloudCodeCalls::registerInto(*this);
+    CloudQRLoginCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);
     CloudPushCalls::registerInto(*this);
     CloudSpeechCalls::registerInto(*this);
@@ -461,6 +467,33 @@ Status LocalCloud::endSession(const std::string& sid)
 {
     return store().revokeSession(sid);
 }
+
+void LocalCloud::endSessionsOfAccount(const std::string& uid, const std::string& reason, const std::string& keepSid)
+{
+    for (const auto& session : store().liveSessions()) {
+        if (session.uid != uid || session.sid == keepSid)
+            continue;
+        if (!store().revokeSession(session.sid))
+            continue;
+        std::lock_guard guard(m_impl->lock);
+        m_impl->endReasons[session.sid] = reason;
+    }
+}
+
+std::optional<std::string> LocalCloud::sessionEndReason(const std::string& sid) const
+{
+    std::lock_guard guard(m_impl->lock);
+    auto it = m_impl->endReasons.find(sid);
+    if (it == m_impl->endReasons.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void LocalCloud::setSingleDeviceLogin(bool on) { m_impl->singleDevice = on; }
+
+bool LocalCloud::singleDeviceLogin() const { return m_impl->singleDevice; }
+
+CloudQRLogins& LocalCloud::qrLogins() const { return m_impl->qrLogins; }
 
 Value LocalCloud::domainRecord(const std::string& regionCode) const
 {

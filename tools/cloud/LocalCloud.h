@@ -40,6 +40,7 @@
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudReceivedCall.h"
 #include "tools/cloud/CloudRecords.h"
+#include "tools/cloud/CloudQRLogins.h"
 #include "tools/cloud/CloudVerificationCodes.h"
 
 class CloudSocialCalls;
@@ -118,6 +119,17 @@ public:
     Result<CloudSession> openSession(const std::string& uid, const std::string& appKey);
     // The session's later calls get USER_SESSION_LOSS.
     Status endSession(const std::string& sid);
+    // Ends every live session of the account but `keepSid`; their later
+    // calls get USER_SESSION_LOSS with "from" = `reason` ("modifyPwd",
+    // "applyLogout", "denyLoginWithMultipleDevice").
+    void endSessionsOfAccount(const std::string& uid, const std::string& reason, const std::string& keepSid = {});
+    std::optional<std::string> sessionEndReason(const std::string& sid) const;
+    // On: a new session of an account ends its other sessions
+    // ("denyLoginWithMultipleDevice"). Off at start.
+    void setSingleDeviceLogin(bool on);
+    bool singleDeviceLogin() const;
+    // Tokens of clients waiting for a QR login.
+    CloudQRLogins& qrLogins() const;
     // The endpoint record a login reply carries ("domain").
     Value domainRecord(const std::string& regionCode) const;
     // The login reply for an account and a session (the session record's

@@ -365,7 +365,14 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
     NSError error = jvsdk_errorWithCodeString(errorCode, envelope["errorMsg"].stringValue());
     if (error.code() == JVSDKErrorUserSessionLoss || error.code() == JVSDKErrorUserSessionInvalid) {
         JVApiEnvironment::current()->clearSession();
-        JVSDKNotification::jvsdk_postNotificationName(JarvoSmartUserNotificationUserSessionInvalid);
+        // The cloud may say why it ended the session ("from"); the login
+        // layer shows that to the user.
+        std::string from = envelope["from"].stringValue();
+        if (from.empty())
+            JVSDKNotification::jvsdk_postNotificationName(JarvoSmartUserNotificationUserSessionInvalid);
+        else
+            JVSDKNotification::jvsdk_postNotificationName_object_userInfo(JarvoSmartUserNotificationUserSessionInvalid,
+                nullptr, Value::dict({ { "from", from } }));
     }
     if (error.code() == JVSDKErrorTimeValidateFailed) {
         double timestamp = envelope["timestamp"].doubleValue();

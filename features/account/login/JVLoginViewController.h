@@ -1,0 +1,84 @@
+#pragma once
+// JVLoginViewController: the account-and-password login page ("jx_login";
+// the first page when the brand hides the guide): country row, account
+// field ("login_account"), password field ("login_pw"), the login button
+// ("login_login"), the code-login and forgotten-password links, the social
+// row when the brand offers any, and the agreement line. A success hands
+// over to JVLoginModuleBiz::loginCompleted; failures: 1515/1518 shake the
+// account field, 1500 shows the network alert, others go under the password.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/account/login/JVLoginBaseController.h"
+#include "platform/foundation/NSError.h"
+
+class JVAgreementAndPrivacyView;
+class JVLoginButton;
+class JVLoginTextView;
+class JVSelectCountryView;
+class UILabel;
+
+class JVLoginViewController : public JVLoginBaseController {
+    JV_CLASS(JVLoginViewController, JVLoginBaseController)
+public:
+    struct SocialEntry {
+        std::string name;
+        std::string image;
+        unsigned type { 0 };
+    };
+
+    std::string titleDesc() const override { return "login_text"; }
+    void viewDidLoad() override;
+    void viewDidAppearAtFirstTime(bool animated) override;
+
+    std::string account() const;
+    // Also moves the focus to the password field.
+    void setAccount(const std::string& account);
+    std::string countryCode() const;
+    std::string countryAbb() const;
+    void setCountryAbb(const std::string& abb);
+
+    bool checkLoginButtonEnable();
+    void clearErrorMessage();
+    void handleLogin();
+    void handleLoginWithAuthCode();
+    void handleForgetPassword();
+    void handleSocialLogin(unsigned type);
+    void jv_naviRightItemAction();
+    void naviRightItemTapped(class JVNavigationBarItem&) { jv_naviRightItemAction(); }
+    void loginFailure(const NSError& error);
+
+    std::shared_ptr<JVSelectCountryView> selectCountryView() const { return m_selectCountryView; }
+    std::shared_ptr<JVLoginTextView> accountView() const { return m_accountView; }
+    std::shared_ptr<JVLoginTextView> passwordView() const { return m_passwordView; }
+    std::shared_ptr<JVLoginButton> loginButton() const { return m_loginButton; }
+    std::shared_ptr<JVAgreementAndPrivacyView> apView() const { return m_apView; }
+    const std::vector<SocialEntry>& snsArray() const { return m_snsArray; }
+
+    // The social entries a brand offers, in order: QQ, WeChat, Facebook,
+    // Twitter, then Apple when a provider exists and the build is not an
+    // enterprise one.
+    static std::vector<SocialEntry> socialEntries();
+
+private:
+    void initData();
+    void initView();
+    void makeConstraint();
+    void openLinkRoute(const char* host);
+
+    std::shared_ptr<JVSelectCountryView> m_selectCountryView;
+    std::shared_ptr<JVLoginTextView> m_accountView;
+    std::shared_ptr<JVLoginTextView> m_passwordView;
+    std::shared_ptr<JVLoginButton> m_loginButton;
+    std::shared_ptr<UILabel> m_authCodeButton;
+    std::shared_ptr<UILabel> m_fgtPswButton;
+    std::shared_ptr<UIView> m_snsContentView;
+    std::shared_ptr<JVAgreementAndPrivacyView> m_apView;
+    std::vector<SocialEntry> m_snsArray;
+    std::string m_pendingAccount;
+    std::string m_pendingAbb;
+};

@@ -1,0 +1,448 @@
+// The screens' reactions as tables: error codes, route parameters and
+// origins, the code view's typing, pasting and countdown, the Apple road
+// with a test provider, and reference pictures of the screens.
+
+#include "tests/features/account/login/LoginFlowFixture.h"
+
+#include <sys/stat.h>
+
+#include "features/account/login/JVAuthCodeLoginViewController.h"
+#include "features/account/login/JVAuthCodeView.h"
+#include "features/account/login/JVAuthCodeViewController.h"
+#include "features/account/login/JVFgtPwdViewController.h"
+#include "features/account/login/JVForeignRegisterViewController.h"
+#include "features/account/login/JVLoginProtocol.h"
+#include "modulekit/JVModule.h"
+#include "features/account/login/JVGuideViewController.h"
+#include "features/account/login/JVLoginButton.h"
+#include "features/account/login/JVLoginModuleAppleAuthorizationController.h"
+#include "features/account/login/JVLoginModuleBiz.h"
+#include "features/account/login/JVLoginModuleDefaultUISkinImpl.h"
+#include "features/account/login/JVLoginNotifications.h"
+#include "features/account/login/JVLoginSelectRegionViewController.h"
+#include "features/account/login/JVLoginTextView.h"
+#include "features/account/login/JVLoginViewController.h"
+#include "features/account/login/JVQRLoginViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/feedback/UIFeedbackGenerator.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ReferenceImage.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+constexpr const char* kReferences = "tests/features/account/login/reference";
+
+class LoginScreens : public LoginFlowFixture {};
+
+std::vector<std::shared_ptr<UIViewController>> stackOf(int count)
+{
+    std::vector<std::shared_ptr<UIViewController>> stack;
+    for (int i = 0; i < count; ++i)
+        stack.push_back(std::make_shared<UIViewController>());
+    return stack;
+}
+
+} // namespace
+
+TEST(LoginRoutes, TheRegistrationReplacesTheTopScreensClampedToTheStack)
+{
+    struct Case {
+        long resetVC;
+        std::size_t kept; // of a stack of four
+    } cases[] = { { -3, 4 }, { 0, 4 }, { 1, 3 }, { 2, 2 }, { 4, 0 }, { 9, 0 } };
+    auto stack = stackOf(4);
+    auto screen = std::make_shared<UIViewController>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resetVC);
+        auto result = JVLoginModuleDefaultUISkinImpl::stackReplacingTop(stack, c.resetVC, screen);
+        ASSERT_EQ(result.size(), c.kept + 1);
+        EXPECT_EQ(result.back(), screen);
+        for (std::size_t i = 0; i < c.kept; ++i)
+            EXPECT_EQ(result[i], stack[i]);
+    }
+}
+
+TEST_F(LoginScreens, RouteParametersReachTheirScreens)
+{
+    ASSERT_TRUE(openRoute("jv_forget_password", Value::dict({ { "countryAbb", "DE" }, { "account", "  ann@example.com" } })));
+    auto forgot = topAs<JVFgtPwdViewController>();
+    ASSERT_TRUE(forgot);
+    EXPECT_EQ(forgot->account(), "ann@example.com");
+    EXPECT_EQ(forgot->countryCode(), "49");
+    EXPECT_TRUE(forgot->getAuthCodeButton()->isEnabled());
+
+    ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", "x" }, { "countryAbb", 7 } })));
+    auto code = topAs<JVAuthCodeLoginViewController>();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->account(), "x");
+    EXPECT_FALSE(code->getAuthCodeButton()->isEnabled()) << "neither a phone number nor an e-mail";
+
+    auto nav = top()->navigationController();
+    std::size_t before = nav->viewControllers().size();
+    ASSERT_TRUE(openRoute("registernew", Value::dict({ { "resetVC", -5 } })));
+    EXPECT_EQ(nav->viewControllers().size(), before + 1) << "a negative count replaces nothing";
+    ASSERT_TRUE(openRoute("registernew", Value::dict({ { "resetVC", 99 } })));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(topAs<JVForeignRegisterViewController>());
+}
+
+TEST_F(LoginScreens, ASignOutFromOutsideAsksFirst)
+{
+    signInDirectly();
+    ASSERT_TRUE(openRoute("jv_signout", Value::dict(), true));
+    EXPECT_TRUE(user->isLogin());
+    ASSERT_TRUE(tap("signout_cancel"));
+    EXPECT_TRUE(user->isLogin());
+    ASSERT_TRUE(openRoute("jv_signout", Value::dict(), true));
+    ASSERT_TRUE(tap("signout_confirm"));
+    ASSERT_TRUE(waitFor([&] { return topAs<JVGuideViewController>() != nullptr; }));
+    EXPECT_FALSE(user->isLogin());
+}
+
+TEST_F(LoginScreens, LoginFailuresByCode)
+{
+    struct Case {
+        long code;
+        bool accountShakes;
+        bool passwordShakes;
+        bool errorUnderPassword;
+        bool alert;
+    } cases[] = {
+        { JVSDKErrorUserMobileIllegal, true, false, true, false },
+        { JVSDKErrorUserEmailIllegal, true, false, true, false },
+        { JVSDKErrorNetwork, false, false, false, true },
+        { JVSDKErrorCommon, false, true, true, false },
+    };
+    ASSERT_TRUE(tap("start_login"));
+    auto screen = topAs<JVLoginViewController>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(type("login_account", "ann@example.com"));
+    ASSERT_TRUE(type("login_pw", "abc123"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        screen->passwordView()->setErrorMessage("");
+        JXProgressUtils::recordErrorAlert(nullptr);
+        auto played = UIFeedbackGenerator::playedFeedback().size();
+        screen->startLoadingWithButton(screen->loginButton());
+        screen->loginFailure(jvsdk_errorWithErrorCode(int(c.code), "cloud says no"));
+        settle();
+        EXPECT_FALSE(coverShown());
+        EXPECT_FALSE(screen->loginButton()->isLoading());
+        EXPECT_EQ(screen->passwordView()->errorMessage(), c.errorUnderPassword ? "cloud says no" : "");
+        EXPECT_EQ(UIFeedbackGenerator::playedFeedback().size() - played, (c.accountShakes || c.passwordShakes) ? 1u : 0u);
+        EXPECT_EQ(JXProgressUtils::shownErrorText().empty(), !c.alert);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+TEST(LoginCodeChecks, FailureTextsByCode)
+{
+    struct Case {
+        long code;
+        std::optional<std::string> shown;
+    } cases[] = {
+        { JVSDKErrorUserRegPhoneCodeError, jv_localized("login_error_verify_code") },
+        { JVSDKErrorEmailCodeWrong, jv_localized("login_error_verify_code") },
+        { JVSDKErrorNetwork, std::nullopt },
+        { JVSDKErrorCommon, "the cloud's own text" },
+        { JVSDKErrorNotExists, "the cloud's own text" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto text = JVAuthCodeViewController::checkFailureText(jvsdk_errorWithErrorCode(int(c.code), "the cloud's own text"));
+        EXPECT_EQ(text, c.shown);
+    }
+}
+
+TEST_F(LoginScreens, AWrongCodeShakesAndClearsTheBoxesButANetworkErrorKeepsIt)
+{
+    ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", kMobile }, { "countryAbb", "DE" } })));
+    ASSERT_TRUE(tap("login_btn_get_code"));
+    ASSERT_TRUE(waitFor([&] { return topAs<JVAuthCodeViewController>() != nullptr; }));
+    auto screen = topAs<JVAuthCodeViewController>();
+    std::string sent = sentCode(kMobile);
+    std::string wrong = sent == "000000" ? "111111" : "000000";
+    auto code = screen->authCodeView();
+    code->setAuthCode(wrong);
+    ASSERT_TRUE(waitFor([&] { return !code->errorMessage().empty(); }));
+    EXPECT_EQ(code->errorMessage(), "The verification code is wrong");
+    settle();
+    EXPECT_EQ(code->authCode(), "") << "cleared after the shake";
+    EXPECT_FALSE(user->isLogin());
+
+    screen->verifyAuthCodeFailure("x");
+    code->setAuthCode("12");
+    JXProgressUtils::recordErrorAlert(nullptr);
+    auto network = jvsdk_errorWithErrorCode(JVSDKErrorNetwork, "offline");
+    EXPECT_FALSE(JVAuthCodeViewController::checkFailureText(network));
+    EXPECT_EQ(code->authCode(), "12");
+}
+
+TEST_F(LoginScreens, TheCodeViewTypesPastesAndDeletes)
+{
+    auto code = JVAuthCodeView::make();
+    window->addSubview(code);
+    code->setFrame(CGRect::make(24, 200, 300, 140));
+    std::vector<std::string> reported;
+    code->authCodeCompleted([&](const std::string& c) { reported.push_back(c); });
+    auto selected = [&] {
+        long index = -1;
+        for (std::size_t i = 0; i < code->labels().size(); ++i)
+            if (code->labels()[i]->isSelect())
+                index = long(i);
+        return index;
+    };
+    struct Step {
+        const char* action; // "type", "delete", "return"
+        const char* text;
+        const char* field;
+        long selectedBox;
+    } steps[] = {
+        { "type", "", "", 0 },
+        { "type", "12", "12", 2 },
+        { "type", "345", "12345", 5 },
+        { "type", "6", "123456", -1 },
+        { "type", "7", "123456", -1 },
+        { "return", "", "123456", -1 },
+        { "delete", "", "12345", 5 },
+        { "delete", "", "1234", 4 },
+    };
+    ASSERT_TRUE(code->codeTextField()->becomeFirstResponder());
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.action) + " " + s.text);
+        if (std::string(s.action) == "type")
+            UITestDriver::typeText(s.text);
+        else if (std::string(s.action) == "delete")
+            UITestDriver::deleteBackward();
+        else
+            UITestDriver::pressReturn();
+        EXPECT_EQ(code->authCode(), s.field);
+        EXPECT_EQ(selected(), s.selectedBox);
+    }
+    settle(0.2);
+    EXPECT_EQ(reported, std::vector<std::string> { "1234" }) << "reported once, with the digits left then";
+
+    // A paste of nine digits into an empty field keeps the first six.
+    reported.clear();
+    code->setAuthCode("");
+    UITestDriver::typeText("907856413");
+    EXPECT_EQ(code->authCode(), "907856");
+    EXPECT_EQ(code->labels()[5]->text(), "6");
+    settle(0.2);
+    EXPECT_EQ(reported, std::vector<std::string> { "907856" });
+    code->setErrorMessage("wrong");
+    code->setAuthCode("");
+    EXPECT_EQ(code->errorMessage(), "wrong") << "only the user's edits clear the error";
+    EXPECT_EQ(selected(), 0);
+}
+
+TEST_F(LoginScreens, TheResendCountdownRunsOnThePlatformClock)
+{
+    auto code = JVAuthCodeView::make();
+    window->addSubview(code);
+    int resends = 0;
+    code->retryButtonAddTarget([&] { ++resends; });
+    code->setSuccessMessage("Sent to 15112345678");
+    code->retryButtonStartCountDown();
+    EXPECT_EQ(code->remainingTime(), 60);
+    EXPECT_NE(code->sentLineText().find("(60s)"), std::string::npos);
+    EXPECT_FALSE(code->resendOffered());
+    code->tapResend();
+    EXPECT_EQ(resends, 0) << "no resend while counting";
+    clock->advance(30);
+    NSRunLoop::runUntilIdle();
+    code->retryButtonStartCountDown();
+    EXPECT_EQ(code->remainingTime(), 60) << "a restart begins again at 60";
+    for (int i = 0; i < 59; ++i) {
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(code->remainingTime(), 1);
+    EXPECT_FALSE(code->resendOffered());
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(code->resendOffered());
+    code->setAuthCode("123");
+    code->tapResend();
+    EXPECT_EQ(resends, 1);
+    EXPECT_EQ(code->authCode(), "");
+}
+
+TEST_F(LoginScreens, TheBlockingCoverGoesWithItsScreen)
+{
+    ASSERT_TRUE(tap("start_login"));
+    {
+        auto screen = topAs<JVLoginViewController>();
+        ASSERT_TRUE(screen);
+        screen->startLoadingWithButton(screen->loginButton());
+        screen->startLoadingWithButton(screen->loginButton());
+        EXPECT_TRUE(coverShown());
+        screen->navigationController()->popViewControllerAnimated(false);
+    }
+    settle();
+    EXPECT_FALSE(coverShown()) << "a closed screen leaves no cover behind";
+    EXPECT_TRUE(tap("start_login")) << "touches reach the guide again";
+}
+
+namespace {
+
+class TestAppleProvider : public JVAppleAuthorizationProvider {
+public:
+    void requestAuthorization(std::function<void(const JVAppleIdCredential&)> completed,
+        std::function<void(long)> failed) override
+    {
+        ++requests;
+        if (errorCode)
+            failed(*errorCode);
+        else
+            completed(credential);
+    }
+    JVAppleIdCredential credential;
+    std::optional<long> errorCode;
+    int requests { 0 };
+};
+
+} // namespace
+
+TEST_F(LoginScreens, SignInWithAppleKeepsTheNameAndEMailInAnOwnerOnlySealedRecord)
+{
+    auto provider = std::make_shared<TestAppleProvider>();
+    JVAppleAuthorizationProvider::setCurrent(provider);
+    auto apple = JVLoginModuleAppleAuthorizationController::sharedInstance();
+    std::vector<JVAppleIdAuthorizationModel> models;
+    std::vector<std::optional<NSError>> errors;
+    auto start = [&] {
+        apple->handleAppleIDVerificationWithSuccess([&](const auto& m) { models.push_back(m); },
+            [&](const auto& e) { errors.push_back(e); });
+        NSRunLoop::runUntilIdle();
+    };
+    provider->credential = JVAppleIdCredential { "apple-user-1", "id-token", "auth-code", 2, std::string("ann@privaterelay.test"),
+        JVPersonNameComponents { std::nullopt, std::string("Ann"), std::nullopt, std::string("Lee"), std::nullopt, std::nullopt } };
+    start();
+    provider->credential.email.reset();
+    provider->credential.fullName.reset();
+    start();
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[1].email, "ann@privaterelay.test") << "restored from the record";
+    ASSERT_TRUE(models[1].fullName);
+    EXPECT_EQ(models[1].fullName->familyName, "Lee");
+
+    // The record is sealed and only the owner may read it.
+    auto dir = apple->keychain()->directory();
+    int records = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        struct stat st {};
+        ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+        std::string bytes = testsupport::readFile(entry.path());
+        EXPECT_EQ(bytes.find("privaterelay"), std::string::npos);
+        EXPECT_EQ(bytes.find("Lee"), std::string::npos);
+        records += entry.path().extension() == ".record";
+    }
+    EXPECT_EQ(records, 1);
+
+    // Another user without a record gets no name.
+    provider->credential.user = "apple-user-2";
+    start();
+    EXPECT_FALSE(models.back().email);
+
+    struct Case {
+        long code;
+        std::optional<std::string> text;
+    } failures[] = { { 1001, "Authorisation cancelled" }, { 1004, "Authorisation failed" }, { 1, "Authorisation failed" },
+        { 1000, std::nullopt } };
+    for (const auto& f : failures) {
+        provider->errorCode = f.code;
+        start();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back() ? std::optional(errors.back()->localizedDescription()) : std::nullopt, f.text);
+        if (errors.back())
+            EXPECT_EQ(errors.back()->code(), 1501);
+    }
+    JVAppleAuthorizationProvider::setCurrent(nullptr);
+}
+
+TEST_F(LoginScreens, ReferencePictures)
+{
+    auto snap = [&](const char* name) {
+        settle(2);
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, name));
+    };
+    snap("guide");
+    ASSERT_TRUE(tap("start_login"));
+    snap("login");
+    ASSERT_TRUE(openRoute("registernew", Value::dict({ { "countryAbb", "CN" } })));
+    auto registration = topAs<JVForeignRegisterViewController>();
+    ASSERT_TRUE(registration);
+    EXPECT_EQ(registration->layout(), JVForeignRegisterViewController::Layout::Tabs);
+    snap("registration_email_tab");
+    ASSERT_TRUE(tap("register_tab_phone"));
+    EXPECT_EQ(registration->visiblePage(), registration->phoneVC());
+    snap("registration_phone_tab");
+    ASSERT_TRUE(openRoute("jv_auth_code_login", Value::dict({ { "account", kMobile }, { "countryAbb", "DE" } })));
+    ASSERT_TRUE(tap("login_btn_get_code"));
+    ASSERT_TRUE(waitFor([&] { return topAs<JVAuthCodeViewController>() != nullptr; }));
+    topAs<JVAuthCodeViewController>()->authCodeView()->setAuthCode("12");
+    snap("code_screen");
+}
+
+TEST_F(LoginScreens, ReferencePicturesSignedIn)
+{
+    signInDirectly();
+    auto service = JVModule::serviceOfProtocol<JVLoginProtocol>();
+    service->gotoSwitchRegionViewController();
+    auto regions = topAs<JVLoginSelectRegionViewController>();
+    ASSERT_TRUE(regions);
+    ASSERT_TRUE(waitFor([&] { return !regions->dataSource().empty(); }));
+    settle(2);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "region_list"));
+    std::string token = cloud->qrLogins().issue("Kalvor Pad", cloud->now());
+    ASSERT_TRUE(openRoute("qrLogin", Value::dict({ { "token", token } })));
+    auto qr = topAs<JVQRLoginViewController>();
+    ASSERT_TRUE(waitFor([&] { return qr->loginButton()->isEnabled(); }));
+    settle(2);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), kReferences, "qr_confirmation"));
+}
+
+TEST_F(LoginScreens, CompletionsAnnounceInOrderOnlyWhileSignedIn)
+{
+    std::vector<std::string> heard;
+    auto owner = std::make_shared<int>(0);
+    for (const char* name : { JVUserDidRegisterSuccessNotification, JVUserDidLoginSuccessNotification, JVUserDidLogOutNotification })
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [&heard, name](const NSNotification&) { heard.push_back(name); });
+    JVLoginModuleBiz::registerCompleted();
+    EXPECT_TRUE(heard.empty()) << "signed out: nothing to announce";
+    signInDirectly();
+    heard.clear();
+    JVLoginModuleBiz::registerCompleted();
+    EXPECT_EQ(heard, (std::vector<std::string> { JVUserDidRegisterSuccessNotification, JVUserDidLoginSuccessNotification }));
+    heard.clear();
+    JVLoginModuleBiz::signOutCompleted();
+    EXPECT_TRUE(heard.empty()) << "still signed in: only logged";
+    EXPECT_TRUE(isHome());
+}
+
+TEST_F(LoginScreens, TheRegionNameIsAnsweredExactlyOnce)
+{
+    auto service = JVModule::serviceOfProtocol<JVLoginProtocol>();
+    ASSERT_TRUE(service);
+    int answers = 0;
+    std::string name = "unset";
+    service->localizedRegionOfCurrentUser([&](const std::string& n) { ++answers; name = n; }, [&](const NSError&) { ++answers; });
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(name, "") << "signed out";
+    signInDirectly();
+    answers = 0;
+    service->localizedRegionOfCurrentUser([&](const std::string& n) { ++answers; name = n; }, [&](const NSError&) { ++answers; });
+    ASSERT_TRUE(waitFor([&] { return answers > 0; }));
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(name.empty());
+}
