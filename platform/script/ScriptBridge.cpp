@@ -264,8 +264,7 @@ void ScriptBridge::installHostFunctions(ScriptEngine& engine)
         if (bridge->m_engine)
             bridge->m_engine->timers[id] = timer;
         else
-            // The base bundle itself is running: its engine is not published yet.
-            bridge->m_pendingTimers[id] = timer;
+            timer->invalidate();
         return std::nullopt;
     });
 
@@ -275,13 +274,12 @@ void ScriptBridge::installHostFunctions(ScriptEngine& engine)
             return std::nullopt;
         std::int64_t id = std::atoll(a[0].c_str());
         std::lock_guard lock(bridge->m_lock);
-        for (auto* timers : { bridge->m_engine ? &bridge->m_engine->timers : nullptr, &bridge->m_pendingTimers }) {
-            if (!timers)
-                continue;
-            if (auto found = timers->find(id); found != timers->end()) {
-                found->second->invalidate();
-                timers->erase(found);
-            }
+        if (!bridge->m_engine)
+            return std::nullopt;
+        auto& timers = bridge->m_engine->timers;
+        if (auto found = timers.find(id); found != timers.end()) {
+            found->second->invalidate();
+            timers.erase(found);
         }
         return std::nullopt;
     });
@@ -301,16 +299,14 @@ void ScriptBridge::invalidate()
     m_loaded = false;
     std::shared_ptr<Engine> engine;
     std::vector<std::shared_ptr<ScriptModule>> modules;
-    std::map<std::int64_t, std::shared_ptr<NSTimer>> pending;
+    // Dropped outside the lock: their captures may hold the last references.
+    std::vector<std::function<void(ScriptEngine&)>> waiting;
     {
         std::lock_guard lock(m_lock);
         engine = std::move(m_engine);
         modules.swap(m_modules);
-        m_waiting.clear();
-        pending.swap(m_pendingTimers);
+        waiting.swap(m_waiting);
     }
-    for (auto& [id, timer] : pending)
-        timer->invalidate();
     if (engine)
         m_queue->async([engine = std::move(engine)]() mutable { engine.reset(); });
 }
@@ -342,11 +338,6 @@ void ScriptBridge::runTask(std::uint64_t generation, const std::function<void(Sc
     {
         std::lock_guard lock(m_lock);
         engine = m_engine;
-        // Timers a bundle started while it first ran join its engine.
-        if (engine)
-            for (auto& [id, timer] : m_pendingTimers)
-                engine->timers[id] = timer;
-        m_pendingTimers.clear();
     }
     if (engine)
         task(*engine->engine);

@@ -141,7 +141,6 @@ private:
     std::shared_ptr<Engine> m_engine;
     std::vector<std::shared_ptr<ScriptModule>> m_modules;
     std::vector<std::function<void(ScriptEngine&)>> m_waiting;
-    std::map<std::int64_t, std::shared_ptr<NSTimer>> m_pendingTimers;
     std::map<int, std::weak_ptr<ScriptRootView>> m_roots;
     int m_nextRootTag { 1 };
     std::atomic<std::uint64_t> m_generation { 0 };
