@@ -112,4 +112,28 @@ TEST_F(PanelScreenTest, AThrowingPanelBringsTheCrashAlert)
     NSRunLoop::runUntilIdle();
 }
 
+TEST_F(PanelScreenTest, AMeshNodeBackWithinTwoSecondsIsNeverReportedOffline)
+{
+    auto node = kit->devices["demo-lamp-0001"];
+    node->setDeviceType(6);
+    openScreen(store("var states = []; DeviceEventEmitter.addListener('deviceStateChange', function (b) { states.push(b.state); });"
+                     "AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });"));
+    bridge = screen->bridge();
+    node->setIsMeshBleOnline(false);
+    screen->reportDeviceState();
+    clock->advance(1.5);
+    node->setIsMeshBleOnline(true);
+    screen->reportDeviceState();
+    clock->advance(5);
+    EXPECT_EQ(probe("states"), *Value::fromJSON("[true]"));
+    // Gone for good: reported once the two seconds pass.
+    node->setIsMeshBleOnline(false);
+    screen->reportDeviceState();
+    clock->advance(1.9);
+    EXPECT_EQ(probe("states"), *Value::fromJSON("[true]"));
+    clock->advance(0.2);
+    EXPECT_EQ(probe("states"), *Value::fromJSON("[true, false]"));
+    bridge.reset();
+}
+
 } // namespace
