@@ -154,7 +154,10 @@ void ScriptBridge::startOnQueue(std::uint64_t generation, std::optional<NSError>
         Value methods = Value::array();
         for (const auto& name : module->methodNames())
             methods.append(name);
-        config.append(Value::dict({ { "name", module->moduleName() }, { "methods", methods } }));
+        Value promises = Value::array();
+        for (const auto& name : module->promiseMethodNames())
+            promises.append(name);
+        config.append(Value::dict({ { "name", module->moduleName() }, { "methods", methods }, { "promises", promises } }));
     }
     engine->engine->callGlobal("__jvInstallModules", { config.toJSON() });
     {

@@ -84,6 +84,17 @@ void ScriptModule::exportMethod(std::string name, Method method)
     m_methods[std::move(name)] = std::move(method);
 }
 
+void ScriptModule::exportPromiseMethod(std::string name, Method method)
+{
+    m_promiseMethods.push_back(name);
+    exportMethod(std::move(name), std::move(method));
+}
+
+std::vector<std::string> ScriptModule::promiseMethodNames() const
+{
+    return m_promiseMethods;
+}
+
 bool ScriptEventEmitter::sendEventWithName(const std::string& name, const Value& body)
 {
     auto events = supportedEvents();

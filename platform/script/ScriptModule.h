@@ -59,6 +59,10 @@ public:
     const Value& operator[](std::size_t index) const;
     ScriptCallback callback(std::size_t index) const;
     std::size_t count() const { return m_args.count(); }
+    // A promise method's two settling functions, its last two arguments:
+    // resolve(value) and reject({code, message, domain}).
+    ScriptCallback resolver() const { return count() >= 2 ? callback(count() - 2) : ScriptCallback(); }
+    ScriptCallback rejecter() const { return count() >= 1 ? callback(count() - 1) : ScriptCallback(); }
     bool isSettled() const;
 
 private:
@@ -77,6 +81,8 @@ public:
     virtual std::shared_ptr<DispatchQueue> methodQueue() const { return DispatchQueue::main(); }
 
     std::vector<std::string> methodNames() const;
+    // The methods that return a promise to scripts.
+    std::vector<std::string> promiseMethodNames() const;
     // Runs the method now, on the calling thread; false when unknown.
     bool invoke(const std::string& name, const ScriptCall& call);
 
@@ -85,9 +91,13 @@ public:
 
 protected:
     void exportMethod(std::string name, Method method);
+    // Scripts get a promise; the method settles it with call.resolver() or
+    // call.rejecter(), once.
+    void exportPromiseMethod(std::string name, Method method);
 
 private:
     std::map<std::string, Method> m_methods;
+    std::vector<std::string> m_promiseMethods;
     std::weak_ptr<ScriptBridge> m_bridge;
 };
 

@@ -45,7 +45,22 @@ std::string_view scriptPreludeSource()
     var config = JSON.parse(configJSON);
     config.forEach(function (module) {
       var object = { __name: module.name };
+      var promises = module.promises || [];
       module.methods.forEach(function (method) {
+        if (promises.indexOf(method) >= 0) {
+          object[method] = function () {
+            var args = Array.prototype.slice.call(arguments);
+            return new Promise(function (resolve, reject) {
+              args.push(resolve, function (e) {
+                var error = new Error(e && e.message);
+                if (e) { error.code = e.code; error.domain = e.domain; }
+                reject(error);
+              });
+              hostCall(module.name, method, JSON.stringify(encodeArgs(args)));
+            });
+          };
+          return;
+        }
         object[method] = function () {
           hostCall(module.name, method, JSON.stringify(encodeArgs(Array.prototype.slice.call(arguments))));
         };

@@ -23,6 +23,12 @@ public:
         exportMethod("drop", [](const ScriptCall&) {});
         exportMethod("hold", [this](const ScriptCall& c) { held.push_back(c); });
         exportMethod("whereAmI", [](const ScriptCall& c) { c.callback(0)({ Value(DispatchQueue::isMainThread()) }); });
+        exportPromiseMethod("twice", [](const ScriptCall& c) {
+            if (c[0].intValue() < 0)
+                c.rejecter()(NSError("TestDomain", 7, "negative"));
+            else
+                c.resolver()({ Value(c[0].intValue() * 2) });
+        });
     }
     std::vector<std::string> supportedEvents() const override { return { "ping" }; }
     std::vector<ScriptCall> held;
@@ -71,6 +77,17 @@ TEST_F(ScriptBridgeTest, NativeCallsSettleOnceWithValueOrError)
         EXPECT_EQ(probe(bridge, "__jvPendingCallbackCount()"), Value(0));
     }
     EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(ScriptBridgeTest, PromiseMethodsResolveOrReject)
+{
+    auto bridge = start(std::string(kRecorderScript) + R"JS(
+        var P = NativeModules.TestProbeModule;
+        P.twice(21).then(rec('ok'), rec('never'));
+        P.twice(-1).then(rec('never'), function (e) { log.push(['err', e instanceof Error, e.code, e.message, e.domain]); });
+    )JS");
+    EXPECT_EQ(probe(bridge, "log"), *Value::fromJSON(R"([["ok", 42], ["err", true, 7, "negative", "TestDomain"]])"));
+    EXPECT_EQ(probe(bridge, "__jvPendingCallbackCount()"), Value(0));
 }
 
 TEST_F(ScriptBridgeTest, ACallDroppedUnansweredFreesItsCallbacks)
