@@ -1,0 +1,105 @@
+// The main native module's device management and gateway sub-devices.
+#include "features/panel/script/JVRCTPanelManager.h"
+
+#include "foundation/sdk/NSErrorJVSDK.h"
+
+namespace {
+
+NSError invalidDevice()
+{
+    return jvsdk_errorWithErrorCode(1501, "device id invalid");
+}
+
+JVRCTPanelDeviceKit::Failure answerError(const ScriptCall& call, std::size_t index)
+{
+    return [cb = call.callback(index)](const NSError& e) { cb(e); };
+}
+
+JVRCTPanelDeviceKit::Success answerEmpty(const ScriptCall& call, std::size_t index)
+{
+    return [cb = call.callback(index)](const Value&) { cb(); };
+}
+
+} // namespace
+
+void JVRCTPanelManager::registerDeviceMethods()
+{
+    implement("renameTitle", [this](const ScriptCall& call) {
+        std::string name = call[0].stringValue();
+        auto k = kit();
+        if (name.empty() || !k)
+            return void(call.callback(2)(jvsdk_errorWithErrorCode(1501, "name is empty")));
+        k->renameDevice(devId(), name, [cb = call.callback(1), name](const Value&) { cb({ Value(name) }); },
+            answerError(call, 2));
+    });
+
+    auto remove = [this](const ScriptCall& call) {
+        auto k = kit();
+        if (auto c = context())
+            c->setIsActiveDelete(true);
+        if (!k)
+            return void(call.callback(1)(JVRCTPanelDeviceKit::notAvailable()));
+        k->removeDevice(devId(), answerEmpty(call, 0), answerError(call, 1));
+    };
+    implement("removeDevice", remove);
+    implement("removeGW", remove);
+    implement("deleteDeviceInfo", [this, remove](const ScriptCall& call) {
+        auto c = context();
+        if (c && c->isMeshDevice()) {
+            c->setIsActiveDelete(true);
+            // Leaving a mesh needs Bluetooth or the mesh cloud, neither of which is here.
+            return void(call.callback(1)(JVRCTPanelDeviceKit::notAvailable()));
+        }
+        remove(call);
+    });
+
+    implement("checkUpdate", [this](const ScriptCall& call) {
+        auto k = kit();
+        if (!k)
+            return void(call.callback(1)(JVRCTPanelDeviceKit::notAvailable()));
+        k->firmwareUpgradeInfo(devId(), answerEmpty(call, 0), answerError(call, 1));
+    });
+
+    implement("getSubDeviceList", [this](const ScriptCall& call) {
+        auto k = kit();
+        m_tempDevice = k ? k->deviceWithId(call[0]["devId"].stringValue()) : nullptr;
+        if (!m_tempDevice)
+            return void(call.callback(2)(invalidDevice()));
+        k->subDevices(m_tempDevice->devId(), [cb = call.callback(1)](const Value& records) {
+            Value list = Value::array();
+            for (const auto& json : records.arrayValue())
+                if (auto device = JarvoSmartDeviceModel::fromJSON(json))
+                    list.append(getDevInfoFromDeviceModel(device));
+            cb({ list });
+        }, answerError(call, 2));
+    });
+
+    implement("removeSubDevice", [this](const ScriptCall& call) {
+        auto k = kit();
+        std::string sub = call[0]["devId"].stringValue();
+        if (!k || sub.empty())
+            return void(call.callback(2)(invalidDevice()));
+        auto home = k->currentHome();
+        Value post = Value::dict({ { "meshId", gwId().empty() ? devId() : gwId() }, { "devId", sub } });
+        Value get = Value::dict({ { "gid", Value(home ? home->homeId() : 0) } });
+        k->request("jarvo.m.device.sub.unbind", post, get, "1.0", answerEmpty(call, 1), answerError(call, 2));
+    });
+
+    implement("renameSubDeviceName", [this](const ScriptCall& call) {
+        auto k = kit();
+        m_tempDevice = k ? k->deviceWithId(call[0]["devId"].stringValue()) : nullptr;
+        std::string name = call[0]["name"].stringValue();
+        if (!m_tempDevice)
+            return void(call.callback(2)(invalidDevice()));
+        if (name.empty())
+            return void(call.callback(2)(jvsdk_errorWithErrorCode(1501, "name is empty")));
+        k->renameDevice(m_tempDevice->devId(), name, answerEmpty(call, 1), answerError(call, 2));
+    });
+
+    // Pairing sub-devices through a gateway needs the pairing kit, which
+    // panels cannot reach here: the call says so instead of staying silent.
+    implement("activeSubDeviceWithGwId", [](const ScriptCall& call) {
+        call.callback(2)(JVRCTPanelDeviceKit::notAvailable());
+    });
+    implement("stopActiveSubDeviceWithGwId", [](const ScriptCall&) {});
+}

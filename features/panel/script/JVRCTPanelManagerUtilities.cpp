@@ -1,0 +1,68 @@
+// The main native module's location, Bluetooth and utility methods.
+#include "features/panel/script/JVRCTPanelManager.h"
+
+#include "features/panel/script/JVLightColorUtils.h"
+#include "foundation/crypto/NSStringJVCrypto.h"
+#include "foundation/geo/JVCoordinateTransform.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/foundation/CLLocation.h"
+
+void JVRCTPanelManager::registerUtilityMethods()
+{
+    // Place names, signal strength and Bluetooth need a geocoder and a radio
+    // this app does not have; callers hear so once.
+    auto unavailable = [](std::size_t index) {
+        return [index](const ScriptCall& call) { call.callback(index)(JVRCTPanelDeviceKit::notAvailable()); };
+    };
+    implement("evilTransform", unavailable(1));
+    implement("updateLocation", unavailable(1));
+    implement("getBleRssi", unavailable(0));
+    implement("getBleManagerState",
+        [](const ScriptCall& call) { call.callback(0)({ Value::dict({ { "state", false } }) }); });
+    implement("startBLEListening", [](const ScriptCall&) {});
+    implement("postBleChannelCommand", [](const ScriptCall& call) {
+        call.callback(2)(jvsdk_errorWithErrorCode(1501, "BLE Channel devcie connect failure"));
+    });
+
+    implement("calculationDistance", [](const ScriptCall& call) {
+        const Value& a = call[0]["newLocation"];
+        const Value& b = call[0]["oldLocation"];
+        if (!a.isDictionary() || !b.isDictionary())
+            return void(call.callback(1)(jvsdk_errorWithErrorCode(1501, "location is missing")));
+        CLLocation from(a["latitude"].doubleValue(), a["longitude"].doubleValue());
+        CLLocation to(b["latitude"].doubleValue(), b["longitude"].doubleValue());
+        call.callback(1)({ Value(from.distanceFromLocation(to)) });
+    });
+
+    implement("gcj02ToWgs84Location", [](const ScriptCall& call) {
+        JVLocationCoordinate2D point { call[0]["latitude"].doubleValue(), call[0]["longitude"].doubleValue() };
+        auto wgs = JV_CoordinateGCJ02ToWGS84(point);
+        call.callback(1)({ Value::dict({ { "latitude", wgs.latitude }, { "longitude", wgs.longitude } }) });
+    });
+
+    implement("calculateWhiteModeColor", [](const ScriptCall& call) {
+        int brightness = int(call[0]["brightness"].intValue());
+        int temperature = int(call[0]["temperature"].intValue());
+        auto rgb = JVLightColorUtils::calculateColor(brightness, temperature);
+        call.callback(1)({ Value::dict({ { "r", double(rgb.red) }, { "g", double(rgb.green) },
+            { "b", double(rgb.blue) }, { "w", brightness } }) });
+    });
+
+    auto crypt = [this](bool encrypt) {
+        return [this, encrypt](const ScriptCall& call) {
+            auto k = kit();
+            auto device = m_smartDevice;
+            if (device && !device->parentId().empty() && k)
+                if (auto parent = k->deviceWithId(device->parentId()))
+                    device = parent;
+            std::string key = device ? device->localKey() : std::string();
+            std::optional<std::string> out;
+            if (!key.empty())
+                out = encrypt ? jv_AES128EncryptWithKey(call[0].stringValue(), key)
+                              : jv_AES128DecryptWithKey(call[0].stringValue(), key);
+            call.callback(1)({ out ? Value(*out) : Value::null() });
+        };
+    };
+    implement("aes128EncryptedStringWithPassword", crypt(true));
+    implement("aes128DecryptedStringWithPassword", crypt(false));
+}

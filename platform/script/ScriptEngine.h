@@ -1,0 +1,59 @@
+#pragma once
+// ScriptEngine: one JavaScript context on JavaScriptCore, reduced to what
+// the script runtime needs: evaluate source, define global host functions
+// that trade text, and call a global function with text arguments.
+//
+// Values cross as text (JSON or plain strings) so that no engine type leaks
+// out of this file pair; the runtime's prelude parses and stringifies on the
+// script side.
+//
+//   ScriptEngine engine;
+//   engine.defineFunction("hostAdd", [](const std::vector<std::string>& a) {
+//       return std::optional<std::string>(std::to_string(std::stoi(a[0]) + std::stoi(a[1]))); });
+//   auto failure = engine.evaluate("var x = hostAdd(1, 2);", "test.js");
+//
+// Thread rule: one thread at a time (the owning bridge's queue); the engine
+// itself does no locking of its own.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ScriptException {
+    std::string message;
+    std::string stack;
+    std::string sourceURL;
+    unsigned line { 0 };
+};
+
+class ScriptEngine {
+public:
+    // Arguments arrive as the script's String(arg); a result of nullopt is
+    // undefined on the script side. A host function may throw by returning
+    // through throwError().
+    using HostFunction = std::function<std::optional<std::string>(const std::vector<std::string>& args)>;
+
+    ScriptEngine();
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // Runs `code`; an uncaught exception comes back. `result` receives
+    // String(completion value).
+    std::optional<ScriptException> evaluate(std::string_view code, const std::string& sourceURL,
+        std::string* result = nullptr);
+    void defineFunction(const std::string& name, HostFunction function);
+    // Calls the global function `name`. Fails with an exception when it is
+    // missing or throws; `result` receives String(return value).
+    std::optional<ScriptException> callGlobal(const std::string& name, const std::vector<std::string>& args,
+        std::string* result = nullptr);
+    // Makes the host function now running throw `message` once it returns.
+    void throwError(const std::string& message);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};

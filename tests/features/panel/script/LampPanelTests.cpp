@@ -1,0 +1,174 @@
+#include "tests/features/panel/script/PanelModuleFixture.h"
+
+#include <filesystem>
+
+#include "features/panel/script/JVRCTPreloadBridge.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/SandboxPaths.h"
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LampPanelTest : public PanelModuleFixture {
+protected:
+    void SetUp() override
+    {
+        PanelModuleFixture::SetUp();
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+        auto lamp = kit->addDevice("demo-lamp-0001");
+        lamp->setName("Living room lamp");
+        lamp->setDps(Value::dict({ { "1", true }, { "2", 500 } }));
+    }
+    void TearDown() override
+    {
+        JVRCTPreloadBridge::clearWarmBridge();
+        PanelModuleFixture::TearDown();
+        NSBundle::setMainBundle(nullptr);
+    }
+
+    // The lamp's script stored as a business pack in a store folder of its own.
+    std::string storeLampPanel(const std::string& folderName)
+    {
+        fs::path folder = dir.path() / "panel" / folderName;
+        fs::create_directories(folder);
+        fs::copy_file(testsupport::sourceDir() / "tools/cloud/bundles/lamp/main.jsbundle", folder / "main.jsbundle",
+            fs::copy_options::overwrite_existing);
+        return "file://" + (folder / "main.jsbundle").string();
+    }
+
+    void openLamp()
+    {
+        auto preload = JVRCTPreloadBridge::getPreloadBaseJsBridge();
+        bridge = preload;
+        preload->loadBizBundleURL(storeLampPanel("demo.lamp_1.0_biz"));
+        context = std::make_shared<JVRCTPanelContext>();
+        context->setDevId("demo-lamp-0001");
+        context->setGwId("demo-lamp-0001");
+        Value props = Value::dict({ { "devInfo", JVRCTPanelManager::getDevInfoFromDeviceModel(kit->devices["demo-lamp-0001"]) } });
+        root = ScriptRootView::make(bridge, "JVRCTApp", props);
+        root->setFrame(CGRect::make(0, 0, 375, 667));
+        bridge->setRootView(root);
+        context->setRootView(root);
+        bridge->setJv_panelContext(context);
+        bridge->waitForIdle();
+        module = bridge->moduleOfType<JVRCTPanelManager>();
+    }
+
+    std::string textOf(const char* id)
+    {
+        auto label = std::dynamic_pointer_cast<UILabel>(root->viewWithAccessibilityIdentifier(id));
+        return label ? label->text() : "<none>";
+    }
+};
+
+TEST_F(LampPanelTest, FirstFrameShowsTheLampAsReported)
+{
+    openLamp();
+    ASSERT_TRUE(root->hasContent());
+    EXPECT_EQ(textOf("lamp_name"), "Living room lamp");
+    EXPECT_EQ(textOf("lamp_state"), "On");
+    EXPECT_EQ(textOf("lamp_level"), "Brightness 50%");
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), "tests/features/panel/script/reference",
+        "lamp_panel_on"));
+    EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(LampPanelTest, ATapSendsTheCommandAndTheReportRedraws)
+{
+    openLamp();
+    auto power = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_power"));
+    ASSERT_TRUE(power);
+    power->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    auto sends = kit->callsOf("publishDps");
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0]["dps"], Value::dict({ { "1", false } }));
+    EXPECT_EQ(kit->sounds, 1);
+    // Nothing changes until the lamp reports.
+    EXPECT_EQ(textOf("lamp_state"), "On");
+    context->eventDispatcher("dpDataChange", Value::dict({ { "1", false } }));
+    bridge->waitForIdle();
+    EXPECT_EQ(textOf("lamp_state"), "Off");
+    EXPECT_EQ(textOf("lamp_level"), "Brightness 50%");
+}
+
+TEST_F(LampPanelTest, AFailedCommandIsShown)
+{
+    kit->offline.insert("demo-lamp-0001");
+    openLamp();
+    auto power = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_power"));
+    ASSERT_TRUE(power);
+    power->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    EXPECT_EQ(textOf("lamp_problem"), "device offline");
+    EXPECT_EQ(textOf("lamp_state"), "On");
+}
+
+TEST_F(LampPanelTest, WarmBridgesEachKeepAFolderOfTheirOwn)
+{
+    std::vector<std::shared_ptr<JVRCTPreloadBridge>> taken;
+    std::set<std::string> folders;
+    for (int i = 0; i < 5; ++i) {
+        auto bridge = JVRCTPreloadBridge::getPreloadBaseJsBridge();
+        bridge->loadBizBundleURL(storeLampPanel("panel" + std::to_string(i) + "_1.0_biz"));
+        bridge->waitForIdle();
+        folders.insert(bridge->bridgeFolder());
+        taken.push_back(bridge);
+    }
+    EXPECT_EQ(folders.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        fs::path link = taken[i]->bridgeFolder();
+        ASSERT_TRUE(fs::is_symlink(link)) << link;
+        EXPECT_EQ(fs::read_symlink(link).filename(), "panel" + std::to_string(i) + "_1.0_biz");
+        EXPECT_TRUE(taken[i]->isLoaded());
+    }
+    fs::path first = taken[0]->bridgeFolder();
+    taken[0]->invalidate();
+    taken[0].reset();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(first)));
+    EXPECT_TRUE(fs::is_symlink(taken[1]->bridgeFolder()));
+    for (auto& b : taken)
+        if (b)
+            b->invalidate();
+    EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(LampPanelTest, APlainBridgeIsToldTheSharedBaseLocation)
+{
+    auto plain = std::make_shared<ScriptBridge>();
+    EXPECT_EQ(JVRCTPanelBridgeDelegate::sharedInstance()->bundleURLForBridge(*plain),
+        "file://" + documentsDirectory() + "/__current_panel__/ios.base.jsbundle");
+}
+
+TEST_F(LampPanelTest, ABrokenPanelScriptReachesTheFatalHook)
+{
+    fs::path folder = dir.path() / "panel" / "broken_1.0_biz";
+    fs::create_directories(folder);
+    std::ofstream(folder / "main.jsbundle") << "AppRegistry.registerComponent('JVRCTApp', function () { throw new Error('broken panel'); });";
+    auto preload = JVRCTPreloadBridge::getPreloadBaseJsBridge();
+    bridge = preload;
+    int failedLoads = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kScriptDidFailToLoadNotification,
+        [&failedLoads](const NSNotification&) { ++failedLoads; });
+    preload->loadBizBundleURL("file://" + (folder / "main.jsbundle").string());
+    root = ScriptRootView::make(bridge, "JVRCTApp", Value::dict());
+    bridge->waitForIdle();
+    // The script loads; running the component throws.
+    EXPECT_EQ(failedLoads, 0);
+    ASSERT_EQ(fatals.size(), 1u);
+    EXPECT_NE(fatals.front().message().find("broken panel"), std::string::npos);
+    preload->loadBizBundleURL("file://" + (folder / "missing.jsbundle").string());
+    bridge->waitForIdle();
+    EXPECT_EQ(failedLoads, 1);
+    EXPECT_EQ(fatals.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "tests/features/panel/script/PanelModuleFixture.h"
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+
+namespace {
+
+class PanelManagerMethodTest : public PanelModuleFixture {};
+
+struct MethodCase {
+    const char* name;
+    const char* panelDevice;
+    const char* call;
+    const char* expected; // brief(): errors as [tag, code]
+    const char* kitOp;    // the kit operation the call must make, or "" for none
+};
+
+TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
+{
+    const MethodCase cases[] = {
+        { "putDpData sends automatically", "lamp1", "M.putDpData({command: {'1': false}, option: 1}, rec('ok'), rec('err'))",
+            R"([["ok"]])", "publishDps" },
+        { "putDpData without a command", "lamp1", "M.putDpData({option: 1}, rec('ok'), rec('err'))", R"([["err", 1501]])", "" },
+        { "putDpData to an offline device", "lamp2", "M.putDpData({command: {'1': true}}, rec('ok'), rec('err'))",
+            R"([["err", 3001]])", "publishDps" },
+        { "putMqttDpData", "lamp1", "M.putMqttDpData({command: {'2': 10}}, rec('ok'), rec('err'))", R"([["ok"]])", "publishDps" },
+        { "putLocalDpData offline", "lamp2", "M.putLocalDpData({command: {'2': 10}}, rec('ok'), rec('err'))",
+            R"([["err", 3001]])", "publishDps" },
+        { "getDpDataFromDevice", "lamp1", "M.getDpDataFromDevice({dpId: 20}, rec('ok'), rec('err'))", R"([["ok"]])",
+            "publishDps" },
+        { "getDpDataFromDevice with a null id", "lamp1", "M.getDpDataFromDevice({dpId: 'NULL'}, rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "getDpsWithDevId", "lamp1", "M.getDpsWithDevId('x', ['1', '2'], rec('ok'), rec('err'))", R"([["ok"]])", "queryDps" },
+        { "getDpsWithDevId without a device", "nobody", "M.getDpsWithDevId('x', ['1'], rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "getDpDataFromClient", "lamp1", "M.getDpDataFromClient({dpId: '2'}, rec('ok'), rec('err'))",
+            R"([["ok", {"value": 300}]])", "" },
+        { "getDpDataFromClient by number", "lamp1", "M.getDpDataFromClient({dpId: 1}, rec('ok'), rec('err'))",
+            R"([["ok", {"value": true}]])", "" },
+        { "getDpDataFromClient of a missing point", "lamp1", "M.getDpDataFromClient({dpId: '99'}, rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "getDpDataFromMeshDevice with no ids", "lamp1", "M.getDpDataFromMeshDevice({dpIds: []}, rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "getPlayStatus", "lamp1", "M.getPlayStatus({cmd: 'status'}, rec('ok'), rec('err'))", R"([["ok"]])",
+            "publishCustomMessage" },
+        { "getPanelInfo", "lamp1", "M.getPanelInfo(rec('info'))", R"([["info", null, {"isVDevice": false, "lang": {}}]])", "" },
+        { "getDevProperty", "lamp1", "M.getDevProperty(rec('ok'), rec('err'))", R"([["ok", {"answer": 42}]])", "request" },
+        { "setDevProperty without a code", "lamp1", "M.setDevProperty('', 'v', rec('ok'), rec('err'))", R"([["err", 1501]])", "" },
+        { "apiRequest of a device API", "lamp1", "M.apiRequest({a: 'jarvo.m.device.get', postData: {}}, rec('ok'), rec('err'))",
+            R"([["ok", {"answer": 42}]])", "request" },
+        { "apiRequest of an account API", "lamp1",
+            "M.apiRequest({a: 'jarvo.m.user.info.get', postData: {}}, rec('ok'), rec('err'))", R"([["err", 1501]])", "" },
+        { "apiRNRequest for another device", "lamp1",
+            "M.apiRNRequest({a: 'jarvo.m.device.get', postData: {devId: 'lamp2'}}, rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "apiRNRequest for a child", "lamp1",
+            "M.apiRNRequest({a: 'jarvo.m.device.get', postData: {devId: 'sub1'}}, rec('ok'), rec('err'))",
+            R"([["ok", {"answer": 42}]])", "request" },
+        { "renameTitle", "lamp1", "M.renameTitle('Desk', rec('ok'), rec('err'))", R"([["ok", "Desk"]])", "renameDevice" },
+        { "renameTitle offline", "lamp2", "M.renameTitle('Desk', rec('ok'), rec('err'))", R"([["err", 3001]])", "renameDevice" },
+        { "checkUpdate passes no upgrade information", "lamp1", "M.checkUpdate(rec('ok'), rec('err'))", R"([["ok"]])",
+            "firmwareUpgradeInfo" },
+        { "getSubDeviceList of an unknown device", "lamp1", "M.getSubDeviceList({devId: 'ghost'}, rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "renameSubDeviceName", "lamp1", "M.renameSubDeviceName({devId: 'sub1', name: 'Sub'}, rec('ok'), rec('err'))",
+            R"([["ok"]])", "renameDevice" },
+        { "removeSubDevice", "lamp1", "M.removeSubDevice({devId: 'sub1'}, rec('ok'), rec('err'))", R"([["ok"]])", "request" },
+        { "activeSubDeviceWithGwId is not available", "lamp1", "M.activeSubDeviceWithGwId('lamp1', rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "postBleChannelCommand has no channel", "lamp1", "M.postBleChannelCommand('start', rec('ok'), rec('err'))",
+            R"([["err", 1501]])", "" },
+        { "getBleManagerState", "lamp1", "M.getBleManagerState(rec('state'))", R"([["state", {"state": false}]])", "" },
+        { "evilTransform is not available", "lamp1", "M.evilTransform([{latitude: 1, longitude: 2}], rec('places'))",
+            R"([["places", 1501]])", "" },
+        { "calculationDistance of one point", "lamp1",
+            "M.calculationDistance({newLocation: {latitude: 48.1, longitude: 11.5}, oldLocation: {latitude: 48.1, longitude: 11.5}}, rec('d'))",
+            R"([["d", 0]])", "" },
+        { "gcj02ToWgs84Location outside China", "lamp1", "M.gcj02ToWgs84Location({latitude: 48.1, longitude: 11.5}, rec('p'))",
+            R"([["p", {"latitude": 48.1, "longitude": 11.5}]])", "" },
+        { "getRoomsInCurrentHome of a home without rooms", "lamp1", "M.getRoomsInCurrentHome(rec('ok'), rec('err'))",
+            R"([["ok", []]])", "" },
+        { "getMeshDeviceInfoByNodeId with a zero node", "lamp1", "M.getMeshDeviceInfoByNodeId({nodeIds: [0]}, rec('ok'), rec('err'))",
+            R"([["ok", {}]])", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit->calls.clear();
+        open(c.panelDevice);
+        run(c.call);
+        EXPECT_EQ(probe("brief()"), *Value::fromJSON(c.expected));
+        if (*c.kitOp)
+            EXPECT_EQ(kit->callsOf(c.kitOp).size(), 1u);
+        else
+            EXPECT_TRUE(kit->calls.empty()) << kit->calls.front().toJSON();
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(PanelManagerMethodTest, EveryMethodAnswersAtMostOnceAndOnlyNavigationStaysSilent)
+{
+    open("lamp1");
+    const std::set<std::string> silent = { "showDeviceMenu", "goToAlarmListActivity", "gotoDpAlarm",
+        "gotoDeviceWifiNetworkMonitor", "gotoBlePermissions", "pushToNextPageWithDeviceId", "disablePopGesture",
+        "enablePopGesture", "startBLEListening", "stopActiveSubDeviceWithGwId" };
+    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 47u);
+    for (const auto& name : JVRCTPanelManager::exportedMethodNames())
+        run("M." + name + "(rec('" + name + "'), rec('" + name + "'), rec('" + name + "'), rec('" + name + "'))");
+    clock->advance(1.0);
+    bridge->waitForIdle();
+    Value log = probe("log.map(function (e) { return e[0]; })");
+    for (const auto& name : JVRCTPanelManager::exportedMethodNames()) {
+        int answers = 0;
+        for (const auto& tag : log.arrayValue())
+            answers += tag.stringValue() == name ? 1 : 0;
+        EXPECT_EQ(answers, silent.count(name) ? 0 : 1) << name;
+    }
+    EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(PanelManagerMethodTest, PassThroughPinsTheCallToThePanel)
+{
+    open("lamp1");
+    run("M.apiRequest({a: 'jarvo.m.device.get', postData: {}}, rec('ok'), rec('err'));"
+        "M.apiRNRequest({a: 'jarvo.m.device.get', v: '2.0', postData: {devId: 'sub1'}}, rec('ok'), rec('err'))");
+    auto requests = kit->callsOf("request");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]["version"], Value("1.0"));
+    EXPECT_EQ(requests[0]["postData"], Value::dict({ { "n4h5", "1" }, { "gwId", "lamp1" }, { "devId", "lamp1" } }));
+    EXPECT_EQ(requests[0]["getData"], Value::dict({ { "gid", 9 }, { "ct", "RN" }, { "pid", "p-lamp1" }, { "devId", "lamp1" },
+                                           { "uiId", "ui-lamp" } }));
+    EXPECT_EQ(requests[1]["version"], Value("2.0"));
+    EXPECT_FALSE(requests[1]["postData"].contains("n4h5"));
+    EXPECT_EQ(requests[1]["getData"]["pid"], Value("p-sub1"));
+}
+
+TEST_F(PanelManagerMethodTest, DeviceInformationHidesTheRecordsInternals)
+{
+    kit->kv["config_lamp1_u1"] = 1;
+    open("lamp1");
+    run("M.getDevInfo({}, rec('info'))");
+    Value info = probe("log[0][1]");
+    EXPECT_EQ(info["devId"], Value("lamp1"));
+    EXPECT_EQ(info["isVDevice"], Value(false));
+    EXPECT_EQ(info["isUniversalPanel"], Value(true));
+    EXPECT_EQ(info["appKey"], Value("app-key"));
+    EXPECT_EQ(info["appId"], Value(77));
+    EXPECT_FALSE(info.contains("schemaArray"));
+    EXPECT_FALSE(info.contains("moduleMap"));
+    EXPECT_FALSE(info.contains("localKey"));
+}
+
+TEST_F(PanelManagerMethodTest, RemovingFromThePanelMarksTheRemovalAsItsOwn)
+{
+    open("lamp1");
+    EXPECT_FALSE(context->isActiveDelete());
+    run("M.removeDevice(rec('ok'), rec('err'))");
+    EXPECT_TRUE(context->isActiveDelete());
+    EXPECT_EQ(kit->callsOf("removeDevice").front()["devId"], Value("lamp1"));
+    EXPECT_EQ(probe("brief()"), *Value::fromJSON(R"([["ok"]])"));
+}
+
+TEST_F(PanelManagerMethodTest, MeshCommandsChangeTheCacheOnlyAfterTheSend)
+{
+    struct MeshCase {
+        const char* name;
+        const char* group;
+        const char* command;
+        bool sendFails;
+        const char* op;
+        const char* target;
+        bool echoed;
+    };
+    const MeshCase cases[] = {
+        { "a node command goes to node << 8", "", R"({"20": 5})", false, "publishMeshNodeDps", "1792", true },
+        { "a switch command waits for the node's report", "", R"({"1": false})", false, "publishMeshNodeDps", "1792", false },
+        { "a group command goes to the group", "12", R"({"1": false})", false, "publishMeshGroupDps", "5", true },
+        { "a node-only command on a group panel goes to the node", "12", R"({"111": ""})", false, "publishMeshNodeDps",
+            "1792", true },
+        { "a failed send leaves the cache", "", R"({"20": 5})", true, "publishMeshNodeDps", "1792", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto node = kit->addDevice("mesh1", "", 6);
+        node->setNodeId("7");
+        auto group = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 12 } }));
+        group->setGroupId("12");
+        group->setLocalId("5");
+        kit->groups[12] = group;
+        if (c.sendFails)
+            kit->offline.insert("");
+        int changes = 0;
+        auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange,
+            [&changes](const NSNotification&) { ++changes; });
+        open("mesh1", c.group, true);
+        run(std::string("M.putDpData({command: ") + c.command + "}, rec('ok'), rec('err'))");
+        auto sends = kit->callsOf(c.op);
+        ASSERT_EQ(sends.size(), 1u);
+        EXPECT_EQ(sends[0][std::string(c.op) == "publishMeshGroupDps" ? "localId" : "address"], Value(c.target));
+        EXPECT_EQ(changes, c.echoed ? 1 : 0);
+        Value command = *Value::fromJSON(c.command);
+        std::string key = command.dictionaryValue().begin()->first;
+        EXPECT_EQ(node->dps()[key] == command[key], c.echoed);
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace

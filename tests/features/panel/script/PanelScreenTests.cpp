@@ -1,0 +1,139 @@
+#include "tests/features/panel/script/PanelModuleFixture.h"
+
+#include <filesystem>
+
+#include "features/panel/script/JVRCTPanelViewController.h"
+#include "features/panel/script/JVRCTPreloadBridge.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PanelScreenTest : public PanelModuleFixture {
+protected:
+    void SetUp() override
+    {
+        PanelModuleFixture::SetUp();
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
+        auto lamp = kit->addDevice("demo-lamp-0001");
+        lamp->setName("Living room lamp");
+        lamp->setDps(Value::dict({ { "1", true }, { "2", 500 } }));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        JVRCTPanelContext::setCurrentPanelContext(nullptr);
+        JVRCTPreloadBridge::clearWarmBridge();
+        PanelModuleFixture::TearDown();
+        NSBundle::setMainBundle(nullptr);
+    }
+
+    std::string store(const std::string& code)
+    {
+        fs::path folder = dir.path() / "panel" / "demo.lamp_1.0_biz";
+        fs::create_directories(folder);
+        std::ofstream(folder / "main.jsbundle") << code;
+        return (folder / "main.jsbundle").string();
+    }
+
+    void openScreen(const std::string& bundlePath)
+    {
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(kit->devices["demo-lamp-0001"]);
+        screen->setBundle(bundlePath, true);
+        screen->setExtraInitialProps(Value::dict());
+        screen->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        screen->bridge()->waitForIdle();
+    }
+
+    std::string lampState()
+    {
+        auto label = std::dynamic_pointer_cast<UILabel>(screen->rootView()->viewWithAccessibilityIdentifier("lamp_state"));
+        return label ? label->text() : "<none>";
+    }
+
+    std::shared_ptr<JVRCTPanelViewController> screen;
+};
+
+TEST_F(PanelScreenTest, ABusinessPackOpensOnAWarmBridgeWithTheDevicesProperties)
+{
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/lamp/main.jsbundle");
+    openScreen(store(std::string(std::istreambuf_iterator<char>(lamp), {})));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTPreloadBridge>(screen->bridge()));
+    EXPECT_EQ(JVRCTPanelContext::currentPanelContext(), screen->panelContext());
+    EXPECT_EQ(screen->panelContext()->appRNVersion(), "5.23");
+    Value props = screen->initialProperties();
+    EXPECT_FALSE(props.contains("extraInfo")) << "no caller properties, no extraInfo";
+    EXPECT_EQ(props["devInfo"]["isVDevice"], Value(false));
+    EXPECT_FALSE(props["devInfo"].contains("schemaArray"));
+    EXPECT_TRUE(screen->rootView()->hasContent());
+    EXPECT_EQ(lampState(), "On");
+}
+
+TEST_F(PanelScreenTest, OnlyThisDevicesReportsReachThePanel)
+{
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/lamp/main.jsbundle");
+    openScreen(store(std::string(std::istreambuf_iterator<char>(lamp), {})));
+    auto post = [this](const char* devId, bool on) {
+        NSNotificationCenter::defaultCenter().post(kNotificationDeviceDpsUpdate,
+            JVNotificationPayload::make(Value::dict({ { "devId", devId }, { "dps", Value::dict({ { "1", on } }) } })));
+        screen->bridge()->waitForIdle();
+    };
+    post("lamp2", false);
+    EXPECT_EQ(lampState(), "On");
+    post("demo-lamp-0001", false);
+    EXPECT_EQ(lampState(), "Off");
+}
+
+TEST_F(PanelScreenTest, AThrowingPanelBringsTheCrashAlert)
+{
+    ScriptRuntime::setFatalErrorHandler(nullptr);
+    auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    int errors = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, "kNotificationPanelLoadError",
+        [&errors](const NSNotification&) { ++errors; });
+    openScreen(store("AppRegistry.registerComponent('JVRCTApp', function () { return function () { null.boom(); }; });"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(ScriptRuntime::fatalErrorHandler());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_device_crash_tips")));
+    ScriptRuntime::setFatalErrorHandler(nullptr);
+    UITestDriver::tapViewWithText(jv_localized("jv_alert_confirm"));
+    NSRunLoop::runUntilIdle();
+}
+
+TEST_F(PanelScreenTest, AMeshNodeBackWithinTwoSecondsIsNeverReportedOffline)
+{
+    auto node = kit->devices["demo-lamp-0001"];
+    node->setDeviceType(6);
+    openScreen(store("var states = []; DeviceEventEmitter.addListener('deviceStateChange', function (b) { states.push(b.state); });"
+                     "AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });"));
+    bridge = screen->bridge();
+    node->setIsMeshBleOnline(false);
+    screen->reportDeviceState();
+    clock->advance(1.5);
+    node->setIsMeshBleOnline(true);
+    screen->reportDeviceState();
+    clock->advance(5);
+    EXPECT_EQ(probe("states"), *Value::fromJSON("[true]"));
+    // Gone for good: reported once the two seconds pass.
+    node->setIsMeshBleOnline(false);
+    screen->reportDeviceState();
+    clock->advance(1.9);
+    EXPECT_EQ(probe("states"), *Value::fromJSON("[true]"));
+    clock->advance(0.2);
+    EXPECT_EQ(probe("states"), *Value::fromJSON("[true, false]"));
+    bridge.reset();
+}
+
+} // namespace
