@@ -124,6 +124,7 @@ public:
     void addScriptMessageHandler(const std::string& name, std::function<void(const Value& body)> handler);
 
     void setNavigationDecisionHandler(NavigationDecision handler) { m_decide = std::move(handler); }
+    const NavigationDecision& navigationDecisionHandler() const { return m_decide; }
     void setDidStartHandler(std::function<void()> handler) { m_didStart = std::move(handler); }
     void setDidFinishHandler(std::function<void()> handler) { m_didFinish = std::move(handler); }
     void setDidFailHandler(std::function<void(const NSError&)> handler) { m_didFail = std::move(handler); }
