@@ -41,6 +41,13 @@ std::map<WebKitWebView*, std::optional<std::filesystem::path>>& bundleRoots()
     return roots;
 }
 
+// Leaked with the process: the page process lives as long as we do.
+WebKitWebView*& sharedProcessView()
+{
+    static WebKitWebView* view = nullptr;
+    return view;
+}
+
 std::string text(const char* value) { return value ? std::string(value) : std::string(); }
 
 NSError errorFromGError(const GError* error)
@@ -183,6 +190,13 @@ Status WKWebView::startEngine()
         WKBundleScheme::kScheme);
     started = true;
     GLibMainContextPump::shared().start();
+    // One page process, started now and shared by every view (related
+    // views): a new screen then costs a view, not a process start.
+    WebKitWebView* warm = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    g_object_ref_sink(warm);
+    webkit_web_view_load_html(warm, "", nullptr);
+    sharedProcessView() = warm;
+    GLibMainContextPump::shared().wake();
     return {};
 }
 
@@ -214,7 +228,8 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
         webkit_user_content_manager_add_script(engine->content, user);
         webkit_user_script_unref(user);
     }
-    engine->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(engine->content));
+    engine->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", sharedProcessView(),
+        "user-content-manager", engine->content, nullptr));
     WebKitSettings* settings = webkit_web_view_get_settings(engine->view);
     // Software drawing: the snapshots must work on a virtual display.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

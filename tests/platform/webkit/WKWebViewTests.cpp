@@ -291,3 +291,33 @@ TEST_F(WebViewTest, TheViewDrawsThePagesPicture)
 }
 
 } // namespace
+
+namespace {
+
+// Views share one page process; their scripts and handlers stay their own.
+TEST_F(WebViewTest, TwoViewsKeepTheirScriptsAndMessagesApart)
+{
+    testsupport::writeFile(root / "p.html", "<title>p</title>");
+    WKWebViewConfiguration withScript;
+    withScript.userScripts.push_back({ "window.webkit.messageHandlers.bridge.postMessage('first view');" });
+    makeView(withScript);
+    loadBundlePage("p.html");
+    ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
+
+    auto second = WKWebView::make(CGRectMake(0, 0, 200, 200), WKWebViewConfiguration { {}, root });
+    ASSERT_TRUE(second);
+    std::vector<Value> secondMessages;
+    (*second)->addScriptMessageHandler("bridge", [&](const Value& body) { secondMessages.push_back(body); });
+    bool done = false;
+    (*second)->setDidFinishHandler([&] { done = true; });
+    (*second)->loadRequest(NSURLRequest(WKBundleScheme::urlForPath("p.html")));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    std::optional<Result<Value>> posted;
+    (*second)->evaluateJavaScript("window.webkit.messageHandlers.bridge.postMessage('second view'), 1",
+        [&](Result<Value> r) { posted = std::move(r); });
+    ASSERT_TRUE(waitFor([&] { return !secondMessages.empty(); }));
+    EXPECT_EQ(secondMessages, std::vector<Value> { Value("second view") }) << "no script of the first view ran here";
+    EXPECT_EQ(messages, std::vector<Value> { Value("first view") }) << "nothing of the second view arrived here";
+}
+
+} // namespace
