@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/AppDomainPagePresenter.h"
+#include "uikit/web/JXWebHelpPages.h"
 #include "app/AppLogLibraryHost.h"
 #include "app/AppLogSettingsProvider.h"
 #include "app/AppWindowHost.h"
@@ -64,6 +65,7 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const App& app, cons
     AppLogSettingsProvider::install();
     JVLogLibraryHost::install(std::make_shared<AppLogLibraryHost>());
     JVDomainQueryProtocolImpl::setPresenter(std::make_shared<AppDomainPagePresenter>());
+    JXWebHelpPages::install();
     auto manager = JVModuleManager::sharedInstance();
     manager->setWindowHost(std::make_shared<AppWindowHost>());
     return manager->application_didFinishLaunchingWithOptions(app, options);

@@ -98,3 +98,15 @@ function(jv_precompile target)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
+
+# jv_web_engine_program(<target>): a sanitized program that loads the web
+# engine. JavaScriptCore is built without type information and uses
+# std::shared_ptr itself; the program's copy of the control block's release
+# (which the engine's calls bind to) must then carry no dynamic-type check,
+# or every release of an engine-owned block aborts. The program's own files
+# come first in the link, so their copy is the one kept.
+function(jv_web_engine_program target)
+  if(JV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
+endfunction()

@@ -82,14 +82,21 @@ std::optional<JVRouteURL> JVRouteURL::URLWithString(std::string_view text)
         if (auto at = authority.rfind('@'); at != std::string_view::npos)
             authority.remove_prefix(at + 1);
         std::string_view host = authority;
+        std::string_view port;
         if (host.starts_with('[')) {
             auto close = host.find(']');
             if (close == std::string_view::npos)
                 return std::nullopt;
             host = host.substr(0, close + 1);
         } else if (auto colon = host.rfind(':'); colon != std::string_view::npos) {
+            port = host.substr(colon + 1);
             host = host.substr(0, colon);
         }
+        if (host.starts_with('[') && authority.size() > host.size() + 1 && authority[host.size()] == ':')
+            port = authority.substr(host.size() + 1);
+        if (!port.empty() && port.size() < 10
+            && port.find_first_not_of("0123456789") == std::string_view::npos)
+            url.m_port = std::stol(std::string(port));
         url.m_host = std::string(host);
     }
     url.m_path = std::string(rest);

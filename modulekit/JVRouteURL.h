@@ -28,6 +28,8 @@ public:
     std::optional<std::string> path() const;
     const std::optional<std::string>& rawHost() const { return m_host; }
     const std::string& rawPath() const { return m_path; }
+    // The authority's port when it is all digits (and fits).
+    std::optional<long> port() const { return m_port; }
     const std::optional<std::string>& query() const { return m_query; }
     const std::optional<std::string>& fragment() const { return m_fragment; }
     const std::string& absoluteString() const { return m_absoluteString; }
@@ -36,6 +38,7 @@ private:
     std::string m_absoluteString;
     std::string m_scheme;
     std::optional<std::string> m_host;
+    std::optional<long> m_port;
     std::string m_path;
     std::optional<std::string> m_query;
     std::optional<std::string> m_fragment;

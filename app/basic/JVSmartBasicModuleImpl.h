@@ -1,7 +1,9 @@
 #pragma once
 // JVSmartBasicModuleImpl: the basic module. It contributes the SDK start-up
-// task (JVSmartBasicTask) and the "browser" route, which opens a web page
-// in the system browser ("isSystem") or in the app's web route.
+// task (JVSmartBasicTask), the "browser" route, which opens a web page in
+// the system browser ("isSystem") or in the app's web route, and that web
+// route ("jarvoweb": "url", optional "title"), which shows the page in a
+// JXWebViewController carrying the route's origin.
 
 #include "modulekit/JVModuleLaunchTaskRegisterProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -20,4 +22,7 @@ public:
     // not empty and answers yes.
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;
+
+private:
+    bool openWebPage(const Value& params);
 };

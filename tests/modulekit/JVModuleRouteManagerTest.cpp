@@ -5,6 +5,7 @@
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleServiceManager.h"
+#include "modulekit/JVRouteURL.h"
 #include "modulekit/NSURLJVRoute.h"
 #include "tests/modulekit/ModuleTestSupport.h"
 
@@ -112,6 +113,31 @@ TEST(NSURLJVRouteTest, RoutesBecomeURLs)
         EXPECT_EQ(url->scheme(), c.scheme);
         EXPECT_EQ(url->host(), c.host);
         EXPECT_EQ(url->path(), c.path);
+    }
+}
+
+TEST(NSURLJVRouteTest, PortsAreReadOnlyWhenTheyAreNumbers)
+{
+    struct Case {
+        const char* url;
+        std::optional<long> port;
+        const char* host;
+    };
+    const Case cases[] = {
+        { "hybrid://app:3/pushActivatorEZModeView?%7B%7D", 3, "app" },
+        { "https://user@example.test:8443/a", 8443, "example.test" },
+        { "https://[::1]:9000/a", 9000, "[::1]" },
+        { "https://[::1]/a", std::nullopt, "[::1]" },
+        { "https://example.test/a", std::nullopt, "example.test" },
+        { "https://example.test:/a", std::nullopt, "example.test" },
+        { "https://example.test:8x/a", std::nullopt, "example.test" },
+        { "https://example.test:99999999999/a", std::nullopt, "example.test" },
+    };
+    for (const auto& c : cases) {
+        auto url = JVRouteURL::URLWithString(c.url);
+        ASSERT_TRUE(url) << c.url;
+        EXPECT_EQ(url->port(), c.port) << c.url;
+        EXPECT_EQ(url->host(), std::optional<std::string>(c.host)) << c.url;
     }
 }
 

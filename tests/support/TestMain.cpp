@@ -10,9 +10,19 @@
 // fontconfig keeps blocks it allocates while scanning font files for the
 // life of the process and drops its own pointers to some of them; the leak
 // checker sees those as leaks of ours. Nothing of our own is suppressed.
+// The web engine and the GTK, GLib, D-Bus and JavaScriptCore libraries
+// under it keep process-wide caches the same way (seen with symbol-less
+// stacks that end in their own code).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libwebkit2gtk-4.1.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 int main(int argc, char** argv)

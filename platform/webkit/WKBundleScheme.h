@@ -1,0 +1,38 @@
+#pragma once
+// WKBundleScheme: the app's own pages reach the web engine under one
+// address scheme, "jvbundle://bundle/<path inside the bundle>", served
+// from the bundle folder a web view was given and never from anywhere
+// else: a path that climbs out of that folder (with "..", an absolute
+// path or a link pointing outside) is refused. Pages served this way are
+// the app's own, so the web screens may trust them.
+//
+//   auto url = WKBundleScheme::urlForPath("JXViews.bundle/check_network_en.html");
+//   auto file = WKBundleScheme::resolve(bundleRoot, "JXViews.bundle/check_network_en.html");
+//
+// Thread-safety: pure functions, any thread.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class WKBundleScheme {
+public:
+    static constexpr const char* kScheme = "jvbundle";
+    static constexpr const char* kPrefix = "jvbundle://bundle/";
+
+    // The address of a file given by its path relative to the bundle
+    // folder (percent-encoded per segment).
+    static std::string urlForPath(std::string_view relativePath);
+    // The path inside the bundle an address of the scheme names (decoded,
+    // query and fragment dropped); nothing for another scheme or host.
+    static std::optional<std::string> pathOfURL(std::string_view url);
+    // The existing regular file `relativePath` names inside `root`, after
+    // links are followed; nothing when it lies outside or is missing.
+    static std::optional<std::filesystem::path> resolve(const std::filesystem::path& root, std::string_view relativePath);
+    // A file path, absolute or relative to `root`, as a path relative to
+    // `root` when the file exists inside it.
+    static std::optional<std::string> relativeInside(const std::filesystem::path& root, std::string_view path);
+    // The content type served for a file name.
+    static std::string mimeTypeForPath(const std::filesystem::path& path);
+};

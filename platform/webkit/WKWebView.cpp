@@ -1,0 +1,651 @@
+#include "platform/webkit/WKWebView.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSURLError.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/gestures/UITouch.h"
+#include "platform/webkit/GLibMainContextPump.h"
+#include "platform/webkit/WKBundleScheme.h"
+
+namespace {
+
+constexpr const char* kEngineErrorDomain = "WKErrorDomain";
+constexpr long kEngineUnavailable = 1;
+constexpr long kJavaScriptException = 4;
+
+// Signal handlers reach their view through this; it lives as long as the
+// engine objects are connected.
+struct SignalTarget {
+    std::weak_ptr<WKWebView> view;
+};
+
+template<class Completion>
+struct AsyncCall {
+    std::weak_ptr<WKWebView> view;
+    Completion completion;
+};
+
+// The bundle folder of each engine view, for the scheme handler.
+std::map<WebKitWebView*, std::optional<std::filesystem::path>>& bundleRoots()
+{
+    static std::map<WebKitWebView*, std::optional<std::filesystem::path>> roots;
+    return roots;
+}
+
+// Leaked with the process: the page process lives as long as we do.
+WebKitWebView*& sharedProcessView()
+{
+    static WebKitWebView* view = nullptr;
+    return view;
+}
+
+std::string text(const char* value) { return value ? std::string(value) : std::string(); }
+
+NSError errorFromGError(const GError* error)
+{
+    if (!error)
+        return NSError(NSURLErrorDomain, NSURLErrorUnknown, "unknown error");
+    std::string message = text(error->message);
+    if (error->domain == WEBKIT_NETWORK_ERROR) {
+        switch (error->code) {
+        case WEBKIT_NETWORK_ERROR_CANCELLED:
+            return NSError(NSURLErrorDomain, NSURLErrorCancelled, message);
+        case WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL:
+            return NSError(NSURLErrorDomain, NSURLErrorUnsupportedURL, message);
+        case WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST:
+            return NSError(NSURLErrorDomain, NSURLErrorFileDoesNotExist, message);
+        default:
+            return NSError(NSURLErrorDomain, NSURLErrorCannotConnectToHost, message);
+        }
+    }
+    if (error->domain == WEBKIT_POLICY_ERROR)
+        return NSError("WebKitErrorDomain", error->code, message);
+    if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_NOT_FOUND)
+        return NSError(NSURLErrorDomain, NSURLErrorFileDoesNotExist, message);
+    return NSError(NSURLErrorDomain, NSURLErrorUnknown, message);
+}
+
+Value valueOf(JSCValue* value)
+{
+    if (!value || jsc_value_is_undefined(value))
+        return Value();
+    if (jsc_value_is_null(value))
+        return Value::null();
+    char* json = jsc_value_to_json(value, 0);
+    Value result = json ? Value::fromJSON(json).value_or(Value()) : Value();
+    g_free(json);
+    return result;
+}
+
+void serveBundleFile(WebKitURISchemeRequest* request, gpointer)
+{
+    auto fail = [request](const std::string& message) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message.c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+    };
+    auto found = bundleRoots().find(webkit_uri_scheme_request_get_web_view(request));
+    if (found == bundleRoots().end() || !found->second)
+        return fail("no bundle for this view");
+    auto path = WKBundleScheme::pathOfURL(text(webkit_uri_scheme_request_get_uri(request)));
+    auto file = path ? WKBundleScheme::resolve(*found->second, *path) : std::nullopt;
+    if (!file)
+        return fail("not in the bundle");
+    std::ifstream in(*file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return fail("unreadable");
+    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(bytes.size()),
+        WKBundleScheme::mimeTypeForPath(*file).c_str());
+    g_object_unref(stream);
+    g_bytes_unref(data);
+}
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+{
+    auto view = static_cast<SignalTarget*>(data)->view.lock();
+    return view && view->engineDecidePolicy(decision, static_cast<int>(type));
+}
+
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineLoadChanged(static_cast<int>(event));
+}
+
+gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineLoadFailed(errorFromGError(error));
+    // Our screens report failures themselves; no engine error page.
+    return TRUE;
+}
+
+gboolean onTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineLoadFailed(NSError(NSURLErrorDomain, NSURLErrorServerCertificateUntrusted,
+            "The certificate of " + text(uri) + " is not trusted"));
+    return TRUE;
+}
+
+void onTitleChanged(GObject*, GParamSpec*, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineTitleChanged();
+}
+
+gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
+{
+    auto view = static_cast<SignalTarget*>(data)->view.lock();
+    return view ? view->engineScriptDialog(dialog) : FALSE;
+}
+
+} // namespace
+
+struct WKWebViewEngineState {
+    GtkWidget* window { nullptr };
+    WebKitWebView* view { nullptr };
+    WebKitUserContentManager* content { nullptr };
+    std::unique_ptr<SignalTarget> target { std::make_unique<SignalTarget>() };
+    // One target per message handler, since the signal does not name it.
+    std::vector<std::unique_ptr<std::pair<std::string, std::weak_ptr<WKWebView>>>> messageTargets;
+    bool failedThisLoad { false };
+};
+
+namespace {
+
+void onNamedScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    auto* target = static_cast<std::pair<std::string, std::weak_ptr<WKWebView>>*>(data);
+    if (auto view = target->second.lock())
+        view->engineScriptMessage(target->first, valueOf(webkit_javascript_result_get_js_value(result)));
+}
+
+} // namespace
+
+Status WKWebView::startEngine()
+{
+    static bool started = false;
+    if (started)
+        return {};
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "no display for the web engine"));
+    if (!gtk_init_check(nullptr, nullptr))
+        return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "the display cannot be opened"));
+    WebKitWebContext* context = webkit_web_context_get_default();
+    webkit_web_context_register_uri_scheme(context, WKBundleScheme::kScheme, serveBundleFile, nullptr, nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
+        WKBundleScheme::kScheme);
+    started = true;
+    GLibMainContextPump::shared().start();
+    // One page process, started now and shared by every view (related
+    // views): a new screen then costs a view, not a process start.
+    WebKitWebView* warm = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    g_object_ref_sink(warm);
+    webkit_web_view_load_html(warm, "", nullptr);
+    sharedProcessView() = warm;
+    GLibMainContextPump::shared().wake();
+    return {};
+}
+
+Status WKWebView::allowCertificateForHost(const std::string& certificatePem, const std::string& host)
+{
+    JV_TRY_STATUS(startEngine());
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_pem(certificatePem.c_str(), -1, &error);
+    if (!certificate) {
+        NSError failure(kEngineErrorDomain, kEngineUnavailable, "bad certificate: " + text(error ? error->message : nullptr));
+        g_clear_error(&error);
+        return std::unexpected(failure);
+    }
+    webkit_web_context_allow_tls_certificate_for_host(webkit_web_context_get_default(), certificate, host.c_str());
+    g_object_unref(certificate);
+    return {};
+}
+
+Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WKWebViewConfiguration& configuration)
+{
+    JV_TRY_STATUS(startEngine());
+    auto engine = std::make_unique<WKWebViewEngineState>();
+    engine->content = webkit_user_content_manager_new();
+    for (const auto& script : configuration.userScripts) {
+        WebKitUserScript* user = webkit_user_script_new(script.source.c_str(),
+            script.mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            script.atDocumentEnd ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            nullptr, nullptr);
+        webkit_user_content_manager_add_script(engine->content, user);
+        webkit_user_script_unref(user);
+    }
+    engine->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", sharedProcessView(),
+        "user-content-manager", engine->content, nullptr));
+    WebKitSettings* settings = webkit_web_view_get_settings(engine->view);
+    // Software drawing: the snapshots must work on a virtual display.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    engine->window = gtk_offscreen_window_new();
+    int width = std::max(1, static_cast<int>(frame.size.width));
+    int height = std::max(1, static_cast<int>(frame.size.height));
+    gtk_window_set_default_size(GTK_WINDOW(engine->window), width, height);
+    gtk_widget_set_size_request(GTK_WIDGET(engine->view), width, height);
+    gtk_container_add(GTK_CONTAINER(engine->window), GTK_WIDGET(engine->view));
+    gtk_widget_show_all(engine->window);
+    bundleRoots()[engine->view] = configuration.bundleRoot;
+
+    auto* rawEngine = engine.get();
+    auto view = std::make_shared<WKWebView>(frame, std::move(engine));
+    view->m_engineSize = { static_cast<CGFloat>(width), static_cast<CGFloat>(height) };
+    rawEngine->target->view = view;
+    auto* target = rawEngine->target.get();
+    g_signal_connect(rawEngine->view, "decide-policy", G_CALLBACK(onDecidePolicy), target);
+    g_signal_connect(rawEngine->view, "load-changed", G_CALLBACK(onLoadChanged), target);
+    g_signal_connect(rawEngine->view, "load-failed", G_CALLBACK(onLoadFailed), target);
+    g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
+    g_signal_connect(rawEngine->view, "script-dialog", G_CALLBACK(onScriptDialog), target);
+    g_signal_connect(rawEngine->view, "notify::title", G_CALLBACK(onTitleChanged), target);
+    GLibMainContextPump::shared().wake();
+    return view;
+}
+
+WKWebView::WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine)
+    : UIView(frame)
+    , m_engine(std::move(engine))
+{
+}
+
+WKWebView::~WKWebView()
+{
+    cancelTimeout();
+    if (!m_engine || !m_engine->view)
+        return;
+    g_signal_handlers_disconnect_by_data(m_engine->view, m_engine->target.get());
+    for (auto& target : m_engine->messageTargets) {
+        g_signal_handlers_disconnect_by_data(m_engine->content, target.get());
+        webkit_user_content_manager_unregister_script_message_handler(m_engine->content, target->first.c_str());
+    }
+    bundleRoots().erase(m_engine->view);
+    webkit_web_view_stop_loading(m_engine->view);
+    gtk_widget_destroy(m_engine->window);
+    g_object_unref(m_engine->content);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::loadRequest(const NSURLRequest& request)
+{
+    m_timedOut = false;
+    m_engine->failedThisLoad = false;
+    WebKitURIRequest* engineRequest = webkit_uri_request_new(request.URL().c_str());
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest);
+    if (headers)
+        for (const auto& [name, value] : request.allHTTPHeaderFields())
+            soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    if (request.cachePolicy() != NSURLRequestCachePolicy::UseProtocolCachePolicy && headers)
+        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
+    webkit_web_view_load_request(m_engine->view, engineRequest);
+    g_object_unref(engineRequest);
+    startTimeout(request.timeoutInterval());
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
+{
+    m_timedOut = false;
+    m_engine->failedThisLoad = false;
+    cancelTimeout();
+    webkit_web_view_load_html(m_engine->view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::stopLoading()
+{
+    cancelTimeout();
+    webkit_web_view_stop_loading(m_engine->view);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::reload()
+{
+    webkit_web_view_reload_bypass_cache(m_engine->view);
+    GLibMainContextPump::shared().wake();
+}
+
+bool WKWebView::canGoBack() const { return webkit_web_view_can_go_back(m_engine->view); }
+
+void WKWebView::goBack()
+{
+    webkit_web_view_go_back(m_engine->view);
+    GLibMainContextPump::shared().wake();
+}
+
+bool WKWebView::isLoading() const { return webkit_web_view_is_loading(m_engine->view); }
+
+std::string WKWebView::URL() const { return text(webkit_web_view_get_uri(m_engine->view)); }
+
+std::optional<std::string> WKWebView::title() const
+{
+    const char* title = webkit_web_view_get_title(m_engine->view);
+    if (!title)
+        return std::nullopt;
+    return std::string(title);
+}
+
+void WKWebView::evaluateJavaScript(const std::string& script, std::function<void(Result<Value>)> completion)
+{
+    using Call = AsyncCall<std::function<void(Result<Value>)>>;
+    auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
+    webkit_web_view_evaluate_javascript(m_engine->view, script.c_str(), -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            Result<Value> outcome = value ? Result<Value>(valueOf(value))
+                                          : std::unexpected(NSError(kEngineErrorDomain, kJavaScriptException,
+                                              text(error ? error->message : "script failed")));
+            g_clear_error(&error);
+            if (value)
+                g_object_unref(value);
+            if (call->view.lock() && call->completion)
+                call->completion(std::move(outcome));
+        },
+        call);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::addScriptMessageHandler(const std::string& name, std::function<void(const Value& body)> handler)
+{
+    if (!m_messageHandlers.contains(name)) {
+        auto target = std::make_unique<std::pair<std::string, std::weak_ptr<WKWebView>>>(name, weakFromThis<WKWebView>());
+        std::string signal = "script-message-received::" + name;
+        g_signal_connect(m_engine->content, signal.c_str(), G_CALLBACK(onNamedScriptMessage), target.get());
+        webkit_user_content_manager_register_script_message_handler(m_engine->content, name.c_str());
+        m_engine->messageTargets.push_back(std::move(target));
+    }
+    m_messageHandlers[name] = std::move(handler);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::setCookie(const WKHTTPCookie& cookie, std::function<void(Status)> completion)
+{
+    SoupCookie* soup = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(),
+        cookie.path.c_str(), -1);
+    soup_cookie_set_secure(soup, cookie.secure);
+    soup_cookie_set_http_only(soup, cookie.httpOnly);
+    using Call = AsyncCall<std::function<void(Status)>>;
+    auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
+    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());
+    webkit_cookie_manager_add_cookie(manager, soup, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call*>(data));
+            GError* error = nullptr;
+            Status outcome;
+            if (!webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error))
+                outcome = std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, text(error ? error->message : nullptr)));
+            g_clear_error(&error);
+            if (call->view.lock() && call->completion)
+                call->completion(std::move(outcome));
+        },
+        call);
+    soup_cookie_free(soup);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::getCookies(const std::string& url, std::function<void(Result<std::vector<WKHTTPCookie>>)> completion)
+{
+    using Call = AsyncCall<std::function<void(Result<std::vector<WKHTTPCookie>>)>>;
+    auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
+    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());
+    webkit_cookie_manager_get_cookies(manager, url.c_str(), nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call*>(data));
+            GError* error = nullptr;
+            GList* list = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+            Result<std::vector<WKHTTPCookie>> outcome = std::vector<WKHTTPCookie> {};
+            if (error) {
+                outcome = std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, text(error->message)));
+                g_clear_error(&error);
+            }
+            for (GList* item = list; item; item = item->next) {
+                auto* soup = static_cast<SoupCookie*>(item->data);
+                if (outcome)
+                    outcome->push_back({ text(soup_cookie_get_name(soup)), text(soup_cookie_get_value(soup)),
+                        text(soup_cookie_get_domain(soup)), text(soup_cookie_get_path(soup)),
+                        static_cast<bool>(soup_cookie_get_secure(soup)), static_cast<bool>(soup_cookie_get_http_only(soup)) });
+                soup_cookie_free(soup);
+            }
+            g_list_free(list);
+            if (call->view.lock() && call->completion)
+                call->completion(std::move(outcome));
+        },
+        call);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::takeSnapshot(std::function<void(Result<UIImagePtr>)> completion)
+{
+    using Call = AsyncCall<std::function<void(Result<UIImagePtr>)>>;
+    auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
+    webkit_web_view_get_snapshot(m_engine->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Call> call(static_cast<Call*>(data));
+            GError* error = nullptr;
+            cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            auto view = call->view.lock();
+            if (!surface) {
+                NSError failure(kEngineErrorDomain, kEngineUnavailable, text(error ? error->message : "no snapshot"));
+                g_clear_error(&error);
+                if (view && call->completion)
+                    call->completion(std::unexpected(failure));
+                return;
+            }
+            // Copied into a plain ARGB image, whatever kind of surface the
+            // engine handed over.
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            cairo_t* probe = cairo_create(surface);
+            cairo_clip_extents(probe, &x1, &y1, &x2, &y2);
+            cairo_destroy(probe);
+            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(x2 - x1),
+                static_cast<int>(y2 - y1));
+            cairo_t* cr = cairo_create(image);
+            cairo_set_source_surface(cr, surface, -x1, -y1);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            auto picture = std::make_shared<UIImage>(image, 1.0);
+            cairo_surface_destroy(image);
+            if (!view)
+                return;
+            view->m_snapshot = picture;
+            view->setNeedsDisplay();
+            if (call->completion)
+                call->completion(picture);
+        },
+        call);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::drawRect(const CGRect&)
+{
+    if (!m_snapshot)
+        return;
+    if (auto* context = UIGraphicsGetCurrentContext())
+        context->drawImage(CGRectMake(0, 0, m_snapshot->size().width, m_snapshot->size().height), *m_snapshot);
+}
+
+void WKWebView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    fitEngineToBounds();
+}
+
+void WKWebView::fitEngineToBounds()
+{
+    CGSize size = bounds().size;
+    int width = std::max(1, static_cast<int>(size.width));
+    int height = std::max(1, static_cast<int>(size.height));
+    if (static_cast<int>(m_engineSize.width) == width && static_cast<int>(m_engineSize.height) == height)
+        return;
+    m_engineSize = { static_cast<CGFloat>(width), static_cast<CGFloat>(height) };
+    gtk_widget_set_size_request(GTK_WIDGET(m_engine->view), width, height);
+    gtk_window_resize(GTK_WINDOW(m_engine->window), width, height);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event)
+{
+    UIView::touchesEnded(touches, event);
+    if (touches.empty())
+        return;
+    CGPoint point = touches.front()->locationInView(this);
+    std::string script = "(function(x,y){var e=document.elementFromPoint(x,y);if(!e)return false;"
+                         "if(e.focus)e.focus();e.click();return true;})("
+        + std::to_string(point.x) + "," + std::to_string(point.y) + ")";
+    evaluateJavaScript(script, [weak = weakFromThis<WKWebView>()](Result<Value>) {
+        if (auto self = weak.lock())
+            self->takeSnapshot(nullptr);
+    });
+}
+
+bool WKWebView::engineDecidePolicy(void* decision, int type)
+{
+    auto* policy = static_cast<WebKitPolicyDecision*>(decision);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return false;
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(policy);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WKNavigationAction info;
+    info.url = text(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    info.targetFrameName = text(webkit_navigation_action_get_frame_name(action));
+    info.opensNewWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    info.userGesture = webkit_navigation_action_is_user_gesture(action);
+    info.redirect = webkit_navigation_action_is_redirect(action);
+    info.sourcePageURL = URL();
+    auto answer = m_decide ? m_decide(info) : WKNavigationActionPolicy::Allow;
+    // The view has no second window to open: a page asking for one gets a
+    // no, whatever the answer.
+    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow)
+        webkit_policy_decision_ignore(policy);
+    else
+        webkit_policy_decision_use(policy);
+    return true;
+}
+
+void WKWebView::engineLoadChanged(int event)
+{
+    if (event == WEBKIT_LOAD_STARTED) {
+        m_engine->failedThisLoad = false;
+        if (m_didStart)
+            m_didStart();
+        return;
+    }
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    cancelTimeout();
+    if (m_engine->failedThisLoad || m_timedOut)
+        return;
+    takeSnapshot(nullptr);
+    if (m_didFinish)
+        m_didFinish();
+}
+
+void WKWebView::engineLoadFailed(const NSError& error)
+{
+    // A load stopped for its time-out has reported that already.
+    if (m_timedOut || m_engine->failedThisLoad)
+        return;
+    finishFailure(error);
+}
+
+void WKWebView::finishFailure(const NSError& error)
+{
+    m_engine->failedThisLoad = true;
+    cancelTimeout();
+    if (m_didFail)
+        m_didFail(error);
+}
+
+bool WKWebView::engineScriptDialog(void* raw)
+{
+    auto* dialog = static_cast<WebKitScriptDialog*>(raw);
+    WKScriptDialog info;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+        info.kind = WKScriptDialogKind::Alert;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        info.kind = WKScriptDialogKind::Confirm;
+        break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        info.kind = WKScriptDialogKind::Prompt;
+        info.defaultText = text(webkit_script_dialog_prompt_get_default_text(dialog));
+        break;
+    }
+    info.message = text(webkit_script_dialog_get_message(dialog));
+    if (!m_dialog)
+        return true;
+    webkit_script_dialog_ref(dialog);
+    auto once = std::make_shared<bool>(false);
+    DialogCompletion completion = [dialog, once, kind = info.kind](bool confirmed, std::optional<std::string> answer) {
+        if (*once)
+            return;
+        *once = true;
+        if (kind == WKScriptDialogKind::Confirm)
+            webkit_script_dialog_confirm_set_confirmed(dialog, confirmed);
+        if (kind == WKScriptDialogKind::Prompt && answer)
+            webkit_script_dialog_prompt_set_text(dialog, answer->c_str());
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+        GLibMainContextPump::shared().wake();
+    };
+    if (!m_dialog(info, completion))
+        completion(false, std::nullopt);
+    return true;
+}
+
+void WKWebView::engineScriptMessage(const std::string& name, const Value& body)
+{
+    auto found = m_messageHandlers.find(name);
+    if (found != m_messageHandlers.end() && found->second)
+        found->second(body);
+}
+
+void WKWebView::engineTitleChanged()
+{
+    if (m_titleChanged)
+        m_titleChanged();
+}
+
+void WKWebView::startTimeout(TimeInterval seconds)
+{
+    cancelTimeout();
+    if (seconds <= 0)
+        return;
+    m_timeout = NSTimer::scheduledTimer(seconds, false, [weak = weakFromThis<WKWebView>()] {
+        auto self = weak.lock();
+        if (!self || !self->isLoading())
+            return;
+        self->finishFailure(NSError(NSURLErrorDomain, NSURLErrorTimedOut, "The request timed out."));
+        self->m_timedOut = true;
+        webkit_web_view_stop_loading(self->m_engine->view);
+        GLibMainContextPump::shared().wake();
+    });
+}
+
+void WKWebView::cancelTimeout()
+{
+    if (m_timeout) {
+        m_timeout->invalidate();
+        m_timeout.reset();
+    }
+}

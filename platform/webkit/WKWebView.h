@@ -1,0 +1,173 @@
+#pragma once
+// WKWebView: a real web page (WebKitGTK) shown as one of our views. The
+// engine draws into an offscreen GTK window; the view shows the latest
+// snapshot of it, taken after each load and on request, so a headless
+// screenshot holds the page the user would see.
+//
+//   WKWebViewConfiguration config;
+//   config.userScripts.push_back({ "window.ready && ready();" });
+//   config.bundleRoot = NSBundle::mainBundle()->bundlePath();
+//   auto web = WKWebView::make(CGRectMake(0, 0, 375, 667), config);   // Result: no display, no engine
+//   (*web)->setNavigationDecisionHandler([](const WKNavigationAction& a) { return WKNavigationActionPolicy::Allow; });
+//   (*web)->addScriptMessageHandler("bridge", [](const Value& body) { ... });   // window.webkit.messageHandlers.bridge.postMessage(...)
+//   (*web)->loadRequest(NSURLRequest("https://example.test/"));
+//
+// Every callback (navigation decisions, start, finish, failure, messages,
+// script results, page dialogs, snapshots) runs on the main queue; a view
+// that goes away drops what is still on its way. A load whose request has a
+// time-out fails with NSURLErrorTimedOut when it has not finished by then
+// on the platform clock. Failures are NSErrors: cancelled loads are
+// NSURLErrorDomain -999, the engine's refusals "WebKitErrorDomain" with
+// the engine's code (101: the address cannot be shown, 102: the load was
+// stopped by a navigation decision), network faults NSURLErrorDomain.
+//
+// The engine needs a display (Xvfb when headless); make() fails without one.
+//
+// Thread-safety: main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "platform/foundation/Value.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/view/UIView.h"
+
+class NSTimer;
+struct WKWebViewEngineState;
+
+struct WKUserScript {
+    std::string source;
+    bool atDocumentEnd { true };
+    bool mainFrameOnly { true };
+};
+
+struct WKWebViewConfiguration {
+    std::vector<WKUserScript> userScripts;
+    // The folder served under "jvbundle://bundle/" (WKBundleScheme); none
+    // refuses every such address.
+    std::optional<std::filesystem::path> bundleRoot;
+};
+
+struct WKNavigationAction {
+    std::string url;
+    // The frame the navigation targets by name; empty for the main frame
+    // and unnamed frames.
+    std::string targetFrameName;
+    bool opensNewWindow { false };
+    bool userGesture { false };
+    bool redirect { false };
+    // The main frame's address when the page asked for the navigation.
+    std::string sourcePageURL;
+};
+
+enum class WKNavigationActionPolicy { Cancel, Allow };
+
+enum class WKScriptDialogKind { Alert, Confirm, Prompt };
+
+struct WKScriptDialog {
+    WKScriptDialogKind kind { WKScriptDialogKind::Alert };
+    std::string message;
+    std::string defaultText;
+};
+
+struct WKHTTPCookie {
+    std::string name;
+    std::string value;
+    std::string domain;
+    std::string path { "/" };
+    bool secure { false };
+    bool httpOnly { false };
+};
+
+class WKWebView : public UIView {
+    JV_CLASS(WKWebView, UIView)
+public:
+    using NavigationDecision = std::function<WKNavigationActionPolicy(const WKNavigationAction&)>;
+    // Called once per dialog: `confirmed` answers confirm, `text` a prompt
+    // (nothing: cancelled).
+    using DialogCompletion = std::function<void(bool confirmed, std::optional<std::string> text)>;
+    // Answers whether it shows the dialog; unanswered dialogs close at once.
+    using DialogHandler = std::function<bool(const WKScriptDialog&, DialogCompletion)>;
+
+    // Starts the engine on the first call (a display is needed).
+    static Status startEngine();
+    static Result<std::shared_ptr<WKWebView>> make(const CGRect& frame, const WKWebViewConfiguration& configuration);
+    // Trusts a server certificate (PEM) for one host, for test servers and
+    // the local cloud whose authority the system does not know.
+    static Status allowCertificateForHost(const std::string& certificatePem, const std::string& host);
+
+    WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine);
+    ~WKWebView() override;
+
+    // http(s) and bundle addresses; the request's time-out (0: none) runs
+    // on the platform clock; the cache policy picks reload or normal load.
+    void loadRequest(const NSURLRequest& request);
+    void loadHTMLString(const std::string& html, const std::string& baseURL);
+    void stopLoading();
+    void reload();
+    bool canGoBack() const;
+    void goBack();
+    bool isLoading() const;
+    // The main frame's address; empty before the first load.
+    std::string URL() const;
+    std::optional<std::string> title() const;
+
+    // The result as a Value (JSON-able results; nil for undefined).
+    void evaluateJavaScript(const std::string& script, std::function<void(Result<Value>)> completion);
+    void addScriptMessageHandler(const std::string& name, std::function<void(const Value& body)> handler);
+
+    void setNavigationDecisionHandler(NavigationDecision handler) { m_decide = std::move(handler); }
+    const NavigationDecision& navigationDecisionHandler() const { return m_decide; }
+    void setDidStartHandler(std::function<void()> handler) { m_didStart = std::move(handler); }
+    void setDidFinishHandler(std::function<void()> handler) { m_didFinish = std::move(handler); }
+    void setDidFailHandler(std::function<void(const NSError&)> handler) { m_didFail = std::move(handler); }
+    void setScriptDialogHandler(DialogHandler handler) { m_dialog = std::move(handler); }
+    // The page's title can arrive after its load finished.
+    void setTitleChangeHandler(std::function<void()> handler) { m_titleChanged = std::move(handler); }
+
+    void setCookie(const WKHTTPCookie& cookie, std::function<void(Status)> completion);
+    void getCookies(const std::string& url, std::function<void(Result<std::vector<WKHTTPCookie>>)> completion);
+
+    // A new picture of the page; the view shows it from then on.
+    void takeSnapshot(std::function<void(Result<UIImagePtr>)> completion);
+    UIImagePtr lastSnapshot() const { return m_snapshot; }
+
+    void drawRect(const CGRect& rect) override;
+    void layoutSubviews() override;
+    // A tap on the picture clicks the page's element at that point.
+    void touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event) override;
+
+    // Engine signal entry points (WKWebView.cpp's C callbacks).
+    bool engineDecidePolicy(void* decision, int type);
+    void engineLoadChanged(int event);
+    void engineLoadFailed(const NSError& error);
+    bool engineScriptDialog(void* dialog);
+    void engineScriptMessage(const std::string& name, const Value& body);
+    void engineTitleChanged();
+
+private:
+    void startTimeout(TimeInterval seconds);
+    void cancelTimeout();
+    void finishFailure(const NSError& error);
+    void fitEngineToBounds();
+
+    std::unique_ptr<WKWebViewEngineState> m_engine;
+    NavigationDecision m_decide;
+    std::function<void()> m_didStart;
+    std::function<void()> m_didFinish;
+    std::function<void(const NSError&)> m_didFail;
+    std::function<void()> m_titleChanged;
+    DialogHandler m_dialog;
+    std::map<std::string, std::function<void(const Value&)>> m_messageHandlers;
+    std::shared_ptr<NSTimer> m_timeout;
+    bool m_timedOut { false };
+    UIImagePtr m_snapshot;
+    CGSize m_engineSize { 0, 0 };
+};

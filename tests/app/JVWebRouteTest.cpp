@@ -1,0 +1,92 @@
+// The app's web route: a page opened by the app may call it, one that came
+// from outside (a deep link, or "browser" reached from outside) may not,
+// and http(s) routes land on the same screen.
+
+#include <gtest/gtest.h>
+
+#include "app/basic/JVSmartBasicModuleImpl.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/webkit/WKWebView.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+#include "uikit/web/JXWebViewController.h"
+
+namespace {
+
+struct WebRouteTest : alert_test::AlertTest {
+    std::shared_ptr<JVSmartBasicModuleImpl> module = std::make_shared<JVSmartBasicModuleImpl>();
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<NSBundle> previousBundle;
+    testsupport::TempDir dir;
+
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
+        JVModuleManager::resetFramework();
+        previousBundle = NSBundle::mainBundle();
+        testsupport::writeFile(dir / "Brand.app/copyRight.html", "<title>Terms of use</title>");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((dir / "Brand.app").string()));
+        JVModule::routeService()->registRoute(JVModuleRouteManager::kWebRoute, module);
+        nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+    void TearDown() override
+    {
+        nav.reset();
+        JVModuleManager::resetFramework();
+        NSBundle::setMainBundle(previousBundle);
+        AlertTest::TearDown();
+    }
+    std::shared_ptr<JXWebViewController> top()
+    {
+        return std::dynamic_pointer_cast<JXWebViewController>(nav->viewControllers().back());
+    }
+};
+
+TEST_F(WebRouteTest, PagesKeepTheOriginOfTheirRoute)
+{
+    struct Case {
+        const char* route;
+        Value params;
+        JVRouteOrigin origin;
+        JVRouteOrigin expected;
+        const char* url;
+    };
+    const Case cases[] = {
+        { "jarvoweb", Value::dict({ { "url", "copyRight.html" } }), JVRouteOrigin::App, JVRouteOrigin::App, "copyRight.html" },
+        { "jarvoweb", Value::dict({ { "url", "copyRight.html" } }), JVRouteOrigin::External, JVRouteOrigin::External, "copyRight.html" },
+        { "jarvoweb?jv_routeOrigin=app", Value::dict({ { "url", "copyRight.html" } }), JVRouteOrigin::External,
+            JVRouteOrigin::External, "copyRight.html" },
+        { "https://help.example.test/faq", Value::dict(), JVRouteOrigin::App, JVRouteOrigin::App,
+            "https://help.example.test/faq" },
+    };
+    for (const auto& c : cases) {
+        std::size_t before = nav->viewControllers().size();
+        ASSERT_TRUE(JVModule::routeService()->openRoute(c.route, c.params, c.origin)) << c.route;
+        settle();
+        ASSERT_EQ(nav->viewControllers().size(), before + 1) << c.route;
+        auto page = top();
+        ASSERT_NE(page, nullptr) << c.route;
+        EXPECT_EQ(page->routeOrigin(), c.expected) << c.route;
+        EXPECT_EQ(page->url(), std::optional<std::string>(c.url)) << c.route;
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+    EXPECT_FALSE(JVModule::routeService()->openRoute("jarvoweb", Value::dict(), JVRouteOrigin::App)) << "no url, no page";
+}
+
+TEST_F(WebRouteTest, ACallerTitleIsKept)
+{
+    ASSERT_TRUE(JVModule::routeService()->openRoute("jarvoweb",
+        Value::dict({ { "url", "copyRight.html" }, { "title", "Terms" } }), JVRouteOrigin::App));
+    settle();
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->title(), "Terms");
+}
+
+} // namespace

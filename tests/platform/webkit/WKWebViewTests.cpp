@@ -1,0 +1,323 @@
+// The platform web view on the real engine under a virtual display: bundle
+// pages, scripts and messages, navigation decisions, loopback HTTPS with a
+// trusted and an untrusted certificate, the time-out on the platform
+// clock, page dialogs, cookies and the picture our views draw.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSURLError.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/webkit/WKBundleScheme.h"
+#include "platform/webkit/WKWebView.h"
+#include "tests/support/HttpsTestServer.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
+
+using testsupport::HttpsTestServer;
+using testsupport::HttpTestResponse;
+
+namespace {
+
+constexpr double kWait = 30;
+
+struct WebViewTest : ::testing::Test {
+    testsupport::TempDir dir;
+    std::filesystem::path root;
+    std::shared_ptr<WKWebView> web;
+    std::vector<NSError> failures;
+    std::vector<Value> messages;
+    int finished = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
+        ASSERT_TRUE(WKWebView::startEngine());
+        root = dir / "bundle";
+        std::filesystem::create_directories(root);
+    }
+
+    void makeView(WKWebViewConfiguration config = {})
+    {
+        config.bundleRoot = root;
+        auto made = WKWebView::make(CGRectMake(0, 0, 320, 480), config);
+        ASSERT_TRUE(made) << made.error().localizedDescription();
+        web = *made;
+        web->setDidFinishHandler([this] { ++finished; });
+        web->setDidFailHandler([this](const NSError& e) { failures.push_back(e); });
+        web->addScriptMessageHandler("bridge", [this](const Value& body) { messages.push_back(body); });
+    }
+
+    bool waitFor(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, kWait); }
+
+    Result<Value> evaluate(const std::string& script)
+    {
+        std::optional<Result<Value>> result;
+        web->evaluateJavaScript(script, [&](Result<Value> r) { result = std::move(r); });
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << script;
+        return result ? *result : std::unexpected(NSError("test", 0, "no answer"));
+    }
+
+    void loadBundlePage(const std::string& name)
+    {
+        int before = finished;
+        web->loadRequest(NSURLRequest(WKBundleScheme::urlForPath(name)));
+        ASSERT_TRUE(waitFor([&] { return finished > before || !failures.empty(); }));
+        ASSERT_TRUE(failures.empty()) << failures.front().localizedDescription();
+    }
+};
+
+TEST_F(WebViewTest, BundlePageRunsTheEndScriptInTheMainFrameOnlyAndPostsMessagesInOrder)
+{
+    testsupport::writeFile(root / "pages/page.html",
+        "<html><head><title>Bundle</title></head><body><iframe src='frame.html'></iframe>"
+        "<script>window.webkit.messageHandlers.bridge.postMessage({from: 'page', n: 2});</script></body></html>");
+    testsupport::writeFile(root / "pages/frame.html", "<html><body>frame</body></html>");
+    WKWebViewConfiguration config;
+    config.userScripts.push_back({ "window.webkit.messageHandlers.bridge.postMessage({end: location.pathname});" });
+    makeView(config);
+    loadBundlePage("pages/page.html");
+    // The frame has loaded by the end of its parent; one more round trip
+    // lets any late message arrive.
+    ASSERT_TRUE(evaluate("1"));
+
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0]["from"].stringValue(), "page");
+    EXPECT_EQ(messages[0]["n"].intValue(), 2);
+    EXPECT_EQ(messages[1]["end"].stringValue(), "/pages/page.html");
+    EXPECT_TRUE(waitFor([&] { return web->title() == std::optional<std::string>("Bundle"); }));
+    EXPECT_EQ(web->URL(), "jvbundle://bundle/pages/page.html");
+
+    auto value = evaluate("({ title: document.title + '!', list: [1, 2] })");
+    ASSERT_TRUE(value);
+    EXPECT_EQ((*value)["title"].stringValue(), "Bundle!");
+    EXPECT_EQ((*value)["list"][1].intValue(), 2);
+    EXPECT_TRUE(evaluate("undefined")->isNil());
+    auto thrown = evaluate("noSuchFunction()");
+    ASSERT_FALSE(thrown);
+    EXPECT_EQ(thrown.error().domain(), "WKErrorDomain");
+    EXPECT_EQ(thrown.error().code(), 4);
+}
+
+TEST_F(WebViewTest, AddressesOutsideTheBundleFailAndLoadNothing)
+{
+    testsupport::writeFile(dir / "secret.html", "<title>secret</title>");
+    testsupport::writeFile(root / "index.html", "<title>index</title>");
+    makeView();
+    const char* refused[] = { "jvbundle://bundle/..%2Fsecret.html", "jvbundle://bundle/missing.html" };
+    for (const char* url : refused) {
+        failures.clear();
+        web->loadRequest(NSURLRequest(url));
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); })) << url;
+        EXPECT_EQ(failures.front().code(), NSURLErrorFileDoesNotExist) << url;
+    }
+    EXPECT_EQ(finished, 0);
+    EXPECT_NE(web->title(), std::optional<std::string>("secret"));
+}
+
+TEST_F(WebViewTest, NavigationDecisionsSeeTheAddressAndTheAskingPage)
+{
+    testsupport::writeFile(root / "a.html",
+        "<title>A</title><a id='next' href='b.html'>next</a>"
+        "<script>function go(u) { location.href = u; }</script>");
+    testsupport::writeFile(root / "b.html", "<title>B</title>");
+    makeView();
+    std::vector<WKNavigationAction> asked;
+    web->setNavigationDecisionHandler([&](const WKNavigationAction& action) {
+        asked.push_back(action);
+        return action.url.starts_with("hybrid:") ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
+    });
+    std::vector<std::string> titles { "" };
+    web->setTitleChangeHandler([&] { titles.push_back(web->title().value_or("")); });
+    loadBundlePage("a.html");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().url, "jvbundle://bundle/a.html");
+
+    asked.clear();
+    ASSERT_TRUE(evaluate("go('hybrid://app:3/pushActivatorEZModeView?%7B%7D'), 1"));
+    ASSERT_TRUE(waitFor([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked.front().url, "hybrid://app:3/pushActivatorEZModeView?%7B%7D");
+    EXPECT_EQ(asked.front().sourcePageURL, "jvbundle://bundle/a.html");
+    EXPECT_FALSE(asked.front().opensNewWindow);
+    ASSERT_TRUE(evaluate("1"));
+    EXPECT_EQ(web->URL(), "jvbundle://bundle/a.html") << "a cancelled navigation leaves the page";
+    EXPECT_FALSE(web->canGoBack());
+
+    int before = finished;
+    ASSERT_TRUE(evaluate("document.getElementById('next').click(), 1"));
+    ASSERT_TRUE(waitFor([&] { return finished > before; }));
+    EXPECT_TRUE(waitFor([&] { return titles.back() == "B"; }));
+    ASSERT_TRUE(web->canGoBack());
+    before = finished;
+    web->goBack();
+    ASSERT_TRUE(waitFor([&] { return finished > before && titles.back() == "A"; }));
+    EXPECT_EQ(web->URL(), "jvbundle://bundle/a.html");
+}
+
+struct HttpsPages : WebViewTest {
+    testsupport::TestCertificateAuthority ca;
+    testsupport::TestIdentity identity = ca.issueServerIdentity({ "127.0.0.1" });
+};
+
+TEST_F(HttpsPages, TrustedCertificateLoadsAndAStrangerFails)
+{
+    HttpsTestServer trusted(identity);
+    trusted.route("/page", HttpTestResponse::text(200, "<title>Remote</title><p>hi</p>", { { "Content-Type", "text/html" } }));
+    testsupport::TestCertificateAuthority otherCa("Other CA");
+    HttpsTestServer stranger(otherCa.issueServerIdentity({ "127.0.0.1" }));
+    stranger.route("/page", HttpTestResponse::text(200, "<title>Stranger</title>", { { "Content-Type", "text/html" } }));
+    ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
+    makeView();
+
+    web->loadRequest(NSURLRequest(trusted.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return finished == 1 || !failures.empty(); }));
+    ASSERT_TRUE(failures.empty()) << failures.front().localizedDescription();
+    EXPECT_TRUE(waitFor([&] { return web->title() == std::optional<std::string>("Remote"); }));
+    EXPECT_EQ(trusted.requestCount("/page"), 1u);
+
+    web->loadRequest(NSURLRequest(stranger.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+    EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted);
+    EXPECT_EQ(stranger.requestCount("/page"), 0u);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(HttpsPages, ALoadFailsWithItsTimeOutOnThePlatformClockOnce)
+{
+    HttpsTestServer server(identity);
+    server.route("/slow", HttpTestResponse::held(HttpTestResponse::text(200, "<title>Late</title>", { { "Content-Type", "text/html" } })));
+    ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
+    makeView();
+    auto clock = ManualClock::install();
+    web->loadRequest(NSURLRequest(server.url("/slow"), 8));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
+    clock->advance(7.9);
+    EXPECT_TRUE(failures.empty());
+    clock->advance(0.2);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.front().domain(), NSURLErrorDomain);
+    EXPECT_EQ(failures.front().code(), NSURLErrorTimedOut);
+    server.releaseHeld();
+    ASSERT_TRUE(evaluate("1"));
+    EXPECT_EQ(failures.size(), 1u) << "the stop that follows is not a second failure";
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(HttpsPages, CookiesSetForAHostAreSentAndReadBack)
+{
+    HttpsTestServer server(identity);
+    server.route("/echo", HttpTestResponse::echo());
+    ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
+    makeView();
+    std::optional<Status> set;
+    web->setCookie({ "session_hint", "abc", "127.0.0.1", "/", true, false }, [&](Status s) { set = s; });
+    ASSERT_TRUE(waitFor([&] { return set.has_value(); }));
+    ASSERT_TRUE(*set);
+    std::optional<Result<std::vector<WKHTTPCookie>>> read;
+    web->getCookies(server.url("/echo"), [&](auto r) { read = std::move(r); });
+    ASSERT_TRUE(waitFor([&] { return read.has_value(); }));
+    ASSERT_TRUE(*read);
+    ASSERT_EQ((*read)->size(), 1u);
+    EXPECT_EQ((*read)->front().name, "session_hint");
+    EXPECT_EQ((*read)->front().value, "abc");
+
+    web->loadRequest(NSURLRequest(server.url("/echo")));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/echo") == 1; }));
+    EXPECT_EQ(server.requests().back().header("Cookie"), "session_hint=abc");
+}
+
+TEST_F(WebViewTest, PageDialogsWaitForTheAnswer)
+{
+    testsupport::writeFile(root / "d.html", "<title>start</title>");
+    makeView();
+    loadBundlePage("d.html");
+    struct Case {
+        const char* script;
+        WKScriptDialogKind kind;
+        bool confirmed;
+        std::optional<std::string> text;
+        const char* result;
+    };
+    const Case cases[] = {
+        { "alert('hello'), 'done'", WKScriptDialogKind::Alert, false, std::nullopt, "done" },
+        { "confirm('hello') ? 'yes' : 'no'", WKScriptDialogKind::Confirm, true, std::nullopt, "yes" },
+        { "confirm('hello') ? 'yes' : 'no'", WKScriptDialogKind::Confirm, false, std::nullopt, "no" },
+        { "String(prompt('hello', 'name'))", WKScriptDialogKind::Prompt, true, "typed", "typed" },
+        { "String(prompt('hello', 'name'))", WKScriptDialogKind::Prompt, false, std::nullopt, "null" },
+    };
+    for (const auto& c : cases) {
+        std::vector<WKScriptDialog> shown;
+        WKWebView::DialogCompletion answer;
+        web->setScriptDialogHandler([&](const WKScriptDialog& d, WKWebView::DialogCompletion done) {
+            shown.push_back(d);
+            answer = std::move(done);
+            return true;
+        });
+        std::optional<Result<Value>> result;
+        web->evaluateJavaScript(c.script, [&](Result<Value> r) { result = std::move(r); });
+        ASSERT_TRUE(waitFor([&] { return !shown.empty(); })) << c.script;
+        EXPECT_EQ(shown.front().kind, c.kind);
+        EXPECT_EQ(shown.front().message, "hello");
+        if (c.kind == WKScriptDialogKind::Prompt)
+            EXPECT_EQ(shown.front().defaultText, "name");
+        EXPECT_FALSE(result.has_value()) << "the page waits for the answer";
+        answer(c.confirmed, c.text);
+        answer(!c.confirmed, std::string("again")); // a second answer changes nothing
+        ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
+        ASSERT_TRUE(*result);
+        EXPECT_EQ((*result)->stringValue(), c.result) << c.script;
+    }
+}
+
+TEST_F(WebViewTest, TheViewDrawsThePagesPicture)
+{
+    testsupport::writeFile(root / "red.html",
+        "<html><body style='margin:0;background:#ff0000'><div style='height:100px;background:#0000ff'></div></body></html>");
+    makeView();
+    web->setBackgroundColor(UIColor::whiteColor());
+    loadBundlePage("red.html");
+    ASSERT_TRUE(waitFor([&] { return web->lastSnapshot() != nullptr; }));
+    auto picture = web->lastSnapshot();
+    EXPECT_EQ(picture->pixelWidth(), 320);
+    EXPECT_EQ(picture->pixelHeight(), 480);
+    EXPECT_EQ(picture->pixelAt(10, 50), 0xFF0000FFu);
+    EXPECT_EQ(picture->pixelAt(10, 300), 0xFFFF0000u);
+
+    auto drawn = ViewRenderer::snapshot(*web, 1);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->pixelAt(10, 50), 0xFF0000FFu);
+    EXPECT_EQ(drawn->pixelAt(300, 400), 0xFFFF0000u);
+}
+
+} // namespace
+
+namespace {
+
+// Views share one page process; their scripts and handlers stay their own.
+TEST_F(WebViewTest, TwoViewsKeepTheirScriptsAndMessagesApart)
+{
+    testsupport::writeFile(root / "p.html", "<title>p</title>");
+    WKWebViewConfiguration withScript;
+    withScript.userScripts.push_back({ "window.webkit.messageHandlers.bridge.postMessage('first view');" });
+    makeView(withScript);
+    loadBundlePage("p.html");
+    ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
+
+    auto second = WKWebView::make(CGRectMake(0, 0, 200, 200), WKWebViewConfiguration { {}, root });
+    ASSERT_TRUE(second);
+    std::vector<Value> secondMessages;
+    (*second)->addScriptMessageHandler("bridge", [&](const Value& body) { secondMessages.push_back(body); });
+    bool done = false;
+    (*second)->setDidFinishHandler([&] { done = true; });
+    (*second)->loadRequest(NSURLRequest(WKBundleScheme::urlForPath("p.html")));
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    std::optional<Result<Value>> posted;
+    (*second)->evaluateJavaScript("window.webkit.messageHandlers.bridge.postMessage('second view'), 1",
+        [&](Result<Value> r) { posted = std::move(r); });
+    ASSERT_TRUE(waitFor([&] { return !secondMessages.empty(); }));
+    EXPECT_EQ(secondMessages, std::vector<Value> { Value("second view") }) << "no script of the first view ran here";
+    EXPECT_EQ(messages, std::vector<Value> { Value("first view") }) << "nothing of the second view arrived here";
+}
+
+} // namespace

@@ -1,0 +1,380 @@
+// The web screens on the real engine: the ready event, the theme item, the
+// app calls of trusted pages through the action table and their refusal
+// everywhere else, bundle paths, the time-out, back, and the network help.
+
+#include <gtest/gtest.h>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVRouteURL.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/webkit/WKWebView.h"
+#include "tests/support/HttpsTestServer.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+#include "uikit/base/JXKitTheme.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/web/JXWebHelpPages.h"
+#include "uikit/web/JXWebViewController.h"
+
+using namespace alert_test;
+using testsupport::HttpsTestServer;
+using testsupport::HttpTestResponse;
+
+namespace {
+
+constexpr double kWait = 30;
+
+struct Call {
+    std::string action;
+    long number;
+    Value parameters;
+};
+
+// A page controller that records what its page asks for.
+class RecordingPage : public JXWebViewController {
+public:
+    using JXWebViewController::JXWebViewController;
+    std::vector<std::string> requests;
+    std::vector<Call> calls;
+    RecordingPage(std::string url)
+        : JXWebViewController(std::move(url))
+    {
+        registerAction("openDeviceHelp", [](JXWebViewController& c, long n, const Value& p) {
+            static_cast<RecordingPage&>(c).calls.push_back({ "openDeviceHelp", n, p });
+        });
+    }
+    void handleRequest(const JVRouteURL& url) override
+    {
+        requests.push_back(url.absoluteString());
+        JXWebViewController::handleRequest(url);
+    }
+    void pushActivatorEZModeView(long n, const Value& p) override { calls.push_back({ "ez", n, p }); }
+    void pushActivatorAPModeView(long n, const Value& p) override { calls.push_back({ "ap", n, p }); }
+    void pushBLEActivatorView(long n, const Value& p) override { calls.push_back({ "ble", n, p }); }
+};
+
+constexpr const char* kPageScript =
+    "<script>window.JarvoWebView = { fireEvent: function(name, data) {"
+    "  document.title = name + ' ' + JSON.stringify(data); } };"
+    "function call(u) { location.href = u; }</script>";
+
+struct WebScreenTest : AlertTest {
+    testsupport::TempDir dir;
+    std::filesystem::path bundle;
+    std::shared_ptr<NSBundle> previousBundle;
+    std::shared_ptr<UINavigationController> nav;
+    std::vector<std::string> decided;
+
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
+        ASSERT_TRUE(WKWebView::startEngine());
+        bundle = dir / "App.bundle";
+        testsupport::writeFile(bundle / "pages/ready.html",
+            std::string("<html><head><title>Ready page</title>") + kPageScript + "</head><body>ready</body></html>");
+        testsupport::writeFile(bundle / "pages/plain.html",
+            "<html><head><title>Plain</title></head><body><a id='next' href='second.html'>next</a></body></html>");
+        testsupport::writeFile(bundle / "pages/second.html", "<html><head><title>Second</title></head></html>");
+        testsupport::writeFile(dir / "outside.html", "<title>Outside</title>");
+        testsupport::writeFile(bundle / "en.lproj/Localizable.strings", "\"ok\" = \"OK\";\n");
+        previousBundle = NSBundle::mainBundle();
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.string()));
+        auto theme = std::make_shared<JXKitTheme>(JXKitTheme::current());
+        theme->primary_button_bg_color = UIColor::colorWithHex(0x1A2B3C);
+        JXKitTheme::setCurrent(theme);
+    }
+    void TearDown() override
+    {
+        nav.reset();
+        JXKitTheme::setCurrent(nullptr);
+        JXProgressUtils::setHelpPagePresenter(nullptr);
+        NSBundle::setMainBundle(previousBundle);
+        AlertTest::TearDown();
+    }
+
+    bool waitFor(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, kWait); }
+
+    template<class Page>
+    std::shared_ptr<Page> show(std::shared_ptr<Page> page)
+    {
+        nav = UINavigationController::initWithRootViewController(page);
+        window->setRootViewController(nav);
+        settle();
+        // Every decision the page's view makes, seen before the screen's own.
+        if (auto web = page->webView()) {
+            auto screens = web->navigationDecisionHandler();
+            web->setNavigationDecisionHandler([this, screens](const WKNavigationAction& action) {
+                decided.push_back(action.url);
+                return screens(action);
+            });
+        }
+        return page;
+    }
+
+    bool finishedLoading(JXBaseWebViewController& page)
+    {
+        return waitFor([&] { return page.webView() && !page.webView()->URL().empty() && !page.webView()->isLoading(); });
+    }
+
+    // Runs a script in the page and waits for its answer.
+    void run(JXBaseWebViewController& page, const std::string& script)
+    {
+        bool answered = false;
+        page.webView()->evaluateJavaScript(script, [&](Result<Value>) { answered = true; });
+        ASSERT_TRUE(waitFor([&] { return answered; })) << script;
+    }
+
+    // The page navigates to `address` and the screen has decided on it.
+    void ask(JXBaseWebViewController& page, const std::string& address)
+    {
+        decided.clear();
+        run(page, "call('" + address + "'), 1");
+        ASSERT_TRUE(waitFor([&] { return std::find(decided.begin(), decided.end(), address) != decided.end(); }))
+            << address;
+        NSRunLoop::runUntilIdle();
+    }
+};
+
+TEST_F(WebScreenTest, TheThemeItemIsAddedUnlessThereIsOne)
+{
+    struct Case {
+        const char* url;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {
+        { "https://a.test/p?_jv_themeColor=abc", "https://a.test/p?_jv_themeColor=abc" },
+        { "https://a.test/p?x=1&_jv_themeColor=&y=2", "https://a.test/p?x=1&y=2&_jv_themeColor=1a2b3c" },
+        { "https://a.test/p?_jv_themeColor&x=1", "https://a.test/p?x=1&_jv_themeColor=1a2b3c" },
+        { "https://a.test/p", "https://a.test/p?_jv_themeColor=1a2b3c" },
+        { "https://a.test/p?x=1#part", "https://a.test/p?x=1&_jv_themeColor=1a2b3c#part" },
+        { "https://a.test/p?", "https://a.test/p?_jv_themeColor=1a2b3c" },
+        { "", std::nullopt },
+        { "https://a test/p", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JXBaseWebViewController::p_appendURLThemeParameterIfNeeded(std::string(c.url)), c.result) << c.url;
+    EXPECT_EQ(JXBaseWebViewController::p_appendURLThemeParameterIfNeeded(std::nullopt), std::nullopt);
+
+    auto plain = std::make_shared<JXKitTheme>(JXKitTheme::current());
+    plain->primary_button_bg_color = nullptr;
+    JXKitTheme::setCurrent(plain);
+    EXPECT_EQ(JXBaseWebViewController::p_appendURLThemeParameterIfNeeded(std::string("https://a.test/")),
+        std::optional<std::string>("https://a.test/?_jv_themeColor=ff5a28"));
+}
+
+TEST_F(WebScreenTest, ABundlePageGetsTheReadyEventWithTheLanguageAndGivesItsTitle)
+{
+    const std::string paths[] = { "pages/ready.html", (bundle / "pages/ready.html").string(),
+        (bundle / "pages/../pages/ready.html").string() };
+    for (const auto& path : paths) {
+        auto page = show(JXWebViewController::initWithUrlString(path));
+        ASSERT_TRUE(waitFor([&] { return page->title().starts_with("JarvoWebViewReady"); })) << path;
+        EXPECT_EQ(page->title(), "JarvoWebViewReady {\"lang\":\"en\"}");
+        EXPECT_EQ(page->webView()->URL(), "jvbundle://bundle/pages/ready.html") << "no theme item on a file";
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+    }
+
+    auto titled = std::make_shared<JXWebViewController>("pages/ready.html");
+    titled->setTitle("Given");
+    show(titled);
+    ASSERT_TRUE(finishedLoading(*titled));
+    run(*titled, "document.title");
+    EXPECT_EQ(titled->title(), "Given") << "a title from the caller stays";
+}
+
+TEST_F(WebScreenTest, TrustedPagesReachOnlyTheActionsOfTheTable)
+{
+    auto page = show(std::make_shared<RecordingPage>("pages/ready.html"));
+    ASSERT_TRUE(finishedLoading(*page));
+    struct Case {
+        const char* address;
+        std::optional<std::string> action; // nothing: ignored
+        long number;
+        Value parameters;
+    };
+    const Case cases[] = {
+        { "hybrid://app:3/pushActivatorEZModeView?%7B%7D", "ez", 3, Value::dict() },
+        { "hybrid://app/pushActivatorAPModeView?%7B%22ssid%22%3A%22home%22%7D", "ap", 0, Value::dict({ { "ssid", "home" } }) },
+        { "hybrid://app:8/pushBLEActivatorView?not-json", "ble", 8, Value() },
+        { "hybrid://app/pushBLEActivatorView?%5B1%2C2%5D", "ble", 0, Value() },
+        { "hybrid://app/openDeviceHelp?%7B%22id%22%3A5%7D", "openDeviceHelp", 0, Value::dict({ { "id", 5 } }) },
+        { "hybrid://app/unknownAction?%7B%7D", std::nullopt, 0, Value() },
+        { "hybrid://app/handleRequest?%7B%7D", std::nullopt, 0, Value() },
+        { "hybrid://app/pushActivatorEZModeView:parameters:", std::nullopt, 0, Value() },
+    };
+    for (const auto& c : cases) {
+        page->calls.clear();
+        page->requests.clear();
+        ask(*page, c.address);
+        ASSERT_EQ(page->requests, std::vector<std::string> { c.address });
+        if (!c.action) {
+            EXPECT_TRUE(page->calls.empty()) << c.address;
+            continue;
+        }
+        ASSERT_EQ(page->calls.size(), 1u) << c.address;
+        EXPECT_EQ(page->calls[0].action, *c.action);
+        EXPECT_EQ(page->calls[0].number, c.number) << c.address;
+        EXPECT_EQ(page->calls[0].parameters, c.parameters) << c.address;
+    }
+    run(*page, "1");
+    EXPECT_EQ(page->webView()->URL(), "jvbundle://bundle/pages/ready.html") << "a hybrid address never loads";
+    EXPECT_FALSE(page->webView()->canGoBack());
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+}
+
+struct RemotePages : WebScreenTest {
+    testsupport::TestCertificateAuthority ca;
+    testsupport::TestIdentity identity = ca.issueServerIdentity({ "127.0.0.1", "localhost" });
+    std::unique_ptr<HttpsTestServer> server;
+    void SetUp() override
+    {
+        WebScreenTest::SetUp();
+        server = std::make_unique<HttpsTestServer>(identity);
+        auto html = std::string("<html><head><title>Remote</title>") + kPageScript + "</head><body>remote</body></html>";
+        server->route("/page", HttpTestResponse::text(200, html, { { "Content-Type", "text/html" } }));
+        server->route("/slow", HttpTestResponse::held(HttpTestResponse::text(200, html, { { "Content-Type", "text/html" } })));
+        ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
+        ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "localhost"));
+    }
+    void TearDown() override
+    {
+        server->releaseHeld();
+        WebScreenTest::TearDown();
+    }
+};
+
+TEST_F(RemotePages, OnlyAnHttpsPageOfTheHostTheAppOpenedMayCallTheApp)
+{
+    struct Case {
+        const char* name;
+        JVRouteOrigin origin;
+        std::string opened;
+        std::optional<std::string> movedTo; // a link the page followed
+        bool trusted;
+    };
+    const Case cases[] = {
+        { "the app's own https page", JVRouteOrigin::App, server->url("/page"), std::nullopt, true },
+        { "the same page from a deep link", JVRouteOrigin::External, server->url("/page"), std::nullopt, false },
+        { "a page a link led to on another host", JVRouteOrigin::App, server->url("/page"), server->url("/page", "localhost"), false },
+    };
+    for (const auto& c : cases) {
+        auto page = std::make_shared<RecordingPage>(c.opened);
+        page->setRouteOrigin(c.origin);
+        show(page);
+        ASSERT_TRUE(finishedLoading(*page)) << c.name;
+        EXPECT_NE(page->webView()->URL().find("_jv_themeColor=1a2b3c"), std::string::npos) << c.name;
+        if (c.movedTo) {
+            ask(*page, *c.movedTo);
+            ASSERT_TRUE(waitFor([&] { return page->webView()->URL().starts_with(*c.movedTo) && !page->webView()->isLoading(); }));
+        }
+        ask(*page, "hybrid://app:2/pushActivatorEZModeView?%7B%7D");
+        EXPECT_EQ(page->calls.size(), c.trusted ? 1u : 0u) << c.name;
+        EXPECT_EQ(page->requests.size(), c.trusted ? 1u : 0u) << c.name;
+    }
+    EXPECT_GE(server->requestCount("/page"), 3u);
+}
+
+TEST_F(RemotePages, PlainHttpAndOtherHostsAreNeverTrusted)
+{
+    auto page = show(std::make_shared<RecordingPage>(server->url("/page")));
+    ASSERT_TRUE(finishedLoading(*page));
+    std::string https = server->url("/page");
+    std::string http = "http" + https.substr(5);
+    struct Case {
+        std::string url;
+        bool trusted;
+    };
+    const Case cases[] = {
+        { https, true },
+        { https + "?other=1", true },
+        { http, false },
+        { server->url("/page", "localhost"), false },
+        { "https://127.0.0.1/page", false },               // another port
+        { "jvbundle://bundle/pages/ready.html", true },
+        { "about:blank", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(page->isTrustedPage(c.url), c.trusted) << c.url;
+}
+
+TEST_F(RemotePages, APageThatDoesNotAnswerFailsAfterTheTimeOut)
+{
+    auto page = show(std::make_shared<RecordingPage>(server->url("/slow")));
+    ASSERT_TRUE(waitFor([&] { return server->heldCount() == 1; }));
+    clock->advance(JXBaseWebViewController::kLoadTimeout - 1);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+    clock->advance(1.5);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error"));
+}
+
+TEST_F(WebScreenTest, AddressesOutsideTheBundleAndOtherSchemesLoadNothing)
+{
+    const std::string refused[] = {
+        "../outside.html",
+        (dir / "outside.html").string(),
+        "pages/missing.html",
+        "/etc/hostname",
+        "file://" + (bundle / "pages/ready.html").string(),
+        "javascript:alert(1)",
+    };
+    for (const auto& url : refused) {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        auto page = show(JXWebViewController::initWithUrlString(url));
+        EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("load_error")) << url;
+        EXPECT_EQ(page->webView()->URL(), "") << url;
+    }
+}
+
+TEST_F(WebScreenTest, BackFollowsThePagesHistoryThenLeaves)
+{
+    auto root = std::make_shared<UIViewController>();
+    nav = UINavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    auto page = std::make_shared<JXWebViewController>("pages/plain.html");
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(finishedLoading(*page));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "no history: the screen leaves";
+
+    page = std::make_shared<JXWebViewController>("pages/plain.html");
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(finishedLoading(*page));
+    run(*page, "document.getElementById('next').click(), 1");
+    ASSERT_TRUE(waitFor([&] { return page->title() == "Second" && !page->webView()->isLoading(); }));
+    page->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(waitFor([&] { return page->webView()->URL() == "jvbundle://bundle/pages/plain.html" && !page->webView()->isLoading(); }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "back went back in the page";
+}
+
+TEST_F(WebScreenTest, TheNetworkAlertsHelpOpensTheBundlesCheckPage)
+{
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    auto root = std::make_shared<UIViewController>();
+    nav = UINavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    settle();
+    JXWebHelpPages::install();
+    JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    settle();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto page = std::dynamic_pointer_cast<JXWebViewController>(nav->viewControllers().back());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(finishedLoading(*page));
+    EXPECT_EQ(page->webView()->URL(), "jvbundle://bundle/JXViews.bundle/check_network_en.html");
+    ASSERT_TRUE(waitFor([&] { return page->title() == "Check the network"; }));
+}
+
+} // namespace
