@@ -1,5 +1,6 @@
 // The main native module's device management and gateway sub-devices.
 #include "features/panel/script/JVRCTPanelManager.h"
+#include "features/panel/script/JVRCTPanelAnswers.h"
 
 #include "foundation/sdk/NSErrorJVSDK.h"
 
@@ -8,16 +9,6 @@ namespace {
 NSError invalidDevice()
 {
     return jvsdk_errorWithErrorCode(1501, "device id invalid");
-}
-
-JVRCTPanelDeviceKit::Failure answerError(const ScriptCall& call, std::size_t index)
-{
-    return [cb = call.callback(index)](const NSError& e) { cb(e); };
-}
-
-JVRCTPanelDeviceKit::Success answerEmpty(const ScriptCall& call, std::size_t index)
-{
-    return [cb = call.callback(index)](const Value&) { cb(); };
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The data-point methods of the main native module: commands and queries.
 #include "features/panel/script/JVRCTPanelManager.h"
+#include "features/panel/script/JVRCTPanelAnswers.h"
 
 #include <cstdio>
 
@@ -19,17 +20,6 @@ NSError panelError(const std::string& message)
 NSError systemError()
 {
     return panelError(jvsdk_localizedStringForKey("system_error"));
-}
-
-// Answers a script call from a kit result.
-JVRCTPanelDeviceKit::Success answerEmpty(const ScriptCall& call, std::size_t index)
-{
-    return [cb = call.callback(index)](const Value&) { cb(); };
-}
-
-JVRCTPanelDeviceKit::Failure answerError(const ScriptCall& call, std::size_t index)
-{
-    return [cb = call.callback(index)](const NSError& e) { cb(e); };
 }
 
 bool hasAnyKey(const Value& command, std::initializer_list<const char*> keys)

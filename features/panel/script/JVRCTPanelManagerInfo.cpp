@@ -1,5 +1,6 @@
 // The main native module's device information and cloud calls.
 #include "features/panel/script/JVRCTPanelManager.h"
+#include "features/panel/script/JVRCTPanelAnswers.h"
 
 #include <fstream>
 #include <set>
@@ -14,16 +15,6 @@ namespace {
 JVRCTPanelDeviceKit::Success answerValue(const ScriptCall& call, std::size_t index)
 {
     return [cb = call.callback(index)](const Value& result) { cb({ result }); };
-}
-
-JVRCTPanelDeviceKit::Success answerEmpty(const ScriptCall& call, std::size_t index)
-{
-    return [cb = call.callback(index)](const Value&) { cb(); };
-}
-
-JVRCTPanelDeviceKit::Failure answerError(const ScriptCall& call, std::size_t index)
-{
-    return [cb = call.callback(index)](const NSError& e) { cb(e); };
 }
 
 Value readLanguagePack(const std::string& productId, std::int64_t i18nTime)

@@ -244,7 +244,8 @@ TEST_F(MeTabCloud, AForgottenPatternIsProvedWithTheLoginPasswordOrACodeToTheOwnN
     EXPECT_EQ(run([&](auto ok, auto fail) { check.checkEmailPasswd("Pw-owner-1", ok, fail); }), "ok");
     EXPECT_EQ(run([&](auto ok, auto fail) { check.checkEmailPasswd("Pw-owner-2", ok, fail); }), "USER_PASSWD_WRONG");
 
-    std::string code = cloud->verificationCodes().issue("49", "15112345678", cloud->now());
+    std::string code = cloud->verificationCodes().issue("49", "15112345678", cloud->now()).value_or("");
+    ASSERT_FALSE(code.empty());
     std::string wrong = code == "000000" ? "111111" : "000000";
     EXPECT_EQ(run([&](auto ok, auto fail) { check.checkMobileCode("49", "15112345678", wrong, ok, fail); }),
         "USER_REG_PHONE_CODE_ERROR");
