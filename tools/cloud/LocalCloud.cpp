@@ -31,6 +31,8 @@
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudPushCalls.h"
+#include "tools/cloud/CloudDeviceCalls.h"
+#include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
@@ -310,6 +312,8 @@ Status LocalCloud::start()
     CloudSpeechCalls::registerInto(*this);
     m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
+    CloudDeviceCalls::registerInto(*this);
+    CloudGroupCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);
