@@ -156,7 +156,8 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             auto device = managed(homes, call.params["gwId"].stringValue(), uidOf(call), refusal);
             if (!device)
                 return refusal;
-            for (const auto& sub : subDevicesOf(call, homes, *device).arrayValue())
+            Value subs = subDevicesOf(call, homes, *device);
+            for (const auto& sub : subs.arrayValue())
                 if (auto status = homes.removeDevice(sub["devId"].stringValue()); !status)
                     return storeFailed(status.error());
             if (auto status = homes.removeDevice(device->devId); !status)

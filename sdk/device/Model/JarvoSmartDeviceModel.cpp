@@ -13,8 +13,11 @@
 
 namespace {
 
+// A text field: numbers convert, collections are the wrong type.
 std::string text(const Value& v)
 {
+    if (v.isArray() || v.isDictionary())
+        return {};
     return jvsdk_toString(v).value_or("");
 }
 
