@@ -1,0 +1,15 @@
+#pragma once
+// JVDeviceKit: switches the device kit on for the app. From then on a
+// signed-in user (at sign-in, or a remembered session at start) starts the
+// kit's MQTT session and fills the home cache from its archives; logout
+// closes the session and clears what the account left. The dispatcher's
+// cloud refreshes go through JVDeviceKitCloud.
+//
+//   JVDeviceKit::start();            // before the SDK starts
+//
+// Thread-safety: call on the main queue; starting twice changes nothing.
+
+class JVDeviceKit {
+public:
+    static void start();
+};
