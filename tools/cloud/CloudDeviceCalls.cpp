@@ -261,21 +261,5 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "jarvo.m.my.shared.device.group.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        Value list = Value::array();
-        for (const auto& group : homes.groupsSharedTo(uidOf(call)))
-            list.append(group);
-        return CloudReply::ok(list);
-    });
 
-    add(cloud, "jarvo.m.location.get", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        std::int64_t homeId = call.params["gid"].intValue();
-        Role role = homes.roleOf(homeId, uidOf(call));
-        auto home = call.cloud.store().home(homeId);
-        if (!home || role == Role::None)
-            return CloudReply::error("NOT_EXISTS", "no such home");
-        return CloudReply::ok(Value::dict({ { "gid", homeId }, { "name", home->name }, { "geoName", home->geoName },
-            { "lon", home->lon }, { "lat", home->lat }, { "role", static_cast<int>(role) }, { "admin", role >= Role::Admin },
-            { "rooms", Value::array() } }));
-    });
 }

@@ -13,6 +13,7 @@ constexpr const char* kShare = "share";
 constexpr const char* kGroupShare = "group-share";
 constexpr const char* kGroup = "group";
 constexpr const char* kCounter = "counter";
+constexpr const char* kRoom = "room";
 
 std::string pairId(const std::string& a, const std::string& b)
 {
@@ -99,10 +100,15 @@ CloudHomeStore::Role CloudHomeStore::roleOf(std::int64_t homeId, const std::stri
     return (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member;
 }
 
-Status CloudHomeStore::putMember(std::int64_t homeId, const std::string& uid, Role role)
+Status CloudHomeStore::putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus)
 {
     return m_store.putDocument(kMember, pairId(std::to_string(homeId), uid),
-        Value::dict({ { "homeId", homeId }, { "uid", uid }, { "role", static_cast<int>(role) } }));
+        Value::dict({ { "homeId", homeId }, { "uid", uid }, { "role", static_cast<int>(role) }, { "dealStatus", dealStatus } }));
+}
+
+std::optional<Value> CloudHomeStore::memberRecord(std::int64_t homeId, const std::string& uid) const
+{
+    return m_store.document(kMember, pairId(std::to_string(homeId), uid));
 }
 
 Status CloudHomeStore::removeMember(std::int64_t homeId, const std::string& uid)
@@ -209,4 +215,59 @@ bool CloudHomeStore::canSeeGroup(const Value& group, const std::string& uid) con
 {
     return roleOf(group["homeId"].intValue(), uid) != Role::None
         || m_store.document(kGroupShare, pairId(group["id"].stringValue(), uid)).has_value();
+}
+
+Result<std::int64_t> CloudHomeStore::createRoom(std::int64_t homeId, const std::string& name)
+{
+    std::int64_t next = m_store.document(kCounter, kRoom).value_or(Value::dict())["next"].intValue();
+    if (next <= 0)
+        next = 501;
+    JV_TRY_STATUS(m_store.putDocument(kCounter, kRoom, Value::dict({ { "next", next + 1 } })));
+    std::int64_t order = 0;
+    for (const auto& other : roomsOf(homeId))
+        order = std::max(order, other["displayOrder"].intValue() + 1);
+    JV_TRY_STATUS(m_store.putDocument(kRoom, std::to_string(next),
+        Value::dict({ { "id", next }, { "homeId", homeId }, { "name", name }, { "displayOrder", order },
+            { "devIds", Value::array() }, { "groupIds", Value::array() } })));
+    return next;
+}
+
+std::optional<Value> CloudHomeStore::room(std::int64_t roomId) const
+{
+    return m_store.document(kRoom, std::to_string(roomId));
+}
+
+Status CloudHomeStore::putRoom(const Value& room)
+{
+    return m_store.putDocument(kRoom, std::to_string(room["id"].intValue()), room);
+}
+
+Status CloudHomeStore::removeRoom(std::int64_t roomId)
+{
+    return m_store.removeDocument(kRoom, std::to_string(roomId));
+}
+
+std::vector<Value> CloudHomeStore::roomsOf(std::int64_t homeId) const
+{
+    std::vector<Value> out;
+    for (const auto& [id, room] : m_store.documents(kRoom))
+        if (room["homeId"].intValue() == homeId)
+            out.push_back(room);
+    std::stable_sort(out.begin(), out.end(),
+        [](const Value& a, const Value& b) { return a["displayOrder"].intValue() < b["displayOrder"].intValue(); });
+    return out;
+}
+
+Status CloudHomeStore::removeHome(std::int64_t homeId)
+{
+    for (const auto& device : m_store.devices(homeId))
+        JV_TRY_STATUS(removeDevice(device.devId));
+    for (const auto& group : groupsOf(homeId))
+        JV_TRY_STATUS(removeGroup(group["id"].stringValue()));
+    for (const auto& room : roomsOf(homeId))
+        JV_TRY_STATUS(removeRoom(room["id"].intValue()));
+    for (const auto& [id, member] : m_store.documents(kMember))
+        if (member["homeId"].intValue() == homeId)
+            JV_TRY_STATUS(m_store.removeDocument(kMember, id));
+    return m_store.removeHome(homeId);
 }

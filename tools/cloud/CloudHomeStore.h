@@ -47,7 +47,9 @@ public:
     Status removeDevice(const std::string& devId);
 
     Role roleOf(std::int64_t homeId, const std::string& uid) const;
-    Status putMember(std::int64_t homeId, const std::string& uid, Role role);
+    // dealStatus 1: invited, not yet accepted; 2: accepted.
+    Status putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus = 2);
+    std::optional<Value> memberRecord(std::int64_t homeId, const std::string& uid) const;
     Status removeMember(std::int64_t homeId, const std::string& uid);
     // Homes the account owns or is a member of.
     std::vector<CloudHome> homesOf(const std::string& uid) const;
@@ -69,6 +71,17 @@ public:
     Status removeGroup(const std::string& groupId);
     std::vector<Value> groupsOf(std::int64_t homeId) const;
     bool canSeeGroup(const Value& group, const std::string& uid) const;
+
+    // Rooms: {"id", "homeId", "name", "displayOrder", "devIds", "groupIds"}.
+    Result<std::int64_t> createRoom(std::int64_t homeId, const std::string& name);
+    std::optional<Value> room(std::int64_t roomId) const;
+    Status putRoom(const Value& room);
+    Status removeRoom(std::int64_t roomId);
+    // In display order.
+    std::vector<Value> roomsOf(std::int64_t homeId) const;
+
+    // The home with its devices, groups, rooms and members.
+    Status removeHome(std::int64_t homeId);
 
 private:
     CloudStore& m_store;

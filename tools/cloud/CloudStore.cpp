@@ -461,6 +461,31 @@ std::vector<CloudDevice> CloudStore::devices(std::int64_t homeId) const
     return result;
 }
 
+Status CloudStore::updateHome(const CloudHome& home)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "UPDATE homes SET owner_uid = ?, name = ?, geo_name = ?, lon = ?, lat = ? WHERE home_id = ?");
+        JV_TRY_STATUS(s.bind(home.ownerUid).bind(home.name).bind(home.geoName).bind(home.lon).bind(home.lat)
+                .bind(home.homeId).run("update home"));
+    }
+    accessChanged();
+    return {};
+}
+
+Status CloudStore::removeHome(std::int64_t homeId)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement devices(m_db, "DELETE FROM devices WHERE home_id = ?");
+        JV_TRY_STATUS(devices.bind(homeId).run("remove home devices"));
+        Statement s(m_db, "DELETE FROM homes WHERE home_id = ?");
+        JV_TRY_STATUS(s.bind(homeId).run("remove home"));
+    }
+    accessChanged();
+    return {};
+}
+
 Status CloudStore::removeDevice(const std::string& devId)
 {
     {

@@ -64,6 +64,10 @@ public:
     Result<std::int64_t> createHome(const CloudHome& home);
     std::vector<CloudHome> homes(const std::string& ownerUid) const;
     std::optional<CloudHome> home(std::int64_t homeId) const;
+    // Name, place and owner of an existing home.
+    Status updateHome(const CloudHome& home);
+    // The home and its devices.
+    Status removeHome(std::int64_t homeId);
 
     Status putDevice(const CloudDevice& device);
     std::optional<CloudDevice> device(const std::string& devId) const;

@@ -33,6 +33,7 @@
 #include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudGroupCalls.h"
+#include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
@@ -314,6 +315,7 @@ Status LocalCloud::start()
     CloudStorageCalls::registerInto(*this);
     CloudDeviceCalls::registerInto(*this);
     CloudGroupCalls::registerInto(*this);
+    CloudHomeCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -38,3 +38,5 @@ inline constexpr const char* kNotificationSharedListUpdate = "kNotificationShare
 inline constexpr const char* kNotificationHomeAdded = "kNotificationHomeAdded";
 inline constexpr const char* kNotificationHomeRemoved = "kNotificationHomeRemoved";
 inline constexpr const char* kNotificationCheckBLEDevice = "kNotificationCheckBLEDevice";
+inline constexpr const char* kNotificationRoomRelation = "kNotificationRoomRelation";
+inline constexpr const char* kNotificationRoomRename = "kNotificationRoomRename";

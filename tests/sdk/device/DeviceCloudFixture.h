@@ -56,6 +56,9 @@ protected:
             { JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Flat" } })) });
         sync(kLamp);
         sync(kPlug);
+        // The cache announces the synced devices from its queue.
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
     }
 
     void TearDown() override
