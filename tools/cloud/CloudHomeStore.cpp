@@ -102,8 +102,13 @@ CloudHomeStore::Role CloudHomeStore::roleOf(std::int64_t homeId, const std::stri
 
 Status CloudHomeStore::putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus)
 {
-    return m_store.putDocument(kMember, pairId(std::to_string(homeId), uid),
-        Value::dict({ { "homeId", homeId }, { "uid", uid }, { "role", static_cast<int>(role) }, { "dealStatus", dealStatus } }));
+    // The record's other fields (number, name, picture) stay.
+    Value record = memberRecord(homeId, uid).value_or(Value::dict());
+    record.set("homeId", homeId);
+    record.set("uid", uid);
+    record.set("role", static_cast<int>(role));
+    record.set("dealStatus", dealStatus);
+    return m_store.putDocument(kMember, pairId(std::to_string(homeId), uid), record);
 }
 
 std::optional<Value> CloudHomeStore::memberRecord(std::int64_t homeId, const std::string& uid) const

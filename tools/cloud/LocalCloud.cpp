@@ -34,6 +34,7 @@
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
+#include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
@@ -316,6 +317,7 @@ Status LocalCloud::start()
     CloudDeviceCalls::registerInto(*this);
     CloudGroupCalls::registerInto(*this);
     CloudHomeCalls::registerInto(*this);
+    CloudMemberCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -46,6 +46,10 @@ protected:
         homeId = *cloud->store().createHome(home);
         CloudHomeStore homes(cloud->store());
         ASSERT_TRUE(homes.putMember(homeId, "member-uid", CloudHomeStore::Role::Member));
+        // Listed members carry a number, as the member calls give them.
+        Value record = *homes.memberRecord(homeId, "member-uid");
+        record.set("id", 8001);
+        ASSERT_TRUE(cloud->store().putDocument("member", std::to_string(homeId) + "/member-uid", record));
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "lamp.p" }, { "name", "Lamp" },
             { "schemaInfo", Value::dict({ { "schema", devicekit::schemaJSON().toJSON() } }) } })));
         ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "plug.p" }, { "name", "Plug" },
