@@ -8,6 +8,7 @@
 #include "sdk/device/Objects/JVPendingBluetoothDevice.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
+#include "sdk/device/Service/JVDeviceService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 
@@ -291,6 +292,32 @@ TEST_F(JarvoSmartDeviceTest, CustomMessagesReachEveryObjectWithDelegatesForThePr
     }
     EXPECT_EQ(a->events, std::vector<std::string> { "custom lamp-1 23 elsewhere" });
     EXPECT_EQ(b->events, std::vector<std::string> { "custom plug-1 23 elsewhere" });
+}
+
+TEST_F(JarvoSmartDeviceTest, AnIconIsStoredThenNamedAndAStorageRefusalFails)
+{
+    auto lamp = device(kLamp);
+    const Bytes png { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
+    Answer stored = wait([&](auto done, auto failed) { lamp->updateIcon(png, done, failed); });
+    ASSERT_EQ(stored.successes, 1) << (stored.error ? stored.error->message() : "");
+    std::string url = lamp->deviceModel()->iconUrl();
+    ASSERT_NE(url.find("/storage/DEVICE_ICON/"), std::string::npos) << url;
+    std::string key = url.substr(url.find("/storage/") + 9);
+    EXPECT_EQ(cloud->storedObject(key), png) << "the icon the cloud names is the uploaded one";
+
+    cloud->injectFault(CloudFault::httpStatus("/storage/", 500, "full"));
+    Answer refused = wait([&](auto done, auto failed) { lamp->updateIcon(png, done, failed); });
+    EXPECT_EQ(refused.failures, 1) << "an HTTP error status is no stored icon";
+    EXPECT_EQ(refused.calls(), 1);
+    EXPECT_EQ(lamp->deviceModel()->iconUrl(), url);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), 1u);
+
+    cloud->clearFaults();
+    Answer unknown = wait([&](auto done, auto failed) {
+        lamp->deviceService()->updateDeviceIcon("never-uploaded.png", kLamp, "x", [done](const Value&) { done(); }, failed);
+    });
+    ASSERT_TRUE(unknown.error);
+    EXPECT_EQ(unknown.error->stringCode(), "PARAM_ERROR");
 }
 
 TEST_F(JarvoSmartDeviceTest, TheWakeUpMessageIsTheKeysChecksumBigEndian)
