@@ -5,6 +5,7 @@
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVCustomConfig.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/device/Service/JVDeviceKit.h"
 
 JV_REGISTER_CLASS(JVSmartBasicTask);
 JV_REGISTER_CLASS_METHOD(JVSmartBasicTask, JVLaunchTaskProtocol::kRunModeSelector, &JVSmartBasicTask::runMode);
@@ -19,6 +20,8 @@ void JVSmartBasicTask::start()
     sdk->setValue(Value(oem && oem->sslPinning()), JarvoSmartSDK::kSSLPinningKey);
     sdk->setChannel("oem");
     sdk->setEnv(JarvoSmartSDK::kEnvRelease);
+    // A remembered session signs in during the start: the kit listens first.
+    JVDeviceKit::start();
     auto started = sdk->startWithAppKey(oem ? oem->jvAppKey().value_or("") : std::string(),
         oem ? oem->jvAppSecret().value_or("") : std::string());
     if (!started)

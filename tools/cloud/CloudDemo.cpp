@@ -7,6 +7,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -39,6 +40,31 @@ std::string deviceAddress(std::size_t index)
     return text;
 }
 
+Value property(const char* type, Value extra = Value::dict())
+{
+    extra.set("type", type);
+    return extra;
+}
+
+Value dataPoint(int id, const char* code, Value prop)
+{
+    return Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", prop } });
+}
+
+// The demo products: the data points the simulator's devices speak.
+Status seedProducts(CloudStore& store)
+{
+    CloudHomeStore homes(store);
+    Value lamp = Value::array({ dataPoint(1, "switch_led", property("bool")),
+        dataPoint(2, "bright_value", property("value", Value::dict({ { "min", 10 }, { "max", 1000 }, { "scale", 0 }, { "step", 1 } }))) });
+    Value plug = Value::array({ dataPoint(1, "switch_1", property("bool")) });
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" }, { "category", "dj" },
+        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) } })));
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.plug" }, { "name", "Demo plug" }, { "category", "cz" },
+        { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) } })));
+    return {};
+}
+
 } // namespace
 
 Status CloudDemo::publishSplash(LocalCloud& cloud)
@@ -55,6 +81,7 @@ Status CloudDemo::publishSplash(LocalCloud& cloud)
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
+    JV_TRY_STATUS(seedProducts(store));
     if (auto existing = store.accountByName(kCountryCode, kEmail)) {
         // Stores seeded before the devices had keys.
         for (auto device : demoDevices(store, existing->uid)) {

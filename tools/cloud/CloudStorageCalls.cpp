@@ -6,7 +6,7 @@
 
 void CloudStorageCalls::registerInto(LocalCloud& cloud)
 {
-    cloud.registerApi("jarvo.m.storage.upload.sign", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.storage.upload.sign", CloudApiEntry { { "2.0", "3.0" }, true, [](CloudCallContext& call) {
         const Value& p = call.params;
         std::string method = p.contains("method") ? p["method"].stringValue() : "PUT";
         std::string fileName = p["uploadFileName"].stringValue();

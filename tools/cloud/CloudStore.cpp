@@ -215,6 +215,8 @@ Status CloudStore::migrate()
             local_key TEXT NOT NULL DEFAULT '', online INTEGER NOT NULL DEFAULT 1, dps TEXT NOT NULL DEFAULT '{}');
         CREATE TABLE IF NOT EXISTS dns_records (host TEXT PRIMARY KEY, ips TEXT NOT NULL, ttl INTEGER NOT NULL);
         CREATE TABLE IF NOT EXISTS pinned_certificates (domain TEXT PRIMARY KEY, certs TEXT NOT NULL);
+        CREATE TABLE IF NOT EXISTS documents (
+            kind TEXT NOT NULL, id TEXT NOT NULL, body TEXT NOT NULL, PRIMARY KEY (kind, id));
         CREATE TABLE IF NOT EXISTS objects (
             path TEXT PRIMARY KEY, content BLOB NOT NULL, content_type TEXT NOT NULL, stored REAL NOT NULL);
     )sql");
@@ -457,6 +459,79 @@ std::vector<CloudDevice> CloudStore::devices(std::int64_t homeId) const
     while (s.step() == SQLITE_ROW)
         result.push_back(readDevice(s));
     return result;
+}
+
+Status CloudStore::updateHome(const CloudHome& home)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "UPDATE homes SET owner_uid = ?, name = ?, geo_name = ?, lon = ?, lat = ? WHERE home_id = ?");
+        JV_TRY_STATUS(s.bind(home.ownerUid).bind(home.name).bind(home.geoName).bind(home.lon).bind(home.lat)
+                .bind(home.homeId).run("update home"));
+    }
+    accessChanged();
+    return {};
+}
+
+Status CloudStore::removeHome(std::int64_t homeId)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement devices(m_db, "DELETE FROM devices WHERE home_id = ?");
+        JV_TRY_STATUS(devices.bind(homeId).run("remove home devices"));
+        Statement s(m_db, "DELETE FROM homes WHERE home_id = ?");
+        JV_TRY_STATUS(s.bind(homeId).run("remove home"));
+    }
+    accessChanged();
+    return {};
+}
+
+Status CloudStore::removeDevice(const std::string& devId)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "DELETE FROM devices WHERE dev_id = ?");
+        JV_TRY_STATUS(s.bind(devId).run("remove device"));
+    }
+    accessChanged();
+    return {};
+}
+
+Status CloudStore::putDocument(const std::string& kind, const std::string& id, const Value& body)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "INSERT OR REPLACE INTO documents (kind, id, body) VALUES (?, ?, ?)");
+    return s.bind(kind).bind(id).bind(body.toJSON()).run("put document");
+}
+
+std::optional<Value> CloudStore::document(const std::string& kind, const std::string& id) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT body FROM documents WHERE kind = ? AND id = ?");
+    s.bind(kind).bind(id);
+    if (s.step() != SQLITE_ROW)
+        return std::nullopt;
+    auto body = Value::fromJSON(s.text(0));
+    return body ? std::optional<Value>(*body) : std::nullopt;
+}
+
+std::vector<std::pair<std::string, Value>> CloudStore::documents(const std::string& kind) const
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "SELECT id, body FROM documents WHERE kind = ? ORDER BY id");
+    s.bind(kind);
+    std::vector<std::pair<std::string, Value>> out;
+    while (s.step() == SQLITE_ROW)
+        if (auto body = Value::fromJSON(s.text(1)))
+            out.emplace_back(s.text(0), *body);
+    return out;
+}
+
+Status CloudStore::removeDocument(const std::string& kind, const std::string& id)
+{
+    std::lock_guard guard(m_lock);
+    Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id = ?");
+    return s.bind(kind).bind(id).run("remove document");
 }
 
 Status CloudStore::putDnsRecord(const CloudDnsRecord& record)

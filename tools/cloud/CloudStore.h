@@ -21,10 +21,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "tools/cloud/CloudRecords.h"
 
 struct sqlite3;
@@ -62,10 +64,25 @@ public:
     Result<std::int64_t> createHome(const CloudHome& home);
     std::vector<CloudHome> homes(const std::string& ownerUid) const;
     std::optional<CloudHome> home(std::int64_t homeId) const;
+    // Name, place and owner of an existing home.
+    Status updateHome(const CloudHome& home);
+    // The home and its devices.
+    Status removeHome(std::int64_t homeId);
 
     Status putDevice(const CloudDevice& device);
     std::optional<CloudDevice> device(const std::string& devId) const;
     std::vector<CloudDevice> devices(std::int64_t homeId) const;
+
+    // Removes the device; its MQTT rights go with it.
+    Status removeDevice(const std::string& devId);
+
+    // Documents: JSON values by kind and id, for the records that need no
+    // columns of their own (products, rooms, groups, members, shares).
+    Status putDocument(const std::string& kind, const std::string& id, const Value& body);
+    std::optional<Value> document(const std::string& kind, const std::string& id) const;
+    // Every document of a kind, by id.
+    std::vector<std::pair<std::string, Value>> documents(const std::string& kind) const;
+    Status removeDocument(const std::string& kind, const std::string& id);
 
     Status putDnsRecord(const CloudDnsRecord& record);
     std::optional<CloudDnsRecord> dnsRecord(const std::string& host) const;

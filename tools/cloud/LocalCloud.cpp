@@ -35,6 +35,10 @@
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudPushCalls.h"
+#include "tools/cloud/CloudDeviceCalls.h"
+#include "tools/cloud/CloudGroupCalls.h"
+#include "tools/cloud/CloudHomeCalls.h"
+#include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
@@ -326,6 +330,10 @@ Status LocalCloud::start()
     CloudSpeechCalls::registerInto(*this);
     m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
+    CloudDeviceCalls::registerInto(*this);
+    CloudGroupCalls::registerInto(*this);
+    CloudHomeCalls::registerInto(*this);
+    CloudMemberCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -6,49 +6,98 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVDpFilterService.h"
+#include "sdk/device/Service/JVDpStandardizeService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
 
 namespace {
 
+// A text field: numbers convert, collections are the wrong type.
 std::string text(const Value& v)
 {
+    if (v.isArray() || v.isDictionary())
+        return {};
     return jvsdk_toString(v).value_or("");
 }
 
-// The kind a capability mask gives, and what it does to the node id.
-void applyCapability(JarvoSmartDeviceModel& d)
+// A dictionary or array entry, or nil when the cloud sent another type.
+Value collection(const Value& v)
 {
-    auto bit = [&](unsigned n) { return d.capabilityIsSupport(n); };
+    return v.isDictionary() || v.isArray() ? v : Value();
+}
+
+double number(const std::string& s)
+{
+    return jvsdk_toDouble(Value(s));
+}
+
+bool bitOf(std::uint64_t set, unsigned n)
+{
+    return (set >> n) & 1u;
+}
+
+// The kind a capability mask gives, and what it does to the node id.
+template<class F> void applyCapability(F& d)
+{
+    auto bit = [&](unsigned n) { return bitOf(d.capability, n); };
     bool wifi = bit(0);
     if (bit(15)) {
-        d.setDeviceType(wifi ? 11 : 12);
+        d.deviceType = wifi ? 11 : 12;
         if (wifi)
-            d.setParentId("");
-        else if (d.nodeId().size() == 2)
-            d.setNodeId("00" + d.nodeId());
+            d.parentId = "";
+        else if (d.nodeId.size() == 2)
+            d.nodeId = "00" + d.nodeId;
     } else if (bit(14)) {
-        d.setDeviceType(wifi ? 9 : 10);
+        d.deviceType = wifi ? 9 : 10;
     } else if (bit(13)) {
-        d.setDeviceType(wifi ? 7 : 8);
+        d.deviceType = wifi ? 7 : 8;
     } else if (bit(12)) {
-        d.setDeviceType(wifi ? 4 : 5);
+        d.deviceType = wifi ? 4 : 5;
     } else if (bit(11)) {
-        d.setDeviceType(6);
-        if (!d.nodeId().empty()) {
+        d.deviceType = 6;
+        if (!d.nodeId.empty()) {
             char buf[32];
-            std::snprintf(buf, sizeof buf, "%02lu", std::strtoul(d.nodeId().c_str(), nullptr, 16));
-            d.setNodeId(buf);
+            std::snprintf(buf, sizeof buf, "%02lu", std::strtoul(d.nodeId.c_str(), nullptr, 16));
+            d.nodeId = buf;
         }
     } else if (bit(10)) {
-        d.setDeviceType(1);
+        d.deviceType = 1;
+        if (d.nodeId.empty())
+            d.ability = 5;
     } else if (bit(3)) {
-        d.setDeviceType(3);
+        d.deviceType = 3;
     } else if (bit(2)) {
-        d.setDeviceType(2);
+        d.deviceType = 2;
     } else if (wifi) {
-        d.setDeviceType(0);
+        d.deviceType = 0;
     }
+}
+
+// The version fields come from the first module present, in this order.
+template<class F> void applyModules(F& d)
+{
+    const auto& m = d.moduleMap;
+    if (const auto& main = m.wifi ? m.wifi : m.nbIot) {
+        d.pv = number(main->pv), d.bv = number(main->bv), d.isOnline = main->isOnline, d.verSw = main->verSw;
+    } else if (m.bluetooth) {
+        if (d.nodeId.empty())
+            d.ability = 5;
+        d.isOnline = m.bluetooth->isOnline, d.verSw = m.bluetooth->verSw, d.pv = number(m.bluetooth->pv);
+    } else if (m.gprs) {
+        d.isOnline = m.gprs->isOnline, d.verSw = m.gprs->verSw;
+        d.pv = number(m.gprs->pv), d.bv = number(m.gprs->bv);
+    } else if (const auto& other = m.zigbee ? m.zigbee : m.infrared ? m.infrared : m.subpieces) {
+        d.isOnline = other->isOnline, d.verSw = other->verSw;
+    }
+}
+
+// The gateway's record is online; no record reads as offline.
+bool gatewayOnline(const std::string& parentId, const JarvoSmartDeviceModel* self)
+{
+    auto gateway = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(parentId);
+    if (!gateway)
+        return false;
+    return gateway.get() == self || gateway->isOnline();
 }
 
 } // namespace
@@ -57,96 +106,188 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Val
 {
     if (!json.isDictionary())
         return nullptr;
-    auto d = std::make_shared<JarvoSmartDeviceModel>();
-    d->m_devId = text(json.contains("devId") ? json["devId"] : json["id"]);
-    d->m_productId = text(json.contains("productId") ? json["productId"] : json["id"]);
-    d->m_name = text(json["name"]);
-    d->m_iconUrl = text(json["iconUrl"]);
-    d->m_homeId = jvsdk_toInt(json["homeId"]);
-    d->m_roomId = jvsdk_toInt(json["roomId"]);
-    d->m_displayOrder = jvsdk_toInt(json["displayOrder"]);
-    d->m_homeDisplayOrder = jvsdk_toInt(json["homeDisplayOrder"]);
-    d->m_activeTime = jvsdk_toDouble(json["activeTime"]);
-    d->m_isShare = jvsdk_toBool(json["isShare"]);
-    d->m_localKey = text(json["localKey"]);
-    d->m_pv = jvsdk_toDouble(json["pv"]);
-    d->m_lpv = jvsdk_toDouble(json["lpv"]);
-    d->m_timezoneId = text(json["timezoneId"]);
-    d->m_isNewFirmware = jvsdk_toBool(json["isNewFirmware"]);
-    d->m_isOnline = jvsdk_toBool(json["isOnline"]);
+    auto model = std::make_shared<JarvoSmartDeviceModel>();
+    Fields& d = model->m_f;
+    d.devId = text(json["devId"]);
+    d.name = text(json["name"]);
+    d.iconUrl = text(json["iconUrl"]);
+    d.ability = jvsdk_toInt(json["ability"]);
+    d.isOnline = jvsdk_toBool(json["isOnline"]);
+    d.isShare = jvsdk_toBool(json["isShare"]);
+    d.verSw = text(json["verSw"]);
+    d.productId = text(json["productId"]);
+    d.supportGroup = jvsdk_toBool(json["supportGroup"]);
+    d.gwType = text(json["gwType"]);
+    d.pv = jvsdk_toDouble(json["pv"]);
+    d.lpv = jvsdk_toDouble(json["lpv"]);
+    d.bv = jvsdk_toDouble(json["bv"]);
     if (json["dpName"].isDictionary())
-        d->m_dpName = json["dpName"];
-    d->m_standard = jvsdk_toBool(json["standard"]);
-    d->m_nodeId = text(json["nodeId"]);
-    d->m_parentId = text(json["parentId"]);
-    d->m_cloudId = text(json["cloudId"]);
-    d->m_capability = jvsdk_toUInt(json["capability"]);
-    d->m_attribute = jvsdk_toUInt(json["attribute"]);
-    d->m_deviceType = jvsdk_toUInt(json["deviceType"]);
-    d->m_gwType = text(json["gwType"]);
-    d->m_isMeshBleOnline = jvsdk_toBool(json["isMeshBleOnline"]);
-    d->m_originJson = json;
+        d.dpName = json["dpName"];
+    d.schema = text(json["schema"]);
+    d.schemaExt = text(json["schemaExt"]);
+    d.runtimeEnv = text(json["runtimeEnv"]);
+    d.attribute = jvsdk_toUInt(json["attribute"]);
+    d.localKey = text(json["localKey"]);
+    d.uuid = text(json["uuid"]);
+    d.capability = jvsdk_toUInt(json["capability"]);
+    d.timezoneId = text(json["timezoneId"]);
+    d.homeId = jvsdk_toInt(json["homeId"]);
+    d.roomId = jvsdk_toInt(json["roomId"]);
+    d.sharedTime = jvsdk_toInt(json["sharedTime"]);
+    d.displayOrder = jvsdk_toInt(json["displayOrder"]);
+    d.homeDisplayOrder = jvsdk_toInt(json["homeDisplayOrder"]);
+    d.ip = text(json["ip"]);
+    d.skills = json["skills"].isDictionary() ? json["skills"] : Value();
+    d.cloudId = text(json["cloudId"]);
+    d.rnFind = jvsdk_toBool(json["rnFind"]);
+    d.i18nTime = jvsdk_toInt(json["i18nTime"]);
+    d.ui = text(json["ui"]);
+    d.uiPhase = text(json["uiPhase"]);
+    d.uiType = text(json["uiType"]);
+    d.uiName = text(json["uiName"]);
+    d.uiConfig = json["uiConfig"].isDictionary() ? json["uiConfig"] : Value();
+    d.panelConfig = json["panelConfig"].isDictionary() ? json["panelConfig"] : Value();
+    d.category = text(json["category"]);
+    d.categoryCode = text(json["categoryCode"]);
+    d.activeTime = jvsdk_toDouble(json["activeTime"]);
+    d.errorCode = jvsdk_toInt(json["errorCode"]);
+    d.deviceType = jvsdk_toUInt(json["deviceType"]);
+    d.moduleMap = JarvoSmartDeviceModuleModel::fromValue(json["moduleMap"]);
+    d.nodeId = text(json["nodeId"]);
+    d.parentId = text(json["parentId"]);
+    d.isMeshBleOnline = jvsdk_toBool(json["isMeshBleOnline"]);
+    d.devAttribute = jvsdk_toUInt(json["devAttribute"]);
+    d.devKey = text(json["devKey"]);
+    d.standard = jvsdk_toBool(json["standard"]);
 
-    const Value& schemaInfo = json["schemaInfo"];
-    std::string schema = schemaInfo.isDictionary() && !schemaInfo.isEmpty() ? text(schemaInfo["schema"])
-                                                                             : text(json["schema"]);
-    d->m_schemaArray = JarvoSmartSchemaModel::arrayFromJSONText(schema);
-    d->m_standSchemaModel = JarvoSmartStandSchemaModel::fromValue(json["sSchema"]);
-    if (jvsdk_toBool(json["virtual"]))
-        d->m_gwType = "v";
-    if (json.contains("meshId"))
-        d->m_parentId = text(json["meshId"]);
-    if (json.contains("dps"))
-        d->m_dps = JVDpFilterService::filter(json["dps"], d->m_devId, d->m_schemaArray, false, nullptr);
-
-    const Value& modules = json["moduleMap"];
-    for (const char* name : { "wifi", "nbIot", "bluetooth", "gprs", "zigbee", "infrared", "subpieces" }) {
-        const Value& m = modules[name];
-        if (!m.isDictionary())
-            continue;
-        d->m_isOnline = jvsdk_toBool(m["isOnline"]);
-        if (m.contains("pv"))
-            d->m_pv = jvsdk_toDouble(m["pv"]);
-        if (std::string_view(name) == "wifi")
-            d->m_wifiModuleOnline = d->m_isOnline;
-        break;
+    if (json.contains("id") && !json.contains("devId"))
+        d.devId = text(json["id"]);
+    if (json.contains("id") && !json.contains("productId"))
+        d.productId = text(json["id"]);
+    d.originJson = json;
+    auto splitUi = [&d](const std::string& ui) {
+        auto cut = ui.find('_');
+        if (cut != std::string::npos && ui.find('_', cut + 1) == std::string::npos)
+            d.uiId = ui.substr(0, cut), d.uiVersion = ui.substr(cut + 1);
+    };
+    const Value& uiInfo = json["uiInfo"];
+    if (uiInfo.isDictionary() && !uiInfo.isEmpty()) {
+        d.uiPhase = text(uiInfo["phase"]);
+        splitUi(text(uiInfo["ui"]));
+        d.ui = text(uiInfo["ui"]);
+        d.rnFind = uiInfo.contains("rnFind") ? jvsdk_toBool(uiInfo["rnFind"]) : true;
+        d.uiType = text(uiInfo["type"]);
+        d.uiName = text(uiInfo["name"]);
     }
-    std::string category = text(json["meshCategory"]);
-    d->m_pcc = category.substr(0, category.find(','));
-    applyCapability(*d);
-    if (d->m_gwType == "v" && d->m_pv == 0)
-        d->m_pv = 2.0;
-    return d;
+    if (json.contains("ui")) {
+        splitUi(text(json["ui"]));
+        if (!json.contains("rnFind"))
+            d.rnFind = true;
+    }
+    const Value& shortcut = json["shortcut"];
+    if (shortcut.isDictionary() && !shortcut.isEmpty()) {
+        d.quickOpDps = collection(shortcut["quickOpDps"]);
+        d.switchDp = text(shortcut["switchDp"]);
+        d.faultDps = collection(shortcut["faultDps"]);
+        d.displayDps = collection(shortcut["displayDps"]);
+        d.displayMsgs = collection(shortcut["displayMsgs"]);
+    }
+    const Value& schemaInfo = json["schemaInfo"];
+    if (schemaInfo.isDictionary() && !schemaInfo.isEmpty()) {
+        d.schema = text(schemaInfo["schema"]);
+        d.schemaExt = text(schemaInfo["schemaExt"]);
+    }
+    d.schemaArray = JarvoSmartSchemaModel::arrayFromJSONText(d.schema);
+    d.standSchemaModel = JarvoSmartStandSchemaModel::fromValue(json["sSchema"]);
+    d.latitude = text(json["lat"]);
+    d.longitude = text(json["lon"]);
+    if (jvsdk_toBool(json["virtual"]))
+        d.gwType = "v";
+    if (json.contains("meshId"))
+        d.parentId = text(json["meshId"]);
+    if (json.contains("dps"))
+        d.dps = JVDpFilterService::filter(json["dps"], d.devId, d.schemaArray, false, nullptr);
+    if (json["moduleMap"].isDictionary()) {
+        for (const auto& [name, module] : json["moduleMap"].dictionaryValue()) {
+            if (jvsdk_toInt(module["upgradeStatus"]) == 2) {
+                d.upgrading = true;
+                break;
+            }
+        }
+    }
+    applyModules(d);
+    d.isNewFirmware = d.bv >= 3.0 || d.ability == 5;
+    d.vendorInfo = text(json["meshCategory"]);
+    d.pcc = d.vendorInfo.substr(0, d.vendorInfo.find(','));
+    applyCapability(d);
+    if (d.gwType == "v" && d.pv == 0)
+        d.pv = 2.0;
+    return model;
 }
 
 std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::copy() const
 {
-    std::lock_guard l(m_lock);
     auto d = std::make_shared<JarvoSmartDeviceModel>();
-    d->m_devId = m_devId, d->m_name = m_name, d->m_iconUrl = m_iconUrl, d->m_productId = m_productId;
-    d->m_homeId = m_homeId, d->m_roomId = m_roomId, d->m_displayOrder = m_displayOrder;
-    d->m_homeDisplayOrder = m_homeDisplayOrder, d->m_activeTime = m_activeTime, d->m_isShare = m_isShare;
-    d->m_localKey = m_localKey, d->m_pv = m_pv, d->m_dps = m_dps, d->m_dpName = m_dpName;
-    d->m_schemaArray = m_schemaArray, d->m_standSchemaModel = m_standSchemaModel, d->m_standard = m_standard;
-    d->m_nodeId = m_nodeId, d->m_parentId = m_parentId, d->m_cloudId = m_cloudId, d->m_pcc = m_pcc;
-    d->m_capability = m_capability, d->m_attribute = m_attribute, d->m_deviceType = m_deviceType;
-    d->m_gwType = m_gwType, d->m_isMeshBleOnline = m_isMeshBleOnline, d->m_wifiModuleOnline = m_wifiModuleOnline;
-    d->m_originJson = m_originJson, d->m_isOnline = m_isOnline;
-    d->m_lpv = m_lpv, d->m_isLocalOnline = m_isLocalOnline;
-    d->m_timezoneId = m_timezoneId, d->m_isNewFirmware = m_isNewFirmware;
+    std::lock_guard l(m_lock);
+    d->m_f = m_f;
     return d;
 }
 
 bool JarvoSmartDeviceModel::storedOnline() const
 {
     std::lock_guard l(m_lock);
-    return m_isOnline;
+    return m_f.isOnline;
 }
 
 void JarvoSmartDeviceModel::setIsOnline(bool value)
 {
     std::lock_guard l(m_lock);
-    m_isOnline = value;
+    m_f.isOnline = value;
+}
+
+bool JarvoSmartDeviceModel::wifiModuleOnline() const
+{
+    std::lock_guard l(m_lock);
+    return m_f.moduleMap.wifi && m_f.moduleMap.wifi->isOnline;
+}
+
+void JarvoSmartDeviceModel::setWifiModuleOnline(bool value)
+{
+    std::lock_guard l(m_lock);
+    if (!m_f.moduleMap.wifi)
+        m_f.moduleMap.wifi.emplace();
+    m_f.moduleMap.wifi->isOnline = value;
+}
+
+bool JarvoSmartDeviceModel::isLocalOnline() const
+{
+    std::lock_guard l(m_lock);
+    return m_f.isLocalOnline;
+}
+
+void JarvoSmartDeviceModel::setIsLocalOnline(bool value)
+{
+    std::lock_guard l(m_lock);
+    m_f.isLocalOnline = value;
+}
+
+double JarvoSmartDeviceModel::lpv() const
+{
+    std::lock_guard l(m_lock);
+    return m_f.lpv;
+}
+
+void JarvoSmartDeviceModel::setLpv(double value)
+{
+    std::lock_guard l(m_lock);
+    m_f.lpv = value;
+}
+
+Value JarvoSmartDeviceModel::dpCodes() const
+{
+    std::optional<NSError> error;
+    Value codes = JVDpStandardizeService::standardizeReportWithDps(dps(), *this, &error);
+    return error ? Value() : codes;
 }
 
 bool JarvoSmartDeviceModel::isOnline() const
@@ -176,10 +317,17 @@ bool JarvoSmartDeviceModel::isOnline() const
         if (gateway && !gateway->isOnline() && isMeshBleOnline())
             return true;
     }
-    if (!parent.empty()) {
-        auto gateway = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(parent);
-        if (!gateway || (gateway.get() != this && !gateway->isOnline()))
-            return false;
-    }
+    if (!parent.empty() && !gatewayOnline(parent, this))
+        return false;
     return isWifiOnline();
+}
+
+bool JarvoSmartDeviceModel::isCloudOnline() const
+{
+    if (deviceType() == 6 && pcc().size() == 4)
+        return capabilityIsSupport(0) ? wifiModuleOnline() : JVMeshOnlineStatus::sharedInstance()->isOnline(nodeId());
+    std::string parent = parentId();
+    if (!parent.empty() && !gatewayOnline(parent, this))
+        return false;
+    return storedOnline();
 }

@@ -1,6 +1,7 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 
 std::shared_ptr<JarvoSmartGroupModel> JarvoSmartGroupModel::fromJSON(const Value& json)
 {
@@ -27,6 +28,9 @@ std::shared_ptr<JarvoSmartGroupModel> JarvoSmartGroupModel::fromJSON(const Value
     g->m_localKey = text(json["localKey"]);
     g->m_pv = jvsdk_toFloat(json["pv"]);
     g->m_type = jvsdk_toUInt(json["type"]);
+    g->m_groupType = jvsdk_toUInt(json["groupType"]);
+    g->m_deviceNum = jvsdk_toInt(json["deviceNum"]);
+    g->m_pcc = text(json["category"]);
     g->m_standard = jvsdk_toBool(json["standard"]);
     g->m_localId = text(json["localId"]);
     g->m_meshId = text(json["meshId"]);
@@ -36,4 +40,32 @@ std::shared_ptr<JarvoSmartGroupModel> JarvoSmartGroupModel::fromJSON(const Value
 std::int64_t JarvoSmartGroupModel::groupIdValue() const
 {
     return jvsdk_toInt(Value(groupId()));
+}
+
+std::uint64_t JarvoSmartGroupModel::type() const
+{
+    std::lock_guard l(m_lock);
+    return m_groupType == 2 || m_groupType == 3 ? m_groupType : m_type;
+}
+
+void JarvoSmartGroupModel::setType(std::uint64_t value)
+{
+    std::lock_guard l(m_lock);
+    m_type = value;
+}
+
+Value JarvoSmartGroupModel::productInfo() const
+{
+    return JVHomeCacheService::sharedInstance()->getGroupProductWithProductId(productId());
+}
+
+std::vector<JarvoSmartSchemaModel> JarvoSmartGroupModel::schemaArray() const
+{
+    const Value info = productInfo();
+    const Value& schema = info["schemaInfo"]["schema"];
+    if (schema.isString())
+        return JarvoSmartSchemaModel::arrayFromJSONText(schema.stringValue());
+    if (schema.isArray())
+        return JarvoSmartSchemaModel::arrayFromJSONText(schema.toJSON());
+    return {};
 }

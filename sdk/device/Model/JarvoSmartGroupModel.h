@@ -12,8 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
+#include "sdk/device/Model/JarvoSmartSchemaModel.h"
 
 class JarvoSmartGroupModel {
 public:
@@ -37,11 +39,22 @@ public:
     JV_GROUP_FIELD(bool, isShare, setIsShare)
     JV_GROUP_FIELD(std::string, localKey, setLocalKey)
     JV_GROUP_FIELD(float, pv, setPv)
-    JV_GROUP_FIELD(std::uint64_t, type, setType)
+    JV_GROUP_FIELD(std::int64_t, deviceNum, setDeviceNum)
+    JV_GROUP_FIELD(std::string, pcc, setPcc)
+    JV_GROUP_FIELD(std::uint64_t, groupType, setGroupType)
     JV_GROUP_FIELD(bool, standard, setStandard)
     JV_GROUP_FIELD(std::string, localId, setLocalId)
     JV_GROUP_FIELD(std::string, meshId, setMeshId)
 #undef JV_GROUP_FIELD
+
+    // The kind: groupType when the cloud sent 2 (gateway-local) or 3, else
+    // the stored type.
+    std::uint64_t type() const;
+    void setType(std::uint64_t value);
+    // Read from the home cache on every call: the group product's entry,
+    // its schema, and the member devices.
+    Value productInfo() const;
+    std::vector<JarvoSmartSchemaModel> schemaArray() const;
 
     // The group id read as a 64-bit integer.
     std::int64_t groupIdValue() const;
@@ -54,7 +67,9 @@ private:
     bool m_isShare { false };
     std::string m_localKey;
     float m_pv { 0 };
-    std::uint64_t m_type { 0 };
+    std::uint64_t m_type { 0 }, m_groupType { 0 };
+    std::int64_t m_deviceNum { 0 };
+    std::string m_pcc;
     bool m_standard { false };
     std::string m_localId, m_meshId;
 };

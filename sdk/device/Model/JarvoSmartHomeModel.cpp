@@ -20,6 +20,9 @@ std::shared_ptr<JarvoSmartHomeModel> JarvoSmartHomeModel::fromJSON(const Value& 
     h->m_displayOrder = jvsdk_toInt(json["displayOrder"]);
     h->m_role = jvsdk_toInt(json["role"]);
     h->m_dealStatus = jvsdk_toInt(json["dealStatus"]);
+    h->m_latitude = jvsdk_toDouble(json["lat"]);
+    h->m_longitude = jvsdk_toDouble(json["lon"]);
+    h->m_admin = jvsdk_toBool(json["admin"]);
     return h;
 }
 

@@ -27,12 +27,17 @@ public:
     JV_RECORD_FIELD(std::int64_t, displayOrder, setDisplayOrder)
     JV_RECORD_FIELD(std::int64_t, role, setRole)
     JV_RECORD_FIELD(std::int64_t, dealStatus, setDealStatus)
+    JV_RECORD_FIELD(double, latitude, setLatitude)
+    JV_RECORD_FIELD(double, longitude, setLongitude)
+    JV_RECORD_FIELD(bool, admin, setAdmin)
 
 private:
     mutable std::mutex m_lock;
     std::int64_t m_homeId { 0 };
     std::string m_name, m_geoName;
     std::int64_t m_displayOrder { 0 }, m_role { 0 }, m_dealStatus { 0 };
+    double m_latitude { 0 }, m_longitude { 0 };
+    bool m_admin { false };
 };
 
 class JarvoSmartRoomModel {

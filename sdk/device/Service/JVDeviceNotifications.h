@@ -4,6 +4,9 @@
 // (JVNotificationPayload, JVMQTTMessageObject). docs/protocols.md lists the
 // payload of each.
 
+// JarvoSmartUserNotificationUserSessionInvalid lives with the API client.
+#include "sdk/base/api/JarvoApi.h"
+
 inline constexpr const char* kNotificationGatewayListAdded = "kNotificationGatewayListAdded";
 inline constexpr const char* kNotificationGatewayRemoved = "kNotificationGatewayRemoved";
 inline constexpr const char* kNotificationGatewayInfoUpdate = "kNotificationGatewayInfoUpdate";
@@ -30,9 +33,10 @@ inline constexpr const char* kNotificationZigbeeLocalGroup = "kNotificationZigbe
 inline constexpr const char* kNotificationAutoSceneUpdate = "kNotificationAutoSceneUpdate";
 inline constexpr const char* kNotificationSpeakerMqttEvent = "kNotificationSpeakerMqttEvent";
 inline constexpr const char* kNotificationSecurityMessageCenter = "kNotificationSecurityMessageCenter";
-inline constexpr const char* JarvoSmartUserNotificationUserSessionInvalid = "JarvoSmartUserNotificationUserSessionInvalid";
 inline constexpr const char* kNotificationZigbeeAddDevice = "kNotificationZigbeeAddDevice";
 inline constexpr const char* kNotificationSharedListUpdate = "kNotificationSharedListUpdate";
 inline constexpr const char* kNotificationHomeAdded = "kNotificationHomeAdded";
 inline constexpr const char* kNotificationHomeRemoved = "kNotificationHomeRemoved";
 inline constexpr const char* kNotificationCheckBLEDevice = "kNotificationCheckBLEDevice";
+inline constexpr const char* kNotificationRoomRelation = "kNotificationRoomRelation";
+inline constexpr const char* kNotificationRoomRename = "kNotificationRoomRename";

@@ -139,6 +139,11 @@ void replayHome(JVHomeCacheService& cache, std::int64_t homeId, const Value& res
 
 } // namespace
 
+void JVHomeCacheArchive::applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results)
+{
+    replayHome(cache, homeId, results);
+}
+
 std::optional<std::string> JVHomeCacheArchive::pathFor(const char* name)
 {
     return JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(name);

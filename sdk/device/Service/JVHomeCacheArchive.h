@@ -47,6 +47,9 @@ public:
     static void removeAll();
 
     static void replayInto(JVHomeCacheService& cache);
+    // One home's batch answer ([{"a", "success", "result"}...]) into the
+    // cache, as a live detail load and the replay both apply it.
+    static void applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results);
     // Rule devices missing from "devices" first, in rule order, then
     // "devices" unchanged.
     static Value deviceDictsMergeRuleDevicesToDevices(const Value& merge);

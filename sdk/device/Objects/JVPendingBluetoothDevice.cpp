@@ -1,0 +1,51 @@
+#include "sdk/device/Objects/JVPendingBluetoothDevice.h"
+
+#include <mutex>
+
+#include "sdk/device/Service/JVDeviceKitLog.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
+
+JV_REGISTER_ABSTRACT_CLASS(JVPendingBluetoothDevice);
+
+void JVPendingBluetoothDevice::fail(FailureBlock failure) const
+{
+    JVOnceOnMain::fail(failure, notAvailableYet(kitName()));
+}
+
+void JVPendingBluetoothDevice::publishDps(const Value&, unsigned, SuccessBlock, FailureBlock failure)
+{
+    if (isMemberOfClass(JarvoSmartBLEMeshDevice::kClassName))
+        JV_DEVICE_LOG_INFO("use ble mesh publish");
+    fail(std::move(failure));
+}
+
+void JVPendingBluetoothDevice::remove(SuccessBlock, FailureBlock failure)
+{
+    fail(std::move(failure));
+}
+
+void JVPendingBluetoothDevice::resetFactory(SuccessBlock, FailureBlock failure)
+{
+    fail(std::move(failure));
+}
+
+namespace {
+
+template<class Cls> void registerKind(std::uint64_t kind)
+{
+    ClassRegistry::shared().registerClass(Cls::kClassName, Cls::kSuperclassName,
+        []() -> std::shared_ptr<NSObject> { return std::make_shared<Cls>(); });
+    JVRegisterDevice(Cls::kClassName, [kind](std::uint64_t deviceType) { return deviceType == kind; });
+}
+
+} // namespace
+
+void JVRegisterBluetoothDeviceKinds()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerKind<JarvoSmartBLEDevice>(1);
+        registerKind<JarvoSmartBLEMeshDevice>(6);
+        registerKind<JarvoSmartSIGMeshDevice>(12);
+    });
+}

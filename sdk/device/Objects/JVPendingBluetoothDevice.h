@@ -1,0 +1,52 @@
+#pragma once
+// JVPendingBluetoothDevice: the common ground of the Bluetooth LE, mesh and
+// SIG mesh device classes while their kits are not built: each is
+// registered for its device kind, so a device of that kind takes its road,
+// and each operation fails at once, on the main queue, with an error that
+// names the missing kit ("... is not available yet") rather than never
+// answering.
+//
+// Thread-safety: as JarvoSmartDevice.
+
+#include <string>
+
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+
+class JVPendingBluetoothDevice : public JarvoSmartDevice {
+    JV_CLASS(JVPendingBluetoothDevice, JarvoSmartDevice)
+public:
+    void publishDps(const Value& dps, unsigned mode, SuccessBlock success, FailureBlock failure) override;
+    void remove(SuccessBlock success, FailureBlock failure) override;
+    void resetFactory(SuccessBlock success, FailureBlock failure) override;
+
+protected:
+    // The kit's name in the error text.
+    virtual std::string kitName() const = 0;
+
+private:
+    void fail(FailureBlock failure) const;
+};
+
+// Kind 1: a single Bluetooth LE device.
+class JarvoSmartBLEDevice : public JVPendingBluetoothDevice {
+    JV_CLASS(JarvoSmartBLEDevice, JVPendingBluetoothDevice)
+protected:
+    std::string kitName() const override { return "the Bluetooth LE kit"; }
+};
+
+// Kind 6: a node of the proprietary Bluetooth mesh.
+class JarvoSmartBLEMeshDevice : public JVPendingBluetoothDevice {
+    JV_CLASS(JarvoSmartBLEMeshDevice, JVPendingBluetoothDevice)
+protected:
+    std::string kitName() const override { return "the Bluetooth mesh kit"; }
+};
+
+// Kind 12: a node of a SIG mesh.
+class JarvoSmartSIGMeshDevice : public JVPendingBluetoothDevice {
+    JV_CLASS(JarvoSmartSIGMeshDevice, JVPendingBluetoothDevice)
+protected:
+    std::string kitName() const override { return "the SIG mesh kit"; }
+};
+
+// Registers the three classes by name and for their kinds; once.
+void JVRegisterBluetoothDeviceKinds();

@@ -1,0 +1,147 @@
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+
+#include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "foundation/sdk/JVSDKNotification.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
+#include "sdk/device/Service/JVRoomService.h"
+
+namespace {
+
+std::shared_ptr<JVHomeCacheService> cache()
+{
+    return JVHomeCacheService::sharedInstance();
+}
+
+// Announces after the cache update: observers read the cache.
+void announce(const char* name, std::int64_t roomId, std::int64_t homeId)
+{
+    cache()->drain();
+    JVSDKNotification::jvsdk_postNotificationName_object(name,
+        JVNotificationPayload::make(Value::dict({ { "roomId", roomId }, { "homeId", homeId } })));
+}
+
+} // namespace
+
+std::shared_ptr<JarvoSmartRoom> JarvoSmartRoom::roomWithRoomId(std::int64_t roomId, std::int64_t homeId)
+{
+    if (roomId == 0 || !cache()->getRoomInfoWithHomeId_roomId(homeId, roomId))
+        return nullptr;
+    return std::make_shared<JarvoSmartRoom>(roomId, homeId);
+}
+
+JarvoSmartRoom::JarvoSmartRoom(std::int64_t roomId, std::int64_t homeId)
+    : m_roomId(roomId)
+    , m_homeId(homeId)
+{
+}
+
+std::shared_ptr<JarvoSmartRoomModel> JarvoSmartRoom::roomModel() const
+{
+    return cache()->getRoomInfoWithHomeId_roomId(m_homeId, m_roomId);
+}
+
+std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JarvoSmartRoom::deviceList() const
+{
+    return cache()->getDeviceListWithRoomId(m_roomId);
+}
+
+std::vector<std::shared_ptr<JarvoSmartGroupModel>> JarvoSmartRoom::groupList() const
+{
+    return cache()->getGroupListWithRoomId(m_roomId);
+}
+
+std::shared_ptr<JVRoomService> JarvoSmartRoom::roomService()
+{
+    if (!m_roomService)
+        m_roomService = std::make_shared<JVRoomService>();
+    return m_roomService;
+}
+
+void JarvoSmartRoom::updateRoomName(const std::string& name, SuccessBlock success, FailureBlock failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
+    std::int64_t roomId = m_roomId, homeId = m_homeId;
+    roomService()->updateNameWithRoomId(roomId, name,
+        [roomId, homeId, name, done] {
+            if (auto room = cache()->getRoomInfoWithHomeId_roomId(homeId, roomId))
+                room->setName(name);
+            announce(kNotificationRoomRename, roomId, homeId);
+            done();
+        },
+        failed);
+}
+
+void JarvoSmartRoom::addDeviceWithDeviceId(const std::string& devId, SuccessBlock success, FailureBlock failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
+    std::int64_t roomId = m_roomId, homeId = m_homeId;
+    roomService()->addDeviceWithRoomId(roomId, devId,
+        [roomId, homeId, devId, done] {
+            cache()->addRoomDeviceRelationWithDeviceId(devId, homeId, roomId);
+            announce(kNotificationRoomRelation, roomId, homeId);
+            done();
+        },
+        failed);
+}
+
+void JarvoSmartRoom::removeDeviceWithDeviceId(const std::string& devId, SuccessBlock success, FailureBlock failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
+    std::int64_t roomId = m_roomId, homeId = m_homeId;
+    roomService()->removeDeviceWithRoomId(roomId, devId,
+        [roomId, homeId, devId, done] {
+            cache()->removeRoomDeviceRelationWithDevId(devId, roomId);
+            announce(kNotificationRoomRelation, roomId, homeId);
+            done();
+        },
+        failed);
+}
+
+void JarvoSmartRoom::addGroupWithGroupId(const std::string& groupId, SuccessBlock success, FailureBlock failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
+    std::int64_t roomId = m_roomId, homeId = m_homeId;
+    roomService()->addGroupWithRoomId(roomId, groupId,
+        [roomId, homeId, groupId, done] {
+            cache()->addRoomGroupRelationWithGroupId(jvsdk_toInt(Value(groupId)), homeId, roomId);
+            announce(kNotificationRoomRelation, roomId, homeId);
+            done();
+        },
+        failed);
+}
+
+void JarvoSmartRoom::removeGroupWithGroupId(const std::string& groupId, SuccessBlock success, FailureBlock failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
+    std::int64_t roomId = m_roomId, homeId = m_homeId;
+    roomService()->removeGroupWithRoomId(roomId, groupId,
+        [roomId, homeId, groupId, done] {
+            cache()->removeRoomGroupRelationWithGroupId(jvsdk_toInt(Value(groupId)), roomId);
+            announce(kNotificationRoomRelation, roomId, homeId);
+            done();
+        },
+        failed);
+}
+
+void JarvoSmartRoom::saveBatchRoomRelationWithDeviceGroupList(const std::vector<std::string>& ids,
+    SuccessBlock success, FailureBlock failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
+    std::vector<std::string> kept;
+    for (const auto& id : ids)
+        if (JarvoSmartDevice::deviceWithDeviceId(id) || JarvoSmartGroup::groupWithGroupId(id))
+            kept.push_back(id);
+    std::int64_t roomId = m_roomId, homeId = m_homeId;
+    roomService()->saveBatchRoomRelationWithRoomId(roomId, kept,
+        [roomId, homeId, done](const Value& entries) {
+            cache()->updateRoomRelationWithDeviceGroupList(entries, roomId);
+            announce(kNotificationRoomRelation, roomId, homeId);
+            done();
+        },
+        failed);
+}

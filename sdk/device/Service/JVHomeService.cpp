@@ -1,0 +1,74 @@
+#include "sdk/device/Service/JVHomeService.h"
+
+#include "foundation/sdk/JVSDKNotification.h"
+#include "platform/foundation/Dispatch.h"
+#include "sdk/device/Service/JVDeviceKitLog.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheArchive.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
+JV_REGISTER_CLASS(JVHomeService);
+
+void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Failure failure)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto home = cache->getHomeInfoWithHomeId(homeId);
+    bool customMember = home && home->role() < 0;
+    Value none = Value::dict();
+    addApiRequest("jarvo.m.my.group.mesh.list", none, "2.0");
+    addApiRequest("jarvo.m.location.get", Value::dict({ { "gid", homeId } }), "3.0");
+    addApiRequest("jarvo.m.my.group.device.group.list", none, "3.0");
+    addApiRequest("jarvo.m.my.group.device.list", none, "1.0");
+    if (customMember)
+        addApiRequest("jarvo.m.my.rule.device.list", none, "1.0");
+    addApiRequest("jarvo.m.device.ref.info.my.list", Value::dict({ { "zigbeeGroup", true } }), "5.0");
+    addApiRequest("jarvo.m.my.group.device.relation.list", none, "2.0");
+    addApiRequest("jarvo.m.my.group.device.sort.list", none, "1.0");
+    addApiRequest("jarvo.m.my.shared.device.group.list", none, "2.0");
+    addApiRequest("jarvo.m.my.shared.device.list", none, "1.0");
+
+    auto self = sharedFromThis<JVHomeService>();
+    sendRequest(Value::dict({ { "gid", homeId } }),
+        [self, homeId, success, failure](const std::vector<JVApiMergeModel>& models) {
+            DispatchQueue::global()->async([self, homeId, models, success, failure] {
+                auto cache = JVHomeCacheService::sharedInstance();
+                Value results = Value::array();
+                for (const auto& model : models) {
+                    if (!model.success()) {
+                        // What came before stays in the cache; this result ends the load.
+                        JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
+                        cache->drain();
+                        NSError error = model.error().value_or(NSError("JarvoSmartErrorDomain", 1501, "batch result failed"));
+                        DispatchQueue::main()->async([failure, error] { if (failure) failure(error); });
+                        return;
+                    }
+                    results.append(model.archive());
+                }
+                JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
+                cache->subscribeAllTopic();
+                JVSDKNotification::jvsdk_postNotificationName(kNotificationCheckBLEDevice);
+                DispatchQueue::main()->async([success] { if (success) success(); });
+                if (auto status = JVHomeCacheArchive::writeHomeDetail(homeId, results); !status)
+                    JV_DEVICE_LOG_WARN("home detail archive not written: " + status.error().message());
+            });
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+            JVSDKNotification::jvsdk_postNotificationName(kNotificationGatewayListRefreshedFailed);
+        });
+}
+
+void JVHomeService::updateDeviceAndGroupOrder(const Value& orderList, std::int64_t homeId, Done success,
+    Failure failure)
+{
+    requestWithApiName("jarvo.m.my.group.device.sort.list.update",
+        Value::dict({ { "gid", homeId }, { "displayContent", orderList.toJSON() } }), "1.0",
+        [homeId, success](const Value& result) {
+            if (!success)
+                return;
+            JVHomeCacheService::sharedInstance()->updateDeviceOrGroupOrder(result, homeId);
+            success();
+        },
+        failure);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// JVHomeService: loads everything the app shows of one home in one batch
+// call (home and rooms, devices with their products, groups, shared devices
+// and groups, room placement and order, meshes), feeds it into the home
+// cache, subscribes the home's topics, keeps the answer in the detail
+// archive for the next start, and saves a new order of devices and groups.
+//
+//   auto homes = std::make_shared<JVHomeService>();
+//   homes->loadHomeDataWithHomeId(homeId, [] { ... }, [](const NSError& e) { ... });
+//
+// A failed result inside the batch ends the load with that result's error
+// (the cache keeps what came before it; topics and archive are untouched).
+// Each load ends in exactly one block, on the main queue, after every cache
+// update of the load was queued, so a read from the success block sees the
+// home.
+//
+// Thread-safety: start on the main queue; the merge runs on a global queue.
+
+#include <cstdint>
+#include <functional>
+
+#include "sdk/base/api/JVApiMergeService.h"
+
+inline constexpr const char* kNotificationGatewayListRefreshedFailed = "kNotificationGatewayListRefreshedFailed";
+
+class JVHomeService : public JVApiMergeService {
+    JV_CLASS(JVHomeService, JVApiMergeService)
+public:
+    using Done = std::function<void()>;
+
+    void loadHomeDataWithHomeId(std::int64_t homeId, Done success, Failure failure);
+    // `orderList`: [{"bizId", "bizType": "6" device or "5" group}] in order.
+    void updateDeviceAndGroupOrder(const Value& orderList, std::int64_t homeId, Done success, Failure failure);
+};

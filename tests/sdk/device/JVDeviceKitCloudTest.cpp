@@ -1,0 +1,97 @@
+// The dispatcher's cloud refreshes answered by the real services against
+// the local cloud: a home message that adds a device or a group brings its
+// record into the cache, a user message reloads the shared lists.
+
+#include "tests/sdk/device/DeviceCloudFixture.h"
+
+#include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
+#include "sdk/device/Service/JVDeviceKitCloud.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
+
+namespace {
+
+class JVDeviceKitCloudTest : public DeviceCloudFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        service->setCloud(std::make_shared<JVDeviceKitCloud>());
+    }
+    void TearDown() override
+    {
+        service->setCloud(nullptr);
+        DeviceCloudFixture::TearDown();
+    }
+
+    void dispatch(std::int64_t protocol, const std::string& topic, Value body, const std::string& type,
+        const std::string& devId = {})
+    {
+        JarvoSmartResponseMessageModel message;
+        message.setProtocol(protocol);
+        message.setMessage(std::move(body));
+        message.setType(type);
+        message.setDevId(devId);
+        service->handleMessage(message, topic);
+    }
+
+    bool eventually(const std::function<bool()>& done)
+    {
+        return NSRunLoop::runUntil([&] {
+            JVHomeCacheService::sharedInstance()->drain();
+            return done();
+        }, 20.0);
+    }
+
+    std::shared_ptr<JVMessageHandleService> service = JVMessageHandleService::sharedInstance();
+};
+
+TEST_F(JVDeviceKitCloudTest, AnAddedDeviceIsFetchedWithItsProduct)
+{
+    addCloudDevice("new-1", "lamp.p", true);
+    dispatch(0, "m/ug/" + std::to_string(homeId), Value::dict(), "add", "new-1");
+    auto cache = JVHomeCacheService::sharedInstance();
+    ASSERT_TRUE(eventually([&] { return cache->getDeviceInfoWithDevId("new-1") != nullptr; }));
+    auto record = cache->getDeviceInfoWithDevId("new-1");
+    EXPECT_EQ(record->homeId(), homeId);
+    EXPECT_EQ(record->schemaArray().size(), devicekit::schemaJSON().count());
+    EXPECT_EQ(record->localKey(), kKey);
+}
+
+TEST_F(JVDeviceKitCloudTest, AnAddedGroupIsReadFromTheCloud)
+{
+    CloudHomeStore homes(cloud->store());
+    auto id = homes.createGroup(Value::dict({ { "name", "Made elsewhere" }, { "productId", "lamp.p" }, { "homeId", homeId },
+        { "devIds", Value::array({ kLamp }) }, { "type", 0 } }));
+    ASSERT_TRUE(id);
+    dispatch(37, "m/ug/" + std::to_string(homeId), Value::dict({ { "id", *id } }), "add");
+    auto cache = JVHomeCacheService::sharedInstance();
+    ASSERT_TRUE(eventually([&] { return cache->getGroupInfoWithGroupId(std::stoll(*id)) != nullptr; }));
+    EXPECT_EQ(cache->getGroupInfoWithGroupId(std::stoll(*id))->name(), "Made elsewhere");
+    EXPECT_FALSE(cache->getGroupProductWithProductId("lamp.p").isNil()) << "its product came along";
+}
+
+TEST_F(JVDeviceKitCloudTest, AUserMessageReloadsTheSharedLists)
+{
+    CloudHome other;
+    other.ownerUid = "friend";
+    std::int64_t otherHome = *cloud->store().createHome(other);
+    CloudDevice lent;
+    lent.devId = "lent-1";
+    lent.homeId = otherHome;
+    lent.name = "Lent";
+    lent.productId = "plug.p";
+    lent.localKey = kKey;
+    ASSERT_TRUE(cloud->store().putDevice(lent));
+    CloudHomeStore(cloud->store()).shareDevice("lent-1", "owner-uid");
+
+    devicekit::NotificationRecorder notes({ kNotificationSharedListUpdate });
+    dispatch(0, "smart/mb/owner-uid", Value::dict(), "");
+    ASSERT_TRUE(eventually([&] { return notes.count(kNotificationSharedListUpdate) == 1; }));
+    auto shared = JVHomeCacheService::sharedInstance()->getSharedDeviceList();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0]->devId(), "lent-1");
+    EXPECT_TRUE(shared[0]->isShare());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// The device and group records decoded from cloud replies: the kinds the
+// capability bits give, the modules' versions, the panel fields, and
+// replies with missing or wrongly typed fields.
+
+#include <gtest/gtest.h>
+
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Service/JVDeviceGroupService.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+
+namespace {
+
+std::shared_ptr<JarvoSmartDeviceModel> decode(Value json)
+{
+    return JarvoSmartDeviceModel::fromJSON(json);
+}
+
+TEST(JarvoSmartDeviceModelTest, CapabilityBitsGiveTheKind)
+{
+    struct Case {
+        std::uint64_t capability;
+        const char* nodeId;
+        std::uint64_t kind;
+        const char* nodeAfter;
+        std::int64_t ability;
+    };
+    const Case cases[] = {
+        { (1u << 15) | 1, "ab", 11, "ab", 0 },
+        { 1u << 15, "ab", 12, "00ab", 0 },
+        { 1u << 15, "abc", 12, "abc", 0 },
+        { (1u << 14) | 1, "", 9, "", 0 },
+        { 1u << 14, "", 10, "", 0 },
+        { 1u << 13, "", 8, "", 0 },
+        { (1u << 12) | 1, "", 4, "", 0 },
+        { 1u << 11, "1a", 6, "26", 0 },
+        { 1u << 11, "5", 6, "05", 0 },
+        { 1u << 10, "", 1, "", 5 },
+        { 1u << 10, "n", 1, "n", 0 },
+        { 1u << 3, "", 3, "", 0 },
+        { 1u << 2, "", 2, "", 0 },
+        { 1, "", 0, "", 0 },
+        { 1u << 20, "", 42, "", 0 },
+    };
+    for (const auto& c : cases) {
+        auto d = decode(Value::dict({ { "devId", "d" }, { "productId", "p" }, { "capability", c.capability },
+            { "nodeId", c.nodeId }, { "deviceType", 42 } }));
+        EXPECT_EQ(d->deviceType(), c.kind) << c.capability;
+        EXPECT_EQ(d->nodeId(), c.nodeAfter) << c.capability;
+        EXPECT_EQ(d->ability(), c.ability) << c.capability;
+    }
+}
+
+TEST(JarvoSmartDeviceModelTest, VersionsComeFromTheFirstModulePresent)
+{
+    struct Case {
+        const char* name;
+        Value modules;
+        double pv;
+        double bv;
+        const char* verSw;
+        bool online;
+        std::int64_t ability;
+    };
+    Value wifi = Value::dict({ { "isOnline", true }, { "pv", "2.2" }, { "bv", "40.00" }, { "verSw", "1.1" } });
+    Value nb = Value::dict({ { "isOnline", true }, { "pv", 2.3 }, { "bv", 3 }, { "verSw", "nb" } });
+    Value ble = Value::dict({ { "isOnline", true }, { "pv", "2.1" }, { "verSw", "ble" } });
+    Value gprs = Value::dict({ { "isOnline", false }, { "pv", "2.4" }, { "bv", "1.5" }, { "verSw", "g" } });
+    Value zig = Value::dict({ { "isOnline", true }, { "verSw", "z" } });
+    const Case cases[] = {
+        { "wifi first", Value::dict({ { "wifi", wifi }, { "nbIot", nb } }), 2.2, 40, "1.1", true, 0 },
+        { "nb-iot without wifi", Value::dict({ { "nbIot", nb }, { "bluetooth", ble } }), 2.3, 3, "nb", true, 0 },
+        { "bluetooth", Value::dict({ { "bluetooth", ble }, { "gprs", gprs } }), 2.1, 0, "ble", true, 5 },
+        { "gprs", Value::dict({ { "gprs", gprs }, { "zigbee", zig } }), 2.4, 1.5, "g", false, 0 },
+        { "zigbee keeps the top-level version", Value::dict({ { "zigbee", zig } }), 1.5, 0, "z", true, 0 },
+        { "module map not a dictionary", Value("wifi"), 1.5, 0, "", false, 0 },
+    };
+    for (const auto& c : cases) {
+        auto d = decode(Value::dict({ { "devId", "d" }, { "productId", "p" }, { "pv", 1.5 }, { "moduleMap", c.modules } }));
+        EXPECT_DOUBLE_EQ(d->pv(), c.pv) << c.name;
+        EXPECT_DOUBLE_EQ(d->bv(), c.bv) << c.name;
+        EXPECT_EQ(d->verSw(), c.verSw) << c.name;
+        EXPECT_EQ(d->storedOnline(), c.online) << c.name;
+        EXPECT_EQ(d->ability(), c.ability) << c.name;
+        EXPECT_EQ(d->isNewFirmware(), c.bv >= 3.0 || c.ability == 5) << c.name;
+    }
+}
+
+TEST(JarvoSmartDeviceModelTest, MissingAndWronglyTypedFieldsReadEmpty)
+{
+    auto d = decode(Value::dict({ { "devId", 77 }, { "name", Value::array({ "x" }) }, { "capability", "many" },
+        { "homeId", "12" }, { "dps", "not a dictionary" }, { "dpName", Value::array() }, { "skills", 4 },
+        { "shortcut", Value::dict({ { "quickOpDps", "1" }, { "switchDp", 1 } }) }, { "schemaInfo", "none" },
+        { "moduleMap", Value::dict({ { "wifi", "online" } }) }, { "isOnline", "yes" } }));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->devId(), "77");
+    EXPECT_EQ(d->name(), "");
+    EXPECT_EQ(d->capability(), 0u);
+    EXPECT_EQ(d->homeId(), 12);
+    EXPECT_TRUE(d->dps().isDictionary());
+    EXPECT_TRUE(d->dps().isEmpty());
+    EXPECT_TRUE(d->dpName().isEmpty());
+    EXPECT_TRUE(d->skills().isNil());
+    EXPECT_TRUE(d->quickOpDps().isNil()) << "a text is not a list of data points";
+    EXPECT_EQ(d->switchDp(), "1");
+    EXPECT_TRUE(d->schemaArray().empty());
+    EXPECT_FALSE(d->moduleMap().wifi.has_value());
+    EXPECT_TRUE(d->storedOnline());
+
+    EXPECT_EQ(JarvoSmartDeviceModel::fromJSON(Value::array()), nullptr);
+    auto empty = decode(Value::dict());
+    EXPECT_EQ(empty->devId(), "");
+    EXPECT_EQ(empty->deviceType(), 0u);
+}
+
+TEST(JarvoSmartDeviceModelTest, IdsPanelsAndFlagsFromTheReply)
+{
+    auto byId = decode(Value::dict({ { "id", "x1" } }));
+    EXPECT_EQ(byId->devId(), "x1");
+    EXPECT_EQ(byId->productId(), "x1");
+    auto both = decode(Value::dict({ { "id", "x1" }, { "devId", "d" }, { "productId", "p" } }));
+    EXPECT_EQ(both->devId(), "d");
+    EXPECT_EQ(both->productId(), "p");
+
+    auto panel = decode(Value::dict({ { "devId", "d" }, { "uiInfo", Value::dict({ { "ui", "abc_1.2" }, { "phase", "release" },
+        { "type", "RN" }, { "name", "lamp" } }) }, { "lat", "40.1" }, { "lon", "-74" }, { "virtual", true },
+        { "meshCategory", "1011,xy" }, { "meshId", "mesh1" },
+        { "moduleMap", Value::dict({ { "mcu", Value::dict({ { "upgradeStatus", 2 } }) } }) } }));
+    EXPECT_EQ(panel->uiId(), "abc");
+    EXPECT_EQ(panel->uiVersion(), "1.2");
+    EXPECT_TRUE(panel->rnFind()) << "no rnFind in uiInfo reads true";
+    EXPECT_EQ(panel->uiPhase(), "release");
+    EXPECT_EQ(panel->latitude(), "40.1");
+    EXPECT_EQ(panel->gwType(), "v");
+    EXPECT_DOUBLE_EQ(panel->pv(), 2.0) << "a virtual device without a version speaks 2.0";
+    EXPECT_EQ(panel->pcc(), "1011");
+    EXPECT_EQ(panel->vendorInfo(), "1011,xy");
+    EXPECT_EQ(panel->parentId(), "mesh1");
+    EXPECT_TRUE(panel->upgrading());
+
+    auto threeParts = decode(Value::dict({ { "devId", "d" }, { "ui", "a_b_c" }, { "rnFind", false } }));
+    EXPECT_EQ(threeParts->uiId(), "");
+    EXPECT_FALSE(threeParts->rnFind());
+}
+
+TEST(JarvoSmartDeviceModelTest, ASubDeviceIsOfflineWithItsGateway)
+{
+    devicekit::resetKit();
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto gateway = decode(Value::dict({ { "devId", "gw" }, { "productId", "g" }, { "isOnline", false } }));
+    auto sub = decode(Value::dict({ { "devId", "sub" }, { "productId", "p" }, { "parentId", "gw" }, { "isOnline", true } }));
+    cache->updateDeviceList({ gateway, sub }, 1);
+    EXPECT_FALSE(sub->isOnline());
+    EXPECT_FALSE(sub->isCloudOnline());
+    gateway->setIsOnline(true);
+    EXPECT_TRUE(sub->isOnline());
+    EXPECT_TRUE(sub->isCloudOnline());
+    cache->removeDeviceWithDevId("gw");
+    EXPECT_FALSE(sub->isOnline()) << "a gateway that left the cache is not online";
+    devicekit::resetKit();
+}
+
+TEST(JarvoSmartGroupModelTest, DecodingAndTheGroupTypeOverride)
+{
+    struct Case { Value json; std::uint64_t type; };
+    const Case cases[] = {
+        { Value::dict({ { "id", 5 }, { "type", 0 }, { "groupType", 2 } }), 2 },
+        { Value::dict({ { "id", 5 }, { "type", 1 }, { "groupType", 3 } }), 3 },
+        { Value::dict({ { "id", 5 }, { "type", 1 }, { "groupType", 4 } }), 1 },
+        { Value::dict({ { "id", 5 }, { "type", "x" } }), 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JarvoSmartGroupModel::fromJSON(c.json)->type(), c.type) << c.json.toJSON();
+    auto g = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", "9" }, { "category", "dj" }, { "deviceNum", "3" } }));
+    EXPECT_EQ(g->groupId(), "9");
+    EXPECT_EQ(g->pcc(), "dj");
+    EXPECT_EQ(g->deviceNum(), 3);
+}
+
+TEST(JarvoSmartGroupModelTest, TheSchemaComesFromTheCachedGroupProduct)
+{
+    devicekit::resetKit();
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto g = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", "9" }, { "productId", "p1" } }));
+    EXPECT_TRUE(g->schemaArray().empty());
+    cache->updateGroupProductList(Value::array({ Value::dict({ { "id", "p1" },
+        { "schemaInfo", Value::dict({ { "schema", devicekit::schemaJSON() } }) } }) }));
+    EXPECT_EQ(g->schemaArray().size(), devicekit::schemaJSON().count()) << "a schema given as an array";
+    cache->updateGroupProductList(Value::array({ Value::dict({ { "id", "p1" },
+        { "schemaInfo", Value::dict({ { "schema", devicekit::schemaJSON().toJSON() } }) } }) }));
+    EXPECT_EQ(g->schemaArray().size(), devicekit::schemaJSON().count()) << "a schema given as JSON text";
+    devicekit::resetKit();
+}
+
+TEST(JarvoSmartGroupDevListModelTest, OnlineNeedsTheDeviceAndItsGateway)
+{
+    struct Case { Value dev; Value gw; bool online; };
+    const Case cases[] = { { true, true, true }, { true, false, false }, { Value(), true, false }, { false, true, false },
+        { "true", 1, true } };
+    for (const auto& c : cases) {
+        Value json = Value::dict({ { "devId", "d" }, { "gwName", "Lamp" } });
+        json.set("devOnline", c.dev);
+        json.set("gwOnline", c.gw);
+        auto m = JarvoSmartGroupDevListModel::fromJSON(json);
+        EXPECT_EQ(m.online, c.online) << json.toJSON();
+        EXPECT_EQ(m.name, "Lamp");
+    }
+}
+
+} // namespace

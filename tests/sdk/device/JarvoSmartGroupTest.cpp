@@ -1,0 +1,246 @@
+// The group object against the local cloud: creation, renaming, members,
+// dismissal and publishing, with the cloud's refusals and the delegate's
+// view of the cache.
+
+#include "tests/sdk/device/DeviceCloudFixture.h"
+
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "platform/foundation/NSNotificationCenter.h"
+
+namespace {
+
+class GroupLog : public JarvoSmartGroupDelegate {
+public:
+    void group_dpsUpdate(JarvoSmartGroup&, const Value& dps) override { events.push_back("dps " + dps.toJSON()); }
+    void groupInfoUpdate(JarvoSmartGroup&) override { events.push_back("info"); }
+    void groupRemove(const std::string& groupId) override { events.push_back("removed " + groupId); }
+    void group_addResponseCode(JarvoSmartGroup&, const Value& codes) override { events.push_back("added " + codes.toJSON()); }
+    void group_removeResponseCode(JarvoSmartGroup&, const Value& codes) override
+    {
+        events.push_back("left " + codes.toJSON());
+    }
+    std::vector<std::string> events;
+};
+
+class LanStub : public JVLanDeviceLink {
+public:
+    bool isLinked(const std::string& devId) const override { return devId == linked; }
+    double protocolVersion(const std::string&) const override { return 3.4; }
+    void publish(const std::string&, const std::string&, const Value&, SuccessBlock, FailureBlock failure) override
+    {
+        DispatchQueue::main()->async([failure] { failure(NSError("lan", 1, "unused")); });
+    }
+    void request(const std::string& devId, int type, const Value& body, RequestSuccess success,
+        FailureBlock failure) override
+    {
+        requests.push_back(Value::dict({ { "devId", devId }, { "type", type }, { "body", body } }));
+        DispatchQueue::main()->async([this, success, failure] {
+            if (fails) failure(NSError("lan", 7, "timeout")); else success(Value());
+        });
+    }
+    std::string linked;
+    bool fails { false };
+    std::vector<Value> requests;
+};
+
+class JarvoSmartGroupTest : public DeviceCloudFixture {
+protected:
+    // Creates a product group of the lamp and answers its object.
+    std::shared_ptr<JarvoSmartGroup> createLampGroup(Answer* answer = nullptr)
+    {
+        std::shared_ptr<JarvoSmartGroup> group;
+        Answer a = wait([&](auto done, auto failed) {
+            JarvoSmartGroup::createGroupWithName("Lights", "lamp.p", homeId, { kLamp },
+                [&group, done](const std::shared_ptr<JarvoSmartGroup>& g) { group = g; done(); }, failed);
+        });
+        if (answer)
+            *answer = a;
+        return group;
+    }
+};
+
+TEST_F(JarvoSmartGroupTest, CreatingAGroupFetchesItsProductOnce)
+{
+    cloud->clearReceived();
+    Answer a;
+    auto group = createLampGroup(&a);
+    ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->groupModel()->name(), "Lights");
+    EXPECT_EQ(group->groupModel()->homeId(), homeId);
+    auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(group->groupModel()->groupIdValue());
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->devId(), kLamp);
+    EXPECT_FALSE(group->groupModel()->schemaArray().empty()) << "the group product's schema is cached";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ref.info.list"), 1u);
+    auto stored = CloudHomeStore(cloud->store()).group(group->groupId());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["devIds"].toJSON(), "[\"lamp-1\"]");
+
+    cloud->clearReceived();
+    createLampGroup();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ref.info.list"), 0u) << "a cached product is not fetched again";
+}
+
+TEST_F(JarvoSmartGroupTest, CreationRefusals)
+{
+    struct Case {
+        const char* name;
+        bool asMember;
+        std::vector<std::string> devIds;
+        std::string productId;
+        std::string code;
+    };
+    const Case cases[] = {
+        { "an ordinary member", true, { kLamp }, "lamp.p", "PERMISSION_DENIED" },
+        { "a device of another product", false, { kLamp, kPlug }, "lamp.p", "PARAM_ERROR" },
+        { "an unknown device", false, { "ghost" }, "lamp.p", "PARAM_ERROR" },
+        { "an unknown product", false, { kLamp }, "nothing.p", "PARAM_ERROR" },
+    };
+    for (const auto& c : cases) {
+        if (c.asMember)
+            signInAs(member, "member-uid");
+        else
+            signInAs(owner, "owner-uid");
+        Answer a = wait([&](auto done, auto failed) {
+            JarvoSmartGroup::createGroupWithName("G", c.productId, homeId, c.devIds,
+                [done](const std::shared_ptr<JarvoSmartGroup>&) { done(); }, failed);
+        });
+        EXPECT_EQ(a.failures, 1) << c.name;
+        ASSERT_TRUE(a.error) << c.name;
+        EXPECT_EQ(a.error->stringCode(), c.code) << c.name;
+    }
+    EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(homeId).empty());
+}
+
+TEST_F(JarvoSmartGroupTest, RenamingMembersAndDismissalReachTheDelegate)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    auto log = std::make_shared<GroupLog>();
+    group->setDelegate(log);
+    group->setDelegate(log);
+
+    Answer renamed = wait([&](auto done, auto failed) { group->updateGroupName("Hall lights", done, failed); });
+    EXPECT_EQ(renamed.successes, 1);
+    EXPECT_EQ(group->groupModel()->name(), "Hall lights");
+    EXPECT_EQ((*CloudHomeStore(cloud->store()).group(group->groupId()))["name"].stringValue(), "Hall lights");
+
+    Answer wrong = wait([&](auto done, auto failed) { group->updateGroupRelations({ kPlug }, done, failed); });
+    ASSERT_TRUE(wrong.error);
+    EXPECT_EQ(wrong.error->stringCode(), "PARAM_ERROR");
+    Answer emptied = wait([&](auto done, auto failed) { group->updateGroupRelations({}, done, failed); });
+    EXPECT_EQ(emptied.successes, 1);
+    EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(group->groupModel()->groupIdValue()).empty());
+
+    signInAs(member, "member-uid");
+    Answer refused = wait([&](auto done, auto failed) { group->dismissGroup(done, failed); });
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->stringCode(), "PERMISSION_DENIED");
+    EXPECT_TRUE(group->groupModel());
+
+    signInAs(owner, "owner-uid");
+    std::string id = group->groupId();
+    Answer dismissed = wait([&](auto done, auto failed) { group->dismissGroup(done, failed); });
+    EXPECT_EQ(dismissed.successes, 1);
+    // The cache posts the removal from its own queue.
+    JVHomeCacheService::sharedInstance()->drain();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return log->events.back() != "info"; }, 20.0));
+    EXPECT_FALSE(group->groupModel());
+    EXPECT_FALSE(CloudHomeStore(cloud->store()).group(id));
+    EXPECT_EQ(log->events.front(), "info");
+    EXPECT_EQ(log->events.back(), "removed " + id);
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), "removed " + id), 1);
+}
+
+TEST_F(JarvoSmartGroupTest, PublishingWithoutMqttWritesTheValuesBackAfterTheCloud)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    auto log = std::make_shared<GroupLog>();
+    group->setDelegate(log);
+    Answer a = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "1", true } }), done, failed); });
+    EXPECT_EQ(a.successes, 1);
+    EXPECT_EQ(cloudDevice(kLamp).dps["1"], Value(true)) << "the cloud passes the values on to the members";
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !log->events.empty(); }, 20.0));
+    EXPECT_EQ(log->events, std::vector<std::string> { "dps {\"1\":true}" });
+    EXPECT_EQ(group->groupModel()->dps()["1"], Value(true));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.location.get"), 1u) << "the home was reloaded";
+
+    Answer refused = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "2", 99999 } }), done, failed); });
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), JVSDKErrorIllegalDpData);
+}
+
+TEST_F(JarvoSmartGroupTest, AGatewayGroupSpeaksToItsGateway)
+{
+    addCloudDevice("sub-a", "lamp.p", true, Value::dict({ { "parentId", kPlug }, { "nodeId", "a1" } }));
+    addCloudDevice("sub-b", "lamp.p", true, Value::dict({ { "parentId", kPlug }, { "nodeId", "b1" } }));
+    sync("sub-a");
+    sync("sub-b");
+    std::shared_ptr<JarvoSmartGroup> group;
+    Answer created = wait([&](auto done, auto failed) {
+        JarvoSmartGroup::createGroupWithName("Zone", homeId, kPlug, "lamp.p",
+            [&group, done](const std::shared_ptr<JarvoSmartGroup>& g) { group = g; done(); }, failed);
+    });
+    ASSERT_EQ(created.successes, 1) << (created.error ? created.error->message() : "");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->groupModel()->type(), 2u);
+
+    Answer empty = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "1", true } }), done, failed); });
+    ASSERT_TRUE(empty.error);
+    EXPECT_EQ(empty.error->code(), 1521);
+
+    JVHomeCacheService::sharedInstance()->updateDeviceGroupRelationWithDeviceList({ "sub-a", "sub-b" },
+        group->groupModel()->groupIdValue());
+    group->groupModel()->setDps(Value::dict({ { "1", false }, { "2", 10 } }));
+    JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("sub-a")->setDps(Value::dict({ { "1", false } }));
+    auto lan = std::make_shared<LanStub>();
+    lan->linked = kPlug;
+    JVLanDeviceLink::install(lan);
+    Answer sent = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "1", true } }), done, failed); });
+    EXPECT_EQ(sent.successes, 1);
+    ASSERT_EQ(lan->requests.size(), 1u);
+    EXPECT_EQ(lan->requests[0]["type"].intValue(), 13);
+    EXPECT_EQ(lan->requests[0]["devId"].stringValue(), kPlug);
+    const Value& body = lan->requests[0]["body"];
+    EXPECT_EQ(body["cid"].stringValue(), "b1") << "the member with as many data points as the group";
+    EXPECT_EQ(body["ctype"].intValue(), 2);
+    EXPECT_EQ(body["mbid"].stringValue(), group->groupModel()->localId());
+    EXPECT_EQ(cloud->receivedCount("s.m.dev.group.dp.publish"), 0u);
+
+    lan->fails = true;
+    Answer lost = wait([&](auto done, auto failed) { group->publishDps(Value::dict({ { "1", true } }), done, failed); });
+    ASSERT_TRUE(lost.error);
+    EXPECT_EQ(lost.error->code(), JVSDKErrorCommon) << "a LAN failure always reads system_error";
+
+    auto log = std::make_shared<GroupLog>();
+    group->setDelegate(log);
+    std::string localId = group->groupModel()->localId();
+    auto post = [](Value o) { NSNotificationCenter::defaultCenter().post(kNotificationZigbeeLocalGroup, JVNotificationPayload::make(o)); };
+    post(Value::dict({ { "gid", localId }, { "action", false }, { "rets", Value::array({ 0, 1 }) } }));
+    post(Value::dict({ { "gid", localId }, { "action", true }, { "rets", Value::array({ 0 }) } }));
+    post(Value::dict({ { "gid", localId + "9" }, { "action", true }, { "rets", Value::array({ 0 }) } }));
+    EXPECT_EQ(log->events, (std::vector<std::string> { "added [0,1]", "left [0]" }));
+}
+
+TEST_F(JarvoSmartGroupTest, CandidatesMarkTheMembers)
+{
+    auto group = createLampGroup();
+    ASSERT_TRUE(group);
+    std::vector<JarvoSmartGroupDevListModel> list;
+    Answer a = wait([&](auto done, auto failed) {
+        group->getDevList("lamp.p", [&list, done](const std::vector<JarvoSmartGroupDevListModel>& l) { list = l; done(); },
+            failed);
+    });
+    EXPECT_EQ(a.successes, 1);
+    ASSERT_EQ(list.size(), 1u) << "only devices of the group's product";
+    EXPECT_EQ(list[0].devId, kLamp);
+    EXPECT_TRUE(list[0].checked);
+    EXPECT_TRUE(list[0].online);
+}
+
+} // namespace

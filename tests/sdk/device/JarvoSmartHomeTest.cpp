@@ -1,0 +1,327 @@
+// The home manager, home and room objects against the local cloud: the
+// home list, creation and order, the home's detail batch into the cache,
+// changes with the cloud's refusals, invitations, rooms, and the home
+// delegate's view of what the cache announces.
+
+#include "tests/sdk/device/DeviceCloudFixture.h"
+
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheArchive.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+
+namespace {
+
+class HomeLog : public JarvoSmartHomeDelegate {
+public:
+    void homeDidUpdateInfo(JarvoSmartHome&) override { events.push_back("info"); }
+    void homeDidUpdateSharedInfo(JarvoSmartHome&) override { events.push_back("shared"); }
+    void homeDidUpdateRoomInfo(JarvoSmartHome&) override { events.push_back("rooms"); }
+    void home_didAddRoom(JarvoSmartHome&, const Room& room) override { events.push_back("room+ " + room->name()); }
+    void home_didRemoveRoom(JarvoSmartHome&, std::int64_t) override { events.push_back("room-"); }
+    void home_roomRelationUpdate(JarvoSmartHome&, const Room& room) override
+    {
+        events.push_back("relation " + (room ? room->name() : std::string("?")));
+    }
+    void home_didAddDeivice(JarvoSmartHome&, const Device& d) override { events.push_back("device+ " + d->devId()); }
+    void home_didRemoveDeivice(JarvoSmartHome&, const std::string& id) override { events.push_back("device- " + id); }
+    void home_device_dpsUpdate(JarvoSmartHome&, const Device& d, const Value&) override { events.push_back("dps " + d->devId()); }
+    void home_device_upgradeStatus(JarvoSmartHome&, const Device& d, std::int64_t s) override
+    {
+        events.push_back("upgrade " + d->devId() + " " + std::to_string(s));
+    }
+    void home_didAddGroup(JarvoSmartHome&, const Group& g) override { events.push_back("group+ " + g->name()); }
+    void home_didRemoveGroup(JarvoSmartHome&, const std::string& id) override { events.push_back("group- " + id); }
+    std::vector<std::string> events;
+};
+
+class ManagerLog : public JarvoSmartHomeManagerDelegate {
+public:
+    void homeManager_didAddHome(JarvoSmartHomeManager&, const std::shared_ptr<JarvoSmartHomeModel>& home) override
+    {
+        events.push_back("added " + (home ? home->name() : std::string("?")));
+    }
+    void homeManager_didRemoveHome(JarvoSmartHomeManager&, std::int64_t homeId) override
+    {
+        events.push_back("removed " + std::to_string(homeId));
+    }
+    std::vector<std::string> events;
+};
+
+class JarvoSmartHomeTest : public DeviceCloudFixture {
+protected:
+    template<class Start> Answer waitValue(Start start)
+    {
+        return wait([&](auto done, auto failed) { start([done](auto&&...) { done(); }, failed); });
+    }
+
+    void settle()
+    {
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+    }
+};
+
+TEST_F(JarvoSmartHomeTest, TheManagerListsCreatesAndOrdersHomes)
+{
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    auto log = std::make_shared<ManagerLog>();
+    manager->setDelegate(log);
+
+    std::int64_t created = 0;
+    Answer add = wait([&](auto done, auto failed) {
+        manager->addHomeWithName("Cabin", "", { "Porch", "Loft" }, 0, 0, [&created, done](std::int64_t id) { created = id; done(); },
+            failed);
+    });
+    ASSERT_EQ(add.successes, 1);
+    auto calls = cloud->receivedCalls("jarvo.m.location.add");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].params.contains("geoName"));
+    EXPECT_FALSE(calls[0].params.contains("lat"));
+    EXPECT_EQ(CloudHomeStore(cloud->store()).roomsOf(created).size(), 2u);
+    settle();
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(created)->dealStatus(), 2);
+    EXPECT_EQ(log->events, std::vector<std::string> { "added Cabin" });
+
+    std::vector<std::shared_ptr<JarvoSmartHomeModel>> homes;
+    Answer list = wait([&](auto done, auto failed) {
+        manager->getHomeListWithSuccess([&homes, done](const auto& h) { homes = h; done(); }, failed);
+    });
+    ASSERT_EQ(homes.size(), 2u);
+    EXPECT_EQ(homes[0]->homeId(), homeId);
+    EXPECT_EQ(homes[1]->name(), "Cabin");
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return JVHomeCacheArchive::readHomeList().has_value(); }, 20.0));
+    EXPECT_EQ(JVHomeCacheArchive::readHomeList()->count(), 2u);
+
+    Answer sorted = wait([&](auto done, auto failed) { manager->sortHomeList({ homes[1], homes[0] }, done, failed); });
+    ASSERT_EQ(sorted.successes, 1);
+    settle();
+    auto cached = manager->homes();
+    ASSERT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached[0]->homeId(), created);
+    Answer again = wait([&](auto done, auto failed) {
+        manager->getHomeListWithSuccess([&homes, done](const auto& h) { homes = h; done(); }, failed);
+    });
+    EXPECT_EQ(homes[0]->homeId(), created) << "the cloud keeps the order";
+}
+
+TEST_F(JarvoSmartHomeTest, TheDetailBatchFillsTheCache)
+{
+    CloudHomeStore homes(cloud->store());
+    auto roomId = homes.createRoom(homeId, "Kitchen");
+    ASSERT_TRUE(roomId);
+    Value room = *homes.room(*roomId);
+    room.set("devIds", Value::array({ kPlug }));
+    ASSERT_TRUE(homes.putRoom(room));
+    auto groupId = homes.createGroup(Value::dict({ { "name", "Lights" }, { "productId", "lamp.p" }, { "homeId", homeId },
+        { "devIds", Value::array({ kLamp }) }, { "type", 0 } }));
+    ASSERT_TRUE(groupId);
+    devicekit::resetKit();
+    cloud->clearReceived();
+
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    EXPECT_FALSE(home->homeModel());
+    EXPECT_TRUE(home->deviceList().empty());
+    std::shared_ptr<JarvoSmartHomeModel> record;
+    Answer a = wait([&](auto done, auto failed) {
+        home->getHomeDetailWithSuccess([&record, done](const auto& r) { record = r; done(); }, failed);
+    });
+    ASSERT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name(), "Flat");
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.api.batch.invoke"), 1u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.my.rule.device.list"), 0u) << "only a custom member asks for rule devices";
+    EXPECT_EQ(home->deviceList().size(), 2u);
+    for (const auto& device : home->deviceList())
+        EXPECT_FALSE(device->schemaArray().empty()) << device->devId();
+    ASSERT_EQ(home->roomList().size(), 1u);
+    auto kitchen = JarvoSmartRoom::roomWithRoomId(*roomId, homeId);
+    ASSERT_TRUE(kitchen);
+    ASSERT_EQ(kitchen->deviceList().size(), 1u);
+    EXPECT_EQ(kitchen->deviceList()[0]->devId(), kPlug);
+    ASSERT_EQ(home->groupList().size(), 1u);
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(std::stoll(*groupId)).size(), 1u);
+    auto archived = JVHomeCacheArchive::readHomeDetail();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVHomeCacheArchive::readHomeDetail().has_value(); }, 20.0));
+    EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail()->contains(std::to_string(homeId)));
+}
+
+TEST_F(JarvoSmartHomeTest, TheDetailOfAHomeThatIsNotOursFails)
+{
+    CloudHome other;
+    other.ownerUid = "stranger";
+    std::int64_t theirs = *cloud->store().createHome(other);
+    auto home = JarvoSmartHome::homeWithHomeId(theirs);
+    Answer a = waitValue([&](auto done, auto failed) { home->getHomeDetailWithSuccess(done, failed); });
+    EXPECT_EQ(a.failures, 1);
+    EXPECT_EQ(a.calls(), 1);
+    ASSERT_TRUE(a.error);
+    EXPECT_EQ(a.error->code(), JVSDKErrorNotExists);
+}
+
+TEST_F(JarvoSmartHomeTest, ChangesNeedTheOwnerOrAnAdmin)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto log = std::make_shared<HomeLog>();
+    home->setDelegate(log);
+    home->setDelegate(log);
+
+    signInAs(member, "member-uid");
+    struct Case {
+        const char* name;
+        std::function<void(JarvoSmartHome::SuccessBlock, JarvoSmartHome::FailureBlock)> start;
+    };
+    const Case refused[] = {
+        { "rename", [&](auto done, auto failed) { home->updateHomeInfoWithName("Mine", "", 0, 0, done, failed); } },
+        { "add a room", [&](auto done, auto failed) { home->addHomeRoomWithName("Den", done, failed); } },
+        { "dismiss", [&](auto done, auto failed) { home->dismissHomeWithSuccess(done, failed); } },
+    };
+    for (const auto& c : refused) {
+        Answer a = wait(c.start);
+        ASSERT_TRUE(a.error) << c.name;
+        EXPECT_EQ(a.error->stringCode(), "PERMISSION_DENIED") << c.name;
+        EXPECT_EQ(a.calls(), 1) << c.name;
+    }
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Flat");
+
+    signInAs(owner, "owner-uid");
+    Answer renamed = wait([&](auto done, auto failed) { home->updateHomeInfoWithName("Flat 2", "Oslo", 0, 10.75, done, failed); });
+    EXPECT_EQ(renamed.successes, 1);
+    EXPECT_EQ(cloud->store().home(homeId)->name, "Flat 2");
+    EXPECT_DOUBLE_EQ(cloud->store().home(homeId)->lon, 10.75) << "latitude 0 with a longitude sends both";
+    settle();
+    EXPECT_EQ(home->homeModel()->name(), "Flat 2");
+    EXPECT_DOUBLE_EQ(home->homeModel()->longitude(), 10.75);
+    Answer room = wait([&](auto done, auto failed) { home->addHomeRoomWithName("Den", done, failed); });
+    EXPECT_EQ(room.successes, 1);
+    EXPECT_EQ(log->events, (std::vector<std::string> { "info", "rooms", "room+ Den" }));
+}
+
+TEST_F(JarvoSmartHomeTest, RoomsHoldDevicesAndTellTheHome)
+{
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto log = std::make_shared<HomeLog>();
+    home->setDelegate(log);
+    Answer made = wait([&](auto done, auto failed) { home->addHomeRoomWithName("Hall", done, failed); });
+    ASSERT_EQ(made.successes, 1);
+    settle();
+    ASSERT_EQ(home->roomList().size(), 1u);
+    auto room = JarvoSmartRoom::roomWithRoomId(home->roomList()[0]->roomId(), homeId);
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(JarvoSmartRoom::roomWithRoomId(0, homeId));
+    EXPECT_FALSE(JarvoSmartRoom::roomWithRoomId(room->roomId() + 1, homeId));
+
+    Answer added = wait([&](auto done, auto failed) { room->addDeviceWithDeviceId(kLamp, done, failed); });
+    EXPECT_EQ(added.successes, 1);
+    ASSERT_EQ(room->deviceList().size(), 1u);
+    Answer renamed = wait([&](auto done, auto failed) { room->updateRoomName("Entry", done, failed); });
+    EXPECT_EQ(renamed.successes, 1);
+    EXPECT_EQ(room->roomModel()->name(), "Entry");
+
+    CloudHome other;
+    other.ownerUid = "owner-uid";
+    std::int64_t cabin = *cloud->store().createHome(other);
+    CloudDevice far;
+    far.devId = "far-1";
+    far.homeId = cabin;
+    far.productId = "lamp.p";
+    ASSERT_TRUE(cloud->store().putDevice(far));
+    Answer foreign = wait([&](auto done, auto failed) { room->addDeviceWithDeviceId("far-1", done, failed); });
+    ASSERT_TRUE(foreign.error);
+    EXPECT_EQ(foreign.error->stringCode(), "PARAM_ERROR") << "a device of another home";
+
+    Answer batch = wait([&](auto done, auto failed) { room->saveBatchRoomRelationWithDeviceGroupList({ kPlug, "ghost" }, done, failed); });
+    EXPECT_EQ(batch.successes, 1);
+    settle();
+    ASSERT_EQ(room->deviceList().size(), 1u);
+    EXPECT_EQ(room->deviceList()[0]->devId(), kPlug);
+
+    Answer removed = wait([&](auto done, auto failed) { home->removeHomeRoomWithRoomId(room->roomId(), done, failed); });
+    EXPECT_EQ(removed.successes, 1);
+    settle();
+    EXPECT_TRUE(home->roomList().empty());
+    const std::vector<std::string> expected { "rooms", "room+ Hall", "relation Hall", "relation Entry", "rooms", "room-" };
+    EXPECT_EQ(log->events, expected);
+}
+
+TEST_F(JarvoSmartHomeTest, AnInvitationIsAnsweredOnce)
+{
+    CloudHomeStore homes(cloud->store());
+    CloudHome other;
+    other.ownerUid = "friend";
+    other.name = "Friend's";
+    std::int64_t theirs = *cloud->store().createHome(other);
+    ASSERT_TRUE(homes.putMember(theirs, "owner-uid", CloudHomeStore::Role::Member, 1));
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    Answer list = waitValue([&](auto done, auto failed) { manager->getHomeListWithSuccess(done, failed); });
+    ASSERT_EQ(list.successes, 1);
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(theirs)->dealStatus(), 1);
+
+    bool accepted = false;
+    Answer joined = wait([&](auto done, auto failed) {
+        manager->joinFamilyWithHomeId(theirs, true, [&accepted, done](bool r) { accepted = r; done(); }, failed);
+    });
+    EXPECT_EQ(joined.successes, 1);
+    EXPECT_TRUE(accepted);
+    settle();
+    EXPECT_EQ(JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(theirs)->dealStatus(), 2);
+    EXPECT_EQ((*homes.memberRecord(theirs, "owner-uid"))["dealStatus"].intValue(), 2);
+
+    Answer twice = waitValue([&](auto done, auto failed) { manager->joinFamilyWithHomeId(theirs, true, done, failed); });
+    ASSERT_TRUE(twice.error);
+    EXPECT_EQ(twice.error->code(), JVSDKErrorNotExists) << "no invitation is pending any more";
+}
+
+TEST_F(JarvoSmartHomeTest, DismissingRemovesTheHomeEverywhere)
+{
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    auto log = std::make_shared<ManagerLog>();
+    manager->setDelegate(log);
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    Answer a = wait([&](auto done, auto failed) { home->dismissHomeWithSuccess(done, failed); });
+    EXPECT_EQ(a.successes, 1);
+    settle();
+    EXPECT_FALSE(cloud->store().home(homeId));
+    EXPECT_FALSE(cloud->store().device(kLamp));
+    EXPECT_FALSE(home->homeModel());
+    EXPECT_EQ(log->events, std::vector<std::string> { "removed " + std::to_string(homeId) });
+}
+
+TEST_F(JarvoSmartHomeTest, TheDelegateHearsItsHomeAndSharedThings)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto lent = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "lent-1" }, { "productId", "p" }, { "homeId", 99 } }));
+    lent->setIsShare(true);
+    auto elsewhere = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "far-1" }, { "productId", "p" } }));
+    cache->addDeviceModel(lent, 99);
+    cache->addDeviceModel(elsewhere, 98);
+    settle();
+
+    auto home = JarvoSmartHome::homeWithHomeId(homeId);
+    auto log = std::make_shared<HomeLog>();
+    home->setDelegate(log);
+    auto post = [](const char* name, Value o) {
+        NSNotificationCenter::defaultCenter().post(name, JVNotificationPayload::make(std::move(o)));
+    };
+    post(kNotificationDeviceDpsUpdate, Value::dict({ { "devId", kLamp } }));
+    post(kNotificationDeviceDpsUpdate, Value::dict({ { "devId", "lent-1" } }));
+    post(kNotificationDeviceDpsUpdate, Value::dict({ { "devId", "far-1" } }));
+    post(kNotificationGatewayListAdded, Value::dict({ { "gwId", "lent-1" } }));
+    post(kNotificationGatewayListAdded, Value::dict({ { "gwId", kPlug } }));
+    post(kNotificationGatewayRemoved, Value::dict({ { "gwId", "x" }, { "homeId", std::to_string(homeId) } }));
+    post(kNotificationGatewayRemoved, Value::dict({ { "gwId", "y" }, { "homeId", "98" } }));
+    post(kNotificationFirmwareUpgrade, Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "status", 2 } }));
+    post(kNotificationFirmwareUpgrade, Value::dict({ { "gwId", "" }, { "devId", kLamp }, { "status", 3 } }));
+    post(kNotificationSharedListUpdate, Value::dict());
+    const std::vector<std::string> expected { "dps lamp-1", "dps lent-1", "device+ plug-1", "device- x",
+        "upgrade lamp-1 2", "shared" };
+    EXPECT_EQ(log->events, expected);
+    EXPECT_TRUE(cache->getDeviceInfoWithDevId(kLamp)->upgrading()) << "an empty gateway id names no device";
+}
+
+} // namespace

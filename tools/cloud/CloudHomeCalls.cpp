@@ -1,0 +1,525 @@
+#include "tools/cloud/CloudHomeCalls.h"
+
+#include <algorithm>
+
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+using Role = CloudHomeStore::Role;
+
+CloudReply noHome()
+{
+    return CloudReply::error("NOT_EXISTS", "no such home");
+}
+
+CloudReply denied()
+{
+    return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
+}
+
+CloudReply paramError(const std::string& what)
+{
+    return CloudReply::error("PARAM_ERROR", what);
+}
+
+CloudReply storeFailed(const NSError& error)
+{
+    return CloudReply::error("JARVO_COMMON_ERROR", error.message());
+}
+
+void add(LocalCloud& cloud, const char* name, std::vector<std::string> versions,
+    std::function<CloudReply(CloudCallContext&, CloudHomeStore&)> handler)
+{
+    cloud.registerApi(name, CloudApiEntry { std::move(versions), true, [handler](CloudCallContext& call) {
+        CloudHomeStore homes(call.cloud.store());
+        return handler(call, homes);
+    } });
+}
+
+const std::string& uidOf(const CloudCallContext& call)
+{
+    return call.session->uid;
+}
+
+// The home of a call: "gid" of the parameters, else of the common ones.
+std::int64_t homeOf(const CloudCallContext& call)
+{
+    return call.params.contains("gid") ? call.params["gid"].intValue() : call.common["gid"].intValue();
+}
+
+int dealStatusOf(CloudHomeStore& homes, std::int64_t homeId, const std::string& uid)
+{
+    auto member = homes.memberRecord(homeId, uid);
+    return member ? int((*member)["dealStatus"].intValue()) : 2;
+}
+
+// The caller's order of its homes: ids first in its stored order.
+std::vector<CloudHome> orderedHomes(CloudCallContext& call, CloudHomeStore& homes)
+{
+    auto list = homes.homesOf(uidOf(call));
+    Value order = call.cloud.store().document("home-order", uidOf(call)).value_or(Value::dict())["gids"];
+    auto rank = [&](std::int64_t id) {
+        const auto& ids = order.arrayValue();
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i].intValue() == id)
+                return std::int64_t(i);
+        return std::int64_t(ids.size()) + id;
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const CloudHome& a, const CloudHome& b) { return rank(a.homeId) < rank(b.homeId); });
+    return list;
+}
+
+Value homeJSON(CloudCallContext& call, CloudHomeStore& homes, const CloudHome& home, std::int64_t displayOrder)
+{
+    Role role = homes.roleOf(home.homeId, uidOf(call));
+    Value rooms = Value::array();
+    for (const auto& room : homes.roomsOf(home.homeId))
+        rooms.append(Value::dict({ { "id", room["id"] }, { "name", room["name"] }, { "displayOrder", room["displayOrder"] } }));
+    return Value::dict({ { "gid", home.homeId }, { "name", home.name }, { "geoName", home.geoName }, { "lon", home.lon },
+        { "lat", home.lat }, { "role", static_cast<int>(role) }, { "admin", role >= Role::Admin },
+        { "dealStatus", dealStatusOf(homes, home.homeId, uidOf(call)) }, { "displayOrder", displayOrder },
+        { "rooms", rooms } });
+}
+
+// The room of a call when the caller manages its home.
+std::optional<Value> managedRoom(CloudCallContext& call, CloudHomeStore& homes, std::int64_t roomId, CloudReply& refusal)
+{
+    auto room = homes.room(roomId);
+    if (!room || homes.roleOf((*room)["homeId"].intValue(), uidOf(call)) == Role::None) {
+        refusal = CloudReply::error("NOT_EXISTS", "no such room");
+        return std::nullopt;
+    }
+    if (homes.roleOf((*room)["homeId"].intValue(), uidOf(call)) < Role::Admin) {
+        refusal = denied();
+        return std::nullopt;
+    }
+    return room;
+}
+
+// Whether the thing (5 group, 6 device) belongs to the home.
+bool inHome(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId, std::int64_t type, const std::string& id)
+{
+    if (type == 6) {
+        auto device = call.cloud.store().device(id);
+        return device && device->homeId == homeId;
+    }
+    if (type == 5) {
+        auto group = homes.group(id);
+        return group && (*group)["homeId"].intValue() == homeId;
+    }
+    return false;
+}
+
+// Takes the thing out of every room of the home, then into `room` when set.
+Status place(CloudHomeStore& homes, std::int64_t homeId, std::int64_t type, const std::string& id,
+    std::optional<std::int64_t> roomId)
+{
+    const char* key = type == 6 ? "devIds" : "groupIds";
+    for (auto room : homes.roomsOf(homeId)) {
+        Value kept = Value::array();
+        for (const auto& item : room[key].arrayValue())
+            if (item.stringValue() != id)
+                kept.append(item);
+        if (roomId && room["id"].intValue() == *roomId)
+            kept.append(id);
+        if (kept.count() != room[key].count() || (roomId && room["id"].intValue() == *roomId)) {
+            room.set(key, kept);
+            JV_TRY_STATUS(homes.putRoom(room));
+        }
+    }
+    return {};
+}
+
+Value roomEntries(const Value& room)
+{
+    Value list = Value::array();
+    std::int64_t order = 0;
+    for (const auto& id : room["devIds"].arrayValue())
+        list.append(Value::dict({ { "id", id }, { "type", 6 }, { "displayOrder", order++ } }));
+    for (const auto& id : room["groupIds"].arrayValue())
+        list.append(Value::dict({ { "id", id }, { "type", 5 }, { "displayOrder", order++ } }));
+    return list;
+}
+
+// Every device and group of the home with its room and orders.
+Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
+{
+    Value stored = call.cloud.store().document("biz-order", std::to_string(homeId)).value_or(Value::dict())["list"];
+    std::vector<std::pair<std::string, std::int64_t>> things;
+    for (const auto& item : stored.arrayValue())
+        if (inHome(call, homes, homeId, item["bizType"].intValue(), item["bizId"].stringValue()))
+            things.emplace_back(item["bizId"].stringValue(), item["bizType"].intValue());
+    auto listed = [&](const std::string& id, std::int64_t type) {
+        return std::find(things.begin(), things.end(), std::make_pair(id, type)) != things.end();
+    };
+    for (const auto& device : call.cloud.store().devices(homeId))
+        if (!listed(device.devId, 6))
+            things.emplace_back(device.devId, 6);
+    for (const auto& group : homes.groupsOf(homeId))
+        if (!listed(group["id"].stringValue(), 5))
+            things.emplace_back(group["id"].stringValue(), 5);
+    auto rooms = homes.roomsOf(homeId);
+    Value list = Value::array();
+    std::int64_t homeOrder = 0;
+    for (const auto& [id, type] : things) {
+        std::int64_t roomId = 0, order = 0;
+        for (const auto& room : rooms) {
+            const auto& members = room[type == 6 ? "devIds" : "groupIds"].arrayValue();
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].stringValue() == id)
+                    roomId = room["id"].intValue(), order = std::int64_t(i);
+        }
+        list.append(Value::dict({ { "bizId", id }, { "bizType", type }, { "roomId", roomId }, { "displayOrder", order },
+            { "homeDisplayOrder", homeOrder++ } }));
+    }
+    return list;
+}
+
+void registerHomes(LocalCloud& cloud)
+{
+    add(cloud, "jarvo.m.location.list", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Value list = Value::array();
+        std::int64_t order = 0;
+        for (const auto& home : orderedHomes(call, homes))
+            list.append(homeJSON(call, homes, home, order++));
+        return CloudReply::ok(list);
+    });
+
+    add(cloud, "jarvo.m.location.get", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto home = call.cloud.store().home(homeOf(call));
+        if (!home || homes.roleOf(home->homeId, uidOf(call)) == Role::None)
+            return noHome();
+        return CloudReply::ok(homeJSON(call, homes, *home, 0));
+    });
+
+    add(cloud, "jarvo.m.location.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& p = call.params;
+        if (p["name"].stringValue().empty())
+            return paramError("a name is needed");
+        CloudHome home;
+        home.ownerUid = uidOf(call);
+        home.name = p["name"].stringValue();
+        home.geoName = p["geoName"].stringValue();
+        home.lat = p["lat"].doubleValue();
+        home.lon = p["lon"].doubleValue();
+        auto id = call.cloud.store().createHome(home);
+        if (!id)
+            return storeFailed(id.error());
+        for (const auto& room : p["rooms"].arrayValue())
+            if (!room.stringValue().empty())
+                if (auto made = homes.createRoom(*id, room.stringValue()); !made)
+                    return storeFailed(made.error());
+        return CloudReply::ok(Value::dict({ { "gid", *id }, { "displayOrder", std::int64_t(homes.homesOf(uidOf(call)).size()) - 1 } }));
+    });
+
+    add(cloud, "jarvo.m.location.update", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& p = call.params;
+        auto home = call.cloud.store().home(homeOf(call));
+        if (!home || homes.roleOf(home->homeId, uidOf(call)) == Role::None)
+            return noHome();
+        if (homes.roleOf(home->homeId, uidOf(call)) < Role::Admin)
+            return denied();
+        if (p["name"].stringValue().empty())
+            return paramError("a name is needed");
+        home->name = p["name"].stringValue();
+        home->geoName = p["geoName"].stringValue();
+        if (p.contains("lat") && p.contains("lon"))
+            home->lat = p["lat"].doubleValue(), home->lon = p["lon"].doubleValue();
+        if (auto status = call.cloud.store().updateHome(*home); !status)
+            return storeFailed(status.error());
+        if (call.version == "3.0" && p["rooms"].isArray()) {
+            auto options = Value::fromJSON(p["options"].stringValue());
+            if (options && (*options)["overWriteRoom"].boolValue())
+                for (const auto& room : homes.roomsOf(home->homeId))
+                    if (auto status = homes.removeRoom(room["id"].intValue()); !status)
+                        return storeFailed(status.error());
+            for (const auto& room : p["rooms"].arrayValue())
+                if (auto made = homes.createRoom(home->homeId, room.stringValue()); !made)
+                    return storeFailed(made.error());
+        }
+        return CloudReply::ok(true);
+    });
+
+    add(cloud, "jarvo.m.location.dismiss", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        Role role = homes.roleOf(homeId, uidOf(call));
+        if (role == Role::None)
+            return noHome();
+        if (role != Role::Owner)
+            return CloudReply::error("PERMISSION_DENIED", "only the home's owner may dismiss it");
+        if (auto status = homes.removeHome(homeId); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(true);
+    });
+
+    add(cloud, "jarvo.m.location.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!call.params["gids"].isArray())
+            return paramError("\"gids\" must be an array");
+        Value gids = Value::array();
+        for (const auto& id : call.params["gids"].arrayValue())
+            if (homes.roleOf(id.intValue(), uidOf(call)) != Role::None)
+                gids.append(id.intValue());
+        if (auto status = call.cloud.store().putDocument("home-order", uidOf(call), Value::dict({ { "gids", gids } })); !status)
+            return storeFailed(status.error());
+        Value answer = Value::array();
+        std::int64_t order = 0;
+        for (const auto& id : gids.arrayValue())
+            answer.append(Value::dict({ { "id", id }, { "displayOrder", order++ } }));
+        return CloudReply::ok(answer);
+    });
+
+    add(cloud, "jarvo.m.group.member.process", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        auto member = homes.memberRecord(homeId, uidOf(call));
+        if (!member || (*member)["dealStatus"].intValue() != 1)
+            return CloudReply::error("NOT_EXISTS", "no invitation to this home");
+        Status status = call.params["action"].boolValue()
+            ? homes.putMember(homeId, uidOf(call), (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member, 2)
+            : homes.removeMember(homeId, uidOf(call));
+        if (!status)
+            return storeFailed(status.error());
+        return CloudReply::ok(true);
+    });
+}
+
+void registerRooms(LocalCloud& cloud)
+{
+    add(cloud, "jarvo.m.room.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        Role role = homes.roleOf(homeId, uidOf(call));
+        if (role == Role::None)
+            return noHome();
+        if (role < Role::Admin)
+            return denied();
+        if (call.params["name"].stringValue().empty())
+            return paramError("a name is needed");
+        auto id = homes.createRoom(homeId, call.params["name"].stringValue());
+        if (!id)
+            return storeFailed(id.error());
+        return CloudReply::ok(Value::dict({ { "id", *id }, { "displayOrder", (*homes.room(*id))["displayOrder"] } }));
+    });
+
+    add(cloud, "jarvo.m.room.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto room = managedRoom(call, homes, call.params["roomId"].intValue(), refusal);
+        if (!room)
+            return refusal;
+        if (call.params["name"].stringValue().empty())
+            return paramError("a name is needed");
+        room->set("name", call.params["name"].stringValue());
+        if (auto status = homes.putRoom(*room); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(true);
+    });
+
+    add(cloud, "jarvo.m.room.dismiss", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto room = managedRoom(call, homes, call.params["roomId"].intValue(), refusal);
+        if (!room)
+            return refusal;
+        if (auto status = homes.removeRoom((*room)["id"].intValue()); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(true);
+    });
+
+    add(cloud, "jarvo.m.room.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!call.params["ids"].isArray())
+            return paramError("\"ids\" must be an array");
+        std::vector<Value> rooms;
+        for (const auto& id : call.params["ids"].arrayValue()) {
+            CloudReply refusal;
+            auto room = managedRoom(call, homes, id.intValue(), refusal);
+            if (!room)
+                return refusal;
+            if (!rooms.empty() && (*room)["homeId"].intValue() != rooms.front()["homeId"].intValue())
+                return paramError("the rooms must be of one home");
+            rooms.push_back(*room);
+        }
+        Value answer = Value::array();
+        std::int64_t order = 0;
+        for (auto& room : rooms) {
+            room.set("displayOrder", order);
+            if (auto status = homes.putRoom(room); !status)
+                return storeFailed(status.error());
+            answer.append(Value::dict({ { "id", room["id"] }, { "displayOrder", order++ } }));
+        }
+        return CloudReply::ok(answer);
+    });
+
+    for (const char* name : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
+        add(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+            const Value& p = call.params;
+            if (p["parentType"].intValue() != 4)
+                return paramError("only rooms hold devices and groups (parentType 4)");
+            CloudReply refusal;
+            auto room = managedRoom(call, homes, p["parentId"].intValue(), refusal);
+            if (!room)
+                return refusal;
+            std::int64_t homeId = (*room)["homeId"].intValue();
+            std::int64_t type = p["bizType"].intValue();
+            std::string id = p["bizId"].stringValue();
+            if (!inHome(call, homes, homeId, type, id))
+                return paramError("the device or group is not of the room's home");
+            std::optional<std::int64_t> into;
+            if (call.apiName == "jarvo.m.device.relation.save")
+                into = (*room)["id"].intValue();
+            if (auto status = place(homes, homeId, type, id, into); !status)
+                return storeFailed(status.error());
+            return CloudReply::ok(true);
+        });
+
+    add(cloud, "jarvo.m.device.relations.selected.save", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& p = call.params;
+        CloudReply refusal;
+        auto room = managedRoom(call, homes, p["parentId"].intValue(), refusal);
+        if (!room)
+            return refusal;
+        auto bizs = Value::fromJSON(p["bizs"].stringValue());
+        if (!bizs || !bizs->isArray())
+            return paramError("\"bizs\" must be the JSON text of an array");
+        std::int64_t homeId = (*room)["homeId"].intValue();
+        for (const auto& item : bizs->arrayValue())
+            if (!inHome(call, homes, homeId, item["type"].intValue(), item["id"].stringValue()))
+                return paramError("every entry must be a device or group of the room's home");
+        Value devIds = Value::array(), groupIds = Value::array();
+        for (const auto& item : bizs->arrayValue()) {
+            std::int64_t type = item["type"].intValue();
+            if (auto status = place(homes, homeId, type, item["id"].stringValue(), std::nullopt); !status)
+                return storeFailed(status.error());
+            (type == 6 ? devIds : groupIds).append(item["id"].stringValue());
+        }
+        Value fresh = *homes.room((*room)["id"].intValue());
+        fresh.set("devIds", devIds);
+        fresh.set("groupIds", groupIds);
+        if (auto status = homes.putRoom(fresh); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(roomEntries(fresh));
+    });
+
+    add(cloud, "jarvo.m.device.relation.entity.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto room = homes.room(call.params["parentId"].intValue());
+        if (!room || homes.roleOf((*room)["homeId"].intValue(), uidOf(call)) == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such room");
+        return CloudReply::ok(roomEntries(*room));
+    });
+}
+
+void registerDetail(LocalCloud& cloud)
+{
+    // Each needs the home ("gid", common or own) and its membership.
+    auto member = [](CloudCallContext& call, CloudHomeStore& homes) {
+        return homes.roleOf(homeOf(call), uidOf(call)) != Role::None;
+    };
+
+    add(cloud, "jarvo.m.my.group.mesh.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        return CloudReply::ok(Value::dict({ { "mesh", Value::array() }, { "sigmesh", Value::array() } }));
+    });
+
+    add(cloud, "jarvo.m.my.group.device.group.list", { "3.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        Value list = Value::array();
+        for (const auto& group : homes.groupsOf(homeOf(call)))
+            list.append(group);
+        return CloudReply::ok(list);
+    });
+
+    add(cloud, "jarvo.m.my.group.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        Value list = Value::array();
+        for (const auto& device : call.cloud.store().devices(homeOf(call)))
+            list.append(homes.deviceJSON(device));
+        return CloudReply::ok(list);
+    });
+
+    add(cloud, "jarvo.m.my.rule.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        return CloudReply::ok(Value::array());
+    });
+
+    add(cloud, "jarvo.m.device.ref.info.my.list", { "5.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        std::vector<std::string> ids;
+        auto want = [&ids](const std::string& id) {
+            if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        };
+        for (const auto& device : call.cloud.store().devices(homeOf(call)))
+            want(device.productId);
+        for (const auto& device : homes.devicesSharedTo(uidOf(call)))
+            want(device.productId);
+        for (const auto& group : homes.groupsOf(homeOf(call)))
+            want(group["productId"].stringValue());
+        for (const auto& group : homes.groupsSharedTo(uidOf(call)))
+            want(group["productId"].stringValue());
+        Value list = Value::array();
+        for (const auto& id : ids)
+            if (auto product = homes.product(id))
+                list.append(*product);
+        return CloudReply::ok(list);
+    });
+
+    add(cloud, "jarvo.m.my.group.device.relation.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        std::int64_t homeId = homeOf(call);
+        Value rooms = Value::array();
+        for (const auto& room : homes.roomsOf(homeId))
+            rooms.append(Value::dict({ { "id", room["id"] } }));
+        Value groups = Value::array();
+        for (const auto& group : homes.groupsOf(homeId)) {
+            Value devices = Value::array();
+            for (const auto& id : group["devIds"].arrayValue())
+                devices.append(Value::dict({ { "id", id } }));
+            groups.append(Value::dict({ { "id", group["id"] }, { "children", Value::dict({ { "6", devices } }) } }));
+        }
+        return CloudReply::ok(Value::dict({
+            { "2", Value::array({ Value::dict({ { "id", homeId }, { "children", Value::dict({ { "4", rooms } }) } }) }) },
+            { "5", groups } }));
+    });
+
+    add(cloud, "jarvo.m.my.group.device.sort.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!member(call, homes))
+            return noHome();
+        return CloudReply::ok(sortList(call, homes, homeOf(call)));
+    });
+
+    add(cloud, "jarvo.m.my.group.device.sort.list.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        Role role = homes.roleOf(homeId, uidOf(call));
+        if (role == Role::None)
+            return noHome();
+        if (role < Role::Admin)
+            return denied();
+        auto order = Value::fromJSON(call.params["displayContent"].stringValue());
+        if (!order || !order->isArray())
+            return paramError("\"displayContent\" must be the JSON text of an array");
+        if (auto status = call.cloud.store().putDocument("biz-order", std::to_string(homeId), Value::dict({ { "list", *order } })); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(sortList(call, homes, homeId));
+    });
+}
+
+} // namespace
+
+void CloudHomeCalls::registerInto(LocalCloud& cloud)
+{
+    registerHomes(cloud);
+    registerRooms(cloud);
+    registerDetail(cloud);
+    // The detail batch asks the shared groups under 2.0 as well.
+    add(cloud, "jarvo.m.my.shared.device.group.list", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Value list = Value::array();
+        for (const auto& group : homes.groupsSharedTo(uidOf(call)))
+            list.append(group);
+        return CloudReply::ok(list);
+    });
+}

@@ -1,0 +1,278 @@
+#include "tools/cloud/CloudHomeStore.h"
+
+#include <algorithm>
+
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+constexpr const char* kProduct = "product";
+constexpr const char* kDevice = "device";
+constexpr const char* kMember = "member";
+constexpr const char* kShare = "share";
+constexpr const char* kGroupShare = "group-share";
+constexpr const char* kGroup = "group";
+constexpr const char* kCounter = "counter";
+constexpr const char* kRoom = "room";
+
+std::string pairId(const std::string& a, const std::string& b)
+{
+    return a + "/" + b;
+}
+
+} // namespace
+
+Status CloudHomeStore::putProduct(const Value& product)
+{
+    std::string id = product["id"].stringValue();
+    if (id.empty())
+        return makeError("JVLocalCloudErrorDomain", 22, "a product needs an id");
+    return m_store.putDocument(kProduct, id, product);
+}
+
+std::optional<Value> CloudHomeStore::product(const std::string& productId) const
+{
+    return m_store.document(kProduct, productId);
+}
+
+Value CloudHomeStore::deviceExtras(const std::string& devId) const
+{
+    return m_store.document(kDevice, devId).value_or(Value::dict());
+}
+
+Status CloudHomeStore::putDeviceExtras(const std::string& devId, const Value& extras)
+{
+    return m_store.putDocument(kDevice, devId, extras);
+}
+
+Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
+{
+    Value extras = deviceExtras(device.devId);
+    std::string pv = extras.contains("pv") ? extras["pv"].stringValue() : "2.2";
+    Value json = Value::dict({
+        { "devId", device.devId },
+        { "name", device.name },
+        { "productId", device.productId },
+        { "localKey", device.localKey },
+        { "homeId", device.homeId },
+        { "isOnline", device.online },
+        { "dps", device.dps },
+        { "capability", 1 },
+        { "moduleMap", Value::dict({ { "wifi", Value::dict({ { "isOnline", device.online }, { "pv", pv },
+                                                   { "bv", "40.00" }, { "verSw", "1.0.0" }, { "cadv", "" } }) } }) },
+    });
+    for (const auto& [key, value] : extras.dictionaryValue())
+        if (key != "pv")
+            json.set(key, value);
+    return json;
+}
+
+Status CloudHomeStore::removeDevice(const std::string& devId)
+{
+    JV_TRY_STATUS(m_store.removeDevice(devId));
+    JV_TRY_STATUS(m_store.removeDocument(kDevice, devId));
+    for (const auto& [id, share] : m_store.documents(kShare))
+        if (share["devId"].stringValue() == devId)
+            JV_TRY_STATUS(m_store.removeDocument(kShare, id));
+    for (auto [id, group] : m_store.documents(kGroup)) {
+        Value kept = Value::array();
+        for (const auto& member : group["devIds"].arrayValue())
+            if (member.stringValue() != devId)
+                kept.append(member);
+        if (kept.count() != group["devIds"].count()) {
+            group.set("devIds", kept);
+            JV_TRY_STATUS(m_store.putDocument(kGroup, id, group));
+        }
+    }
+    return {};
+}
+
+CloudHomeStore::Role CloudHomeStore::roleOf(std::int64_t homeId, const std::string& uid) const
+{
+    auto home = m_store.home(homeId);
+    if (!home || uid.empty())
+        return Role::None;
+    if (home->ownerUid == uid)
+        return Role::Owner;
+    auto member = m_store.document(kMember, pairId(std::to_string(homeId), uid));
+    if (!member)
+        return Role::None;
+    return (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member;
+}
+
+Status CloudHomeStore::putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus)
+{
+    // The record's other fields (number, name, picture) stay.
+    Value record = memberRecord(homeId, uid).value_or(Value::dict());
+    record.set("homeId", homeId);
+    record.set("uid", uid);
+    record.set("role", static_cast<int>(role));
+    record.set("dealStatus", dealStatus);
+    return m_store.putDocument(kMember, pairId(std::to_string(homeId), uid), record);
+}
+
+std::optional<Value> CloudHomeStore::memberRecord(std::int64_t homeId, const std::string& uid) const
+{
+    return m_store.document(kMember, pairId(std::to_string(homeId), uid));
+}
+
+Status CloudHomeStore::removeMember(std::int64_t homeId, const std::string& uid)
+{
+    return m_store.removeDocument(kMember, pairId(std::to_string(homeId), uid));
+}
+
+std::vector<CloudHome> CloudHomeStore::homesOf(const std::string& uid) const
+{
+    std::vector<CloudHome> homes = m_store.homes(uid);
+    for (const auto& [id, member] : m_store.documents(kMember))
+        if (member["uid"].stringValue() == uid)
+            if (auto home = m_store.home(member["homeId"].intValue()))
+                homes.push_back(*home);
+    return homes;
+}
+
+Status CloudHomeStore::shareDevice(const std::string& devId, const std::string& uid)
+{
+    return m_store.putDocument(kShare, pairId(devId, uid), Value::dict({ { "devId", devId }, { "uid", uid } }));
+}
+
+bool CloudHomeStore::isDeviceSharedTo(const std::string& devId, const std::string& uid) const
+{
+    return m_store.document(kShare, pairId(devId, uid)).has_value();
+}
+
+std::vector<CloudDevice> CloudHomeStore::devicesSharedTo(const std::string& uid) const
+{
+    std::vector<CloudDevice> out;
+    for (const auto& [id, share] : m_store.documents(kShare))
+        if (share["uid"].stringValue() == uid)
+            if (auto device = m_store.device(share["devId"].stringValue()))
+                out.push_back(*device);
+    return out;
+}
+
+Status CloudHomeStore::shareGroup(const std::string& groupId, const std::string& uid)
+{
+    return m_store.putDocument(kGroupShare, pairId(groupId, uid), Value::dict({ { "groupId", groupId }, { "uid", uid } }));
+}
+
+std::vector<Value> CloudHomeStore::groupsSharedTo(const std::string& uid) const
+{
+    std::vector<Value> out;
+    for (const auto& [id, share] : m_store.documents(kGroupShare))
+        if (share["uid"].stringValue() == uid)
+            if (auto g = group(share["groupId"].stringValue()))
+                out.push_back(*g);
+    return out;
+}
+
+std::optional<CloudDevice> CloudHomeStore::visibleDevice(const std::string& devId, const std::string& uid) const
+{
+    auto device = m_store.device(devId);
+    if (!device)
+        return std::nullopt;
+    if (roleOf(device->homeId, uid) != Role::None || isDeviceSharedTo(devId, uid))
+        return device;
+    return std::nullopt;
+}
+
+Result<std::string> CloudHomeStore::createGroup(Value group)
+{
+    std::int64_t next = m_store.document(kCounter, kGroup).value_or(Value::dict())["next"].intValue();
+    if (next <= 0)
+        next = 1001;
+    JV_TRY_STATUS(m_store.putDocument(kCounter, kGroup, Value::dict({ { "next", next + 1 } })));
+    std::string id = std::to_string(next);
+    group.set("id", id);
+    JV_TRY_STATUS(m_store.putDocument(kGroup, id, group));
+    return id;
+}
+
+std::optional<Value> CloudHomeStore::group(const std::string& groupId) const
+{
+    return m_store.document(kGroup, groupId);
+}
+
+Status CloudHomeStore::putGroup(const Value& group)
+{
+    return m_store.putDocument(kGroup, group["id"].stringValue(), group);
+}
+
+Status CloudHomeStore::removeGroup(const std::string& groupId)
+{
+    JV_TRY_STATUS(m_store.removeDocument(kGroup, groupId));
+    for (const auto& [id, share] : m_store.documents(kGroupShare))
+        if (share["groupId"].stringValue() == groupId)
+            JV_TRY_STATUS(m_store.removeDocument(kGroupShare, id));
+    return {};
+}
+
+std::vector<Value> CloudHomeStore::groupsOf(std::int64_t homeId) const
+{
+    std::vector<Value> out;
+    for (const auto& [id, group] : m_store.documents(kGroup))
+        if (group["homeId"].intValue() == homeId)
+            out.push_back(group);
+    return out;
+}
+
+bool CloudHomeStore::canSeeGroup(const Value& group, const std::string& uid) const
+{
+    return roleOf(group["homeId"].intValue(), uid) != Role::None
+        || m_store.document(kGroupShare, pairId(group["id"].stringValue(), uid)).has_value();
+}
+
+Result<std::int64_t> CloudHomeStore::createRoom(std::int64_t homeId, const std::string& name)
+{
+    std::int64_t next = m_store.document(kCounter, kRoom).value_or(Value::dict())["next"].intValue();
+    if (next <= 0)
+        next = 501;
+    JV_TRY_STATUS(m_store.putDocument(kCounter, kRoom, Value::dict({ { "next", next + 1 } })));
+    std::int64_t order = 0;
+    for (const auto& other : roomsOf(homeId))
+        order = std::max(order, other["displayOrder"].intValue() + 1);
+    JV_TRY_STATUS(m_store.putDocument(kRoom, std::to_string(next),
+        Value::dict({ { "id", next }, { "homeId", homeId }, { "name", name }, { "displayOrder", order },
+            { "devIds", Value::array() }, { "groupIds", Value::array() } })));
+    return next;
+}
+
+std::optional<Value> CloudHomeStore::room(std::int64_t roomId) const
+{
+    return m_store.document(kRoom, std::to_string(roomId));
+}
+
+Status CloudHomeStore::putRoom(const Value& room)
+{
+    return m_store.putDocument(kRoom, std::to_string(room["id"].intValue()), room);
+}
+
+Status CloudHomeStore::removeRoom(std::int64_t roomId)
+{
+    return m_store.removeDocument(kRoom, std::to_string(roomId));
+}
+
+std::vector<Value> CloudHomeStore::roomsOf(std::int64_t homeId) const
+{
+    std::vector<Value> out;
+    for (const auto& [id, room] : m_store.documents(kRoom))
+        if (room["homeId"].intValue() == homeId)
+            out.push_back(room);
+    std::stable_sort(out.begin(), out.end(),
+        [](const Value& a, const Value& b) { return a["displayOrder"].intValue() < b["displayOrder"].intValue(); });
+    return out;
+}
+
+Status CloudHomeStore::removeHome(std::int64_t homeId)
+{
+    for (const auto& device : m_store.devices(homeId))
+        JV_TRY_STATUS(removeDevice(device.devId));
+    for (const auto& group : groupsOf(homeId))
+        JV_TRY_STATUS(removeGroup(group["id"].stringValue()));
+    for (const auto& room : roomsOf(homeId))
+        JV_TRY_STATUS(removeRoom(room["id"].intValue()));
+    for (const auto& [id, member] : m_store.documents(kMember))
+        if (member["homeId"].intValue() == homeId)
+            JV_TRY_STATUS(m_store.removeDocument(kMember, id));
+    return m_store.removeHome(homeId);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// CloudHomeStore: the local cloud's homes as the device kit sees them: the
+// product catalogue, the device fields the device table has no columns for
+// (parent gateway, node id, cloud id, icon, room, position), home members
+// and their roles, devices and groups shared to other accounts, and groups.
+// It decides who may see, control and manage what.
+//
+//   CloudHomeStore homes(cloud.store());
+//   homes.putProduct(Value::dict({{"id", "demo.lamp"}, {"schemaInfo", ...}}));
+//   if (homes.roleOf(homeId, uid) < CloudHomeStore::Role::Admin) refuse();
+//
+// Rights: the owner of a home and its admin members manage it (rename,
+// remove, reset devices; create, change and dismiss groups); every member
+// sees and controls its devices; an account a device or group is shared
+// with sees and controls that one alone.
+//
+// Thread-safety: every method may be called from any thread (the store's
+// lock); a read-change-write of one record is not atomic across callers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+#include "tools/cloud/CloudRecords.h"
+
+class CloudStore;
+
+class CloudHomeStore {
+public:
+    enum class Role : int { None = -1, Member = 0, Admin = 1, Owner = 2 };
+
+    explicit CloudHomeStore(CloudStore& store) : m_store(store) { }
+
+    // Products: a dictionary with at least "id".
+    Status putProduct(const Value& product);
+    std::optional<Value> product(const std::string& productId) const;
+
+    Value deviceExtras(const std::string& devId) const;
+    Status putDeviceExtras(const std::string& devId, const Value& extras);
+    // A device as the cloud answers it: its columns, its extras and a Wi-Fi
+    // module carrying its online state and versions.
+    Value deviceJSON(const CloudDevice& device) const;
+    // Removes the device, its extras, its shares and its group memberships.
+    Status removeDevice(const std::string& devId);
+
+    Role roleOf(std::int64_t homeId, const std::string& uid) const;
+    // dealStatus 1: invited, not yet accepted; 2: accepted.
+    Status putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus = 2);
+    std::optional<Value> memberRecord(std::int64_t homeId, const std::string& uid) const;
+    Status removeMember(std::int64_t homeId, const std::string& uid);
+    // Homes the account owns or is a member of.
+    std::vector<CloudHome> homesOf(const std::string& uid) const;
+
+    Status shareDevice(const std::string& devId, const std::string& uid);
+    bool isDeviceSharedTo(const std::string& devId, const std::string& uid) const;
+    std::vector<CloudDevice> devicesSharedTo(const std::string& uid) const;
+    Status shareGroup(const std::string& groupId, const std::string& uid);
+    std::vector<Value> groupsSharedTo(const std::string& uid) const;
+
+    // The device when the account may see (and control) it.
+    std::optional<CloudDevice> visibleDevice(const std::string& devId, const std::string& uid) const;
+
+    // Groups: {"id", "name", "productId", "homeId", "devIds", "type",
+    // "localId", "meshId", "dps", "iconUrl", "standard", "categoryCode"}.
+    Result<std::string> createGroup(Value group);
+    std::optional<Value> group(const std::string& groupId) const;
+    Status putGroup(const Value& group);
+    Status removeGroup(const std::string& groupId);
+    std::vector<Value> groupsOf(std::int64_t homeId) const;
+    bool canSeeGroup(const Value& group, const std::string& uid) const;
+
+    // Rooms: {"id", "homeId", "name", "displayOrder", "devIds", "groupIds"}.
+    Result<std::int64_t> createRoom(std::int64_t homeId, const std::string& name);
+    std::optional<Value> room(std::int64_t roomId) const;
+    Status putRoom(const Value& room);
+    Status removeRoom(std::int64_t roomId);
+    // In display order.
+    std::vector<Value> roomsOf(std::int64_t homeId) const;
+
+    // The home with its devices, groups, rooms and members.
+    Status removeHome(std::int64_t homeId);
+
+private:
+    CloudStore& m_store;
+};

@@ -1,0 +1,138 @@
+#include "tools/cloud/CloudMemberCalls.h"
+
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+using Role = CloudHomeStore::Role;
+
+CloudReply denied(const char* why)
+{
+    return CloudReply::error("PERMISSION_DENIED", why);
+}
+
+CloudReply storeFailed(const NSError& error)
+{
+    return CloudReply::error("JARVO_COMMON_ERROR", error.message());
+}
+
+void add(LocalCloud& cloud, const char* name, std::vector<std::string> versions,
+    std::function<CloudReply(CloudCallContext&, CloudHomeStore&)> handler)
+{
+    cloud.registerApi(name, CloudApiEntry { std::move(versions), true, [handler](CloudCallContext& call) {
+        CloudHomeStore homes(call.cloud.store());
+        return handler(call, homes);
+    } });
+}
+
+// A member record by its number.
+std::optional<Value> memberById(CloudStore& store, std::int64_t memberId)
+{
+    for (const auto& [id, member] : store.documents("member"))
+        if (member["id"].intValue() == memberId && memberId > 0)
+            return member;
+    return std::nullopt;
+}
+
+Value memberJSON(CloudStore& store, const Value& member)
+{
+    auto account = store.account(member["uid"].stringValue());
+    return Value::dict({ { "id", member["id"] }, { "gid", member["homeId"] }, { "uid", member["uid"] },
+        { "name", member["name"].stringValue().empty() && account ? Value(account->nickname) : member["name"] },
+        { "admin", member["role"].intValue() >= 1 }, { "role", member["role"] }, { "dealStatus", member["dealStatus"] },
+        { "username", account ? account->username : "" }, { "mobile", account ? account->mobile : "" },
+        { "headPic", member["headPic"].stringValue() } });
+}
+
+} // namespace
+
+void CloudMemberCalls::registerInto(LocalCloud& cloud)
+{
+    add(cloud, "jarvo.m.group.member.add", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& p = call.params;
+        std::int64_t homeId = p["groupId"].intValue();
+        Role role = homes.roleOf(homeId, call.session->uid);
+        if (role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        if (role < Role::Admin)
+            return denied("only the home's owner or an admin may add members");
+        bool admin = p["admin"].boolValue();
+        if (admin && role != Role::Owner)
+            return denied("only the owner makes admins");
+        auto account = call.cloud.store().accountByName(p["countryCode"].stringValue(), p["userAccount"].stringValue());
+        if (!account)
+            return CloudReply::error("USER_NOT_EXISTS", "no account of that name in that country");
+        if (homes.roleOf(homeId, account->uid) != Role::None || homes.memberRecord(homeId, account->uid))
+            return CloudReply::error("IS_EXISTS", "the account is already a member or invited");
+        std::int64_t next = call.cloud.store().document("counter", "member").value_or(Value::dict())["next"].intValue();
+        if (next <= 0)
+            next = 9001;
+        if (auto status = call.cloud.store().putDocument("counter", "member", Value::dict({ { "next", next + 1 } })); !status)
+            return storeFailed(status.error());
+        if (auto status = homes.putMember(homeId, account->uid, admin ? Role::Admin : Role::Member, 1); !status)
+            return storeFailed(status.error());
+        Value record = *homes.memberRecord(homeId, account->uid);
+        record.set("id", next);
+        record.set("name", p["name"].stringValue());
+        record.set("headPic", p["headPic"].stringValue());
+        if (auto status = call.cloud.store().putDocument("member", std::to_string(homeId) + "/" + account->uid, record); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(next);
+    });
+
+    add(cloud, "jarvo.m.group.member.get", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = call.params["groupId"].intValue();
+        auto home = call.cloud.store().home(homeId);
+        if (!home || homes.roleOf(homeId, call.session->uid) == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        auto owner = call.cloud.store().account(home->ownerUid);
+        Value list = Value::array({ Value::dict({ { "id", 0 }, { "gid", homeId }, { "uid", home->ownerUid },
+            { "name", owner ? owner->nickname : "" }, { "admin", true }, { "role", 2 }, { "dealStatus", 2 },
+            { "username", owner ? owner->username : "" }, { "mobile", owner ? owner->mobile : "" }, { "headPic", "" } }) });
+        for (const auto& [id, member] : call.cloud.store().documents("member"))
+            if (member["homeId"].intValue() == homeId)
+                list.append(memberJSON(call.cloud.store(), member));
+        return CloudReply::ok(list);
+    });
+
+    add(cloud, "jarvo.m.group.member.remove", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto member = memberById(call.cloud.store(), call.params["id"].intValue());
+        if (!member || homes.roleOf((*member)["homeId"].intValue(), call.session->uid) == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such member");
+        std::int64_t homeId = (*member)["homeId"].intValue();
+        bool self = (*member)["uid"].stringValue() == call.session->uid;
+        Role role = homes.roleOf(homeId, call.session->uid);
+        if (!self && (role < Role::Admin || (role == Role::Admin && (*member)["role"].intValue() >= 1)))
+            return denied("only the owner removes admins; only admins remove members");
+        if (auto status = homes.removeMember(homeId, (*member)["uid"].stringValue()); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(true);
+    });
+
+    add(cloud, "jarvo.m.group.member.update", { "2.0", "3.0", "3.2" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& p = call.params;
+        auto member = memberById(call.cloud.store(), p["id"].intValue());
+        if (!member || homes.roleOf((*member)["homeId"].intValue(), call.session->uid) == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such member");
+        Role role = homes.roleOf((*member)["homeId"].intValue(), call.session->uid);
+        if (role < Role::Admin)
+            return denied("only the home's owner or an admin may change members");
+        std::int64_t wanted = p.contains("role") ? p["role"].intValue() : p.contains("admin") ? (p["admin"].boolValue() ? 1 : 0)
+                                                                                            : (*member)["role"].intValue();
+        if (wanted != (*member)["role"].intValue() && role != Role::Owner)
+            return denied("only the owner makes or unmakes admins");
+        if (wanted < -1 || wanted > 1)
+            return CloudReply::error("PARAM_ERROR", "a member's role is -1, 0 or 1");
+        member->set("role", wanted);
+        if (p.contains("name"))
+            member->set("name", p["name"].stringValue());
+        if (p.contains("headPic"))
+            member->set("headPic", p["headPic"].stringValue());
+        std::string key = std::to_string((*member)["homeId"].intValue()) + "/" + (*member)["uid"].stringValue();
+        if (auto status = call.cloud.store().putDocument("member", key, *member); !status)
+            return storeFailed(status.error());
+        return CloudReply::ok(true);
+    });
+}
