@@ -20,6 +20,7 @@
 #include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
 #include "tools/cloud/CloudApiRegistry.h"
@@ -315,6 +316,7 @@ Status LocalCloud::start()
     CloudSplashCalls::registerInto(*this);
     CloudCountryCalls::registerInto(*this);
     CloudIconfontCalls::registerInto(*this);
+    CloudPanelCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
