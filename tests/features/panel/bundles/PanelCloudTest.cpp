@@ -322,4 +322,21 @@ TEST_F(PanelCloudTest, DeviceCallsAnswerOnlyForTheAccountsOwnDevices)
     EXPECT_EQ((*history.result)["dps"].arrayValue().size(), 1u);
 }
 
+TEST_F(PanelCloudTest, TheBundlesOfTheRepositoryAreHostedAndOpen)
+{
+    ASSERT_TRUE(CloudPanelCalls::hostBundleFolders(*cloud, (testsupport::sourceDir() / "tools/cloud/bundles").string()));
+    CloudPanelCalls::putProduct(*cloud, CloudPanelProduct { "p-plug", "demoplug", "1.0.0", "release", "H5", Value::dict(), 1, {} });
+    auto home = cloud->store().homes("uid-panel");
+    ASSERT_FALSE(home.empty());
+    ASSERT_TRUE(cloud->store().putDevice(CloudDevice { "dev-plug", home[0].homeId, "Plug", "p-plug", "k", true, Value::dict() }));
+    auto plug = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev-plug" }, { "productId", "p-plug" },
+        { "uiId", "demoplug" }, { "uiVersion", "1.0.0" }, { "uiPhase", "release" }, { "uiType", "H5" }, { "i18nTime", 1 } }));
+    EXPECT_FALSE(prepare(plug));
+    EXPECT_TRUE(store->h5PanelExistWithUiId("demoplug", "1.0.0"));
+    auto page = store->getH5PanelWithUiId("demoplug", "1.0.0");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(testsupport::readFile(*page),
+        testsupport::readFile(testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html"));
+}
+
 } // namespace
