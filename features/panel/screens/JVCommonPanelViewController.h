@@ -1,0 +1,81 @@
+#pragma once
+// JVCommonPanelViewController: the built-in data-point list panel, which
+// needs no bundle. One row per entry of the device's schema, in order,
+// each with a control for its type (switch, choice sheet, minus and plus,
+// read-only label, text field), publishing the change to the device (or
+// the group) and reloading when the device reports. The offline cover
+// shows when the device is offline as the screen opens.
+//
+//   auto panel = std::make_shared<JVCommonPanelViewController>();
+//   panel->setDevice(device);              // as the factory sets screens
+//   nav->pushViewController(panel, true);
+//
+// Thread-safety: main queue only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "features/panel/screens/JVPanelScreenSetters.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableView.h"
+
+class JVCommonPanelViewController : public UIViewController,
+                                    public UITableViewDataSource,
+                                    public UITableViewDelegate,
+                                    public JVPanelScreenSetters {
+    JV_CLASS(JVCommonPanelViewController, UIViewController)
+public:
+    using Success = std::function<void()>;
+    using Failure = std::function<void(const NSError&)>;
+    // Sends {dpId: value} to the device, or to the group when `groupId` is
+    // set. Default: the device kit's publisher.
+    using Publisher = std::function<void(const std::string& devId, const std::string& groupId, const Value& dps,
+        Success success, Failure failure)>;
+    static void setPublisher(Publisher publisher);
+
+    static constexpr double kRowHeight = 74;
+
+    ~JVCommonPanelViewController() override;
+
+    void setDevId(const std::string& devId) override { m_devId = devId; }
+    void setGwId(const std::string& gwId) override { m_gwId = gwId; }
+    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device) override { m_device = device; }
+    void setGroupId(const std::string& groupId) override { m_groupId = groupId; }
+    void setGroup(const std::shared_ptr<JarvoSmartGroupModel>& group) override { m_group = group; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    std::shared_ptr<UITableView> tableView();
+    std::shared_ptr<UILabel> offlineLabel();
+    void updateOfflineView();
+
+    long tableView_numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+        const NSIndexPath& indexPath) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override
+    {
+        return kRowHeight;
+    }
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+    // The row actions, by schema row.
+    void switchAction(std::size_t row, bool on);
+    void stepAction(std::size_t row, int direction);
+    void modeAction(std::size_t row);
+    void textFieldAction(std::size_t row, const std::string& text);
+    void publishDps(const Value& dps);
+
+    // Reloads on every report or group change.
+    void deviceDpsUpdate();
+
+private:
+    std::string m_devId, m_gwId, m_groupId;
+    std::shared_ptr<JarvoSmartDeviceModel> m_device;
+    std::shared_ptr<JarvoSmartGroupModel> m_group;
+    std::shared_ptr<UITableView> m_tableView;
+    std::shared_ptr<UILabel> m_offlineLabel;
+    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+};
