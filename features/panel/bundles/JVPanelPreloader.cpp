@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "features/panel/bundles/JVPanelDeviceFields.h"
+#include "features/panel/bundles/JVPanelLoadingView.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 
 struct JVPanelPreloader::Job {
@@ -31,8 +32,12 @@ bool hasBundle(const std::string& uiType)
 
 std::shared_ptr<JVPanelPreloader> JVPanelPreloader::sharedInstance()
 {
-    static auto instance = std::make_shared<JVPanelPreloader>(JVPanelPersistentStore::sharedInstance(),
-        JVPanelDownloader::sharedInstance());
+    static auto instance = [] {
+        auto preloader = std::make_shared<JVPanelPreloader>(JVPanelPersistentStore::sharedInstance(),
+            JVPanelDownloader::sharedInstance());
+        preloader->setDisplayFactory([] { return std::make_shared<JVPanelLoadingView>(); });
+        return preloader;
+    }();
     return instance;
 }
 
