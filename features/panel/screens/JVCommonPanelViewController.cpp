@@ -168,33 +168,12 @@ void JVCommonPanelViewController::setPublisher(Publisher p)
     publisher() = std::move(p);
 }
 
-JVCommonPanelViewController::~JVCommonPanelViewController()
-{
-    NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
-}
-
 void JVCommonPanelViewController::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
+    JVBasePanelViewController::viewDidLoad();
     view()->setBackgroundColor(pageBackground());
     view()->addSubview(tableView());
     updateOfflineView();
-    std::weak_ptr<JVCommonPanelViewController> weak
-        = std::static_pointer_cast<JVCommonPanelViewController>(shared_from_this());
-    for (const char* name : { kNotificationDeviceDpsUpdate, kNotificationMeshDeviceDpsChange, kNotificationGroupUpdate })
-        NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, name, [weak](const NSNotification&) {
-            if (auto self = weak.lock())
-                self->deviceDpsUpdate();
-        });
-}
-
-void JVCommonPanelViewController::viewWillAppear(bool animated)
-{
-    UIViewController::viewWillAppear(animated);
-    if (m_group)
-        setTitle(m_group->name());
-    else if (m_device)
-        setTitle(m_device->name());
 }
 
 std::shared_ptr<UITableView> JVCommonPanelViewController::tableView()
@@ -230,7 +209,7 @@ std::shared_ptr<UILabel> JVCommonPanelViewController::offlineLabel()
 
 void JVCommonPanelViewController::updateOfflineView()
 {
-    bool online = m_device && m_device->isOnline();
+    bool online = device() && device()->isOnline();
     auto cover = offlineLabel();
     cover->setHidden(online);
     if (!cover->superview())
@@ -240,13 +219,13 @@ void JVCommonPanelViewController::updateOfflineView()
 
 long JVCommonPanelViewController::tableView_numberOfRowsInSection(UITableView&, long)
 {
-    return m_device ? static_cast<long>(m_device->schemaArray().size()) : 0;
+    return device() ? static_cast<long>(device()->schemaArray().size()) : 0;
 }
 
 std::shared_ptr<UITableViewCell> JVCommonPanelViewController::tableView_cellForRowAtIndexPath(UITableView& table,
     const NSIndexPath& indexPath)
 {
-    const auto schemas = m_device->schemaArray();
+    const auto schemas = device()->schemaArray();
     const std::size_t row = static_cast<std::size_t>(indexPath.row());
     const auto& schema = schemas.at(row);
     const auto kind = JVPanelDpRow::kindOf(schema);
@@ -288,7 +267,7 @@ std::shared_ptr<UITableViewCell> JVCommonPanelViewController::tableView_cellForR
             }));
     }
     cell->row = row;
-    Value value = m_device->dps()[schema.dpId];
+    Value value = device()->dps()[schema.dpId];
     switch (kind) {
     case JVPanelDpRow::Kind::Bool:
         cell->switchButton->setOn(value.boolValue());
@@ -314,23 +293,23 @@ void JVCommonPanelViewController::tableView_didSelectRowAtIndexPath(UITableView&
 
 void JVCommonPanelViewController::switchAction(std::size_t row, bool on)
 {
-    const auto schemas = m_device->schemaArray();
+    const auto schemas = device()->schemaArray();
     if (row < schemas.size())
         publishDps(Value::dict({ { schemas[row].dpId, on } }));
 }
 
 void JVCommonPanelViewController::stepAction(std::size_t row, int direction)
 {
-    const auto schemas = m_device->schemaArray();
+    const auto schemas = device()->schemaArray();
     if (row >= schemas.size())
         return;
     const auto& schema = schemas[row];
-    publishDps(Value::dict({ { schema.dpId, JVPanelDpRow::steppedValue(schema, m_device->dps()[schema.dpId], direction) } }));
+    publishDps(Value::dict({ { schema.dpId, JVPanelDpRow::steppedValue(schema, device()->dps()[schema.dpId], direction) } }));
 }
 
 void JVCommonPanelViewController::modeAction(std::size_t row)
 {
-    const auto schemas = m_device->schemaArray();
+    const auto schemas = device()->schemaArray();
     if (row >= schemas.size())
         return;
     const auto schema = schemas[row];
@@ -349,7 +328,7 @@ void JVCommonPanelViewController::modeAction(std::size_t row)
 
 void JVCommonPanelViewController::textFieldAction(std::size_t row, const std::string& text)
 {
-    const auto schemas = m_device->schemaArray();
+    const auto schemas = device()->schemaArray();
     if (row < schemas.size() && !text.empty())
         publishDps(Value::dict({ { schemas[row].dpId, text } }));
 }
@@ -364,7 +343,7 @@ void JVCommonPanelViewController::publishDps(const Value& dps)
     auto hudView = view();
     JXProgressUtils::showMessag(jv_localized("loading"), hudView);
     std::weak_ptr<UIView> weakView = hudView;
-    send(m_device ? m_device->devId() : m_devId, m_group ? m_group->groupId() : std::string(), dps,
+    send(device() ? device()->devId() : devId(), group() ? group()->groupId() : std::string(), dps,
         [weakView] {
             if (auto v = weakView.lock())
                 JXProgressUtils::hideHUDForView(v, true);
@@ -376,7 +355,7 @@ void JVCommonPanelViewController::publishDps(const Value& dps)
         });
 }
 
-void JVCommonPanelViewController::deviceDpsUpdate()
+void JVCommonPanelViewController::reload()
 {
     if (m_tableView)
         m_tableView->reloadData();

@@ -16,16 +16,15 @@
 #include <memory>
 #include <string>
 
-#include "features/panel/screens/JVPanelScreenSetters.h"
+#include "features/panel/screens/JVBasePanelViewController.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/lists/UITableView.h"
 
-class JVCommonPanelViewController : public UIViewController,
+class JVCommonPanelViewController : public JVBasePanelViewController,
                                     public UITableViewDataSource,
-                                    public UITableViewDelegate,
-                                    public JVPanelScreenSetters {
-    JV_CLASS(JVCommonPanelViewController, UIViewController)
+                                    public UITableViewDelegate {
+    JV_CLASS(JVCommonPanelViewController, JVBasePanelViewController)
 public:
     using Success = std::function<void()>;
     using Failure = std::function<void(const NSError&)>;
@@ -37,16 +36,7 @@ public:
 
     static constexpr double kRowHeight = 74;
 
-    ~JVCommonPanelViewController() override;
-
-    void setDevId(const std::string& devId) override { m_devId = devId; }
-    void setGwId(const std::string& gwId) override { m_gwId = gwId; }
-    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device) override { m_device = device; }
-    void setGroupId(const std::string& groupId) override { m_groupId = groupId; }
-    void setGroup(const std::shared_ptr<JarvoSmartGroupModel>& group) override { m_group = group; }
-
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     std::shared_ptr<UITableView> tableView();
     std::shared_ptr<UILabel> offlineLabel();
@@ -68,14 +58,12 @@ public:
     void textFieldAction(std::size_t row, const std::string& text);
     void publishDps(const Value& dps);
 
-    // Reloads on every report or group change.
-    void deviceDpsUpdate();
+    // Every report or group change reloads the whole list.
+    void deviceDpsUpdate(const Value&) override { reload(); }
+    void groupUpdate(const Value&) override { reload(); }
+    void reload();
 
 private:
-    std::string m_devId, m_gwId, m_groupId;
-    std::shared_ptr<JarvoSmartDeviceModel> m_device;
-    std::shared_ptr<JarvoSmartGroupModel> m_group;
     std::shared_ptr<UITableView> m_tableView;
     std::shared_ptr<UILabel> m_offlineLabel;
-    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
 };
