@@ -10,6 +10,7 @@
 #include "features/panel/bundles/JVPanelDownloader.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
@@ -132,6 +133,22 @@ void BM_PanelBundleFetchCheckUnpack(benchmark::State& state)
             state.SkipWithError("the bundle did not arrive whole");
 }
 BENCHMARK(BM_PanelBundleFetchCheckUnpack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The share of the first step: the descriptor call alone.
+void BM_PanelDescriptorCall(benchmark::State& state)
+{
+    auto& w = world();
+    auto request = std::make_shared<JarvoSmartRequest>();
+    for (auto _ : state) {
+        bool done = false;
+        request->requestWithApiName("s.m.ui.upgrade",
+            Value::dict({ { "uiId", kUiId }, { "uiPhase", "release" }, { "uiType", "RN" } }), "2.0",
+            [&](const Value&) { done = true; }, [&](const NSError&) { done = true; });
+        if (!NSRunLoop::runUntil([&] { return done; }, 60))
+            state.SkipWithError("no answer");
+    }
+}
+BENCHMARK(BM_PanelDescriptorCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PanelPresenceCheckOfEveryFile(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include "features/panel/bundles/JVPanelDownloader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -170,8 +171,10 @@ struct BundleOperation : JVPanelDownloader::Operation {
         if (error)
             return deliver(downloadTargetFile, 0, *error);
         int bundleType = panelInfo->isBizPack ? 1 : 2;
-        std::ifstream in(*downloadTargetFile, std::ios::binary);
-        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ifstream in(*downloadTargetFile, std::ios::binary | std::ios::ate);
+        Bytes bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         bool digestsMatch = jv_md5String(bytes) == lower(panelInfo->fileMd5);
         if (digestsMatch && !panelInfo->fileSha256.empty())
             digestsMatch = jvsdk_sha256String(bytes) == lower(panelInfo->fileSha256);

@@ -28,10 +28,17 @@ double nowSeconds()
 
 std::optional<Bytes> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    Bytes bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return std::nullopt;
+    return bytes;
 }
 
 bool isHidden(const std::string& name)
@@ -47,14 +54,16 @@ std::optional<std::vector<std::string>> listFiles(const std::string& dir)
     fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end;
     if (ec)
         return std::nullopt;
+    const std::string prefix = fs::path(dir).generic_string() + "/";
     for (; it != end; it.increment(ec)) {
         if (ec)
             return std::nullopt;
         auto status = it->symlink_status(ec);
+        std::string path = it->path().generic_string();
         if (fs::is_symlink(status))
             out.push_back("\x01symlink");
-        else if (fs::is_regular_file(status))
-            out.push_back(fs::relative(it->path(), dir, ec).generic_string());
+        else if (fs::is_regular_file(status) && path.starts_with(prefix))
+            out.push_back(path.substr(prefix.size()));
         else if (!fs::is_directory(status))
             out.push_back("\x01special");
     }
