@@ -35,6 +35,8 @@ public:
     void setGroupId(const std::string& v) override { m_groupId = v; }
     void setGroup(const std::shared_ptr<JarvoSmartGroupModel>& g) override { m_group = g; }
     void setUserInfo(const Value& v) override { m_userInfo = v; }
+    void setUrl(const std::string& v) override { m_url = v; }
+    const std::string& url() const { return m_url; }
 
     const std::string& gwId() const { return m_gwId; }
     const std::string& devId() const { return m_devId; }
@@ -69,7 +71,7 @@ public:
 private:
     void leaveWithAlert(const std::string& key);
 
-    std::string m_gwId, m_devId, m_groupId;
+    std::string m_gwId, m_devId, m_groupId, m_url;
     std::shared_ptr<JarvoSmartDeviceModel> m_device;
     std::shared_ptr<JarvoSmartGroupModel> m_group;
     Value m_userInfo;

@@ -3,6 +3,7 @@
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "features/panel/native/JarvoRNApi.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "features/panel/screens/JVPanelScreenSetters.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -44,7 +45,22 @@ JVPanelModuleImpl::Environment defaultEnvironment()
     };
     env.showError = [](const std::string& text) { JXProgressUtils::showError(text); };
     env.markPanelContextActiveDelete = [] { };
-    env.openDeveloperPanel = [](const std::string&, const std::string&) { };
+    env.openDeveloperPanel = [](const std::string& devId, const std::string& url) {
+        auto screen = ClassRegistry::shared().createAs<UIViewController>("JVRCTPanelViewController");
+        if (!screen) {
+            JXProgressUtils::showError(std::string("The script panel runtime is not built into this app."));
+            return;
+        }
+        if (auto setters = std::dynamic_pointer_cast<JVPanelScreenSetters>(screen)) {
+            setters->setGwId(devId);
+            setters->setDevId(devId);
+            setters->setDevice(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId));
+            setters->setUrl(url);
+        }
+        if (auto top = JV_TopViewController())
+            if (auto nav = top->navigationController())
+                nav->pushViewController(screen, true);
+    };
     env.panelService = [] { return JVModule::serviceOfProtocol<JVPanelProtocol>(); };
     return env;
 }

@@ -26,4 +26,6 @@ public:
     virtual void setUserInfo(const Value&) { }
     virtual void setExtraContextProps(const Value&) { }
     virtual void setExtraInitialProps(const Value&) { }
+    // The bundle address a developer route names.
+    virtual void setUrl(const std::string&) { }
 };
