@@ -19,6 +19,8 @@
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVPanelService;
+
 inline constexpr const char* kNotificationGatewayListRefreshed = "kNotificationGatewayListRefreshed";
 inline constexpr const char* kNotificationPanelDidRemoveDevice = "kNotificationPanelDidRemoveDevice";
 inline constexpr const char* kNotificationPanelLoadError = "kNotificationPanelLoadError";
@@ -31,7 +33,11 @@ public:
 
     void setGwId(const std::string& v) override { m_gwId = v; }
     void setDevId(const std::string& v) override { m_devId = v; }
-    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& d) override { m_device = d; }
+    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& d) override
+    {
+        m_device = d;
+        m_panelService.reset();
+    }
     void setGroupId(const std::string& v) override { m_groupId = v; }
     void setGroup(const std::shared_ptr<JarvoSmartGroupModel>& g) override { m_group = g; }
     void setUserInfo(const Value& v) override { m_userInfo = v; }
@@ -47,6 +53,9 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+
+    // Made on first read for the current device.
+    std::shared_ptr<JVPanelService> panelService();
 
     // Hooks; the payload is the notification's JVNotificationPayload value.
     virtual void reloadDevicePanel(const Value&) { }
@@ -75,6 +84,7 @@ private:
     std::shared_ptr<JarvoSmartDeviceModel> m_device;
     std::shared_ptr<JarvoSmartGroupModel> m_group;
     Value m_userInfo;
+    std::shared_ptr<JVPanelService> m_panelService;
     bool m_watchingRemovals { false };
     int m_removalAlerts { 0 };
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
