@@ -19,6 +19,7 @@ constexpr std::array kTargets {
     Target { "module_config", moduleConfig },
     Target { "tab_style", tabStyle },
     Target { "device_report", deviceReport },
+    Target { "panel_archive", panelArchive },
 };
 
 } // namespace

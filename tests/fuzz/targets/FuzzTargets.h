@@ -45,6 +45,7 @@ int routeURL(const std::uint8_t* data, std::size_t size);
 int moduleConfig(const std::uint8_t* data, std::size_t size);
 int tabStyle(const std::uint8_t* data, std::size_t size);
 int deviceReport(const std::uint8_t* data, std::size_t size);
+int panelArchive(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
