@@ -4,6 +4,7 @@
 
 #include "features/panel/bundles/JVPanelDeviceFields.h"
 #include "features/panel/bundles/JVPanelLoadingView.h"
+#include "features/panel/screens/JVPanelLogHelper.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 
 struct JVPanelPreloader::Job {
@@ -36,6 +37,7 @@ std::shared_ptr<JVPanelPreloader> JVPanelPreloader::sharedInstance()
         auto preloader = std::make_shared<JVPanelPreloader>(JVPanelPersistentStore::sharedInstance(),
             JVPanelDownloader::sharedInstance());
         preloader->setDisplayFactory([] { return std::make_shared<JVPanelLoadingView>(); });
+        preloader->setDownloadRecordSink([](const Value& record) { JVPanelLogHelper::panel_trackEvent(4, record); });
         return preloader;
     }();
     return instance;
@@ -53,6 +55,12 @@ void JVPanelPreloader::setDisplayFactory(DisplayFactory factory)
 {
     std::lock_guard lock(m_lock);
     m_displayFactory = std::move(factory);
+}
+
+void JVPanelPreloader::setDownloadRecordSink(DownloadRecordSink sink)
+{
+    std::lock_guard lock(m_lock);
+    m_recordSink = std::move(sink);
 }
 
 std::size_t JVPanelPreloader::pendingCount() const
@@ -205,6 +213,7 @@ void JVPanelPreloader::preload(const std::shared_ptr<Job>& job)
     if (panelStored) {
         job->opStatus |= 1;
     } else {
+        const double started = Clock::current().wallNow();
         m_downloader->downloadPanelBundleWithUIId(info.uiId, info.uiPhase, info.uiType, m_queue,
             [job](std::int64_t written, std::int64_t expected) {
                 if (!job->display || expected <= 0)
@@ -212,8 +221,16 @@ void JVPanelPreloader::preload(const std::shared_ptr<Job>& job)
                 double percent = static_cast<double>(written) / static_cast<double>(expected) * 100.0;
                 DispatchQueue::main()->async([display = job->display, percent] { display->setProgress(percent); });
             },
-            [self, job, info](const std::optional<std::string>& file, int bundleType, const std::optional<NSError>& error) {
+            [self, job, info, started](const std::optional<std::string>& file, int bundleType,
+                const std::optional<NSError>& error) {
+                Value record = Value::dict({ { "uiId", info.uiId }, { "uiVersion", info.uiVersion },
+                    { "dId", job->device->devId() }, { "pId", job->device->productId() },
+                    { "duration", Clock::current().wallNow() - started }, { "isBizPack", bundleType == 1 ? 1 : 0 } });
                 if (file && bundleType != 0 && !error) {
+                    std::error_code sizeError;
+                    auto size = std::filesystem::file_size(*file, sizeError);
+                    if (!sizeError)
+                        record.set("tarFileSize", static_cast<std::int64_t>(size));
                     NSError storeError;
                     if (!self->m_store->storePanelWithTarFile(*file, info.uiId, info.uiType, info.uiVersion,
                             bundleType == 1, &storeError))
@@ -223,7 +240,15 @@ void JVPanelPreloader::preload(const std::shared_ptr<Job>& job)
                     std::filesystem::remove(*file, ec);
                 } else {
                     job->panelError = error.value_or(NSError(JVPanelDownloader::kErrorDomain, 0, "no archive"));
+                    record.set("errorCode", job->panelError->domain() + "," + std::to_string(job->panelError->code()));
                 }
+                DownloadRecordSink sink;
+                {
+                    std::lock_guard lock(self->m_lock);
+                    sink = self->m_recordSink;
+                }
+                if (sink)
+                    sink(record);
                 job->opStatus |= 1;
                 self->checkAllTaskFinished(job);
             });

@@ -50,6 +50,10 @@ public:
     JVPanelPreloader(std::shared_ptr<JVPanelPersistentStore> store, std::shared_ptr<JVPanelDownloader> downloader);
 
     void setDisplayFactory(DisplayFactory factory);
+    // Receives the record of every bundle download ("uiId", "uiVersion",
+    // "dId", "pId", "duration", "isBizPack", "tarFileSize" or "errorCode").
+    using DownloadRecordSink = std::function<void(const Value& record)>;
+    void setDownloadRecordSink(DownloadRecordSink sink);
 
     void preparePanelForDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device, std::int64_t scene,
         bool showProgress, Completion completeBlock);
@@ -76,4 +80,5 @@ private:
     std::deque<std::shared_ptr<Job>> m_pending;
     bool m_running { false };
     DisplayFactory m_displayFactory;
+    DownloadRecordSink m_recordSink;
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "features/panel/bundles/JVPanelDeviceFields.h"
+#include "features/panel/screens/JVBasePanelViewController.h"
+#include "features/panel/screens/JVPanelLogHelper.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -111,4 +115,12 @@ void JVRNPanelVCPushHelper::pushVcWithLoading(bool showLoading)
     }
     if (block)
         block();
+    Value attributes = Value::dict({ { "uiId", "" }, { "uiVersion", "" }, { "uiPhase", "" }, { "pId", "" } });
+    if (auto panel = std::dynamic_pointer_cast<JVBasePanelViewController>(screen); panel && panel->device()) {
+        const auto& device = *panel->device();
+        attributes = Value::dict({ { "uiId", JVPanelDeviceFields::uiId(device) },
+            { "uiVersion", JVPanelDeviceFields::uiVersion(device) }, { "uiPhase", JVPanelDeviceFields::uiPhase(device) },
+            { "pId", device.productId() } });
+    }
+    JVPanelLogHelper::panel_send(JV_EVENT_PANEL_CLICKED, attributes, false);
 }

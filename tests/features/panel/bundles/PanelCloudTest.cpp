@@ -54,6 +54,7 @@ protected:
         downloader = std::make_shared<JVPanelDownloader>();
         downloader->setCacheDirectory((temp / "Caches").string());
         preloader = std::make_shared<JVPanelPreloader>(store, downloader);
+        preloader->setDownloadRecordSink([this](const Value& record) { records.push_back(record); });
     }
 
     std::shared_ptr<JarvoSmartDeviceModel> lamp(std::int64_t i18nTime = 42) const
@@ -103,6 +104,7 @@ protected:
     std::shared_ptr<JVPanelPersistentStore> store;
     std::shared_ptr<JVPanelDownloader> downloader;
     std::shared_ptr<JVPanelPreloader> preloader;
+    std::vector<Value> records;
     static inline int counter = 0;
 };
 
@@ -115,6 +117,13 @@ TEST_F(PanelCloudTest, AFirstOpenDownloadsChecksAndUnpacksTheSecondUsesTheStore)
     EXPECT_EQ(store->getProductLangWithProductId("p-lamp", 42)["power"].stringValue(), "Power");
     // The checked archive was only a step on the way.
     EXPECT_TRUE(panelbundles::listTree(temp / "Caches").empty());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["uiId"].stringValue(), uiId);
+    EXPECT_EQ(records[0]["dId"].stringValue(), "dev-lamp");
+    EXPECT_EQ(records[0]["pId"].stringValue(), "p-lamp");
+    EXPECT_EQ(records[0]["isBizPack"].intValue(), 0);
+    EXPECT_GT(records[0]["tarFileSize"].intValue(), 0);
+    EXPECT_TRUE(records[0]["errorCode"].isNil());
 
     EXPECT_FALSE(prepare(lamp()));
     EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 1u);
@@ -167,6 +176,8 @@ TEST_F(PanelCloudTest, AWrongDigestGives1501AndLeavesNothing)
     auto error = prepare(lamp());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), 1501);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0]["errorCode"].stringValue().ends_with(",1501"));
     EXPECT_FALSE(fs::exists(temp / "panel" / (uiId + "_1.0.0")));
 }
 
