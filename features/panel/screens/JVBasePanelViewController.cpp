@@ -6,6 +6,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -34,6 +35,17 @@ void JVBasePanelViewController::viewDidLoad()
     on(m_removalOwner, kNotificationGatewayRemoved, [](auto& s, const Value& p) { s.deviceRemoved(p); });
     on(m_removalOwner, kNotificationGroupRemoved, [](auto& s, const Value& p) { s.groupRemoved(p); });
     on(m_removalOwner, kNotificationPanelDidRemoveDevice, [](auto& s, const Value& p) { s.deviceDetailDidRemoveDevice(p); });
+    on(m_removalOwner, kNotificationSharedListUpdate, [](auto& s, const Value&) {
+        // What the home still lists, own and shared alike.
+        std::int64_t homeId = s.group() ? s.group()->homeId() : s.device() ? s.device()->homeId() : 0;
+        auto cache = JVHomeCacheService::sharedInstance();
+        std::vector<std::string> deviceIds, groupIds;
+        for (const auto& d : cache->getDeviceListWithHomeId(homeId))
+            deviceIds.push_back(d->devId());
+        for (const auto& g : cache->getGroupListWithHomeId(homeId))
+            groupIds.push_back(g->groupId());
+        s.sharedListUpdate(deviceIds, groupIds);
+    });
     m_watchingRemovals = true;
     for (const char* name : { kNotificationGatewayListRefreshed, kNotificationDeviceInfoUpdate, "RefreshSmartHouseListForWatch" })
         on(m_observerOwner, name, [](auto& s, const Value& p) { s.reloadDevicePanel(p); });

@@ -6,6 +6,7 @@
 #include "features/panel/screens/JVBasePanelViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 
@@ -109,6 +110,29 @@ TEST_F(BasePanelTest, SharingLostLeavesAndMovingToTheOwnListStays)
     settle();
     EXPECT_EQ(panel->removalAlertCount(), 1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(BasePanelTest, TheSharedListNotificationChecksTheHomesListsInTheCache)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->reset();
+    cache->drain();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev1" }, { "name", "Lamp" } })) }, 4);
+    auto panel = open("dev1", "dev1");
+    panel->device()->setIsShare(true);
+    panel->device()->setHomeId(4);
+    NSNotificationCenter::defaultCenter().post(kNotificationSharedListUpdate);
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "still listed";
+    cache->updateDeviceList({}, 4);
+    cache->drain();
+    NSNotificationCenter::defaultCenter().post(kNotificationSharedListUpdate);
+    settle();
+    EXPECT_EQ(panel->removalAlertCount(), 1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    cache->reset();
+    cache->drain();
 }
 
 TEST_F(BasePanelTest, DeviceKitNotificationsReachTheHooksAndTheTitleIsTheDevicesName)
