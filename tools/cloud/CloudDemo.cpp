@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include "tools/cloud/CloudPanelCalls.h"
+
 #include <arpa/inet.h>
 
 #include "platform/foundation/Dispatch.h"
@@ -129,6 +131,29 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.dps = Value::dict({ { "1", false } });
     JV_TRY_STATUS(store.putDevice(plug));
     return account;
+}
+
+Status CloudDemo::publishPanels(LocalCloud& cloud, const std::string& bundlesRoot)
+{
+    CloudPanelProduct lamp;
+    lamp.productId = "demo.lamp";
+    lamp.uiId = "demolamp";
+    lamp.uiVersion = "1.0.0";
+    lamp.uiType = "RN";
+    lamp.i18nTime = 1;
+    lamp.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" }, { "dp_bright", "Brightness" } }) } });
+    CloudPanelCalls::putProduct(cloud, lamp);
+    CloudPanelProduct plug;
+    plug.productId = "demo.plug";
+    plug.uiId = "demoplug";
+    plug.uiVersion = "1.0.0";
+    plug.uiType = "H5";
+    plug.i18nTime = 1;
+    plug.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" } }) } });
+    CloudPanelCalls::putProduct(cloud, plug);
+    if (bundlesRoot.empty())
+        return {};
+    return CloudPanelCalls::hostBundleFolders(cloud, bundlesRoot);
 }
 
 Value CloudDemo::deviceList(LocalCloud& cloud)

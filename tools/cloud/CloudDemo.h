@@ -43,6 +43,9 @@ public:
     // One splash advertisement, valid from a day ago for a year, whose
     // picture is an object of the cloud's storage.
     static Status publishSplash(LocalCloud& cloud);
+    // The lamp's script panel and the plug's web panel: the products' panel
+    // records and every bundle folder under `bundlesRoot` (none when empty).
+    static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 };

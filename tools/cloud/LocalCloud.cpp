@@ -24,6 +24,7 @@
 #include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
 #include "tools/cloud/CloudApiRegistry.h"
@@ -344,6 +345,7 @@ Status LocalCloud::start()
     m_impl->feedback = CloudFeedbackCalls::registerInto(*this);
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
+    CloudPanelCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

@@ -20,6 +20,7 @@ constexpr std::array kTargets {
     Target { "tab_style", tabStyle },
     Target { "device_report", deviceReport },
     Target { "lan_report", lanReport },
+    Target { "panel_archive", panelArchive },
 };
 
 } // namespace

@@ -46,6 +46,7 @@ int moduleConfig(const std::uint8_t* data, std::size_t size);
 int tabStyle(const std::uint8_t* data, std::size_t size);
 int deviceReport(const std::uint8_t* data, std::size_t size);
 int lanReport(const std::uint8_t* data, std::size_t size);
+int panelArchive(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

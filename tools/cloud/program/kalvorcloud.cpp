@@ -46,12 +46,15 @@ struct Arguments {
     std::string securityImage;
     // Answer the certificate service with the server certificate's pins.
     bool pinCertificates { false };
+    // Folders of panel bundles to host (tools/cloud/bundles).
+    std::string panelBundles;
 };
 
 constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
-    "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n";
+    "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
+    "                   [--panel-bundles DIR]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -77,6 +80,8 @@ Arguments parse(int argc, char** argv)
             args.dataDir = next();
         else if (flag == "--pin-certificates")
             args.pinCertificates = true;
+        else if (flag == "--panel-bundles")
+            args.panelBundles = next();
         else if (flag == "--port")
             args.options.port = std::uint16_t(std::stoi(next()));
         else if (flag == "--bind")
@@ -194,6 +199,10 @@ int main(int argc, char** argv)
     }
     if (auto splash = CloudDemo::publishSplash(cloud); !splash) {
         std::cerr << "kalvorcloud: " << splash.error().description() << "\n";
+        return 1;
+    }
+    if (auto panels = CloudDemo::publishPanels(cloud, args.panelBundles); !panels) {
+        std::cerr << "kalvorcloud: " << panels.error().description() << "\n";
         return 1;
     }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";

@@ -1,0 +1,92 @@
+#pragma once
+// JVBasePanelViewController: the common base of panel screens. It holds
+// the device and group the panel shows (as the factory sets them), follows
+// the device kit's notifications and hands each to a hook subclasses fill
+// in, and leaves the panel, with one alert, when the device or group is
+// removed or unshared elsewhere (silently when the user removed it on the
+// settings page).
+//
+//   class MyPanel : public JVBasePanelViewController {
+//       void deviceDpsUpdate(const Value& payload) override { reload(); }
+//   };
+//
+// Thread-safety: main queue only.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/panel/screens/JVPanelScreenSetters.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVPanelService;
+
+inline constexpr const char* kNotificationGatewayListRefreshed = "kNotificationGatewayListRefreshed";
+inline constexpr const char* kNotificationPanelDidRemoveDevice = "kNotificationPanelDidRemoveDevice";
+inline constexpr const char* kNotificationPanelLoadError = "kNotificationPanelLoadError";
+inline constexpr const char* kJVAPPCommentCheckNotification = "JVAPPCommentCheckNotification";
+
+class JVBasePanelViewController : public JXBaseViewController, public JVPanelScreenSetters {
+    JV_CLASS(JVBasePanelViewController, JXBaseViewController)
+public:
+    ~JVBasePanelViewController() override;
+
+    void setGwId(const std::string& v) override { m_gwId = v; }
+    void setDevId(const std::string& v) override { m_devId = v; }
+    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& d) override
+    {
+        m_device = d;
+        m_panelService.reset();
+    }
+    void setGroupId(const std::string& v) override { m_groupId = v; }
+    void setGroup(const std::shared_ptr<JarvoSmartGroupModel>& g) override { m_group = g; }
+    void setUserInfo(const Value& v) override { m_userInfo = v; }
+    void setUrl(const std::string& v) override { m_url = v; }
+    const std::string& url() const { return m_url; }
+
+    const std::string& gwId() const { return m_gwId; }
+    const std::string& devId() const { return m_devId; }
+    const std::string& groupId() const { return m_groupId; }
+    const std::shared_ptr<JarvoSmartDeviceModel>& device() const { return m_device; }
+    const std::shared_ptr<JarvoSmartGroupModel>& group() const { return m_group; }
+    const Value& userInfo() const { return m_userInfo; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Made on first read for the current device.
+    std::shared_ptr<JVPanelService> panelService();
+
+    // Hooks; the payload is the notification's JVNotificationPayload value.
+    virtual void reloadDevicePanel(const Value&) { }
+    virtual void jsDeviceChange() { }
+    virtual void deviceDpsUpdate(const Value&) { }
+    virtual void groupUpdate(const Value&) { }
+    virtual void jsGroupChange(const Value&) { }
+    virtual void rnPanelLoadError(const Value&) { }
+
+    void deviceRemoved(const Value& payload);
+    void groupRemoved(const Value& payload);
+    void deviceDetailDidRemoveDevice(const Value& userInfo);
+    // The device (or group) ids the current home still lists, own and shared.
+    void sharedListUpdate(const std::vector<std::string>& deviceIds, const std::vector<std::string>& groupIds);
+    void removeObserverForDeviceRemove();
+    // Dismisses when presented, else pops to the navigation root, not animated.
+    virtual void exitPanelViewController();
+
+    // The removal alerts shown so far (one at most).
+    int removalAlertCount() const { return m_removalAlerts; }
+
+private:
+    void leaveWithAlert(const std::string& key);
+
+    std::string m_gwId, m_devId, m_groupId, m_url;
+    std::shared_ptr<JarvoSmartDeviceModel> m_device;
+    std::shared_ptr<JarvoSmartGroupModel> m_group;
+    Value m_userInfo;
+    std::shared_ptr<JVPanelService> m_panelService;
+    bool m_watchingRemovals { false };
+    int m_removalAlerts { 0 };
+    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+    std::shared_ptr<int> m_removalOwner { std::make_shared<int>(0) };
+};

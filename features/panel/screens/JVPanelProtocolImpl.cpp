@@ -1,0 +1,106 @@
+#include "features/panel/screens/JVPanelProtocolImpl.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "features/panel/bundles/JVPanelPersistentStore.h"
+#include "features/panel/bundles/JVPanelPreloader.h"
+#include "features/panel/native/JVRCTImageDiskCache.h"
+#include "features/panel/native/JarvoRNApi.h"
+#include "features/panel/screens/JVPanelViewControllerFactory.h"
+
+JV_REGISTER_CLASS(JVPanelProtocolImpl);
+
+namespace {
+
+std::mutex& hookLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+JVPanelProtocolImpl::EventDispatcher& dispatcher()
+{
+    static JVPanelProtocolImpl::EventDispatcher d;
+    return d;
+}
+
+std::vector<std::function<void()>>& cleaners()
+{
+    static std::vector<std::function<void()>> c;
+    return c;
+}
+
+} // namespace
+
+void JVPanelProtocolImpl::setEventDispatcher(EventDispatcher d)
+{
+    std::lock_guard lock(hookLock());
+    dispatcher() = std::move(d);
+}
+
+void JVPanelProtocolImpl::addCacheCleaner(std::function<void()> cleaner)
+{
+    std::lock_guard lock(hookLock());
+    cleaners().push_back(std::move(cleaner));
+}
+
+void JVPanelProtocolImpl::preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices)
+{
+    JVPanelPreloader::sharedInstance()->preloadPanelsByDevices(devices);
+}
+
+std::string JVPanelProtocolImpl::panelRootDir()
+{
+    return JVPanelPersistentStore::sharedInstance()->rootDirPath();
+}
+
+void JVPanelProtocolImpl::cleanPanelCache()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(panelRootDir(), ec);
+    std::vector<std::function<void()>> extra;
+    {
+        std::lock_guard lock(hookLock());
+        extra = cleaners();
+    }
+    for (auto& cleaner : extra)
+        cleaner();
+    JVRCTImageDiskCache::jv_clearAllNetworkImageCached();
+}
+
+void JVPanelProtocolImpl::gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+    const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& userInfo)
+{
+    JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(device, group, Value(), userInfo, nullptr);
+}
+
+void JVPanelProtocolImpl::gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+    const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps)
+{
+    JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(device, group, initialProps, contextProps, nullptr);
+}
+
+void JVPanelProtocolImpl::gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+    const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
+    bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime)
+{
+    JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(device, group, initialProps, contextProps,
+        pushUntilLoaded, waitAtLeastTime, maxLoadingTime, false, nullptr);
+}
+
+void JVPanelProtocolImpl::dispatchEventName(const std::string& name, const Value& data)
+{
+    EventDispatcher d;
+    {
+        std::lock_guard lock(hookLock());
+        d = dispatcher();
+    }
+    if (d)
+        d(name, data);
+}
+
+std::string JVPanelProtocolImpl::rnVersionForApp()
+{
+    return JarvoRNApi::version();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// JVPanelProtocolImpl: the panel service (JVPanelProtocol) over the
+// factory, the preloader and the store.
+//
+// Thread-safety: main queue only.
+
+#include <functional>
+
+#include "features/panel/JVPanelProtocol.h"
+#include "platform/foundation/NSObject.h"
+
+class JVPanelProtocolImpl : public NSObject, public JVPanelProtocol {
+    JV_CLASS(JVPanelProtocolImpl, NSObject)
+public:
+    // Where the open panel's events go (the script runtime's panel context
+    // installs it); nothing is sent while none is set.
+    using EventDispatcher = std::function<void(const std::string& name, const Value& data)>;
+    static void setEventDispatcher(EventDispatcher dispatcher);
+    // Extra caches cleared with the panel cache (the script runtime's
+    // storage); the image cache is always cleared.
+    static void addCacheCleaner(std::function<void()> cleaner);
+
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices) override;
+    std::string panelRootDir() override;
+    void cleanPanelCache() override;
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& userInfo) override;
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps) override;
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
+        bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime) override;
+    void dispatchEventName(const std::string& name, const Value& data) override;
+    std::string rnVersionForApp() override;
+};

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "features/panel/bundles/JVPanelPersistentStore.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "tests/features/panel/bundles/PanelBundleSupport.h"
+
+namespace fs = std::filesystem;
+using E = CloudPanelArchive::Entry;
+
+namespace {
+
+class PanelStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(1'700'000'000.0);
+        JVSLKVOperator::createKVInstance();
+        // Each test gets its own panel ids, so records of earlier tests never match.
+        prefix = "t" + std::to_string(++counter) + std::to_string(reinterpret_cast<std::uintptr_t>(this) % 100000);
+        store = std::make_shared<JVPanelPersistentStore>((temp / "Documents" / "panel").string());
+    }
+
+    fs::path root() const { return fs::path(store->rootDirPath()); }
+
+    std::shared_ptr<ManualClock> clock;
+    testsupport::TempDir temp;
+    std::shared_ptr<JVPanelPersistentStore> store;
+    std::string prefix;
+    static inline int counter = 0;
+};
+
+TEST_F(PanelStoreTest, BusinessPackLandsInItsOwnFolderAndOnlyItCountsAsPresent)
+{
+    auto archive = panelbundles::writeArchive(temp / "biz.tar.gz", panelbundles::scriptBundle("ios.busi.jsbundle"));
+    std::string uiId = prefix + "abc";
+    NSError error;
+    ASSERT_TRUE(store->storePanelWithTarFile(archive.string(), uiId, "RN", "1.0.2", true, &error)) << error.message();
+
+    EXPECT_TRUE(fs::is_regular_file(root() / (uiId + "_1.0.2_biz") / "ios.busi.jsbundle"));
+    EXPECT_TRUE(store->rnPanelExistWithUiId(uiId, "1.0.2", true));
+    EXPECT_FALSE(store->rnPanelExistWithUiId(uiId, "1.0.2", false));
+    EXPECT_EQ(store->getPanelLatestVersionByUiId(uiId, "RN"), "1.0.2");
+    // The archive belongs to its caller; no working folder is left behind.
+    EXPECT_TRUE(fs::exists(archive));
+    for (const auto& name : panelbundles::listTree(root()))
+        EXPECT_NE(name.front(), '.') << name;
+}
+
+TEST_F(PanelStoreTest, AnyChangeToAStoredPanelMakesItAbsent)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& dir, const std::string& key)> change;
+    };
+    const std::vector<Case> cases {
+        { "one byte of the entry file", [](const fs::path& dir, const std::string&) {
+             std::fstream f(dir / "main.jsbundle", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(3);
+             f.put('X');
+         } },
+        { "one byte of another file", [](const fs::path& dir, const std::string&) {
+             std::fstream f(dir / "i18n/strings.json", std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(0);
+             f.put('[');
+         } },
+        { "a file removed", [](const fs::path& dir, const std::string&) { fs::remove(dir / "assets/icon.svg"); } },
+        { "a file added", [](const fs::path& dir, const std::string&) { testsupport::writeFile(dir / "extra.js", "x"); } },
+        { "the digest record lost", [](const fs::path&, const std::string& key) { JVSLKVOperator::removeValueForKey(key); } },
+    };
+    auto archive = panelbundles::writeArchive(temp / "full.tar.gz", panelbundles::scriptBundle());
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string uiId = prefix + "p" + std::to_string(n++);
+        ASSERT_TRUE(store->storePanelWithTarFile(archive.string(), uiId, "RN", "2.0.0", false));
+        ASSERT_TRUE(store->rnPanelExistWithUiId(uiId, "2.0.0", false)) << c.what;
+        fs::path dir = root() / (uiId + "_2.0.0");
+        c.change(dir, JVPanelPersistentStore::integrityKey(uiId + "_2.0.0"));
+        EXPECT_FALSE(store->rnPanelExistWithUiId(uiId, "2.0.0", false)) << c.what;
+        // The lookup still answers where the entry file would be.
+        EXPECT_EQ(store->getRNPanelWithUiId(uiId, "2.0.0", false), (dir / "main.jsbundle").string()) << c.what;
+    }
+}
+
+TEST_F(PanelStoreTest, HostileArchivesAndNamesAreRefusedWithNothingWrittenOutside)
+{
+    struct Case {
+        const char* what;
+        std::vector<E> entries;
+        std::string uiId;
+    };
+    const std::string ok = prefix + "ok";
+    const std::vector<Case> cases {
+        { "a name climbing out", { E::file("main.jsbundle", "a"), E::file("../escaped.js", "x") }, ok },
+        { "a name climbing out from a folder", { E::file("main.jsbundle", "a"), E::file("a/../../escaped.js", "x") }, ok },
+        { "an absolute name", { E::file("main.jsbundle", "a"), E::file("/tmp/escaped.js", "x") }, ok },
+        { "a symbolic link", { E::symlink("link", "/etc"), E::file("main.jsbundle", "a") }, ok },
+        { "a hard link", { E::file("main.jsbundle", "a"), E::hardlink("hard", "/etc/passwd") }, ok },
+        { "a device", { E::file("main.jsbundle", "a"), E::charDevice("null") }, ok },
+        { "a FIFO", { E::file("main.jsbundle", "a"), E::fifo("pipe") }, ok },
+        { "not an archive at all", {}, ok },
+        { "a panel id with a slash", panelbundles::scriptBundle(), "../" + prefix },
+        { "a hidden panel id", panelbundles::scriptBundle(), "." + prefix },
+    };
+    const fs::path outside = temp / "Documents";
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::path archive = temp / ("hostile" + std::to_string(n++) + ".tar.gz");
+        if (c.entries.empty())
+            testsupport::writeFile(archive, "plain text, not gzip");
+        else
+            panelbundles::writeArchive(archive, c.entries);
+        auto before = panelbundles::listTree(outside);
+        NSError error;
+        EXPECT_FALSE(store->storePanelWithTarFile(archive.string(), c.uiId, "RN", "1.0.0", false, &error)) << c.what;
+        EXPECT_EQ(error.code(), 1502) << c.what;
+        auto after = panelbundles::listTree(outside);
+        // At most the record file may appear; no panel folder, no working folder.
+        std::erase(after, std::string("panel/") + JVPanelPersistentStore::kMetaFileName);
+        std::erase(before, std::string("panel/") + JVPanelPersistentStore::kMetaFileName);
+        std::erase(after, std::string("panel"));
+        std::erase(before, std::string("panel"));
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_FALSE(fs::exists(temp / "escaped.js")) << c.what;
+        EXPECT_FALSE(store->rnPanelExistWithUiId(c.uiId, "1.0.0", false)) << c.what;
+    }
+}
+
+TEST_F(PanelStoreTest, UnpackingAgainReplacesTheOldContentWhole)
+{
+    std::string uiId = prefix + "again";
+    auto first = panelbundles::writeArchive(temp / "a.tar.gz",
+        { E::file("index.html", "<p>one</p>"), E::file("old.js", "1") });
+    auto second = panelbundles::writeArchive(temp / "b.tar.gz", { E::file("index.html", "<p>two</p>") });
+    ASSERT_TRUE(store->storePanelWithTarFile(first.string(), uiId, "H5", "1.0", false));
+    ASSERT_TRUE(store->storePanelWithTarFile(second.string(), uiId, "H5", "1.0", false));
+    EXPECT_EQ(panelbundles::listTree(root() / (uiId + "_1.0")), std::vector<std::string> { "index.html" });
+    EXPECT_TRUE(store->h5PanelExistWithUiId(uiId, "1.0"));
+    // A failed store of the same panel leaves nothing of it.
+    auto broken = temp / "broken.tar.gz";
+    testsupport::writeFile(broken, "not gzip");
+    EXPECT_FALSE(store->storePanelWithTarFile(broken.string(), uiId, "H5", "1.0", false));
+    EXPECT_FALSE(fs::exists(root() / (uiId + "_1.0")));
+}
+
+TEST_F(PanelStoreTest, AnArchiveWithoutItsEntryFileStoresButNeverCountsAsPresent)
+{
+    std::string uiId = prefix + "noentry";
+    auto archive = panelbundles::writeArchive(temp / "n.tar.gz", { E::file("other.js", "x") });
+    EXPECT_TRUE(store->storePanelWithTarFile(archive.string(), uiId, "RN", "1.0", false));
+    EXPECT_FALSE(store->rnPanelExistWithUiId(uiId, "1.0", false));
+}
+
+TEST_F(PanelStoreTest, EvictionDropsTheOldestItemsUntilAQuarterOfTheLimitBeyondTheExcess)
+{
+    const std::uint64_t mib = 1024 * 1024;
+    store->setupWithConfig(JVPanelPersistentStoreConfig { 50 * mib });
+    store->waitUntilIdle();
+    // Six items of 10 MiB each as the record file knows them, oldest first.
+    Value records = Value::dict();
+    for (int i = 0; i < 6; ++i) {
+        std::string name = prefix + "item" + std::to_string(i) + "_1.0";
+        fs::create_directories(root() / name);
+        records.set(name, Value::dict({ { "time", 1000.0 + i }, { "size", static_cast<std::int64_t>(10 * mib) } }));
+    }
+    testsupport::writeFile(store->metaItemsMapFilePath(), records.toJSON());
+    store->loadMetaItemsFileOrCreateIfNeeded();
+
+    // Measured 60 MiB against a 50 MiB limit: 12.5 MiB + 10 MiB must go.
+    store->cleanupWithOversize(10 * mib);
+    store->waitUntilIdle();
+    auto left = store->metaItems();
+    EXPECT_EQ(left.size(), 3u);
+    for (int i = 0; i < 6; ++i) {
+        std::string name = prefix + "item" + std::to_string(i) + "_1.0";
+        EXPECT_EQ(fs::exists(root() / name), i >= 3) << name;
+        EXPECT_EQ(left.contains(name), i >= 3) << name;
+    }
+    // The record file follows the map.
+    auto file = Value::fromJSON(testsupport::readFile(store->metaItemsMapFilePath())).value_or(Value());
+    EXPECT_EQ(file.dictionaryValue().size(), 3u);
+}
+
+TEST_F(PanelStoreTest, TrimmingRunsOnlyPastTheLimit)
+{
+    struct Case {
+        std::int64_t limitDelta;
+        bool trimmed;
+    };
+    for (const Case c : { Case { 0, false }, Case { 1, false }, Case { -1, true } }) {
+        testsupport::TempDir dir;
+        auto local = std::make_shared<JVPanelPersistentStore>((dir.path() / "panel").string());
+        local->loadMetaItemsFileOrCreateIfNeeded();
+        auto archive = panelbundles::writeArchive(dir / "a.tar.gz", panelbundles::scriptBundle());
+        ASSERT_TRUE(local->storePanelWithTarFile(archive.string(), prefix + "trim", "RN", "1.0", false));
+        std::uint64_t size = JVPanelPersistentStore::calculateSizeWithPath(local->rootDirPath());
+        local->setupWithConfig(JVPanelPersistentStoreConfig { static_cast<std::uint64_t>(std::int64_t(size) + c.limitDelta) });
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+        local->waitUntilIdle();
+        local->waitUntilIdle();
+        EXPECT_EQ(fs::exists(dir.path() / "panel" / (prefix + "trim_1.0")), !c.trimmed) << c.limitDelta;
+    }
+}
+
+TEST_F(PanelStoreTest, ALostRecordFileIsRebuiltFromTheFolder)
+{
+    auto archive = panelbundles::writeArchive(temp / "a.tar.gz", panelbundles::scriptBundle());
+    ASSERT_TRUE(store->storePanelWithTarFile(archive.string(), prefix + "r", "RN", "1.0", false));
+    ASSERT_TRUE(store->storeProductLangWithJSONObj(Value::dict({ { "k", "v" } }), "p1", 42));
+    EXPECT_TRUE(fs::exists(root() / "p1_42.json"));
+    EXPECT_EQ(store->getProductLangWithProductId("p1", 42)["k"].stringValue(), "v");
+    store->waitUntilIdle();
+    fs::remove(store->metaItemsMapFilePath());
+    clock->advance(100);
+    store->loadMetaItemsFileOrCreateIfNeeded();
+    auto items = store->metaItems();
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& [name, item] : items) {
+        EXPECT_DOUBLE_EQ(item.lastAccessTime, Clock::current().wallNow()) << name;
+        EXPECT_EQ(item.fileOrDirSize, JVPanelPersistentStore::calculateSizeWithPath((root() / name).string())) << name;
+        EXPECT_GT(item.fileOrDirSize, 0u) << name;
+    }
+}
+
+TEST_F(PanelStoreTest, LanguagePacksNeedAPlainProductIdAndParseableContent)
+{
+    EXPECT_FALSE(store->storeProductLangWithJSONObj(Value::dict({ { "k", "v" } }), "../p", 1));
+    EXPECT_FALSE(fs::exists(root().parent_path() / "p_1.json"));
+    ASSERT_TRUE(store->storeProductLangWithJSONString("{broken", "p2", 7));
+    EXPECT_FALSE(store->productLangExistWithProductId("p2", 7));
+    EXPECT_TRUE(store->getProductLangWithProductId("p2", 7).isNil());
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "features/panel/bundles/JVPanelDownloader.h"
+#include "features/panel/bundles/JVPanelInfo.h"
+#include "features/panel/bundles/JVPanelPersistentStore.h"
+#include "features/panel/bundles/JVPanelPreloader.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "tests/features/panel/bundles/PanelBundleSupport.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tools/cloud/CloudPanelCalls.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace fs = std::filesystem;
+using E = CloudPanelArchive::Entry;
+
+namespace {
+
+struct BundleOutcome {
+    int calls { 0 };
+    std::optional<std::string> file;
+    int type { -1 };
+    std::optional<NSError> error;
+};
+
+class PanelCloudTest : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        ApiCloudFixture::SetUp();
+        JVSLKVOperator::createKVInstance();
+        session = signIn("uid-panel");
+        auto home = cloud->store().createHome(CloudHome { 0, "uid-panel", "Home", "", 0, 0 });
+        ASSERT_TRUE(home);
+        auto other = cloud->store().createHome(CloudHome { 0, "someone-else", "Theirs", "", 0, 0 });
+        ASSERT_TRUE(other);
+        // Panel ids differ per test, so digest records of earlier tests never match.
+        uiId = "lamp" + std::to_string(++counter) + std::to_string(::getpid());
+        ASSERT_TRUE(cloud->store().putDevice(CloudDevice { "dev-lamp", *home, "Lamp", "p-lamp", "k", true, Value::dict() }));
+        ASSERT_TRUE(cloud->store().putDevice(CloudDevice { "dev-theirs", *other, "Theirs", "p-theirs", "k", true, Value::dict() }));
+        CloudPanelCalls::putProduct(*cloud, CloudPanelProduct { "p-lamp", uiId, "1.0.0", "release", "RN",
+            Value::dict({ { "power", "Power" } }), 42, { { 3, Value::dict({ { "ui", uiId + "_1.0.0" }, { "phase", "release" }, { "type", "RN" } }) } } });
+        CloudPanelCalls::putProduct(*cloud, CloudPanelProduct { "p-theirs", "theirui", "1.0.0", "release", "RN", Value::dict(), 1, {} });
+        auto archive = CloudPanelArchive::pack(panelbundles::scriptBundle());
+        ASSERT_TRUE(archive);
+        auto descriptor = CloudPanelCalls::hostBundle(*cloud, uiId, "1.0.0", "RN", false, *archive);
+        ASSERT_TRUE(descriptor);
+        hosted = *descriptor;
+        ASSERT_TRUE(CloudPanelCalls::hostBundle(*cloud, "theirui", "1.0.0", "RN", false, *archive));
+
+        store = std::make_shared<JVPanelPersistentStore>((temp / "panel").string());
+        downloader = std::make_shared<JVPanelDownloader>();
+        downloader->setCacheDirectory((temp / "Caches").string());
+        preloader = std::make_shared<JVPanelPreloader>(store, downloader);
+        preloader->setDownloadRecordSink([this](const Value& record) { records.push_back(record); });
+    }
+
+    std::shared_ptr<JarvoSmartDeviceModel> lamp(std::int64_t i18nTime = 42) const
+    {
+        return JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev-lamp" }, { "productId", "p-lamp" },
+            { "uiId", uiId }, { "uiVersion", "1.0.0" }, { "uiPhase", "release" }, { "uiType", "RN" },
+            { "i18nTime", i18nTime } }));
+    }
+
+    std::optional<NSError> prepare(const std::shared_ptr<JarvoSmartDeviceModel>& device, std::int64_t scene = 0)
+    {
+        int calls = 0;
+        std::optional<NSError> result;
+        preloader->preparePanelForDevice(device, scene, false, [&](const std::optional<NSError>& error) {
+            ++calls;
+            result = error;
+        });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        return result;
+    }
+
+    std::shared_ptr<BundleOutcome> download(const std::string& id)
+    {
+        auto outcome = std::make_shared<BundleOutcome>();
+        downloader->downloadPanelBundleWithUIId(id, "release", "RN", nullptr, nullptr,
+            [outcome](const std::optional<std::string>& file, int type, const std::optional<NSError>& error) {
+                outcome->calls++;
+                outcome->file = file;
+                outcome->type = type;
+                outcome->error = error;
+            });
+        return outcome;
+    }
+
+    void waitFor(const std::shared_ptr<BundleOutcome>& outcome)
+    {
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return outcome->calls > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+    }
+
+    CloudSession session;
+    std::string uiId;
+    Value hosted;
+    testsupport::TempDir temp;
+    std::shared_ptr<JVPanelPersistentStore> store;
+    std::shared_ptr<JVPanelDownloader> downloader;
+    std::shared_ptr<JVPanelPreloader> preloader;
+    std::vector<Value> records;
+    static inline int counter = 0;
+};
+
+TEST_F(PanelCloudTest, AFirstOpenDownloadsChecksAndUnpacksTheSecondUsesTheStore)
+{
+    EXPECT_FALSE(prepare(lamp()));
+    EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 1u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.i18n.get"), 1u);
+    EXPECT_TRUE(store->rnPanelExistWithUiId(uiId, "1.0.0", false));
+    EXPECT_EQ(store->getProductLangWithProductId("p-lamp", 42)["power"].stringValue(), "Power");
+    // The checked archive was only a step on the way.
+    EXPECT_TRUE(panelbundles::listTree(temp / "Caches").empty());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["uiId"].stringValue(), uiId);
+    EXPECT_EQ(records[0]["dId"].stringValue(), "dev-lamp");
+    EXPECT_EQ(records[0]["pId"].stringValue(), "p-lamp");
+    EXPECT_EQ(records[0]["isBizPack"].intValue(), 0);
+    EXPECT_GT(records[0]["tarFileSize"].intValue(), 0);
+    EXPECT_TRUE(records[0]["errorCode"].isNil());
+
+    EXPECT_FALSE(prepare(lamp()));
+    EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 1u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.i18n.get"), 1u);
+    // A new language stamp fetches only the language pack.
+    EXPECT_FALSE(prepare(lamp(43)));
+    EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 1u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.i18n.get"), 2u);
+}
+
+TEST_F(PanelCloudTest, AChangedFileMakesThePanelAbsentAndFetchedAgain)
+{
+    ASSERT_FALSE(prepare(lamp()));
+    fs::path entry = temp / "panel" / (uiId + "_1.0.0") / "main.jsbundle";
+    testsupport::writeFile(entry, "panel.start();//");
+    EXPECT_FALSE(store->rnPanelExistWithUiId(uiId, "1.0.0", false));
+    EXPECT_FALSE(prepare(lamp()));
+    EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 2u);
+    EXPECT_TRUE(store->rnPanelExistWithUiId(uiId, "1.0.0", false));
+    EXPECT_EQ(testsupport::readFile(entry), "panel.start();");
+}
+
+TEST_F(PanelCloudTest, AWrongDigestGives1501AndLeavesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* member;
+        std::string value;
+    };
+    const std::vector<Case> cases {
+        { "MD5", "fileMd5", std::string(32, '0') },
+        { "SHA-256", "fileSha256", std::string(64, 'a') },
+    };
+    for (const auto& c : cases) {
+        Value forged = hosted;
+        forged.set(c.member, c.value);
+        cloud->injectFault(CloudFault::overrideResult("s.m.ui.upgrade", forged));
+        auto outcome = download(uiId);
+        waitFor(outcome);
+        ASSERT_TRUE(outcome->error) << c.what;
+        EXPECT_EQ(outcome->error->code(), 1501) << c.what;
+        EXPECT_FALSE(outcome->file) << c.what;
+        EXPECT_EQ(outcome->type, 2) << c.what;
+        EXPECT_TRUE(panelbundles::listTree(temp / "Caches").empty()) << c.what;
+    }
+    // Through the preloader nothing is stored either.
+    Value forged = hosted;
+    forged.set("fileMd5", std::string(32, '1'));
+    cloud->injectFault(CloudFault::overrideResult("s.m.ui.upgrade", forged));
+    auto error = prepare(lamp());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), 1501);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0]["errorCode"].stringValue().ends_with(",1501"));
+    EXPECT_FALSE(fs::exists(temp / "panel" / (uiId + "_1.0.0")));
+}
+
+TEST_F(PanelCloudTest, AnUpperCaseDigestIsAccepted)
+{
+    Value upper = hosted;
+    std::string md5 = hosted["fileMd5"].stringValue();
+    for (char& ch : md5)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    upper.set("fileMd5", md5);
+    cloud->injectFault(CloudFault::overrideResult("s.m.ui.upgrade", upper));
+    auto outcome = download(uiId);
+    waitFor(outcome);
+    EXPECT_FALSE(outcome->error);
+    ASSERT_TRUE(outcome->file);
+    EXPECT_EQ(fs::path(*outcome->file).filename(), uiId + "_RN_1.0.0.tar.gz");
+}
+
+TEST_F(PanelCloudTest, JoinedRequestsMakeOneCallAndAllGetTheSameAnswer)
+{
+    cloud->injectFault(CloudFault::make("s.m.ui.upgrade", CloudFault::Kind::Hold));
+    auto first = download(uiId);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+    auto second = download(uiId);
+    auto third = download(uiId);
+    EXPECT_EQ(downloader->operationCount(), 1u);
+    cloud->releaseHeld();
+    waitFor(first);
+    waitFor(second);
+    waitFor(third);
+    EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 1u);
+    EXPECT_EQ(cloud->receivedCount("/storage/panel/" + uiId + "_RN_1.0.0.tar.gz"), 1u);
+    for (const auto& outcome : { first, second, third }) {
+        EXPECT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->file, first->file);
+        EXPECT_EQ(outcome->type, 2);
+        EXPECT_FALSE(outcome->error);
+    }
+    // Once it has answered, the same request starts afresh.
+    EXPECT_EQ(downloader->operationCount(), 0u);
+    waitFor(download(uiId));
+    EXPECT_EQ(cloud->receivedCount("s.m.ui.upgrade"), 2u);
+}
+
+TEST_F(PanelCloudTest, ASlowDownloadIsReportedFromTenSecondsOn)
+{
+    struct Case {
+        double seconds;
+        std::size_t reports;
+    };
+    for (const Case c : { Case { 9.9, 0 }, Case { 10.0, 1 } }) {
+        cloud->clearReceived();
+        cloud->injectFault(CloudFault::make("/storage/", CloudFault::Kind::Hold));
+        auto outcome = download(uiId);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 20.0));
+        clock->advance(c.seconds);
+        cloud->releaseHeld();
+        waitFor(outcome);
+        EXPECT_FALSE(outcome->error);
+        // A later call has gone through once any report would have.
+        ASSERT_TRUE(call(kEcho).result);
+        if (c.reports)
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.m.log.report") == 1; }, 20.0));
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.log.report"), c.reports) << c.seconds;
+    }
+    auto logs = CloudPanelCalls::reportedLogs(*cloud);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["logType"].stringValue(), "ui_download_time");
+    EXPECT_EQ(logs[0]["log"]["uiid"].stringValue(), uiId);
+    EXPECT_NEAR(logs[0]["log"]["elapsed_time"].doubleValue(), 10'000.0, 1.0);
+}
+
+TEST_F(PanelCloudTest, MissingIdentityAndForeignPanelsFail)
+{
+    int calls = 0;
+    std::optional<NSError> missing;
+    downloader->downloadPanelBundleWithUIId("", "release", "RN", nullptr, nullptr,
+        [&](const std::optional<std::string>&, int, const std::optional<NSError>& error) {
+            ++calls;
+            missing = error;
+        });
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->domain(), JVPanelDownloader::kErrorDomain);
+    EXPECT_EQ(missing->code(), 1);
+
+    // Another account's panel is not served to this one.
+    auto foreign = download("theirui");
+    waitFor(foreign);
+    ASSERT_TRUE(foreign->error);
+    EXPECT_EQ(foreign->type, 0);
+    EXPECT_EQ(cloud->receivedCount("/storage/panel/theirui_RN_1.0.0.tar.gz"), 0u);
+    // The foreign archive is really there: the refusal is the account check.
+    EXPECT_TRUE(cloud->storedObject("panel/theirui_RN_1.0.0.tar.gz"));
+}
+
+TEST_F(PanelCloudTest, ALanguageAnswerThatIsNotADictionaryCountsAsEmpty)
+{
+    cloud->injectFault(CloudFault::overrideResult("jarvo.m.i18n.get", Value::array({ 1, 2 })));
+    int calls = 0;
+    Value pack;
+    std::optional<NSError> error;
+    downloader->downloadLangsPackWithProductId("p-lamp", 42, nullptr, [&](const Value& p, const std::optional<NSError>& e) {
+        ++calls;
+        pack = p;
+        error = e;
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls > 0; }, 20.0));
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(pack.isDictionary());
+    EXPECT_TRUE(pack.dictionaryValue().empty());
+}
+
+TEST_F(PanelCloudTest, ASceneIdentityIsAskedForCachedAndUsed)
+{
+    auto device = lamp();
+    EXPECT_FALSE(prepare(device, 3));
+    EXPECT_EQ(cloud->receivedCount("jarvo.p.ui.info.get"), 1u);
+    auto cached = JVPanelInfo::cachedForScene("p-lamp", 3);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->uiId, uiId);
+    EXPECT_EQ(cached->uiVersion, "1.0.0");
+    EXPECT_TRUE(store->rnPanelExistWithUiId(uiId, "1.0.0", false));
+}
+
+TEST_F(PanelCloudTest, DeviceCallsAnswerOnlyForTheAccountsOwnDevices)
+{
+    struct Case {
+        const char* api;
+        const char* version;
+        Value params;
+    };
+    auto params = [](const char* devId) {
+        return Value::dict({ { "gwId", devId }, { "devId", devId }, { "dpId", "1" }, { "start", "0" },
+            { "end", "9999999999999" }, { "bizType", 0 }, { "code", "nick" }, { "value", "x" }, { "meshId", "m" } });
+    };
+    const std::vector<const char*> apis[] = { { "s.m.dev.dp.his.time.index", "1.0" }, { "s.m.dev.dp.his.get", "1.0" },
+        { "jarvo.m.device.get", "1.0" }, { "jarvo.m.device.sub.get", "1.0" }, { "s.m.dev.property.get", "2.0" },
+        { "s.m.dev.property.save", "2.0" } };
+    CloudPanelCalls::addDpHistory(*cloud, "dev-lamp", "1", 1000, Value(true));
+    for (const auto& api : apis) {
+        auto mine = call(api[0], params("dev-lamp"), Value(), api[1]);
+        EXPECT_TRUE(mine.result) << api[0] << (mine.error ? mine.error->message() : "");
+        auto theirs = call(api[0], params("dev-theirs"), Value(), api[1]);
+        ASSERT_TRUE(theirs.error) << api[0];
+        EXPECT_EQ(theirs.error->stringCode(), "PERMISSION_DENIED") << api[0];
+    }
+    auto saved = call("s.m.dev.property.get", params("dev-lamp"), Value(), "2.0");
+    ASSERT_TRUE(saved.result);
+    EXPECT_EQ((*saved.result)["nick"].stringValue(), "x");
+    auto history = call("s.m.dev.dp.his.get", params("dev-lamp"));
+    ASSERT_TRUE(history.result);
+    EXPECT_EQ((*history.result)["dps"].arrayValue().size(), 1u);
+}
+
+TEST_F(PanelCloudTest, TheBundlesOfTheRepositoryAreHostedAndOpen)
+{
+    ASSERT_TRUE(CloudPanelCalls::hostBundleFolders(*cloud, (testsupport::sourceDir() / "tools/cloud/bundles").string()));
+    CloudPanelCalls::putProduct(*cloud, CloudPanelProduct { "p-plug", "demoplug", "1.0.0", "release", "H5", Value::dict(), 1, {} });
+    auto home = cloud->store().homes("uid-panel");
+    ASSERT_FALSE(home.empty());
+    ASSERT_TRUE(cloud->store().putDevice(CloudDevice { "dev-plug", home[0].homeId, "Plug", "p-plug", "k", true, Value::dict() }));
+    auto plug = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev-plug" }, { "productId", "p-plug" },
+        { "uiId", "demoplug" }, { "uiVersion", "1.0.0" }, { "uiPhase", "release" }, { "uiType", "H5" }, { "i18nTime", 1 } }));
+    EXPECT_FALSE(prepare(plug));
+    EXPECT_TRUE(store->h5PanelExistWithUiId("demoplug", "1.0.0"));
+    auto page = store->getH5PanelWithUiId("demoplug", "1.0.0");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(testsupport::readFile(*page),
+        testsupport::readFile(testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html"));
+}
+
+} // namespace

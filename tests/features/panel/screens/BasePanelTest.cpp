@@ -1,0 +1,156 @@
+// The base panel screen: leaving once when the device or group goes away
+// elsewhere, silently when the user removed it, and the hooks the device
+// kit's notifications reach.
+#include <gtest/gtest.h>
+
+#include "features/panel/screens/JVBasePanelViewController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+
+namespace {
+
+class HookedPanel : public JVBasePanelViewController {
+    JV_CLASS(HookedPanel, JVBasePanelViewController)
+public:
+    void deviceDpsUpdate(const Value& payload) override { dps.push_back(payload); }
+    void groupUpdate(const Value&) override { groups++; }
+    void reloadDevicePanel(const Value&) override { reloads++; }
+    std::vector<Value> dps;
+    int groups { 0 };
+    int reloads { 0 };
+};
+
+struct BasePanelTest : alert_test::AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        nav = std::make_shared<UINavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        window->setRootViewController(nav);
+        settle();
+    }
+
+    std::shared_ptr<HookedPanel> open(const std::string& devId, const std::string& gwId, const std::string& groupId = {})
+    {
+        auto panel = std::make_shared<HookedPanel>();
+        auto device = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "name", "Lamp" } }));
+        panel->setDevice(device);
+        panel->setDevId(devId);
+        panel->setGwId(gwId);
+        if (!groupId.empty()) {
+            auto group = std::make_shared<JarvoSmartGroupModel>();
+            group->setGroupId(groupId);
+            group->setName("Lights");
+            panel->setGroupId(groupId);
+            panel->setGroup(group);
+        }
+        nav->pushViewController(panel, false);
+        settle();
+        return panel;
+    }
+
+    static void post(const char* name, Value payload)
+    {
+        NSNotificationCenter::defaultCenter().post(name, JVNotificationPayload::make(std::move(payload)));
+    }
+
+    std::shared_ptr<UINavigationController> nav;
+};
+
+TEST_F(BasePanelTest, RemovalElsewhereLeavesOnceWithOneAlert)
+{
+    struct Case {
+        const char* what;
+        const char* notification;
+        Value payload;
+        std::string groupId;
+        bool leaves;
+    };
+    const std::vector<Case> cases {
+        { "its device", kNotificationGatewayRemoved, Value::dict({ { "gwId", "dev1" } }), "", true },
+        { "its gateway", kNotificationGatewayRemoved, Value::dict({ { "gwId", "gw1" } }), "", true },
+        { "another device", kNotificationGatewayRemoved, Value::dict({ { "gwId", "dev9" } }), "", false },
+        { "a member of its group", kNotificationGatewayRemoved, Value::dict({ { "gwId", "member" } }), "g1", false },
+        { "its group", kNotificationGroupRemoved, Value::dict({ { "groupId", "g1" } }), "g1", true },
+        { "another group", kNotificationGroupRemoved, Value::dict({ { "groupId", "g2" } }), "g1", false },
+    };
+    for (const auto& c : cases) {
+        auto panel = open("dev1", "gw1", c.groupId);
+        post(c.notification, c.payload);
+        settle();
+        post(c.notification, c.payload);
+        settle();
+        EXPECT_EQ(panel->removalAlertCount(), c.leaves ? 1 : 0) << c.what;
+        EXPECT_EQ(nav->viewControllers().size(), c.leaves ? 1u : 2u) << c.what;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(BasePanelTest, RemovalOnTheSettingsPageLeavesSilently)
+{
+    auto panel = open("dev1", "dev1");
+    NSNotificationCenter::defaultCenter().post(kNotificationPanelDidRemoveDevice, nullptr, Value::dict({ { "devId", "dev1" } }));
+    settle();
+    EXPECT_EQ(panel->removalAlertCount(), 0);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(BasePanelTest, SharingLostLeavesAndMovingToTheOwnListStays)
+{
+    auto panel = open("dev1", "dev1");
+    panel->device()->setIsShare(true);
+    panel->sharedListUpdate({ "dev1" }, {});
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    panel->sharedListUpdate({ "dev7" }, {});
+    settle();
+    EXPECT_EQ(panel->removalAlertCount(), 1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(BasePanelTest, TheSharedListNotificationChecksTheHomesListsInTheCache)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->reset();
+    cache->drain();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 4 }, { "name", "Home" } })) });
+    cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev1" }, { "name", "Lamp" } })) }, 4);
+    auto panel = open("dev1", "dev1");
+    panel->device()->setIsShare(true);
+    panel->device()->setHomeId(4);
+    NSNotificationCenter::defaultCenter().post(kNotificationSharedListUpdate);
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "still listed";
+    cache->updateDeviceList({}, 4);
+    cache->drain();
+    NSNotificationCenter::defaultCenter().post(kNotificationSharedListUpdate);
+    settle();
+    EXPECT_EQ(panel->removalAlertCount(), 1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    cache->reset();
+    cache->drain();
+}
+
+TEST_F(BasePanelTest, DeviceKitNotificationsReachTheHooksAndTheTitleIsTheDevicesName)
+{
+    auto panel = open("dev1", "dev1");
+    EXPECT_EQ(panel->title(), "Lamp");
+    post(kNotificationDeviceDpsUpdate, Value::dict({ { "devId", "dev1" }, { "dps", Value::dict({ { "1", true } }) } }));
+    post(kNotificationMeshDeviceDpsChange, Value::dict({ { "devId", "dev2" } }));
+    post(kNotificationGroupUpdate, Value::dict({ { "groupId", "5" } }));
+    post(kNotificationDeviceInfoUpdate, Value::dict({ { "devId", "dev1" } }));
+    settle();
+    ASSERT_EQ(panel->dps.size(), 2u);
+    EXPECT_TRUE(panel->dps[0]["dps"]["1"].boolValue());
+    EXPECT_EQ(panel->groups, 1);
+    EXPECT_EQ(panel->reloads, 1);
+
+    auto groupPanel = open("dev1", "dev1", "g1");
+    EXPECT_EQ(groupPanel->title(), "Lights");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "features/panel/screens/JVPanelModuleImpl.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+
+// Records what reaches the panel service.
+class RecordingPanelService : public JVPanelProtocol {
+public:
+    struct Open {
+        std::string devId;
+        bool withGroup;
+        Value initialProps, contextProps;
+        bool waits;
+    };
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    std::string panelRootDir() override { return {}; }
+    void cleanPanelCache() override { }
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& userInfo) override
+    {
+        opens.push_back(Open { device ? device->devId() : "", group != nullptr, Value(), userInfo, true });
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps) override
+    {
+        opens.push_back(Open { device ? device->devId() : "", group != nullptr, initialProps, contextProps, true });
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
+        bool pushUntilLoaded, double, double) override
+    {
+        opens.push_back(Open { device ? device->devId() : "", group != nullptr, initialProps, contextProps, pushUntilLoaded });
+    }
+    void dispatchEventName(const std::string&, const Value&) override { }
+    std::string rnVersionForApp() override { return "5.23"; }
+
+    std::vector<Open> opens;
+};
+
+class PanelRoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(1'000.0);
+        auto& env = JVPanelModuleImpl::environment();
+        env.isLogin = [this] { return loggedIn; };
+        env.device = [](const std::string& devId) -> std::shared_ptr<JarvoSmartDeviceModel> {
+            if (devId != "dev1")
+                return nullptr;
+            auto model = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "dev1" } }));
+            model->setHomeId(7);
+            return model;
+        };
+        env.group = [](const std::string& groupId) -> std::shared_ptr<JarvoSmartGroupModel> {
+            if (groupId != "55")
+                return nullptr;
+            auto group = std::make_shared<JarvoSmartGroupModel>();
+            group->setGroupId("55");
+            return group;
+        };
+        env.currentHomeId = [] { return std::optional<std::int64_t>(7); };
+        env.isLandscape = [this] { return landscape; };
+        env.popToRoot = [this] { pops++; };
+        env.showError = [this](const std::string& text) { errors.push_back(text); };
+        env.markPanelContextActiveDelete = [this] { activeDeletes++; };
+        env.openDeveloperPanel = [this](const std::string& devId, const std::string& url) { developer.push_back(devId + " " + url); };
+        env.panelService = [this] { return service; };
+    }
+    void TearDown() override { JVPanelModuleImpl::resetEnvironment(); }
+
+    std::optional<bool> route(const std::string& host, Value params, bool outside = true)
+    {
+        params.set(JVModuleRouteManager::kRouteOriginKey,
+            outside ? JVModuleRouteManager::kRouteOriginExternal : JVModuleRouteManager::kRouteOriginApp);
+        auto handled = module.handleRouteWithScheme(std::string("jarvoSmart"), host, "", params);
+        clock->advance(0.1);
+        NSRunLoop::runUntilIdle();
+        return handled;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    JVPanelModuleImpl module;
+    std::shared_ptr<RecordingPanelService> service { std::make_shared<RecordingPanelService>() };
+    bool loggedIn { true };
+    bool landscape { false };
+    int pops { 0 };
+    int activeDeletes { 0 };
+    std::vector<std::string> errors;
+    std::vector<std::string> developer;
+};
+
+TEST_F(PanelRoutesTest, PanelRoutesOpenWithOnlyThePanelKeys)
+{
+    for (const char* host : { "panel", "panelos" }) {
+        service->opens.clear();
+        auto handled = route(host, Value::dict({ { "devId", "dev1" }, { "scene", 2 }, { "url", "https://evil.example" },
+                                       { "markPanelContextActiveDelete", true }, { "extraScript", "x" } }));
+        EXPECT_EQ(handled, true) << host;
+        ASSERT_EQ(service->opens.size(), 1u) << host;
+        const auto& open = service->opens[0];
+        EXPECT_EQ(open.devId, "dev1");
+        for (const Value* props : { &open.initialProps, &open.contextProps }) {
+            EXPECT_EQ(props->dictionaryValue().size(), 2u) << host << " " << props->toJSON();
+            EXPECT_EQ((*props)["scene"].intValue(), 2);
+            EXPECT_TRUE((*props)["url"].isNil());
+            EXPECT_TRUE((*props)[JVModuleRouteManager::kRouteOriginKey].isNil());
+        }
+        EXPECT_EQ(activeDeletes, 0);
+    }
+}
+
+TEST_F(PanelRoutesTest, RoutesWhoseDeviceOrGroupIsMissingOrWhileSignedOutDoNothing)
+{
+    struct Case {
+        const char* what;
+        Value params;
+        bool loggedIn;
+        std::optional<bool> handled;
+        std::size_t opens;
+        bool withGroup;
+    };
+    const std::vector<Case> cases {
+        { "unknown device", Value::dict({ { "devId", "nope" } }), true, true, 0, false },
+        { "unknown group", Value::dict({ { "devId", "dev1" }, { "groupId", "99" } }), true, true, 0, false },
+        { "group without a device", Value::dict({ { "groupId", "55" } }), true, true, 1, true },
+        { "signed out", Value::dict({ { "devId", "dev1" } }), false, false, 0, false },
+    };
+    for (const auto& c : cases) {
+        service->opens.clear();
+        loggedIn = c.loggedIn;
+        EXPECT_EQ(route("panel", c.params), c.handled) << c.what;
+        ASSERT_EQ(service->opens.size(), c.opens) << c.what;
+        if (c.opens)
+            EXPECT_EQ(service->opens[0].withGroup, c.withGroup) << c.what;
+    }
+}
+
+TEST_F(PanelRoutesTest, LandscapeOpensWithoutWaitingForTheContent)
+{
+    landscape = true;
+    route("panel", Value::dict({ { "devId", "dev1" } }));
+    ASSERT_EQ(service->opens.size(), 1u);
+    EXPECT_FALSE(service->opens[0].waits);
+    landscape = false;
+    route("panel", Value::dict({ { "devId", "dev1" } }));
+    ASSERT_EQ(service->opens.size(), 2u);
+    EXPECT_TRUE(service->opens[1].waits);
+}
+
+TEST_F(PanelRoutesTest, PanelExGoesBackToTheRootAndChecksTheHome)
+{
+    EXPECT_EQ(route("panelEx", Value::dict({ { "devId", "dev1" } })), true);
+    EXPECT_EQ(pops, 1);
+    ASSERT_EQ(service->opens.size(), 1u);
+    EXPECT_TRUE(service->opens[0].contextProps.isNil());
+    EXPECT_EQ(route("panelEx", Value::dict({ { "devId", "nope" } })), true);
+    EXPECT_EQ(pops, 2);
+    EXPECT_EQ(service->opens.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(PanelRoutesTest, ActiveDeleteAndDeveloperPanelsAreForTheAppOnly)
+{
+    EXPECT_EQ(route("markPanelContextActiveDelete", Value::dict(), true), false);
+    EXPECT_EQ(activeDeletes, 0);
+    EXPECT_EQ(route("markPanelContextActiveDelete", Value::dict(), false), true);
+    EXPECT_EQ(activeDeletes, 1);
+
+    EXPECT_EQ(route("rnTest", Value::dict({ { "devId", "dev1" }, { "url", "http://10.0.0.2:8081" } }), true), false);
+    auto fromApp = route("rnTest", Value::dict({ { "devId", "dev1" }, { "url", "http://127.0.0.1:8081" } }), false);
+    auto routes = module.registModuleRoutes().value_or(std::vector<std::string> {});
+    bool listed = std::find(routes.begin(), routes.end(), "rnTest") != routes.end();
+    EXPECT_EQ(listed, JVPanelModuleImpl::developerRoutesEnabled());
+    EXPECT_EQ(fromApp, JVPanelModuleImpl::developerRoutesEnabled());
+    EXPECT_EQ(developer.size(), JVPanelModuleImpl::developerRoutesEnabled() ? 1u : 0u);
+#ifdef NDEBUG
+    EXPECT_FALSE(JVPanelModuleImpl::developerRoutesEnabled());
+#else
+    EXPECT_TRUE(JVPanelModuleImpl::developerRoutesEnabled());
+#endif
+}
+
+} // namespace
