@@ -13,6 +13,7 @@
 #include "uikit/core/UIViewJVFrame.h"
 #include "uikit/permission/JVBleCardParts.h"
 #include "uikit/permission/JVBleTopItemView.h"
+#include "uikit/permission/JVPermissionBundle.h"
 
 JV_REGISTER_CLASS(JVBleAlertLimitView);
 
@@ -20,9 +21,7 @@ using jvble::u;
 
 namespace {
 
-const char* kBundle = "DURezadIviverirArovudeVir.bundle/";
-
-UIImagePtr picture(const char* name) { return UIImage::imageNamed(std::string(kBundle) + name); }
+UIImagePtr picture(const char* name) { return UIImage::imageNamed(std::string(kPermissionBundle) + name); }
 
 } // namespace
 

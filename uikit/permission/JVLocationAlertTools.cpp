@@ -6,12 +6,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewJVFrame.h"
-
-namespace {
-
-const char* kBundle = "DURezadIviverirArovudeVir.bundle/";
-
-} // namespace
+#include "uikit/permission/JVPermissionBundle.h"
 
 std::shared_ptr<JVLocationAlertTools> JVLocationAlertTools::showAlertView(std::string title,
     std::vector<std::string> buttonTitles, std::string cancelButtonTitle, JVAlertView::ActionHandler actionHandler)
@@ -30,11 +25,11 @@ std::shared_ptr<UIView> JVLocationAlertTools::innerView()
     m_innerView = std::make_shared<UIView>(CGRect::make(0, 0, 315 * u, 114 * u));
     m_innerView->setBackgroundColor(jv_colorWithHexString(Value("#ffffff")));
     m_bgView = std::make_shared<UIImageView>(CGRect::make(26.5 * u, 0, 262 * u, 114 * u));
-    m_bgView->setImage(UIImage::imageNamed(std::string(kBundle) + "jv_activator_locationAlert_bg"));
+    m_bgView->setImage(UIImage::imageNamed(std::string(kPermissionBundle) + "jv_activator_locationAlert_bg"));
     m_iconView = std::make_shared<UIImageView>(CGRect::make(48 * u, 27 * u, 24 * u, 24 * u));
-    m_iconView->setImage(UIImage::imageNamed(std::string(kBundle) + "jv_activator_locationAlert_icon"));
+    m_iconView->setImage(UIImage::imageNamed(std::string(kPermissionBundle) + "jv_activator_locationAlert_icon"));
     m_arrowView = std::make_shared<UIImageView>(CGRect::make(254 * u, 34.5 * u, 9 * u, 9 * u));
-    if (auto arrow = UIImage::imageNamed(std::string(kBundle) + "jv_activator_small_arrowRight"))
+    if (auto arrow = UIImage::imageNamed(std::string(kPermissionBundle) + "jv_activator_small_arrowRight"))
         m_arrowView->setImage(arrow->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate));
     m_arrowView->setTintColor(jv_colorWithHexString(Value("#AAAAAA")));
     m_leftLabel = std::make_shared<UILabel>();

@@ -10,6 +10,7 @@
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginProtocolImpl.h"
 #include "features/account/login/JVLoginRoutes.h"
+#include "features/account/login/JVLoginTopNavigation.h"
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVQRLoginViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -26,16 +27,6 @@ namespace {
 bool fromOutside(const Value& params)
 {
     return params[JVModuleRouteManager::kRouteOriginKey].stringValue() == JVModuleRouteManager::kRouteOriginExternal;
-}
-
-std::shared_ptr<UINavigationController> topNavigation()
-{
-    auto top = JV_TopViewController();
-    if (!top)
-        return nullptr;
-    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(top))
-        return nav;
-    return top->navigationController();
 }
 
 std::optional<std::string> textParam(const Value& params, const char* key)
@@ -73,7 +64,7 @@ std::optional<std::vector<std::string>> JVLoginModuleDefaultUISkinImpl::registMo
 
 void JVLoginModuleDefaultUISkinImpl::push(const std::shared_ptr<UIViewController>& screen)
 {
-    if (auto nav = topNavigation())
+    if (auto nav = jv_loginTopNavigation())
         nav->pushViewController(screen, true);
 }
 
@@ -96,7 +87,7 @@ void JVLoginModuleDefaultUISkinImpl::handleRegister(const Value& params)
     if (auto account = textParam(params, "account"))
         screen->setAccount(*account);
     long resetVC = params["resetVC"].isNil() ? 0 : long(params["resetVC"].intValue());
-    auto nav = topNavigation();
+    auto nav = jv_loginTopNavigation();
     if (!nav)
         return;
     if (resetVC == 0) {

@@ -4,6 +4,7 @@
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginModuleRequestBiz.h"
 #include "features/account/login/JVLoginNotifications.h"
+#include "features/account/login/JVLoginTopNavigation.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
@@ -18,14 +19,6 @@
 JV_REGISTER_CLASS(JVLoginProtocolImpl);
 
 namespace {
-
-std::shared_ptr<UINavigationController> topNavigation()
-{
-    auto top = JV_TopViewController();
-    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(top))
-        return nav;
-    return top ? top->navigationController() : nullptr;
-}
 
 std::shared_ptr<UIView> topView()
 {
@@ -69,7 +62,7 @@ void JVLoginProtocolImpl::gotoMobileBindingViewController(std::function<void()> 
     m_bindingSuccess = std::move(bindingSuccess);
     auto screen = std::make_shared<JVAuthCodeLoginViewController>(JVAuthCodeLoginTypeBindPhone);
     screen->setPageTitle(title);
-    if (auto nav = topNavigation())
+    if (auto nav = jv_loginTopNavigation())
         nav->pushViewController(screen, true);
 }
 
@@ -79,7 +72,7 @@ void JVLoginProtocolImpl::gotoSwitchRegionViewController()
     auto screen = std::make_shared<JVLoginSelectRegionViewController>(user->countryCode(), user->regionCode().value_or(""));
     screen->setIsRegister(false);
     screen->setDelegate(std::static_pointer_cast<JVLoginSelectRegionDelegate>(sharedFromThis<JVLoginProtocolImpl>()));
-    if (auto nav = topNavigation())
+    if (auto nav = jv_loginTopNavigation())
         nav->pushViewController(screen, true);
 }
 
@@ -129,7 +122,7 @@ void JVLoginProtocolImpl::regionDidChanged(const JVRegionModel& model)
 
 void JVLoginProtocolImpl::mobileBindingSuccess()
 {
-    if (auto nav = topNavigation()) {
+    if (auto nav = jv_loginTopNavigation()) {
         auto stack = nav->viewControllers();
         if (stack.size() >= 3)
             nav->popToViewController(stack[stack.size() - 3], true);

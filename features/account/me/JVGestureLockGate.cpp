@@ -3,21 +3,13 @@
 #include <cmath>
 
 #include "features/account/me/JVGesturePasswdService.h"
+#include "features/account/me/JVMeClock.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/api/JarvoApi.h"
-
-namespace {
-
-std::int64_t nowSeconds()
-{
-    return static_cast<std::int64_t>(std::floor(JV_TimestampSEC()));
-}
-
-} // namespace
 
 std::shared_ptr<JVGestureLockGate> JVGestureLockGate::sharedInstance()
 {
@@ -59,14 +51,14 @@ void JVGestureLockGate::stop()
 bool JVGestureLockGate::lockCondition() const
 {
     return JarvoSmartUser::sharedInstance()->isLogin() && JVGesturePasswdService::enableGesturePasswd()
-        && JVGesturePasswdService::hasGesturePasswd() && !m_locked && nowSeconds() - m_lastTime >= kLockAfterSeconds;
+        && JVGesturePasswdService::hasGesturePasswd() && !m_locked && jv_meNowSeconds() - m_lastTime >= kLockAfterSeconds;
 }
 
 bool JVGestureLockGate::show()
 {
     if (!lockCondition())
         return false;
-    m_lastTime = nowSeconds();
+    m_lastTime = jv_meNowSeconds();
     m_locked = true;
     if (m_present)
         m_present();
@@ -77,7 +69,7 @@ bool JVGestureLockGate::enableGesture()
 {
     if (!lockCondition())
         return false;
-    m_lastTime = nowSeconds();
+    m_lastTime = jv_meNowSeconds();
     m_locked = true;
     start();
     return true;
@@ -89,7 +81,7 @@ void JVGestureLockGate::unlocked()
         return;
     m_locked = false;
     // Away time counts from here, so the next foreground does not lock again.
-    m_lastTime = nowSeconds();
+    m_lastTime = jv_meNowSeconds();
     std::weak_ptr<JVGestureLockGate> weak = weak_from_this();
     DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
@@ -104,7 +96,7 @@ void JVGestureLockGate::unlocked()
 
 void JVGestureLockGate::applicationDidEnterBackground()
 {
-    m_lastTime = nowSeconds();
+    m_lastTime = jv_meNowSeconds();
 }
 
 void JVGestureLockGate::sessionInvalid()

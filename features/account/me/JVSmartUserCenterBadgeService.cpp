@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "features/account/me/JVMeClock.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -26,11 +27,6 @@ void setTip(const char* prefix, bool on)
 bool readTip(const char* prefix)
 {
     return JVSLKVOperator::textIntValue(JVSLKVOperator::stringValueForKey(tipKey(prefix)).stringValue()) == 1;
-}
-
-std::int64_t nowSeconds()
-{
-    return static_cast<std::int64_t>(std::floor(JV_TimestampSEC()));
 }
 
 bool anyValueIsOne(const Value& kinds)
@@ -127,7 +123,7 @@ void JVSmartUserCenterBadgeService::getUsercenterByBatchWithSuccess(std::functio
 
 void JVSmartUserCenterBadgeService::getUserNewMessageRedDot()
 {
-    std::int64_t now = nowSeconds();
+    std::int64_t now = jv_meNowSeconds();
     if (now - m_lastRefreshRedDotTime < kThrottleSeconds) {
         pushRedDotRefreshNotify();
         return;
@@ -176,5 +172,5 @@ void JVSmartUserCenterBadgeService::clearProfileTips()
 
 void JVSmartUserCenterBadgeService::updateMessageTime()
 {
-    JVSLKVOperator::setNumberValue(Value(nowSeconds()), kMessageTimesKey);
+    JVSLKVOperator::setNumberValue(Value(jv_meNowSeconds()), kMessageTimesKey);
 }

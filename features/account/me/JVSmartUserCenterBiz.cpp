@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/account/me/JVMeClock.h"
 #include "features/account/me/JVSmartUserCenterBadgeService.h"
 #include "features/account/me/JVUserCenterEvents.h"
 #include "foundation/date/NSDateJVHelpers.h"
@@ -15,11 +16,6 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 
 namespace {
-
-std::int64_t nowSeconds()
-{
-    return static_cast<std::int64_t>(std::floor(JV_TimestampSEC()));
-}
 
 void openRoute(const std::string& route, const Value& params = Value())
 {
@@ -178,7 +174,7 @@ void JVSmartUserCenterBiz::gotoJVScan()
 
 void JVSmartUserCenterBiz::getUserNewMessageRedDot()
 {
-    std::int64_t now = nowSeconds();
+    std::int64_t now = jv_meNowSeconds();
     if (now - m_lastEnterBackgroundTime < JVSmartUserCenterBadgeService::kThrottleSeconds)
         return;
     m_lastEnterBackgroundTime = now;
@@ -211,11 +207,11 @@ void JVSmartUserCenterBiz::updateDataUserCenterList()
 
 void JVSmartUserCenterBiz::applicationDidBecomeActive()
 {
-    if (nowSeconds() - m_lastEnterBackgroundTime >= JVSmartUserCenterBadgeService::kThrottleSeconds)
+    if (jv_meNowSeconds() - m_lastEnterBackgroundTime >= JVSmartUserCenterBadgeService::kThrottleSeconds)
         getUserNewMessageRedDot();
 }
 
 void JVSmartUserCenterBiz::applicationDidBecomeUnactive()
 {
-    m_lastEnterBackgroundTime = nowSeconds();
+    m_lastEnterBackgroundTime = jv_meNowSeconds();
 }

@@ -1,13 +1,9 @@
 #include "sdk/device/Feedback/JarvoSmartFeedbackModels.h"
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "sdk/device/Model/JVRecordText.h"
 
 namespace {
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
 
 template<class T, class F> std::vector<T> each(const Value& array, F decode)
 {
@@ -22,13 +18,13 @@ template<class T, class F> std::vector<T> each(const Value& array, F decode)
 
 JarvoSmartFeedbackItemModel JarvoSmartFeedbackItemModel::fromJSON(const Value& json)
 {
-    return { text(json["hdId"]), std::uint32_t(jvsdk_toUInt(json["hdType"])), text(json["title"]) };
+    return { jv_recordText(json["hdId"]), std::uint32_t(jvsdk_toUInt(json["hdType"])), jv_recordText(json["title"]) };
 }
 
 std::vector<JarvoSmartFeedbackTypeListModel> JarvoSmartFeedbackTypeListModel::listFromJSON(const Value& array)
 {
     return each<JarvoSmartFeedbackTypeListModel>(array, [](const Value& json) {
-        return JarvoSmartFeedbackTypeListModel { text(json["type"]),
+        return JarvoSmartFeedbackTypeListModel { jv_recordText(json["type"]),
             each<JarvoSmartFeedbackItemModel>(json["list"], &JarvoSmartFeedbackItemModel::fromJSON) };
     });
 }
@@ -36,8 +32,8 @@ std::vector<JarvoSmartFeedbackTypeListModel> JarvoSmartFeedbackTypeListModel::li
 std::vector<JarvoSmartFeedbackTalkListModel> JarvoSmartFeedbackTalkListModel::listFromJSON(const Value& array)
 {
     return each<JarvoSmartFeedbackTalkListModel>(array, [](const Value& json) {
-        return JarvoSmartFeedbackTalkListModel { text(json["dateTime"]), text(json["hdId"]),
-            std::uint32_t(jvsdk_toUInt(json["hdType"])), text(json["title"]), text(json["content"]) };
+        return JarvoSmartFeedbackTalkListModel { jv_recordText(json["dateTime"]), jv_recordText(json["hdId"]),
+            std::uint32_t(jvsdk_toUInt(json["hdType"])), jv_recordText(json["title"]), jv_recordText(json["content"]) };
     });
 }
 
@@ -45,6 +41,6 @@ std::vector<JarvoSmartFeedbackModel> JarvoSmartFeedbackModel::listFromJSON(const
 {
     return each<JarvoSmartFeedbackModel>(array, [](const Value& json) {
         return JarvoSmartFeedbackModel { std::uint32_t(jvsdk_toUInt(json["type"])), jvsdk_toDouble(json["ctime"]),
-            jvsdk_toUInt(json["id"]), text(json["content"]) };
+            jvsdk_toUInt(json["id"]), jv_recordText(json["content"]) };
     });
 }

@@ -3,13 +3,9 @@
 #include <map>
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "sdk/device/Model/JVRecordText.h"
 
 namespace {
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
 
 // The address's last path component, without query or fragment.
 std::string lastPathComponent(const std::string& address)
@@ -67,18 +63,18 @@ std::vector<JarvoSmartMessageAttachModel> JarvoSmartMessageListModel::attachment
 JarvoSmartMessageListModel JarvoSmartMessageListModel::fromJSON(const Value& json)
 {
     JarvoSmartMessageListModel m;
-    m.msgId = text(json["id"]);
-    m.msgTypeContent = text(json["msgTypeContent"]);
-    m.msgContent = text(json["msgContent"]);
-    m.dateTime = text(json["dateTime"]);
+    m.msgId = jv_recordText(json["id"]);
+    m.msgTypeContent = jv_recordText(json["msgTypeContent"]);
+    m.msgContent = jv_recordText(json["msgContent"]);
+    m.dateTime = jv_recordText(json["dateTime"]);
     m.time = jvsdk_toInt(json["time"]);
-    m.icon = text(json["icon"]);
+    m.icon = jv_recordText(json["icon"]);
     m.hasNotRead = jvsdk_toBool(json["hasNotRead"]);
-    m.msgSrcId = text(json["msgSrcId"]);
+    m.msgSrcId = jv_recordText(json["msgSrcId"]);
     m.alarmType = jvsdk_toInt(json["alarmType"]);
     m.msgType = jvsdk_toInt(json["msgType"]);
-    m.actionURL = text(json["actionURL"]);
-    m.attachPics = text(json["attachPics"]);
+    m.actionURL = jv_recordText(json["actionURL"]);
+    m.attachPics = jv_recordText(json["attachPics"]);
     m.attachPicList = attachmentsOf(m.attachPics);
     return m;
 }

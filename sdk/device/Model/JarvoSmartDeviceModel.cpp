@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "sdk/device/Model/JVRecordText.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVDpFilterService.h"
 #include "sdk/device/Service/JVDpStandardizeService.h"
@@ -11,14 +12,6 @@
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
 
 namespace {
-
-// A text field: numbers convert, collections are the wrong type.
-std::string text(const Value& v)
-{
-    if (v.isArray() || v.isDictionary())
-        return {};
-    return jvsdk_toString(v).value_or("");
-}
 
 // A dictionary or array entry, or nil when the cloud sent another type.
 Value collection(const Value& v)
@@ -108,62 +101,62 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Val
         return nullptr;
     auto model = std::make_shared<JarvoSmartDeviceModel>();
     Fields& d = model->m_f;
-    d.devId = text(json["devId"]);
-    d.name = text(json["name"]);
-    d.iconUrl = text(json["iconUrl"]);
+    d.devId = jv_recordScalarText(json["devId"]);
+    d.name = jv_recordScalarText(json["name"]);
+    d.iconUrl = jv_recordScalarText(json["iconUrl"]);
     d.ability = jvsdk_toInt(json["ability"]);
     d.isOnline = jvsdk_toBool(json["isOnline"]);
     d.isShare = jvsdk_toBool(json["isShare"]);
-    d.verSw = text(json["verSw"]);
-    d.productId = text(json["productId"]);
+    d.verSw = jv_recordScalarText(json["verSw"]);
+    d.productId = jv_recordScalarText(json["productId"]);
     d.supportGroup = jvsdk_toBool(json["supportGroup"]);
-    d.gwType = text(json["gwType"]);
+    d.gwType = jv_recordScalarText(json["gwType"]);
     d.pv = jvsdk_toDouble(json["pv"]);
     d.lpv = jvsdk_toDouble(json["lpv"]);
     d.bv = jvsdk_toDouble(json["bv"]);
     if (json["dpName"].isDictionary())
         d.dpName = json["dpName"];
-    d.schema = text(json["schema"]);
-    d.schemaExt = text(json["schemaExt"]);
-    d.runtimeEnv = text(json["runtimeEnv"]);
+    d.schema = jv_recordScalarText(json["schema"]);
+    d.schemaExt = jv_recordScalarText(json["schemaExt"]);
+    d.runtimeEnv = jv_recordScalarText(json["runtimeEnv"]);
     d.attribute = jvsdk_toUInt(json["attribute"]);
-    d.localKey = text(json["localKey"]);
-    d.uuid = text(json["uuid"]);
+    d.localKey = jv_recordScalarText(json["localKey"]);
+    d.uuid = jv_recordScalarText(json["uuid"]);
     d.capability = jvsdk_toUInt(json["capability"]);
-    d.timezoneId = text(json["timezoneId"]);
+    d.timezoneId = jv_recordScalarText(json["timezoneId"]);
     d.homeId = jvsdk_toInt(json["homeId"]);
     d.roomId = jvsdk_toInt(json["roomId"]);
     d.sharedTime = jvsdk_toInt(json["sharedTime"]);
     d.displayOrder = jvsdk_toInt(json["displayOrder"]);
     d.homeDisplayOrder = jvsdk_toInt(json["homeDisplayOrder"]);
-    d.ip = text(json["ip"]);
+    d.ip = jv_recordScalarText(json["ip"]);
     d.skills = json["skills"].isDictionary() ? json["skills"] : Value();
-    d.cloudId = text(json["cloudId"]);
+    d.cloudId = jv_recordScalarText(json["cloudId"]);
     d.rnFind = jvsdk_toBool(json["rnFind"]);
     d.i18nTime = jvsdk_toInt(json["i18nTime"]);
-    d.ui = text(json["ui"]);
-    d.uiPhase = text(json["uiPhase"]);
-    d.uiType = text(json["uiType"]);
-    d.uiName = text(json["uiName"]);
+    d.ui = jv_recordScalarText(json["ui"]);
+    d.uiPhase = jv_recordScalarText(json["uiPhase"]);
+    d.uiType = jv_recordScalarText(json["uiType"]);
+    d.uiName = jv_recordScalarText(json["uiName"]);
     d.uiConfig = json["uiConfig"].isDictionary() ? json["uiConfig"] : Value();
     d.panelConfig = json["panelConfig"].isDictionary() ? json["panelConfig"] : Value();
-    d.category = text(json["category"]);
-    d.categoryCode = text(json["categoryCode"]);
+    d.category = jv_recordScalarText(json["category"]);
+    d.categoryCode = jv_recordScalarText(json["categoryCode"]);
     d.activeTime = jvsdk_toDouble(json["activeTime"]);
     d.errorCode = jvsdk_toInt(json["errorCode"]);
     d.deviceType = jvsdk_toUInt(json["deviceType"]);
     d.moduleMap = JarvoSmartDeviceModuleModel::fromValue(json["moduleMap"]);
-    d.nodeId = text(json["nodeId"]);
-    d.parentId = text(json["parentId"]);
+    d.nodeId = jv_recordScalarText(json["nodeId"]);
+    d.parentId = jv_recordScalarText(json["parentId"]);
     d.isMeshBleOnline = jvsdk_toBool(json["isMeshBleOnline"]);
     d.devAttribute = jvsdk_toUInt(json["devAttribute"]);
-    d.devKey = text(json["devKey"]);
+    d.devKey = jv_recordScalarText(json["devKey"]);
     d.standard = jvsdk_toBool(json["standard"]);
 
     if (json.contains("id") && !json.contains("devId"))
-        d.devId = text(json["id"]);
+        d.devId = jv_recordScalarText(json["id"]);
     if (json.contains("id") && !json.contains("productId"))
-        d.productId = text(json["id"]);
+        d.productId = jv_recordScalarText(json["id"]);
     d.originJson = json;
     auto splitUi = [&d](const std::string& ui) {
         auto cut = ui.find('_');
@@ -172,39 +165,39 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Val
     };
     const Value& uiInfo = json["uiInfo"];
     if (uiInfo.isDictionary() && !uiInfo.isEmpty()) {
-        d.uiPhase = text(uiInfo["phase"]);
-        splitUi(text(uiInfo["ui"]));
-        d.ui = text(uiInfo["ui"]);
+        d.uiPhase = jv_recordScalarText(uiInfo["phase"]);
+        splitUi(jv_recordScalarText(uiInfo["ui"]));
+        d.ui = jv_recordScalarText(uiInfo["ui"]);
         d.rnFind = uiInfo.contains("rnFind") ? jvsdk_toBool(uiInfo["rnFind"]) : true;
-        d.uiType = text(uiInfo["type"]);
-        d.uiName = text(uiInfo["name"]);
+        d.uiType = jv_recordScalarText(uiInfo["type"]);
+        d.uiName = jv_recordScalarText(uiInfo["name"]);
     }
     if (json.contains("ui")) {
-        splitUi(text(json["ui"]));
+        splitUi(jv_recordScalarText(json["ui"]));
         if (!json.contains("rnFind"))
             d.rnFind = true;
     }
     const Value& shortcut = json["shortcut"];
     if (shortcut.isDictionary() && !shortcut.isEmpty()) {
         d.quickOpDps = collection(shortcut["quickOpDps"]);
-        d.switchDp = text(shortcut["switchDp"]);
+        d.switchDp = jv_recordScalarText(shortcut["switchDp"]);
         d.faultDps = collection(shortcut["faultDps"]);
         d.displayDps = collection(shortcut["displayDps"]);
         d.displayMsgs = collection(shortcut["displayMsgs"]);
     }
     const Value& schemaInfo = json["schemaInfo"];
     if (schemaInfo.isDictionary() && !schemaInfo.isEmpty()) {
-        d.schema = text(schemaInfo["schema"]);
-        d.schemaExt = text(schemaInfo["schemaExt"]);
+        d.schema = jv_recordScalarText(schemaInfo["schema"]);
+        d.schemaExt = jv_recordScalarText(schemaInfo["schemaExt"]);
     }
     d.schemaArray = JarvoSmartSchemaModel::arrayFromJSONText(d.schema);
     d.standSchemaModel = JarvoSmartStandSchemaModel::fromValue(json["sSchema"]);
-    d.latitude = text(json["lat"]);
-    d.longitude = text(json["lon"]);
+    d.latitude = jv_recordScalarText(json["lat"]);
+    d.longitude = jv_recordScalarText(json["lon"]);
     if (jvsdk_toBool(json["virtual"]))
         d.gwType = "v";
     if (json.contains("meshId"))
-        d.parentId = text(json["meshId"]);
+        d.parentId = jv_recordScalarText(json["meshId"]);
     if (json.contains("dps"))
         d.dps = JVDpFilterService::filter(json["dps"], d.devId, d.schemaArray, false, nullptr);
     if (json["moduleMap"].isDictionary()) {
@@ -217,7 +210,7 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Val
     }
     applyModules(d);
     d.isNewFirmware = d.bv >= 3.0 || d.ability == 5;
-    d.vendorInfo = text(json["meshCategory"]);
+    d.vendorInfo = jv_recordScalarText(json["meshCategory"]);
     d.pcc = d.vendorInfo.substr(0, d.vendorInfo.find(','));
     applyCapability(d);
     if (d.gwType == "v" && d.pv == 0)

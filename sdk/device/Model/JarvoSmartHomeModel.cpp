@@ -1,13 +1,7 @@
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
-
-namespace {
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
-} // namespace
+#include "sdk/device/Model/JVRecordText.h"
 
 std::shared_ptr<JarvoSmartHomeModel> JarvoSmartHomeModel::fromJSON(const Value& json)
 {
@@ -15,8 +9,8 @@ std::shared_ptr<JarvoSmartHomeModel> JarvoSmartHomeModel::fromJSON(const Value& 
         return nullptr;
     auto h = std::make_shared<JarvoSmartHomeModel>();
     h->m_homeId = jvsdk_toInt(json["gid"]);
-    h->m_name = text(json["name"]);
-    h->m_geoName = text(json["geoName"]);
+    h->m_name = jv_recordText(json["name"]);
+    h->m_geoName = jv_recordText(json["geoName"]);
     h->m_displayOrder = jvsdk_toInt(json["displayOrder"]);
     h->m_role = jvsdk_toInt(json["role"]);
     h->m_dealStatus = jvsdk_toInt(json["dealStatus"]);
@@ -32,7 +26,7 @@ std::shared_ptr<JarvoSmartRoomModel> JarvoSmartRoomModel::fromJSON(const Value& 
         return nullptr;
     auto r = std::make_shared<JarvoSmartRoomModel>();
     r->m_roomId = jvsdk_toInt(json["id"]);
-    r->m_name = text(json["name"]);
+    r->m_name = jv_recordText(json["name"]);
     r->m_displayOrder = jvsdk_toInt(json["displayOrder"]);
     return r;
 }
@@ -42,10 +36,10 @@ std::shared_ptr<JarvoSmartBleMeshModel> JarvoSmartBleMeshModel::fromJSON(const V
     if (!json.isDictionary())
         return nullptr;
     auto m = std::make_shared<JarvoSmartBleMeshModel>();
-    m->m_meshId = text(json["meshId"]);
+    m->m_meshId = jv_recordText(json["meshId"]);
     m->m_homeId = jvsdk_toInt(json["ownerId"]);
-    m->m_appKey = text(json["appKey"]);
-    m->m_localKey = text(json["localKey"]);
-    m->m_pv = text(json["pv"]);
+    m->m_appKey = jv_recordText(json["appKey"]);
+    m->m_localKey = jv_recordText(json["localKey"]);
+    m->m_pv = jv_recordText(json["pv"]);
     return m;
 }

@@ -1,13 +1,9 @@
 #include "sdk/device/Model/JarvoSmartSchemaModel.h"
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
+#include "sdk/device/Model/JVRecordText.h"
 
 namespace {
-
-std::string schemaText(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
 
 std::vector<std::string> texts(const Value& v)
 {
@@ -23,8 +19,8 @@ std::vector<std::string> texts(const Value& v)
 JarvoSmartSchemaPropertyModel JarvoSmartSchemaPropertyModel::fromValue(const Value& json)
 {
     JarvoSmartSchemaPropertyModel p;
-    p.type = schemaText(json["type"]);
-    p.unit = schemaText(json["unit"]);
+    p.type = jv_recordText(json["type"]);
+    p.unit = jv_recordText(json["unit"]);
     p.min = jvsdk_toDouble(json["min"]);
     p.max = jvsdk_toDouble(json["max"]);
     p.step = jvsdk_toDouble(json["step"]);
@@ -39,12 +35,12 @@ JarvoSmartSchemaPropertyModel JarvoSmartSchemaPropertyModel::fromValue(const Val
 JarvoSmartSchemaModel JarvoSmartSchemaModel::fromValue(const Value& json)
 {
     JarvoSmartSchemaModel s;
-    s.dpId = schemaText(json["id"]);
-    s.code = schemaText(json["code"]);
-    s.name = schemaText(json["name"]);
-    s.mode = schemaText(json["mode"]);
-    s.type = schemaText(json["type"]);
-    s.iconname = schemaText(json["iconname"]);
+    s.dpId = jv_recordText(json["id"]);
+    s.code = jv_recordText(json["code"]);
+    s.name = jv_recordText(json["name"]);
+    s.mode = jv_recordText(json["mode"]);
+    s.type = jv_recordText(json["type"]);
+    s.iconname = jv_recordText(json["iconname"]);
     s.property = JarvoSmartSchemaPropertyModel::fromValue(json["property"]);
     return s;
 }
@@ -71,10 +67,10 @@ JarvoSmartStandSchemaModel JarvoSmartStandSchemaModel::fromValue(const Value& js
     JarvoSmartStandSchemaModel m;
     m.isProductCompatibled = json["isProductCompatibled"].boolValue();
     for (const Value& f : json["functionSchemaList"].arrayValue())
-        m.functionSchemaList.push_back({ schemaText(f["standardCode"]), schemaText(f["standardType"]), schemaText(f["strategyCode"]),
-            schemaText(f["strategyValue"]) });
+        m.functionSchemaList.push_back({ jv_recordText(f["standardCode"]), jv_recordText(f["standardType"]), jv_recordText(f["strategyCode"]),
+            jv_recordText(f["strategyValue"]) });
     for (const Value& s : json["statusSchemaList"].arrayValue())
-        m.statusSchemaList.push_back({ schemaText(s["dpCode"]), schemaText(s["standardType"]), schemaText(s["strategyCode"]),
-            schemaText(s["strategyValue"]) });
+        m.statusSchemaList.push_back({ jv_recordText(s["dpCode"]), jv_recordText(s["standardType"]), jv_recordText(s["strategyCode"]),
+            jv_recordText(s["strategyValue"]) });
     return m;
 }

@@ -3,6 +3,7 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Model/JVRecordText.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -17,11 +18,6 @@ namespace {
 std::shared_ptr<JVHomeCacheService> cache()
 {
     return JVHomeCacheService::sharedInstance();
-}
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
 }
 
 } // namespace
@@ -277,13 +273,13 @@ void JarvoSmartHome::setDelegate(const std::shared_ptr<JarvoSmartHomeDelegate>& 
 
 bool JarvoSmartHome::sameHome(const Value& id) const
 {
-    return jvsdk_toInt(Value(text(id))) == m_homeId;
+    return jvsdk_toInt(Value(jv_recordText(id))) == m_homeId;
 }
 
 void JarvoSmartHome::deviceDps(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto device = cache()->getDeviceInfoWithDevId(text(o["devId"]));
+    auto device = cache()->getDeviceInfoWithDevId(jv_recordText(o["devId"]));
     if (auto d = delegate(); d && device && seen(*device))
         d->home_device_dpsUpdate(*this, device, o["dps"]);
 }
@@ -292,13 +288,13 @@ void JarvoSmartHome::deviceRemoved(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
     if (auto d = delegate(); d && sameHome(o["homeId"]))
-        d->home_didRemoveDeivice(*this, text(o["gwId"]));
+        d->home_didRemoveDeivice(*this, jv_recordText(o["gwId"]));
 }
 
 void JarvoSmartHome::deviceAdded(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto device = cache()->getDeviceInfoWithDevId(text(o["gwId"]));
+    auto device = cache()->getDeviceInfoWithDevId(jv_recordText(o["gwId"]));
     if (auto d = delegate(); d && device && device->homeId() == m_homeId && !device->isShare())
         d->home_didAddDeivice(*this, device);
 }
@@ -306,7 +302,7 @@ void JarvoSmartHome::deviceAdded(const NSNotification& n)
 void JarvoSmartHome::deviceInfo(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto object = JarvoSmartDevice::deviceWithDeviceId(text(o["gwId"]));
+    auto object = JarvoSmartDevice::deviceWithDeviceId(jv_recordText(o["gwId"]));
     auto device = object ? object->deviceModel() : nullptr;
     if (auto d = delegate(); d && device && seen(*device))
         d->home_deviceInfoUpdate(*this, device);
@@ -370,13 +366,13 @@ void JarvoSmartHome::groupRemoved(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
     if (auto d = delegate(); d && sameHome(o["homeId"]))
-        d->home_didRemoveGroup(*this, text(o["groupId"]));
+        d->home_didRemoveGroup(*this, jv_recordText(o["groupId"]));
 }
 
 void JarvoSmartHome::warning(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto device = cache()->getDeviceInfoWithDevId(text(o["devId"]));
+    auto device = cache()->getDeviceInfoWithDevId(jv_recordText(o["devId"]));
     if (auto d = delegate(); d && device && seen(*device))
         d->home_device_warningInfoUpdate(*this, device, o);
 }
@@ -384,7 +380,7 @@ void JarvoSmartHome::warning(const NSNotification& n)
 void JarvoSmartHome::firmware(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    std::string devId = text(o["devId"]), gwId = text(o["gwId"]);
+    std::string devId = jv_recordText(o["devId"]), gwId = jv_recordText(o["gwId"]);
     std::string id = !gwId.empty() && !devId.empty() && gwId != devId ? devId : gwId;
     auto device = id.empty() ? nullptr : cache()->getDeviceInfoWithDevId(id);
     if (!device)

@@ -2,29 +2,21 @@
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Model/JVRecordText.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
-
-namespace {
-
-std::string text(const Value& v)
-{
-    return v.isArray() || v.isDictionary() ? std::string() : jvsdk_toString(v).value_or("");
-}
-
-} // namespace
 
 JarvoSmartHomeMemberModel JarvoSmartHomeMemberModel::fromJSON(const Value& json)
 {
     JarvoSmartHomeMemberModel m;
     m.memberId = jvsdk_toInt(json["id"]);
-    m.headPic = text(json["headPic"]);
-    m.name = text(json["name"]);
+    m.headPic = jv_recordScalarText(json["headPic"]);
+    m.name = jv_recordScalarText(json["name"]);
     m.isAdmin = jvsdk_toBool(json["admin"]);
     m.role = jvsdk_toInt(json["role"]);
     m.homeId = jvsdk_toInt(json["gid"]);
-    m.mobile = text(json["mobile"]);
-    m.userName = text(json["username"]);
-    m.uid = text(json["uid"]);
+    m.mobile = jv_recordScalarText(json["mobile"]);
+    m.userName = jv_recordScalarText(json["username"]);
+    m.uid = jv_recordScalarText(json["uid"]);
     m.dealStatus = jvsdk_toInt(json["dealStatus"]);
     return m;
 }

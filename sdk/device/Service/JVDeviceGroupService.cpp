@@ -3,6 +3,7 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
+#include "sdk/device/Model/JVRecordText.h"
 #include "sdk/device/Service/JVDeviceService.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -10,11 +11,6 @@
 JV_REGISTER_CLASS(JVDeviceGroupService);
 
 namespace {
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
 
 std::shared_ptr<JVHomeCacheService> cache()
 {
@@ -39,13 +35,13 @@ JarvoSmartRequest::Success devList(JVDeviceGroupService::DevListSuccess success)
 JarvoSmartGroupDevListModel JarvoSmartGroupDevListModel::fromJSON(const Value& json)
 {
     JarvoSmartGroupDevListModel m;
-    m.devId = text(json["devId"]);
-    m.gwId = text(json["gwId"]);
-    m.iconUrl = text(json["iconUrl"]);
-    m.productId = text(json["productId"]);
+    m.devId = jv_recordText(json["devId"]);
+    m.gwId = jv_recordText(json["gwId"]);
+    m.iconUrl = jv_recordText(json["iconUrl"]);
+    m.productId = jv_recordText(json["productId"]);
     m.checked = jvsdk_toBool(json["checked"]);
-    m.name = text(json["gwName"]);
-    m.nodeId = text(json["nodeId"]);
+    m.name = jv_recordText(json["gwName"]);
+    m.nodeId = jv_recordText(json["nodeId"]);
     m.online = jvsdk_toBool(json["devOnline"]) && jvsdk_toBool(json["gwOnline"]);
     return m;
 }

@@ -5,6 +5,7 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKNotification.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Model/JVRecordText.h"
 #include "sdk/device/Service/JVAntiReplayService.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVCommandFilterService.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr std::string_view kDevicePrefix = "smart/mb/in/";
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
 
 std::string topicIdOf(std::string_view topic)
 {
@@ -185,9 +181,9 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
             break;
         if (body.contains("online")) {
             JVDeviceCacheService::sharedInstance()->updateGatewayOnline(devId, jvsdk_toBool(body["online"]));
-        } else if (!text(body["name"]).empty() || !text(body["iconUrl"]).empty()) {
-            JVDeviceCacheService::sharedInstance()->updateDeviceNameIconWithDevId(devId, text(body["name"]),
-                text(body["iconUrl"]));
+        } else if (!jv_recordText(body["name"]).empty() || !jv_recordText(body["iconUrl"]).empty()) {
+            JVDeviceCacheService::sharedInstance()->updateDeviceNameIconWithDevId(devId, jv_recordText(body["name"]),
+                jv_recordText(body["iconUrl"]));
         } else {
             fallback = true;
             if (!topicMesh)
@@ -205,7 +201,7 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
         Value copy = body;
         if (body.contains("cid")) {
             std::string working = devId;
-            if (std::string child = childWithNodeId(text(body["cid"]), topicId); !child.empty())
+            if (std::string child = childWithNodeId(jv_recordText(body["cid"]), topicId); !child.empty())
                 working = child;
             if (!working.empty())
                 copy.set("gwId", working);
@@ -230,7 +226,7 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
         JVDeviceCacheService::sharedInstance()->updateSubDeviceDpsList(body, homeOfTopic());
         break;
     case 33: {
-        std::string subId = text(body["devId"]);
+        std::string subId = jv_recordText(body["devId"]);
         if (type == "add") {
             if (auto c = cloud()) {
                 std::weak_ptr<JVMessageHandleCloud> weakCloud = c;
@@ -256,8 +252,8 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
         break;
     }
     case 34: {
-        std::string subId = text(body["devId"]);
-        std::string name = text(body["name"]);
+        std::string subId = jv_recordText(body["devId"]);
+        std::string name = jv_recordText(body["name"]);
         if (type == "update" && !subId.empty() && !name.empty())
             JVDeviceCacheService::sharedInstance()->updateDeviceNameIconWithDevId(subId, name, "");
         break;
@@ -278,7 +274,7 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
     case 40:
         if (type == "update" && isDict && body.contains("name")) {
             if (auto home = cache()->getHomeInfoWithHomeId(jvsdk_toInt(body["id"]))) {
-                home->setName(text(body["name"]));
+                home->setName(jv_recordText(body["name"]));
                 cache()->updateHomeInfo(home);
             }
             post(kNotificationHomeInfoUpdate, Value::dict({ { "homeId", body["id"] } }));
@@ -311,11 +307,11 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
             fallback = false;
             break;
         }
-        if (text(body["eventType"]) == "DP_NAME_UPDATE") {
-            std::string target = text(body["devId"]);
+        if (jv_recordText(body["eventType"]) == "DP_NAME_UPDATE") {
+            std::string target = jv_recordText(body["devId"]);
             if (auto device = cache()->getDeviceInfoWithDevId(target)) {
                 Value names = device->dpName();
-                names.set(text(body["dpId"]), text(body["name"]));
+                names.set(jv_recordText(body["dpId"]), jv_recordText(body["name"]));
                 device->setDpName(std::move(names));
             }
             JVDeviceUtils::gatewayInfoUpdate(target);
@@ -334,10 +330,10 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
             break;
         }
         {
-            std::string gid = text(body["gid"]);
+            std::string gid = jv_recordText(body["gid"]);
             if (auto group = cache()->getGroupInfoWithGroupId(jvsdk_toInt(Value(gid)))) {
                 Value names = group->dpName();
-                names.set(text(body["dpId"]), text(body["name"]));
+                names.set(jv_recordText(body["dpId"]), jv_recordText(body["name"]));
                 group->setDpName(std::move(names));
             }
             JVDeviceUtils::groupUpdate(gid);
@@ -349,7 +345,7 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
             break;
         }
         {
-            std::string cids = text(body["cids"]);
+            std::string cids = jv_recordText(body["cids"]);
             auto devices = cache()->getAllDeviceList();
             std::size_t start = 0;
             while (start <= cids.size()) {
@@ -377,7 +373,7 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
         break;
     case 66:
         if (type == "update"
-            && (text(body["type"]) == "sessionInvalidAll" || text(body["type"]) == "sessionInvalidOther")) {
+            && (jv_recordText(body["type"]) == "sessionInvalidAll" || jv_recordText(body["type"]) == "sessionInvalidOther")) {
             JarvoUser::clearUserInfo();
             post(JarvoSmartUserNotificationUserSessionInvalid, body);
         }
@@ -397,7 +393,7 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
         post(kNotificationSpeakerMqttEvent, withKey(body, "devId", topicId, false));
         break;
     case 802:
-        if (text(body["bizType"]) == "securityMsg")
+        if (jv_recordText(body["bizType"]) == "securityMsg")
             post(kNotificationSecurityMessageCenter, body);
         break;
     default:
@@ -449,7 +445,7 @@ void JVMessageHandleService::handleReport(const JarvoSmartResponseMessageModel& 
         return;
     }
     if (body.contains("cid") && jvsdk_toInt(body["ctype"]) == 2) {
-        std::string mbid = text(body["mbid"]);
+        std::string mbid = jv_recordText(body["mbid"]);
         for (const auto& group : cache()->getAllGroupList()) {
             if (group->localId() == mbid && group->meshId() == topicId) {
                 if (!group->groupId().empty())
@@ -462,7 +458,7 @@ void JVMessageHandleService::handleReport(const JarvoSmartResponseMessageModel& 
     }
     fallback = true;
     if (body.contains("cid"))
-        if (std::string child = childWithNodeId(text(body["cid"]), topicId); !child.empty())
+        if (std::string child = childWithNodeId(jv_recordText(body["cid"]), topicId); !child.empty())
             working = child;
     auto topicDevice = cache()->getDeviceInfoWithDevId(topicId);
     double pv = topicDevice ? topicDevice->pv() : 0;
@@ -522,12 +518,12 @@ void JVMessageHandleService::handleGroupChange(const JarvoSmartResponseMessageMo
     auto group = cache()->getGroupInfoWithGroupId(groupId);
     if (!group)
         return;
-    std::string productId = text(body["productId"]);
+    std::string productId = jv_recordText(body["productId"]);
     bool sameProduct = productId == group->productId();
-    group->setName(text(body["name"]));
-    if (auto dps = Value::fromJSON(text(body["dps"])); dps && dps->isDictionary() && !dps->isEmpty())
+    group->setName(jv_recordText(body["name"]));
+    if (auto dps = Value::fromJSON(jv_recordText(body["dps"])); dps && dps->isDictionary() && !dps->isEmpty())
         group->setDps(*dps);
-    if (std::string icon = text(body["iconUrl"]); !icon.empty())
+    if (std::string icon = jv_recordText(body["iconUrl"]); !icon.empty())
         group->setIconUrl(icon);
     if (group->type() == 3 || group->type() == 1) {
         JVDeviceUtils::groupUpdate(groupKey);
@@ -564,7 +560,7 @@ void JVMessageHandleService::updateGroupRelationWithGroupId(const std::string& g
             std::vector<std::string> members;
             for (const Value& d : list.arrayValue())
                 if (jvsdk_toBool(d["checked"]))
-                    members.push_back(text(d["devId"]));
+                    members.push_back(jv_recordText(d["devId"]));
             if (kindTwo)
                 JVDeviceUtils::groupUpdate_panelChanged(groupId, panelChanged);
             cache()->updateDeviceGroupRelationWithDeviceList(std::move(members), id);

@@ -10,6 +10,7 @@
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Model/JVRecordText.h"
 #include "sdk/device/Service/JVAntiReplayService.h"
 #include "sdk/device/Service/JVCommandFilterService.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
@@ -26,11 +27,6 @@ namespace {
 // layer.
 constexpr const char* kAppDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
 constexpr const char* kAppDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
 
 std::shared_ptr<JVHomeCacheService> cache()
 {
@@ -188,7 +184,7 @@ void JVSocketService::startListening()
     NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationGatewayRemoved,
         [weak](const NSNotification& n) {
             auto self = weak.lock();
-            std::string gw = text(JVNotificationPayload::valueOf(n)["gwId"]);
+            std::string gw = jv_recordText(JVNotificationPayload::valueOf(n)["gwId"]);
             if (self && !gw.empty())
                 self->channel()->closeTcpClientWithDevId(gw);
         });
@@ -299,7 +295,7 @@ bool JVSocketService::hasTcp(const std::string& gwId) const
 std::string JVSocketService::getLpvFromGwId(const std::string& gwId) const
 {
     std::lock_guard l(m_lock);
-    return JVLanCommandBody::versionText(text(m_gwList[gwId]["version"]));
+    return JVLanCommandBody::versionText(jv_recordText(m_gwList[gwId]["version"]));
 }
 
 Value JVSocketService::gwList() const
@@ -357,13 +353,13 @@ bool JVSocketService::admitBroadcast(const std::string& gwId, const Value& body)
     auto device = cache()->getDeviceInfoWithDevId(gwId);
     if (!device)
         return true;
-    double version = JVLanCommandBody::versionOf(text(body["version"]));
+    double version = JVLanCommandBody::versionOf(jv_recordText(body["version"]));
     bool encrypt = jvsdk_toBool(body["encrypt"]);
     std::lock_guard l(m_lock);
     Known& known = m_known[gwId];
     double knownLpv = std::max(known.lpv, device->lpv());
     if (version < knownLpv || (known.encrypt && !encrypt)) {
-        log(2, "refused broadcast of " + gwId + ": version " + text(body["version"]) + (encrypt ? "" : " unencrypted")
+        log(2, "refused broadcast of " + gwId + ": version " + jv_recordText(body["version"]) + (encrypt ? "" : " unencrypted")
                 + " below what the device is known with");
         return false;
     }
@@ -378,7 +374,7 @@ void JVSocketService::socket_didReceiveUdpData(JarvoSmartSocketChannel&, const J
     if (type != 0 && type != 19 && type != 35)
         return;
     const Value& body = record.body();
-    std::string gw = text(body["gwId"]);
+    std::string gw = jv_recordText(body["gwId"]);
     if (gw.empty())
         return;
     std::int64_t active = jvsdk_toInt(body["active"]);
@@ -390,7 +386,7 @@ void JVSocketService::socket_didReceiveUdpData(JarvoSmartSocketChannel&, const J
     }
     if (active == 0 && jvsdk_toBool(body["token"]))
         post(kNotificationFindGatewayDevice,
-            Value::dict({ { "productId", text(body["productKey"]) }, { "gwId", gw } }));
+            Value::dict({ { "productId", jv_recordText(body["productKey"]) }, { "gwId", gw } }));
     if (!cache()->getDeviceInfoWithDevId(gw))
         return;
     log(1, "receiveBroadcast : " + gw + ", active : " + std::to_string(active));
@@ -410,8 +406,8 @@ void JVSocketService::socket_didReceiveUdpData(JarvoSmartSocketChannel&, const J
 
 void JVSocketService::startTcpConnecting(const Value& body)
 {
-    std::string ip = text(body["ip"]);
-    std::string gw = text(body["gwId"]);
+    std::string ip = jv_recordText(body["ip"]);
+    std::string gw = jv_recordText(body["gwId"]);
     if (ip.empty() || gw.empty())
         return;
     auto device = cache()->getDeviceInfoWithDevId(gw);
@@ -611,7 +607,7 @@ void JVSocketService::queryDevInfo(const std::string& devId, SuccessBlock succes
 {
     auto device = cache()->getDeviceInfoWithDevId(devId);
     std::uint64_t kind = device ? device->deviceType() : 0;
-    std::string cadv = device ? text(device->originJson()["moduleMap"]["wifi"]["cadv"]) : std::string();
+    std::string cadv = device ? jv_recordText(device->originJson()["moduleMap"]["wifi"]["cadv"]) : std::string();
     if (!cadv.empty() && (kind == 4 || kind == 9)) {
         std::vector<std::string> nodes;
         for (const auto& child : cache()->getAllDeviceList())
@@ -684,7 +680,7 @@ void JVSocketService::report(const std::string& gwId, const Value& dict)
     if (!dict.isDictionary())
         return;
     if (jvsdk_toInt(dict["ctype"]) == 2 && dict.contains("mbid")) {
-        std::string mbid = text(dict["mbid"]);
+        std::string mbid = jv_recordText(dict["mbid"]);
         for (const auto& group : cache()->getAllGroupList())
             if (group->localId() == mbid && group->meshId() == gwId) {
                 JVDeviceCacheService::sharedInstance()->updateGroupDpsWithGroupId_dps(group->groupIdValue(),
@@ -696,9 +692,9 @@ void JVSocketService::report(const std::string& gwId, const Value& dict)
     const Value& dps = dict["dps"];
     if (!dps.isDictionary() || dps.isEmpty())
         return;
-    std::string devId = text(dict["devId"]);
+    std::string devId = jv_recordText(dict["devId"]);
     if (dict.contains("cid")) {
-        std::string cid = text(dict["cid"]);
+        std::string cid = jv_recordText(dict["cid"]);
         for (const auto& device : cache()->getAllDeviceList())
             if (device->nodeId() == cid && device->parentId() == gwId) {
                 devId = device->devId();

@@ -1,28 +1,20 @@
 #include "sdk/device/Timer/JVTimerModel.h"
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
-
-namespace {
-
-std::string text(const Value& v)
-{
-    return jvsdk_toString(v).value_or("");
-}
-
-} // namespace
+#include "sdk/device/Model/JVRecordText.h"
 
 JVTimerModel JVTimerModel::fromJSON(const Value& json)
 {
     JVTimerModel m;
-    m.timerId = text(json["groupId"]);
-    m.date = text(json["date"]);
-    m.time = text(json["time"]);
+    m.timerId = jv_recordText(json["groupId"]);
+    m.date = jv_recordText(json["date"]);
+    m.time = jv_recordText(json["time"]);
     m.status = jvsdk_toBool(json["status"]);
-    m.loops = text(json["loops"]);
+    m.loops = jv_recordText(json["loops"]);
     if (json["dps"].isDictionary())
         m.dps = json["dps"];
-    m.timezoneId = text(json["timezoneId"]);
-    m.aliasName = text(json["aliasName"]);
+    m.timezoneId = jv_recordText(json["timezoneId"]);
+    m.aliasName = jv_recordText(json["aliasName"]);
     m.isAppPush = jvsdk_toBool(json["isAppPush"]);
     return m;
 }
@@ -38,7 +30,7 @@ std::vector<JVTimerModel> JVTimerModel::listFromJSON(const Value& array)
 
 JVTimerTaskModel JVTimerTaskModel::fromJSON(const Value& json)
 {
-    return JVTimerTaskModel { text(json["category"]), jvsdk_toInt(json["status"]) };
+    return JVTimerTaskModel { jv_recordText(json["category"]), jvsdk_toInt(json["status"]) };
 }
 
 std::vector<JVTimerTaskModel> JVTimerTaskModel::listFromJSON(const Value& array)
