@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudDeviceCalls.h"
 
+#include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -8,39 +9,9 @@ namespace {
 
 using Role = CloudHomeStore::Role;
 
-CloudReply notExists()
+CloudReply deviceNotExists()
 {
     return CloudReply::error("NOT_EXISTS", "no such device");
-}
-
-CloudReply denied()
-{
-    return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
-}
-
-CloudReply paramError(const std::string& what)
-{
-    return CloudReply::error("PARAM_ERROR", what);
-}
-
-CloudReply storeFailed(const NSError& error)
-{
-    return CloudReply::error("JARVO_COMMON_ERROR", error.message());
-}
-
-const std::string& uidOf(const CloudCallContext& call)
-{
-    return call.session->uid;
-}
-
-// Registers a call that needs a session.
-void add(LocalCloud& cloud, const char* name, std::vector<std::string> versions,
-    std::function<CloudReply(CloudCallContext&, CloudHomeStore&)> handler)
-{
-    cloud.registerApi(name, CloudApiEntry { std::move(versions), true, [handler](CloudCallContext& call) {
-        CloudHomeStore homes(call.cloud.store());
-        return handler(call, homes);
-    } });
 }
 
 // A device the caller manages: owner or admin of its home.
@@ -49,11 +20,11 @@ std::optional<CloudDevice> managed(CloudHomeStore& homes, const std::string& dev
 {
     auto device = homes.visibleDevice(devId, uid);
     if (!device) {
-        refusal = notExists();
+        refusal = deviceNotExists();
         return std::nullopt;
     }
     if (homes.roleOf(device->homeId, uid) < Role::Admin) {
-        refusal = denied();
+        refusal = cloudManagersOnly();
         return std::nullopt;
     }
     return device;
@@ -74,16 +45,16 @@ CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::str
 {
     auto dps = dpsParam(rawDps);
     if (!dps || dps->isEmpty())
-        return paramError("\"dps\" must be a non-empty dictionary");
-    auto device = homes.visibleDevice(devId, uidOf(call));
+        return cloudParamError("\"dps\" must be a non-empty dictionary");
+    auto device = homes.visibleDevice(devId, cloudUidOf(call));
     if (!device)
-        return notExists();
+        return deviceNotExists();
     if (!device->online)
         return CloudReply::error("GW_OFFLINE", "the device is offline");
     for (const auto& [id, value] : dps->dictionaryValue())
         device->dps.set(id, value);
     if (auto status = call.cloud.store().putDevice(*device); !status)
-        return storeFailed(status.error());
+        return cloudStoreFailed(status.error());
     return CloudReply::ok(true);
 }
 
@@ -100,19 +71,19 @@ Value subDevicesOf(CloudCallContext& call, CloudHomeStore& homes, const CloudDev
 
 void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 {
-    add(cloud, "jarvo.m.device.get", { "3.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        auto device = homes.visibleDevice(call.params["devId"].stringValue(), uidOf(call));
+    registerHomeStoreApi(cloud, "jarvo.m.device.get", { "3.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         if (!device)
-            return notExists();
+            return deviceNotExists();
         Value json = homes.deviceJSON(*device);
-        if (homes.isDeviceSharedTo(device->devId, uidOf(call)) && homes.roleOf(device->homeId, uidOf(call)) == Role::None)
+        if (homes.isDeviceSharedTo(device->devId, cloudUidOf(call)) && homes.roleOf(device->homeId, cloudUidOf(call)) == Role::None)
             json.set("isShare", true);
         return CloudReply::ok(json);
     });
 
-    add(cloud, "jarvo.m.device.ref.info.list", { "4.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.ref.info.list", { "4.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         if (!call.params["productIds"].isArray())
-            return paramError("\"productIds\" must be an array");
+            return cloudParamError("\"productIds\" must be an array");
         Value list = Value::array();
         for (const auto& id : call.params["productIds"].arrayValue())
             if (auto product = homes.product(id.stringValue()))
@@ -120,118 +91,118 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "s.m.gw.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "s.m.gw.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string name = call.params["name"].stringValue();
         if (name.empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         CloudReply refusal;
-        auto device = managed(homes, call.params["gwId"].stringValue(), uidOf(call), refusal);
+        auto device = managed(homes, call.params["gwId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
             return refusal;
         device->name = name;
         if (auto status = call.cloud.store().putDevice(*device); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.device.sub.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.sub.name.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::string name = call.params["name"].stringValue();
         if (name.empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         CloudReply refusal;
-        auto device = managed(homes, call.params["devId"].stringValue(), uidOf(call), refusal);
+        auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
             return refusal;
         if (homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
-            return notExists();
+            return deviceNotExists();
         device->name = name;
         if (auto status = call.cloud.store().putDevice(*device); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
     for (const char* name : { "s.m.gw.reset", "s.m.gw.factory.reset" })
-        add(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        registerHomeStoreApi(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
             CloudReply refusal;
-            auto device = managed(homes, call.params["gwId"].stringValue(), uidOf(call), refusal);
+            auto device = managed(homes, call.params["gwId"].stringValue(), cloudUidOf(call), refusal);
             if (!device)
                 return refusal;
             Value subs = subDevicesOf(call, homes, *device);
             for (const auto& sub : subs.arrayValue())
                 if (auto status = homes.removeDevice(sub["devId"].stringValue()); !status)
-                    return storeFailed(status.error());
+                    return cloudStoreFailed(status.error());
             if (auto status = homes.removeDevice(device->devId); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
             return CloudReply::ok(true);
         });
 
-    add(cloud, "jarvo.m.device.sub.unbind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.sub.unbind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
-        auto device = managed(homes, call.params["devId"].stringValue(), uidOf(call), refusal);
+        auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
             return refusal;
         if (homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
-            return notExists();
+            return deviceNotExists();
         if (auto status = homes.removeDevice(device->devId); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.device.sub.list", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        auto gateway = homes.visibleDevice(call.params["meshId"].stringValue(), uidOf(call));
+    registerHomeStoreApi(cloud, "jarvo.m.device.sub.list", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto gateway = homes.visibleDevice(call.params["meshId"].stringValue(), cloudUidOf(call));
         if (!gateway)
-            return notExists();
+            return deviceNotExists();
         return CloudReply::ok(subDevicesOf(call, homes, *gateway));
     });
 
-    add(cloud, "jarvo.m.device.sub.get", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        auto device = homes.visibleDevice(call.params["devId"].stringValue(), uidOf(call));
+    registerHomeStoreApi(cloud, "jarvo.m.device.sub.get", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         if (!device || homes.deviceExtras(device->devId)["parentId"].stringValue() != call.params["meshId"].stringValue())
-            return notExists();
+            return deviceNotExists();
         return CloudReply::ok(homes.deviceJSON(*device));
     });
 
-    add(cloud, "jarvo.m.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"]);
     });
 
-    add(cloud, "jarvo.m.nb.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.nb.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"]);
     });
 
-    add(cloud, "jarvo.m.device.dp.report", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        auto device = homes.visibleDevice(call.params["devId"].stringValue(), uidOf(call));
+    registerHomeStoreApi(cloud, "jarvo.m.device.dp.report", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         auto dps = dpsParam(call.params["dps"]);
         if (!device)
-            return notExists();
+            return deviceNotExists();
         if (!dps)
-            return paramError("\"dps\" must be a dictionary");
+            return cloudParamError("\"dps\" must be a dictionary");
         for (const auto& [id, value] : dps->dictionaryValue())
             device->dps.set(id, value);
         if (auto status = call.cloud.store().putDevice(*device); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "s.m.gw.location.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "s.m.gw.location.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
-        auto device = managed(homes, call.params["gwId"].stringValue(), uidOf(call), refusal);
+        auto device = managed(homes, call.params["gwId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
             return refusal;
         std::string lat = call.params["lat"].stringValue(), lon = call.params["lon"].stringValue();
         if (lat.empty() || lon.empty())
-            return paramError("\"lat\" and \"lon\" are needed");
+            return cloudParamError("\"lat\" and \"lon\" are needed");
         Value extras = homes.deviceExtras(device->devId);
         extras.set("lat", lat);
         extras.set("lon", lon);
         if (auto status = homes.putDeviceExtras(device->devId, extras); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.device.update", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.update", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
-        auto device = managed(homes, call.params["devId"].stringValue(), uidOf(call), refusal);
+        auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
             return refusal;
         std::string url;
@@ -239,24 +210,24 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
             std::string key = "DEVICE_ICON/" + call.params["icon"].stringValue();
             if (call.params["icon"].stringValue().empty() || key.find("..") != std::string::npos
                 || !call.cloud.storedObject(key))
-                return paramError("no uploaded icon of that name");
+                return cloudParamError("no uploaded icon of that name");
             url = call.cloud.url("/storage/" + key);
             Value extras = homes.deviceExtras(device->devId);
             extras.set("iconUrl", url);
             if (auto status = homes.putDeviceExtras(device->devId, extras); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
         }
         if (std::string name = call.params["name"].stringValue(); !name.empty()) {
             device->name = name;
             if (auto status = call.cloud.store().putDevice(*device); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
         }
         return CloudReply::ok(url);
     });
 
-    add(cloud, "jarvo.m.my.shared.device.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.shared.device.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         Value list = Value::array();
-        for (const auto& device : homes.devicesSharedTo(uidOf(call)))
+        for (const auto& device : homes.devicesSharedTo(cloudUidOf(call)))
             list.append(homes.deviceJSON(device));
         return CloudReply::ok(list);
     });

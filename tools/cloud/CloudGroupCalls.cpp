@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -10,37 +11,13 @@ namespace {
 
 using Role = CloudHomeStore::Role;
 
-CloudReply notExists()
+CloudReply groupNotExists()
 {
     return CloudReply::error("NOT_EXISTS", "no such group");
 }
 
-CloudReply denied()
-{
-    return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
-}
-
-CloudReply paramError(const std::string& what)
-{
-    return CloudReply::error("PARAM_ERROR", what);
-}
-
-CloudReply storeFailed(const NSError& error)
-{
-    return CloudReply::error("JARVO_COMMON_ERROR", error.message());
-}
-
-void add(LocalCloud& cloud, const char* name, std::vector<std::string> versions,
-    std::function<CloudReply(CloudCallContext&, CloudHomeStore&)> handler)
-{
-    cloud.registerApi(name, CloudApiEntry { std::move(versions), true, [handler](CloudCallContext& call) {
-        CloudHomeStore homes(call.cloud.store());
-        return handler(call, homes);
-    } });
-}
-
 // The home of a call: "gid" among the common parameters.
-std::int64_t homeOf(const CloudCallContext& call)
+std::int64_t groupHomeOf(const CloudCallContext& call)
 {
     return call.common["gid"].intValue();
 }
@@ -51,11 +28,11 @@ std::optional<Value> groupFor(CloudCallContext& call, CloudHomeStore& homes, boo
     auto group = homes.group(call.params["groupId"].isNil() ? call.params["id"].stringValue()
                                                             : call.params["groupId"].stringValue());
     if (!group || !homes.canSeeGroup(*group, call.session->uid)) {
-        refusal = notExists();
+        refusal = groupNotExists();
         return std::nullopt;
     }
     if (manage && homes.roleOf((*group)["homeId"].intValue(), call.session->uid) < Role::Admin) {
-        refusal = denied();
+        refusal = cloudManagersOnly();
         return std::nullopt;
     }
     return group;
@@ -103,16 +80,16 @@ Value candidates(CloudCallContext& call, CloudHomeStore& homes, std::int64_t hom
 
 CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, const Value& devIds)
 {
-    std::int64_t homeId = homeOf(call);
+    std::int64_t homeId = groupHomeOf(call);
     if (!call.cloud.store().home(homeId))
         return CloudReply::error("NOT_EXISTS", "no such home");
     if (homes.roleOf(homeId, call.session->uid) < Role::Admin)
-        return denied();
+        return cloudManagersOnly();
     if (group["name"].stringValue().empty())
-        return paramError("a name is needed");
+        return cloudParamError("a name is needed");
     auto members = membersOf(call, devIds, homeId, group["standard"].boolValue() ? "" : group["productId"].stringValue());
     if (!members)
-        return paramError("every member must be a device of the home and the group's product");
+        return cloudParamError("every member must be a device of the home and the group's product");
     group.set("homeId", homeId);
     group.set("devIds", *members);
     group.set("dps", Value::dict());
@@ -120,7 +97,7 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
     group.set("pv", 2.2);
     auto id = homes.createGroup(group);
     if (!id)
-        return storeFailed(id.error());
+        return cloudStoreFailed(id.error());
     return CloudReply::ok(*homes.group(*id));
 }
 
@@ -128,10 +105,10 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
 
 void CloudGroupCalls::registerInto(LocalCloud& cloud)
 {
-    add(cloud, "s.m.dev.group.add.dev.list", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "s.m.dev.group.add.dev.list", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         Value members = Value::array();
-        std::int64_t homeId = homeOf(call);
+        std::int64_t homeId = groupHomeOf(call);
         if (p.contains("groupId")) {
             CloudReply refusal;
             auto group = groupFor(call, homes, false, refusal);
@@ -146,19 +123,19 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             call.version == "3.0" ? p["meshId"].stringValue() : std::string(), members));
     });
 
-    add(cloud, "s.m.dev.group.add", { "2.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "s.m.dev.group.add", { "2.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         if (!homes.product(p["productId"].stringValue()))
-            return paramError("no such product");
+            return cloudParamError("no such product");
         return create(call, homes,
             Value::dict({ { "name", p["name"] }, { "productId", p["productId"] }, { "type", 0 } }), p["devIds"]);
     });
 
-    add(cloud, "jarvo.m.device.group.add.zigbee", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.add.zigbee", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         auto gateway = call.cloud.store().device(p["parentId"].stringValue());
-        if (!gateway || gateway->homeId != homeOf(call))
-            return paramError("the gateway must be a device of the home");
+        if (!gateway || gateway->homeId != groupHomeOf(call))
+            return cloudParamError("the gateway must be a device of the home");
         // The gateway numbers its own groups.
         int localId = 1;
         for (const auto& other : homes.groupsOf(gateway->homeId))
@@ -170,19 +147,19 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             Value::array());
     });
 
-    add(cloud, "jarvo.m.device.group.standard.add", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.standard.add", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         if (p["categoryCode"].stringValue().empty())
-            return paramError("a category code is needed");
+            return cloudParamError("a category code is needed");
         return create(call, homes,
             Value::dict({ { "name", p["name"] }, { "categoryCode", p["categoryCode"] }, { "standard", true },
                 { "type", 0 } }),
             p["devIds"]);
     });
 
-    add(cloud, "jarvo.m.device.group.standard.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.standard.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         Value list = Value::array();
-        std::int64_t homeId = homeOf(call);
+        std::int64_t homeId = groupHomeOf(call);
         Value members = Value::array();
         if (call.params.contains("groupId")) {
             CloudReply refusal;
@@ -205,31 +182,31 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "s.m.dev.group.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "s.m.dev.group.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto group = groupFor(call, homes, true, refusal);
         if (!group)
             return refusal;
         if (call.params["name"].stringValue().empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         group->set("name", call.params["name"]);
         if (auto status = homes.putGroup(*group); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "s.m.dev.group.dismiss", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "s.m.dev.group.dismiss", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto group = groupFor(call, homes, true, refusal);
         if (!group)
             return refusal;
         if (auto status = homes.removeGroup((*group)["id"].stringValue()); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
     for (const char* name : { "s.m.dev.group.relations.save", "jarvo.m.device.group.standard.relation.save" })
-        add(cloud, name, { "1.0", "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        registerHomeStoreApi(cloud, name, { "1.0", "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
             CloudReply refusal;
             auto group = groupFor(call, homes, true, refusal);
             if (!group)
@@ -237,26 +214,26 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             bool standard = (*group)["standard"].boolValue();
             if ((call.apiName == "jarvo.m.device.group.standard.relation.save") != standard
                 || (!standard && call.version == "1.0"))
-                return paramError("this call does not fit the group's kind");
+                return cloudParamError("this call does not fit the group's kind");
             auto members = membersOf(call, call.params["devIds"], (*group)["homeId"].intValue(),
                 standard ? "" : (*group)["productId"].stringValue());
             if (!members)
-                return paramError("every member must be a device of the home and the group's product");
+                return cloudParamError("every member must be a device of the home and the group's product");
             group->set("devIds", *members);
             if (auto status = homes.putGroup(*group); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
             return CloudReply::ok(true);
         });
 
     for (const char* name : { "s.m.dev.group.dp.publish", "jarvo.m.device.group.standard.dp.publish" })
-        add(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        registerHomeStoreApi(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
             CloudReply refusal;
             auto group = groupFor(call, homes, false, refusal);
             if (!group)
                 return refusal;
             auto dps = Value::fromJSON(call.params["dps"].stringValue());
             if (!dps || !dps->isDictionary() || dps->isEmpty())
-                return paramError("\"dps\" must be the JSON text of a non-empty dictionary");
+                return cloudParamError("\"dps\" must be the JSON text of a non-empty dictionary");
             bool standard = call.apiName == "jarvo.m.device.group.standard.dp.publish";
             Value values = (*group)[standard ? "dpCodes" : "dps"];
             for (const auto& [id, value] : dps->dictionaryValue())
@@ -268,14 +245,14 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                         for (const auto& [id, value] : dps->dictionaryValue())
                             device->dps.set(id, value);
                         if (auto status = call.cloud.store().putDevice(*device); !status)
-                            return storeFailed(status.error());
+                            return cloudStoreFailed(status.error());
                     }
             if (auto status = homes.putGroup(*group); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
             return CloudReply::ok(true);
         });
 
-    add(cloud, "jarvo.m.device.group.get", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.get", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto group = groupFor(call, homes, false, refusal);
         if (!group)
@@ -283,18 +260,18 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(*group);
     });
 
-    add(cloud, "jarvo.m.device.group.icon.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.icon.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto group = groupFor(call, homes, true, refusal);
         if (!group)
             return refusal;
         std::string key = call.params["icon"].stringValue();
         if (key.empty() || key.find("..") != std::string::npos || !call.cloud.storedObject(key))
-            return paramError("no uploaded icon of that key");
+            return cloudParamError("no uploaded icon of that key");
         std::string url = call.cloud.url("/storage/" + key);
         group->set("iconUrl", url);
         if (auto status = homes.putGroup(*group); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(url);
     });
 }

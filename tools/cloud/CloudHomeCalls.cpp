@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -13,35 +14,6 @@ using Role = CloudHomeStore::Role;
 CloudReply noHome()
 {
     return CloudReply::error("NOT_EXISTS", "no such home");
-}
-
-CloudReply denied()
-{
-    return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
-}
-
-CloudReply paramError(const std::string& what)
-{
-    return CloudReply::error("PARAM_ERROR", what);
-}
-
-CloudReply storeFailed(const NSError& error)
-{
-    return CloudReply::error("JARVO_COMMON_ERROR", error.message());
-}
-
-void add(LocalCloud& cloud, const char* name, std::vector<std::string> versions,
-    std::function<CloudReply(CloudCallContext&, CloudHomeStore&)> handler)
-{
-    cloud.registerApi(name, CloudApiEntry { std::move(versions), true, [handler](CloudCallContext& call) {
-        CloudHomeStore homes(call.cloud.store());
-        return handler(call, homes);
-    } });
-}
-
-const std::string& uidOf(const CloudCallContext& call)
-{
-    return call.session->uid;
 }
 
 // The home of a call: "gid" of the parameters, else of the common ones.
@@ -59,8 +31,8 @@ int dealStatusOf(CloudHomeStore& homes, std::int64_t homeId, const std::string& 
 // The caller's order of its homes: ids first in its stored order.
 std::vector<CloudHome> orderedHomes(CloudCallContext& call, CloudHomeStore& homes)
 {
-    auto list = homes.homesOf(uidOf(call));
-    Value order = call.cloud.store().document("home-order", uidOf(call)).value_or(Value::dict())["gids"];
+    auto list = homes.homesOf(cloudUidOf(call));
+    Value order = call.cloud.store().document("home-order", cloudUidOf(call)).value_or(Value::dict())["gids"];
     auto rank = [&](std::int64_t id) {
         const auto& ids = order.arrayValue();
         for (std::size_t i = 0; i < ids.size(); ++i)
@@ -74,13 +46,13 @@ std::vector<CloudHome> orderedHomes(CloudCallContext& call, CloudHomeStore& home
 
 Value homeJSON(CloudCallContext& call, CloudHomeStore& homes, const CloudHome& home, std::int64_t displayOrder)
 {
-    Role role = homes.roleOf(home.homeId, uidOf(call));
+    Role role = homes.roleOf(home.homeId, cloudUidOf(call));
     Value rooms = Value::array();
     for (const auto& room : homes.roomsOf(home.homeId))
         rooms.append(Value::dict({ { "id", room["id"] }, { "name", room["name"] }, { "displayOrder", room["displayOrder"] } }));
     return Value::dict({ { "gid", home.homeId }, { "name", home.name }, { "geoName", home.geoName }, { "lon", home.lon },
         { "lat", home.lat }, { "role", static_cast<int>(role) }, { "admin", role >= Role::Admin },
-        { "dealStatus", dealStatusOf(homes, home.homeId, uidOf(call)) }, { "displayOrder", displayOrder },
+        { "dealStatus", dealStatusOf(homes, home.homeId, cloudUidOf(call)) }, { "displayOrder", displayOrder },
         { "rooms", rooms } });
 }
 
@@ -88,12 +60,12 @@ Value homeJSON(CloudCallContext& call, CloudHomeStore& homes, const CloudHome& h
 std::optional<Value> managedRoom(CloudCallContext& call, CloudHomeStore& homes, std::int64_t roomId, CloudReply& refusal)
 {
     auto room = homes.room(roomId);
-    if (!room || homes.roleOf((*room)["homeId"].intValue(), uidOf(call)) == Role::None) {
+    if (!room || homes.roleOf((*room)["homeId"].intValue(), cloudUidOf(call)) == Role::None) {
         refusal = CloudReply::error("NOT_EXISTS", "no such room");
         return std::nullopt;
     }
-    if (homes.roleOf((*room)["homeId"].intValue(), uidOf(call)) < Role::Admin) {
-        refusal = denied();
+    if (homes.roleOf((*room)["homeId"].intValue(), cloudUidOf(call)) < Role::Admin) {
+        refusal = cloudManagersOnly();
         return std::nullopt;
     }
     return room;
@@ -180,7 +152,7 @@ Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeI
 
 void registerHomes(LocalCloud& cloud)
 {
-    add(cloud, "jarvo.m.location.list", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.location.list", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         Value list = Value::array();
         std::int64_t order = 0;
         for (const auto& home : orderedHomes(call, homes))
@@ -188,82 +160,82 @@ void registerHomes(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "jarvo.m.location.get", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.location.get", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto home = call.cloud.store().home(homeOf(call));
-        if (!home || homes.roleOf(home->homeId, uidOf(call)) == Role::None)
+        if (!home || homes.roleOf(home->homeId, cloudUidOf(call)) == Role::None)
             return noHome();
         return CloudReply::ok(homeJSON(call, homes, *home, 0));
     });
 
-    add(cloud, "jarvo.m.location.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.location.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         if (p["name"].stringValue().empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         CloudHome home;
-        home.ownerUid = uidOf(call);
+        home.ownerUid = cloudUidOf(call);
         home.name = p["name"].stringValue();
         home.geoName = p["geoName"].stringValue();
         home.lat = p["lat"].doubleValue();
         home.lon = p["lon"].doubleValue();
         auto id = call.cloud.store().createHome(home);
         if (!id)
-            return storeFailed(id.error());
+            return cloudStoreFailed(id.error());
         for (const auto& room : p["rooms"].arrayValue())
             if (!room.stringValue().empty())
                 if (auto made = homes.createRoom(*id, room.stringValue()); !made)
-                    return storeFailed(made.error());
-        return CloudReply::ok(Value::dict({ { "gid", *id }, { "displayOrder", std::int64_t(homes.homesOf(uidOf(call)).size()) - 1 } }));
+                    return cloudStoreFailed(made.error());
+        return CloudReply::ok(Value::dict({ { "gid", *id }, { "displayOrder", std::int64_t(homes.homesOf(cloudUidOf(call)).size()) - 1 } }));
     });
 
-    add(cloud, "jarvo.m.location.update", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.location.update", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         auto home = call.cloud.store().home(homeOf(call));
-        if (!home || homes.roleOf(home->homeId, uidOf(call)) == Role::None)
+        if (!home || homes.roleOf(home->homeId, cloudUidOf(call)) == Role::None)
             return noHome();
-        if (homes.roleOf(home->homeId, uidOf(call)) < Role::Admin)
-            return denied();
+        if (homes.roleOf(home->homeId, cloudUidOf(call)) < Role::Admin)
+            return cloudManagersOnly();
         if (p["name"].stringValue().empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         home->name = p["name"].stringValue();
         home->geoName = p["geoName"].stringValue();
         if (p.contains("lat") && p.contains("lon"))
             home->lat = p["lat"].doubleValue(), home->lon = p["lon"].doubleValue();
         if (auto status = call.cloud.store().updateHome(*home); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         if (call.version == "3.0" && p["rooms"].isArray()) {
             auto options = Value::fromJSON(p["options"].stringValue());
             if (options && (*options)["overWriteRoom"].boolValue())
                 for (const auto& room : homes.roomsOf(home->homeId))
                     if (auto status = homes.removeRoom(room["id"].intValue()); !status)
-                        return storeFailed(status.error());
+                        return cloudStoreFailed(status.error());
             for (const auto& room : p["rooms"].arrayValue())
                 if (auto made = homes.createRoom(home->homeId, room.stringValue()); !made)
-                    return storeFailed(made.error());
+                    return cloudStoreFailed(made.error());
         }
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.location.dismiss", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.location.dismiss", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = homeOf(call);
-        Role role = homes.roleOf(homeId, uidOf(call));
+        Role role = homes.roleOf(homeId, cloudUidOf(call));
         if (role == Role::None)
             return noHome();
         if (role != Role::Owner)
             return CloudReply::error("PERMISSION_DENIED", "only the home's owner may dismiss it");
         if (auto status = homes.removeHome(homeId); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.location.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.location.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         if (!call.params["gids"].isArray())
-            return paramError("\"gids\" must be an array");
+            return cloudParamError("\"gids\" must be an array");
         Value gids = Value::array();
         for (const auto& id : call.params["gids"].arrayValue())
-            if (homes.roleOf(id.intValue(), uidOf(call)) != Role::None)
+            if (homes.roleOf(id.intValue(), cloudUidOf(call)) != Role::None)
                 gids.append(id.intValue());
-        if (auto status = call.cloud.store().putDocument("home-order", uidOf(call), Value::dict({ { "gids", gids } })); !status)
-            return storeFailed(status.error());
+        if (auto status = call.cloud.store().putDocument("home-order", cloudUidOf(call), Value::dict({ { "gids", gids } })); !status)
+            return cloudStoreFailed(status.error());
         Value answer = Value::array();
         std::int64_t order = 0;
         for (const auto& id : gids.arrayValue())
@@ -271,63 +243,63 @@ void registerHomes(LocalCloud& cloud)
         return CloudReply::ok(answer);
     });
 
-    add(cloud, "jarvo.m.group.member.process", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.group.member.process", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = homeOf(call);
-        auto member = homes.memberRecord(homeId, uidOf(call));
+        auto member = homes.memberRecord(homeId, cloudUidOf(call));
         if (!member || (*member)["dealStatus"].intValue() != 1)
             return CloudReply::error("NOT_EXISTS", "no invitation to this home");
         Status status = call.params["action"].boolValue()
-            ? homes.putMember(homeId, uidOf(call), (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member, 2)
-            : homes.removeMember(homeId, uidOf(call));
+            ? homes.putMember(homeId, cloudUidOf(call), (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member, 2)
+            : homes.removeMember(homeId, cloudUidOf(call));
         if (!status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 }
 
 void registerRooms(LocalCloud& cloud)
 {
-    add(cloud, "jarvo.m.room.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.room.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = homeOf(call);
-        Role role = homes.roleOf(homeId, uidOf(call));
+        Role role = homes.roleOf(homeId, cloudUidOf(call));
         if (role == Role::None)
             return noHome();
         if (role < Role::Admin)
-            return denied();
+            return cloudManagersOnly();
         if (call.params["name"].stringValue().empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         auto id = homes.createRoom(homeId, call.params["name"].stringValue());
         if (!id)
-            return storeFailed(id.error());
+            return cloudStoreFailed(id.error());
         return CloudReply::ok(Value::dict({ { "id", *id }, { "displayOrder", (*homes.room(*id))["displayOrder"] } }));
     });
 
-    add(cloud, "jarvo.m.room.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.room.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto room = managedRoom(call, homes, call.params["roomId"].intValue(), refusal);
         if (!room)
             return refusal;
         if (call.params["name"].stringValue().empty())
-            return paramError("a name is needed");
+            return cloudParamError("a name is needed");
         room->set("name", call.params["name"].stringValue());
         if (auto status = homes.putRoom(*room); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.room.dismiss", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.room.dismiss", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto room = managedRoom(call, homes, call.params["roomId"].intValue(), refusal);
         if (!room)
             return refusal;
         if (auto status = homes.removeRoom((*room)["id"].intValue()); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.room.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.room.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         if (!call.params["ids"].isArray())
-            return paramError("\"ids\" must be an array");
+            return cloudParamError("\"ids\" must be an array");
         std::vector<Value> rooms;
         for (const auto& id : call.params["ids"].arrayValue()) {
             CloudReply refusal;
@@ -335,7 +307,7 @@ void registerRooms(LocalCloud& cloud)
             if (!room)
                 return refusal;
             if (!rooms.empty() && (*room)["homeId"].intValue() != rooms.front()["homeId"].intValue())
-                return paramError("the rooms must be of one home");
+                return cloudParamError("the rooms must be of one home");
             rooms.push_back(*room);
         }
         Value answer = Value::array();
@@ -343,17 +315,17 @@ void registerRooms(LocalCloud& cloud)
         for (auto& room : rooms) {
             room.set("displayOrder", order);
             if (auto status = homes.putRoom(room); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
             answer.append(Value::dict({ { "id", room["id"] }, { "displayOrder", order++ } }));
         }
         return CloudReply::ok(answer);
     });
 
     for (const char* name : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
-        add(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        registerHomeStoreApi(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
             const Value& p = call.params;
             if (p["parentType"].intValue() != 4)
-                return paramError("only rooms hold devices and groups (parentType 4)");
+                return cloudParamError("only rooms hold devices and groups (parentType 4)");
             CloudReply refusal;
             auto room = managedRoom(call, homes, p["parentId"].intValue(), refusal);
             if (!room)
@@ -362,16 +334,16 @@ void registerRooms(LocalCloud& cloud)
             std::int64_t type = p["bizType"].intValue();
             std::string id = p["bizId"].stringValue();
             if (!inHome(call, homes, homeId, type, id))
-                return paramError("the device or group is not of the room's home");
+                return cloudParamError("the device or group is not of the room's home");
             std::optional<std::int64_t> into;
             if (call.apiName == "jarvo.m.device.relation.save")
                 into = (*room)["id"].intValue();
             if (auto status = place(homes, homeId, type, id, into); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
             return CloudReply::ok(true);
         });
 
-    add(cloud, "jarvo.m.device.relations.selected.save", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.relations.selected.save", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         CloudReply refusal;
         auto room = managedRoom(call, homes, p["parentId"].intValue(), refusal);
@@ -379,29 +351,29 @@ void registerRooms(LocalCloud& cloud)
             return refusal;
         auto bizs = Value::fromJSON(p["bizs"].stringValue());
         if (!bizs || !bizs->isArray())
-            return paramError("\"bizs\" must be the JSON text of an array");
+            return cloudParamError("\"bizs\" must be the JSON text of an array");
         std::int64_t homeId = (*room)["homeId"].intValue();
         for (const auto& item : bizs->arrayValue())
             if (!inHome(call, homes, homeId, item["type"].intValue(), item["id"].stringValue()))
-                return paramError("every entry must be a device or group of the room's home");
+                return cloudParamError("every entry must be a device or group of the room's home");
         Value devIds = Value::array(), groupIds = Value::array();
         for (const auto& item : bizs->arrayValue()) {
             std::int64_t type = item["type"].intValue();
             if (auto status = place(homes, homeId, type, item["id"].stringValue(), std::nullopt); !status)
-                return storeFailed(status.error());
+                return cloudStoreFailed(status.error());
             (type == 6 ? devIds : groupIds).append(item["id"].stringValue());
         }
         Value fresh = *homes.room((*room)["id"].intValue());
         fresh.set("devIds", devIds);
         fresh.set("groupIds", groupIds);
         if (auto status = homes.putRoom(fresh); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(roomEntries(fresh));
     });
 
-    add(cloud, "jarvo.m.device.relation.entity.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.relation.entity.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto room = homes.room(call.params["parentId"].intValue());
-        if (!room || homes.roleOf((*room)["homeId"].intValue(), uidOf(call)) == Role::None)
+        if (!room || homes.roleOf((*room)["homeId"].intValue(), cloudUidOf(call)) == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such room");
         return CloudReply::ok(roomEntries(*room));
     });
@@ -411,16 +383,16 @@ void registerDetail(LocalCloud& cloud)
 {
     // Each needs the home ("gid", common or own) and its membership.
     auto member = [](CloudCallContext& call, CloudHomeStore& homes) {
-        return homes.roleOf(homeOf(call), uidOf(call)) != Role::None;
+        return homes.roleOf(homeOf(call), cloudUidOf(call)) != Role::None;
     };
 
-    add(cloud, "jarvo.m.my.group.mesh.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.group.mesh.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         return CloudReply::ok(Value::dict({ { "mesh", Value::array() }, { "sigmesh", Value::array() } }));
     });
 
-    add(cloud, "jarvo.m.my.group.device.group.list", { "3.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.group.device.group.list", { "3.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         Value list = Value::array();
@@ -429,7 +401,7 @@ void registerDetail(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "jarvo.m.my.group.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.group.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         Value list = Value::array();
@@ -438,13 +410,13 @@ void registerDetail(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "jarvo.m.my.rule.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.rule.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         return CloudReply::ok(Value::array());
     });
 
-    add(cloud, "jarvo.m.device.ref.info.my.list", { "5.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.ref.info.my.list", { "5.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         std::vector<std::string> ids;
@@ -454,11 +426,11 @@ void registerDetail(LocalCloud& cloud)
         };
         for (const auto& device : call.cloud.store().devices(homeOf(call)))
             want(device.productId);
-        for (const auto& device : homes.devicesSharedTo(uidOf(call)))
+        for (const auto& device : homes.devicesSharedTo(cloudUidOf(call)))
             want(device.productId);
         for (const auto& group : homes.groupsOf(homeOf(call)))
             want(group["productId"].stringValue());
-        for (const auto& group : homes.groupsSharedTo(uidOf(call)))
+        for (const auto& group : homes.groupsSharedTo(cloudUidOf(call)))
             want(group["productId"].stringValue());
         Value list = Value::array();
         for (const auto& id : ids)
@@ -467,7 +439,7 @@ void registerDetail(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "jarvo.m.my.group.device.relation.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.group.device.relation.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         std::int64_t homeId = homeOf(call);
@@ -486,24 +458,24 @@ void registerDetail(LocalCloud& cloud)
             { "5", groups } }));
     });
 
-    add(cloud, "jarvo.m.my.group.device.sort.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.group.device.sort.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
         return CloudReply::ok(sortList(call, homes, homeOf(call)));
     });
 
-    add(cloud, "jarvo.m.my.group.device.sort.list.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.group.device.sort.list.update", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = homeOf(call);
-        Role role = homes.roleOf(homeId, uidOf(call));
+        Role role = homes.roleOf(homeId, cloudUidOf(call));
         if (role == Role::None)
             return noHome();
         if (role < Role::Admin)
-            return denied();
+            return cloudManagersOnly();
         auto order = Value::fromJSON(call.params["displayContent"].stringValue());
         if (!order || !order->isArray())
-            return paramError("\"displayContent\" must be the JSON text of an array");
+            return cloudParamError("\"displayContent\" must be the JSON text of an array");
         if (auto status = call.cloud.store().putDocument("biz-order", std::to_string(homeId), Value::dict({ { "list", *order } })); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(sortList(call, homes, homeId));
     });
 }
@@ -516,9 +488,9 @@ void CloudHomeCalls::registerInto(LocalCloud& cloud)
     registerRooms(cloud);
     registerDetail(cloud);
     // The detail batch asks the shared groups under 2.0 as well.
-    add(cloud, "jarvo.m.my.shared.device.group.list", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.my.shared.device.group.list", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         Value list = Value::array();
-        for (const auto& group : homes.groupsSharedTo(uidOf(call)))
+        for (const auto& group : homes.groupsSharedTo(cloudUidOf(call)))
             list.append(group);
         return CloudReply::ok(list);
     });

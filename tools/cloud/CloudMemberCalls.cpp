@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudMemberCalls.h"
 
+#include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -8,23 +9,9 @@ namespace {
 
 using Role = CloudHomeStore::Role;
 
-CloudReply denied(const char* why)
+CloudReply memberDenied(const char* why)
 {
     return CloudReply::error("PERMISSION_DENIED", why);
-}
-
-CloudReply storeFailed(const NSError& error)
-{
-    return CloudReply::error("JARVO_COMMON_ERROR", error.message());
-}
-
-void add(LocalCloud& cloud, const char* name, std::vector<std::string> versions,
-    std::function<CloudReply(CloudCallContext&, CloudHomeStore&)> handler)
-{
-    cloud.registerApi(name, CloudApiEntry { std::move(versions), true, [handler](CloudCallContext& call) {
-        CloudHomeStore homes(call.cloud.store());
-        return handler(call, homes);
-    } });
 }
 
 // A member record by its number.
@@ -50,17 +37,17 @@ Value memberJSON(CloudStore& store, const Value& member)
 
 void CloudMemberCalls::registerInto(LocalCloud& cloud)
 {
-    add(cloud, "jarvo.m.group.member.add", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.group.member.add", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         std::int64_t homeId = p["groupId"].intValue();
         Role role = homes.roleOf(homeId, call.session->uid);
         if (role == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such home");
         if (role < Role::Admin)
-            return denied("only the home's owner or an admin may add members");
+            return memberDenied("only the home's owner or an admin may add members");
         bool admin = p["admin"].boolValue();
         if (admin && role != Role::Owner)
-            return denied("only the owner makes admins");
+            return memberDenied("only the owner makes admins");
         auto account = call.cloud.store().accountByName(p["countryCode"].stringValue(), p["userAccount"].stringValue());
         if (!account)
             return CloudReply::error("USER_NOT_EXISTS", "no account of that name in that country");
@@ -70,19 +57,19 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
         if (next <= 0)
             next = 9001;
         if (auto status = call.cloud.store().putDocument("counter", "member", Value::dict({ { "next", next + 1 } })); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         if (auto status = homes.putMember(homeId, account->uid, admin ? Role::Admin : Role::Member, 1); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         Value record = *homes.memberRecord(homeId, account->uid);
         record.set("id", next);
         record.set("name", p["name"].stringValue());
         record.set("headPic", p["headPic"].stringValue());
         if (auto status = call.cloud.store().putDocument("member", std::to_string(homeId) + "/" + account->uid, record); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(next);
     });
 
-    add(cloud, "jarvo.m.group.member.get", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.group.member.get", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = call.params["groupId"].intValue();
         auto home = call.cloud.store().home(homeId);
         if (!home || homes.roleOf(homeId, call.session->uid) == Role::None)
@@ -97,7 +84,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
-    add(cloud, "jarvo.m.group.member.remove", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.group.member.remove", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto member = memberById(call.cloud.store(), call.params["id"].intValue());
         if (!member || homes.roleOf((*member)["homeId"].intValue(), call.session->uid) == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such member");
@@ -105,24 +92,24 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
         bool self = (*member)["uid"].stringValue() == call.session->uid;
         Role role = homes.roleOf(homeId, call.session->uid);
         if (!self && (role < Role::Admin || (role == Role::Admin && (*member)["role"].intValue() >= 1)))
-            return denied("only the owner removes admins; only admins remove members");
+            return memberDenied("only the owner removes admins; only admins remove members");
         if (auto status = homes.removeMember(homeId, (*member)["uid"].stringValue()); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 
-    add(cloud, "jarvo.m.group.member.update", { "2.0", "3.0", "3.2" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.group.member.update", { "2.0", "3.0", "3.2" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         auto member = memberById(call.cloud.store(), p["id"].intValue());
         if (!member || homes.roleOf((*member)["homeId"].intValue(), call.session->uid) == Role::None)
             return CloudReply::error("NOT_EXISTS", "no such member");
         Role role = homes.roleOf((*member)["homeId"].intValue(), call.session->uid);
         if (role < Role::Admin)
-            return denied("only the home's owner or an admin may change members");
+            return memberDenied("only the home's owner or an admin may change members");
         std::int64_t wanted = p.contains("role") ? p["role"].intValue() : p.contains("admin") ? (p["admin"].boolValue() ? 1 : 0)
                                                                                             : (*member)["role"].intValue();
         if (wanted != (*member)["role"].intValue() && role != Role::Owner)
-            return denied("only the owner makes or unmakes admins");
+            return memberDenied("only the owner makes or unmakes admins");
         if (wanted < -1 || wanted > 1)
             return CloudReply::error("PARAM_ERROR", "a member's role is -1, 0 or 1");
         member->set("role", wanted);
@@ -132,7 +119,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             member->set("headPic", p["headPic"].stringValue());
         std::string key = std::to_string((*member)["homeId"].intValue()) + "/" + (*member)["uid"].stringValue();
         if (auto status = call.cloud.store().putDocument("member", key, *member); !status)
-            return storeFailed(status.error());
+            return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
 }

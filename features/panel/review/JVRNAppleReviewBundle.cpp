@@ -8,7 +8,7 @@
 #include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/foundation/SandboxPaths.h"
-#include "platform/foundation/TarGzExtractor.h"
+#include "platform/foundation/TarGzArchive.h"
 #include "platform/script/ScriptRuntime.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,8 @@ void install(const std::string& archive)
     if (!ec) {
         // A replaced app leaves nothing of the old one behind.
         fs::remove_all(folder, ec);
-        if (auto done = TarGzExtractor::extract(copy.string(), folder.string()); !done) {
+        fs::create_directories(folder, ec);
+        if (auto done = TarGzArchive::extract(copy.string(), folder.string()); !done) {
             ScriptRuntime::log("warn", "review bundle not installed: " + done.error().message());
             JVSLKVOperator::setStringValue_forKey(Value(""), kJVReviewBundleDigestKey);
         } else if (auto bytes = readFile(JVRNAppleReviewBundle::installedBundlePath())) {

@@ -45,14 +45,9 @@ NSError systemError()
     return jvsdk_errorWithErrorCode(JVSDKErrorCommon, jvsdk_localizedStringForKey("system_error"));
 }
 
-NSError recordGone()
+NSError deviceRecordGone()
 {
     return jvsdk_errorWithErrorCode(JVSDKErrorNotExists, "the device is no longer in the home cache");
-}
-
-std::shared_ptr<JVHomeCacheService> cache()
-{
-    return JVHomeCacheService::sharedInstance();
 }
 
 // Fails on the main queue: at once when already there.
@@ -91,7 +86,7 @@ std::shared_ptr<JarvoSmartDevice> JarvoSmartDevice::deviceWithDeviceId(const std
 
 bool JarvoSmartDevice::initWithDeviceId(const std::string& devId)
 {
-    if (devId.empty() || !cache()->getDeviceInfoWithDevId(devId))
+    if (devId.empty() || !JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId))
         return false;
     m_devId = devId;
     observe(kNotificationMQTTMessage, &JarvoSmartDevice::mqttMessage);
@@ -105,7 +100,7 @@ JarvoSmartDevice::~JarvoSmartDevice()
 
 std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDevice::deviceModel() const
 {
-    return cache()->getDeviceInfoWithDevId(m_devId);
+    return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(m_devId);
 }
 
 std::shared_ptr<JVDeviceService> JarvoSmartDevice::deviceService()
@@ -283,7 +278,7 @@ void JarvoSmartDevice::publishCustomMessageWithData(const Value& data, std::int6
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     std::string target = record->parentId().empty() ? m_devId : record->parentId();
     JVMessageHandleService::sharedInstance()->publishMessage(data, target, protocol, done, failed);
 }
@@ -324,7 +319,7 @@ void JarvoSmartDevice::publishDps(const Value& dps, unsigned mode, SuccessBlock 
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     std::optional<NSError> error;
     Value filtered = JVDpFilterService::filter(dps, m_devId, record->schemaArray(), true, &error);
     if (error) {
@@ -381,7 +376,7 @@ void JarvoSmartDevice::publishDpWithCommands(const Value& dpCodes, SuccessBlock 
 {
     auto record = deviceModel();
     if (!record)
-        return failOnMain(failure, recordGone());
+        return failOnMain(failure, deviceRecordGone());
     std::optional<NSError> error;
     Value dps = JVDpStandardizeService::standardizePublishWithDpCodes(dpCodes, *record, &error);
     if (error) {
@@ -398,7 +393,7 @@ void JarvoSmartDevice::updateName(const std::string& name, SuccessBlock success,
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     if (!record->parentId().empty())
         deviceService()->updateSubDeviceNameWithGatewayId(record->parentId(), m_devId, name, done, failed);
     else
@@ -419,7 +414,7 @@ void JarvoSmartDevice::updateIcon(const Bytes& png, SuccessBlock success, Failur
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     char fileName[64];
     std::snprintf(fileName, sizeof fileName, "%f.png", Clock::current().wallNow());
     auto service = deviceService();
@@ -429,7 +424,7 @@ void JarvoSmartDevice::updateIcon(const Bytes& png, SuccessBlock success, Failur
             service->updateDeviceIcon(path, devId, name,
                 [devId, done](const Value& result) {
                     std::string url = result.isString() ? result.stringValue() : result["iconUrl"].stringValue();
-                    if (auto cached = cache()->getDeviceInfoWithDevId(devId))
+                    if (auto cached = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId))
                         cached->setIconUrl(url);
                     done();
                 },
@@ -443,7 +438,7 @@ void JarvoSmartDevice::remove(SuccessBlock success, FailureBlock failure)
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     auto service = deviceService();
     std::string devId = m_devId, parent = record->parentId();
     auto cloudRemoval = [service, devId, parent, done, failed] {
@@ -468,7 +463,7 @@ void JarvoSmartDevice::resetFactory(SuccessBlock success, FailureBlock failure)
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     auto service = deviceService();
     std::string devId = m_devId;
     auto cloudReset = [service, devId, done, failed] { service->resetFactory(devId, done, failed); };
@@ -486,11 +481,11 @@ void JarvoSmartDevice::syncWithCloud(SuccessBlock success, FailureBlock failure)
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     std::int64_t homeId = record->homeId();
     deviceService()->updateGatewayDataFromCloud(m_devId,
         [homeId, done](const std::shared_ptr<JarvoSmartDeviceModel>& model) {
-            cache()->addDeviceModel(model, homeId);
+            JVHomeCacheService::sharedInstance()->addDeviceModel(model, homeId);
             done();
         },
         failed);
@@ -503,7 +498,7 @@ void JarvoSmartDevice::syncDeviceInfoWithDevId(const std::string& devId, std::in
     auto service = std::make_shared<JVDeviceService>();
     service->updateGatewayDataFromCloud(devId,
         [service, homeId, done](const std::shared_ptr<JarvoSmartDeviceModel>& model) {
-            cache()->addDeviceModel(model, homeId);
+            JVHomeCacheService::sharedInstance()->addDeviceModel(model, homeId);
             done();
         },
         failed);
@@ -532,9 +527,9 @@ void JarvoSmartDevice::getInitiativeQueryDpsInfoWithDpsArray(const Value& dpIds,
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     bool sub = !record->parentId().empty();
-    auto deciding = sub ? cache()->getDeviceInfoWithDevId(record->parentId()) : record;
+    auto deciding = sub ? JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(record->parentId()) : record;
     if (!deciding || !deciding->devAttributeIsSupport(1))
         return failed(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "device_not_support"));
     Value body = Value::dict({ { "dpId", dpIds.isArray() ? dpIds : Value::array() } });
@@ -567,7 +562,7 @@ void JarvoSmartDevice::awakeDeviceWithSuccess(SuccessBlock success, FailureBlock
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     jvDeviceKitChannel()->publishMessage(awakeMessage(record->localKey()), "m/w/" + m_devId, done, failed);
 }
 
@@ -577,7 +572,7 @@ void JarvoSmartDevice::publishMessageInLanWithBody(const Value& body, int type, 
     auto [done, failed] = JVOnceOnMain::wrap<const Value&>(success, failure);
     auto record = deviceModel();
     if (!record)
-        return failed(recordGone());
+        return failed(deviceRecordGone());
     std::string target = record->parentId().empty() ? m_devId : record->parentId();
     JVLanDeviceLink::current()->request(target, type, body, done, [failed](const NSError&) { failed(systemError()); });
 }

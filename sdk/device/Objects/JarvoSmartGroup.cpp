@@ -22,11 +22,6 @@
 
 namespace {
 
-std::shared_ptr<JVHomeCacheService> cache()
-{
-    return JVHomeCacheService::sharedInstance();
-}
-
 std::int64_t idValue(const std::string& groupId)
 {
     return jvsdk_toInt(Value(groupId));
@@ -37,7 +32,7 @@ NSError sdkError(long code, const char* key)
     return jvsdk_errorWithErrorCode(code, jvsdk_localizedStringForKey(key));
 }
 
-NSError recordGone()
+NSError groupRecordGone()
 {
     return jvsdk_errorWithErrorCode(JVSDKErrorNotExists, "the group is no longer in the home cache");
 }
@@ -79,14 +74,14 @@ JarvoSmartGroup::~JarvoSmartGroup()
 
 std::shared_ptr<JarvoSmartGroup> JarvoSmartGroup::groupWithGroupId(const std::string& groupId)
 {
-    if (groupId.empty() || !cache()->getGroupInfoWithGroupId(idValue(groupId)))
+    if (groupId.empty() || !JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(idValue(groupId)))
         return nullptr;
     return std::make_shared<JarvoSmartGroup>(groupId);
 }
 
 std::shared_ptr<JarvoSmartGroupModel> JarvoSmartGroup::groupModel() const
 {
-    return cache()->getGroupInfoWithGroupId(idValue(m_groupId));
+    return JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(idValue(m_groupId));
 }
 
 std::shared_ptr<JVDeviceGroupService> JarvoSmartGroup::groupService()
@@ -218,17 +213,17 @@ void JarvoSmartGroup::createDpCodeGroupWithName(const std::string& name, std::in
             if (!group || group->groupId().empty())
                 return failed(sdkError(JVSDKErrorNetwork, "network_error"));
             auto finish = [group, homeId, devIdList, done] {
-                cache()->addGroupModel(group, homeId);
-                cache()->updateDeviceGroupRelationWithDeviceList(devIdList, group->groupIdValue());
+                JVHomeCacheService::sharedInstance()->addGroupModel(group, homeId);
+                JVHomeCacheService::sharedInstance()->updateDeviceGroupRelationWithDeviceList(devIdList, group->groupIdValue());
                 done(groupWithGroupId(group->groupId()));
             };
             std::string productId = group->productId();
-            if (productId.empty() || !cache()->getGroupProductWithProductId(productId).isNil())
+            if (productId.empty() || !JVHomeCacheService::sharedInstance()->getGroupProductWithProductId(productId).isNil())
                 return finish();
             request->requestWithApiName(JVDeviceService::kProductApi,
                 Value::dict({ { "productIds", Value::array({ productId }) }, { "zigbeeGroup", true } }), "4.0",
                 [finish](const Value& products) {
-                    cache()->updateGroupProductList(products);
+                    JVHomeCacheService::sharedInstance()->updateGroupProductList(products);
                     finish();
                 },
                 failed);
@@ -266,7 +261,7 @@ void JarvoSmartGroup::getDevList(const std::string& productId, DevListSuccess su
     auto [done, failed] = JVOnceOnMain::wrap<const std::vector<JarvoSmartGroupDevListModel>&>(success, failure);
     auto record = groupModel();
     if (!record)
-        return failed(recordGone());
+        return failed(groupRecordGone());
     if (record->type() == 2)
         groupService()->getZigbeeGroupAddDevListWithGroupId(m_groupId, record->meshId(), record->homeId(),
             record->productId(), done, failed);
@@ -302,7 +297,7 @@ void JarvoSmartGroup::updateDpCodeGroupRelationsWithDevList(const std::vector<st
     request()->requestWithApiName("jarvo.m.device.group.standard.relation.save",
         Value::dict({ { "devIds", JVDeviceGroupService::devIdArray(devList) }, { "groupId", groupId } }), "1.0",
         [groupId, devList, done](const Value&) {
-            cache()->updateDeviceGroupRelationWithDeviceList(devList, idValue(groupId), true);
+            JVHomeCacheService::sharedInstance()->updateDeviceGroupRelationWithDeviceList(devList, idValue(groupId), true);
             done();
         },
         failed);
@@ -314,7 +309,7 @@ void JarvoSmartGroup::dismissGroup(SuccessBlock success, FailureBlock failure)
     auto record = groupModel();
     if (record && record->type() == 2) {
         std::vector<std::string> nodes;
-        for (const auto& device : cache()->getDeviceListWithGroupId(record->groupIdValue()))
+        for (const auto& device : JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(record->groupIdValue()))
             if (!device->nodeId().empty())
                 nodes.push_back(device->nodeId());
         removeZigbeeDeviceWithNodeList(nodes, nullptr, nullptr);
@@ -338,7 +333,7 @@ void JarvoSmartGroup::updateIcon(const Bytes& png, SuccessBlock success, Failure
                     service->updateGroupIcon(cloudKey, groupId,
                         [groupId, done](const Value& result) {
                             std::string url = result.isString() ? result.stringValue() : result["iconUrl"].stringValue();
-                            if (auto group = cache()->getGroupInfoWithGroupId(idValue(groupId)))
+                            if (auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(idValue(groupId)))
                                 group->setIconUrl(url);
                             done();
                         },
@@ -355,7 +350,7 @@ void JarvoSmartGroup::nodeMessage(int action, const std::vector<std::string>& no
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = groupModel();
     if (!record)
-        return failed(recordGone());
+        return failed(groupRecordGone());
     Value cids = JVDeviceGroupService::devIdArray(nodeIds);
     JVMessageHandleService::sharedInstance()->publishMessage(
         Value::dict({ { "action", action }, { "gid", record->localId() }, { "cids", cids } }), record->meshId(), 202,
@@ -381,7 +376,7 @@ void JarvoSmartGroup::publishDps(const Value& dps, SuccessBlock success, Failure
     auto [done, failed] = JVOnceOnMain::wrap<>(success, failure);
     auto record = groupModel();
     if (!record)
-        return failed(recordGone());
+        return failed(groupRecordGone());
     Value values = dps;
     auto schema = record->schemaArray();
     if (!schema.empty()) {
@@ -392,7 +387,7 @@ void JarvoSmartGroup::publishDps(const Value& dps, SuccessBlock success, Failure
             return failed(*error);
         }
     }
-    auto members = cache()->getDeviceListWithGroupId(record->groupIdValue());
+    auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(record->groupIdValue());
     JVGroupPublishRoad::Inputs in;
     in.type = record->type();
     in.hasDps = values.isDictionary() && !values.isEmpty();

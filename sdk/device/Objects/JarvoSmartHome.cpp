@@ -13,15 +13,6 @@
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/device/Service/JVRoomService.h"
 
-namespace {
-
-std::shared_ptr<JVHomeCacheService> cache()
-{
-    return JVHomeCacheService::sharedInstance();
-}
-
-} // namespace
-
 std::shared_ptr<JarvoSmartHome> JarvoSmartHome::homeWithHomeId(std::int64_t homeId)
 {
     return std::make_shared<JarvoSmartHome>(homeId);
@@ -37,12 +28,12 @@ JarvoSmartHome::~JarvoSmartHome()
     NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
 }
 
-std::shared_ptr<JarvoSmartHomeModel> JarvoSmartHome::homeModel() const { return cache()->getHomeInfoWithHomeId(m_homeId); }
-std::vector<std::shared_ptr<JarvoSmartRoomModel>> JarvoSmartHome::roomList() const { return cache()->getRoomListWithHomeId(m_homeId); }
-std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JarvoSmartHome::deviceList() const { return cache()->getDeviceListWithHomeId(m_homeId); }
-std::vector<std::shared_ptr<JarvoSmartGroupModel>> JarvoSmartHome::groupList() const { return cache()->getGroupListWithHomeId(m_homeId); }
-std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JarvoSmartHome::sharedDeviceList() const { return cache()->getSharedDeviceList(); }
-std::vector<std::shared_ptr<JarvoSmartGroupModel>> JarvoSmartHome::sharedGroupList() const { return cache()->getSharedGroupList(); }
+std::shared_ptr<JarvoSmartHomeModel> JarvoSmartHome::homeModel() const { return JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(m_homeId); }
+std::vector<std::shared_ptr<JarvoSmartRoomModel>> JarvoSmartHome::roomList() const { return JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(m_homeId); }
+std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JarvoSmartHome::deviceList() const { return JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(m_homeId); }
+std::vector<std::shared_ptr<JarvoSmartGroupModel>> JarvoSmartHome::groupList() const { return JVHomeCacheService::sharedInstance()->getGroupListWithHomeId(m_homeId); }
+std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JarvoSmartHome::sharedDeviceList() const { return JVHomeCacheService::sharedInstance()->getSharedDeviceList(); }
+std::vector<std::shared_ptr<JarvoSmartGroupModel>> JarvoSmartHome::sharedGroupList() const { return JVHomeCacheService::sharedInstance()->getSharedGroupList(); }
 
 std::shared_ptr<JarvoSmartRequest> JarvoSmartHome::request()
 {
@@ -97,14 +88,14 @@ void JarvoSmartHome::update(const std::string& version, Value params, double lat
     std::int64_t homeId = m_homeId;
     request()->requestWithApiName("jarvo.m.location.update", params, version,
         [weak, homeId, name, geoName, place, latitude, longitude, done](const Value&) {
-            if (auto home = cache()->getHomeInfoWithHomeId(homeId)) {
+            if (auto home = JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(homeId)) {
                 home->setName(name);
                 home->setGeoName(geoName);
                 if (place) {
                     home->setLatitude(latitude);
                     home->setLongitude(longitude);
                 }
-                cache()->updateHomeInfo(home);
+                JVHomeCacheService::sharedInstance()->updateHomeInfo(home);
             }
             if (auto self = weak.lock())
                 if (auto d = self->delegate())
@@ -138,7 +129,7 @@ void JarvoSmartHome::dismissHomeWithSuccess(SuccessBlock success, FailureBlock f
     std::int64_t homeId = m_homeId;
     request()->requestWithApiName("jarvo.m.location.dismiss", Value::dict({ { "gid", homeId } }), "2.0",
         [homeId, done](const Value&) {
-            cache()->removeHome(homeId);
+            JVHomeCacheService::sharedInstance()->removeHome(homeId);
             done();
         },
         failed);
@@ -153,7 +144,7 @@ void JarvoSmartHome::addHomeRoomWithName(const std::string& name, SuccessBlock s
         [weak, homeId, name, done](const Value& reply) {
             auto room = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", reply["id"] }, { "name", name },
                 { "displayOrder", reply["displayOrder"] } }));
-            cache()->updateRoomModel(room, homeId);
+            JVHomeCacheService::sharedInstance()->updateRoomModel(room, homeId);
             if (auto self = weak.lock())
                 if (auto d = self->delegate()) {
                     d->homeDidUpdateRoomInfo(*self);
@@ -171,7 +162,7 @@ void JarvoSmartHome::removeHomeRoomWithRoomId(std::int64_t roomId, SuccessBlock 
     std::int64_t homeId = m_homeId;
     request()->requestWithApiName("jarvo.m.room.dismiss", Value::dict({ { "roomId", roomId } }), "2.0",
         [weak, homeId, roomId, done](const Value&) {
-            cache()->removeRoom(homeId, roomId);
+            JVHomeCacheService::sharedInstance()->removeRoom(homeId, roomId);
             if (auto self = weak.lock())
                 if (auto d = self->delegate()) {
                     d->homeDidUpdateRoomInfo(*self);
@@ -205,7 +196,7 @@ void JarvoSmartHome::sortRoomList(const std::vector<std::shared_ptr<JarvoSmartRo
                 record->setDisplayOrder(jvsdk_toInt(item["displayOrder"]));
                 sorted.push_back(record);
             }
-            cache()->updateRoomList(sorted, homeId);
+            JVHomeCacheService::sharedInstance()->updateRoomList(sorted, homeId);
             if (auto self = weak.lock())
                 if (auto d = self->delegate())
                     d->homeDidUpdateRoomInfo(*self);
@@ -229,9 +220,9 @@ void JarvoSmartHome::joinFamilyWithAccept(bool accept, BoolSuccess success, Fail
         "1.0",
         [homeId, accept, done](const Value& reply) {
             if (accept)
-                if (auto home = cache()->getHomeInfoWithHomeId(homeId)) {
+                if (auto home = JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(homeId)) {
                     home->setDealStatus(2);
-                    cache()->updateHomeInfo(home);
+                    JVHomeCacheService::sharedInstance()->updateHomeInfo(home);
                 }
             done(jvsdk_toBool(reply));
         },
@@ -279,7 +270,7 @@ bool JarvoSmartHome::sameHome(const Value& id) const
 void JarvoSmartHome::deviceDps(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto device = cache()->getDeviceInfoWithDevId(jv_recordText(o["devId"]));
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(jv_recordText(o["devId"]));
     if (auto d = delegate(); d && device && seen(*device))
         d->home_device_dpsUpdate(*this, device, o["dps"]);
 }
@@ -294,7 +285,7 @@ void JarvoSmartHome::deviceRemoved(const NSNotification& n)
 void JarvoSmartHome::deviceAdded(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto device = cache()->getDeviceInfoWithDevId(jv_recordText(o["gwId"]));
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(jv_recordText(o["gwId"]));
     if (auto d = delegate(); d && device && device->homeId() == m_homeId && !device->isShare())
         d->home_didAddDeivice(*this, device);
 }
@@ -341,7 +332,7 @@ void JarvoSmartHome::sharedList(const NSNotification&)
 void JarvoSmartHome::groupInfo(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto group = cache()->getGroupInfoWithGroupId(jvsdk_toInt(o["groupId"]));
+    auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(jvsdk_toInt(o["groupId"]));
     if (auto d = delegate(); d && group && seen(*group))
         d->home_groupInfoUpdate(*this, group);
 }
@@ -349,7 +340,7 @@ void JarvoSmartHome::groupInfo(const NSNotification& n)
 void JarvoSmartHome::groupDps(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto group = cache()->getGroupInfoWithGroupId(jvsdk_toInt(o["groupId"]));
+    auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(jvsdk_toInt(o["groupId"]));
     if (auto d = delegate(); d && group && seen(*group))
         d->home_group_dpsUpdate(*this, group, o["dps"]);
 }
@@ -357,7 +348,7 @@ void JarvoSmartHome::groupDps(const NSNotification& n)
 void JarvoSmartHome::groupAdded(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto group = cache()->getGroupInfoWithGroupId(jvsdk_toInt(o["groupId"]));
+    auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(jvsdk_toInt(o["groupId"]));
     if (auto d = delegate(); d && group && group->homeId() == m_homeId && !group->isShare())
         d->home_didAddGroup(*this, group);
 }
@@ -372,7 +363,7 @@ void JarvoSmartHome::groupRemoved(const NSNotification& n)
 void JarvoSmartHome::warning(const NSNotification& n)
 {
     Value o = JVNotificationPayload::valueOf(n);
-    auto device = cache()->getDeviceInfoWithDevId(jv_recordText(o["devId"]));
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(jv_recordText(o["devId"]));
     if (auto d = delegate(); d && device && seen(*device))
         d->home_device_warningInfoUpdate(*this, device, o);
 }
@@ -382,7 +373,7 @@ void JarvoSmartHome::firmware(const NSNotification& n)
     Value o = JVNotificationPayload::valueOf(n);
     std::string devId = jv_recordText(o["devId"]), gwId = jv_recordText(o["gwId"]);
     std::string id = !gwId.empty() && !devId.empty() && gwId != devId ? devId : gwId;
-    auto device = id.empty() ? nullptr : cache()->getDeviceInfoWithDevId(id);
+    auto device = id.empty() ? nullptr : JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(id);
     if (!device)
         return;
     std::int64_t status = jvsdk_toInt(o["status"]);

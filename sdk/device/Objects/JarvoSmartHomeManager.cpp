@@ -12,15 +12,6 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
-namespace {
-
-std::shared_ptr<JVHomeCacheService> cache()
-{
-    return JVHomeCacheService::sharedInstance();
-}
-
-} // namespace
-
 JarvoSmartHomeManager::~JarvoSmartHomeManager()
 {
     NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
@@ -35,7 +26,7 @@ std::shared_ptr<JarvoSmartRequest> JarvoSmartHomeManager::request()
 
 std::vector<std::shared_ptr<JarvoSmartHomeModel>> JarvoSmartHomeManager::homes() const
 {
-    return cache()->getHomeList();
+    return JVHomeCacheService::sharedInstance()->getHomeList();
 }
 
 void JarvoSmartHomeManager::setDelegate(const std::shared_ptr<JarvoSmartHomeManagerDelegate>& delegate)
@@ -49,7 +40,7 @@ void JarvoSmartHomeManager::setDelegate(const std::shared_ptr<JarvoSmartHomeMana
         auto d = self ? self->delegate() : nullptr;
         if (d)
             d->homeManager_didAddHome(*self,
-                cache()->getHomeInfoWithHomeId(jvsdk_toInt(JVNotificationPayload::valueOf(n)["homeId"])));
+                JVHomeCacheService::sharedInstance()->getHomeInfoWithHomeId(jvsdk_toInt(JVNotificationPayload::valueOf(n)["homeId"])));
     });
     center.addObserver(m_observerOwner, kNotificationHomeRemoved, [weak](const NSNotification& n) {
         std::int64_t homeId = jvsdk_toInt(JVNotificationPayload::valueOf(n)["homeId"]);
@@ -85,7 +76,7 @@ void JarvoSmartHomeManager::getHomeListWithSuccess(HomesSuccess success, Failure
             for (const auto& item : list.arrayValue())
                 if (auto home = JarvoSmartHomeModel::fromJSON(item))
                     homes.push_back(home);
-            cache()->updateHomesList(homes);
+            JVHomeCacheService::sharedInstance()->updateHomesList(homes);
             done(homes);
         },
         failed);
@@ -117,7 +108,7 @@ void JarvoSmartHomeManager::addHomeWithName(const std::string& name, const std::
             home->setDealStatus(2);
             home->setRole(2);
             home->setAdmin(true);
-            cache()->addHomeInfo(home);
+            JVHomeCacheService::sharedInstance()->addHomeInfo(home);
             done(home->homeId());
         },
         failed);
@@ -143,7 +134,7 @@ void JarvoSmartHomeManager::sortHomeList(const std::vector<std::shared_ptr<Jarvo
                 home->setDisplayOrder(jvsdk_toInt(item["displayOrder"]));
                 sorted.push_back(home);
             }
-            cache()->updateHomesList(sorted);
+            JVHomeCacheService::sharedInstance()->updateHomesList(sorted);
             done();
         },
         failed);

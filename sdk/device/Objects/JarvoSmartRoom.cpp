@@ -12,15 +12,10 @@
 
 namespace {
 
-std::shared_ptr<JVHomeCacheService> cache()
-{
-    return JVHomeCacheService::sharedInstance();
-}
-
 // Announces after the cache update: observers read the cache.
 void announce(const char* name, std::int64_t roomId, std::int64_t homeId)
 {
-    cache()->drain();
+    JVHomeCacheService::sharedInstance()->drain();
     JVSDKNotification::jvsdk_postNotificationName_object(name,
         JVNotificationPayload::make(Value::dict({ { "roomId", roomId }, { "homeId", homeId } })));
 }
@@ -29,7 +24,7 @@ void announce(const char* name, std::int64_t roomId, std::int64_t homeId)
 
 std::shared_ptr<JarvoSmartRoom> JarvoSmartRoom::roomWithRoomId(std::int64_t roomId, std::int64_t homeId)
 {
-    if (roomId == 0 || !cache()->getRoomInfoWithHomeId_roomId(homeId, roomId))
+    if (roomId == 0 || !JVHomeCacheService::sharedInstance()->getRoomInfoWithHomeId_roomId(homeId, roomId))
         return nullptr;
     return std::make_shared<JarvoSmartRoom>(roomId, homeId);
 }
@@ -42,17 +37,17 @@ JarvoSmartRoom::JarvoSmartRoom(std::int64_t roomId, std::int64_t homeId)
 
 std::shared_ptr<JarvoSmartRoomModel> JarvoSmartRoom::roomModel() const
 {
-    return cache()->getRoomInfoWithHomeId_roomId(m_homeId, m_roomId);
+    return JVHomeCacheService::sharedInstance()->getRoomInfoWithHomeId_roomId(m_homeId, m_roomId);
 }
 
 std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JarvoSmartRoom::deviceList() const
 {
-    return cache()->getDeviceListWithRoomId(m_roomId);
+    return JVHomeCacheService::sharedInstance()->getDeviceListWithRoomId(m_roomId);
 }
 
 std::vector<std::shared_ptr<JarvoSmartGroupModel>> JarvoSmartRoom::groupList() const
 {
-    return cache()->getGroupListWithRoomId(m_roomId);
+    return JVHomeCacheService::sharedInstance()->getGroupListWithRoomId(m_roomId);
 }
 
 std::shared_ptr<JVRoomService> JarvoSmartRoom::roomService()
@@ -68,7 +63,7 @@ void JarvoSmartRoom::updateRoomName(const std::string& name, SuccessBlock succes
     std::int64_t roomId = m_roomId, homeId = m_homeId;
     roomService()->updateNameWithRoomId(roomId, name,
         [roomId, homeId, name, done] {
-            if (auto room = cache()->getRoomInfoWithHomeId_roomId(homeId, roomId))
+            if (auto room = JVHomeCacheService::sharedInstance()->getRoomInfoWithHomeId_roomId(homeId, roomId))
                 room->setName(name);
             announce(kNotificationRoomRename, roomId, homeId);
             done();
@@ -82,7 +77,7 @@ void JarvoSmartRoom::addDeviceWithDeviceId(const std::string& devId, SuccessBloc
     std::int64_t roomId = m_roomId, homeId = m_homeId;
     roomService()->addDeviceWithRoomId(roomId, devId,
         [roomId, homeId, devId, done] {
-            cache()->addRoomDeviceRelationWithDeviceId(devId, homeId, roomId);
+            JVHomeCacheService::sharedInstance()->addRoomDeviceRelationWithDeviceId(devId, homeId, roomId);
             announce(kNotificationRoomRelation, roomId, homeId);
             done();
         },
@@ -95,7 +90,7 @@ void JarvoSmartRoom::removeDeviceWithDeviceId(const std::string& devId, SuccessB
     std::int64_t roomId = m_roomId, homeId = m_homeId;
     roomService()->removeDeviceWithRoomId(roomId, devId,
         [roomId, homeId, devId, done] {
-            cache()->removeRoomDeviceRelationWithDevId(devId, roomId);
+            JVHomeCacheService::sharedInstance()->removeRoomDeviceRelationWithDevId(devId, roomId);
             announce(kNotificationRoomRelation, roomId, homeId);
             done();
         },
@@ -108,7 +103,7 @@ void JarvoSmartRoom::addGroupWithGroupId(const std::string& groupId, SuccessBloc
     std::int64_t roomId = m_roomId, homeId = m_homeId;
     roomService()->addGroupWithRoomId(roomId, groupId,
         [roomId, homeId, groupId, done] {
-            cache()->addRoomGroupRelationWithGroupId(jvsdk_toInt(Value(groupId)), homeId, roomId);
+            JVHomeCacheService::sharedInstance()->addRoomGroupRelationWithGroupId(jvsdk_toInt(Value(groupId)), homeId, roomId);
             announce(kNotificationRoomRelation, roomId, homeId);
             done();
         },
@@ -121,7 +116,7 @@ void JarvoSmartRoom::removeGroupWithGroupId(const std::string& groupId, SuccessB
     std::int64_t roomId = m_roomId, homeId = m_homeId;
     roomService()->removeGroupWithRoomId(roomId, groupId,
         [roomId, homeId, groupId, done] {
-            cache()->removeRoomGroupRelationWithGroupId(jvsdk_toInt(Value(groupId)), roomId);
+            JVHomeCacheService::sharedInstance()->removeRoomGroupRelationWithGroupId(jvsdk_toInt(Value(groupId)), roomId);
             announce(kNotificationRoomRelation, roomId, homeId);
             done();
         },
@@ -139,7 +134,7 @@ void JarvoSmartRoom::saveBatchRoomRelationWithDeviceGroupList(const std::vector<
     std::int64_t roomId = m_roomId, homeId = m_homeId;
     roomService()->saveBatchRoomRelationWithRoomId(roomId, kept,
         [roomId, homeId, done](const Value& entries) {
-            cache()->updateRoomRelationWithDeviceGroupList(entries, roomId);
+            JVHomeCacheService::sharedInstance()->updateRoomRelationWithDeviceGroupList(entries, roomId);
             announce(kNotificationRoomRelation, roomId, homeId);
             done();
         },

@@ -126,8 +126,10 @@ TEST_F(LocalCloudMeTab, ThePasswordCheckTakesTheAccountsPasswordOnceperToken)
 
 TEST_F(LocalCloudMeTab, TheMobileCodeCheckTakesOnlyACodeSentToTheAccountsOwnNumber)
 {
-    std::string code = cloud.verificationCodes().issue("49", ann.mobile, cloud.now());
-    std::string strangerCode = cloud.verificationCodes().issue("49", "15199999999", cloud.now());
+    std::string code = cloud.verificationCodes().issue("49", ann.mobile, cloud.now()).value_or("");
+    std::string strangerCode = cloud.verificationCodes().issue("49", "15199999999", cloud.now()).value_or("");
+    ASSERT_FALSE(code.empty());
+    ASSERT_FALSE(strangerCode.empty());
     auto check = [&](const std::string& country, const std::string& mobile, const std::string& entered) {
         return client->call("s.m.user.mobile.check.code", "1.0",
             Value::dict({ { "countryCode", country }, { "mobile", mobile }, { "code", entered } }));
