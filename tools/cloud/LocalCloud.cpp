@@ -18,6 +18,7 @@
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudSplashCalls.h"
@@ -94,6 +95,7 @@ struct LocalCloud::Impl {
     CloudObjectStorage storage;
     CloudVerificationCodes codes;
     std::shared_ptr<CloudSocialCalls> social;
+    std::shared_ptr<CloudHomeScreenCalls> homeScreen;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -315,6 +317,7 @@ Status LocalCloud::start()
     CloudSplashCalls::registerInto(*this);
     CloudCountryCalls::registerInto(*this);
     CloudIconfontCalls::registerInto(*this);
+    m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
@@ -593,4 +596,9 @@ std::size_t LocalCloud::receivedCount(std::string_view apiOrPath) const
 void LocalCloud::clearReceived()
 {
     m_impl->log.clear();
+}
+
+CloudHomeScreenCalls& LocalCloud::homeScreen() const
+{
+    return *m_impl->homeScreen;
 }

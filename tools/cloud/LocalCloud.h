@@ -43,6 +43,7 @@
 #include "tools/cloud/CloudVerificationCodes.h"
 
 class CloudSocialCalls;
+class CloudHomeScreenCalls;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -126,6 +127,9 @@ public:
     // "wx", "fb", "tw" or an OAuth2 type) signs in the account `uid`
     // (CloudSocialCalls).
     void linkSocialIdentity(const std::string& provider, const std::string& credential, const std::string& uid);
+    // The home screen's dashboard items and device warnings
+    // (CloudHomeScreenCalls).
+    CloudHomeScreenCalls& homeScreen() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
 

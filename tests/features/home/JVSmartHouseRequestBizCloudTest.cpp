@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "features/home/JVSmartHouseRequestBiz.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+// Plays the header loader: supplies a home and records every result.
+struct HeaderSide : JVSmartHouseRequestInput, JVSmartHouseRequestCallback {
+    double lon { 0 }, lat { 0 };
+    std::int64_t homeId { 0 };
+    std::vector<std::string> events;
+    Value weather, dashboard;
+    std::optional<Value> scenes;
+    std::optional<std::vector<JarvoDeviceNoticeModel>> warnings;
+    std::vector<NSError> errors;
+    int headerEnds { 0 };
+
+    double getLongitude() override { return lon; }
+    double getLatitude() override { return lat; }
+    std::int64_t getHomeId() override { return homeId; }
+
+    void note(const char* what, const std::optional<NSError>& error)
+    {
+        events.push_back(what);
+        if (error)
+            errors.push_back(*error);
+    }
+    void receivedWeatherDataSuccess(const Value& r, const std::optional<NSError>& e) override { weather = r; note("weather", e); }
+    void receivedDashBoardDataSuccess(const Value& r, const std::optional<NSError>& e) override { dashboard = r; note("dashboard", e); }
+    void receivedWarningInfoDataSuccess(const std::optional<std::vector<JarvoDeviceNoticeModel>>& r,
+        const std::optional<NSError>& e) override
+    {
+        warnings = r;
+        note("warnings", e);
+    }
+    void receivedSenceListDataSuccess(const std::optional<Value>& r, const std::optional<NSError>& e) override
+    {
+        scenes = r;
+        note("scenes", e);
+    }
+    void receivedHeaderDataCallback() override
+    {
+        EXPECT_TRUE(DispatchQueue::isMainThread());
+        headerEnds++;
+    }
+};
+
+class HeaderCallsTest : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        ApiCloudFixture::SetUp();
+        signIn("uid-1");
+        recorder = std::make_shared<HeaderSide>();
+        biz = std::make_shared<JVSmartHouseRequestBiz>();
+        biz->setInputDelegate(recorder);
+        biz->setCallbackDelegate(recorder);
+        home = createHome("uid-1", -74.0, 40.7);
+        otherHome = createHome("uid-2", 13.4, 52.5);
+        CloudDevice lamp;
+        lamp.devId = "lamp-1";
+        lamp.homeId = home;
+        lamp.productId = "demo.lamp";
+        ASSERT_TRUE(cloud->store().putDevice(lamp));
+        CloudDevice foreign = lamp;
+        foreign.devId = "lamp-2";
+        foreign.homeId = otherHome;
+        ASSERT_TRUE(cloud->store().putDevice(foreign));
+    }
+    void TearDown() override
+    {
+        JVSmartHouseRequestBiz::setSceneListSource(nullptr);
+        ApiCloudFixture::TearDown();
+    }
+
+    std::int64_t createHome(const std::string& owner, double lon, double lat)
+    {
+        CloudHome h;
+        h.ownerUid = owner;
+        h.name = "Home of " + owner;
+        h.lon = lon;
+        h.lat = lat;
+        auto id = cloud->store().createHome(h);
+        EXPECT_TRUE(id);
+        return id.value_or(0);
+    }
+
+    void waitFor(const std::function<bool()>& done) { ASSERT_TRUE(NSRunLoop::runUntil(done, 20.0)); }
+
+    std::size_t sent()
+    {
+        std::size_t n = 0;
+        for (const char* api : { "jarvo.p.weather.city.aggregate", "jarvo.m.location.dashboard.list",
+                 "jarvo.m.device.latest.product.warn.info" })
+            n += cloud->receivedCount(api);
+        return n;
+    }
+
+    std::shared_ptr<HeaderSide> recorder;
+    std::shared_ptr<JVSmartHouseRequestBiz> biz;
+    std::int64_t home { 0 }, otherHome { 0 };
+};
+
+struct RefusalCase {
+    const char* name;
+    std::int64_t homeId;
+    double lon, lat;
+    void (JVSmartHouseRequestBiz::*task)(JVSmartAsyncFinish);
+    const char* event;
+    const char* domain;
+};
+
+class Refusals : public HeaderCallsTest, public ::testing::WithParamInterface<RefusalCase> { };
+
+TEST_P(Refusals, FailAtOnceWithoutARequest)
+{
+    const auto& c = GetParam();
+    recorder->homeId = c.homeId == -1 ? home : c.homeId;
+    recorder->lon = c.lon;
+    recorder->lat = c.lat;
+    int finishes = 0;
+    ((*biz).*c.task)([&] { finishes++; });
+    EXPECT_EQ(recorder->events, std::vector<std::string> { c.event }) << "reported synchronously";
+    EXPECT_EQ(finishes, 1);
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors[0].domain(), c.domain);
+    EXPECT_EQ(recorder->errors[0].code(), 0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sent(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, Refusals,
+    ::testing::Values(
+        RefusalCase { "Dashboard", 0, 1, 1, &JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback, "dashboard", "homeId param illegal" },
+        RefusalCase { "Scenes", 0, 1, 1, &JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback, "scenes", "homeId param illegal" },
+        RefusalCase { "Warnings", 0, 1, 1, &JVSmartHouseRequestBiz::warningInfoTaskWithFinishCallback, "warnings", "homeId param illegal" },
+        RefusalCase { "WeatherAtZero", -1, 0, 0, &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback, "weather", "location param illegal" },
+        RefusalCase { "WeatherNearZero", -1, 1e-7, -1e-7, &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback, "weather", "location param illegal" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeaderCallsTest, HeaderGroupDeliversWeatherDashboardAndScenesThenEndsOnce)
+{
+    cloud->homeScreen().setDashboard(home, { { 1, "Living room", "Temperature", "°C", "21.5", "https://icons/t" },
+                                               { 2, "Kitchen", "Humidity", "%", "40", "https://icons/h" } });
+    JVSmartHouseRequestBiz::setSceneListSource([](std::int64_t homeId, auto success, auto) {
+        DispatchQueue::main()->async([homeId, success] {
+            success(Value::array({ Value::dict({ { "name", "Movie" }, { "gid", homeId } }) }));
+        });
+    });
+    recorder->homeId = home;
+    recorder->lon = -74.0;
+    recorder->lat = 40.7;
+    biz->fetchHeaderData();
+    waitFor([&] { return recorder->headerEnds > 0; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->headerEnds, 1);
+    EXPECT_TRUE(recorder->errors.empty());
+    EXPECT_EQ(recorder->weather["city"].stringValue(), "New York");
+    EXPECT_EQ(recorder->weather["condition"].stringValue(), "Sunny");
+    EXPECT_FALSE(recorder->weather["iconUrl"].stringValue().empty());
+    ASSERT_EQ(recorder->dashboard.arrayValue().size(), 2u);
+    EXPECT_EQ(recorder->dashboard[0]["name"].stringValue(), "Temperature");
+    EXPECT_EQ(recorder->dashboard[1]["value"].stringValue(), "40");
+    ASSERT_TRUE(recorder->scenes);
+    EXPECT_EQ((*recorder->scenes)[0]["gid"].intValue(), home);
+    auto calls = cloud->receivedCalls("jarvo.m.location.dashboard.list");
+    ASSERT_EQ(calls.size(), 1u);
+}
+
+TEST_F(HeaderCallsTest, AHeaderOfFailuresStillEndsOnceAndWithoutASceneServiceTheStripIsEmpty)
+{
+    recorder->homeId = otherHome;
+    recorder->lon = 200;
+    recorder->lat = 40;
+    biz->fetchHeaderData();
+    waitFor([&] { return recorder->headerEnds > 0; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->headerEnds, 1);
+    EXPECT_EQ(recorder->errors.size(), 2u) << "weather out of range, dashboard of a home not the caller's";
+    ASSERT_TRUE(recorder->scenes);
+    EXPECT_TRUE(recorder->scenes->arrayValue().empty());
+}
+
+TEST_F(HeaderCallsTest, WarningsOfTheHomesDevicesForMembersOnly)
+{
+    auto id = cloud->homeScreen().addWarning({ 0, "lamp-1", 4, 3, 1.7e12, false });
+    cloud->homeScreen().addWarning({ 0, "lamp-2", 4, 2, 1.7e12, false });
+    recorder->homeId = home;
+    biz->fetchWaringInfoData();
+    waitFor([&] { return !recorder->events.empty(); });
+    ASSERT_TRUE(recorder->warnings);
+    ASSERT_EQ(recorder->warnings->size(), 1u) << "only the home's devices";
+    EXPECT_EQ((*recorder->warnings)[0].lastProdWarnId, id);
+    EXPECT_EQ((*recorder->warnings)[0].warnLevel, 3u);
+    EXPECT_EQ((*recorder->warnings)[0].productId, "demo.lamp");
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.device.latest.product.warn.info")[0].common["gid"].intValue(), home)
+        << "the home goes as a query parameter";
+
+    recorder->events.clear();
+    recorder->homeId = otherHome;
+    biz->fetchWaringInfoData();
+    waitFor([&] { return !recorder->events.empty(); });
+    EXPECT_FALSE(recorder->warnings);
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors[0].stringCode(), "NO_PERMISSION");
+}
+
+TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
+{
+    recorder->homeId = home;
+    recorder->lon = 139.7;
+    recorder->lat = 35.7;
+    std::weak_ptr<HeaderSide> weak = recorder;
+    int finishes = 0;
+    biz->weatherTaskWithFinishCallback([&] { finishes++; });
+    recorder.reset();
+    waitFor([&] { return finishes == 1; });
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace
