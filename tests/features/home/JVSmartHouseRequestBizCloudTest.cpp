@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
@@ -209,6 +210,42 @@ TEST_F(HeaderCallsTest, WarningsOfTheHomesDevicesForMembersOnly)
     EXPECT_FALSE(recorder->warnings);
     ASSERT_EQ(recorder->errors.size(), 1u);
     EXPECT_EQ(recorder->errors[0].stringCode(), "NO_PERMISSION");
+}
+
+TEST_F(HeaderCallsTest, ASeenWarningIsMarkedReadForTheHomesMembersOnly)
+{
+    auto mine = cloud->homeScreen().addWarning({ 0, "lamp-1", 4, 3, 1.7e12, false });
+    auto foreign = cloud->homeScreen().addWarning({ 0, "lamp-2", 4, 3, 1.7e12, false });
+    auto homeBiz = std::make_shared<JVSmartHouseHomeBiz>();
+    struct Case {
+        std::string devId;
+        std::int64_t id;
+        const char* error;
+    } cases[] = { { "lamp-2", foreign, "NO_PERMISSION" }, { "lamp-1", foreign, "NOT_EXISTS" }, { "lamp-1", mine, nullptr } };
+    for (const auto& c : cases) {
+        int successes = 0;
+        std::optional<NSError> failure;
+        homeBiz->readWaringMessageWithDevId(c.devId, c.id, [&] { successes++; }, [&](const NSError& e) { failure = e; });
+        waitFor([&] { return successes > 0 || failure; });
+        if (c.error) {
+            ASSERT_TRUE(failure) << c.devId;
+            EXPECT_EQ(failure->stringCode(), c.error);
+        } else {
+            EXPECT_EQ(successes, 1);
+            EXPECT_FALSE(failure);
+        }
+    }
+    auto sent = cloud->receivedCalls("jarvo.m.device.latest.product.warn.read").back().params;
+    EXPECT_EQ(sent["uid"].stringValue(), "uid-1");
+    EXPECT_EQ(sent["latestProdWarnId"].intValue(), mine);
+    for (const auto& w : cloud->homeScreen().warnings())
+        EXPECT_EQ(w.read, w.id == mine) << w.id;
+
+    recorder->homeId = home;
+    biz->fetchWaringInfoData();
+    waitFor([&] { return !recorder->events.empty(); });
+    ASSERT_TRUE(recorder->warnings);
+    EXPECT_TRUE(recorder->warnings->empty()) << "a read warning is no longer pending";
 }
 
 TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
