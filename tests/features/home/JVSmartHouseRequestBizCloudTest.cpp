@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "features/home/JVHomeHeaderRequest.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -246,6 +249,103 @@ TEST_F(HeaderCallsTest, ASeenWarningIsMarkedReadForTheHomesMembersOnly)
     waitFor([&] { return !recorder->events.empty(); });
     ASSERT_TRUE(recorder->warnings);
     EXPECT_TRUE(recorder->warnings->empty()) << "a read warning is no longer pending";
+}
+
+// The header loader over the same cloud: which weather part, which readings,
+// which scenes.
+class HeaderLoaderTest : public HeaderCallsTest {
+protected:
+    std::shared_ptr<JVHomeHeaderRequest> loader(std::optional<JVHomeHeaderFacts>* facts)
+    {
+        auto l = JVHomeHeaderRequest::create([facts] { return *facts; }, [facts] { return !facts->has_value(); });
+        l->dashboardEnabled = true;
+        return l;
+    }
+    int load(JVHomeHeaderRequest& l)
+    {
+        int successes = 0;
+        l.fetchDataByType(0, [&](const Value& v) { EXPECT_TRUE(v.isNil()); successes++; }, [](const NSError&) { FAIL(); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return successes > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        return successes;
+    }
+};
+
+TEST_F(HeaderLoaderTest, AHomeAtZeroZeroAsksNoWeatherAndShowsTheWelcome)
+{
+    cloud->homeScreen().setDashboard(home, { { 1, "Hall", "Temperature", "°C", "20", "" } });
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Cottage", "", 0, 0, 1 };
+    auto l = loader(&facts);
+    struct { double hour; const char* icon; } hours[] = { { 8, "jv_house_sun" }, { 19.99, "jv_house_sun" }, { 20, "jv_house_yue" }, { 7.5, "jv_house_yue" } };
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::UTC());
+    for (const auto& h : hours) {
+        double midnight = std::floor(clock->wallNow() / 86400) * 86400;
+        clock->setWallTime(midnight + h.hour * 3600 + 86400);
+        EXPECT_EQ(load(*l), 1);
+        auto weather = l->headerEntity().weather;
+        ASSERT_TRUE(weather);
+        EXPECT_FALSE(weather->hasGeo);
+        EXPECT_NE(weather->weatherIcon.find(h.icon), std::string::npos) << h.hour << " " << weather->weatherIcon;
+        EXPECT_EQ(weather->weatherTitle, "dashboard_welcome_home");
+        EXPECT_EQ(weather->weatherSubTitle, "dashboard_not_have_location");
+        EXPECT_TRUE(weather->showWeather);
+    }
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.aggregate"), 0u);
+}
+
+TEST_F(HeaderLoaderTest, ReadingsAreKeptPerHomeAndScenesArePinnedOnly)
+{
+    cloud->homeScreen().setDashboard(home, { { 1, "Hall", "Temperature", "°C", "20", "" } });
+    JVSmartHouseRequestBiz::setSceneListSource([](std::int64_t, auto success, auto) {
+        success(Value::array({ Value::dict({ { "name", "Movie" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "FF8800" } }),
+            Value::dict({ { "name", "Auto" }, { "stickyOnTop", true }, { "isManualScene", false } }),
+            Value::dict({ { "name", "Hidden" }, { "stickyOnTop", false }, { "isManualScene", true } }),
+            Value::dict({ { "name", "Odd colour" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "zz" } }) }));
+    });
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Flat", "New York", -74.0, 40.7, 2 };
+    auto l = loader(&facts);
+    load(*l);
+    auto weather = l->headerEntity().weather;
+    ASSERT_TRUE(weather);
+    EXPECT_TRUE(weather->hasGeo);
+    EXPECT_EQ(weather->weatherTitle, "Sunny");
+    ASSERT_EQ(weather->dashItems.size(), 1u);
+    EXPECT_TRUE(weather->showWeather);
+    auto scenes = l->headerEntity().scenes;
+    ASSERT_TRUE(scenes);
+    ASSERT_EQ(scenes->scenesList.size(), 2u);
+    EXPECT_EQ(scenes->scenesList[0].name, "Movie");
+    EXPECT_TRUE(scenes->scenesList[0].backColor);
+    EXPECT_EQ(scenes->scenesList[1].name, "Odd colour");
+    EXPECT_FALSE(scenes->scenesList[1].backColor);
+
+    cloud->homeScreen().setDashboard(home, {});
+    load(*l);
+    EXPECT_EQ(l->headerEntity().weather->dashItems.size(), 1u) << "an empty answer for the same home keeps the readings";
+
+    facts->homeId = otherHome;
+    load(*l);
+    EXPECT_TRUE(l->headerEntity().weather->dashItems.empty()) << "another home's failed answer clears them";
+    EXPECT_FALSE(l->headerEntity().weather->showWeather) << "a position without readings hides the weather";
+}
+
+TEST_F(HeaderLoaderTest, NoHomeHidesTheWeatherAndTheNetworkTipFollowsReachability)
+{
+    std::optional<JVHomeHeaderFacts> facts;
+    auto l = loader(&facts);
+    EXPECT_FALSE(l->headerEntity().networkTips);
+    EXPECT_EQ(load(*l), 1) << "three refusals still end the load once";
+    EXPECT_FALSE(l->headerEntity().weather->showWeather);
+    EXPECT_EQ(sent(), 0u);
+    l->showErrorTips(false);
+    EXPECT_TRUE(l->headerEntity().networkTips->isShowError);
+    EXPECT_EQ(l->headerEntity().networkTips->errorTips, "jv_no_net_info");
+    l->didBecomeActive(true);
+    EXPECT_FALSE(l->headerEntity().networkTips->isShowError);
+    l->showErrorTips(false);
+    l->didEnterBackground();
+    EXPECT_FALSE(l->headerEntity().networkTips->isShowError);
 }
 
 TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
