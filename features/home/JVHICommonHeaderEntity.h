@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "features/home/skeleton/JVTSComponent.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIColor.h"
 
-struct JVHIHeaderNetworkTipsEntity {
+struct JVHIHeaderNetworkTipsEntity : JVTSIViewData {
+    JVHIHeaderNetworkTipsEntity(std::string tips = {}, bool show = false) : errorTips(std::move(tips)), isShowError(show) { }
+    std::string dataClassName() const override { return "JVHIHeaderNetworkTipsEntity"; }
     std::string errorTips;
     bool isShowError { false };
 };
@@ -27,7 +30,8 @@ struct JVHIWeatherDashEntity {
     static std::vector<JVHIWeatherDashEntity> arrayFromJSON(const Value& array);
 };
 
-struct JVHIHeaderWeatherEntity {
+struct JVHIHeaderWeatherEntity : JVTSIViewData {
+    std::string dataClassName() const override { return "JVHIHeaderWeatherEntity"; }
     bool hasGeo { true };
     bool showWeather { false };
     // An image address with a position, an image name without.
@@ -46,11 +50,15 @@ struct JVHISceneItemEntity {
     Value model;
 };
 
-struct JVHIHeaderScenesListEntity {
+struct JVHIHeaderScenesListEntity : JVTSIViewData {
+    std::string dataClassName() const override { return "JVHIHeaderScenesListEntity"; }
     std::vector<JVHISceneItemEntity> scenesList;
 };
 
-struct JVHICommonHeaderEntity {
+// Answers JVSHCommonHeaderIViewData (JVHomeIndexDataProvider declares it).
+struct JVHICommonHeaderEntity : JVTSIViewData {
+    std::string dataClassName() const override { return "JVHICommonHeaderEntity"; }
+    void setIsRefresh(bool value) override { isRefresh = value; }
     std::shared_ptr<JVHIHeaderNetworkTipsEntity> networkTips;
     std::shared_ptr<JVHIHeaderWeatherEntity> weather;
     std::shared_ptr<JVHIHeaderScenesListEntity> scenes;

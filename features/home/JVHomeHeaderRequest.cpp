@@ -30,7 +30,7 @@ std::shared_ptr<JVHomeHeaderRequest> JVHomeHeaderRequest::create(FactsSource fac
     if (auto config = JVCustomConfig::sharedInstance())
         loader->dashboardEnabled = config->isDashboardEnable();
     if (auto home = loader->facts())
-        loader->m_headerEntity.currentHomeName = home->name;
+        loader->headerEntity().currentHomeName = home->name;
     return loader;
 }
 
@@ -88,7 +88,7 @@ void JVHomeHeaderRequest::receivedSenceListDataSuccess(const std::optional<Value
 void JVHomeHeaderRequest::receivedHeaderDataCallback()
 {
     if (auto home = facts())
-        m_headerEntity.currentHomeName = home->name;
+        headerEntity().currentHomeName = home->name;
     configHeaderViewModel();
     if (m_successCb)
         m_successCb(Value());
@@ -123,13 +123,13 @@ void JVHomeHeaderRequest::configWeahter()
         weather->weatherSubTitle = jv_localized("dashboard_not_have_location");
     }
     weather->dashItems = m_dashModels.value_or(std::vector<JVHIWeatherDashEntity> {});
-    m_headerEntity.weather = weather;
+    headerEntity().weather = weather;
     checkIfWeahterShouldShow();
 }
 
 void JVHomeHeaderRequest::checkIfWeahterShouldShow()
 {
-    auto weather = m_headerEntity.weather;
+    auto weather = headerEntity().weather;
     if (!weather)
         return;
     auto home = facts();
@@ -154,15 +154,15 @@ void JVHomeHeaderRequest::configSceneList()
         item.model = scene;
         scenes->scenesList.push_back(std::move(item));
     }
-    m_headerEntity.scenes = scenes;
+    headerEntity().scenes = scenes;
 }
 
 void JVHomeHeaderRequest::updateHeader()
 {
     auto home = facts();
-    m_headerEntity.currentHomeName = home ? home->name : "";
-    m_headerEntity.isDefaultHome = home && home->name == jv_localized("jv_home_default_home_name");
-    m_headerEntity.hasNoHome = m_hasNoHome ? m_hasNoHome() : !home;
+    headerEntity().currentHomeName = home ? home->name : "";
+    headerEntity().isDefaultHome = home && home->name == jv_localized("jv_home_default_home_name");
+    headerEntity().hasNoHome = m_hasNoHome ? m_hasNoHome() : !home;
     checkIfWeahterShouldShow();
 }
 
@@ -185,5 +185,5 @@ void JVHomeHeaderRequest::didEnterBackground()
 
 void JVHomeHeaderRequest::configureNetTips()
 {
-    m_headerEntity.networkTips = std::make_shared<JVHIHeaderNetworkTipsEntity>(JVHIHeaderNetworkTipsEntity { m_errorTips, m_isShowError });
+    headerEntity().networkTips = std::make_shared<JVHIHeaderNetworkTipsEntity>(m_errorTips, m_isShowError);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "features/home/JVHICommonHeaderEntity.h"
+#include "features/home/JVHomeIndexDataProvider.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 
 // What the header needs to know of the current home.
@@ -43,7 +44,9 @@ public:
 
     void fetchDataByType(std::int64_t type, std::function<void(const Value&)> success,
         std::function<void(const NSError&)> failure);
-    JVHICommonHeaderEntity& headerEntity() { return m_headerEntity; }
+    JVHICommonHeaderEntity& headerEntity() { return *m_headerProvider->headerEntity; }
+    // Serves the header views and the top bar.
+    std::shared_ptr<JVHomeIndexDataProvider> getDataProvider() const { return m_headerProvider; }
     std::shared_ptr<JVSmartHouseRequestBiz> requestBiz() const { return m_requestBiz; }
 
     void updateHeader();
@@ -81,7 +84,7 @@ private:
     std::optional<Value> m_weather;
     std::optional<std::vector<JVHIWeatherDashEntity>> m_dashModels;
     std::vector<Value> m_sceneList;
-    JVHICommonHeaderEntity m_headerEntity;
+    std::shared_ptr<JVHomeIndexDataProvider> m_headerProvider { std::make_shared<JVHomeIndexDataProvider>() };
     std::shared_ptr<JVSmartHouseRequestBiz> m_requestBiz;
     std::function<void(const Value&)> m_successCb;
     std::function<void(const NSError&)> m_failueCb;
