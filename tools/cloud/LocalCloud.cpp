@@ -22,6 +22,7 @@
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
 #include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudPanelCalls.h"
@@ -114,6 +115,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudFeedbackCalls> feedback;
     std::shared_ptr<CloudFirmwareCalls> firmware;
     std::shared_ptr<CloudMeTabCalls> meTab;
+    std::shared_ptr<CloudHomeScreenCalls> homeScreen;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -346,6 +348,7 @@ Status LocalCloud::start()
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
     CloudPanelCalls::registerInto(*this);
+    m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
@@ -676,4 +679,9 @@ std::size_t LocalCloud::receivedCount(std::string_view apiOrPath) const
 void LocalCloud::clearReceived()
 {
     m_impl->log.clear();
+}
+
+CloudHomeScreenCalls& LocalCloud::homeScreen() const
+{
+    return *m_impl->homeScreen;
 }

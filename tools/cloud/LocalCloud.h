@@ -49,6 +49,7 @@ class CloudMessageCalls;
 class CloudFeedbackCalls;
 class CloudFirmwareCalls;
 class CloudMeTabCalls;
+class CloudHomeScreenCalls;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -149,6 +150,9 @@ public:
     CloudMessageCalls& messages() const;
     CloudFeedbackCalls& feedback() const;
     CloudFirmwareCalls& firmware() const;
+    // The home screen's dashboard items and device warnings
+    // (CloudHomeScreenCalls).
+    CloudHomeScreenCalls& homeScreen() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
 

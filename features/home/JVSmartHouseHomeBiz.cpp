@@ -1,0 +1,178 @@
+#include "features/home/JVSmartHouseHomeBiz.h"
+
+#include <mutex>
+
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+std::mutex g_alertLock;
+JVSmartHouseHomeBiz::AlertPresenter g_alertPresenter;
+
+void presentAlert(const std::string& title, const std::string& message, const std::string& cancel)
+{
+    JVSmartHouseHomeBiz::AlertPresenter presenter;
+    {
+        std::lock_guard lock(g_alertLock);
+        presenter = g_alertPresenter;
+    }
+    if (presenter)
+        presenter(title, message, cancel);
+    else
+        JVAlertView::simpleAlertWithTitle(title, message, cancel);
+}
+
+} // namespace
+
+void JVSmartHouseHomeBiz::setAlertPresenter(AlertPresenter presenter)
+{
+    std::lock_guard lock(g_alertLock);
+    g_alertPresenter = std::move(presenter);
+}
+
+std::shared_ptr<NSUserDefaults> JVSmartHouseHomeBiz::getGroupDefault()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    if (config && config->appGroupName() && !config->appGroupName()->empty())
+        return NSUserDefaults::initWithSuiteName(*config->appGroupName());
+    return NSUserDefaults::standardUserDefaults();
+}
+
+void JVSmartHouseHomeBiz::updateCacheHomeId(std::int64_t homeId)
+{
+    if (homeId <= 0)
+        return;
+    auto defaults = getGroupDefault();
+    defaults->setObject(Value(homeId), kCurrentHomeIdKey);
+    defaults->synchronize();
+}
+
+std::optional<std::int64_t> JVSmartHouseHomeBiz::cachedHomeId()
+{
+    Value stored = getGroupDefault()->objectForKey(kCurrentHomeIdKey);
+    if (stored.isNil() || stored.isNull())
+        return std::nullopt;
+    return stored.intValue();
+}
+
+void JVSmartHouseHomeBiz::clearCacheHome()
+{
+    getGroupDefault()->removeObjectForKey(kCurrentHomeIdKey);
+}
+
+JVSmartHouseHomeBiz::JVSmartHouseHomeBiz()
+    : m_request(std::make_shared<JarvoSmartRequest>())
+{
+}
+
+std::vector<JVSmartHouseHomeBiz::HomePtr> JVSmartHouseHomeBiz::cachedHomes() const
+{
+    return JVHomeCacheService::sharedInstance()->getHomeList();
+}
+
+JVSmartHouseHomeBiz::HomePtr JVSmartHouseHomeBiz::currentHome() const
+{
+    auto homes = cachedHomes();
+    if (m_currentIndex < homes.size() && homes[m_currentIndex] && homes[m_currentIndex]->dealStatus() == kJoined)
+        return homes[m_currentIndex];
+    return nullptr;
+}
+
+bool JVSmartHouseHomeBiz::hasNoHome() const
+{
+    for (const auto& home : cachedHomes())
+        if (home && home->dealStatus() != kInvited)
+            return false;
+    return true;
+}
+
+void JVSmartHouseHomeBiz::updateCurrentIndex()
+{
+    auto stored = cachedHomeId();
+    if (!stored)
+        return updateIndexToAcceptHome();
+    auto homes = cachedHomes();
+    for (std::size_t i = 0; i < homes.size(); ++i) {
+        if (homes[i] && homes[i]->homeId() == *stored && homes[i]->dealStatus() == kJoined) {
+            m_currentIndex = i;
+            m_currentHomeModel = homes[i];
+            return;
+        }
+    }
+    updateIndexToAcceptHome();
+}
+
+void JVSmartHouseHomeBiz::updateIndexToAcceptHome()
+{
+    auto homes = cachedHomes();
+    for (std::size_t i = 0; i < homes.size(); ++i)
+        if (homes[i] && homes[i]->dealStatus() == kJoined)
+            return updateHomeSelectIndex(i);
+    // Only invitations or nothing: no current home; the screen shows its
+    // no-home page, and the invitation dialog belongs to the home helpers.
+}
+
+void JVSmartHouseHomeBiz::updateHomeSelectIndex(std::size_t index)
+{
+    std::size_t old = m_currentIndex;
+    m_currentIndex = index;
+    m_currentHomeModel = currentHome();
+    if (m_currentHomeModel)
+        updateCacheHomeId(m_currentHomeModel->homeId());
+    if (index != old)
+        NSNotificationCenter::defaultCenter().post(kHomeIdDidChanged);
+}
+
+void JVSmartHouseHomeBiz::homeManager_didAddHome(const HomePtr& home)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->homeBiz_didAddHome(*this, home);
+}
+
+void JVSmartHouseHomeBiz::homeManager_didRemoveHome(std::int64_t homeId)
+{
+    std::int64_t leaving = JVSLKVOperator::longLongValueForKey(kDefaultHomeRemove).intValue();
+    if (m_currentHomeModel && homeId == m_currentHomeModel->homeId()) {
+        if (homeId != leaving)
+            presentAlert(jv_localized("jv_remove_out_family_title") + "\"" + m_currentHomeModel->name() + "\"",
+                jv_localized("jv_remove_out_family_subtitle"), jv_localized("cancel_tip"));
+        clearCacheHome();
+        updateIndexToAcceptHome();
+        if (auto home = currentHome(); home && m_onChangeCurrentHomeAction)
+            m_onChangeCurrentHomeAction(home);
+    } else if (!currentHome()) {
+        updateIndexToAcceptHome();
+    }
+    if (auto delegate = m_delegate.lock())
+        delegate->homeBiz_didDeleteHome(*this, homeId);
+    if (leaving > 0)
+        JVSLKVOperator::setNumberValue(Value(0), kDefaultHomeRemove);
+}
+
+void JVSmartHouseHomeBiz::serviceConnectedSuccess()
+{
+    if (m_onMqttChangedAction && currentHome())
+        m_onMqttChangedAction();
+}
+
+void JVSmartHouseHomeBiz::readWaringMessageWithDevId(const std::string& devId, std::int64_t waringId,
+    std::function<void()> success, std::function<void(const NSError&)> failure)
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    m_request->requestWithApiName("jarvo.m.device.latest.product.warn.read",
+        Value::dict({ { "devId", devId }, { "latestProdWarnId", waringId }, { "uid", user ? user->uid() : "" } }), "1.0",
+        [success](const Value&) {
+            if (success)
+                success();
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}

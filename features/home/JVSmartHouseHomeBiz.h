@@ -1,0 +1,90 @@
+#pragma once
+// Chooses the current home among the cached home list: only homes the user
+// has joined (dealStatus 2) become current, else the first joined one; the
+// choice is kept under "kCurrentHomeIdKey" in the configured app group's
+// defaults, and "kJVJXNotificationHomeIdDidChanged" is posted only when the
+// selected index changed. It also handles a removed home and marks a
+// device's latest product warning read in the cloud.
+//
+//   auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+//   biz->updateCurrentIndex();              // after the home list loaded
+//   if (auto home = biz->currentHome()) ...
+//
+// The list is the home cache's (JVHomeCacheService::getHomeList), in its
+// order; the owner calls updateCurrentIndex() again when it changes.
+//
+// Thread-safety: main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+
+class JVSmartHouseHomeBiz;
+
+// Both operations optional.
+class JVSmartHouseProtocol {
+public:
+    virtual ~JVSmartHouseProtocol() = default;
+    virtual void homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>&) { }
+    virtual void homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t) { }
+};
+
+class JVSmartHouseHomeBiz : public std::enable_shared_from_this<JVSmartHouseHomeBiz> {
+public:
+    using HomePtr = std::shared_ptr<JarvoSmartHomeModel>;
+    static constexpr const char* kCurrentHomeIdKey = "kCurrentHomeIdKey";
+    static constexpr const char* kHomeIdDidChanged = "kJVJXNotificationHomeIdDidChanged";
+    static constexpr const char* kDefaultHomeRemove = "kDefaultHomeRemove";
+    static constexpr std::int64_t kInvited = 1, kJoined = 2;
+
+    // The configured app group's defaults (the standard ones without a group).
+    static std::shared_ptr<NSUserDefaults> getGroupDefault();
+    static void updateCacheHomeId(std::int64_t homeId);
+    static std::optional<std::int64_t> cachedHomeId();
+    static void clearCacheHome();
+    // How the removal alert is shown (title, message, cancel); tests record.
+    using AlertPresenter = std::function<void(const std::string&, const std::string&, const std::string&)>;
+    static void setAlertPresenter(AlertPresenter presenter);
+
+    JVSmartHouseHomeBiz();
+
+    std::int64_t lastIndex() const { return m_lastIndex; }
+    void setLastIndex(std::int64_t index) { m_lastIndex = index; }
+    void setDelegate(std::weak_ptr<JVSmartHouseProtocol> delegate) { m_delegate = std::move(delegate); }
+    void setOnChangeCurrentHomeAction(std::function<void(const HomePtr&)> action) { m_onChangeCurrentHomeAction = std::move(action); }
+    void setOnMqttChangedAction(std::function<void()> action) { m_onMqttChangedAction = std::move(action); }
+    std::size_t currentIndex() const { return m_currentIndex; }
+    HomePtr currentHomeModel() const { return m_currentHomeModel; }
+
+    void updateCurrentIndex();
+    void updateIndexToAcceptHome();
+    void updateHomeSelectIndex(std::size_t index);
+    HomePtr currentHome() const;
+    std::vector<HomePtr> cachedHomes() const;
+    bool hasNoHome() const;
+
+    void readWaringMessageWithDevId(const std::string& devId, std::int64_t waringId, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
+
+    // What the home manager reports.
+    void homeManager_didAddHome(const HomePtr& home);
+    void homeManager_didRemoveHome(std::int64_t homeId);
+    void serviceConnectedSuccess();
+
+private:
+    std::int64_t m_lastIndex { 0 };
+    std::weak_ptr<JVSmartHouseProtocol> m_delegate;
+    std::function<void(const HomePtr&)> m_onChangeCurrentHomeAction;
+    std::function<void()> m_onMqttChangedAction;
+    std::size_t m_currentIndex { 0 };
+    HomePtr m_currentHomeModel;
+    std::shared_ptr<JarvoSmartRequest> m_request;
+};

@@ -1,0 +1,169 @@
+#include "features/home/JVSmartHouseRequestBiz.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+std::mutex g_sceneLock;
+JVSmartHouseRequestBiz::SceneListSource g_sceneSource;
+
+NSError refusal(const char* text)
+{
+    return NSError(text, 0, text);
+}
+
+void finished(const JVSmartAsyncFinish& finish)
+{
+    if (finish)
+        finish();
+}
+
+} // namespace
+
+void JVSmartHouseRequestBiz::setSceneListSource(SceneListSource source)
+{
+    std::lock_guard lock(g_sceneLock);
+    g_sceneSource = std::move(source);
+}
+
+JVSmartHouseRequestBiz::JVSmartHouseRequestBiz()
+    : m_request(std::make_shared<JarvoSmartRequest>())
+{
+}
+
+std::int64_t JVSmartHouseRequestBiz::homeId() const
+{
+    auto input = m_input.lock();
+    return input ? input->getHomeId() : 0;
+}
+
+void JVSmartHouseRequestBiz::fetchHeaderData()
+{
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    auto task = [weak](void (JVSmartHouseRequestBiz::*start)(JVSmartAsyncFinish)) {
+        return [weak, start](JVSmartAsyncFinish finish) {
+            if (auto self = weak.lock())
+                ((*self).*start)(finish);
+            else
+                finish();
+        };
+    };
+    JVSmartAsyncGroup::addGroupBlockToNew()(task(&JVSmartHouseRequestBiz::weatherTaskWithFinishCallback))
+        ->addGroupBlock()(task(&JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback))
+        ->addGroupBlock()(task(&JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback))
+        ->setGroupCompleteCallback()([weak] {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedHeaderDataCallback();
+        })
+        ->run()();
+}
+
+void JVSmartHouseRequestBiz::weatherTaskWithFinishCallback(JVSmartAsyncFinish finish)
+{
+    auto input = m_input.lock();
+    double lon = input ? input->getLongitude() : 0, lat = input ? input->getLatitude() : 0;
+    if (std::fabs(lon) <= 1e-6 && std::fabs(lat) <= 1e-6) {
+        if (auto cb = callback())
+            cb->receivedWeatherDataSuccess(Value(), refusal(kLocationIllegal));
+        return finished(finish);
+    }
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    m_request->requestWithApiName("jarvo.p.weather.city.aggregate", Value::dict({ { "lon", lon }, { "lat", lat } }), "2.0",
+        [weak, finish](const Value& result) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedWeatherDataSuccess(result, std::nullopt);
+            finished(finish);
+        },
+        [weak, finish](const NSError& error) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedWeatherDataSuccess(Value(), error);
+            finished(finish);
+        });
+}
+
+void JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback(JVSmartAsyncFinish finish)
+{
+    std::int64_t gid = homeId();
+    if (gid == 0) {
+        if (auto cb = callback())
+            cb->receivedDashBoardDataSuccess(Value(), refusal(kHomeIdIllegal));
+        return finished(finish);
+    }
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    m_request->requestWithApiName("jarvo.m.location.dashboard.list", Value::dict({ { "gid", gid }, { "limit", 0 } }), "3.0",
+        [weak, finish](const Value& result) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedDashBoardDataSuccess(result, std::nullopt);
+            finished(finish);
+        },
+        [weak, finish](const NSError& error) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedDashBoardDataSuccess(Value(), error);
+            finished(finish);
+        });
+}
+
+void JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback(JVSmartAsyncFinish finish)
+{
+    std::int64_t gid = homeId();
+    if (gid == 0) {
+        if (auto cb = callback())
+            cb->receivedSenceListDataSuccess(std::nullopt, refusal(kHomeIdIllegal));
+        return finished(finish);
+    }
+    SceneListSource source;
+    {
+        std::lock_guard lock(g_sceneLock);
+        source = g_sceneSource;
+    }
+    if (!source) {
+        if (auto cb = callback())
+            cb->receivedSenceListDataSuccess(Value::array(), std::nullopt);
+        return finished(finish);
+    }
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    source(gid,
+        [weak, finish](const Value& scenes) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedSenceListDataSuccess(scenes, std::nullopt);
+            finished(finish);
+        },
+        [weak, finish](const NSError& error) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedSenceListDataSuccess(std::nullopt, error);
+            finished(finish);
+        });
+}
+
+void JVSmartHouseRequestBiz::warningInfoTaskWithFinishCallback(JVSmartAsyncFinish finish)
+{
+    std::int64_t gid = homeId();
+    if (gid == 0) {
+        if (auto cb = callback())
+            cb->receivedWarningInfoDataSuccess(std::nullopt, refusal(kHomeIdIllegal));
+        return finished(finish);
+    }
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    m_request->requestWithApiName("jarvo.m.device.latest.product.warn.info", Value::dict(), Value::dict({ { "gid", gid } }),
+        "1.0",
+        [weak, finish](const Value& result) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedWarningInfoDataSuccess(JarvoDeviceNoticeModel::arrayFromJSON(result), std::nullopt);
+            finished(finish);
+        },
+        [weak, finish](const NSError& error) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedWarningInfoDataSuccess(std::nullopt, error);
+            finished(finish);
+        });
+}

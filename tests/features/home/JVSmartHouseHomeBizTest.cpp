@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using HomePtr = JVSmartHouseHomeBiz::HomePtr;
+
+HomePtr home(std::int64_t id, std::int64_t dealStatus, std::string name = "")
+{
+    auto h = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", id }, { "name", name.empty() ? "Home " + std::to_string(id) : name } }));
+    h->setDealStatus(dealStatus);
+    return h;
+}
+
+class CurrentHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
+        NSUserDefaults::resetStandardUserDefaults();
+        JVSLKVOperator::createKVInstance();
+        JVSmartHouseHomeBiz::clearCacheHome();
+        JVSmartHouseHomeBiz::setAlertPresenter([this](const std::string& title, const std::string&, const std::string&) {
+            alerts.push_back(title);
+        });
+        NSNotificationCenter::defaultCenter().addObserver(m_owner, JVSmartHouseHomeBiz::kHomeIdDidChanged,
+            [this](const NSNotification&) { posts++; });
+    }
+    void TearDown() override
+    {
+        JVHomeCacheService::sharedInstance()->updateHomesList({});
+        JVSmartHouseHomeBiz::setAlertPresenter(nullptr);
+        JVSmartHouseHomeBiz::clearCacheHome();
+        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
+        NSUserDefaults::resetStandardUserDefaults();
+    }
+
+    void setHomes(std::vector<HomePtr> homes) { JVHomeCacheService::sharedInstance()->updateHomesList(std::move(homes)); }
+
+    testsupport::TempDir m_dir;
+    std::string m_previousRoot;
+    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
+    std::vector<std::string> alerts;
+    int posts { 0 };
+};
+
+struct SelectionCase {
+    const char* name;
+    std::vector<std::int64_t> dealStatuses;   // home ids are 101, 102, ...
+    std::optional<std::int64_t> stored;
+    std::size_t startIndex;
+    std::optional<std::int64_t> current;
+    std::optional<std::int64_t> storedAfter;
+    int postsExpected;
+};
+
+class Selection : public CurrentHomeTest, public ::testing::WithParamInterface<SelectionCase> { };
+
+TEST_P(Selection, OnlyJoinedHomesBecomeCurrent)
+{
+    const auto& c = GetParam();
+    std::vector<HomePtr> homes;
+    for (std::size_t i = 0; i < c.dealStatuses.size(); ++i)
+        homes.push_back(home(101 + std::int64_t(i), c.dealStatuses[i]));
+    setHomes(homes);
+    if (c.stored)
+        JVSmartHouseHomeBiz::updateCacheHomeId(*c.stored);
+    auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+    if (c.startIndex)
+        biz->updateHomeSelectIndex(c.startIndex), posts = 0;
+    if (c.stored)
+        JVSmartHouseHomeBiz::updateCacheHomeId(*c.stored);
+    biz->updateCurrentIndex();
+    auto current = biz->currentHome();
+    EXPECT_EQ(current ? std::optional(current->homeId()) : std::nullopt, c.current);
+    EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), c.storedAfter);
+    EXPECT_EQ(posts, c.postsExpected);
+    EXPECT_TRUE(alerts.empty()) << "selection shows no dialog";
+}
+
+constexpr std::int64_t I = 1, J = 2;
+
+INSTANTIATE_TEST_SUITE_P(CurrentHome, Selection,
+    ::testing::Values(
+        // [invited A, joined B, joined C]
+        SelectionCase { "StoredInvitationFallsBackToFirstJoined", { I, J, J }, 101, 0, 102, 102, 1 },
+        SelectionCase { "StoredJoinedIsKeptWithoutWriteOrPost", { I, J, J }, 103, 0, 103, 103, 0 },
+        SelectionCase { "NothingStoredPicksFirstJoined", { I, J, J }, std::nullopt, 0, 102, 102, 1 },
+        SelectionCase { "UnknownStoredIdIsOverwritten", { J, J }, 999, 0, 101, 101, 0 },
+        SelectionCase { "SameIndexPostsNothing", { J, I }, std::nullopt, 0, 101, 101, 0 },
+        SelectionCase { "OnlyInvitationsLeaveNoCurrentHome", { I, I }, 101, 0, std::nullopt, 101, 0 },
+        SelectionCase { "EmptyList", {}, std::nullopt, 0, std::nullopt, std::nullopt, 0 },
+        SelectionCase { "SelectedHomeStaysWithoutPost", { J, J, J }, std::nullopt, 2, 103, 103, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CurrentHomeTest, NoHomeMeansOnlyInvitationsOrNothing)
+{
+    auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+    setHomes({});
+    EXPECT_TRUE(biz->hasNoHome());
+    setHomes({ home(1, I), home(2, I) });
+    EXPECT_TRUE(biz->hasNoHome());
+    setHomes({ home(1, I), home(2, J) });
+    EXPECT_FALSE(biz->hasNoHome());
+}
+
+TEST_F(CurrentHomeTest, StoreWritesOnlyPositiveIds)
+{
+    auto store = JVSmartHomeDataProtocolImpl::sharedInstance();
+    store->clearCurrentHome();
+    EXPECT_EQ(store->currentHomeId(), 0);
+    EXPECT_EQ(store->getCurrentHome(), nullptr);
+    store->updateCurrentHomeId(51);
+    store->updateCurrentHomeId(0);
+    store->updateCurrentHomeId(-3);
+    EXPECT_EQ(store->currentHomeId(), 51);
+    setHomes({ home(51, J, "Flat") });
+    ASSERT_TRUE(store->getCurrentHome());
+    EXPECT_EQ(store->getCurrentHome()->name(), "Flat");
+    store->clearCurrentHome();
+    EXPECT_EQ(store->currentHomeId(), 0);
+}
+
+TEST_F(CurrentHomeTest, SuiteNameNeedsAPlugInAndAnExtensionUsesItsApp)
+{
+    auto app = m_dir / "Kalvor.app";
+    std::filesystem::create_directories(app / "PlugIns");
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::suiteNameForBundle(app.string(), "com.kalvor.smart"), "") << "empty folder";
+    std::filesystem::create_directories(app / "PlugIns" / "alertext.appex");
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::suiteNameForBundle(app.string(), "com.kalvor.smart"), "group.com.kalvor.smart");
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::suiteNameForBundle((app / "PlugIns" / "alertext.appex").string(), "com.kalvor.smart.ext"),
+        "group.com.kalvor.smart.ext");
+    EXPECT_EQ(JVSmartHomeDataProtocolImpl::suiteNameForBundle((m_dir / "Bare.app").string(), "com.kalvor.smart"), "");
+}
+
+struct RemovalCase {
+    const char* name;
+    std::int64_t removed;
+    std::int64_t leaving;
+    std::size_t alertsExpected;
+    std::optional<std::int64_t> currentAfter;
+    int changeActions;
+};
+
+class Removal : public CurrentHomeTest, public ::testing::WithParamInterface<RemovalCase> { };
+
+struct DeleteRecorder : JVSmartHouseProtocol {
+    std::vector<std::int64_t> deleted;
+    void homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t id) override { deleted.push_back(id); }
+};
+
+TEST_P(Removal, CurrentHomeRemovedElsewhereIsToldOnce)
+{
+    const auto& c = GetParam();
+    setHomes({ home(101, J, "Flat"), home(102, J), home(103, I) });
+    auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+    auto delegate = std::make_shared<DeleteRecorder>();
+    biz->setDelegate(delegate);
+    int changes = 0;
+    biz->setOnChangeCurrentHomeAction([&](const HomePtr& h) {
+        changes++;
+        EXPECT_EQ(h->homeId(), 102);
+    });
+    biz->updateCurrentIndex();
+    ASSERT_EQ(biz->currentHome()->homeId(), 101);
+    if (c.leaving)
+        JVSLKVOperator::setNumberValue(Value(c.leaving), JVSmartHouseHomeBiz::kDefaultHomeRemove);
+
+    std::vector<HomePtr> left;
+    for (const auto& h : biz->cachedHomes())
+        if (h->homeId() != c.removed)
+            left.push_back(h);
+    setHomes(left);
+    biz->homeManager_didRemoveHome(c.removed);
+
+    EXPECT_EQ(alerts.size(), c.alertsExpected);
+    if (!alerts.empty())
+        EXPECT_NE(alerts[0].find("\"Flat\""), std::string::npos) << alerts[0];
+    auto current = biz->currentHome();
+    EXPECT_EQ(current ? std::optional(current->homeId()) : std::nullopt, c.currentAfter);
+    EXPECT_EQ(changes, c.changeActions);
+    EXPECT_EQ(delegate->deleted, std::vector<std::int64_t> { c.removed });
+    EXPECT_EQ(JVSLKVOperator::longLongValueForKey(JVSmartHouseHomeBiz::kDefaultHomeRemove).intValue(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CurrentHome, Removal,
+    ::testing::Values(RemovalCase { "RemovedByOthersShowsAlert", 101, 0, 1, 102, 1 },
+        RemovalCase { "LeftOnThisDeviceNoAlert", 101, 101, 0, 102, 1 },
+        RemovalCase { "OtherHomeRemovedShowsNothing", 102, 0, 0, 101, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "features/home/JVHomeHeaderRequest.h"
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/JVSmartHouseRequestBiz.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+// Plays the header loader: supplies a home and records every result.
+struct HeaderSide : JVSmartHouseRequestInput, JVSmartHouseRequestCallback {
+    double lon { 0 }, lat { 0 };
+    std::int64_t homeId { 0 };
+    std::vector<std::string> events;
+    Value weather, dashboard;
+    std::optional<Value> scenes;
+    std::optional<std::vector<JarvoDeviceNoticeModel>> warnings;
+    std::vector<NSError> errors;
+    int headerEnds { 0 };
+
+    double getLongitude() override { return lon; }
+    double getLatitude() override { return lat; }
+    std::int64_t getHomeId() override { return homeId; }
+
+    void note(const char* what, const std::optional<NSError>& error)
+    {
+        events.push_back(what);
+        if (error)
+            errors.push_back(*error);
+    }
+    void receivedWeatherDataSuccess(const Value& r, const std::optional<NSError>& e) override { weather = r; note("weather", e); }
+    void receivedDashBoardDataSuccess(const Value& r, const std::optional<NSError>& e) override { dashboard = r; note("dashboard", e); }
+    void receivedWarningInfoDataSuccess(const std::optional<std::vector<JarvoDeviceNoticeModel>>& r,
+        const std::optional<NSError>& e) override
+    {
+        warnings = r;
+        note("warnings", e);
+    }
+    void receivedSenceListDataSuccess(const std::optional<Value>& r, const std::optional<NSError>& e) override
+    {
+        scenes = r;
+        note("scenes", e);
+    }
+    void receivedHeaderDataCallback() override
+    {
+        EXPECT_TRUE(DispatchQueue::isMainThread());
+        headerEnds++;
+    }
+};
+
+class HeaderCallsTest : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        ApiCloudFixture::SetUp();
+        signIn("uid-1");
+        recorder = std::make_shared<HeaderSide>();
+        biz = std::make_shared<JVSmartHouseRequestBiz>();
+        biz->setInputDelegate(recorder);
+        biz->setCallbackDelegate(recorder);
+        home = createHome("uid-1", -74.0, 40.7);
+        otherHome = createHome("uid-2", 13.4, 52.5);
+        CloudDevice lamp;
+        lamp.devId = "lamp-1";
+        lamp.homeId = home;
+        lamp.productId = "demo.lamp";
+        ASSERT_TRUE(cloud->store().putDevice(lamp));
+        CloudDevice foreign = lamp;
+        foreign.devId = "lamp-2";
+        foreign.homeId = otherHome;
+        ASSERT_TRUE(cloud->store().putDevice(foreign));
+    }
+    void TearDown() override
+    {
+        JVSmartHouseRequestBiz::setSceneListSource(nullptr);
+        ApiCloudFixture::TearDown();
+    }
+
+    std::int64_t createHome(const std::string& owner, double lon, double lat)
+    {
+        CloudHome h;
+        h.ownerUid = owner;
+        h.name = "Home of " + owner;
+        h.lon = lon;
+        h.lat = lat;
+        auto id = cloud->store().createHome(h);
+        EXPECT_TRUE(id);
+        return id.value_or(0);
+    }
+
+    void waitFor(const std::function<bool()>& done) { ASSERT_TRUE(NSRunLoop::runUntil(done, 20.0)); }
+
+    std::size_t sent()
+    {
+        std::size_t n = 0;
+        for (const char* api : { "jarvo.p.weather.city.aggregate", "jarvo.m.location.dashboard.list",
+                 "jarvo.m.device.latest.product.warn.info" })
+            n += cloud->receivedCount(api);
+        return n;
+    }
+
+    std::shared_ptr<HeaderSide> recorder;
+    std::shared_ptr<JVSmartHouseRequestBiz> biz;
+    std::int64_t home { 0 }, otherHome { 0 };
+};
+
+struct RefusalCase {
+    const char* name;
+    std::int64_t homeId;
+    double lon, lat;
+    void (JVSmartHouseRequestBiz::*task)(JVSmartAsyncFinish);
+    const char* event;
+    const char* domain;
+};
+
+class Refusals : public HeaderCallsTest, public ::testing::WithParamInterface<RefusalCase> { };
+
+TEST_P(Refusals, FailAtOnceWithoutARequest)
+{
+    const auto& c = GetParam();
+    recorder->homeId = c.homeId == -1 ? home : c.homeId;
+    recorder->lon = c.lon;
+    recorder->lat = c.lat;
+    int finishes = 0;
+    ((*biz).*c.task)([&] { finishes++; });
+    EXPECT_EQ(recorder->events, std::vector<std::string> { c.event }) << "reported synchronously";
+    EXPECT_EQ(finishes, 1);
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors[0].domain(), c.domain);
+    EXPECT_EQ(recorder->errors[0].code(), 0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sent(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, Refusals,
+    ::testing::Values(
+        RefusalCase { "Dashboard", 0, 1, 1, &JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback, "dashboard", "homeId param illegal" },
+        RefusalCase { "Scenes", 0, 1, 1, &JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback, "scenes", "homeId param illegal" },
+        RefusalCase { "Warnings", 0, 1, 1, &JVSmartHouseRequestBiz::warningInfoTaskWithFinishCallback, "warnings", "homeId param illegal" },
+        RefusalCase { "WeatherAtZero", -1, 0, 0, &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback, "weather", "location param illegal" },
+        RefusalCase { "WeatherNearZero", -1, 1e-7, -1e-7, &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback, "weather", "location param illegal" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeaderCallsTest, HeaderGroupDeliversWeatherDashboardAndScenesThenEndsOnce)
+{
+    cloud->homeScreen().setDashboard(home, { { 1, "Living room", "Temperature", "°C", "21.5", "https://icons/t" },
+                                               { 2, "Kitchen", "Humidity", "%", "40", "https://icons/h" } });
+    JVSmartHouseRequestBiz::setSceneListSource([](std::int64_t homeId, auto success, auto) {
+        DispatchQueue::main()->async([homeId, success] {
+            success(Value::array({ Value::dict({ { "name", "Movie" }, { "gid", homeId } }) }));
+        });
+    });
+    recorder->homeId = home;
+    recorder->lon = -74.0;
+    recorder->lat = 40.7;
+    biz->fetchHeaderData();
+    waitFor([&] { return recorder->headerEnds > 0; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->headerEnds, 1);
+    EXPECT_TRUE(recorder->errors.empty());
+    EXPECT_EQ(recorder->weather["city"].stringValue(), "New York");
+    EXPECT_EQ(recorder->weather["condition"].stringValue(), "Sunny");
+    EXPECT_FALSE(recorder->weather["iconUrl"].stringValue().empty());
+    ASSERT_EQ(recorder->dashboard.arrayValue().size(), 2u);
+    EXPECT_EQ(recorder->dashboard[0]["name"].stringValue(), "Temperature");
+    EXPECT_EQ(recorder->dashboard[1]["value"].stringValue(), "40");
+    ASSERT_TRUE(recorder->scenes);
+    EXPECT_EQ((*recorder->scenes)[0]["gid"].intValue(), home);
+    auto calls = cloud->receivedCalls("jarvo.m.location.dashboard.list");
+    ASSERT_EQ(calls.size(), 1u);
+}
+
+TEST_F(HeaderCallsTest, AHeaderOfFailuresStillEndsOnceAndWithoutASceneServiceTheStripIsEmpty)
+{
+    recorder->homeId = otherHome;
+    recorder->lon = 200;
+    recorder->lat = 40;
+    biz->fetchHeaderData();
+    waitFor([&] { return recorder->headerEnds > 0; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->headerEnds, 1);
+    EXPECT_EQ(recorder->errors.size(), 2u) << "weather out of range, dashboard of a home not the caller's";
+    ASSERT_TRUE(recorder->scenes);
+    EXPECT_TRUE(recorder->scenes->arrayValue().empty());
+}
+
+TEST_F(HeaderCallsTest, WarningsOfTheHomesDevicesForMembersOnly)
+{
+    auto id = cloud->homeScreen().addWarning({ 0, "lamp-1", 4, 3, 1.7e12, false });
+    cloud->homeScreen().addWarning({ 0, "lamp-2", 4, 2, 1.7e12, false });
+    recorder->homeId = home;
+    biz->fetchWaringInfoData();
+    waitFor([&] { return !recorder->events.empty(); });
+    ASSERT_TRUE(recorder->warnings);
+    ASSERT_EQ(recorder->warnings->size(), 1u) << "only the home's devices";
+    EXPECT_EQ((*recorder->warnings)[0].lastProdWarnId, id);
+    EXPECT_EQ((*recorder->warnings)[0].warnLevel, 3u);
+    EXPECT_EQ((*recorder->warnings)[0].productId, "demo.lamp");
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.device.latest.product.warn.info")[0].common["gid"].intValue(), home)
+        << "the home goes as a query parameter";
+
+    recorder->events.clear();
+    recorder->homeId = otherHome;
+    biz->fetchWaringInfoData();
+    waitFor([&] { return !recorder->events.empty(); });
+    EXPECT_FALSE(recorder->warnings);
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors[0].stringCode(), "NO_PERMISSION");
+}
+
+TEST_F(HeaderCallsTest, ASeenWarningIsMarkedReadForTheHomesMembersOnly)
+{
+    auto mine = cloud->homeScreen().addWarning({ 0, "lamp-1", 4, 3, 1.7e12, false });
+    auto foreign = cloud->homeScreen().addWarning({ 0, "lamp-2", 4, 3, 1.7e12, false });
+    auto homeBiz = std::make_shared<JVSmartHouseHomeBiz>();
+    struct Case {
+        std::string devId;
+        std::int64_t id;
+        const char* error;
+    } cases[] = { { "lamp-2", foreign, "NO_PERMISSION" }, { "lamp-1", foreign, "NOT_EXISTS" }, { "lamp-1", mine, nullptr } };
+    for (const auto& c : cases) {
+        int successes = 0;
+        std::optional<NSError> failure;
+        homeBiz->readWaringMessageWithDevId(c.devId, c.id, [&] { successes++; }, [&](const NSError& e) { failure = e; });
+        waitFor([&] { return successes > 0 || failure; });
+        if (c.error) {
+            ASSERT_TRUE(failure) << c.devId;
+            EXPECT_EQ(failure->stringCode(), c.error);
+        } else {
+            EXPECT_EQ(successes, 1);
+            EXPECT_FALSE(failure);
+        }
+    }
+    auto sent = cloud->receivedCalls("jarvo.m.device.latest.product.warn.read").back().params;
+    EXPECT_EQ(sent["uid"].stringValue(), "uid-1");
+    EXPECT_EQ(sent["latestProdWarnId"].intValue(), mine);
+    for (const auto& w : cloud->homeScreen().warnings())
+        EXPECT_EQ(w.read, w.id == mine) << w.id;
+
+    recorder->homeId = home;
+    biz->fetchWaringInfoData();
+    waitFor([&] { return !recorder->events.empty(); });
+    ASSERT_TRUE(recorder->warnings);
+    EXPECT_TRUE(recorder->warnings->empty()) << "a read warning is no longer pending";
+}
+
+// The header loader over the same cloud: which weather part, which readings,
+// which scenes.
+class HeaderLoaderTest : public HeaderCallsTest {
+protected:
+    std::shared_ptr<JVHomeHeaderRequest> loader(std::optional<JVHomeHeaderFacts>* facts)
+    {
+        auto l = JVHomeHeaderRequest::create([facts] { return *facts; }, [facts] { return !facts->has_value(); });
+        l->dashboardEnabled = true;
+        return l;
+    }
+    int load(JVHomeHeaderRequest& l)
+    {
+        int successes = 0;
+        l.fetchDataByType(0, [&](const Value& v) { EXPECT_TRUE(v.isNil()); successes++; }, [](const NSError&) { FAIL(); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return successes > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        return successes;
+    }
+};
+
+TEST_F(HeaderLoaderTest, AHomeAtZeroZeroAsksNoWeatherAndShowsTheWelcome)
+{
+    cloud->homeScreen().setDashboard(home, { { 1, "Hall", "Temperature", "°C", "20", "" } });
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Cottage", "", 0, 0, 1 };
+    auto l = loader(&facts);
+    struct { double hour; const char* icon; } hours[] = { { 8, "jv_house_sun" }, { 19.99, "jv_house_sun" }, { 20, "jv_house_yue" }, { 7.5, "jv_house_yue" } };
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::UTC());
+    for (const auto& h : hours) {
+        double midnight = std::floor(clock->wallNow() / 86400) * 86400;
+        clock->setWallTime(midnight + h.hour * 3600 + 86400);
+        EXPECT_EQ(load(*l), 1);
+        auto weather = l->headerEntity().weather;
+        ASSERT_TRUE(weather);
+        EXPECT_FALSE(weather->hasGeo);
+        EXPECT_NE(weather->weatherIcon.find(h.icon), std::string::npos) << h.hour << " " << weather->weatherIcon;
+        EXPECT_EQ(weather->weatherTitle, "dashboard_welcome_home");
+        EXPECT_EQ(weather->weatherSubTitle, "dashboard_not_have_location");
+        EXPECT_TRUE(weather->showWeather);
+    }
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
+    EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.aggregate"), 0u);
+}
+
+TEST_F(HeaderLoaderTest, ReadingsAreKeptPerHomeAndScenesArePinnedOnly)
+{
+    cloud->homeScreen().setDashboard(home, { { 1, "Hall", "Temperature", "°C", "20", "" } });
+    JVSmartHouseRequestBiz::setSceneListSource([](std::int64_t, auto success, auto) {
+        success(Value::array({ Value::dict({ { "name", "Movie" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "FF8800" } }),
+            Value::dict({ { "name", "Auto" }, { "stickyOnTop", true }, { "isManualScene", false } }),
+            Value::dict({ { "name", "Hidden" }, { "stickyOnTop", false }, { "isManualScene", true } }),
+            Value::dict({ { "name", "Odd colour" }, { "stickyOnTop", true }, { "isManualScene", true }, { "displayColor", "zz" } }) }));
+    });
+    std::optional<JVHomeHeaderFacts> facts = JVHomeHeaderFacts { home, "Flat", "New York", -74.0, 40.7, 2 };
+    auto l = loader(&facts);
+    load(*l);
+    auto weather = l->headerEntity().weather;
+    ASSERT_TRUE(weather);
+    EXPECT_TRUE(weather->hasGeo);
+    EXPECT_EQ(weather->weatherTitle, "Sunny");
+    ASSERT_EQ(weather->dashItems.size(), 1u);
+    EXPECT_TRUE(weather->showWeather);
+    auto scenes = l->headerEntity().scenes;
+    ASSERT_TRUE(scenes);
+    ASSERT_EQ(scenes->scenesList.size(), 2u);
+    EXPECT_EQ(scenes->scenesList[0].name, "Movie");
+    EXPECT_TRUE(scenes->scenesList[0].backColor);
+    EXPECT_EQ(scenes->scenesList[1].name, "Odd colour");
+    EXPECT_FALSE(scenes->scenesList[1].backColor);
+
+    cloud->homeScreen().setDashboard(home, {});
+    load(*l);
+    EXPECT_EQ(l->headerEntity().weather->dashItems.size(), 1u) << "an empty answer for the same home keeps the readings";
+
+    facts->homeId = otherHome;
+    load(*l);
+    EXPECT_TRUE(l->headerEntity().weather->dashItems.empty()) << "another home's failed answer clears them";
+    EXPECT_FALSE(l->headerEntity().weather->showWeather) << "a position without readings hides the weather";
+}
+
+TEST_F(HeaderLoaderTest, NoHomeHidesTheWeatherAndTheNetworkTipFollowsReachability)
+{
+    std::optional<JVHomeHeaderFacts> facts;
+    auto l = loader(&facts);
+    EXPECT_FALSE(l->headerEntity().networkTips);
+    EXPECT_EQ(load(*l), 1) << "three refusals still end the load once";
+    EXPECT_FALSE(l->headerEntity().weather->showWeather);
+    EXPECT_EQ(sent(), 0u);
+    l->showErrorTips(false);
+    EXPECT_TRUE(l->headerEntity().networkTips->isShowError);
+    EXPECT_EQ(l->headerEntity().networkTips->errorTips, "jv_no_net_info");
+    l->didBecomeActive(true);
+    EXPECT_FALSE(l->headerEntity().networkTips->isShowError);
+    l->showErrorTips(false);
+    l->didEnterBackground();
+    EXPECT_FALSE(l->headerEntity().networkTips->isShowError);
+}
+
+TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)
+{
+    recorder->homeId = home;
+    recorder->lon = 139.7;
+    recorder->lat = 35.7;
+    std::weak_ptr<HeaderSide> weak = recorder;
+    int finishes = 0;
+    biz->weatherTaskWithFinishCallback([&] { finishes++; });
+    recorder.reset();
+    waitFor([&] { return finishes == 1; });
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "tools/cloud/CloudHomeScreenCalls.h"
+
+#include <cmath>
+#include <limits>
+
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+constexpr const char* kParamIllegal = "PARAM_ILLEGAL";
+constexpr const char* kNoPermission = "NO_PERMISSION";
+
+struct City {
+    const char* name;
+    double lon, lat;
+    const char* condition;
+    const char* icon;
+};
+
+constexpr City kCities[] = {
+    { "New York", -74.006, 40.7128, "Sunny", "sunny" },
+    { "London", -0.1276, 51.5072, "Overcast", "overcast" },
+    { "Berlin", 13.405, 52.52, "Light rain", "rain" },
+    { "Tokyo", 139.6917, 35.6895, "Cloudy", "cloudy" },
+    { "Sydney", 151.2093, -33.8688, "Clear", "clear" },
+};
+
+bool isNumber(const Value& v)
+{
+    return (v.isNumber() && !v.isBool()) || (v.isString() && !v.stringValue().empty());
+}
+
+// Members of a home: its owner.
+bool isMember(LocalCloud& cloud, std::int64_t homeId, const std::string& uid)
+{
+    auto home = cloud.store().home(homeId);
+    return home && home->ownerUid == uid;
+}
+
+std::int64_t homeIdOf(const Value& v)
+{
+    return v.intValue();
+}
+
+} // namespace
+
+Value CloudHomeScreenCalls::weatherAt(double lon, double lat)
+{
+    const City* nearest = &kCities[0];
+    double best = std::numeric_limits<double>::max();
+    for (const auto& city : kCities) {
+        double d = std::hypot(city.lon - lon, city.lat - lat);
+        if (d < best) {
+            best = d;
+            nearest = &city;
+        }
+    }
+    std::string icon = nearest->icon;
+    return Value::dict({ { "city", nearest->name }, { "condition", nearest->condition },
+        { "iconUrl", "https://weather.local/icons/" + icon + ".png" },
+        { "inIconUrl", "https://weather.local/icons/" + icon + "_orange.png" } });
+}
+
+void CloudHomeScreenCalls::setDashboard(std::int64_t homeId, std::vector<CloudDashboardItem> items)
+{
+    std::lock_guard lock(m_lock);
+    m_dashboards[homeId] = std::move(items);
+}
+
+std::int64_t CloudHomeScreenCalls::addWarning(CloudDeviceWarning warning)
+{
+    std::lock_guard lock(m_lock);
+    warning.id = m_nextWarningId++;
+    m_warnings.push_back(warning);
+    return warning.id;
+}
+
+std::vector<CloudDeviceWarning> CloudHomeScreenCalls::warnings() const
+{
+    std::lock_guard lock(m_lock);
+    return m_warnings;
+}
+
+std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCloud& cloud)
+{
+    auto self = std::make_shared<CloudHomeScreenCalls>();
+    std::weak_ptr<CloudHomeScreenCalls> weak = self;
+
+    cloud.registerApi("jarvo.p.weather.city.aggregate", CloudApiEntry { { "2.0" }, false, [](CloudCallContext& call) {
+        const Value& lon = call.params["lon"];
+        const Value& lat = call.params["lat"];
+        if (!isNumber(lon) || !isNumber(lat))
+            return CloudReply::error(kParamIllegal, "lon and lat are required");
+        double x = lon.doubleValue(), y = lat.doubleValue();
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 180 || std::fabs(y) > 90)
+            return CloudReply::error(kParamIllegal, "position out of range");
+        return CloudReply::ok(weatherAt(x, y));
+    } });
+
+    cloud.registerApi("jarvo.m.location.dashboard.list", CloudApiEntry { { "3.0" }, true, [weak](CloudCallContext& call) {
+        auto me = weak.lock();
+        std::int64_t homeId = homeIdOf(call.params["gid"]);
+        if (!me || homeId <= 0)
+            return CloudReply::error(kParamIllegal, "gid is required");
+        if (!isMember(call.cloud, homeId, call.session->uid))
+            return CloudReply::error(kNoPermission, "not a member of the home");
+        std::int64_t limit = call.params["limit"].intValue();
+        Value::Array list;
+        std::lock_guard lock(me->m_lock);
+        for (const auto& item : me->m_dashboards[homeId]) {
+            if (limit > 0 && std::int64_t(list.size()) == limit)
+                break;
+            list.push_back(Value::dict({ { "infoId", item.infoId }, { "roomName", item.roomName }, { "name", item.name },
+                { "unit", item.unit }, { "value", item.value }, { "icon", item.icon } }));
+        }
+        return CloudReply::ok(Value(std::move(list)));
+    } });
+
+    cloud.registerApi("jarvo.m.device.latest.product.warn.info", CloudApiEntry { { "1.0" }, true, [weak](CloudCallContext& call) {
+        auto me = weak.lock();
+        std::int64_t homeId = homeIdOf(call.common["gid"]);
+        if (!me || homeId <= 0)
+            return CloudReply::error(kParamIllegal, "gid is required");
+        if (!isMember(call.cloud, homeId, call.session->uid))
+            return CloudReply::error(kNoPermission, "not a member of the home");
+        Value::Array list;
+        std::lock_guard lock(me->m_lock);
+        for (const auto& w : me->m_warnings) {
+            auto device = call.cloud.store().device(w.devId);
+            if (w.read || !device || device->homeId != homeId)
+                continue;
+            list.push_back(Value::dict({ { "id", w.id }, { "devId", w.devId }, { "productId", device->productId },
+                { "dpId", w.dpId }, { "warnLevel", w.warnLevel }, { "latestWarnTime", w.latestWarnTime } }));
+        }
+        return CloudReply::ok(Value(std::move(list)));
+    } });
+
+    cloud.registerApi("jarvo.m.device.latest.product.warn.read", CloudApiEntry { { "1.0" }, true, [weak](CloudCallContext& call) {
+        auto me = weak.lock();
+        std::string devId = call.params["devId"].stringValue();
+        std::int64_t warnId = call.params["latestProdWarnId"].intValue();
+        if (!me || devId.empty() || warnId <= 0)
+            return CloudReply::error(kParamIllegal, "devId and latestProdWarnId are required");
+        auto device = call.cloud.store().device(devId);
+        if (!device || !isMember(call.cloud, device->homeId, call.session->uid))
+            return CloudReply::error(kNoPermission, "not a member of the device's home");
+        std::lock_guard lock(me->m_lock);
+        for (auto& w : me->m_warnings)
+            if (w.id == warnId && w.devId == devId) {
+                w.read = true;
+                return CloudReply::ok(true);
+            }
+        return CloudReply::error("NOT_EXISTS", "no such warning");
+    } });
+    return self;
+}
