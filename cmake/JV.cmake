@@ -100,7 +100,7 @@ function(jv_precompile target)
 endfunction()
 
 # jv_web_engine_program(<target>): a sanitized program that loads the web
-# engine. JavaScriptCore is built without type information and uses
+# engine or runs panel scripts. JavaScriptCore is built without type information and uses
 # std::shared_ptr itself; the program's copy of the control block's release
 # (which the engine's calls bind to) must then carry no dynamic-type check,
 # or every release of an engine-owned block aborts. The program's own files

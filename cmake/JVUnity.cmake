@@ -58,6 +58,9 @@ function(jv_unity_sources target out)
         set(path ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${stem}_${batch}.cpp)
         # Rewritten only when its list changes, so nothing rebuilds needlessly.
         file(CONFIGURE OUTPUT ${path} CONTENT "${content}")
+        # A file-local type in a class of the batched file is no real
+        # linkage problem here, though GCC sees an included file.
+        set_source_files_properties(${path} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
         list(APPEND result ${path})
         math(EXPR batch "${batch} + 1")
         set(content "")

@@ -17,10 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex g_lock;
-std::shared_ptr<NSBundle> g_mainOverride;
-std::shared_ptr<NSBundle> g_main;
-std::map<std::string, std::weak_ptr<NSBundle>> g_bundles;
+// Never destroyed: delegate queues and other threads may still ask for
+// localized texts while the process exits, after static destructors ran.
+struct BundleTable {
+    std::mutex lock;
+    std::shared_ptr<NSBundle> mainOverride;
+    std::shared_ptr<NSBundle> main;
+    std::map<std::string, std::weak_ptr<NSBundle>> bundles;
+};
+
+BundleTable& bundleTable()
+{
+    static auto* t = new BundleTable();
+    return *t;
+}
 
 std::string cleanPath(const std::string& path)
 {
@@ -123,21 +133,21 @@ NSBundle::NSBundle(std::string path) : m_path(cleanPath(path)) {}
 std::shared_ptr<NSBundle> NSBundle::mainBundle()
 {
     {
-        std::lock_guard lock(g_lock);
-        if (g_mainOverride)
-            return g_mainOverride;
+        std::lock_guard lock(bundleTable().lock);
+        if (bundleTable().mainOverride)
+            return bundleTable().mainOverride;
     }
     std::string dir = cleanPath(ProcessInfo::processInfo()->bundleDirectory());
-    std::lock_guard lock(g_lock);
-    if (!g_main || g_main->bundlePath() != dir)
-        g_main = std::make_shared<NSBundle>(dir);
-    return g_main;
+    std::lock_guard lock(bundleTable().lock);
+    if (!bundleTable().main || bundleTable().main->bundlePath() != dir)
+        bundleTable().main = std::make_shared<NSBundle>(dir);
+    return bundleTable().main;
 }
 
 void NSBundle::setMainBundle(std::shared_ptr<NSBundle> bundle)
 {
-    std::lock_guard lock(g_lock);
-    g_mainOverride = std::move(bundle);
+    std::lock_guard lock(bundleTable().lock);
+    bundleTable().mainOverride = std::move(bundle);
 }
 
 std::shared_ptr<NSBundle> NSBundle::bundleWithPath(const std::string& path)
@@ -145,16 +155,16 @@ std::shared_ptr<NSBundle> NSBundle::bundleWithPath(const std::string& path)
     if (path.empty() || !isDirectory(path))
         return nullptr;
     std::string key = cleanPath(path);
-    std::lock_guard lock(g_lock);
-    if (g_main && g_main->bundlePath() == key)
-        return g_main;
-    auto& slot = g_bundles[key];
+    std::lock_guard lock(bundleTable().lock);
+    if (bundleTable().main && bundleTable().main->bundlePath() == key)
+        return bundleTable().main;
+    auto& slot = bundleTable().bundles[key];
     if (auto existing = slot.lock())
         return existing;
     auto bundle = std::make_shared<NSBundle>(key);
     slot = bundle;
     // Drop entries whose bundles are gone, so the map stays small.
-    std::erase_if(g_bundles, [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(bundleTable().bundles, [](const auto& entry) { return entry.second.expired(); });
     return bundle;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -31,11 +32,16 @@ bool isNumber(const Value& v)
     return (v.isNumber() && !v.isBool()) || (v.isString() && !v.stringValue().empty());
 }
 
-// Members of a home: its owner.
+// Members of a home: its owner and whoever joined it (an invitation not
+// yet accepted is not membership).
 bool isMember(LocalCloud& cloud, std::int64_t homeId, const std::string& uid)
 {
-    auto home = cloud.store().home(homeId);
-    return home && home->ownerUid == uid;
+    CloudHomeStore homes(cloud.store());
+    auto role = homes.roleOf(homeId, uid);
+    if (role == CloudHomeStore::Role::Owner)
+        return true;
+    auto record = homes.memberRecord(homeId, uid);
+    return role != CloudHomeStore::Role::None && record && (*record)["dealStatus"].intValue() == 2;
 }
 
 std::int64_t homeIdOf(const Value& v)

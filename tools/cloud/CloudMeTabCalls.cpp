@@ -138,14 +138,6 @@ std::shared_ptr<CloudMeTabCalls> CloudMeTabCalls::registerInto(LocalCloud& cloud
     auto calls = std::make_shared<CloudMeTabCalls>();
     std::weak_ptr<CloudMeTabCalls> weak = calls;
 
-    cloud.registerApi("jarvo.m.msg.new", CloudApiEntry { { "1.0" }, true, [weak](CloudCallContext& call) {
-        auto self = weak.lock();
-        Value::Dictionary kinds;
-        if (self)
-            for (const auto& [kind, flag] : self->redDots(call.session->uid).messageKinds)
-                kinds[kind] = Value(static_cast<std::int64_t>(flag));
-        return CloudReply::ok(Value(std::move(kinds)));
-    } });
     cloud.registerApi("jarvo.council.feedback.unread.count", CloudApiEntry { { "1.0" }, true,
         [weak](CloudCallContext& call) {
             auto self = weak.lock();

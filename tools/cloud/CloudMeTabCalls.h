@@ -31,8 +31,8 @@ class LocalCloud;
 class CloudMeTabCalls {
 public:
     struct RedDots {
-        // Message kind -> 1 (something new) or 0.
-        std::map<std::string, int> messageKinds { { "alarm", 0 }, { "family", 0 }, { "notification", 0 } };
+        // (The message dot comes from the message centre's unread messages:
+        // messages().addMessage.)
         int feedbackUnread { 0 };
         int userMessageNew { 0 };
     };

@@ -44,6 +44,12 @@ void CloudMessageCalls::addMessage(const std::string& uid, const Value& message)
         [](const Value& a, const Value& b) { return a["time"].intValue() > b["time"].intValue(); });
 }
 
+void CloudMessageCalls::clearMessages(const std::string& uid)
+{
+    std::lock_guard l(m_lock);
+    m_messages.erase(uid);
+}
+
 std::vector<Value> CloudMessageCalls::messagesOf(const std::string& uid) const
 {
     std::lock_guard l(m_lock);

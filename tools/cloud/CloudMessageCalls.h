@@ -32,6 +32,7 @@ public:
     // `message` holds "id", "msgType", "time" and the record's other keys.
     void addMessage(const std::string& uid, const Value& message);
     std::vector<Value> messagesOf(const std::string& uid) const;
+    void clearMessages(const std::string& uid);
 
 private:
     mutable std::mutex m_lock;

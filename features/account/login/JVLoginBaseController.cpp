@@ -73,9 +73,10 @@ void JVLoginBaseController::setPageTitle(const std::string& title) { titleLabel(
 
 std::shared_ptr<UIView> JVLoginBaseController::disabelView()
 {
-    if (!m_disabelView)
+    if (!m_disabelView) {
         m_disabelView = std::make_shared<UIView>(CGRect::make(0, 0, JV_ScreenWidth(), JV_ScreenHeight()));
         m_disabelView->setAccessibilityIdentifier(kCoverIdentifier);
+    }
     return m_disabelView;
 }
 

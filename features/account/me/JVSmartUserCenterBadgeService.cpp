@@ -34,7 +34,7 @@ bool anyValueIsOne(const Value& kinds)
     if (!kinds.isDictionary())
         return false;
     for (const auto& [kind, flag] : kinds.dictionaryValue())
-        if (flag.isInteger() && flag.intValue() == 1)
+        if ((flag.isBool() && flag.boolValue()) || (flag.isInteger() && flag.intValue() == 1))
             return true;
     return false;
 }

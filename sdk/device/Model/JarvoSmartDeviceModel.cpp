@@ -9,6 +9,7 @@
 #include "sdk/device/Service/JVDpFilterService.h"
 #include "sdk/device/Service/JVDpStandardizeService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVLanDeviceLink.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
 
 namespace {
@@ -254,8 +255,14 @@ void JarvoSmartDeviceModel::setWifiModuleOnline(bool value)
 
 bool JarvoSmartDeviceModel::isLocalOnline() const
 {
-    std::lock_guard l(m_lock);
-    return m_f.isLocalOnline;
+    {
+        std::lock_guard l(m_lock);
+        if (m_f.isLocalOnline)
+            return true;
+    }
+    // A link the LAN road holds counts even before the service has marked
+    // the record (and for a link installed by another road).
+    return JVLanDeviceLink::current()->isLinked(devId());
 }
 
 void JarvoSmartDeviceModel::setIsLocalOnline(bool value)

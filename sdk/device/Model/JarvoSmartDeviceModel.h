@@ -112,8 +112,8 @@ public:
     void setWifiModuleOnline(bool value);
     // Online through the cloud, or else over the LAN.
     bool isWifiOnline() const { return storedOnline() || isLocalOnline(); }
-    // A LAN link to the device, or to its gateway, is up (kept by the LAN
-    // device service).
+    // A LAN link to the device, or to its gateway, is up: as the LAN device
+    // service marked it, or as the installed LAN road reports.
     bool isLocalOnline() const;
     void setIsLocalOnline(bool value);
     // The LAN protocol version: the link's, else the cloud record's; 0 when

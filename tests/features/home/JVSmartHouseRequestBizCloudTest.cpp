@@ -9,6 +9,7 @@
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -213,6 +214,29 @@ TEST_F(HeaderCallsTest, WarningsOfTheHomesDevicesForMembersOnly)
     EXPECT_FALSE(recorder->warnings);
     ASSERT_EQ(recorder->errors.size(), 1u);
     EXPECT_EQ(recorder->errors[0].stringCode(), "NO_PERMISSION");
+}
+
+TEST_F(HeaderCallsTest, AnInvitedMemberSeesTheHomesWarningsOnlyOnceTheInvitationIsAccepted)
+{
+    cloud->homeScreen().addWarning({ 0, "lamp-2", 4, 2, 1.7e12, false });
+    CloudHomeStore homes(cloud->store());
+    recorder->homeId = otherHome;
+    for (int dealStatus : { 1, 2 }) {
+        ASSERT_TRUE(homes.putMember(otherHome, "uid-1", CloudHomeStore::Role::Member, dealStatus));
+        recorder->events.clear();
+        recorder->errors.clear();
+        recorder->warnings.reset();
+        biz->fetchWaringInfoData();
+        waitFor([&] { return !recorder->events.empty(); });
+        if (dealStatus == 1) {
+            EXPECT_FALSE(recorder->warnings) << "an open invitation is not membership";
+            ASSERT_EQ(recorder->errors.size(), 1u);
+            EXPECT_EQ(recorder->errors[0].stringCode(), "NO_PERMISSION");
+        } else {
+            ASSERT_TRUE(recorder->warnings);
+            EXPECT_EQ(recorder->warnings->size(), 1u);
+        }
+    }
 }
 
 TEST_F(HeaderCallsTest, ASeenWarningIsMarkedReadForTheHomesMembersOnly)

@@ -3,6 +3,7 @@
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudMeTabCalls.h"
+#include "tools/cloud/CloudMessageCalls.h"
 
 namespace {
 
@@ -54,15 +55,16 @@ protected:
 TEST_F(LocalCloudMeTab, RedDotsAnswerWhatWasSetForTheCallingAccountOnly)
 {
     CloudMeTabCalls::RedDots dots;
-    dots.messageKinds["family"] = 1;
+    cloud.messages().addMessage(ann.uid, Value::dict({ { "id", "m1" }, { "msgType", 2 }, { "time", 1000 }, { "hasNotRead", true } }));
+    cloud.messages().addMessage("someone-else", Value::dict({ { "id", "m2" }, { "msgType", 1 }, { "time", 1000 }, { "hasNotRead", true } }));
     dots.feedbackUnread = 3;
     dots.userMessageNew = 1;
     cloud.meTab().setRedDots(ann.uid, dots);
     cloud.meTab().setRedDots("someone-else", CloudMeTabCalls::RedDots {});
 
     Value kinds = ok(client->call("jarvo.m.msg.new", "1.0", Value::dict()));
-    EXPECT_EQ(kinds["family"].intValue(), 1);
-    EXPECT_EQ(kinds["alarm"].intValue(), 0);
+    EXPECT_TRUE(kinds["family"].boolValue());
+    EXPECT_FALSE(kinds["alarm"].boolValue()) << "another account's alarm";
     EXPECT_EQ(ok(client->call("jarvo.council.feedback.unread.count", "1.0", Value::dict())).intValue(), 3);
     EXPECT_EQ(ok(client->call("jarvo.m.user.msg.new", "1.0", Value::dict())).intValue(), 1);
 

@@ -9,6 +9,7 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudMeTabCalls.h"
+#include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -85,7 +86,11 @@ TEST_F(MeTabCloud, EachAnswerSetsItsDotAndAnyOfThemTheTabBadge)
     };
     for (const auto& c : cases) {
         CloudMeTabCalls::RedDots answer;
-        answer.messageKinds = c.kinds;
+        cloud->messages().clearMessages(uid);
+        const std::map<std::string, int> kindNumbers { { "alarm", 1 }, { "family", 2 }, { "notification", 3 } };
+        for (const auto& [kind, unread] : c.kinds)
+            cloud->messages().addMessage(uid, Value::dict({ { "id", kind }, { "msgType", kindNumbers.at(kind) },
+                { "time", 1000 }, { "hasNotRead", unread == 1 } }));
         answer.feedbackUnread = c.feedback;
         answer.userMessageNew = c.userNew;
         cloud->meTab().setRedDots(uid, answer);
