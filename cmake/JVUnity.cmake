@@ -60,7 +60,9 @@ function(jv_unity_sources target out)
         file(CONFIGURE OUTPUT ${path} CONTENT "${content}")
         # A file-local type in a class of the batched file is no real
         # linkage problem here, though GCC sees an included file.
-        set_source_files_properties(${path} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+          set_source_files_properties(${path} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+        endif()
         list(APPEND result ${path})
         math(EXPR batch "${batch} + 1")
         set(content "")

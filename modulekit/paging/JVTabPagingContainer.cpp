@@ -1,5 +1,6 @@
 #include "modulekit/paging/JVTabPagingContainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/uikit/controllers/UINavigationController.h"

@@ -1,5 +1,7 @@
 #include "modulekit/paging/JVTabPagingHorizontalDraggingContainer.h"
 
+#include <algorithm>
+
 #include "modulekit/paging/JVTabPagingContainer.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controllers/UIScreenEdgePanGestureRecognizer.h"

@@ -16,7 +16,9 @@
 // Thread-safety: no shared state; call from any thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/NSError.h"
