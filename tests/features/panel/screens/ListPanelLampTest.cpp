@@ -13,6 +13,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
@@ -29,16 +30,7 @@ struct ListPanelLampTest : alert_test::AlertTest {
         JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
         devicekit::resetKit();
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
-        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
-            [](const std::string&) {} });
-        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
-            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
-        });
-        jvSetDeviceKitChannel(channel);
-        channel->addDelegate(JVMessageHandleService::sharedInstance());
-        channel->addDelegate(cache);
+        channel = devicekit::kitChannelTo(broker, cache);
         cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
         cache->updateDeviceList({ devicekit::device("lamp1") }, 1);
         JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
