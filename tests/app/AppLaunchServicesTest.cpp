@@ -23,6 +23,7 @@
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/JVModuleTabRegisterProtocol.h"
 #include "modulekit/modules/JVConfigHubModuleImpl.h"
 #include "modulekit/modules/JVDomainQueryModuleImpl.h"
 #include "modulekit/modules/JVLogLibraryImpl.h"
@@ -370,5 +371,24 @@ TEST(AppBundleTest, DefaultBrandLoadsTheFoundationModules)
     for (const char* name : kFoundationModuleNames) {
         SCOPED_TRACE(name);
         EXPECT_NE(std::find(modules.begin(), modules.end(), Value(name)), modules.end());
+    }
+}
+
+// A signed-in launch builds its root from the tab list; without one the user
+// lands on an empty screen.
+TEST(AppBundleTest, DefaultBrandTabsAreLoadedTabModules)
+{
+    auto config = Value::fromJSON(testsupport::readFile(testsupport::sourceDir() / "app/bundle/config_modules.json"));
+    ASSERT_TRUE(config);
+    const auto& modules = (*config)["modules"].arrayValue();
+    const Value& tabs = (*config)["tabs"];
+    ASSERT_TRUE(tabs.isArray());
+    ASSERT_GT(tabs.count(), 0u);
+    for (const auto& tab : tabs.arrayValue()) {
+        SCOPED_TRACE(tab.stringValue());
+        EXPECT_NE(std::find(modules.begin(), modules.end(), tab), modules.end());
+        auto instance = ClassRegistry::shared().create(tab.stringValue());
+        ASSERT_TRUE(instance);
+        EXPECT_NE(dynamic_cast<JVModuleTabRegisterProtocol*>(instance.get()), nullptr);
     }
 }
