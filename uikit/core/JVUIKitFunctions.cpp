@@ -69,6 +69,12 @@ std::shared_ptr<UIViewController> JV_TopViewController()
     return current;
 }
 
+std::shared_ptr<UIView> JV_TopView()
+{
+    auto top = JV_TopViewController();
+    return top ? top->view() : nullptr;
+}
+
 bool JV_IsNotchScreen() { return hasSafeAreas() && jv_isNotchScreen(); }
 
 CGRect JV_ScreenBounds() { return UIScreen::mainScreen()->bounds(); }

@@ -21,6 +21,7 @@
 #include "platform/uikit/geometry/CGRect.h"
 #include "platform/uikit/graphics/UIColor.h"
 
+class UIView;
 class UIViewController;
 class UIWindow;
 
@@ -32,6 +33,8 @@ std::shared_ptr<UIWindow> JV_MainWindow();
 // tab bar controller's selected one, any other's presented one, until
 // there is none; null without a main window.
 std::shared_ptr<UIViewController> JV_TopViewController();
+// That screen's view, where toasts and loading covers go; null without one.
+std::shared_ptr<UIView> JV_TopView();
 
 bool JV_IsNotchScreen();
 CGRect JV_ScreenBounds();

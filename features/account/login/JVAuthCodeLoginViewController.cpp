@@ -30,8 +30,7 @@ void JVAuthCodeLoginViewController::viewDidLoad()
         setPageTitle(jv_localized("jv_login_sms"));
     std::weak_ptr<JVAuthCodeLoginViewController> weak = sharedFromThis<JVAuthCodeLoginViewController>();
     m_selectCountryView = JVSelectCountryView::make();
-    if (!m_pendingAbb.empty())
-        m_selectCountryView->setCountryAbb(m_pendingAbb);
+    showPresetCountry();
     m_accountView = JVLoginTextView::initWithNeedErrorLabel(true, false);
     m_accountView->setFieldIdentifier("auth_account");
     if (m_type == JVAuthCodeLoginTypeBindPhone)
@@ -78,32 +77,10 @@ void JVAuthCodeLoginViewController::viewDidLoad()
         make.top().equalTo(m_accountView->mas_bottom()).offset(20);
         make.height().equalTo(48);
     });
-    if (!m_pendingAccount.empty())
-        m_accountView->setText(m_pendingAccount);
+    showPresetAccount();
 }
 
 void JVAuthCodeLoginViewController::viewDidAppearAtFirstTime(bool) { m_accountView->becomeFirstResponder(); }
-
-std::string JVAuthCodeLoginViewController::account() const { return m_accountView ? m_accountView->text() : m_pendingAccount; }
-
-void JVAuthCodeLoginViewController::setInitialAccount(const std::string& account)
-{
-    if (m_accountView)
-        m_accountView->setText(account);
-    else
-        m_pendingAccount = account;
-}
-
-std::string JVAuthCodeLoginViewController::countryCode() const { return m_selectCountryView ? m_selectCountryView->countryCode() : ""; }
-std::string JVAuthCodeLoginViewController::countryAbb() const { return m_selectCountryView ? m_selectCountryView->countryAbb() : m_pendingAbb; }
-
-void JVAuthCodeLoginViewController::setCountryAbb(const std::string& abb)
-{
-    if (m_selectCountryView)
-        m_selectCountryView->setCountryAbb(abb);
-    else
-        m_pendingAbb = abb;
-}
 
 bool JVAuthCodeLoginViewController::checkGetAuthCodeButtonEnable()
 {

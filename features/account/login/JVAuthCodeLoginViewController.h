@@ -11,15 +11,15 @@
 #include <string>
 
 #include "features/account/login/JVAuthCodeTypes.h"
-#include "features/account/login/JVLoginBaseController.h"
+#include "features/account/login/JVLoginAccountFormController.h"
 #include "platform/foundation/NSError.h"
 
 class JVLoginButton;
 class JVLoginTextView;
 class JVSelectCountryView;
 
-class JVAuthCodeLoginViewController : public JVLoginBaseController {
-    JV_CLASS(JVAuthCodeLoginViewController, JVLoginBaseController)
+class JVAuthCodeLoginViewController : public JVLoginAccountFormController {
+    JV_CLASS(JVAuthCodeLoginViewController, JVLoginAccountFormController)
 public:
     explicit JVAuthCodeLoginViewController(JVAuthCodeLoginType type = JVAuthCodeLoginTypeLogin);
 
@@ -27,11 +27,6 @@ public:
     void viewDidAppearAtFirstTime(bool animated) override;
 
     JVAuthCodeLoginType type() const { return m_type; }
-    std::string account() const;
-    void setInitialAccount(const std::string& account);
-    std::string countryCode() const;
-    std::string countryAbb() const;
-    void setCountryAbb(const std::string& abb);
 
     bool checkGetAuthCodeButtonEnable();
     void handleGetAuthCode();
@@ -39,14 +34,9 @@ public:
     void gotoAuthCode();
     void gotoRegister();
 
-    std::shared_ptr<JVLoginTextView> accountView() const { return m_accountView; }
     std::shared_ptr<JVLoginButton> getAuthCodeButton() const { return m_getAuthCodeButton; }
 
 private:
     JVAuthCodeLoginType m_type;
-    std::shared_ptr<JVSelectCountryView> m_selectCountryView;
-    std::shared_ptr<JVLoginTextView> m_accountView;
     std::shared_ptr<JVLoginButton> m_getAuthCodeButton;
-    std::string m_pendingAccount;
-    std::string m_pendingAbb;
 };

@@ -33,8 +33,7 @@ void JVFgtPwdViewController::viewDidLoad()
     std::weak_ptr<JVFgtPwdViewController> weak = me;
     m_selectCountryView = JVSelectCountryView::make();
     m_selectCountryView->setDelegate(std::static_pointer_cast<JVSelectCountryDelegate>(me));
-    if (!m_pendingAbb.empty())
-        m_selectCountryView->setCountryAbb(m_pendingAbb);
+    showPresetCountry();
     m_accountView = JVLoginTextView::initWithNeedErrorLabel(true, false);
     m_accountView->setFieldIdentifier("fgt_account");
     m_accountView->returnType(0, [weak](const std::string&) {
@@ -75,31 +74,10 @@ void JVFgtPwdViewController::viewDidLoad()
         make.height().equalTo(48);
     });
     updateViewWithCountryCode(m_selectCountryView->countryCode());
-    if (!m_pendingAccount.empty())
-        m_accountView->setText(m_pendingAccount);
+    showPresetAccount();
 }
 
 void JVFgtPwdViewController::viewDidAppearAtFirstTime(bool) { m_accountView->becomeFirstResponder(); }
-
-std::string JVFgtPwdViewController::account() const { return m_accountView ? m_accountView->text() : m_pendingAccount; }
-
-void JVFgtPwdViewController::setInitialAccount(const std::string& account)
-{
-    if (m_accountView)
-        m_accountView->setText(account);
-    else
-        m_pendingAccount = account;
-}
-
-std::string JVFgtPwdViewController::countryCode() const { return m_selectCountryView ? m_selectCountryView->countryCode() : ""; }
-
-void JVFgtPwdViewController::setCountryAbb(const std::string& abb)
-{
-    if (m_selectCountryView)
-        m_selectCountryView->setCountryAbb(abb);
-    else
-        m_pendingAbb = abb;
-}
 
 void JVFgtPwdViewController::updateViewWithCountryCode(const std::string& code)
 {

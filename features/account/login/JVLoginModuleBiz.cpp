@@ -42,11 +42,6 @@ bool socialAvailable(unsigned type)
     return social && social->avaliableForType(type);
 }
 
-std::shared_ptr<UIView> topView()
-{
-    auto top = JV_TopViewController();
-    return top ? top->view() : nullptr;
-}
 
 } // namespace
 
@@ -89,14 +84,14 @@ void JVLoginModuleBiz::signOut()
         signOutCompleted();
         return;
     }
-    JXProgressUtils::showMessag("", topView());
+    JXProgressUtils::showMessag("", JV_TopView());
     user->loginOut(
         [] {
-            JXProgressUtils::hideHUDForView(topView(), true);
+            JXProgressUtils::hideHUDForView(JV_TopView(), true);
             signOutCompleted();
         },
         [](const NSError& error) {
-            JXProgressUtils::hideHUDForView(topView(), true);
+            JXProgressUtils::hideHUDForView(JV_TopView(), true);
             JXProgressUtils::showError(error);
         });
 }

@@ -107,7 +107,7 @@ std::optional<bool> JVLoginModuleDefaultUISkinImpl::handleRouteWithScheme(const 
         if (auto abb = textParam(params, "countryAbb"))
             screen->setCountryAbb(*abb);
         if (auto account = textParam(params, "account"))
-            screen->setInitialAccount(*account);
+            screen->setAccount(*account);
         push(screen);
     } else if (host == JV_URL_LOGIN_JV_SIGNOUT) {
         if (fromOutside(params))
@@ -123,7 +123,7 @@ std::optional<bool> JVLoginModuleDefaultUISkinImpl::handleRouteWithScheme(const 
         if (auto abb = textParam(params, "countryAbb"))
             screen->setCountryAbb(*abb);
         if (auto account = textParam(params, "account"))
-            screen->setInitialAccount(*account);
+            screen->setAccount(*account);
         push(screen);
     } else if (host == JV_URL_LOGIN_MODIFYPASSWORD) {
         push(std::make_shared<JVChangePwdGuideViewController>());

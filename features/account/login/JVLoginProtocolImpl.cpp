@@ -18,16 +18,6 @@
 
 JV_REGISTER_CLASS(JVLoginProtocolImpl);
 
-namespace {
-
-std::shared_ptr<UIView> topView()
-{
-    auto top = JV_TopViewController();
-    return top ? top->view() : nullptr;
-}
-
-} // namespace
-
 JVLoginProtocolImpl::JVLoginProtocolImpl() = default;
 
 std::shared_ptr<JVLoginModuleRequestBiz> JVLoginProtocolImpl::service()
@@ -105,17 +95,17 @@ void JVLoginProtocolImpl::localizedRegionOfCurrentUser(std::function<void(const 
 
 void JVLoginProtocolImpl::regionDidChanged(const JVRegionModel& model)
 {
-    JXProgressUtils::showMessag("", topView());
+    JXProgressUtils::showMessag("", JV_TopView());
     service()->switchUserRegion(model.region,
         [] {
-            JXProgressUtils::hideHUDForView(topView(), true);
+            JXProgressUtils::hideHUDForView(JV_TopView(), true);
             // Modules drop the old region's data, then the signed-in state starts again.
             if (auto notify = JVModule::notifyService())
                 notify->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidLogOut, Value());
             JVLoginModuleBiz::loginCompleted();
         },
         [](const NSError& error) {
-            JXProgressUtils::hideHUDForView(topView(), true);
+            JXProgressUtils::hideHUDForView(JV_TopView(), true);
             JXProgressUtils::showError(error);
         });
 }

@@ -89,8 +89,7 @@ void JVLoginViewController::initView()
     std::weak_ptr<JVLoginViewController> weak = sharedFromThis<JVLoginViewController>();
     m_selectCountryView = JVSelectCountryView::make();
     m_selectCountryView->setAccessibilityIdentifier("login_country");
-    if (!m_pendingAbb.empty())
-        m_selectCountryView->setCountryAbb(m_pendingAbb);
+    showPresetCountry();
 
     m_accountView = JVLoginTextView::initWithNeedErrorLabel(false, false);
     m_accountView->setPlaceholder(jv_localized("account_not_empty"));
@@ -184,8 +183,7 @@ void JVLoginViewController::initView()
     }
     view()->addSubview(m_apView);
     m_authCodeButton->setHidden(true);
-    if (!m_pendingAccount.empty())
-        setAccount(m_pendingAccount);
+    showPresetAccount();
 }
 
 void JVLoginViewController::makeConstraint()
@@ -236,27 +234,11 @@ void JVLoginViewController::makeConstraint()
     }
 }
 
-std::string JVLoginViewController::account() const { return m_accountView ? m_accountView->text() : m_pendingAccount; }
-
 void JVLoginViewController::setAccount(const std::string& account)
 {
-    if (!m_accountView) {
-        m_pendingAccount = account;
-        return;
-    }
-    m_accountView->setText(account);
-    m_passwordView->becomeFirstResponder();
-}
-
-std::string JVLoginViewController::countryCode() const { return m_selectCountryView ? m_selectCountryView->countryCode() : ""; }
-std::string JVLoginViewController::countryAbb() const { return m_selectCountryView ? m_selectCountryView->countryAbb() : m_pendingAbb; }
-
-void JVLoginViewController::setCountryAbb(const std::string& abb)
-{
-    if (m_selectCountryView)
-        m_selectCountryView->setCountryAbb(abb);
-    else
-        m_pendingAbb = abb;
+    JVLoginAccountFormController::setAccount(account);
+    if (m_accountView)
+        m_passwordView->becomeFirstResponder();
 }
 
 bool JVLoginViewController::checkLoginButtonEnable()

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "features/account/login/JVLoginBaseController.h"
+#include "features/account/login/JVLoginAccountFormController.h"
 #include "platform/foundation/NSError.h"
 
 class JVAgreementAndPrivacyView;
@@ -22,8 +22,8 @@ class JVLoginTextView;
 class JVSelectCountryView;
 class UILabel;
 
-class JVLoginViewController : public JVLoginBaseController {
-    JV_CLASS(JVLoginViewController, JVLoginBaseController)
+class JVLoginViewController : public JVLoginAccountFormController {
+    JV_CLASS(JVLoginViewController, JVLoginAccountFormController)
 public:
     struct SocialEntry {
         std::string name;
@@ -35,12 +35,8 @@ public:
     void viewDidLoad() override;
     void viewDidAppearAtFirstTime(bool animated) override;
 
-    std::string account() const;
     // Also moves the focus to the password field.
-    void setAccount(const std::string& account);
-    std::string countryCode() const;
-    std::string countryAbb() const;
-    void setCountryAbb(const std::string& abb);
+    void setAccount(const std::string& account) override;
 
     bool checkLoginButtonEnable();
     void clearErrorMessage();
@@ -52,8 +48,6 @@ public:
     void naviRightItemTapped(class JVNavigationBarItem&) { jv_naviRightItemAction(); }
     void loginFailure(const NSError& error);
 
-    std::shared_ptr<JVSelectCountryView> selectCountryView() const { return m_selectCountryView; }
-    std::shared_ptr<JVLoginTextView> accountView() const { return m_accountView; }
     std::shared_ptr<JVLoginTextView> passwordView() const { return m_passwordView; }
     std::shared_ptr<JVLoginButton> loginButton() const { return m_loginButton; }
     std::shared_ptr<JVAgreementAndPrivacyView> apView() const { return m_apView; }
@@ -70,8 +64,6 @@ private:
     void makeConstraint();
     void openLinkRoute(const char* host);
 
-    std::shared_ptr<JVSelectCountryView> m_selectCountryView;
-    std::shared_ptr<JVLoginTextView> m_accountView;
     std::shared_ptr<JVLoginTextView> m_passwordView;
     std::shared_ptr<JVLoginButton> m_loginButton;
     std::shared_ptr<UILabel> m_authCodeButton;
@@ -79,6 +71,4 @@ private:
     std::shared_ptr<UIView> m_snsContentView;
     std::shared_ptr<JVAgreementAndPrivacyView> m_apView;
     std::vector<SocialEntry> m_snsArray;
-    std::string m_pendingAccount;
-    std::string m_pendingAbb;
 };

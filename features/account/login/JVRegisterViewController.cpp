@@ -52,8 +52,7 @@ void JVRegisterViewController::viewDidLoad()
     m_selectCountryView->setAccessibilityIdentifier("register_country");
     m_selectCountryView->setDelegate(std::static_pointer_cast<JVSelectCountryDelegate>(me));
     m_selectCountryView->setShowCountryCode(m_showCountryCode);
-    if (!m_pendingAbb.empty())
-        m_selectCountryView->setCountryAbb(m_pendingAbb);
+    showPresetCountry();
     m_accountView = JVLoginTextView::initWithNeedErrorLabel(true, false);
     m_accountView->setFieldIdentifier("register_account");
     m_accountView->setPlaceholder(jv_localized(placeholderKey(m_type)));
@@ -106,29 +105,7 @@ void JVRegisterViewController::viewDidLoad()
         make.centerX().equalTo(root);
         make.top().equalTo(m_getAuthCodeButton->mas_bottom()).offset(20);
     });
-    if (!m_pendingAccount.empty())
-        m_accountView->setText(m_pendingAccount);
-}
-
-std::string JVRegisterViewController::countryAbb() const { return m_selectCountryView ? m_selectCountryView->countryAbb() : m_pendingAbb; }
-
-void JVRegisterViewController::setCountryAbb(const std::string& abb)
-{
-    if (m_selectCountryView)
-        m_selectCountryView->setCountryAbb(abb);
-    else
-        m_pendingAbb = abb;
-}
-
-std::string JVRegisterViewController::countryCode() const { return m_selectCountryView ? m_selectCountryView->countryCode() : ""; }
-std::string JVRegisterViewController::account() const { return m_accountView ? m_accountView->text() : m_pendingAccount; }
-
-void JVRegisterViewController::setAccount(const std::string& account)
-{
-    if (m_accountView)
-        m_accountView->setText(account);
-    else
-        m_pendingAccount = account;
+    showPresetAccount();
 }
 
 bool JVRegisterViewController::checkGetAuthCodeButtonEnable()

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "features/account/login/JVLoginBaseController.h"
+#include "features/account/login/JVLoginAccountFormController.h"
 #include "features/account/login/JVSelectCountryView.h"
 #include "platform/foundation/NSError.h"
 
@@ -21,9 +21,8 @@ class JVLoginTextView;
 
 enum JVRegisterType : long { JVRegisterTypeAll = 0, JVRegisterTypeEmail = 1, JVRegisterTypePhone = 2 };
 
-
-class JVRegisterViewController : public JVLoginBaseController, public JVSelectCountryDelegate {
-    JV_CLASS(JVRegisterViewController, JVLoginBaseController)
+class JVRegisterViewController : public JVLoginAccountFormController, public JVSelectCountryDelegate {
+    JV_CLASS(JVRegisterViewController, JVLoginAccountFormController)
 public:
     explicit JVRegisterViewController(JVRegisterType type = JVRegisterTypeAll);
 
@@ -35,11 +34,6 @@ public:
     const std::string& registerRegion() const { return m_registerRegion; }
     void setRegisterRegion(const std::string& region) { m_registerRegion = region; }
     void setDelegate(std::weak_ptr<JVSelectCountryDelegate> d) { m_delegate = std::move(d); }
-    std::string countryAbb() const;
-    void setCountryAbb(const std::string& abb);
-    std::string countryCode() const;
-    std::string account() const;
-    void setAccount(const std::string& account);
 
     bool checkGetAuthCodeButtonEnable();
     void handleGetAuthCode();
@@ -50,7 +44,6 @@ public:
     void countryAbbDidChanged(const std::string& abb) override;
     void countryAbbDidChanged_countryCode(const std::string& abb, const std::string& code) override;
 
-    std::shared_ptr<JVLoginTextView> accountView() const { return m_accountView; }
     std::shared_ptr<JVLoginButton> getAuthCodeButton() const { return m_getAuthCodeButton; }
     std::shared_ptr<JVAgreementAndPrivacyView> apView() const { return m_apView; }
 
@@ -63,10 +56,6 @@ private:
     bool m_showCountryCode { true };
     std::string m_registerRegion;
     std::weak_ptr<JVSelectCountryDelegate> m_delegate;
-    std::shared_ptr<JVSelectCountryView> m_selectCountryView;
-    std::shared_ptr<JVLoginTextView> m_accountView;
     std::shared_ptr<JVLoginButton> m_getAuthCodeButton;
     std::shared_ptr<JVAgreementAndPrivacyView> m_apView;
-    std::string m_pendingAbb;
-    std::string m_pendingAccount;
 };
