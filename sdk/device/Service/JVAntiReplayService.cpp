@@ -53,37 +53,23 @@ bool JVAntiReplayService::isNormalReplayReport(std::int64_t s, std::int64_t r, c
     if (!device || device->pv() < 2.2)
         return true;
     std::lock_guard l(m_lock);
-    if (m_item.contains(devId)) {
-        auto& seen = m_queueList[devId];
-        if (!seen.insert(s).second)
-            return false;
-        m_timeList[devId] = Clock::current().wallNow();
-        return true;
-    }
+    double now = Clock::current().wallNow();
+    if (m_item.contains(devId))
+        return m_accepted.remember(devId, s, now);
     auto record = std::make_shared<JVAntiReplayModel>();
     record->reportS = s;
     record->reportR = r;
     record->publishR = getRandom();
     m_item[devId] = record;
-    if (!m_queueList.contains(devId))
-        m_queueList[devId] = { s };
-    // The first report stamps the time too, so its list expires like any.
-    m_timeList[devId] = Clock::current().wallNow();
+    // The first report is kept and stamped too, so its list expires like any.
+    m_accepted.remember(devId, s, now);
     return true;
 }
 
 void JVAntiReplayService::checkHeartbeat()
 {
     std::lock_guard l(m_lock);
-    double now = Clock::current().wallNow();
-    for (auto it = m_timeList.begin(); it != m_timeList.end();) {
-        if (now - it->second > kExpiry) {
-            m_queueList.erase(it->first);
-            it = m_timeList.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_accepted.expire(Clock::current().wallNow(), kExpiry, [](const std::string&) {});
 }
 
 void JVAntiReplayService::reset()
@@ -91,8 +77,7 @@ void JVAntiReplayService::reset()
     {
         std::lock_guard l(m_lock);
         m_item.clear();
-        m_queueList.clear();
-        m_timeList.clear();
+        m_accepted.clear();
     }
     startTimer();
 }
@@ -100,5 +85,5 @@ void JVAntiReplayService::reset()
 std::size_t JVAntiReplayService::trackedDeviceCount() const
 {
     std::lock_guard l(m_lock);
-    return m_queueList.size();
+    return m_accepted.deviceCount();
 }

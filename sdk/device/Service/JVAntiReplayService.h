@@ -20,10 +20,10 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "sdk/device/Service/JVRecentCounterTable.h"
 
 struct JVAntiReplayModel {
     std::int64_t reportS { 0 };
@@ -56,9 +56,7 @@ private:
 
     mutable std::mutex m_lock;
     std::unordered_map<std::string, std::shared_ptr<JVAntiReplayModel>> m_item;
-    // The accepted s values of each device; a set, so a device that reports
-    // very fast still costs one look-up per report.
-    std::unordered_map<std::string, std::unordered_set<std::int64_t>> m_queueList;
-    std::unordered_map<std::string, double> m_timeList;
+    // The accepted s values of each device.
+    JVRecentCounterTable m_accepted;
     std::shared_ptr<NSTimer> m_timer;
 };

@@ -33,12 +33,7 @@ bool JVCommandFilterService::isDuplicate(std::int64_t s, const std::string& devI
     if (devId.empty())
         return false;
     std::lock_guard l(m_lock);
-    auto& seen = m_queueList[devId];
-    if (seen.contains(s))
-        return true;
-    seen.insert(s);
-    m_timeList[devId] = Clock::current().wallNow();
-    return false;
+    return !m_seen.remember(devId, s, Clock::current().wallNow());
 }
 
 bool JVCommandFilterService::isDuplicateContent(const std::string& content, const std::string& devId)
@@ -50,32 +45,22 @@ bool JVCommandFilterService::isDuplicateContent(const std::string& content, cons
     if (it != m_lastContent.end() && it->second == content)
         return true;
     m_lastContent[devId] = content;
-    m_timeList[devId] = Clock::current().wallNow();
+    m_seen.stamp(devId, Clock::current().wallNow());
     return false;
 }
 
 void JVCommandFilterService::checkHeartbeat()
 {
     std::lock_guard l(m_lock);
-    double now = Clock::current().wallNow();
-    for (auto it = m_timeList.begin(); it != m_timeList.end();) {
-        if (now - it->second > kExpiry) {
-            m_queueList.erase(it->first);
-            m_lastContent.erase(it->first);
-            it = m_timeList.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_seen.expire(Clock::current().wallNow(), kExpiry, [this](const std::string& gone) { m_lastContent.erase(gone); });
 }
 
 void JVCommandFilterService::reset()
 {
     {
         std::lock_guard l(m_lock);
-        m_queueList.clear();
+        m_seen.clear();
         m_lastContent.clear();
-        m_timeList.clear();
     }
     startTimer();
 }
@@ -83,5 +68,5 @@ void JVCommandFilterService::reset()
 std::size_t JVCommandFilterService::trackedDeviceCount() const
 {
     std::lock_guard l(m_lock);
-    return m_timeList.size();
+    return m_seen.deviceCount();
 }

@@ -13,9 +13,9 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/foundation/Dispatch.h"
+#include "sdk/device/Service/JVRecentCounterTable.h"
 
 class JVCommandFilterService : public std::enable_shared_from_this<JVCommandFilterService> {
 public:
@@ -40,8 +40,7 @@ private:
     void startTimer();
 
     mutable std::mutex m_lock;
-    std::unordered_map<std::string, std::unordered_set<std::int64_t>> m_queueList;
+    JVRecentCounterTable m_seen;
     std::unordered_map<std::string, std::string> m_lastContent;
-    std::unordered_map<std::string, double> m_timeList;
     std::shared_ptr<NSTimer> m_timer;
 };
