@@ -3,7 +3,6 @@
 #include <array>
 
 #include "app/AppDomainPagePresenter.h"
-#include "uikit/web/JXWebHelpPages.h"
 #include "app/AppLogLibraryHost.h"
 #include "app/AppLogSettingsProvider.h"
 #include "app/AppWindowHost.h"
@@ -11,8 +10,11 @@
 #include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIApplicationShortcutItem.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "uikit/web/JXWebHelpPages.h"
 
 JV_REGISTER_CLASS(AppDelegate);
 
@@ -62,6 +64,9 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const App& app, cons
     // Modules start foundation services as they load (the configuration hub
     // opens its sealed stores) and in their launch tasks, so what those
     // services ask of the app must be in place first.
+    // Named pictures (bars, rows, tabs) are looked up in the app's bundle.
+    if (auto bundle = NSBundle::mainBundle())
+        UIImage::addResourcePath(bundle->resourcePath());
     AppLogSettingsProvider::install();
     JVLogLibraryHost::install(std::make_shared<AppLogLibraryHost>());
     JVDomainQueryProtocolImpl::setPresenter(std::make_shared<AppDomainPagePresenter>());

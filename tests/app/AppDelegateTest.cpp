@@ -4,7 +4,9 @@
 #include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVModuleApplicationBlueprint.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/uikit/app/UIApplicationShortcutItem.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/modulekit/ModuleTestSupport.h"
 
@@ -58,6 +60,7 @@ protected:
     void TearDown() override
     {
         UIApplication::setSharedApplication(nullptr);
+        UIImage::setResourcePaths({});
         moduletest::FrameworkTest::TearDown();
     }
 };
@@ -122,6 +125,28 @@ TEST_F(AppDelegateTest, LaunchMakesAWhiteKeyWindowForTheDelegateAndStartsTheModu
     ASSERT_NE(delegate->window(), nullptr);
     EXPECT_TRUE(delegate->window()->isKeyWindow());
     EXPECT_GE(indexOf("app.didFinishLaunching"), 0);
+}
+
+TEST_F(AppDelegateTest, LaunchFindsNamedPicturesInTheMainBundle)
+{
+    makeBundle(R"({"modules": ["TTypedApp"], "application": "TTypedApp"})");
+    auto picture = UIImage::imageWithColor(UIColor::redColor(), { 4, 4 });
+    ASSERT_TRUE(picture);
+    auto png = picture->pngData();
+    ASSERT_TRUE(png);
+    testsupport::writeFile(std::filesystem::path(NSBundle::mainBundle()->resourcePath()) / "t_dot.png",
+        std::string(png->begin(), png->end()));
+    UIImage::setResourcePaths({});
+    ASSERT_EQ(UIImage::imageNamed("t_dot"), nullptr);
+
+    auto app = std::make_shared<UIApplication>();
+    auto delegate = std::make_shared<AppDelegate>();
+    app->setDelegate(delegate);
+    UIApplication::setSharedApplication(app);
+    ASSERT_TRUE(delegate->application_didFinishLaunchingWithOptions(app, {}));
+    auto found = UIImage::imageNamed("t_dot");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pixelWidth(), 4);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the shared UI kit's small pictures (list arrows, the checkbox tick,
-the empty-list tray, the permission cards' pictures) as PNG files into the
-app bundle. Plain shapes, supersampled; run again after changing a shape."""
+the empty-list tray, the permission cards' pictures) and the line icons of
+the tab bar and the "me" tab's rows as PNG files into the app bundle. Plain
+shapes, supersampled; run again after changing a shape."""
 import math
 import os
 import struct
@@ -93,6 +94,79 @@ def polyline(points, w):
     return inside
 
 
+def closed(points):
+    return points + [points[0]]
+
+
+def arc(cx, cy, r, a0, a1, n=24):
+    """Points along a circle, angles in degrees, 0 to the right, clockwise on screen."""
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+def line_icons():
+    """24-point template icons (black; the views tint them), as (name, shapes)
+    with shapes in points; a shape is ("line", points), ("ring", cx, cy, r),
+    ("disc", cx, cy, r) or ("box", x0, y0, x1, y1, radius)."""
+    w = 1.8
+    house = [(3, 11.5), (12, 3.5), (21, 11.5)]
+    house_body = [(5.5, 9.5), (5.5, 20.5), (18.5, 20.5), (18.5, 9.5)]
+    gear_teeth = [("line", [(12 + 7.2 * math.cos(math.radians(a)), 12 + 7.2 * math.sin(math.radians(a))),
+                            (12 + 9.8 * math.cos(math.radians(a)), 12 + 9.8 * math.sin(math.radians(a)))], 3.2)
+                  for a in range(0, 360, 45)]
+    person_head = ("ring", 12, 8, 4)
+    person_body = ("line", arc(12, 21, 7.5, 180, 360), w)
+    return [
+        ("jv_usercenter_family", [("line", house, w), ("line", house_body, w), ("line", [(10, 20.5), (10, 14.5), (14, 14.5), (14, 20.5)], w)]),
+        ("jv_usercenter_message", [("line", closed([(3, 5.5), (21, 5.5), (21, 18.5), (3, 18.5)]), w),
+                                   ("line", [(3.5, 6.5), (12, 13), (20.5, 6.5)], w)]),
+        ("jv_usercenter_help", [("ring", 12, 12, 9),
+                                ("line", arc(12, 9.5, 2.8, 180, 400, 16) + [(12, 14)], w), ("disc", 12, 17, 1.2)]),
+        ("jv_usercenter_setting", [("ring", 12, 12, 3), ("ring", 12, 12, 7.2)] + gear_teeth),
+        ("jv_usercenter_moreservice", [("line", closed([(x0, y0), (x0 + 6.5, y0), (x0 + 6.5, y0 + 6.5), (x0, y0 + 6.5)]), w)
+                                       for x0 in (4, 13.5) for y0 in (4, 13.5)]),
+        ("jv_usercenter_iwatch", [("box", 6.5, 6, 17.5, 18, 3), ("line", [(9, 6), (9.5, 2.5), (14.5, 2.5), (15, 6)], w),
+                                  ("line", [(9, 18), (9.5, 21.5), (14.5, 21.5), (15, 18)], w),
+                                  ("line", [(12, 9), (12, 12), (14, 13.5)], 1.5)]),
+        ("jv_usercenter_mall", [("line", closed([(4.5, 8.5), (19.5, 8.5), (19, 21), (5, 21)]), w),
+                                ("line", arc(12, 8.5, 3.5, 180, 360, 12), w)]),
+        ("jv_tabbar_profile_normal", [person_head, person_body]),
+        ("jv_tabbar_profile_select", [("disc", 12, 8, 4.9), ("fill", lambda x, y: y <= 21 and (x - 12) ** 2 + (y - 21) ** 2 <= 8.4 ** 2)]),
+        ("jv_tabbar_home_normal", [("line", house, w), ("line", house_body, w)]),
+        ("jv_tabbar_home_select", [("fill", lambda x, y: 4.6 <= x <= 19.4 and 10 <= y <= 21.4),
+                                   ("fill", lambda x, y: y >= 3 + abs(x - 12) * 0.9 and y <= 12 and 2.2 <= x <= 21.8)]),
+    ]
+
+
+def draw_icon(path, shapes, scale=3):
+    c = Canvas(24 * scale, 24 * scale)
+    black = rgba("#000000")
+    for shape in shapes:
+        kind = shape[0]
+        if kind == "line":
+            c.shade(polyline([(x * scale, y * scale) for x, y in shape[1]], shape[2] * scale), black)
+        elif kind == "ring":
+            c.shade(ring(shape[1] * scale, shape[2] * scale, shape[3] * scale, 1.8 * scale), black)
+        elif kind == "disc":
+            c.shade(circle(shape[1] * scale, shape[2] * scale, shape[3] * scale), black)
+        elif kind == "box":
+            x0, y0, x1, y1, rad = (v * scale for v in shape[1:])
+            outer, inner = rrect(x0, y0, x1, y1, rad), rrect(x0 + 1.8 * scale, y0 + 1.8 * scale, x1 - 1.8 * scale, y1 - 1.8 * scale, max(rad - 1.8 * scale, 0))
+            c.shade(lambda x, y: outer(x, y) and not inner(x, y), black)
+        elif kind == "fill":
+            test = shape[1]
+            c.shade(lambda x, y: test(x / scale, y / scale), black)
+    c.save(path)
+
+
+def icons(root):
+    rows = f"{root}/JVSmartUserCenterDefaultUISkin.bundle/images"
+    os.makedirs(rows, exist_ok=True)
+    for name, shapes in line_icons():
+        folder = root if name.startswith("jv_tabbar_") else rows
+        draw_icon(f"{folder}/{name}@3x.png", shapes)
+
+
 def main(root):
     grey = rgba("#C4C6CD")
     # List row arrow.
@@ -130,6 +204,7 @@ def main(root):
         c.save(f"{b}/{name}.png")
     c = Canvas(6, 9); c.shade(polyline([(1, 1), (5, 4.5), (1, 8)], 1.3), rgba("#000000")); c.save(f"{b}/jv_activator_bleLimit_arrow.png")
     c = Canvas(6, 9); c.shade(polyline([(0.5, 5), (2.3, 7), (5.5, 2)], 1.3), rgba("#000000")); c.save(f"{b}/jv_activator_bleEnable.png")
+    icons(root)
 
 
 if __name__ == "__main__":
