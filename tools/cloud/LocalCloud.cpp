@@ -41,6 +41,7 @@
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudMemberCalls.h"
+#include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
@@ -337,6 +338,7 @@ Status LocalCloud::start()
     CloudGroupCalls::registerInto(*this);
     CloudHomeCalls::registerInto(*this);
     CloudMemberCalls::registerInto(*this);
+    CloudShareCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);
