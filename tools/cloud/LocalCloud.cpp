@@ -41,6 +41,7 @@
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudMemberCalls.h"
+#include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
@@ -339,6 +340,7 @@ Status LocalCloud::start()
     CloudHomeCalls::registerInto(*this);
     CloudMemberCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
+    CloudMemberRightsCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);
