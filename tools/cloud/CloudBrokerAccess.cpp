@@ -19,6 +19,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudCertificateAuthority.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -170,17 +171,34 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
         acl << "topic read smart/mb/" << account->uid << "\n";
         if (isSafeName(account->partnerIdentity) && account->partnerIdentity != "smart")
             acl << "topic read " << account->partnerIdentity << "/mb/" << account->uid << "\n";
-        for (const auto& home : m_store.homes(account->uid)) {
+        CloudHomeStore homes(m_store);
+        auto deviceTopics = [&acl](const CloudDevice& device) {
+            if (!isSafeName(device.devId))
+                return;
+            acl << "topic read smart/mb/in/" << device.devId << "\n"
+                << "topic write smart/mb/out/" << device.devId << "\n"
+                << "topic write m/w/" << device.devId << "\n"
+                << "topic read m/m/i/" << device.devId << "\n";
+        };
+        auto groupTopic = [&acl](const Value& group) {
+            if (isSafeName(group["id"].stringValue()))
+                acl << "topic read m/dg/" << group["id"].stringValue() << "\n";
+        };
+        // Owned homes and the homes whose invitation the account accepted.
+        for (const auto& home : homes.homesOf(account->uid)) {
+            auto member = homes.memberRecord(home.homeId, account->uid);
+            if (member && (*member)["dealStatus"].intValue() != 2)
+                continue;
             acl << "topic read m/ug/" << home.homeId << "\n";
-            for (const auto& device : m_store.devices(home.homeId)) {
-                if (!isSafeName(device.devId))
-                    continue;
-                acl << "topic read smart/mb/in/" << device.devId << "\n"
-                    << "topic write smart/mb/out/" << device.devId << "\n"
-                    << "topic write m/w/" << device.devId << "\n"
-                    << "topic read m/m/i/" << device.devId << "\n";
-            }
+            for (const auto& device : m_store.devices(home.homeId))
+                deviceTopics(device);
+            for (const auto& group : homes.groupsOf(home.homeId))
+                groupTopic(group);
         }
+        for (const auto& device : homes.devicesSharedTo(account->uid))
+            deviceTopics(device);
+        for (const auto& group : homes.groupsSharedTo(account->uid))
+            groupTopic(group);
     }
     for (const auto& [devId, password] : m_devicePasswords) {
         if (!isSafeName(devId))

@@ -7,12 +7,14 @@
 // configuration, a password file (mosquitto's PBKDF2-SHA512 entries) and an
 // ACL file. Whoever starts the broker only runs `mosquitto -c <configFile()>`.
 // Each live session may log in with the MQTT credentials the app derives
-// for it (docs/protocols.md, "MQTT credentials") and reach the topics of its
-// own homes and devices; each device the cloud hands a login to
-// (deviceLogin) reaches its own topics only. When sessions, homes or devices
-// change, refresh() rewrites both files and sends SIGHUP to the broker named
-// by the pid file, which reloads them: a new login works at once, a logged
-// out session can no longer connect, and its still open connection is no
+// for it (docs/protocols.md, "MQTT credentials") and reach the topics of the
+// homes it owns or has joined (an accepted invitation), their devices and
+// groups, and the devices and groups shared with it; each device the cloud
+// hands a login to (deviceLogin) reaches its own topics only. When
+// sessions, homes, devices, memberships, shares or groups change,
+// refresh() rewrites both files and sends SIGHUP to the broker named by the
+// pid file, which reloads them: a new login works at once, a logged out
+// session can no longer connect, and its still open connection is no
 // longer sent anything.
 //
 //   CloudBrokerOptions options { .dir = dataDir / "broker", .port = 8883 };

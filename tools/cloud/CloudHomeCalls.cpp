@@ -4,6 +4,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -47,11 +48,14 @@ std::vector<CloudHome> orderedHomes(CloudCallContext& call, CloudHomeStore& home
 Value homeJSON(CloudCallContext& call, CloudHomeStore& homes, const CloudHome& home, std::int64_t displayOrder)
 {
     Role role = homes.roleOf(home.homeId, cloudUidOf(call));
+    // A custom member (-1) reads as such; roleOf counts it a member.
+    auto record = homes.memberRecord(home.homeId, cloudUidOf(call));
+    std::int64_t roleValue = record && role != Role::Owner ? (*record)["role"].intValue() : static_cast<int>(role);
     Value rooms = Value::array();
     for (const auto& room : homes.roomsOf(home.homeId))
         rooms.append(Value::dict({ { "id", room["id"] }, { "name", room["name"] }, { "displayOrder", room["displayOrder"] } }));
     return Value::dict({ { "gid", home.homeId }, { "name", home.name }, { "geoName", home.geoName }, { "lon", home.lon },
-        { "lat", home.lat }, { "role", static_cast<int>(role) }, { "admin", role >= Role::Admin },
+        { "lat", home.lat }, { "role", roleValue }, { "admin", role >= Role::Admin },
         { "dealStatus", dealStatusOf(homes, home.homeId, cloudUidOf(call)) }, { "displayOrder", displayOrder },
         { "rooms", rooms } });
 }
@@ -410,10 +414,18 @@ void registerDetail(LocalCloud& cloud)
         return CloudReply::ok(list);
     });
 
+    // A custom member's rule devices: those of the rooms granted to it.
     registerHomeStoreApi(cloud, "jarvo.m.my.rule.device.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
-        return CloudReply::ok(Value::array());
+        std::int64_t homeId = homeOf(call);
+        Value list = Value::array();
+        for (auto roomId : CloudMemberRightsCalls::roomsGranted(call.cloud.store(), homeId, cloudUidOf(call)))
+            if (auto room = homes.room(roomId); room && (*room)["homeId"].intValue() == homeId)
+                for (const auto& devId : (*room)["devIds"].arrayValue())
+                    if (auto device = call.cloud.store().device(devId.stringValue()))
+                        list.append(homes.deviceJSON(*device));
+        return CloudReply::ok(list);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.ref.info.my.list", { "5.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {

@@ -117,8 +117,10 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
         for (const auto& item : me->m_dashboards[homeId]) {
             if (limit > 0 && std::int64_t(list.size()) == limit)
                 break;
-            list.push_back(Value::dict({ { "infoId", item.infoId }, { "roomName", item.roomName }, { "name", item.name },
-                { "unit", item.unit }, { "value", item.value }, { "icon", item.icon } }));
+            // "id" and "show" for the device kit's weather records.
+            list.push_back(Value::dict({ { "infoId", item.infoId }, { "id", item.infoId }, { "show", true },
+                { "roomName", item.roomName }, { "name", item.name }, { "unit", item.unit }, { "value", item.value },
+                { "icon", item.icon } }));
         }
         return CloudReply::ok(Value(std::move(list)));
     } });

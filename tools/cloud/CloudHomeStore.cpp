@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/cloud/CloudShareRelations.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -274,5 +275,8 @@ Status CloudHomeStore::removeHome(std::int64_t homeId)
     for (const auto& [id, member] : m_store.documents(kMember))
         if (member["homeId"].intValue() == homeId)
             JV_TRY_STATUS(m_store.removeDocument(kMember, id));
+    CloudShareRelations shares(m_store);
+    for (const auto& relation : shares.relationsOfHome(homeId))
+        JV_TRY_STATUS(shares.removeRelation(relation["id"].intValue()));
     return m_store.removeHome(homeId);
 }

@@ -80,7 +80,7 @@ public:
     // In display order.
     std::vector<Value> roomsOf(std::int64_t homeId) const;
 
-    // The home with its devices, groups, rooms and members.
+    // The home with its devices, groups, rooms, members and share relations.
     Status removeHome(std::int64_t homeId);
 
 private:

@@ -33,11 +33,24 @@ Value memberJSON(CloudStore& store, const Value& member)
         { "headPic", member["headPic"].stringValue() } });
 }
 
+// The address of an uploaded member picture by its stored name; nullopt
+// (and the refusal) for a name that was never uploaded.
+std::optional<std::string> memberPictureUrl(CloudCallContext& call, const std::string& name, CloudReply& refusal)
+{
+    std::string key = "memberavatar/" + name;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos
+        || !call.cloud.storedObject(key)) {
+        refusal = CloudReply::error("PARAM_ERROR", "no uploaded member picture of that name");
+        return std::nullopt;
+    }
+    return call.cloud.url("/storage/" + key);
+}
+
 } // namespace
 
 void CloudMemberCalls::registerInto(LocalCloud& cloud)
 {
-    registerHomeStoreApi(cloud, "jarvo.m.group.member.add", { "2.0", "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.group.member.add", { "2.0", "3.0", "3.2", "4.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
         std::int64_t homeId = p["groupId"].intValue();
         Role role = homes.roleOf(homeId, call.session->uid);
@@ -45,9 +58,21 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("NOT_EXISTS", "no such home");
         if (role < Role::Admin)
             return memberDenied("only the home's owner or an admin may add members");
-        bool admin = p["admin"].boolValue();
-        if (admin && role != Role::Owner)
+        // 2.0 and 3.0 say "admin"; 3.2 and 4.0 give the role (-1 custom, 0, 1 admin).
+        bool byRole = call.version == "3.2" || call.version == "4.0";
+        std::int64_t wanted = byRole ? p["role"].intValue() : (p["admin"].boolValue() ? 1 : 0);
+        if (wanted < -1 || wanted > 1)
+            return CloudReply::error("PARAM_ERROR", "a new member's role is -1, 0 or 1");
+        if (wanted == 1 && role != Role::Owner)
             return memberDenied("only the owner makes admins");
+        std::string picture;
+        if (!p["headPic"].stringValue().empty()) {
+            CloudReply refusal;
+            auto url = memberPictureUrl(call, p["headPic"].stringValue(), refusal);
+            if (!url)
+                return refusal;
+            picture = *url;
+        }
         auto account = call.cloud.store().accountByName(p["countryCode"].stringValue(), p["userAccount"].stringValue());
         if (!account)
             return CloudReply::error("USER_NOT_EXISTS", "no account of that name in that country");
@@ -58,12 +83,14 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             next = 9001;
         if (auto status = call.cloud.store().putDocument("counter", "member", Value::dict({ { "next", next + 1 } })); !status)
             return cloudStoreFailed(status.error());
-        if (auto status = homes.putMember(homeId, account->uid, admin ? Role::Admin : Role::Member, 1); !status)
+        // 4.0 may skip the invitation: the member belongs at once.
+        int dealStatus = call.version == "4.0" && p["autoAccept"].boolValue() ? 2 : 1;
+        if (auto status = homes.putMember(homeId, account->uid, static_cast<Role>(wanted), dealStatus); !status)
             return cloudStoreFailed(status.error());
         Value record = *homes.memberRecord(homeId, account->uid);
         record.set("id", next);
         record.set("name", p["name"].stringValue());
-        record.set("headPic", p["headPic"].stringValue());
+        record.set("headPic", picture);
         if (auto status = call.cloud.store().putDocument("member", std::to_string(homeId) + "/" + account->uid, record); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(next);
@@ -115,8 +142,13 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
         member->set("role", wanted);
         if (p.contains("name"))
             member->set("name", p["name"].stringValue());
-        if (p.contains("headPic"))
-            member->set("headPic", p["headPic"].stringValue());
+        if (p.contains("headPic")) {
+            CloudReply refusal;
+            auto url = memberPictureUrl(call, p["headPic"].stringValue(), refusal);
+            if (!url)
+                return refusal;
+            member->set("headPic", *url);
+        }
         std::string key = std::to_string((*member)["homeId"].intValue()) + "/" + (*member)["uid"].stringValue();
         if (auto status = call.cloud.store().putDocument("member", key, *member); !status)
             return cloudStoreFailed(status.error());

@@ -139,6 +139,12 @@ std::string textArrayJSON(const std::vector<std::string>& items)
     return Value(array).toJSON();
 }
 
+// Members, shares and groups decide which MQTT topics an account reaches.
+bool decidesAccess(const std::string& kind)
+{
+    return kind == "member" || kind == "share" || kind == "group" || kind == "group-share";
+}
+
 } // namespace
 
 CloudStore::CloudStore(sqlite3* db)
@@ -499,9 +505,14 @@ Status CloudStore::removeDevice(const std::string& devId)
 
 Status CloudStore::putDocument(const std::string& kind, const std::string& id, const Value& body)
 {
-    std::lock_guard guard(m_lock);
-    Statement s(m_db, "INSERT OR REPLACE INTO documents (kind, id, body) VALUES (?, ?, ?)");
-    return s.bind(kind).bind(id).bind(body.toJSON()).run("put document");
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "INSERT OR REPLACE INTO documents (kind, id, body) VALUES (?, ?, ?)");
+        JV_TRY_STATUS(s.bind(kind).bind(id).bind(body.toJSON()).run("put document"));
+    }
+    if (decidesAccess(kind))
+        accessChanged();
+    return {};
 }
 
 std::optional<Value> CloudStore::document(const std::string& kind, const std::string& id) const
@@ -529,9 +540,14 @@ std::vector<std::pair<std::string, Value>> CloudStore::documents(const std::stri
 
 Status CloudStore::removeDocument(const std::string& kind, const std::string& id)
 {
-    std::lock_guard guard(m_lock);
-    Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id = ?");
-    return s.bind(kind).bind(id).run("remove document");
+    {
+        std::lock_guard guard(m_lock);
+        Statement s(m_db, "DELETE FROM documents WHERE kind = ? AND id = ?");
+        JV_TRY_STATUS(s.bind(kind).bind(id).run("remove document"));
+    }
+    if (decidesAccess(kind))
+        accessChanged();
+    return {};
 }
 
 Status CloudStore::putDnsRecord(const CloudDnsRecord& record)

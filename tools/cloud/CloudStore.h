@@ -97,8 +97,9 @@ public:
     // SQLCipher's version; empty when the store runs on plain SQLite.
     std::string cipherVersion() const;
 
-    // Runs after every write of a session, home or device (who may reach
-    // which MQTT topics), on the writer's thread, outside the store's lock.
+    // Runs after every write of a session, home or device, and of a member,
+    // share or group document (who may reach which MQTT topics), on the
+    // writer's thread, outside the store's lock.
     void setAccessObserver(std::function<void()> observer);
 
 private:

@@ -41,6 +41,8 @@
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudMemberCalls.h"
+#include "tools/cloud/CloudMemberRightsCalls.h"
+#include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
@@ -337,6 +339,8 @@ Status LocalCloud::start()
     CloudGroupCalls::registerInto(*this);
     CloudHomeCalls::registerInto(*this);
     CloudMemberCalls::registerInto(*this);
+    CloudShareCalls::registerInto(*this);
+    CloudMemberRightsCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -28,11 +28,13 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
+#include "sdk/device/Firmware/JarvoSmartFirmwareUpgradeModel.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDeviceDelegate.h"
 
 struct NSNotification;
 class JVDeviceService;
+class JVFirmwareService;
 class JVUploadService;
 
 class JarvoSmartDevice : public NSObject {
@@ -97,6 +99,20 @@ public:
     void publishMessageInLanWithBody(const Value& body, int type, ValueSuccess success, FailureBlock failure);
     void syncLocationToDeviceWithSucecess(SuccessBlock success, FailureBlock failure);
 
+    // Firmware (JarvoSmartDeviceFirmware.cpp). Devices of kind 0 without a
+    // Wi-Fi module version ("cadv") use the older calls by the record, all
+    // others the calls by device id.
+    void getFirmwareUpgradeInfo(std::function<void(const std::vector<JarvoSmartFirmwareUpgradeModel>&)> success,
+        FailureBlock failure);
+    void upgradeFirmware(std::int64_t type, SuccessBlock success, FailureBlock failure);
+    // Calls in flight end in their failure block (cancelled); the next
+    // firmware operation makes a new service.
+    void cancelFirmwareRequest();
+    void updateDeviceVersion(const std::string& version, std::int64_t type, SuccessBlock success,
+        FailureBlock failure);
+    std::shared_ptr<JVFirmwareService> firmwareService();
+    void setFirmwareService(std::shared_ptr<JVFirmwareService> service) { m_firmwareService = std::move(service); }
+
     // The 4-byte wake-up message: CRC-32 of the local key, big-endian.
     static Bytes awakeMessage(const std::string& localKey);
 
@@ -123,6 +139,7 @@ private:
     std::weak_ptr<JarvoSmartDeviceDelegate> m_delegate;
     std::map<std::int64_t, std::vector<std::weak_ptr<JarvoSmartDeviceDelegate>>> m_delegateDict;
     std::shared_ptr<JVDeviceService> m_deviceService;
+    std::shared_ptr<JVFirmwareService> m_firmwareService;
     std::shared_ptr<JarvoSmartDevice> m_batchedDevice;
     // Observers are registered for this token, so they die with the object.
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);

@@ -11,6 +11,9 @@
 //   home->setDelegate(self);
 //   home->getHomeDetailWithSuccess([](auto record) { ... }, [](const NSError& e) { ... });
 //
+// It also lists and invites the home's members (JarvoSmartHomeInvitations.cpp)
+// and reads the weather at its place (JarvoSmartHomeWeather.cpp).
+//
 // Every operation ends in exactly one block, on the main queue.
 //
 // Thread-safety: use on the main queue.
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +29,15 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Model/JarvoSmartWeatherModel.h"
+#include "sdk/device/Objects/JarvoSmartHomeMember.h"
 
 struct NSNotification;
 class JarvoSmartHome;
 class JarvoSmartRequest;
 class JVHomeService;
 class JVRoomService;
+class JVUploadService;
 
 // Every method is optional: the defaults do nothing. The design's
 // spelling "Deivice" is kept.
@@ -101,7 +108,33 @@ public:
     void sortDeviceOrGroupWithOrderList(const Value& orderList, SuccessBlock success, FailureBlock failure);
     void joinFamilyWithAccept(bool accept, BoolSuccess success, FailureBlock failure);
 
+    // Members and invitations. A picture (PNG) is uploaded first; success
+    // gets {"headPic": its stored name or "", "memberId": the cloud's answer as text}.
+    using InvitationSuccess = std::function<void(const Value& result)>;
+    void getHomeMemberListWithSuccess(std::function<void(const std::vector<JarvoSmartHomeMemberModel>&)> success,
+        FailureBlock failure);
+    void addHomeMemberWithName_headPic_countryCode_userAccount_isAdmin(const std::string& name,
+        const std::optional<Bytes>& headPic, const std::string& countryCode, const std::string& userAccount,
+        bool isAdmin, InvitationSuccess success, FailureBlock failure);
+    void addHomeMemberWithName_headPic_countryCode_userAccount_role(const std::string& name,
+        const std::optional<Bytes>& headPic, const std::string& countryCode, const std::string& userAccount,
+        std::int64_t role, InvitationSuccess success, FailureBlock failure);
+    // The design's spelling "Memeber" is kept.
+    void addHomeMemberWithAddMemeberRequestModel(const JarvoSmartHomeAddMemberRequestModel& request,
+        InvitationSuccess success, FailureBlock failure);
+
+    // Weather at the home's place, and its weather dashboard.
+    void getHomeWeatherSketchWithSuccess(std::function<void(const JarvoSmartWeatherSketchModel&)> success,
+        FailureBlock failure);
+    void getHomeWeatherDetailWithOption(const JarvoSmartWeatherOptionModel& option,
+        std::function<void(const std::vector<JarvoSmartWeatherModel>&)> success, FailureBlock failure);
+
+    std::shared_ptr<JVUploadService> uploadService();
+    void setUploadService(std::shared_ptr<JVUploadService> service) { m_uploadService = std::move(service); }
+
 private:
+    void invite(const char* version, Value params, const std::optional<Bytes>& headPic, InvitationSuccess success,
+        FailureBlock failure);
     std::shared_ptr<JarvoSmartRequest> request();
     std::shared_ptr<JVRoomService> roomService();
     void update(const std::string& version, Value params, double latitude, double longitude, const std::string& name,
@@ -130,5 +163,6 @@ private:
     std::shared_ptr<JarvoSmartRequest> m_request;
     std::shared_ptr<JVHomeService> m_homeService;
     std::shared_ptr<JVRoomService> m_roomService;
+    std::shared_ptr<JVUploadService> m_uploadService;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
 };

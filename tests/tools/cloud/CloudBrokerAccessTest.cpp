@@ -16,6 +16,7 @@
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/devicesim/DeviceSimBroker.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
@@ -383,4 +384,75 @@ TEST_F(CloudBrokerAccessTest, DevicesReachOnlyTheirOwnTopics)
     EXPECT_EQ(plug->commands().size(), 1u);
     EXPECT_TRUE(impostor->commands().empty());
     EXPECT_EQ(impostor->rejectedCount(), 0u);
+}
+
+TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
+{
+    auto broker = startBroker();
+    Value user = login();
+    auto app = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    CloudHomeStore homes(cloud.store());
+
+    // Another account's home: its device, a group of it, and a second device
+    // of that account shared with the demo user alone.
+    CloudDevice theirs = strangersDevice();
+    CloudDevice sharedOne = theirs;
+    sharedOne.devId = "stranger-0002";
+    sharedOne.homeId = *cloud.store().createHome(CloudHome { .ownerUid = cloud.store().home(theirs.homeId)->ownerUid });
+    ASSERT_TRUE(cloud.store().putDevice(sharedOne));
+    auto groupId = homes.createGroup(Value::dict({ { "name", "Theirs" }, { "homeId", theirs.homeId } }));
+    ASSERT_TRUE(groupId);
+
+    auto lampDevice = *cloud.store().device("demo-lamp-0001");
+    for (const auto& device : { theirs, sharedOne, lampDevice })
+        subscribe(*app->channel, "smart/mb/in/" + device.devId, deviceInfo(device));
+    auto theirSim = startDevice(theirs.devId, access().deviceLogin(theirs.devId));
+    auto sharedSim = startDevice(sharedOne.devId, access().deviceLogin(sharedOne.devId));
+    auto lampSim = startDevice(lampDevice.devId, access().deviceLogin(lampDevice.devId));
+    ASSERT_TRUE(eventually([&] { return theirSim->isReady() && sharedSim->isReady() && lampSim->isReady(); }))
+        << broker->log();
+
+    // The first message the app hears after `sim` reported and then the
+    // lamp: the lamp's when the broker kept `sim`'s report from the app.
+    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) {
+        std::size_t before = app->delegate->messages.size();
+        std::size_t acked = sim.acknowledgedCount();
+        EXPECT_TRUE(sim.publishReport(Value::dict({ { "1", true } })));
+        EXPECT_TRUE(eventually([&] { return sim.acknowledgedCount() == acked + 1; }));
+        acked = lampSim->acknowledgedCount();
+        EXPECT_TRUE(lampSim->publishReport(Value::dict({ { "1", false } })));
+        EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() > before; }));
+        std::string first = app->delegate->messages[before].model.devId();
+        // Both, when both were let through; settle before the next round.
+        EXPECT_TRUE(eventually([&] { return lampSim->acknowledgedCount() == acked + 1; }));
+        if (first != lampDevice.devId)
+            EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() == before + 2; }));
+        return first;
+    };
+    auto changeAccess = [&](const std::function<Status()>& change) {
+        std::size_t reloads = occurrences(broker->log(), "Reloading config");
+        ASSERT_TRUE(change());
+        awaitReload(*broker, reloads);
+    };
+
+    EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "not a member yet";
+    std::size_t reloads = access().reloadCount();
+    ASSERT_TRUE(homes.putMember(theirs.homeId, demo.uid, CloudHomeStore::Role::Member, 1));
+    EXPECT_EQ(access().reloadCount(), reloads) << "an invitation not yet accepted grants nothing";
+    EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "invited, not yet accepted";
+    changeAccess([&] { return homes.putMember(theirs.homeId, demo.uid, CloudHomeStore::Role::Member, 2); });
+    EXPECT_EQ(firstHeardAfter(*theirSim), theirs.devId) << "a member hears the home's devices";
+    std::string acl = testsupport::readFile(access().aclFile());
+    EXPECT_NE(acl.find("topic read m/ug/" + std::to_string(theirs.homeId) + "\n"), std::string::npos) << acl;
+    EXPECT_NE(acl.find("topic read m/dg/" + *groupId + "\n"), std::string::npos) << acl;
+
+    EXPECT_EQ(firstHeardAfter(*sharedSim), lampDevice.devId) << "the other home is not the member's";
+    changeAccess([&] { return homes.shareDevice(sharedOne.devId, demo.uid); });
+    EXPECT_EQ(firstHeardAfter(*sharedSim), sharedOne.devId) << "a shared device is heard";
+
+    changeAccess([&] { return homes.removeMember(theirs.homeId, demo.uid); });
+    EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "a member that left hears no more";
+    acl = testsupport::readFile(access().aclFile());
+    EXPECT_EQ(acl.find("m/dg/" + *groupId), std::string::npos) << acl;
 }

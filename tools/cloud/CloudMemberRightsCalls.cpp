@@ -1,0 +1,148 @@
+#include "tools/cloud/CloudMemberRightsCalls.h"
+
+#include <algorithm>
+
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+using Role = CloudHomeStore::Role;
+constexpr const char* kRightsKind = "member-rights";
+
+// The member record of the home by its number.
+std::optional<Value> rightsMember(CloudStore& store, std::int64_t homeId, std::int64_t memberId)
+{
+    if (memberId <= 0)
+        return std::nullopt;
+    for (const auto& [id, member] : store.documents("member"))
+        if (member["homeId"].intValue() == homeId && member["id"].intValue() == memberId)
+            return member;
+    return std::nullopt;
+}
+
+std::string rightsKey(std::int64_t homeId, const std::string& uid)
+{
+    return std::to_string(homeId) + "/" + uid;
+}
+
+Value rightsOf(CloudStore& store, std::int64_t homeId, const std::string& uid)
+{
+    return store.document(kRightsKind, rightsKey(homeId, uid))
+        .value_or(Value::dict({ { "rooms", Value::array() }, { "ruleIds", Value::array() } }));
+}
+
+// The member the call names, when the caller may read (or, with `save`,
+// change) its rights; else the refusal.
+std::optional<Value> rightsTarget(CloudCallContext& call, CloudHomeStore& homes, bool save, CloudReply& refusal)
+{
+    std::int64_t homeId = call.params["ownerId"].intValue();
+    Role role = homes.roleOf(homeId, cloudUidOf(call));
+    auto member = rightsMember(call.cloud.store(), homeId, call.params["memberId"].intValue());
+    if (role == Role::None || !member) {
+        refusal = CloudReply::error("NOT_EXISTS", "no such member");
+        return std::nullopt;
+    }
+    bool self = (*member)["uid"].stringValue() == cloudUidOf(call);
+    if (role < Role::Admin && (save || !self)) {
+        refusal = cloudManagersOnly();
+        return std::nullopt;
+    }
+    return member;
+}
+
+// The JSON text of an array (as the app writes it); nullopt when it is not.
+std::optional<Value> rightsList(const Value& text)
+{
+    auto list = Value::fromJSON(text.stringValue());
+    if (!list || !list->isArray())
+        return std::nullopt;
+    return *list;
+}
+
+} // namespace
+
+std::vector<std::int64_t> CloudMemberRightsCalls::roomsGranted(CloudStore& store, std::int64_t homeId,
+    const std::string& uid)
+{
+    std::vector<std::int64_t> out;
+    Value rights = rightsOf(store, homeId, uid);
+    for (const auto& id : rights["rooms"].arrayValue())
+        out.push_back(id.intValue());
+    return out;
+}
+
+void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
+{
+    registerHomeStoreApi(cloud, "jarvo.m.auth.room.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto member = rightsTarget(call, homes, false, refusal);
+        if (!member)
+            return refusal;
+        std::int64_t homeId = call.params["ownerId"].intValue();
+        auto granted = roomsGranted(call.cloud.store(), homeId, (*member)["uid"].stringValue());
+        Value list = Value::array();
+        for (const auto& room : homes.roomsOf(homeId))
+            list.append(Value::dict({ { "roomId", room["id"] }, { "name", room["name"] },
+                { "auth", std::find(granted.begin(), granted.end(), room["id"].intValue()) != granted.end() } }));
+        return CloudReply::ok(list);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.auth.rule.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto member = rightsTarget(call, homes, false, refusal);
+        if (!member)
+            return refusal;
+        Value list = Value::array();
+        Value rights = rightsOf(call.cloud.store(), call.params["ownerId"].intValue(), (*member)["uid"].stringValue());
+        for (const auto& id : rights["ruleIds"].arrayValue())
+            list.append(Value::dict({ { "ruleId", id }, { "auth", true } }));
+        return CloudReply::ok(list);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.auth.room.save", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto member = rightsTarget(call, homes, true, refusal);
+        if (!member)
+            return refusal;
+        std::int64_t homeId = call.params["ownerId"].intValue();
+        auto rooms = rightsList(call.params["rooms"]);
+        if (!rooms)
+            return cloudParamError("\"rooms\" must be the JSON text of an array of room ids");
+        Value kept = Value::array();
+        for (const auto& id : rooms->arrayValue()) {
+            auto room = homes.room(id.intValue());
+            if (!room || (*room)["homeId"].intValue() != homeId)
+                return cloudParamError("every room must be one of the home's");
+            kept.append(id.intValue());
+        }
+        std::string uid = (*member)["uid"].stringValue();
+        Value rights = rightsOf(call.cloud.store(), homeId, uid);
+        rights.set("rooms", kept);
+        if (auto status = call.cloud.store().putDocument(kRightsKind, rightsKey(homeId, uid), rights); !status)
+            return cloudStoreFailed(status.error());
+        return CloudReply::ok(true);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.auth.rule.save", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto member = rightsTarget(call, homes, true, refusal);
+        if (!member)
+            return refusal;
+        std::int64_t homeId = call.params["ownerId"].intValue();
+        auto rules = rightsList(call.params["ruleIds"]);
+        if (!rules)
+            return cloudParamError("\"ruleIds\" must be the JSON text of an array of rule ids");
+        Value kept = Value::array();
+        for (const auto& id : rules->arrayValue())
+            kept.append(id.stringValue());
+        std::string uid = (*member)["uid"].stringValue();
+        Value rights = rightsOf(call.cloud.store(), homeId, uid);
+        rights.set("ruleIds", kept);
+        if (auto status = call.cloud.store().putDocument(kRightsKind, rightsKey(homeId, uid), rights); !status)
+            return cloudStoreFailed(status.error());
+        return CloudReply::ok(true);
+    });
+}

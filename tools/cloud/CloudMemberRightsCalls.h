@@ -1,0 +1,28 @@
+#pragma once
+// CloudMemberRightsCalls: the local cloud's rights of a home's members: the
+// rooms and the scene rules a member may use ("jarvo.m.auth.*"). A custom
+// member (role -1) gets the devices of its rooms as its rule devices
+// ("jarvo.m.my.rule.device.list"). docs/protocols.md, section 15, lists
+// each call.
+//
+// Rights: the owner and admins read and save any member's rights; a member
+// reads its own. Members are named by their number ("memberId"); the home
+// travels as "ownerId".
+//
+// Thread-safety: handlers run on server threads; the store locks.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+class CloudStore;
+class LocalCloud;
+
+class CloudMemberRightsCalls {
+public:
+    static void registerInto(LocalCloud& cloud);
+    // The rooms granted to the account in the home (none when unset).
+    static std::vector<std::int64_t> roomsGranted(CloudStore& store, std::int64_t homeId, const std::string& uid);
+};
