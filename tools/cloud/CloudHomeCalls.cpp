@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudHomeCalls.h"
 
 #include <algorithm>
+#include <set>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -486,6 +487,17 @@ void registerDetail(LocalCloud& cloud)
         auto order = Value::fromJSON(call.params["displayContent"].stringValue());
         if (!order || !order->isArray())
             return cloudParamError("\"displayContent\" must be the JSON text of an array");
+        // An order names only this home's own devices and groups.
+        std::set<std::string> groups;
+        for (const auto& group : homes.groupsOf(homeId))
+            groups.insert(group["id"].stringValue());
+        for (const auto& entry : order->arrayValue()) {
+            std::string id = entry["bizId"].stringValue(), type = entry["bizType"].stringValue();
+            auto device = type == "6" ? call.cloud.store().device(id) : std::nullopt;
+            bool ours = type == "6" ? device && device->homeId == homeId : type == "5" && groups.contains(id);
+            if (!ours)
+                return cloudParamError("\"" + id + "\" is not a device or group of this home");
+        }
         if (auto status = call.cloud.store().putDocument("biz-order", std::to_string(homeId), Value::dict({ { "list", *order } })); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(sortList(call, homes, homeId));

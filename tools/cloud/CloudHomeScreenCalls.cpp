@@ -1,8 +1,12 @@
 #include "tools/cloud/CloudHomeScreenCalls.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
+#include "tools/cloud/CloudDashboardSortCall.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -49,6 +53,16 @@ std::int64_t homeIdOf(const Value& v)
     return v.intValue();
 }
 
+// A "temp" reading in Fahrenheit for unit 2; everything else as stored.
+std::pair<std::string, std::string> inUnit(const CloudDashboardItem& item, std::int64_t tempUnit)
+{
+    if (item.fieldName != "temp" || tempUnit != 2)
+        return { item.value, item.unit };
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::strtod(item.value.c_str(), nullptr) * 9 / 5 + 32);
+    return { text, "\xC2\xB0" "F" };
+}
+
 } // namespace
 
 Value CloudHomeScreenCalls::weatherAt(double lon, double lat)
@@ -72,6 +86,33 @@ void CloudHomeScreenCalls::setDashboard(std::int64_t homeId, std::vector<CloudDa
 {
     std::lock_guard lock(m_lock);
     m_dashboards[homeId] = std::move(items);
+}
+
+std::vector<CloudDashboardItem> CloudHomeScreenCalls::dashboard(std::int64_t homeId) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_dashboards.find(homeId);
+    return it == m_dashboards.end() ? std::vector<CloudDashboardItem> {} : it->second;
+}
+
+bool CloudHomeScreenCalls::reorderDashboard(std::int64_t homeId, const std::vector<std::int64_t>& ids)
+{
+    std::lock_guard lock(m_lock);
+    auto& items = m_dashboards[homeId];
+    std::vector<CloudDashboardItem> ordered;
+    std::vector<bool> taken(items.size(), false);
+    for (auto id : ids) {
+        auto it = std::find_if(items.begin(), items.end(), [id](const auto& item) { return item.infoId == id; });
+        if (it == items.end() || taken[std::size_t(it - items.begin())])
+            return false;
+        taken[std::size_t(it - items.begin())] = true;
+        ordered.push_back(*it);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!taken[i])
+            ordered.push_back(items[i]);
+    items = std::move(ordered);
+    return true;
 }
 
 std::int64_t CloudHomeScreenCalls::addWarning(CloudDeviceWarning warning)
@@ -112,15 +153,22 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
         if (!isMember(call.cloud, homeId, call.session->uid))
             return CloudReply::error(kNoPermission, "not a member of the home");
         std::int64_t limit = call.params["limit"].intValue();
+        // The asked temperature unit, else the account's own.
+        std::int64_t tempUnit = call.params["options"]["tempUnit"].intValue();
+        if (tempUnit != 1 && tempUnit != 2) {
+            auto account = call.cloud.store().account(call.session->uid);
+            tempUnit = account ? account->tempUnit : 1;
+        }
         Value::Array list;
         std::lock_guard lock(me->m_lock);
         for (const auto& item : me->m_dashboards[homeId]) {
             if (limit > 0 && std::int64_t(list.size()) == limit)
                 break;
-            // "id" and "show" for the device kit's weather records.
-            list.push_back(Value::dict({ { "infoId", item.infoId }, { "id", item.infoId }, { "show", true },
-                { "roomName", item.roomName }, { "name", item.name }, { "unit", item.unit }, { "value", item.value },
-                { "icon", item.icon } }));
+            // "id" too, for the device kit's weather records.
+            auto [value, unit] = inUnit(item, tempUnit);
+            list.push_back(Value::dict({ { "infoId", item.infoId }, { "id", item.infoId }, { "roomName", item.roomName },
+                { "name", item.name }, { "unit", unit }, { "value", value }, { "icon", item.icon },
+                { "fieldName", item.fieldName }, { "show", item.show } }));
         }
         return CloudReply::ok(Value(std::move(list)));
     } });
@@ -161,5 +209,6 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
             }
         return CloudReply::error("NOT_EXISTS", "no such warning");
     } });
+    registerDashboardSort(cloud, weak);
     return self;
 }

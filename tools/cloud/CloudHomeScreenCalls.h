@@ -6,7 +6,8 @@
 // by tests and tools here; a home's calls answer only the home's members.
 //
 //   "jarvo.p.weather.city.aggregate" 2.0 ("lon", "lat")
-//   "jarvo.m.location.dashboard.list" 3.0 ("gid", "limit")
+//   "jarvo.m.location.dashboard.list" 3.0 ("gid", "limit", "options")
+//   "jarvo.m.location.dashboard.sort" 1.0 ("ids"; query "gid")
 //   "jarvo.m.device.latest.product.warn.info" 1.0 (query "gid")
 //   "jarvo.m.device.latest.product.warn.read" 1.0 ("devId", "latestProdWarnId", "uid")
 //
@@ -28,6 +29,10 @@ class LocalCloud;
 struct CloudDashboardItem {
     std::int64_t infoId { 0 };
     std::string roomName, name, unit, value, icon;
+    // "temp" readings are kept in Celsius and answered in the asked unit.
+    std::string fieldName;
+    // The reading offers a choice of units.
+    bool show { false };
 };
 
 struct CloudDeviceWarning {
@@ -45,6 +50,10 @@ public:
     static std::shared_ptr<CloudHomeScreenCalls> registerInto(LocalCloud& cloud);
 
     void setDashboard(std::int64_t homeId, std::vector<CloudDashboardItem> items);
+    std::vector<CloudDashboardItem> dashboard(std::int64_t homeId) const;
+    // Puts the readings named by `ids` first, in that order; false (and
+    // nothing changed) when an id is not one of the home's readings.
+    bool reorderDashboard(std::int64_t homeId, const std::vector<std::int64_t>& ids);
     // Gives the warning its id and answers it.
     std::int64_t addWarning(CloudDeviceWarning warning);
     std::vector<CloudDeviceWarning> warnings() const;

@@ -1,0 +1,87 @@
+#include "features/home/JarvoSmartHomeUtil.h"
+
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertAction.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+// The cloud's home name is data: it fills the placeholder, never a format.
+std::string fillName(const std::string& format, const std::string& name)
+{
+    auto at = format.find("%@");
+    if (at == std::string::npos)
+        return format;
+    return format.substr(0, at) + name + format.substr(at + 2);
+}
+
+} // namespace
+
+std::shared_ptr<JarvoSmartHome> JarvoSmartHomeUtil::currentHome()
+{
+    return JarvoSmartHome::homeWithHomeId(JVSmartHouseHomeBiz::cachedHomeId().value_or(0));
+}
+
+bool JarvoSmartHomeUtil::homeAdminValidation()
+{
+    auto id = JVSmartHouseHomeBiz::cachedHomeId();
+    if (!id || *id == 0) {
+        if (auto routes = JVModule::routeService())
+            routes->openRoute("jumpHome", Value());
+        return false;
+    }
+    auto model = JarvoSmartHome::homeWithHomeId(*id)->homeModel();
+    if (model && model->role() >= 1)
+        return true;
+    JVAlertView::simpleAlertWithTitle(jv_localized("jv_member_not_operate"), jv_localized("jv_contact_manager"),
+        jv_localized("got_it"));
+    return false;
+}
+
+std::shared_ptr<JarvoSmartHomeManager> JarvoSmartHomeUtil::homeManager()
+{
+    static auto manager = std::make_shared<JarvoSmartHomeManager>();
+    return manager;
+}
+
+void JarvoSmartHomeUtil::answerInvitation(std::int64_t homeId, bool accept)
+{
+    if (!accept)
+        JVSLKVOperator::setNumberValue(Value(homeId), JVSmartHouseHomeBiz::kDefaultHomeRemove);
+    homeManager()->joinFamilyWithHomeId(
+        homeId, accept,
+        [accept](bool) {
+            if (accept)
+                NSNotificationCenter::defaultCenter().post(kNotificationHomeAcceptAdd);
+        },
+        [accept](const NSError& error) {
+            JXProgressUtils::showError(error);
+            if (!accept)
+                JVSLKVOperator::setNumberValue(Value(0), JVSmartHouseHomeBiz::kDefaultHomeRemove);
+        });
+}
+
+bool JarvoSmartHomeUtil::checkHomeIsPending(const std::shared_ptr<JarvoSmartHomeModel>& home)
+{
+    if (!home || home->dealStatus() != JVSmartHouseHomeBiz::kInvited)
+        return false;
+    std::int64_t homeId = home->homeId();
+    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("invitation_confirm"),
+        fillName(jv_localized("invitation_confirm_detail"), home->name()), JVAlertViewStyle::Alert);
+    auto refuse = JVAlertAction::actionWithTitle_alertAciton(jv_localized("invitation_refuse"),
+        [homeId] { answerInvitation(homeId, false); });
+    refuse->setIsCancel(true);
+    refuse->setAccessibilityIdentifier("homepage_disagree");
+    auto accept = JVAlertAction::actionWithTitle_alertAciton(jv_localized("invitation_accept"),
+        [homeId] { answerInvitation(homeId, true); });
+    accept->setAccessibilityIdentifier("homepage_agree");
+    alert->addAlertActions({ refuse, accept });
+    alert->show();
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the home screen's screens share about the current home: its live
+// object, the check that the user may manage it (a member is told why
+// not), and the dialog that answers a pending invitation.
+//
+//   if (!JarvoSmartHomeUtil::homeAdminValidation()) return;   // the refusal is shown
+//   if (JarvoSmartHomeUtil::checkHomeIsPending(home)) return; // the dialog is up
+//
+// The current home is the one JVSmartHouseHomeBiz keeps ("kCurrentHomeIdKey").
+//
+// Thread-safety: main thread.
+
+#include <memory>
+
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+
+class JarvoSmartHomeManager;
+
+class JarvoSmartHomeUtil {
+public:
+    static constexpr const char* kNotificationHomeAcceptAdd = "kNotificationHomeAcceptAdd";
+
+    // The object of the stored current home; home 0 (no model) without one.
+    static std::shared_ptr<JarvoSmartHome> currentHome();
+    // True for role 1 or more. Without a current home it opens "jumpHome";
+    // a member gets the refusal alert.
+    static bool homeAdminValidation();
+    // True, with the accept/refuse dialog up, for an invited home.
+    static bool checkHomeIsPending(const std::shared_ptr<JarvoSmartHomeModel>& home);
+    // The invitation answer behind the dialog's buttons. Refusing marks the
+    // home under "kDefaultHomeRemove" first and clears the mark on failure;
+    // accepting posts "kNotificationHomeAcceptAdd". Failures are shown.
+    static void answerInvitation(std::int64_t homeId, bool accept);
+
+    static std::shared_ptr<JarvoSmartHomeManager> homeManager();
+};

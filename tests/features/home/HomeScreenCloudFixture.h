@@ -1,0 +1,77 @@
+#pragma once
+// The home tab's side screens against the local cloud: the device kit's
+// fixture (an owner and a member of the home "Flat" with a lamp and a plug,
+// the cache filled) plus a key window on a 375 x 667 screen with the app's
+// strings, for screens driven through UITestDriver.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
+#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+struct HomeScreenCloudTest : DeviceCloudFixture {
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
+        UIImage::addResourcePath(testsupport::sourceDir() / "app" / "bundle");
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        window.reset();
+        JVSmartHouseHomeBiz::clearCacheHome();
+        DeviceCloudFixture::TearDown();
+        UIScreen::mainScreen()->reset();
+    }
+    void settle(double seconds = 0.6)
+    {
+        clock->advance(seconds);
+        NSRunLoop::runUntilIdle();
+        clock->advance(0.01);
+        NSRunLoop::runUntilIdle();
+    }
+    // Runs the loop (and the clock, for animations) until `done` holds.
+    bool until(const std::function<bool()>& done)
+    {
+        return NSRunLoop::runUntil([&] {
+            clock->advance(0.05);
+            return done();
+        }, 30.0);
+    }
+    // Loads the signed-in account's homes into the cache, as the app does.
+    void loadHomes()
+    {
+        auto manager = std::make_shared<JarvoSmartHomeManager>();
+        bool done = false;
+        manager->getHomeListWithSuccess([&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
+        ASSERT_TRUE(until([&] { return done; }));
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+    }
+    UIImagePtr snapshot() { return ViewRenderer::snapshotScreen(1); }
+
+    std::shared_ptr<UIWindow> window;
+};

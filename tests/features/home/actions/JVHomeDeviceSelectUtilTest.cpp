@@ -1,0 +1,102 @@
+// Taps on group tiles: an ordinary group opens its product's panel with the
+// group's points, a mesh group a member (online first), an empty group the
+// dialog whose dismissal goes down the road of that group's own kind.
+#include <gtest/gtest.h>
+
+#include "features/home/actions/JVHomeDeviceSelectUtil.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/features/home/actions/HomeActionsFixture.h"
+
+namespace home_actions_test {
+namespace {
+
+struct SelectUtilTest : HomeActionsTest {
+    void SetUp() override
+    {
+        HomeActionsTest::SetUp();
+        cache->updateGroupProductList(Value::array({ Value::dict({ { "id", "group.p" }, { "name", "Lamps" },
+            { "schemaInfo", Value::dict({ { "schema", lampSchema().toJSON() } }) } }) }));
+        cache->updateGroupList({ group("11", 0, 2), group("12", 0, 0), group("13", 1, 0), group("14", 3, 0) }, kHome);
+        cache->updateDeviceGroupRelationWithDeviceList({ "gone1", "lamp1" }, 14);
+        cache->drain();
+        NSRunLoop::runUntilIdle();
+    }
+    static std::shared_ptr<JarvoSmartGroupModel> group(const char* id, int type, int deviceNum)
+    {
+        return JarvoSmartGroupModel::fromJSON(Value::dict({ { "groupId", id }, { "name", std::string("Group ") + id },
+            { "productId", "group.p" }, { "type", type }, { "deviceNum", deviceNum }, { "homeId", kHome },
+            { "dps", Value::dict({ { "1", true } }) } }));
+    }
+    std::shared_ptr<JarvoSmartGroupModel> cached(std::int64_t id) { return cache->getGroupInfoWithGroupId(id); }
+    void setRole(int role)
+    {
+        cache->updateHomeInfo(JarvoSmartHomeModel::fromJSON(
+            Value::dict({ { "gid", kHome }, { "name", "Home" }, { "role", role }, { "admin", role >= 1 } })));
+        cache->drain();
+    }
+    bool textShown(const std::string& key) { return UITestDriver::findViewWithText(jv_localized(key)) != nullptr; }
+
+    std::shared_ptr<JVHomeDeviceSelectUtil> select = JVHomeDeviceSelectUtil::sharedInstance();
+};
+
+TEST_F(SelectUtilTest, GroupsOpenThePanelThroughTheirKind)
+{
+    select->didSelectRowWithModel(nullptr, cached(11));
+    ASSERT_EQ(panels->opened.size(), 1u);
+    EXPECT_EQ(panels->opened[0].group->groupId(), "11");
+    EXPECT_EQ(panels->opened[0].device->dps()["1"], Value(true)) << "the product model carries the group's points";
+    EXPECT_FALSE(select->isMesh());
+
+    // A SIG mesh group opens with its online member.
+    select->didSelectRowWithModel(nullptr, cached(14));
+    ASSERT_EQ(panels->opened.size(), 2u);
+    EXPECT_EQ(panels->opened[1].device->devId(), "lamp1");
+    EXPECT_TRUE(select->isMesh());
+    EXPECT_EQ(events->ids, (std::vector<std::string>(2, "4f3nbUVR1c9H3ofCcpRen")));
+}
+
+TEST_F(SelectUtilTest, AMemberTappingAnEmptyGroupIsOnlyTold)
+{
+    setRole(0);
+    select->didSelectRowWithModel(nullptr, cached(12));
+    settle();
+    EXPECT_TRUE(panels->opened.empty());
+    EXPECT_TRUE(textShown("group_no_device"));
+    EXPECT_FALSE(textShown("group_no_device_dismiss"));
+    EXPECT_EQ(events->ids, std::vector<std::string> { "4f3nbUVR1c9H3ofCcpRen" });
+}
+
+TEST_F(SelectUtilTest, AnAdministratorDismissesAnEmptyGroupInTheCloud)
+{
+    select->didSelectRowWithModel(nullptr, cached(12));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
+    settle();
+    ASSERT_TRUE(textShown("group_dismiss_dialog_title"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    // No cloud answers this app: the failure is shown and the group stays.
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        clock->advance(1);
+        return !JXProgressUtils::shownErrorText().empty();
+    }));
+    EXPECT_TRUE(cached(12));
+}
+
+TEST_F(SelectUtilTest, TheEmptyGroupDialogKeepsItsGroupsKind)
+{
+    select->didSelectRowWithModel(nullptr, cached(13));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
+    settle();
+    // Another tile is tapped before the user confirms.
+    select->didSelectRowWithModel(lampModel(), nullptr);
+    EXPECT_FALSE(select->isMesh());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    settle();
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Mesh groups are not available yet");
+}
+
+} // namespace
+} // namespace home_actions_test

@@ -1,0 +1,162 @@
+// The home switcher against the local cloud: the drop-down's rows and
+// height, switching homes, an invited home's dialog (accept, decline,
+// decline while the cloud refuses), and the keeper's delegates.
+#include <gtest/gtest.h>
+
+#include "features/home/JVHomeEvents.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/home/JarvoSmartHomeUtil.h"
+#include "features/home/switcher/JVHomeDataManager.h"
+#include "features/home/switcher/JVHomeManageView.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "tests/features/home/HomeScreenCloudFixture.h"
+
+namespace {
+
+constexpr const char* kReferences = "tests/features/home/switcher/reference";
+constexpr const char* kProcess = "jarvo.m.group.member.process";
+
+struct Listener : JVHomeManagerDelegate {
+    bool respondsToChangeCurrentHome() const override { return true; }
+    void homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>& home) override
+    {
+        told.push_back(home->homeId());
+    }
+    std::vector<std::int64_t> told;
+};
+
+struct Silent : JVHomeManagerDelegate { };
+
+class Events : public JarvoSmartAPMEventProtocol {
+public:
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+    std::vector<std::string> ids;
+};
+
+struct SwitcherTest : HomeScreenCloudTest {
+    void SetUp() override
+    {
+        HomeScreenCloudTest::SetUp();
+        CloudHome cabin;
+        cabin.ownerUid = "owner-uid";
+        cabin.name = "Cabin";
+        cabinId = *cloud->store().createHome(cabin);
+        CloudHome attic;
+        attic.ownerUid = "member-uid";
+        attic.name = "Attic";
+        atticId = *cloud->store().createHome(attic);
+        ASSERT_TRUE(CloudHomeStore(cloud->store()).putMember(atticId, "owner-uid", CloudHomeStore::Role::Member, 1));
+        loadHomes();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        JVHomeEvents::setServiceLookup([sink = events] { return sink; });
+        NSNotificationCenter::defaultCenter().addObserver(observer, JVSmartHouseHomeBiz::kHomeIdDidChanged,
+            [this](const NSNotification&) { changes++; });
+        keeper = JVHomeDataManager::create();
+        keeper->setHomeWindow(window);
+        settle();
+    }
+    void TearDown() override
+    {
+        JVHomeEvents::setServiceLookup(nullptr);
+        JVSLKVOperator::setNumberValue(Value(0), JVSmartHouseHomeBiz::kDefaultHomeRemove);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        HomeScreenCloudTest::TearDown();
+    }
+    void open()
+    {
+        keeper->showHomeManageView();
+        ASSERT_TRUE(until([&] { return keeper->homeManageView()->tableView()->numberOfRowsInSection(0) == 3; }));
+        settle();
+    }
+    std::int64_t current() { return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(); }
+    std::int64_t removing() { return JVSLKVOperator::longLongValueForKey(JVSmartHouseHomeBiz::kDefaultHomeRemove).intValue(); }
+    bool closed() { return until([&] { return !keeper->homeManageView()->superview(); }); }
+
+    std::shared_ptr<JVHomeDataManager> keeper;
+    std::shared_ptr<Events> events = std::make_shared<Events>();
+    std::shared_ptr<int> observer = std::make_shared<int>(0);
+    int changes { 0 };
+    std::int64_t cabinId { 0 }, atticId { 0 };
+};
+
+TEST_F(SwitcherTest, TheDropDownListsTheHomesAndSwitchesToAJoinedOne)
+{
+    auto listener = std::make_shared<Listener>();
+    auto silent = std::make_shared<Silent>();
+    keeper->addDelegate(listener);
+    keeper->addDelegate(listener);
+    keeper->addDelegate(silent);
+    open();
+    EXPECT_DOUBLE_EQ(keeper->homeManageView()->panelHeight(), 20 + 224);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("home_wait_join")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cabin"));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(current(), cabinId);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(listener->told, std::vector<std::int64_t> { cabinId }) << "a delegate added twice is told once";
+    EXPECT_EQ(events->ids, std::vector<std::string> { JVHomeEvents::kHomeSwitched });
+
+    // The current home again: stored, posted and told again.
+    keeper->changeCurrentHome(cabinId);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(listener->told.size(), 2u);
+    // A home the list does not hold changes nothing.
+    keeper->changeCurrentHome(999999);
+    EXPECT_EQ(current(), cabinId);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SwitcherTest, AnInvitedHomeAsksAndAcceptingKeepsTheCurrentHome)
+{
+    open();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    EXPECT_EQ(current(), homeId);
+    EXPECT_TRUE(events->ids.empty());
+    int accepted = 0;
+    NSNotificationCenter::defaultCenter().addObserver(observer, JarvoSmartHomeUtil::kNotificationHomeAcceptAdd,
+        [&](const NSNotification&) { accepted++; });
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_agree"));
+    ASSERT_TRUE(until([&] { return accepted == 1; }));
+    EXPECT_EQ(current(), homeId);
+    EXPECT_EQ((*CloudHomeStore(cloud->store()).memberRecord(atticId, "owner-uid"))["dealStatus"].intValue(), 2);
+}
+
+TEST_F(SwitcherTest, DecliningMarksTheHomeAndAFailedDeclineClearsTheMarkAndIsShown)
+{
+    cloud->injectFault(CloudFault::serverError(kProcess, "SYSTEM_ERROR", "try again later"));
+    open();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_disagree"));
+    EXPECT_EQ(removing(), atticId) << "marked before the request";
+    ASSERT_TRUE(until([&] { return !JXProgressUtils::shownErrorText().empty(); }));
+    EXPECT_EQ(removing(), 0);
+    EXPECT_TRUE(CloudHomeStore(cloud->store()).memberRecord(atticId, "owner-uid"));
+
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    open();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Attic"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_disagree"));
+    ASSERT_TRUE(until([&] { return !CloudHomeStore(cloud->store()).memberRecord(atticId, "owner-uid"); }));
+    EXPECT_EQ(removing(), atticId);
+}
+
+TEST_F(SwitcherTest, ATapBelowThePanelClosesItAndOnThePanelDoesNot)
+{
+    open();
+    double bottom = keeper->homeManageView()->contentView()->frame().maxY();
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 10 }));
+    settle();
+    EXPECT_TRUE(keeper->homeManageView()->superview());
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, bottom + 100 }));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(current(), homeId);
+}
+
+} // namespace
