@@ -46,6 +46,7 @@ class JVHomeListHandler : public JVSmartHouseRequestInput,
                           public JVSmartHouseRequestCallback,
                           public JarvoSmartHomeDelegate,
                           public JVTSViewRequestProtocol,
+                          public JVTSViewConfigProtocol,
                           public std::enable_shared_from_this<JVHomeListHandler> {
 public:
     static constexpr const char* kSortTypeKey = "jv_home_sort_type";
@@ -91,7 +92,7 @@ public:
     std::shared_ptr<JVHomeIndexModel> getViewModelDelegateWithIndex(std::int64_t index) const;
     std::size_t pageCount() const { return m_indexModels.size(); }
     const std::vector<std::string>& roomNames() const { return m_roomNames; }
-    std::shared_ptr<JVTSViewConfig> getViewConfig();
+    std::shared_ptr<JVTSViewConfig> getViewConfig() override;
     std::shared_ptr<JVHITabHoverDataProvider> tabHoverDataProvider() const { return m_tabHoverDataProvider; }
     std::shared_ptr<JarvoSmartHome> home() const { return m_home; }
     std::shared_ptr<JVSmartHouseRequestBiz> requestBiz() const { return m_requestBiz; }
