@@ -36,7 +36,10 @@ JVHomeDpTexts JVHomeDpTexts::fromDevice(const JarvoSmartDeviceModel& device)
     texts.schemaArray = device.schemaArray();
     texts.dps = device.dps();
     Value origin = device.originJson();
-    if (origin["displayMsgs"].isDictionary())
+    Value recordMessages = device.displayMsgs();
+    if (recordMessages.isDictionary() && !recordMessages.isEmpty())
+        texts.displayMsgs = recordMessages;
+    else if (origin["displayMsgs"].isDictionary())
         texts.displayMsgs = origin["displayMsgs"];
     texts.schemaExt = origin["schemaExt"].stringValue();
     return texts;

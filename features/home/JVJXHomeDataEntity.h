@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/skeleton/JVTSComponent.h"
 #include "platform/foundation/Value.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
@@ -31,7 +32,9 @@ struct JVJXHomeQuickDataEntity {
     bool isItemEnable { false };
 };
 
-struct JVJXHomeDataEntity {
+// Answers JVSHDeviceNormalCellData, the tiles' data protocol.
+struct JVJXHomeDataEntity : JVTSIViewData {
+    std::string dataClassName() const override { return "JVJXHomeDataEntity"; }
     std::shared_ptr<JarvoSmartDeviceModel> deviceModel;
     std::shared_ptr<JarvoSmartGroupModel> groupModel;
     bool isMultipleRow { false };

@@ -29,9 +29,28 @@ void useColours(JVJXHomeDataEntity& entity, const JVJXHomeDataMappingService::Co
 
 } // namespace
 
+std::string JVJXHomeDataMappingService::switchDpText(const JarvoSmartDeviceModel& device)
+{
+    if (!device.switchDp().empty())
+        return device.switchDp();
+    return jvsdk_toString(device.originJson()["switchDp"]).value_or("");
+}
+
+Value JVJXHomeDataMappingService::quickOpDps(const JarvoSmartDeviceModel& device)
+{
+    Value dps = device.quickOpDps();
+    return dps.isArray() && !dps.isEmpty() ? dps : device.originJson()["quickOpDps"];
+}
+
+Value JVJXHomeDataMappingService::displayDps(const JarvoSmartDeviceModel& device)
+{
+    Value dps = device.displayDps();
+    return dps.isArray() && !dps.isEmpty() ? dps : device.originJson()["displayDps"];
+}
+
 std::int64_t JVJXHomeDataMappingService::switchDp(const JarvoSmartDeviceModel& device)
 {
-    return jvsdk_toInt(device.originJson()["switchDp"]);
+    return jvsdk_toInt(Value(switchDpText(device)));
 }
 
 bool JVJXHomeDataMappingService::upgrading(const JarvoSmartDeviceModel& device)
@@ -97,8 +116,8 @@ void JVJXHomeDataMappingService::statusDisplay(const std::optional<JarvoDeviceNo
             useColours(entity, kWarningLevel2);
     } else if (device && switchDp(*device) == 0) {
         auto texts = JVHomeDpTexts::fromDevice(*device);
-        Value origin = device->originJson();
-        for (const auto& id : origin["displayDps"].arrayValue()) {
+        Value shown = displayDps(*device);
+        for (const auto& id : shown.arrayValue()) {
             if (items.size() == 2)
                 break;
             auto schema = texts.getSchemaByDpId(id);
@@ -124,8 +143,8 @@ void JVJXHomeDataMappingService::statusQuick(JVJXHomeDataEntity& entity)
         Value dpName = device.dpName();
         auto sw = switchDp(device);
         std::size_t position = 0;
-        Value origin = device.originJson();
-        for (const auto& id : origin["quickOpDps"].arrayValue()) {
+        Value quick = quickOpDps(device);
+        for (const auto& id : quick.arrayValue()) {
             auto schema = texts.getSchemaByDpId(id).value_or(JarvoSmartSchemaModel {});
             std::string title = texts.localizedDpName(schema, true).value_or("");
             if (title.empty())
@@ -181,7 +200,9 @@ JVJXHomeDataEntity JVJXHomeDataMappingService::mapping(const JVHomeTileSource& s
     entity.isOnline = isDeivceOnline(entity);
 
     if (group) {
-        auto model = JarvoSmartDeviceModel::fromJSON(source.groupProductInfo);
+        // A group whose product is not cached yet still gets a tile.
+        auto model = JarvoSmartDeviceModel::fromJSON(
+            source.groupProductInfo.isDictionary() ? source.groupProductInfo : Value::dict());
         model->setDpName(group->dpName());
         model->setDps(group->dps());
         entity.deviceModel = model;

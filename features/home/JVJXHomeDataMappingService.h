@@ -8,8 +8,9 @@
 //   JVHomeTileSource source { .device = device, .homeId = homeId, .notice = notice };
 //   JVJXHomeDataEntity tile = JVJXHomeDataMappingService::mapping(source);
 //
-// The device's switch, display and quick-operation points and its upgrading
-// flag are read from the device's cloud record; a group's device model is
+// The device's switch, display and quick-operation points are the record's
+// (the cloud JSON's top-level keys when the record has none); its upgrading
+// flag is read from the device's cloud record; a group's device model is
 // made from the group's product record.
 //
 // Thread-safety: main thread (reads the fold store and the online tables).
@@ -56,5 +57,10 @@ public:
 
     // The device's main switch point id; 0 when it has none.
     static std::int64_t switchDp(const JarvoSmartDeviceModel& device);
+    // The tile's points as the record carries them (from the product's
+    // shortcut), else as the device's cloud JSON names them at its top.
+    static std::string switchDpText(const JarvoSmartDeviceModel& device);
+    static Value quickOpDps(const JarvoSmartDeviceModel& device);
+    static Value displayDps(const JarvoSmartDeviceModel& device);
     static bool upgrading(const JarvoSmartDeviceModel& device);
 };

@@ -7,6 +7,8 @@
 #include "modulekit/JVCustomConfig.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -90,6 +92,45 @@ bool JVSmartHouseHomeBiz::hasNoHome() const
         if (home && home->dealStatus() != kInvited)
             return false;
     return true;
+}
+
+bool JVSmartHouseHomeBiz::hasOneHome() const
+{
+    std::size_t count = 0;
+    for (const auto& home : cachedHomes())
+        if (home && home->dealStatus() != kInvited)
+            ++count;
+    if (count == 0)
+        return true;
+    return count == 1 && isCurrentDefaultHome();
+}
+
+bool JVSmartHouseHomeBiz::isCurrentDefaultHome() const
+{
+    auto current = currentHome();
+    if (!current)
+        return false;
+    auto home = JarvoSmartHome::homeWithHomeId(current->homeId());
+    auto model = home->homeModel();
+    if (!model)
+        return false;
+    return model->geoName().empty() && model->latitude() == 0 && model->longitude() == 0 && home->roomList().empty()
+        && model->name() == jv_localized("jv_home_default_home_name");
+}
+
+void JVSmartHouseHomeBiz::fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    manager->getHomeListWithSuccess(
+        [manager, success = std::move(success)](const std::vector<HomePtr>& homes) {
+            if (success)
+                success(homes);
+        },
+        [manager, failure = std::move(failure)](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
 }
 
 void JVSmartHouseHomeBiz::updateCurrentIndex()

@@ -70,6 +70,15 @@ public:
     HomePtr currentHome() const;
     std::vector<HomePtr> cachedHomes() const;
     bool hasNoHome() const;
+    // The homes that are not invitations: none -> true, more than one ->
+    // false, exactly one -> isCurrentDefaultHome().
+    bool hasOneHome() const;
+    // The current home is still the untouched default home: no place, no
+    // rooms, the default name.
+    bool isCurrentDefaultHome() const;
+    // Loads the home list from the cloud into the cache.
+    void fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,
+        std::function<void(const NSError&)> failure);
 
     void readWaringMessageWithDevId(const std::string& devId, std::int64_t waringId, std::function<void()> success,
         std::function<void(const NSError&)> failure);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "sdk/device/Objects/JarvoSmartHome.h"
+
 namespace {
 
 std::mutex g_sceneLock;
@@ -164,6 +166,32 @@ void JVSmartHouseRequestBiz::warningInfoTaskWithFinishCallback(JVSmartAsyncFinis
             if (auto self = weak.lock())
                 if (auto cb = self->callback())
                     cb->receivedWarningInfoDataSuccess(std::nullopt, error);
+            finished(finish);
+        });
+}
+
+void JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback(JVSmartAsyncFinish finish)
+{
+    std::int64_t gid = homeId();
+    if (gid == 0) {
+        if (auto cb = callback())
+            cb->receivedHomeDetailDataSuccess(m_home, refusal(kHomeIdIllegal));
+        return finished(finish);
+    }
+    m_home = JarvoSmartHome::homeWithHomeId(gid);
+    std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    auto home = m_home;
+    m_home->getHomeDetailWithSuccess(
+        [weak, finish, home](const std::shared_ptr<JarvoSmartHomeModel>&) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedHomeDetailDataSuccess(home, std::nullopt);
+            finished(finish);
+        },
+        [weak, finish, home](const NSError& error) {
+            if (auto self = weak.lock())
+                if (auto cb = self->callback())
+                    cb->receivedHomeDetailDataSuccess(home, error);
             finished(finish);
         });
 }

@@ -26,6 +26,8 @@
 #include "platform/foundation/Value.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 
+class JarvoSmartHome;
+
 class JVSmartHouseRequestInput {
 public:
     virtual ~JVSmartHouseRequestInput() = default;
@@ -44,6 +46,8 @@ public:
         const std::optional<NSError>&) { }
     virtual void receivedSenceListDataSuccess(const std::optional<Value>&, const std::optional<NSError>&) { }
     virtual void receivedHeaderDataCallback() { }
+    // The home object whose detail is now in the cache, or the error.
+    virtual void receivedHomeDetailDataSuccess(const std::shared_ptr<JarvoSmartHome>&, const std::optional<NSError>&) { }
 };
 
 class JVSmartHouseRequestBiz : public std::enable_shared_from_this<JVSmartHouseRequestBiz> {
@@ -68,6 +72,7 @@ public:
     void fetchDashBoardData() { dashboardInfoTaskWithFinishCallback(nullptr); }
     void fetchSenceListData() { sceneListTaskWithFinishCallback(nullptr); }
     void fetchWaringInfoData() { warningInfoTaskWithFinishCallback(nullptr); }
+    void fetchHomeDetailData() { homeDetailTaskWithFinishCallback(nullptr); }
     // Weather, dashboard and scene list side by side, then
     // receivedHeaderDataCallback() once on the main queue.
     void fetchHeaderData();
@@ -76,6 +81,9 @@ public:
     void dashboardInfoTaskWithFinishCallback(JVSmartAsyncFinish finish);
     void sceneListTaskWithFinishCallback(JVSmartAsyncFinish finish);
     void warningInfoTaskWithFinishCallback(JVSmartAsyncFinish finish);
+    void homeDetailTaskWithFinishCallback(JVSmartAsyncFinish finish);
+    // The home object of the last detail load.
+    std::shared_ptr<JarvoSmartHome> home() const { return m_home; }
 
 private:
     std::shared_ptr<JVSmartHouseRequestCallback> callback() const { return m_callback.lock(); }
@@ -84,4 +92,5 @@ private:
     std::weak_ptr<JVSmartHouseRequestInput> m_input;
     std::weak_ptr<JVSmartHouseRequestCallback> m_callback;
     std::shared_ptr<JarvoSmartRequest> m_request;
+    std::shared_ptr<JarvoSmartHome> m_home;
 };

@@ -61,9 +61,12 @@ Status seedProducts(CloudStore& store)
         dataPoint(2, "bright_value", property("value", Value::dict({ { "min", 10 }, { "max", 1000 }, { "scale", 0 }, { "step", 1 } }))) });
     Value plug = Value::array({ dataPoint(1, "switch_1", property("bool")) });
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" }, { "category", "dj" },
-        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) } })));
+        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) },
+        { "shortcut", Value::dict({ { "switchDp", "1" }, { "quickOpDps", Value::array({ 2 }) },
+            { "displayMsgs", Value::dict({ { "quickop_dp_bright_value", "Brightness" } }) } }) } })));
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.plug" }, { "name", "Demo plug" }, { "category", "cz" },
-        { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) } })));
+        { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
+        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
     return {};
 }
 

@@ -29,3 +29,10 @@ public:
 private:
     std::vector<JVTSViewConfigItem::Self> m_cfgs;
 };
+
+// Whatever hands a template screen its configuration.
+class JVTSViewConfigProtocol {
+public:
+    virtual ~JVTSViewConfigProtocol() = default;
+    virtual std::shared_ptr<JVTSViewConfig> getViewConfig() = 0;
+};

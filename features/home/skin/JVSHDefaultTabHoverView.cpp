@@ -1,0 +1,121 @@
+#include "features/home/skin/JVSHDefaultTabHoverView.h"
+
+#include "features/home/model/JVHITabHoverDataProvider.h"
+#include "features/home/skin/JVSHCommonIViewCallback.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSHDefaultTabHoverView);
+
+std::shared_ptr<UIView> JVSHDefaultTabHoverView::getComponentView()
+{
+    auto bar = std::make_shared<JVSHDefaultTabHoverView>(CGRectMake(0, 0, JV_ScreenWidth(), kHeight));
+    bar->wire();
+    return bar;
+}
+
+CGSize JVSHDefaultTabHoverView::getViewSizeWithEntity(const JVTSViewDataPtr&, CGSize)
+{
+    return { JV_ScreenWidth(), kHeight };
+}
+
+JVSHDefaultTabHoverView::JVSHDefaultTabHoverView(const CGRect& frame)
+    : UIView(frame)
+    , m_segmentControl(std::make_shared<JVSegmentedControl>(CGRectMake(0, 0, frame.size.width - 48, kHeight)))
+    , m_rightView(std::make_shared<UIView>())
+    , m_lineView(std::make_shared<UIView>())
+{
+    setBackgroundColor(UIColor::clearColor());
+    m_rightView->setAccessibilityIdentifier("homepage_roomedit");
+    auto gear = std::make_shared<UIImageView>(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_hover_setting"));
+    gear->setFrame(CGRectMake(7.5, 12, 27, 27));
+    gear->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_rightView->addSubview(gear);
+    addSubview(m_rightView);
+    auto& segment = *m_segmentControl;
+    segment.setTitles(m_titles);
+    segment.setIndicatorVerticalOffset(-6);
+    segment.indicatorStyle = 0;
+    segment.indicatorWidth = JVSegmentLength(10.0);
+    segment.itemSpacing = 14;
+    segment.contentEdgeInsetLeft = JVSegmentLength(13.0);
+    segment.contentEdgeInsetRight = JVSegmentLength(18.0);
+    segment.titleFont = UIFont::systemFontOfSize(15);
+    segment.titleSelectedFont = UIFont::systemFontOfSize(15);
+    segment.titleLabelStrokeWidthEnabled = true;
+    segment.titleColor = jv_colorWithHexString("#81828B");
+    segment.titleSelectedColor = jv_colorWithHexString("#22242C");
+    segment.setBackgroundColor(UIColor::clearColor());
+    addSubview(m_segmentControl);
+    m_lineView->setBackgroundColor(jv_colorWithHexString("#EBEBEB"));
+    m_lineView->setHidden(true);
+    addSubview(m_lineView);
+}
+
+void JVSHDefaultTabHoverView::wire()
+{
+    m_segmentControl->setDelegate(weakFromThis<JVSHDefaultTabHoverView>());
+    std::weak_ptr<JVSHDefaultTabHoverView> weak = weakFromThis<JVSHDefaultTabHoverView>();
+    m_rightView->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->settingAction();
+    }));
+}
+
+void JVSHDefaultTabHoverView::layoutSubviews()
+{
+    CGFloat width = bounds().size.width;
+    m_rightView->setFrame(CGRectMake(width - 48, 0, 48, kHeight));
+    m_segmentControl->setFrame(CGRectMake(0, 0, width - 48, kHeight));
+    m_lineView->setFrame(CGRectMake(0, 0, width, 0.5));
+}
+
+void JVSHDefaultTabHoverView::refreshWithData(const JVTSViewDataPtr& data)
+{
+    auto rooms = std::dynamic_pointer_cast<JVHITabHoverDataProvider>(data);
+    if (!rooms)
+        return;
+    updateTitles(rooms->roomList);
+    m_segmentControl->indicatorColor = rooms->tabIndicatorColor();
+    m_segmentControl->reloadData();
+    segmentIndex(rooms->currentRoomIndex);
+}
+
+void JVSHDefaultTabHoverView::updateTitles(const std::vector<std::string>& titles)
+{
+    m_titles = titles.empty() ? std::vector<std::string> { " " } : titles;
+    m_segmentControl->setTitles(m_titles);
+}
+
+void JVSHDefaultTabHoverView::segmentIndex(std::size_t index)
+{
+    if (index < m_titles.size())
+        m_segmentControl->selectAtIndex(long(index));
+}
+
+void JVSHDefaultTabHoverView::setContentScrollView(const std::shared_ptr<UIScrollView>& scrollView)
+{
+    m_segmentControl->setContentScrollView(scrollView);
+}
+
+void JVSHDefaultTabHoverView::segmentedControl_didSelectAtIndex(JVSegmentedControl&, long index)
+{
+    if (index < 0)
+        return;
+    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
+        callback->tabHoverTabDidChange_tabIndex(*this, std::size_t(index));
+    if (m_tabDidChangeCallback)
+        m_tabDidChangeCallback(std::size_t(index));
+}
+
+void JVSHDefaultTabHoverView::settingAction()
+{
+    if (m_frozen)
+        return;
+    // The settings menu (layout, device order, rooms) is opened by the
+    // controller on this event.
+    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
+        callback->viewComponentTriggerShowMoreOptionAction(*this);
+}

@@ -1,0 +1,722 @@
+#include "features/home/tab/JVHomeIndexViewController.h"
+
+#include <algorithm>
+#include <any>
+
+#include "features/home/JVJXHomeDeviceTempDataUtil.h"
+#include "features/home/JVJXHomeDataMappingService.h"
+#include "features/home/model/JVHomeListProtocols.h"
+#include "features/home/skeleton/JVTSTableViewController.h"
+#include "features/home/skeleton/JVTSUISkinManager.h"
+#include "features/home/skin/JVSHDefaultTabHoverView.h"
+#include "features/home/tab/JVHomeIndexContentViewController.h"
+#include "features/home/tab/JVHomeQuickSwitch.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVHomeIndexViewController);
+
+namespace {
+
+constexpr const char* kTabHoverIdentifier = "TabHoverViewIdentifier";
+
+// Per process: the first home list of a process that finds a cached home
+// loads without the indicator.
+bool g_homeListLoaded = false;
+bool g_mqttActionRegistered = false;
+
+std::mutex g_hookLock;
+JVHomeIndexViewController::TileActionHandler g_tileActionHandler;
+JVHomeIndexViewController::NoHomeFactory g_noHomeFactory;
+
+JVTSViewConfigItem::Self singleItem(const char* identifier, const char* component, const char* dataProtocol)
+{
+    return JVTSViewConfigItem::configInstance()
+        ->setViewIndentify()(identifier)
+        ->setViewClass()(JVTSUISkinManager::getViewClassWithIViewComponent(component))
+        ->setDataProtocol()(dataProtocol)
+        ->setIsMultipleInstance()(false);
+}
+
+bool openHomeRoute(const std::string& route, const Value& params = Value::dict())
+{
+    auto routes = JVModule::routeService();
+    return routes && routes->canOpenRoute(route) && routes->openRoute(route, params);
+}
+
+bool currentHomeAdmin(const JVSmartHouseHomeBiz& biz)
+{
+    auto home = biz.currentHome();
+    if (home && home->role() >= 1)
+        return true;
+    JXProgressUtils::showError(jv_localized("jv_member_not_operate"));
+    return false;
+}
+
+} // namespace
+
+void JVHomeIndexViewController::setTileActionHandler(TileActionHandler handler)
+{
+    std::lock_guard lock(g_hookLock);
+    g_tileActionHandler = std::move(handler);
+}
+
+void JVHomeIndexViewController::setNoHomeControllerFactory(NoHomeFactory factory)
+{
+    std::lock_guard lock(g_hookLock);
+    g_noHomeFactory = std::move(factory);
+}
+
+void JVHomeIndexViewController::resetProcessState()
+{
+    g_homeListLoaded = false;
+    g_mqttActionRegistered = false;
+}
+
+JVHomeIndexViewController::~JVHomeIndexViewController()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
+}
+
+void JVHomeIndexViewController::observe(const char* name, std::function<void(const NSNotification&)> handler)
+{
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, name, std::move(handler));
+}
+
+std::optional<JVHomeHeaderFacts> JVHomeIndexViewController::headerFacts() const
+{
+    auto current = m_homeBiz ? m_homeBiz->currentHome() : nullptr;
+    if (!current)
+        return std::nullopt;
+    JVHomeHeaderFacts facts;
+    facts.homeId = current->homeId();
+    facts.name = current->name();
+    facts.geoName = current->geoName();
+    facts.longitude = current->longitude();
+    facts.latitude = current->latitude();
+    facts.roomCount = JarvoSmartHome::homeWithHomeId(current->homeId())->roomList().size();
+    return facts;
+}
+
+void JVHomeIndexViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    m_homeBiz = std::make_shared<JVSmartHouseHomeBiz>();
+    m_homeBiz->setDelegate(weak);
+    m_homeBiz->setOnChangeCurrentHomeAction([weak](const JVSmartHouseHomeBiz::HomePtr&) {
+        if (auto self = weak.lock()) {
+            self->reloadHeaderView(false);
+            self->reloadListIsRefresh(true);
+        }
+    });
+    m_headerRequest = JVHomeHeaderRequest::create(
+        [weak]() -> std::optional<JVHomeHeaderFacts> {
+            auto self = weak.lock();
+            return self ? self->headerFacts() : std::nullopt;
+        },
+        [weak] {
+            auto self = weak.lock();
+            return !self || self->m_homeBiz->hasNoHome();
+        });
+    m_listHandler = JVHomeListHandler::initWithHomeBiz(m_homeBiz);
+    m_listHandler->setLocalDataUpdate([weak](unsigned type) {
+        if (auto self = weak.lock())
+            self->localDataUpdate(type);
+    });
+    auto headerReload = [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->reloadHeaderView(true);
+    };
+    observe("kNotificationReloadDashboardTemperature", headerReload);
+    observe("kJVJXNotificationHomeHeaderNeedRefresh", headerReload);
+    observe("kNotificationSmartSceneListUpdate", headerReload);
+    auto addHome = [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->handleNotificationAddHome();
+    };
+    observe("kNotificationHomeAcceptAdd", addHome);
+    observe("kAcceptFamilyNotification", addHome);
+    observe("kJVMCNotificationHomeIdDidChanged", [weak](const NSNotification& n) {
+        if (auto self = weak.lock())
+            self->updateCurrentHome(n.userInfo);
+    });
+    observe("kJVJXNotificationUpdateDefaultHome", [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->reloadHomeManageIfHasCacheData();
+    });
+
+    auto configs = JVTSUISkinManager::sharedInstance()->skinUIConfigs();
+    std::string background = "#F8F8F8";
+    if (auto it = configs.find("JVSHUIConfigContentBackgroundColorKey"); it != configs.end())
+        if (const auto* text = std::any_cast<std::string>(&it->second))
+            background = *text;
+    m_contentBgColor = jv_colorWithHexString(background);
+    if (!m_contentBgColor)
+        m_contentBgColor = jv_colorWithHexString("#F8F8F8");
+    setupViews();
+    getHomeData();
+}
+
+void JVHomeIndexViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+}
+
+void JVHomeIndexViewController::setupViews()
+{
+    setJv_topBarHidden(*this, true);
+    view()->setBackgroundColor(m_contentBgColor);
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    CGFloat width = JV_ScreenWidth();
+
+    auto topBarConfig = JVTSViewConfig::configInstance();
+    topBarConfig->addNextConfigItem(singleItem(kJVSHTopBarIViewComponent, kJVSHTopBarIViewComponent, kJVSHCommonHeaderIViewData));
+    m_actionTopBarView = JVTSBaseCombineView::create(m_headerRequest->getDataProvider(), topBarConfig, {}, weak, width);
+    m_actionTopBarView->setAutoResizeAfterDataReload(false);
+    m_actionTopBarView->setFrame(CGRectMake(0, 0, width, JV_NaviBarHeight()));
+    m_actionTopBarView->setBackgroundColor(UIColor::clearColor());
+    view()->addSubview(m_actionTopBarView);
+
+    m_headerView = JVTSBaseCombineView::create(m_headerRequest->getDataProvider(), JVHomeHeaderConfig::getViewConfig(), {},
+        weak, width);
+    m_headerView->setFrame(CGRectMake(0, 0, width, 0));
+
+    auto tabConfig = JVTSViewConfig::configInstance();
+    tabConfig->addNextConfigItem(singleItem(kTabHoverIdentifier, kJVSHTabHoverIViewComponent, kJVSHTabRoomsIViewData));
+    m_hoverView = JVTSBaseCombineView::create(m_listHandler->tabHoverDataProvider(), tabConfig, {}, weak, width);
+    m_hoverView->setFrame(CGRectMake(0, 0, width, 0));
+}
+
+void JVHomeIndexViewController::getHomeData()
+{
+    m_hoverView->setFrame(CGRectMake(0, 0, JV_ScreenWidth(), 0));
+    if (m_pagingView)
+        m_pagingView->setHoverView(m_hoverView);
+    reloadHomeManageIfHasCacheData();
+    reloadHomeManageFromNetwork();
+}
+
+void JVHomeIndexViewController::reloadHomeManageIfHasCacheData()
+{
+    if (m_homeBiz->hasNoHome())
+        return;
+    m_homeBiz->updateCurrentIndex();
+    reloadHeaderView(false);
+    m_listHandler->fetchLocalData();
+    checkIfIsOneHome();
+    reloadData();
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    m_headerRequest->fetchDataByType(0, [weak](const Value&) {
+        if (auto self = weak.lock()) {
+            self->m_headerView->reloadData();
+            self->checkIfIsOneHome();
+        }
+    }, nullptr);
+}
+
+void JVHomeIndexViewController::reloadHomeManageFromNetwork()
+{
+    bool cachedEmpty = m_homeBiz->cachedHomes().empty();
+    if (cachedEmpty || g_homeListLoaded)
+        showLoading();
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    m_homeBiz->fetchHomeListWithSuccess(
+        [weak, cachedEmpty](const std::vector<JVSmartHouseHomeBiz::HomePtr>&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (self->m_homeBiz->hasNoHome()) {
+                self->hideLoading();
+                self->showNoHome();
+                self->m_homeBiz->updateCurrentIndex();
+                self->reloadHeaderView(true);
+            } else {
+                self->checkIfIsOneHome();
+                self->m_homeBiz->updateCurrentIndex();
+                self->reloadListIsRefresh(!cachedEmpty && !g_homeListLoaded);
+            }
+            self->removeErrorView();
+            g_homeListLoaded = true;
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideLoading();
+            JXProgressUtils::showError(error);
+            if (self->m_homeBiz->currentHome()) {
+                self->m_homeBiz->updateCurrentIndex();
+                self->reloadListIsRefresh(true);
+            } else {
+                self->showErrorView();
+            }
+        });
+}
+
+void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    m_listHandler->fetchHomeDetail(
+        [weak, refresh, success] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_isRefresh = true;
+            self->checkIfIsOneHome();
+            if (!g_mqttActionRegistered) {
+                g_mqttActionRegistered = true;
+                self->m_homeBiz->setOnMqttChangedAction([weak] {
+                    if (auto again = weak.lock()) {
+                        again->reloadHeaderView(false);
+                        again->reloadListIsRefresh(true);
+                    }
+                });
+            }
+            self->hideLoading();
+            self->m_homeBiz->setLastIndex(std::int64_t(self->m_homeBiz->currentIndex()));
+            if (success)
+                success();
+            if (refresh)
+                self->refreshData();
+            else
+                self->reloadData();
+            self->m_isRefresh = false;
+        },
+        [weak, failure](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_isRefresh = false;
+            if (auto page = self->currentPage())
+                page->stopAnimationWithError(true);
+            self->hideLoading();
+            JXProgressUtils::showError(error);
+            self->m_homeBiz->updateHomeSelectIndex(std::size_t(self->m_homeBiz->lastIndex()));
+            self->reloadHeaderView(false);
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVHomeIndexViewController::localDataUpdate(unsigned type)
+{
+    if (m_isRefresh) {
+        m_isRefresh = false;
+        return;
+    }
+    if (type == JVHomeListHandler::kRoomsChanged)
+        m_hoverView->reloadData();
+    reloadHeaderView(false);
+    if (m_pagingView)
+        m_pagingView->refreshData();
+}
+
+void JVHomeIndexViewController::addPagingView()
+{
+    CGFloat top = JV_NaviBarHeight();
+    m_pagingView = std::make_shared<JVTabPagingContainer>(
+        CGRectMake(0, top, JV_ScreenWidth(), JV_ScreenHeight() - JV_TabBarHeight() - top),
+        std::static_pointer_cast<UIViewController>(shared_from_this()));
+    m_pagingView->setDelegate(weakFromThis<JVHomeIndexViewController>());
+    m_pagingView->setDatasource(weakFromThis<JVHomeIndexViewController>());
+    m_pagingView->scrollView()->setBounces(true);
+    m_pagingView->setBackgroundColor(m_contentBgColor);
+    m_pagingView->setHoverView(m_hoverView);
+    m_pagingView->setHeaderView(m_headerView);
+    view()->addSubview(m_pagingView);
+    fitColorWithOffset(0);
+    m_pagingView->registerClass_forItemWithReuseIdentifier(kPageIdentifier, kPageIdentifier);
+}
+
+void JVHomeIndexViewController::reloadData()
+{
+    if (!m_pagingView)
+        addPagingView();
+    m_pagingView->jumpToItemWithIndex_animated(0, false);
+    reloadHoverAndPaging();
+    m_pagingView->reloadData();
+}
+
+void JVHomeIndexViewController::refreshData()
+{
+    if (m_pagingView) {
+        if (auto page = currentPage())
+            page->stopAnimation();
+    } else {
+        addPagingView();
+    }
+    reloadHoverAndPaging();
+    m_pagingView->refreshData();
+}
+
+void JVHomeIndexViewController::reloadHoverAndPaging()
+{
+    m_hoverView->reloadData();
+    reloadHeaderView(true);
+}
+
+void JVHomeIndexViewController::reloadHeaderView(bool fetch)
+{
+    m_headerRequest->updateHeader();
+    if (fetch)
+        m_headerRequest->fetchDataByType(0, [weak = weakFromThis<JVHomeIndexViewController>()](const Value&) {
+            if (auto self = weak.lock())
+                self->m_headerView->reloadData();
+        }, nullptr);
+    m_headerView->reloadData();
+    m_actionTopBarView->reloadData();
+}
+
+std::shared_ptr<JVHomeIndexContentViewController> JVHomeIndexViewController::currentPage() const
+{
+    return m_pagingView ? std::dynamic_pointer_cast<JVHomeIndexContentViewController>(m_pagingView->currentItem()) : nullptr;
+}
+
+void JVHomeIndexViewController::checkIfIsOneHome()
+{
+    bool hide = m_homeBiz->isCurrentDefaultHome() || m_homeBiz->hasNoHome();
+    CGRect frame = m_hoverView->frame();
+    frame.size.height = hide ? 0 : m_hoverView->getExpectSize().height;
+    m_hoverView->setFrame(frame);
+    m_hoverView->setHidden(hide);
+    if (m_pagingView)
+        m_pagingView->setHoverView(m_hoverView);
+    m_actionTopBarView->reloadData();
+}
+
+void JVHomeIndexViewController::fitColorWithOffset(double offset)
+{
+    double h = m_headerView->frame().size.height;
+    double p = h < 1 ? 1 : std::clamp(offset / h, 0.0, 1.0);
+    auto white = UIColor::colorWithWhite(1, p);
+    m_hoverView->setBackgroundColor(white);
+    m_headerView->setBackgroundColor(white);
+    m_actionTopBarView->setBackgroundColor(white);
+}
+
+void JVHomeIndexViewController::showLoading()
+{
+    m_loading = true;
+    JXProgressUtils::showMessag("", view());
+}
+
+void JVHomeIndexViewController::hideLoading()
+{
+    m_loading = false;
+    JXProgressUtils::hideHUDForView(view(), true);
+}
+
+void JVHomeIndexViewController::showErrorView()
+{
+    if (!m_errorView) {
+        m_errorView = std::make_shared<JVHomeErrorView>(view()->bounds());
+        m_errorView->wire();
+        m_errorView->setRefreshBlock([weak = weakFromThis<JVHomeIndexViewController>()] {
+            if (auto self = weak.lock())
+                self->reloadHomeManageFromNetwork();
+        });
+    }
+    if (m_errorView->superview())
+        view()->bringSubviewToFront(m_errorView.get());
+    else
+        view()->addSubview(m_errorView);
+}
+
+void JVHomeIndexViewController::removeErrorView()
+{
+    if (m_errorView && m_errorView->superview())
+        m_errorView->removeFromSuperview();
+    m_errorView = nullptr;
+}
+
+void JVHomeIndexViewController::showNoHome()
+{
+    NoHomeFactory factory;
+    {
+        std::lock_guard lock(g_hookLock);
+        factory = g_noHomeFactory;
+    }
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    DispatchQueue::main()->after(0.5, [weak, factory] {
+        openHomeRoute("devList");
+        DispatchQueue::main()->after(0.001, [weak, factory] {
+            auto self = weak.lock();
+            auto nav = self ? self->navigationController() : nullptr;
+            if (!self || !nav || !factory)
+                return;
+            self->m_homeEmptyView = factory();
+            if (self->m_homeEmptyView)
+                nav->pushViewController(self->m_homeEmptyView, false);
+        });
+    });
+}
+
+void JVHomeIndexViewController::handleNotificationAddHome()
+{
+    if (auto nav = navigationController()) {
+        std::vector<std::shared_ptr<UIViewController>> kept;
+        for (const auto& controller : nav->viewControllers()) {
+            std::string name = controller ? std::string(controller->className()) : "";
+            if (controller == m_homeEmptyView || name == "JVHomeIndexEmptyController"
+                || name == "JVSHHouseManagementViewController") {
+                if (controller == m_homeEmptyView) {
+                    reloadHeaderView(false);
+                    checkIfIsOneHome();
+                    m_homeEmptyView = nullptr;
+                }
+                continue;
+            }
+            kept.push_back(controller);
+        }
+        nav->setViewControllers(kept, false);
+    }
+    reloadHomeManageFromNetwork();
+    m_homeBiz->updateCurrentIndex();
+}
+
+void JVHomeIndexViewController::updateCurrentHome(const Value&)
+{
+    showLoading();
+    removeErrorView();
+    m_homeBiz->updateCurrentIndex();
+    NSNotificationCenter::defaultCenter().post(JVSmartHouseHomeBiz::kHomeIdDidChanged);
+    reloadListIsRefresh(false);
+}
+
+void JVHomeIndexViewController::homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>&)
+{
+    handleNotificationAddHome();
+}
+
+void JVHomeIndexViewController::homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t)
+{
+    std::string_view key = "isPositiveRemove";
+    if (!JVSLKVOperator::boolValueForKey_defaultValue(key, Value()).isNil()) {
+        reloadHomeManageFromNetwork();
+        return;
+    }
+    JVSLKVOperator::setNumberValue(Value(false), key);
+    DispatchQueue::main()->after(2, [weak = weakFromThis<JVHomeIndexViewController>()] {
+        if (auto self = weak.lock())
+            self->reloadHomeManageFromNetwork();
+    });
+}
+
+// Pager.
+
+std::optional<std::size_t> JVHomeIndexViewController::numOfitemForPagingContainer(JVTabPagingContainer&)
+{
+    return m_listHandler->roomNames().size();
+}
+
+std::shared_ptr<NSObject> JVHomeIndexViewController::itemForPagingContainer_atIndex(JVTabPagingContainer& container,
+    std::size_t index)
+{
+    auto page = std::dynamic_pointer_cast<JVHomeIndexContentViewController>(
+        container.dequeueReusableItemWithReuseIdentifier(kPageIdentifier));
+    if (!page)
+        return nullptr;
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    page->setDisableFirstAutoRequst(true);
+    page->setConfigDelegate(m_listHandler);
+    page->setRequestDelegate(m_listHandler);
+    page->setCallbackDelegate(weak);
+    page->setDataProviderDelegate(m_listHandler->getViewModelDelegateWithIndex(std::int64_t(index)));
+    page->setBeginRefreshingCompletionBlock([weak] {
+        if (auto self = weak.lock())
+            if (auto tabs = self->tabStrip())
+                tabs->contentViewBeginRefreshing();
+    });
+    page->setEndRefreshingCompletionBlock([weak] {
+        if (auto self = weak.lock())
+            if (auto tabs = self->tabStrip())
+                tabs->contentViewEndRefreshing();
+    });
+    page->setReloadBlock([weak] {
+        if (auto self = weak.lock())
+            self->reloadListIsRefresh(true);
+    });
+    page->setScrollBlock([weak](JVHomeIndexContentViewController& scrolled, double offset) {
+        auto self = weak.lock();
+        if (self && self->currentPage().get() == &scrolled)
+            self->fitColorWithOffset(offset);
+    });
+    page->forceReload();
+    return page;
+}
+
+void JVHomeIndexViewController::tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
+    const std::shared_ptr<NSObject>& item, std::size_t index)
+{
+    auto page = std::dynamic_pointer_cast<JVHomeIndexContentViewController>(item);
+    if (!page)
+        return;
+    page->setDataProviderDelegate(m_listHandler->getViewModelDelegateWithIndex(std::int64_t(index)));
+    page->forceReload();
+    container.setHoverViewPositionYOnCurrentItemScrollView(m_headerView->frame().size.height);
+}
+
+void JVHomeIndexViewController::tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer&,
+    const std::shared_ptr<NSObject>& item, std::size_t index)
+{
+    if (item) {
+        m_listHandler->tabHoverDataProvider()->currentRoomIndex = index;
+        m_hoverView->reloadData();
+    }
+    if (auto page = currentPage()) {
+        double y = page->tableView()->contentOffset().y;
+        if (y <= 0)
+            fitColorWithOffset(y);
+    }
+}
+
+// Tile events.
+
+JVHomeTileAction JVHomeIndexViewController::resolve(JVHomeTileAction::Kind kind, const Tile& tile,
+    bool substituteGroupModel) const
+{
+    JVHomeTileAction action;
+    action.kind = kind;
+    action.tile = tile;
+    if (!tile)
+        return action;
+    if (auto device = JarvoSmartDevice::deviceWithDeviceId(tile->devId))
+        action.device = device->deviceModel();
+    if (tile->groupId)
+        if (auto group = JarvoSmartGroup::groupWithGroupId(*tile->groupId))
+            action.group = group->groupModel();
+    if (substituteGroupModel && !action.device && action.group) {
+        Value product = action.group->productInfo();
+        action.device = JarvoSmartDeviceModel::fromJSON(product.isDictionary() ? product : Value::dict());
+        action.device->setDps(action.group->dps());
+    }
+    return action;
+}
+
+void JVHomeIndexViewController::deviceCellTapAction(const Tile& tile)
+{
+    auto action = resolve(JVHomeTileAction::Kind::Tap, tile, true);
+    if (action.device)
+        m_listHandler->readWaringInfoIfNeed(action.device->devId());
+    TileActionHandler handler;
+    {
+        std::lock_guard lock(g_hookLock);
+        handler = g_tileActionHandler;
+    }
+    if (handler)
+        handler(action);
+}
+
+void JVHomeIndexViewController::deviceCell_quickSwitchAction(const Tile& tile, bool)
+{
+    auto action = resolve(JVHomeTileAction::Kind::Tap, tile, true);
+    JVHomeQuickSwitch::switchDevice(action.device, action.group, [](const std::optional<NSError>& error) {
+        if (error)
+            JXProgressUtils::showError(*error);
+    });
+}
+
+void JVHomeIndexViewController::deviceCell_quickItemAction(const Tile& tile, const JVJXHomeQuickDataEntity& item)
+{
+    auto action = resolve(JVHomeTileAction::Kind::QuickItem, tile, true);
+    action.item = item;
+    TileActionHandler handler;
+    {
+        std::lock_guard lock(g_hookLock);
+        handler = g_tileActionHandler;
+    }
+    if (handler)
+        handler(action);
+}
+
+void JVHomeIndexViewController::deviceCell_quickFoldAction(const Tile& tile, bool folded)
+{
+    auto action = resolve(JVHomeTileAction::Kind::Fold, tile, false);
+    action.folded = folded;
+    JVJXHomeDeviceTempDataUtil::sharedInstance()->updateFoldStatus(folded, action.device, action.group);
+    TileActionHandler handler;
+    {
+        std::lock_guard lock(g_hookLock);
+        handler = g_tileActionHandler;
+    }
+    if (handler)
+        handler(action);
+}
+
+void JVHomeIndexViewController::viewComponentNeedsUpdateSize(UIView& view)
+{
+    JVTSTableViewController::componentNeedsUpdateSize(view);
+}
+
+std::shared_ptr<JVSHDefaultTabHoverView> JVHomeIndexViewController::tabStrip() const
+{
+    return std::dynamic_pointer_cast<JVSHDefaultTabHoverView>(m_hoverView->getViewByViewIndentify(kTabHoverIdentifier));
+}
+
+void JVHomeIndexViewController::tabHoverTabDidChange_tabIndex(UIView&, std::size_t index)
+{
+    if (m_pagingView)
+        m_pagingView->jumpToItemWithIndex_animated(index, true);
+}
+
+void JVHomeIndexViewController::tipCellSetAction(const std::shared_ptr<JVHomeShareHeaderEntity>&)
+{
+    openHomeRoute("jvsh_receive_share");
+}
+
+void JVHomeIndexViewController::viewComponentTriggerHomeSelectAction(UIView&)
+{
+    openHomeRoute(kHomeSwitcherRoute);
+}
+
+void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)
+{
+    openHomeRoute("user");
+}
+
+void JVHomeIndexViewController::viewComponentTriggerSortTypeDeviceAction(UIView&)
+{
+    std::int64_t stored = JVSLKVOperator::integerValueForKey(JVHomeListHandler::kSortTypeKey).intValue();
+    std::int64_t next;
+    if (stored == 2)
+        next = 1;
+    else if (stored == 1)
+        next = 2;
+    else if (stored == 0)
+        next = m_listHandler->tabHoverDataProvider()->isSimpleCell ? 1 : 2;
+    else
+        return;
+    JVSLKVOperator::setNumberValue(Value(next), JVHomeListHandler::kSortTypeKey);
+    long index = m_pagingView ? m_pagingView->currentIndex() : 0;
+    reloadHomeManageIfHasCacheData();
+    if (m_pagingView && index > 0)
+        m_pagingView->jumpToItemWithIndex_animated(std::size_t(index), false);
+}
+
+void JVHomeIndexViewController::viewComponentTriggerSortDeviceGroupAction(UIView&)
+{
+    if (!currentHomeAdmin(*m_homeBiz))
+        return;
+    openHomeRoute("family_devices", Value::dict({ { "homeId", m_homeBiz->currentHome()->homeId() } }));
+}
+
+void JVHomeIndexViewController::viewComponentTriggerAllRoomsAction(UIView&)
+{
+    if (!currentHomeAdmin(*m_homeBiz))
+        return;
+    openHomeRoute("jvsh_room_manage?homeId=" + std::to_string(m_homeBiz->currentHome()->homeId()));
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The home tab's root: the top bar, the home header and the room tab strip
+// over a horizontal pager of device pages (the whole home, then one per
+// room). It owns the current-home choice, the header loader and the device
+// list model, and answers the events of every component on the screen.
+//
+// Load order: the cached home at once (no network), then the home list,
+// then the current home's detail; with no joined home the no-home screen is
+// pushed; a failed list without a current home shows the error placeholder
+// (tap to retry); a failed detail shows its error and returns to the home
+// of the last good load. A pull to refresh on any page reloads the detail.
+//
+// Hooks the home tab's other screens fill in (each optional):
+//   setTileActionHandler   a tile tap, quick item or fold, with the resolved
+//                          device and group models and the tile data
+//   setNoHomeControllerFactory  the screen pushed when the user has no home
+//   kHomeSwitcherRoute     the route the top bar's home name opens
+// The quick switch publishes through the device or group object itself and
+// shows a failed publish's error; the tile follows the device's report.
+//
+// Thread-safety: main thread. Blocks handed out hold the controller weakly.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "features/home/JVHomeHeaderRequest.h"
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/model/JVHomeListHandler.h"
+#include "features/home/skeleton/JVTSBaseCombineView.h"
+#include "features/home/skin/JVSHCommonIViewCallback.h"
+#include "features/home/skin/JVSHDefaultDeviceListEmptyTipView.h"
+#include "features/home/tab/JVHomeErrorView.h"
+#include "features/home/tiles/JVHomeIndexDeviceShareTipCellView.h"
+#include "features/home/tiles/JVSHDeviceNormalCellCallback.h"
+#include "modulekit/paging/JVTabPagingContainer.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVHomeIndexContentViewController;
+class JVSHDefaultTabHoverView;
+
+struct JVHomeTileAction {
+    enum class Kind { Tap, QuickItem, Fold };
+    Kind kind { Kind::Tap };
+    std::shared_ptr<JarvoSmartDeviceModel> device;
+    std::shared_ptr<JarvoSmartGroupModel> group;
+    std::shared_ptr<JVJXHomeDataEntity> tile;
+    std::optional<JVJXHomeQuickDataEntity> item;
+    bool folded { false };
+};
+
+class JVHomeIndexViewController : public JXBaseViewController,
+                                  public JVSHCommonIViewCallback,
+                                  public JVSHDeviceNormalCellCallback,
+                                  public JVSHDeviceShareTipCellCallback,
+                                  public JVSHDeviceListEmptyTipCallback,
+                                  public JVTabPagingContainerDataSource,
+                                  public JVTabPagingContainerDelegate,
+                                  public JVSmartHouseProtocol {
+    JV_CLASS(JVHomeIndexViewController, JXBaseViewController)
+public:
+    static constexpr const char* kHomeSwitcherRoute = "jv_home_switcher";
+    static constexpr const char* kPageIdentifier = "JVHomeIndexContentViewController";
+
+    using TileActionHandler = std::function<void(const JVHomeTileAction&)>;
+    static void setTileActionHandler(TileActionHandler handler);
+    using NoHomeFactory = std::function<std::shared_ptr<UIViewController>()>;
+    static void setNoHomeControllerFactory(NoHomeFactory factory);
+    // Forgets that the home list was loaded once in this process.
+    static void resetProcessState();
+
+    ~JVHomeIndexViewController() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Loading.
+    void reloadHomeManageIfHasCacheData();
+    void reloadHomeManageFromNetwork();
+    void reloadListIsRefresh(bool refresh, std::function<void()> success = nullptr,
+        std::function<void(const NSError&)> failure = nullptr);
+    void reloadData();
+    void refreshData();
+    void reloadHeaderView(bool fetch);
+    void updateCurrentHome(const Value& userInfo);
+
+    // Tile events.
+    void deviceCellTapAction(const Tile& tile) override;
+    void deviceCell_quickSwitchAction(const Tile& tile, bool on) override;
+    void deviceCell_quickItemAction(const Tile& tile, const JVJXHomeQuickDataEntity& item) override;
+    void deviceCell_quickFoldAction(const Tile& tile, bool folded) override;
+    void viewComponentNeedsUpdateSize(UIView& view) override;
+    // Other components.
+    void tipCellSetAction(const std::shared_ptr<JVHomeShareHeaderEntity>&) override;
+    void viewComponentTriggerHomeSelectAction(UIView&) override;
+    void viewComponentTriggerUserIconAction(UIView&) override;
+    void viewComponentTriggerSortTypeDeviceAction(UIView&) override;
+    void viewComponentTriggerSortDeviceGroupAction(UIView&) override;
+    void viewComponentTriggerAllRoomsAction(UIView&) override;
+    void tabHoverTabDidChange_tabIndex(UIView&, std::size_t index) override;
+
+    // Pager.
+    std::optional<std::size_t> numOfitemForPagingContainer(JVTabPagingContainer&) override;
+    std::shared_ptr<NSObject> itemForPagingContainer_atIndex(JVTabPagingContainer& container, std::size_t index) override;
+    void tabPaingContainer_willDisplayItem_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
+    void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
+        const std::shared_ptr<NSObject>& item, std::size_t index) override;
+
+    // Current home.
+    void homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>&) override;
+    void homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t) override;
+
+    std::shared_ptr<JVSmartHouseHomeBiz> homeBiz() const { return m_homeBiz; }
+    std::shared_ptr<JVHomeListHandler> listHandler() const { return m_listHandler; }
+    std::shared_ptr<JVTabPagingContainer> pagingView() const { return m_pagingView; }
+    std::shared_ptr<JVHomeErrorView> errorView() const { return m_errorView; }
+    std::shared_ptr<JVTSBaseCombineView> actionTopBarView() const { return m_actionTopBarView; }
+    std::shared_ptr<JVHomeIndexContentViewController> currentPage() const;
+    bool isLoading() const { return m_loading; }
+    std::shared_ptr<JVSHDefaultTabHoverView> tabStrip() const;
+
+private:
+    void setupViews();
+    void getHomeData();
+    void addPagingView();
+    void reloadHoverAndPaging();
+    void checkIfIsOneHome();
+    void fitColorWithOffset(double offset);
+    void localDataUpdate(unsigned type);
+    void showLoading();
+    void hideLoading();
+    void showErrorView();
+    void removeErrorView();
+    void showNoHome();
+    void handleNotificationAddHome();
+    void observe(const char* name, std::function<void(const NSNotification&)> handler);
+    std::optional<JVHomeHeaderFacts> headerFacts() const;
+    JVHomeTileAction resolve(JVHomeTileAction::Kind kind, const Tile& tile, bool substituteGroupModel) const;
+
+    bool m_isRefresh { false };
+    std::shared_ptr<JVSmartHouseHomeBiz> m_homeBiz;
+    std::shared_ptr<JVHomeErrorView> m_errorView;
+    std::shared_ptr<JVTSBaseCombineView> m_actionTopBarView, m_headerView, m_hoverView;
+    std::shared_ptr<JVTabPagingContainer> m_pagingView;
+    std::shared_ptr<JVHomeListHandler> m_listHandler;
+    std::shared_ptr<JVHomeHeaderRequest> m_headerRequest;
+    std::shared_ptr<UIViewController> m_homeEmptyView;
+    UIColorPtr m_contentBgColor;
+    bool m_loading { false };
+    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+};

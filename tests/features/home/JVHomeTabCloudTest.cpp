@@ -1,0 +1,284 @@
+// The home tab in a window against the local cloud's demo account, and its
+// quick switch against a simulated lamp over mosquitto: the tab loads the
+// cached home, then the home list and detail, shows the demo lamp and plug
+// with their live states, switches the lamp and follows its report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "features/home/JVJXHomeDeviceTempDataUtil.h"
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/model/JVHomeListHandler.h"
+#include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
+#include "features/home/tab/JVHomeIndexContentViewController.h"
+#include "features/home/tab/JVHomeIndexViewController.h"
+#include "features/home/tab/JVSmartHouseImpl.h"
+#include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "modulekit/JVTabItemAttribute.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+const char* const kReferences = "tests/features/home/reference";
+constexpr const char* kLamp = "demo-lamp-0001";
+constexpr const char* kPlug = "demo-plug-0001";
+
+class HomeTabCloud : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        ApiCloudFixture::SetUp();
+        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
+        NSUserDefaults::resetStandardUserDefaults();
+        JVSLKVOperator::createKVInstance();
+        JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
+        devicekit::resetKit();
+        JVSmartHouseHomeBiz::clearCacheHome();
+        JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
+        JVHomeIndexViewController::resetProcessState();
+        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+
+        auto demo = CloudDemo::seed(*cloud);
+        ASSERT_TRUE(demo);
+        account = *demo;
+        auto session = cloud->openSession(account.uid, kAppKey);
+        ASSERT_TRUE(session);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
+        lamp.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+        UIImage::setResourcePaths({});
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+        devicekit::resetKit();
+        JVSmartHouseHomeBiz::clearCacheHome();
+        JarvoUser::clearUserInfo();
+        ApiCloudFixture::TearDown();
+        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
+        NSUserDefaults::resetStandardUserDefaults();
+    }
+
+    void settle(double seconds = 1)
+    {
+        clock->advance(seconds);
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+
+    // Waits for the cloud's or the broker's answers (real sockets) without
+    // moving the clock, then lets the screen settle.
+    bool until(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil([&] {
+            window->layoutIfNeeded();
+            return done();
+        }, 60.0);
+        settle(0.5);
+        return ok;
+    }
+
+    std::shared_ptr<JVHomeIndexViewController> showHomeTab()
+    {
+        module = std::make_shared<JVSmartHouseImpl>();
+        auto items = module->registModuleTabItems();
+        EXPECT_TRUE(items && items->size() == 1);
+        if (!items || items->empty())
+            return nullptr;
+        EXPECT_EQ((*items)[0]->accessibilityIdentifier(), "tab_home");
+        auto nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
+        window->setRootViewController(nav);
+        settle();
+        return std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+    }
+
+    // The list tile showing `name`, among the current page's rows.
+    std::shared_ptr<JVHomeIndexDeviceNormalCellView> tileNamed(JVHomeIndexViewController& home, const std::string& name)
+    {
+        auto page = home.currentPage();
+        if (!page)
+            return nullptr;
+        for (std::size_t row = 0; row < page->rows().size(); ++row) {
+            auto tile = std::dynamic_pointer_cast<JVHomeIndexDeviceNormalCellView>(page->componentViewAtRow(row));
+            if (tile && tile->cellData() && tile->cellData()->name == name)
+                return tile;
+        }
+        return nullptr;
+    }
+
+    void connectLamp()
+    {
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_test_home");
+        config.setUserName(MqttTestBroker::kAppUser);
+        config.setPassword(MqttTestBroker::kAppPassword);
+        config.setMbHost(MqttTestBroker::kHostName);
+        config.setPort(broker.broker->port());
+        config.setUseSSL(true);
+        channel->startConnectToHostWithMqttConfig(config);
+
+        DeviceSimProfile profile;
+        profile.gwId = kLamp;
+        Value devices = CloudDemo::deviceList(*cloud);
+        for (const auto& entry : devices.arrayValue())
+            if (entry["gwId"].stringValue() == kLamp)
+                profile.localKey = entry["localKey"].stringValue();
+        profile.pv = 2.2;
+        profile.dps = Value::dict({ { "1", true }, { "2", 500 } });
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        lamp = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        ASSERT_TRUE(lamp->start());
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return lamp->isReady(); }, 60.0));
+    }
+
+    UIImagePtr snapshot() { return ViewRenderer::snapshot(*window, 2); }
+
+    testsupport::TempDir m_dir;
+    std::string m_previousRoot;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVSmartHouseImpl> module;
+    CloudAccount account;
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::unique_ptr<DeviceSimMqttDevice> lamp;
+};
+
+TEST_F(HomeTabCloud, TheHomeTabShowsTheDemoHomesLampAndPlugWithTheirStates)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") && tileNamed(*home, "Kitchen plug"); }));
+    auto lampTile = tileNamed(*home, "Living room lamp");
+    auto plugTile = tileNamed(*home, "Kitchen plug");
+    EXPECT_TRUE(lampTile->cellData()->isOpen) << "the lamp is on in the cloud";
+    EXPECT_FALSE(plugTile->cellData()->isOpen);
+    EXPECT_FALSE(lampTile->quickSwitchButton()->isHidden());
+    EXPECT_TRUE(lampTile->quickSwitchButton()->isSelected());
+    EXPECT_FALSE(plugTile->quickSwitchButton()->isSelected());
+    EXPECT_FALSE(lampTile->foldRow()->isHidden()) << "the lamp offers its brightness as a quick item";
+    EXPECT_TRUE(plugTile->foldRow()->isHidden());
+    EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), home->homeBiz()->currentHome()->homeId());
+    EXPECT_FALSE(home->isLoading());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Demo home")) << "the top bar names the home";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list"));
+
+    // The fold row opens the quick panel inside the card and the row grows.
+    ASSERT_TRUE(UITestDriver::tapView(*lampTile->foldRow()));
+    settle();
+    lampTile = tileNamed(*home, "Living room lamp");
+    ASSERT_TRUE(lampTile);
+    EXPECT_TRUE(lampTile->cellData()->showQuickControlView);
+    EXPECT_EQ(lampTile->frame().size.height, 204);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list_unfolded"));
+}
+
+TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
+{
+    JVSLKVOperator::setNumberValue(Value(1), JVHomeListHandler::kSortTypeKey);
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto page = home->currentPage();
+        return page && !page->rows().empty() && page->rows().front().item->viewIndentify == "JVSHDeviceSimpleCellIViewComponent";
+    }));
+    EXPECT_EQ(home->currentPage()->rows().size(), 1u) << "lamp and plug share one row";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_grid"));
+}
+
+TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLoads)
+{
+    JarvoUser::clearUserInfo();
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return home->errorView() && home->errorView()->superview(); }));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_error"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    auto session = cloud->openSession(account.uid, kAppKey);
+    ASSERT_TRUE(session);
+    JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+    ASSERT_TRUE(UITestDriver::tapView(*home->errorView()->continerView()));
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") != nullptr; }));
+    EXPECT_FALSE(home->errorView()) << "a good list takes the placeholder away";
+}
+
+TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsReports)
+{
+    connectLamp();
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Living room lamp");
+        return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
+    }));
+    auto tile = tileNamed(*home, "Living room lamp");
+    ASSERT_TRUE(tile->quickSwitchButton()->isSelected());
+
+    ASSERT_TRUE(UITestDriver::tapView(*tile->quickSwitchButton()));
+    ASSERT_TRUE(until([&] { return !lamp->commands().empty(); }));
+    EXPECT_EQ(lamp->commands().front().protocol, 5);
+    ASSERT_TRUE(until([&] {
+        auto now = tileNamed(*home, "Living room lamp");
+        return now && !now->cellData()->isOpen;
+    }));
+    EXPECT_EQ(lamp->dps()["1"], Value(false));
+    EXPECT_FALSE(tileNamed(*home, "Living room lamp")->quickSwitchButton()->isSelected());
+
+    // Switched on at the lamp itself: the tile follows; a brightness report
+    // alone is a quick point and redraws too, but publishes nothing.
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(until([&] {
+        auto now = tileNamed(*home, "Living room lamp");
+        return now && now->cellData()->isOpen;
+    }));
+    EXPECT_EQ(lamp->commands().size(), 1u);
+}
+
+} // namespace
