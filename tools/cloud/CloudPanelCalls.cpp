@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudPanelCalls.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelArchive.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -228,8 +230,17 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
 
 void CloudPanelCalls::putProduct(LocalCloud& cloud, const CloudPanelProduct& product)
 {
-    std::lock_guard lock(stateLock());
-    states()[&cloud].products[product.productId] = product;
+    {
+        std::lock_guard lock(stateLock());
+        states()[&cloud].products[product.productId] = product;
+    }
+    // The product's devices carry their panel in their records.
+    CloudHomeStore homes(cloud.store());
+    Value record = homes.product(product.productId).value_or(Value::dict({ { "id", product.productId } }));
+    record.set("panel", Value::dict({ { "uiId", product.uiId }, { "uiVersion", product.uiVersion },
+                            { "uiPhase", product.uiPhase }, { "uiType", product.uiType }, { "i18nTime", product.i18nTime } }));
+    if (auto stored = homes.putProduct(record); !stored)
+        std::fprintf(stderr, "panel product %s not stored: %s\n", product.productId.c_str(), stored.error().message().c_str());
 }
 
 Result<Value> CloudPanelCalls::hostBundle(LocalCloud& cloud, const std::string& uiId, const std::string& version,
