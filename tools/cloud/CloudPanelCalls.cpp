@@ -195,6 +195,24 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
             return denied();
         return CloudReply::ok(deviceRecord(*device));
     }));
+    // Only the owner of the gateway's home unbinds its sub-devices.
+    cloud.registerApi("jarvo.m.device.sub.unbind", entry("1.0", [](CloudCallContext& call) {
+        std::string devId = text(call.params["devId"]), meshId = text(call.params["meshId"]);
+        if (devId.empty() || meshId.empty())
+            return CloudReply::error("PARAM_ERROR", devId.empty() ? "devId" : "meshId");
+        auto device = ownDevice(call, devId);
+        auto gateway = ownDevice(call, meshId);
+        if (!device || !gateway)
+            return denied();
+        if (!call.common["gid"].isNil() && text(call.common["gid"]) != std::to_string(device->homeId))
+            return denied();
+        CloudHomeStore homes(call.cloud.store());
+        if (homes.deviceExtras(devId)["parentId"].stringValue() != meshId)
+            return CloudReply::error("PARAM_ERROR", "devId is not a sub-device of meshId");
+        if (auto removed = homes.removeDevice(devId); !removed)
+            return CloudReply::error("SYSTEM_ERROR", removed.error().message());
+        return CloudReply::ok(Value(true));
+    }));
     cloud.registerApi("jarvo.m.device.sub.get", entry("1.0", [](CloudCallContext& call) {
         auto device = ownDevice(call, text(call.params["devId"]));
         if (!device)
