@@ -73,7 +73,7 @@ TEST_F(PanelScreenTest, ABusinessPackOpensOnAWarmBridgeAFullBundleOnANewOne)
     for (const Case& c : { Case { true, true, 1 }, Case { false, false, 0 } }) {
         SCOPED_TRACE(c.bizPack ? "business pack" : "full bundle");
         tracker->events.clear();
-        std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/main.jsbundle");
+        std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
         std::string code(std::istreambuf_iterator<char>(lamp), {});
         if (!c.bizPack) {
             std::ifstream base(testsupport::sourceDir() / "app/bundle/ios.base.jsbundle");
@@ -110,7 +110,7 @@ TEST_F(PanelScreenTest, ABusinessPackOpensOnAWarmBridgeAFullBundleOnANewOne)
 
 TEST_F(PanelScreenTest, ARemovalThePanelStartedItselfBringsNoAlert)
 {
-    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/main.jsbundle");
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
     for (bool byPanel : { true, false }) {
         SCOPED_TRACE(byPanel ? "removed by the panel" : "removed elsewhere");
         screen = std::make_shared<JVRCTPanelViewController>();
@@ -132,7 +132,7 @@ TEST_F(PanelScreenTest, ARemovalThePanelStartedItselfBringsNoAlert)
 
 TEST_F(PanelScreenTest, OnlyThisDevicesReportsReachThePanel)
 {
-    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/main.jsbundle");
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
     openScreen(store(std::string(std::istreambuf_iterator<char>(lamp), {})));
     auto post = [this](const char* devId, bool on) {
         NSNotificationCenter::defaultCenter().post(kNotificationDeviceDpsUpdate,
