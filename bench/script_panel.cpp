@@ -57,7 +57,7 @@ std::string lampURL()
     static std::string url = [] {
         auto folder = std::filesystem::temp_directory_path() / "jv-bench-panel" / "demo.lamp_1.0_biz";
         std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(source() / "tools/cloud/bundles/lamp/main.jsbundle", folder / "main.jsbundle",
+        std::filesystem::copy_file(source() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle", folder / "main.jsbundle",
             std::filesystem::copy_options::overwrite_existing);
         return "file://" + (folder / "main.jsbundle").string();
     }();

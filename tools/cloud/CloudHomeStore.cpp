@@ -62,6 +62,10 @@ Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
         { "moduleMap", Value::dict({ { "wifi", Value::dict({ { "isOnline", device.online }, { "pv", pv },
                                                    { "bv", "40.00" }, { "verSw", "1.0.0" }, { "cadv", "" } }) } }) },
     });
+    // The product's panel ("uiId", "uiVersion", "uiPhase", "uiType", "i18nTime"), under the device's own extras.
+    if (auto product = this->product(device.productId))
+        for (const auto& [key, value] : (*product)["panel"].dictionaryValue())
+            json.set(key, value);
     for (const auto& [key, value] : extras.dictionaryValue())
         if (key != "pv")
             json.set(key, value);

@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudPanelCalls.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -8,6 +9,7 @@
 
 #include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelArchive.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -193,6 +195,24 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
             return denied();
         return CloudReply::ok(deviceRecord(*device));
     }));
+    // Only the owner of the gateway's home unbinds its sub-devices.
+    cloud.registerApi("jarvo.m.device.sub.unbind", entry("1.0", [](CloudCallContext& call) {
+        std::string devId = text(call.params["devId"]), meshId = text(call.params["meshId"]);
+        if (devId.empty() || meshId.empty())
+            return CloudReply::error("PARAM_ERROR", devId.empty() ? "devId" : "meshId");
+        auto device = ownDevice(call, devId);
+        auto gateway = ownDevice(call, meshId);
+        if (!device || !gateway)
+            return denied();
+        if (!call.common["gid"].isNil() && text(call.common["gid"]) != std::to_string(device->homeId))
+            return denied();
+        CloudHomeStore homes(call.cloud.store());
+        if (homes.deviceExtras(devId)["parentId"].stringValue() != meshId)
+            return CloudReply::error("PARAM_ERROR", "devId is not a sub-device of meshId");
+        if (auto removed = homes.removeDevice(devId); !removed)
+            return CloudReply::error("SYSTEM_ERROR", removed.error().message());
+        return CloudReply::ok(Value(true));
+    }));
     cloud.registerApi("jarvo.m.device.sub.get", entry("1.0", [](CloudCallContext& call) {
         auto device = ownDevice(call, text(call.params["devId"]));
         if (!device)
@@ -228,8 +248,17 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
 
 void CloudPanelCalls::putProduct(LocalCloud& cloud, const CloudPanelProduct& product)
 {
-    std::lock_guard lock(stateLock());
-    states()[&cloud].products[product.productId] = product;
+    {
+        std::lock_guard lock(stateLock());
+        states()[&cloud].products[product.productId] = product;
+    }
+    // The product's devices carry their panel in their records.
+    CloudHomeStore homes(cloud.store());
+    Value record = homes.product(product.productId).value_or(Value::dict({ { "id", product.productId } }));
+    record.set("panel", Value::dict({ { "uiId", product.uiId }, { "uiVersion", product.uiVersion },
+                            { "uiPhase", product.uiPhase }, { "uiType", product.uiType }, { "i18nTime", product.i18nTime } }));
+    if (auto stored = homes.putProduct(record); !stored)
+        std::fprintf(stderr, "panel product %s not stored: %s\n", product.productId.c_str(), stored.error().message().c_str());
 }
 
 Result<Value> CloudPanelCalls::hostBundle(LocalCloud& cloud, const std::string& uiId, const std::string& version,

@@ -1,6 +1,7 @@
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "tools/devicesim/DeviceSimErrorDomain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mosquitto.h>
 
@@ -129,18 +130,49 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     command.meta = envelope->meta;
     command.body = envelope->body;
     Value changed = Value::dict();
+    // A command with "cid" is for the sub-device of that node id (a text,
+    // or a list of one).
+    const Value& cid = command.body["cid"];
+    std::string nodeId = cid.isArray() ? cid[0].stringValue() : cid.stringValue();
+    bool known = true;
     {
         std::lock_guard lock(m_lock);
         m_commands.push_back(command);
-        if (command.protocol == kCommandProtocol && command.body["dps"].isDictionary()) {
+        Value* target = &m_profile.dps;
+        if (command.body.contains("cid")) {
+            auto sub = std::find_if(m_profile.subDevices.begin(), m_profile.subDevices.end(),
+                [&](const DeviceSimProfile::SubDevice& d) { return d.nodeId == nodeId; });
+            known = sub != m_profile.subDevices.end();
+            target = known ? &sub->dps : nullptr;
+        }
+        if (target && command.protocol == kCommandProtocol && command.body["dps"].isDictionary()) {
             for (const auto& [id, value] : command.body["dps"].dictionaryValue()) {
-                m_profile.dps.set(id, value);
+                target->set(id, value);
                 changed.set(id, value);
             }
         }
     }
-    if (!changed.isEmpty())
+    if (!known)
+        ++m_rejected;
+    if (changed.isEmpty())
+        return;
+    if (command.body.contains("cid"))
+        publishSubDeviceReport(nodeId, changed);
+    else
         publishReport(changed);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nodeId, const Value& dps)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kReportProtocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) }, { "s", ++m_sendCounter } });
+    envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "cid", nodeId }, { "dps", dps } });
+    return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
 }
 
 Result<Bytes> DeviceSimMqttDevice::publishReport(const Value& dps)
@@ -227,4 +259,13 @@ Value DeviceSimMqttDevice::dps() const
 {
     std::lock_guard lock(m_lock);
     return m_profile.dps;
+}
+
+Value DeviceSimMqttDevice::subDeviceDps(const std::string& nodeId) const
+{
+    std::lock_guard lock(m_lock);
+    for (const auto& sub : m_profile.subDevices)
+        if (sub.nodeId == nodeId)
+            return sub.dps;
+    return Value();
 }

@@ -72,6 +72,9 @@ public:
     // (a report without counters), `r` < 0 leaves "r" out. The same s sent
     // again is how a replay looks to the app.
     Result<Bytes> publishReportWithCounters(const Value& dps, std::int64_t s, std::int64_t r);
+    // A sub-device's protocol-4 report on the gateway's report topic:
+    // {"devId": gwId, "cid": nodeId, "dps"}.
+    Result<Bytes> publishSubDeviceReport(const std::string& nodeId, const Value& dps);
     // A home change on "m/ug/<homeId>" (protocols 0, 37, 39, 40), sealed
     // with the app key material as the cloud seals it.
     Result<Bytes> publishHomeChange(std::int64_t homeId, std::int64_t protocol, const std::string& type,
@@ -91,6 +94,8 @@ public:
     std::vector<Command> commands() const;
     std::size_t rejectedCount() const { return m_rejected; }
     Value dps() const;
+    // A sub-device's points; nil for a node id the gateway does not have.
+    Value subDeviceDps(const std::string& nodeId) const;
     const DeviceSimProfile& profile() const { return m_profile; }
 
 private:

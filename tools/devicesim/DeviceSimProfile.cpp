@@ -24,6 +24,13 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.dps = value["dps"];
     profile.mqttUser = value["mqttUser"].stringValue();
     profile.mqttPassword = value["mqttPassword"].stringValue();
+    for (const auto& sub : value["subDevices"].arrayValue()) {
+        SubDevice device { sub["devId"].stringValue(), sub["nodeId"].stringValue(),
+            sub["dps"].isDictionary() ? sub["dps"] : Value::dict() };
+        if (device.nodeId.empty())
+            return makeError(kDeviceSimErrorDomain, 3, "a sub-device of " + profile.gwId + " needs a nodeId");
+        profile.subDevices.push_back(std::move(device));
+    }
     return profile;
 }
 

@@ -17,6 +17,14 @@
 #include "platform/foundation/Value.h"
 
 struct DeviceSimProfile {
+    // A device behind this one when it plays a gateway: its commands and
+    // reports travel on the gateway's topics, named by its node id ("cid").
+    struct SubDevice {
+        std::string devId;
+        std::string nodeId;
+        Value dps = Value::dict();
+    };
+
     std::string gwId;
     std::string localKey;
     // Local protocol version, "3.0" to "3.5".
@@ -32,6 +40,8 @@ struct DeviceSimProfile {
     Value dps = Value::dict();
     std::string mqttUser;
     std::string mqttPassword;
+    // {"devId", "nodeId", "dps"} in the JSON; each needs a node id.
+    std::vector<SubDevice> subDevices;
 
     static Result<DeviceSimProfile> fromValue(const Value& value);
     static Result<std::vector<DeviceSimProfile>> listFromJSON(std::string_view text);

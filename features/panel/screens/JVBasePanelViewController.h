@@ -65,8 +65,8 @@ public:
     virtual void jsGroupChange(const Value&) { }
     virtual void rnPanelLoadError(const Value&) { }
 
-    void deviceRemoved(const Value& payload);
-    void groupRemoved(const Value& payload);
+    virtual void deviceRemoved(const Value& payload);
+    virtual void groupRemoved(const Value& payload);
     void deviceDetailDidRemoveDevice(const Value& userInfo);
     // The device (or group) ids the current home still lists, own and shared.
     void sharedListUpdate(const std::vector<std::string>& deviceIds, const std::vector<std::string>& groupIds);

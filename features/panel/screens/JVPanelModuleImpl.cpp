@@ -1,9 +1,11 @@
 #include "features/panel/screens/JVPanelModuleImpl.h"
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "features/panel/native/JarvoRNApi.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
+#include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -36,7 +38,10 @@ JVPanelModuleImpl::Environment defaultEnvironment()
             return nullptr;
         return JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(id);
     };
-    env.currentHomeId = [] { return std::optional<std::int64_t>(); };
+    env.currentHomeId = [] {
+        std::int64_t id = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+        return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+    };
     env.isLandscape = [] { return false; };
     env.popToRoot = [] {
         if (auto top = JV_TopViewController())
@@ -102,6 +107,10 @@ JVPanelModuleImpl::JVPanelModuleImpl()
 {
     JarvoSmartSDK::sharedInstance()->setValue(Value(JarvoRNApi::version()), "appRnVersion");
     JVPanelPersistentStore::sharedInstance()->setupWithConfig(std::nullopt);
+    // Script panels reach the device objects through this kit; tests put
+    // their own in first.
+    if (!JVRCTPanelDeviceKit::shared())
+        JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
 }
 
 std::optional<std::vector<JVModuleServiceInfo>> JVPanelModuleImpl::registModuleServices()

@@ -1,5 +1,6 @@
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/bundles/JVPanelDeviceFields.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
@@ -16,9 +17,10 @@ namespace {
 JVPanelViewControllerFactory::Environment defaultEnvironment()
 {
     JVPanelViewControllerFactory::Environment env;
-    // The home module plugs the current home in; until then scene panels
-    // cannot prove their device is at home and fail with 1904.
-    env.currentHomeId = [] { return std::optional<std::int64_t>(); };
+    env.currentHomeId = [] {
+        std::int64_t id = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+        return id > 0 ? std::optional<std::int64_t>(id) : std::nullopt;
+    };
     env.sdkEnv = [] { return JarvoSmartSDK::sharedInstance()->env(); };
     env.showError = [](const std::string& text) { JXProgressUtils::showError(text); };
     env.showUpgradeAlert = [] { JXProgressUtils::showError(jv_localized("jv_app_upgrade_tips")); };

@@ -19,9 +19,10 @@
 #include <memory>
 
 #include "platform/foundation/NSObject.h"
+#include "platform/script/ScriptRuntime.h"
 #include "platform/uikit/controllers/UIViewController.h"
 
-inline constexpr const char* kJVRCTContentDidAppearNotification = "JVRCTContentDidAppearNotification";
+inline constexpr const char* kJVRCTContentDidAppearNotification = kScriptContentDidAppearNotification;
 
 // What the helper needs of a script panel screen.
 class JVPanelLoadingScreen {

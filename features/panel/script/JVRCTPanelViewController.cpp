@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "features/panel/screens/JVPanelLoadMaskView.h"
+#include "features/panel/screens/JVPanelLogHelper.h"
+#include "features/panel/screens/JVPanelService.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "features/panel/script/JVRCTPanelManager.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
@@ -12,22 +15,12 @@
 #include "platform/script/ScriptRuntime.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
 
-namespace {
-
-constexpr const char* kNotificationPanelLoadError = "kNotificationPanelLoadError";
-
-Value payloadOf(const NSNotification& n)
-{
-    Value value = JVNotificationPayload::valueOf(n);
-    return value.isNil() ? n.userInfo : value;
-}
-
-} // namespace
+JV_REGISTER_CLASS(JVRCTPanelViewController);
 
 JVRCTPanelViewController::~JVRCTPanelViewController()
 {
@@ -37,15 +30,7 @@ JVRCTPanelViewController::~JVRCTPanelViewController()
         m_bridge->setJv_panelContext(nullptr);
     if (m_meshOfflineTimer)
         m_meshOfflineTimer->invalidate();
-    NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
-}
-
-void JVRCTPanelViewController::setDevice(std::shared_ptr<JarvoSmartDeviceModel> device)
-{
-    m_device = std::move(device);
-    m_devId = m_device ? m_device->devId() : std::string();
-    if (m_gwId.empty())
-        m_gwId = m_devId;
+    NSNotificationCenter::defaultCenter().removeObserver(m_runtimeOwner.get());
 }
 
 void JVRCTPanelViewController::setBundle(std::string path, bool isBizPack)
@@ -56,28 +41,38 @@ void JVRCTPanelViewController::setBundle(std::string path, bool isBizPack)
 
 void JVRCTPanelViewController::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
+    JVBasePanelViewController::viewDidLoad();
     m_showLoading = true;
-    observe();
+    observeRuntime();
     setRCTFatalErrorIfNeed();
     loadDevicePanel();
+    if (!m_mask)
+        m_mask = std::make_shared<JVPanelLoadMaskView>(UIScreen::mainScreen()->bounds());
+    view()->addSubview(m_mask);
 }
 
-void JVRCTPanelViewController::observe()
+void JVRCTPanelViewController::observeRuntime()
 {
     auto& center = NSNotificationCenter::defaultCenter();
-    JVRCTPanelViewController* self = this;
+    auto weak = weakFromThis<JVRCTPanelViewController>();
+    auto on = [&](const char* name, std::function<void(JVRCTPanelViewController&, const NSNotification&)> hook) {
+        center.addObserver(m_runtimeOwner, name, [weak, hook](const NSNotification& n) {
+            if (auto self = weak.lock())
+                hook(*self, n);
+        });
+    };
+    // Subclasses (camera panels) handle the app's state themselves.
     if (isMemberOfClass("JVRCTPanelViewController")) {
-        center.addObserver(m_observerOwner, UIApplicationDidEnterBackgroundNotification,
-            [self](const NSNotification&) { self->didEnterBackground(); });
-        center.addObserver(m_observerOwner, UIApplicationWillEnterForegroundNotification,
-            [self](const NSNotification&) { self->willEnterForeground(); });
+        on(UIApplicationDidEnterBackgroundNotification, [](auto& s, const NSNotification&) { s.didEnterBackground(); });
+        on(UIApplicationWillEnterForegroundNotification, [](auto& s, const NSNotification&) { s.willEnterForeground(); });
     }
-    center.addObserver(m_observerOwner, kNotificationDeviceDpsUpdate,
-        [self](const NSNotification& n) { self->deviceDpsUpdate(payloadOf(n)); });
-    center.addObserver(m_observerOwner, kNotificationPanelLoadError, [self](const NSNotification& n) {
-        if (payloadOf(n)["devId"].stringValue() == self->m_devId)
-            self->rnPanelLoadError(payloadOf(n));
+    on(kScriptContentDidAppearNotification, [](auto& s, const NSNotification& n) {
+        if (s.m_rootView && n.object == s.m_rootView)
+            s.rnViewDidAppear();
+    });
+    on(kScriptDidFailToLoadNotification, [](auto& s, const NSNotification& n) {
+        if (s.m_bridge && n.object == s.m_bridge)
+            s.rnJsLoadedFailed(n.userInfo);
     });
 }
 
@@ -97,26 +92,56 @@ void JVRCTPanelViewController::setRCTFatalErrorIfNeed()
 void JVRCTPanelViewController::loadDevicePanel()
 {
     std::error_code ec;
-    if (!m_bundlePath.empty() && std::filesystem::exists(m_bundlePath, ec))
-        loadWebView(m_bundlePath, m_isBizPack, false);
+    if (!m_bundlePath.empty()) {
+        if (std::filesystem::exists(m_bundlePath, ec))
+            loadWebView(m_bundlePath, m_isBizPack, false);
+        return;
+    }
+    if (!url().empty()) {
+        // A developer's bundle address: never a warm bridge.
+        loadWebView(url(), false, true);
+        return;
+    }
+    auto service = panelService();
+    std::int64_t scene = m_extraInitialProps["scene"].isNil() ? 0 : m_extraInitialProps["scene"].intValue();
+    service->setScene(scene);
+    bool bizPack = false;
+    auto path = service->rnPanelPathWithBizPack(&bizPack);
+    // No bundle: nothing loads and the mask stays; the factory's
+    // preparation normally rules this out.
+    if (path && std::filesystem::exists(*path, ec))
+        loadWebView(*path, bizPack, false);
+}
+
+std::shared_ptr<JarvoSmartDeviceModel> JVRCTPanelViewController::liveDevice() const
+{
+    auto kit = JVRCTPanelDeviceKit::shared();
+    auto id = device() ? device()->devId() : devId();
+    auto live = kit && !id.empty() ? kit->deviceWithId(id) : nullptr;
+    return live ? live : device();
 }
 
 Value JVRCTPanelViewController::initialProperties() const
 {
     auto kit = JVRCTPanelDeviceKit::shared();
-    Value info = JVRCTPanelManager::getDevInfoFromDeviceModel(m_device);
+    auto model = device();
+    Value info = JVRCTPanelManager::getDevInfoFromDeviceModel(model);
     if (!info.isDictionary())
         info = Value::dict();
-    if (m_group) {
-        info.set("name", m_group->name());
-        info.set("groupId", m_group->groupId());
-        if (m_group->standard())
-            info.set("dpCodes", m_group->dpCodes());
-        if (m_group->type() != 1 && m_group->type() != 3)
+    if (auto g = group()) {
+        info.set("name", g->name());
+        info.set("groupId", g->groupId());
+        if (g->standard())
+            info.set("dpCodes", g->dpCodes());
+        if (g->type() != 1 && g->type() != 3)
             info.set("isOnline", true);
     }
     info.set("isVDevice", false);
-    info.set("isUniversalPanel", kit && kit->kvInt("config_" + m_devId + "_" + kit->userId()) == 1);
+    std::string keyId = model ? model->devId() : devId();
+    info.set("isUniversalPanel", kit && kit->kvInt("config_" + keyId + "_" + kit->userId()) == 1);
+    auto gw = kit && !gwId().empty() ? kit->deviceWithId(gwId()) : nullptr;
+    if (gw || model)
+        info.set("networkType", JVPanelService::getPanelNetworkType(gw ? *gw : *model, false, true));
     if (kit) {
         if (!kit->meshId().empty())
             info.set("meshId", kit->meshId());
@@ -126,7 +151,8 @@ Value JVRCTPanelViewController::initialProperties() const
         if (!kit->sigMeshId().empty())
             info.set("sigmeshId", kit->sigMeshId());
     }
-    if (m_device && m_device->deviceType() == 6 && m_device->originJson()["virtual"].boolValue())
+    auto live = liveDevice();
+    if (live && live->deviceType() == 6 && live->originJson()["virtual"].boolValue())
         info.set("isOnline", true);
     info.remove("schemaArray");
     info.remove("moduleMap");
@@ -140,7 +166,7 @@ void JVRCTPanelViewController::loadWebView(const std::string& path, bool isBizPa
 {
     if (isBizPack && !isRNDebuging) {
         auto warm = JVRCTPreloadBridge::getPreloadBaseJsBridge();
-        warm->loadBizBundleURL("file://" + path);
+        warm->loadBizBundleURL(path.starts_with("file://") ? path : "file://" + path);
         m_bridge = warm;
     } else {
         m_bridge = JVRCTBridge::make(path);
@@ -154,26 +180,71 @@ void JVRCTPanelViewController::loadWebView(const std::string& path, bool isBizPa
     m_context = std::make_shared<JVRCTPanelContext>();
     m_context->setExtraInitialProps(m_extraInitialProps);
     m_context->setAppRNVersion(kJarvoRNApiVersion);
-    m_context->setGwId(m_gwId);
-    m_context->setDevId(m_devId);
+    m_context->setGwId(gwId());
+    m_context->setDevId(device() ? device()->devId() : devId());
     m_context->setUiId(m_uiId);
     m_context->setUiVersion(m_uiVersion);
-    m_context->setGroupId(m_group ? m_group->groupId() : std::string());
+    m_context->setGroupId(group() ? group()->groupId() : std::string());
     m_context->setIsGroup(!m_context->groupId().empty());
     m_context->setPanelVc(std::static_pointer_cast<UIViewController>(shared_from_this()));
     m_context->setRootView(m_rootView);
-    m_context->setIsMeshDevice(m_device && m_device->deviceType() == 6 ? true : (m_group && m_group->type() == 1));
+    m_context->setIsMeshDevice(device() && device()->deviceType() == 6 ? true : (group() && group()->type() == 1));
     m_context->setExtraInfo(m_extraContextProps);
     m_bridge->setJv_panelContext(m_context);
     JVRCTPanelContext::setCurrentPanelContext(m_context);
-    view()->addSubview(m_rootView);
+    if (m_mask)
+        view()->insertSubview_belowSubview(m_rootView, m_mask.get());
+    else
+        view()->addSubview(m_rootView);
 }
 
 void JVRCTPanelViewController::viewWillAppear(bool animated)
 {
-    UIViewController::viewWillAppear(animated);
+    JVBasePanelViewController::viewWillAppear(animated);
+    // A panel shown again after another one keeps its own context.
     if (m_context && JVRCTPanelContext::currentPanelContext() != m_context)
         JVRCTPanelContext::setCurrentPanelContext(m_context);
+}
+
+Value JVRCTPanelViewController::trackingParams() const
+{
+    auto model = device();
+    return Value::dict({ { "uiId", m_uiId }, { "uiVersion", m_uiVersion },
+        { "dId", model ? model->devId() : std::string() }, { "pId", model ? model->productId() : std::string() },
+        { "mode", std::dynamic_pointer_cast<JVRCTPreloadBridge>(m_bridge) ? 1 : 0 } });
+}
+
+void JVRCTPanelViewController::rnViewDidAppear()
+{
+    if (m_mask) {
+        auto mask = m_mask;
+        auto weak = weakFromThis<JVRCTPanelViewController>();
+        mask->dismissAnimated(m_showLoading, [weak] {
+            if (auto self = weak.lock())
+                self->m_mask.reset();
+        });
+    }
+    if (!m_bridge)
+        return;
+    auto& perf = m_bridge->performanceLogger();
+    auto track = [this](unsigned event, double ms) {
+        Value params = trackingParams();
+        params.set("duration", Value(double(float(ms) / 1000.0f)));
+        JVPanelLogHelper::panel_trackEvent(event, params);
+    };
+    track(1, perf.durationForTag("TTI"));
+    track(5, perf.durationForTag("BridgeStartup"));
+    track(6, perf.durationForTag("ScriptExecution"));
+}
+
+void JVRCTPanelViewController::rnJsLoadedFailed(const Value& info)
+{
+    const Value& error = info["error"];
+    Value params = trackingParams();
+    params.set("errorCode", error.isNil() ? std::string()
+                                          : error["domain"].stringValue() + "," + std::to_string(error["code"].intValue()));
+    params.set("jsErrorMsg", error["message"].stringValue());
+    JVPanelLogHelper::panel_trackEvent(2, params);
 }
 
 void JVRCTPanelViewController::sendEvent(const std::string& name, const Value& body)
@@ -192,12 +263,14 @@ void JVRCTPanelViewController::event_dpDataChange(const Value& dps)
 void JVRCTPanelViewController::deviceDpsUpdate(const Value& report)
 {
     auto kit = JVRCTPanelDeviceKit::shared();
+    auto live = liveDevice();
+    const std::string myId = live ? live->devId() : devId();
     std::string reporter = report["devId"].stringValue();
     const Value& dps = report["dps"];
-    auto type = m_device ? m_device->deviceType() : 0;
+    auto type = live ? live->deviceType() : 0;
     if (type == 7 || type == 9 || type == 4) {
         auto child = kit && !reporter.empty() ? kit->deviceWithId(reporter) : nullptr;
-        if (child && !m_devId.empty() && child->parentId() == m_devId) {
+        if (child && !myId.empty() && child->parentId() == myId) {
             if (dps.isDictionary() && dps.count() > 0)
                 sendEvent("subDevDpDataChange", Value::dict({ { "devId", reporter }, { "dps", dps } }));
             return;
@@ -205,16 +278,17 @@ void JVRCTPanelViewController::deviceDpsUpdate(const Value& report)
     }
     if ((type == 10 || type == 9) && !dps.isNilOrNull() && !reporter.empty())
         sendEvent("wifiSubDevDpDataChange", Value::dict({ { "devId", reporter }, { "dps", dps } }));
-    if ((!m_gwId.empty() && report["gwId"].stringValue() == m_gwId) || (!m_devId.empty() && reporter == m_devId))
-        event_dpDataChange(dps.isNilOrNull() && m_device ? m_device->dps() : dps);
+    if ((!gwId().empty() && report["gwId"].stringValue() == gwId()) || (!myId.empty() && reporter == myId))
+        event_dpDataChange(dps.isNilOrNull() && live ? live->dps() : dps);
 }
 
 void JVRCTPanelViewController::reloadDevicePanel(const Value& target)
 {
+    auto live = liveDevice();
     std::string gw = target["gwId"].stringValue(), dev = target["devId"].stringValue();
-    if ((gw.empty() && dev.empty()) || gw == m_gwId || dev == m_devId)
-        event_dpDataChange(m_device ? m_device->dps() : Value());
-    if (gw == m_devId || dev == m_devId)
+    if ((gw.empty() && dev.empty()) || gw == gwId() || dev == devId())
+        event_dpDataChange(live ? live->dps() : Value());
+    if (!devId().empty() && (gw == devId() || dev == devId()))
         reportDeviceState();
 }
 
@@ -222,24 +296,28 @@ void JVRCTPanelViewController::reportDeviceState()
 {
     if (m_panelChanged)
         return;
-    bool state = m_group && m_group->type() != 1 && m_group->type() != 3 ? true : (m_device && m_device->isOnline());
-    auto report = [this](bool online) {
-        sendEvent("deviceStateChange", Value::dict({ { "state", online } }));
-        // The local link is the LAN service's; none is known here.
-        sendEvent("deviceLocalStateChange", Value::dict({ { "state", false } }));
+    auto live = liveDevice();
+    auto g = group();
+    bool state = g && g->type() != 1 && g->type() != 3 ? true : (live && live->isOnline());
+    auto weak = weakFromThis<JVRCTPanelViewController>();
+    auto report = [weak](bool online) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto current = self->liveDevice();
+        self->sendEvent("deviceStateChange", Value::dict({ { "state", online } }));
+        self->sendEvent("deviceLocalStateChange", Value::dict({ { "state", current && current->isLocalOnline() } }));
     };
-    if (m_device && m_device->deviceType() == 6) {
+    if (live && live->deviceType() == 6) {
         if (m_meshOfflineTimer)
             m_meshOfflineTimer->invalidate();
         m_meshOfflineTimer.reset();
         if (!state) {
             // A mesh node back within 2 s is never reported offline.
-            std::weak_ptr<int> owner = m_observerOwner;
-            m_meshOfflineTimer = NSTimer::scheduledTimer(2.0, false, [this, owner, report] {
-                if (owner.expired())
-                    return;
+            m_meshOfflineTimer = NSTimer::scheduledTimer(2.0, false, [weak, report] {
                 report(false);
-                m_meshOfflineTimer.reset();
+                if (auto self = weak.lock())
+                    self->m_meshOfflineTimer.reset();
             });
             return;
         }
@@ -249,31 +327,57 @@ void JVRCTPanelViewController::reportDeviceState()
 
 void JVRCTPanelViewController::groupUpdate(const Value& change)
 {
-    if (!m_group || m_panelChanged)
+    auto g = group();
+    if (!g || m_panelChanged)
         return;
-    if (change["panelChanged"].boolValue() && change["groupId"].stringValue() == m_group->groupId()) {
+    if (change["panelChanged"].boolValue() && change["groupId"].stringValue() == g->groupId()) {
         m_panelChanged = true;
-        std::weak_ptr<UIViewController> weak = std::static_pointer_cast<UIViewController>(shared_from_this());
+        auto weak = weakFromThis<JVRCTPanelViewController>();
         JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("group_dp_info_update"), "",
             "", { jv_localized("jv_alert_confirm") }, [weak](const std::shared_ptr<JVAlertView>&, long) {
-                auto self = weak.lock();
-                if (auto nav = self ? self->navigationController() : nullptr)
-                    nav->popViewControllerAnimated(true);
+                if (auto self = weak.lock())
+                    self->exitPanelViewController();
             });
         return;
     }
-    m_gwId = m_devId;
+    std::string id = device() ? device()->devId() : devId();
+    setGwId(id);
     if (m_context) {
-        m_context->setGwId(m_devId);
-        m_context->setDevId(m_devId);
+        m_context->setGwId(id);
+        m_context->setDevId(id);
     }
-    event_dpDataChange(m_device ? m_device->dps() : Value());
+    auto live = liveDevice();
+    event_dpDataChange(live ? live->dps() : Value());
     reportDeviceState();
+}
+
+void JVRCTPanelViewController::jsGroupChange(const Value& change)
+{
+    if (m_panelChanged)
+        return;
+    // The group's own panel change is groupUpdate's.
+    if (change["panelChanged"].boolValue() && group() && change["groupId"].stringValue() == group()->groupId())
+        return;
+    sendEvent("deviceChanged");
 }
 
 void JVRCTPanelViewController::jsDeviceChange()
 {
     sendEvent("deviceChanged");
+}
+
+void JVRCTPanelViewController::deviceRemoved(const Value& payload)
+{
+    if (m_context && m_context->isActiveDelete())
+        return;
+    JVBasePanelViewController::deviceRemoved(payload);
+}
+
+void JVRCTPanelViewController::groupRemoved(const Value& payload)
+{
+    if (m_context && m_context->isActiveDelete())
+        return;
+    JVBasePanelViewController::groupRemoved(payload);
 }
 
 void JVRCTPanelViewController::didEnterBackground()

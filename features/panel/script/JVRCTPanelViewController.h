@@ -1,48 +1,43 @@
 #pragma once
 // JVRCTPanelViewController: the screen that runs a device's (or group's)
-// script panel: it starts the panel's bundle (a business pack on a warm
-// bridge, anything else on a new bridge), hands the panel its initial
-// properties and context, turns device reports and app state into the
-// panel's events, and shows the crash alert when a panel script fails.
+// script panel. On the base panel screen (device, group, panel service,
+// device notifications) it finds the stored bundle through the panel
+// service and starts it (a business pack on a warm bridge, anything else on
+// a new bridge), hands the panel its initial properties and context, covers
+// itself with the load mask until the panel's first frame is on, turns
+// device reports and app state into the panel's events, and shows the crash
+// alert when a panel script fails.
 //
-// It stands on its own until the base panel screen lands: the factory sets
-// the device, group and bundle; reports reach it through deviceDpsUpdate,
-// reloadDevicePanel and groupUpdate, which it observes itself for now
-// (kNotificationDeviceDpsUpdate).
-//
-//   auto panel = std::make_shared<JVRCTPanelViewController>();
-//   panel->setDevice(device);
-//   panel->setBundle(path, true);
-//   nav->pushViewController(panel, true);
+//   auto panel = ClassRegistry::shared().createAs<UIViewController>("JVRCTPanelViewController");
+//   // the factory sets device, group, ids and properties, then pushes it
 //
 // Thread rule: main queue.
 #include <memory>
 #include <string>
 
+#include "features/panel/screens/JVBasePanelViewController.h"
+#include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "features/panel/script/JVRCTBridge.h"
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/uikit/controllers/UIViewController.h"
-#include "sdk/device/Model/JarvoSmartDeviceModel.h"
-#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "platform/script/ScriptRootView.h"
+
+class JVPanelLoadMaskView;
 
 // The version of the native interface offered to panel bundles.
 inline constexpr const char* kJarvoRNApiVersion = "5.23";
 
-class JVRCTPanelViewController : public UIViewController {
-    JV_CLASS(JVRCTPanelViewController, UIViewController)
+class JVRCTPanelViewController : public JVBasePanelViewController, public JVPanelLoadingScreen {
+    JV_CLASS(JVRCTPanelViewController, JVBasePanelViewController)
 public:
     ~JVRCTPanelViewController() override;
 
-    void setDevice(std::shared_ptr<JarvoSmartDeviceModel> device);
-    std::shared_ptr<JarvoSmartDeviceModel> device() const { return m_device; }
-    void setGroup(std::shared_ptr<JarvoSmartGroupModel> group) { m_group = std::move(group); }
-    void setGwId(std::string gwId) { m_gwId = std::move(gwId); }
-    void setUiId(std::string uiId) { m_uiId = std::move(uiId); }
-    void setUiVersion(std::string uiVersion) { m_uiVersion = std::move(uiVersion); }
-    void setExtraInitialProps(Value props) { m_extraInitialProps = std::move(props); }
-    void setExtraContextProps(Value props) { m_extraContextProps = std::move(props); }
-    // The stored bundle the panel service found for this panel.
+    void setUiId(const std::string& uiId) override { m_uiId = uiId; }
+    void setUiVersion(const std::string& uiVersion) override { m_uiVersion = uiVersion; }
+    void setExtraInitialProps(const Value& props) override { m_extraInitialProps = props; }
+    void setExtraContextProps(const Value& props) override { m_extraContextProps = props; }
+    // A bundle found elsewhere than in the panel store (tests, developer
+    // loads); the panel service's stored bundle otherwise.
     void setBundle(std::string path, bool isBizPack);
 
     void viewDidLoad() override;
@@ -56,15 +51,24 @@ public:
     std::shared_ptr<ScriptRootView> rootView() const { return m_rootView; }
     std::shared_ptr<JVRCTBridge> bridge() const { return m_bridge; }
     std::shared_ptr<JVRCTPanelContext> panelContext() const { return m_context; }
+    std::shared_ptr<JVPanelLoadMaskView> animationMaskView() const { return m_mask; }
     bool panelChanged() const { return m_panelChanged; }
+    bool showLoading() const { return m_showLoading; }
+    void setShowLoading(bool show) override { m_showLoading = show; }
+    std::shared_ptr<NSObject> panelRootView() const override { return m_rootView; }
 
-    // Hooks of the device notifications (object payloads as Values).
-    void deviceDpsUpdate(const Value& report);
-    void reloadDevicePanel(const Value& target);
-    void groupUpdate(const Value& change);
-    void jsDeviceChange();
+    // Hooks of the base screen's notifications.
+    void deviceDpsUpdate(const Value& report) override;
+    void reloadDevicePanel(const Value& target) override;
+    void groupUpdate(const Value& change) override;
+    void jsGroupChange(const Value& change) override;
+    void jsDeviceChange() override;
+    void rnPanelLoadError(const Value& info) override;
+    // Nothing when the panel itself removed the device.
+    void deviceRemoved(const Value& payload) override;
+    void groupRemoved(const Value& payload) override;
+
     void reportDeviceState();
-    void rnPanelLoadError(const Value& info);
     void didEnterBackground();
     void willEnterForeground();
 
@@ -75,11 +79,13 @@ public:
 private:
     void event_dpDataChange(const Value& dps);
     void sendEvent(const std::string& name, const Value& body = {});
-    void observe();
+    void observeRuntime();
+    void rnViewDidAppear();
+    void rnJsLoadedFailed(const Value& info);
+    Value trackingParams() const;
+    std::shared_ptr<JarvoSmartDeviceModel> liveDevice() const;
 
-    std::shared_ptr<JarvoSmartDeviceModel> m_device;
-    std::shared_ptr<JarvoSmartGroupModel> m_group;
-    std::string m_gwId, m_devId, m_uiId, m_uiVersion;
+    std::string m_uiId, m_uiVersion;
     Value m_extraInitialProps, m_extraContextProps;
     std::string m_bundlePath;
     bool m_isBizPack { false };
@@ -88,6 +94,7 @@ private:
     std::shared_ptr<JVRCTBridge> m_bridge;
     std::shared_ptr<ScriptRootView> m_rootView;
     std::shared_ptr<JVRCTPanelContext> m_context;
+    std::shared_ptr<JVPanelLoadMaskView> m_mask;
     std::shared_ptr<NSTimer> m_meshOfflineTimer;
-    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+    std::shared_ptr<int> m_runtimeOwner { std::make_shared<int>(0) };
 };

@@ -6,6 +6,7 @@
 #include "platform/net/JVMosquittoClientSession.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
@@ -202,4 +203,55 @@ TEST_F(DeviceKitBrokerTest, PublishesCountUpAndTheDeviceAnswers)
     service->publishMessage(Value::dict(), "nobody", 5, nullptr, [&](const NSError& e) { failure = e; });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), 1501);
+}
+
+TEST_F(DeviceKitBrokerTest, ASubDeviceIsCommandedAndReportsThroughItsGateway)
+{
+    auto sub = devicekit::device("sub1");
+    sub->setParentId("dev1");
+    sub->setNodeId("7");
+    auto stranger = devicekit::device("sub2");
+    stranger->setParentId("dev1");
+    stranger->setNodeId("9");
+    cache->updateDeviceList({ devicekit::device("dev1"), devicekit::device("dev2"), sub, stranger }, 1);
+    connect();
+
+    DeviceSimProfile profile;
+    profile.gwId = "dev1";
+    profile.localKey = kKey;
+    profile.pv = 2.2;
+    profile.subDevices = { { "sub1", "7", Value::dict({ { "1", false } }) } };
+    DeviceSimMqttDevice::Options options;
+    options.port = broker.broker->port();
+    options.caFile = broker.caFile;
+    options.userName = MqttTestBroker::kDeviceUser;
+    options.password = MqttTestBroker::kDevicePassword;
+    DeviceSimMqttDevice gateway(profile, options);
+    ASSERT_TRUE(gateway.start());
+    ASSERT_TRUE(eventually([&] { return gateway.isReady(); }));
+
+    NotificationRecorder recorder({ kNotificationDeviceDpsUpdate });
+    auto device = JarvoSmartDevice::deviceWithDeviceId("sub1");
+    ASSERT_TRUE(device);
+    std::optional<bool> sent;
+    device->publishDps(Value::dict({ { "1", true } }), 1, [&] { sent = true; }, [&](const NSError&) { sent = false; });
+    ASSERT_TRUE(eventually([&] { return sent.has_value() && gateway.subDeviceDps("7")["1"] == Value(true); }));
+    EXPECT_TRUE(*sent);
+    EXPECT_EQ(gateway.dps()["1"], Value()) << "the gateway's own points stay";
+    // The gateway's report names the node; the app gives it to the sub-device.
+    ASSERT_TRUE(eventually([&] { return recorder.count(kNotificationDeviceDpsUpdate) >= 1; }));
+    EXPECT_EQ(dpsOf("sub1")["1"], Value(true));
+    EXPECT_EQ(recorder.last(kNotificationDeviceDpsUpdate)->payload["devId"], Value("sub1"));
+
+    // Switched at the device: the gateway's report alone moves the cache.
+    ASSERT_TRUE(gateway.publishSubDeviceReport("7", Value::dict({ { "1", false } })));
+    ASSERT_TRUE(eventually([&] { return dpsOf("sub1")["1"] == Value(false); }));
+
+    // A node the gateway does not have: refused, and nothing is reported.
+    auto unknown = JarvoSmartDevice::deviceWithDeviceId("sub2");
+    ASSERT_TRUE(unknown);
+    unknown->publishDps(Value::dict({ { "1", true } }), 1, [] { }, [](const NSError&) { });
+    ASSERT_TRUE(eventually([&] { return gateway.rejectedCount() == 1; }));
+    EXPECT_EQ(gateway.subDeviceDps("9"), Value());
+    EXPECT_EQ(dpsOf("sub2")["1"], Value(false));
 }

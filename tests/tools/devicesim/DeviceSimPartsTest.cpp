@@ -10,7 +10,7 @@ TEST(DeviceSimProfileTest, ReadsAListAndRefusesWhatIsNotOne)
 {
     auto list = DeviceSimProfile::listFromJSON(
         R"([{"gwId":"a","localKey":"k","lpv":"3.4","encrypt":false,"dps":{"1":true},"mqttUser":"dev_a",)"
-        R"("mqttPassword":"pw"},{"gwId":"b"}])");
+        R"("mqttPassword":"pw","subDevices":[{"devId":"a-sub","nodeId":"7","dps":{"1":false}}]},{"gwId":"b"}])");
     ASSERT_TRUE(list) << list.error().description();
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[0].lpv, "3.4");
@@ -21,8 +21,14 @@ TEST(DeviceSimProfileTest, ReadsAListAndRefusesWhatIsNotOne)
     EXPECT_EQ((*list)[0].mqttUser, "dev_a");
     EXPECT_EQ((*list)[0].mqttPassword, "pw");
     EXPECT_TRUE((*list)[1].mqttUser.empty()) << "without its own login a device takes the program's";
+    ASSERT_EQ((*list)[0].subDevices.size(), 1u);
+    EXPECT_EQ((*list)[0].subDevices[0].devId, "a-sub");
+    EXPECT_EQ((*list)[0].subDevices[0].nodeId, "7");
+    EXPECT_EQ((*list)[0].subDevices[0].dps["1"], Value(false));
+    EXPECT_TRUE((*list)[1].subDevices.empty());
 
-    for (const char* bad : { R"([{"localKey":"k"}])", R"("text")", R"([1])", "{" })
+    for (const char* bad : { R"([{"localKey":"k"}])", R"("text")", R"([1])", "{",
+             R"([{"gwId":"g","subDevices":[{"devId":"s"}]}])" })
         EXPECT_FALSE(DeviceSimProfile::listFromJSON(bad)) << bad;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "tests/features/panel/bundles/PanelBundleSupport.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -348,6 +349,37 @@ TEST_F(PanelCloudTest, TheBundlesOfTheRepositoryAreHostedAndOpen)
     ASSERT_TRUE(page);
     EXPECT_EQ(testsupport::readFile(*page),
         testsupport::readFile(testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html"));
+}
+
+TEST_F(PanelCloudTest, OnlyTheOwnerUnbindsAGatewaysOwnSubDevice)
+{
+    auto home = cloud->store().homes("uid-panel");
+    ASSERT_FALSE(home.empty());
+    CloudHomeStore homes(cloud->store());
+    for (const char* child : { "dev-sub", "dev-loose" })
+        ASSERT_TRUE(cloud->store().putDevice(CloudDevice { child, home[0].homeId, child, "p-lamp", "k", true, Value::dict() }));
+    ASSERT_TRUE(homes.putDeviceExtras("dev-sub", Value::dict({ { "parentId", "dev-lamp" } })));
+    struct Case {
+        const char* devId;
+        const char* meshId;
+        const char* code;
+    };
+    for (const Case& c : { Case { "", "dev-lamp", "PARAM_ERROR" }, Case { "dev-loose", "dev-lamp", "PARAM_ERROR" },
+             Case { "dev-theirs", "dev-lamp", "PERMISSION_DENIED" }, Case { "dev-sub", "dev-theirs", "PERMISSION_DENIED" },
+             Case { "dev-sub", "dev-lamp", "" } }) {
+        SCOPED_TRACE(std::string(c.devId) + " under " + c.meshId);
+        auto answer = call("jarvo.m.device.sub.unbind", Value::dict({ { "devId", c.devId }, { "meshId", c.meshId } }),
+            Value::dict({ { "gid", home[0].homeId } }));
+        if (*c.code) {
+            ASSERT_TRUE(answer.error);
+            EXPECT_EQ(answer.error->stringCode(), c.code);
+        } else {
+            ASSERT_TRUE(answer.result) << (answer.error ? answer.error->message() : "");
+            EXPECT_EQ(*answer.result, Value(true));
+        }
+    }
+    EXPECT_FALSE(cloud->store().device("dev-sub"));
+    EXPECT_TRUE(cloud->store().device("dev-loose"));
 }
 
 } // namespace

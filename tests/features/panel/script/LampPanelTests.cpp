@@ -37,7 +37,7 @@ protected:
     {
         fs::path folder = dir.path() / "panel" / folderName;
         fs::create_directories(folder);
-        fs::copy_file(testsupport::sourceDir() / "tools/cloud/bundles/lamp/main.jsbundle", folder / "main.jsbundle",
+        fs::copy_file(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle", folder / "main.jsbundle",
             fs::copy_options::overwrite_existing);
         return "file://" + (folder / "main.jsbundle").string();
     }

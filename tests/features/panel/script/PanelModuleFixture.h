@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "features/panel/screens/JVPanelLogHelper.h"
 #include "features/panel/script/JVRCTBridge.h"
 #include "features/panel/script/JVRCTPanelManager.h"
 #include "platform/script/ScriptEngine.h"
@@ -17,10 +18,22 @@ inline void PrintTo(const Value& value, std::ostream* out)
     *out << value.toJSON();
 }
 
+// The panel tracking events a test sent, in order.
+class RecordingTracker : public JarvoSmartAPMEventProtocol {
+public:
+    void event(const std::string& eventId, const Value& attributes) override
+    {
+        events.push_back(Value::dict({ { "id", eventId }, { "attributes", attributes } }));
+    }
+    std::vector<Value> events;
+};
+
 class PanelModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        tracker = std::make_shared<RecordingTracker>();
+        JVPanelLogHelper::setServiceLookup([t = tracker] { return t; });
         clock = ManualClock::install();
         kit = std::make_shared<FakePanelDeviceKit>();
         kit->home = JarvoSmartHomeModel::fromJSON(Value::dict({ { "homeId", 9 }, { "name", "Home" } }));
@@ -40,6 +53,7 @@ protected:
         NSRunLoop::runUntilIdle();
         JVRCTPanelDeviceKit::setShared(nullptr);
         ScriptRuntime::setFatalErrorHandler(nullptr);
+        JVPanelLogHelper::setServiceLookup(nullptr);
     }
 
     // Opens a panel of `devId` (or of a group when `group` is not empty).
@@ -100,4 +114,5 @@ protected:
     std::shared_ptr<JVRCTPanelContext> context;
     std::shared_ptr<JVRCTPanelManager> module;
     std::vector<NSError> fatals;
+    std::shared_ptr<RecordingTracker> tracker;
 };

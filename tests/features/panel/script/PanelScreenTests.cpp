@@ -63,24 +63,76 @@ protected:
     std::shared_ptr<JVRCTPanelViewController> screen;
 };
 
-TEST_F(PanelScreenTest, ABusinessPackOpensOnAWarmBridgeWithTheDevicesProperties)
+TEST_F(PanelScreenTest, ABusinessPackOpensOnAWarmBridgeAFullBundleOnANewOne)
 {
-    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/lamp/main.jsbundle");
-    openScreen(store(std::string(std::istreambuf_iterator<char>(lamp), {})));
-    EXPECT_TRUE(std::dynamic_pointer_cast<JVRCTPreloadBridge>(screen->bridge()));
-    EXPECT_EQ(JVRCTPanelContext::currentPanelContext(), screen->panelContext());
-    EXPECT_EQ(screen->panelContext()->appRNVersion(), "5.23");
-    Value props = screen->initialProperties();
-    EXPECT_FALSE(props.contains("extraInfo")) << "no caller properties, no extraInfo";
-    EXPECT_EQ(props["devInfo"]["isVDevice"], Value(false));
-    EXPECT_FALSE(props["devInfo"].contains("schemaArray"));
-    EXPECT_TRUE(screen->rootView()->hasContent());
-    EXPECT_EQ(lampState(), "On");
+    struct Case {
+        bool bizPack;
+        bool warm;
+        int mode;
+    };
+    for (const Case& c : { Case { true, true, 1 }, Case { false, false, 0 } }) {
+        SCOPED_TRACE(c.bizPack ? "business pack" : "full bundle");
+        tracker->events.clear();
+        std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
+        std::string code(std::istreambuf_iterator<char>(lamp), {});
+        if (!c.bizPack) {
+            std::ifstream base(testsupport::sourceDir() / "app/bundle/ios.base.jsbundle");
+            code = std::string(std::istreambuf_iterator<char>(base), {}) + "\n" + code;
+        }
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(kit->devices["demo-lamp-0001"]);
+        screen->setBundle(store(code), c.bizPack);
+        screen->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        ASSERT_TRUE(screen->animationMaskView()) << "covered until the first frame";
+        screen->bridge()->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<JVRCTPreloadBridge>(screen->bridge())), c.warm);
+        EXPECT_EQ(JVRCTPanelContext::currentPanelContext(), screen->panelContext());
+        EXPECT_EQ(screen->panelContext()->appRNVersion(), "5.23");
+        Value props = screen->initialProperties();
+        EXPECT_FALSE(props.contains("extraInfo")) << "no caller properties, no extraInfo";
+        EXPECT_EQ(props["devInfo"]["isVDevice"], Value(false));
+        EXPECT_FALSE(props["devInfo"].contains("schemaArray"));
+        EXPECT_TRUE(screen->rootView()->hasContent());
+        EXPECT_EQ(lampState(), "On");
+        // The first frame takes the mask away and reports the load times.
+        clock->advance(1);
+        EXPECT_FALSE(screen->animationMaskView());
+        ASSERT_EQ(tracker->events.size(), 3u);
+        for (const auto& event : tracker->events) {
+            EXPECT_EQ(event["attributes"]["mode"], Value(c.mode));
+            EXPECT_EQ(event["attributes"]["dId"], Value("demo-lamp-0001"));
+        }
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+TEST_F(PanelScreenTest, ARemovalThePanelStartedItselfBringsNoAlert)
+{
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
+    for (bool byPanel : { true, false }) {
+        SCOPED_TRACE(byPanel ? "removed by the panel" : "removed elsewhere");
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(kit->devices["demo-lamp-0001"]);
+        screen->setDevId("demo-lamp-0001");
+        screen->setGwId("demo-lamp-0001");
+        screen->setBundle(store("AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });"), true);
+        screen->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        screen->bridge()->waitForIdle();
+        screen->panelContext()->setIsActiveDelete(byPanel);
+        NSNotificationCenter::defaultCenter().post(kNotificationGatewayRemoved,
+            JVNotificationPayload::make(Value::dict({ { "gwId", "demo-lamp-0001" } })));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(screen->removalAlertCount(), byPanel ? 0 : 1);
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
 }
 
 TEST_F(PanelScreenTest, OnlyThisDevicesReportsReachThePanel)
 {
-    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/lamp/main.jsbundle");
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
     openScreen(store(std::string(std::istreambuf_iterator<char>(lamp), {})));
     auto post = [this](const char* devId, bool on) {
         NSNotificationCenter::defaultCenter().post(kNotificationDeviceDpsUpdate,

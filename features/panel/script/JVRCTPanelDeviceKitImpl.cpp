@@ -1,0 +1,246 @@
+#include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Firmware/JVFirmwareService.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
+namespace {
+
+NSError missingDevice()
+{
+    return jvsdk_errorWithErrorCode(1501, "device id invalid");
+}
+
+// Keeps the object that runs an operation alive until it has answered,
+// then lets it go (the blocks may be held by the object itself).
+template<class Object>
+std::pair<std::function<void(const Value&)>, std::function<void(const NSError&)>> heldBy(
+    std::shared_ptr<Object> object, JVRCTPanelDeviceKit::Success success, JVRCTPanelDeviceKit::Failure failure)
+{
+    auto hold = std::make_shared<std::shared_ptr<Object>>(std::move(object));
+    auto ok = [hold, success](const Value& result) {
+        auto keep = std::move(*hold);
+        if (success)
+            success(result);
+    };
+    auto bad = [hold, failure](const NSError& error) {
+        auto keep = std::move(*hold);
+        if (failure)
+            failure(error);
+    };
+    return { ok, bad };
+}
+
+void failLater(const JVRCTPanelDeviceKit::Failure& failure, NSError error)
+{
+    DispatchQueue::main()->async([failure, error] {
+        if (failure)
+            failure(error);
+    });
+}
+
+} // namespace
+
+std::shared_ptr<JarvoSmartDeviceModel> JVRCTPanelDeviceKitImpl::deviceWithId(const std::string& devId)
+{
+    return devId.empty() ? nullptr : JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+}
+
+std::shared_ptr<JarvoSmartGroupModel> JVRCTPanelDeviceKitImpl::groupWithId(std::int64_t groupId)
+{
+    return groupId == 0 ? nullptr : JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(groupId);
+}
+
+std::shared_ptr<JarvoSmartHomeModel> JVRCTPanelDeviceKitImpl::currentHome()
+{
+    return JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
+}
+
+std::vector<std::shared_ptr<JarvoSmartDeviceModel>> JVRCTPanelDeviceKitImpl::devicesOfHome(std::int64_t homeId)
+{
+    return JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(homeId);
+}
+
+std::vector<std::shared_ptr<JarvoSmartRoomModel>> JVRCTPanelDeviceKitImpl::roomsOfHome(std::int64_t homeId)
+{
+    return JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(homeId);
+}
+
+std::string JVRCTPanelDeviceKitImpl::userId()
+{
+    return JarvoUser::isLogin() ? JarvoUser::sharedInstance()->uid() : std::string();
+}
+
+std::string JVRCTPanelDeviceKitImpl::appKey()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    return config && config->jvAppKey() ? *config->jvAppKey() : std::string();
+}
+
+std::int64_t JVRCTPanelDeviceKitImpl::appId()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    return config ? config->appId() : 0;
+}
+
+bool JVRCTPanelDeviceKitImpl::isAdminOfCurrentHome()
+{
+    auto home = currentHome();
+    return home && home->admin();
+}
+
+Value JVRCTPanelDeviceKitImpl::groupProductInfo(const std::shared_ptr<JarvoSmartGroupModel>& group)
+{
+    return group ? group->productInfo() : Value();
+}
+
+std::int64_t JVRCTPanelDeviceKitImpl::kvInt(const std::string& key)
+{
+    return JVSLKVOperator::intValueForKey(key).intValue();
+}
+
+void JVRCTPanelDeviceKitImpl::publishDps(const std::string& devId, const Value& dps, Mode mode, Success success,
+    Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    device->publishDps(dps, unsigned(mode), [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::publishGroupDps(std::int64_t groupId, const Value& dps, Success success, Failure failure)
+{
+    auto group = JarvoSmartGroup::groupWithGroupId(std::to_string(groupId));
+    if (!group)
+        return failLater(failure, jvsdk_errorWithErrorCode(1501, "group id invalid"));
+    auto [ok, bad] = heldBy(group, std::move(success), std::move(failure));
+    group->publishDps(dps, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string&, const std::string&, const Value&, Success,
+    Failure failure)
+{
+    failLater(failure, notAvailable());
+}
+
+void JVRCTPanelDeviceKitImpl::publishMeshNodeDps(const std::string&, const std::string&, const Value&, Success,
+    Failure failure)
+{
+    failLater(failure, notAvailable());
+}
+
+void JVRCTPanelDeviceKitImpl::publishMeshGroupDps(const std::string&, const std::string&, const Value&, Success,
+    Failure failure)
+{
+    failLater(failure, notAvailable());
+}
+
+void JVRCTPanelDeviceKitImpl::queryDps(const std::string& devId, const Value& dpIds, Success success, Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    device->getInitiativeQueryDpsInfoWithDpsArray(dpIds, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::publishCustomMessage(const std::string& devId, const Value& data, int protocol,
+    Success success, Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    device->publishCustomMessageWithData(data, protocol, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::renameDevice(const std::string& devId, const std::string& name, Success success,
+    Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    device->updateName(name, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::removeDevice(const std::string& devId, Success success, Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    device->remove([ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::firmwareUpgradeInfo(const std::string& devId, Success success, Failure failure)
+{
+    auto model = deviceWithId(devId);
+    if (!model)
+        return failLater(failure, missingDevice());
+    auto service = std::make_shared<JVFirmwareService>();
+    auto [ok, bad] = heldBy(service, std::move(success), std::move(failure));
+    service->checkFirmwareUpgradeInfo(*model,
+        [ok](const JVFirmwareService::Info&, const JVFirmwareService::Info&) { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::subDevices(const std::string& devId, Success success, Failure failure)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    if (!device)
+        return failLater(failure, missingDevice());
+    auto [ok, bad] = heldBy(device, std::move(success), std::move(failure));
+    device->getSubDeviceListFromCloudWithSuccess(
+        [ok](const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& records) {
+            Value list = Value::array();
+            for (const auto& record : records)
+                if (record)
+                    list.append(record->originJson().isDictionary() ? record->originJson()
+                                                                    : Value::dict({ { "devId", record->devId() } }));
+            ok(list);
+        },
+        bad);
+}
+
+void JVRCTPanelDeviceKitImpl::addDeviceToRoom(std::int64_t roomId, std::int64_t homeId, const std::string& devId,
+    Success success, Failure failure)
+{
+    auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
+    if (!room)
+        return failLater(failure, jvsdk_errorWithErrorCode(1501, "room id invalid"));
+    auto [ok, bad] = heldBy(room, std::move(success), std::move(failure));
+    room->addDeviceWithDeviceId(devId, [ok] { ok(Value()); }, bad);
+}
+
+void JVRCTPanelDeviceKitImpl::request(const std::string& apiName, const Value& postData, const Value& getData,
+    const std::string& version, Success success, Failure failure)
+{
+    if (!m_request)
+        m_request = std::make_shared<JarvoSmartRequest>();
+    m_request->requestWithApiName(apiName, postData, getData, version, std::move(success), std::move(failure));
+}
+
+bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value& params)
+{
+    if (screen == "panel") {
+        auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
+        auto device = deviceWithId(params["devId"].stringValue());
+        if (!panels || !device)
+            return false;
+        panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
+        return true;
+    }
+    // The timer, device-detail and Bluetooth screens are not in this app.
+    return false;
+}
