@@ -18,6 +18,7 @@
 #include <string>
 
 #include "features/panel/bridges/JVRCTBridgeModule.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 
 inline constexpr const char* kGroupDataChangeNotification = "kGroupDataChangeNotification";
