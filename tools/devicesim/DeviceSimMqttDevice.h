@@ -72,6 +72,9 @@ public:
     // (a report without counters), `r` < 0 leaves "r" out. The same s sent
     // again is how a replay looks to the app.
     Result<Bytes> publishReportWithCounters(const Value& dps, std::int64_t s, std::int64_t r);
+    // Raw bytes on the device's data channel "m/m/i/<devId>": a kind-2
+    // envelope (content 1) sealed with the device's local key.
+    Result<Bytes> publishDataChannel(const Bytes& data);
     // A home change on "m/ug/<homeId>" (protocols 0, 37, 39, 40), sealed
     // with the app key material as the cloud seals it.
     Result<Bytes> publishHomeChange(std::int64_t homeId, std::int64_t protocol, const std::string& type,
