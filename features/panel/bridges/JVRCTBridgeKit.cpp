@@ -101,3 +101,8 @@ bool JVRCTBridgeKit::internetReachable()
 {
     return JV_NetworkReachable();
 }
+
+bool JVRCTBridgeKit::presentShareSheet(const Value::Array&)
+{
+    return false;
+}

@@ -47,4 +47,7 @@ public:
     virtual bool openPanel(const std::shared_ptr<JarvoSmartDeviceModel>& device, const Value& initialProps);
     // Whether the internet is reachable. Any thread.
     virtual bool internetReachable();
+    // Hands text, file bytes and links to the system's share sheet; false
+    // when the platform has none (this desktop build has none).
+    virtual bool presentShareSheet(const Value::Array& items);
 };
