@@ -19,6 +19,7 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/script/ScriptBridge.h"
 #include "platform/uikit/app/UIDevice.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
