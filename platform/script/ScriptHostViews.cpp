@@ -1,5 +1,7 @@
 #include "platform/script/ScriptHostViews.h"
 
+#include "platform/script/ScriptViewManager.h"
+
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISlider.h"
@@ -14,6 +16,9 @@ namespace {
 struct HostState {
     Value props;
     ScriptHostViews::EventSink sink;
+    // Views of a native component: their manager and the values it applied.
+    std::shared_ptr<ScriptViewManager> manager;
+    Value applied;
 
     void fire(const char* prop, const Value& body) const
     {
@@ -64,8 +69,48 @@ void addFiring(const std::shared_ptr<Control>& control, unsigned events, const c
 
 } // namespace
 
+namespace {
+
+// Sets each declared property whose value changed since the last render;
+// a removed one arrives as nil, like any other value.
+void applyManaged(UIView& view, HostState& state, const Value& props)
+{
+    Value applied = state.applied.isDictionary() ? state.applied : Value::dict();
+    for (const auto& name : state.manager->propertyNames()) {
+        if (state.manager->isEventProperty(name))
+            continue;
+        const Value& now = props[name];
+        Value stored = now.isNil() ? Value::null() : now;
+        bool known = applied.contains(name);
+        if ((!known && now.isNil()) || (known && applied[name] == stored))
+            continue;
+        state.manager->setProperty(view, name, now);
+        applied.set(name, stored);
+    }
+    state.applied = std::move(applied);
+}
+
+} // namespace
+
+bool ScriptHostViews::fireHandler(UIView& view, const std::string& prop, const Value& body)
+{
+    auto state = stateOf(view);
+    const Value& handler = state->props[prop];
+    if (!state->sink || !handler.isDictionary() || !handler.contains("__jvHandler"))
+        return false;
+    state->sink(handler["__jvHandler"].intValue(), body);
+    return true;
+}
+
 std::shared_ptr<UIView> ScriptHostViews::makeView(const std::string& type)
 {
+    if (auto manager = ScriptViewManagerRegistry::managerForComponent(type)) {
+        auto view = manager->view();
+        if (view) {
+            stateOf(*view)->manager = manager;
+            return view;
+        }
+    }
     if (type == "Text" || type == "#text") {
         auto label = UIView::make<UILabel>();
         label->setNumberOfLines(0);
@@ -100,6 +145,16 @@ void ScriptHostViews::applyProps(UIView& view, const std::string& type, const Va
     state->sink = sink;
     const Value& style = props["style"];
     view.setAccessibilityIdentifier(props["testID"].stringValue());
+    if (state->manager) {
+        // A native component keeps the looks its manager gave it unless the
+        // style says otherwise.
+        if (style.contains("backgroundColor"))
+            view.setBackgroundColor(UIColor::colorWithHexString(style["backgroundColor"].stringValue()));
+        if (style.contains("opacity"))
+            view.setAlpha(style["opacity"].doubleValue());
+        applyManaged(view, *state, props);
+        return;
+    }
     auto background = UIColor::colorWithHexString(style["backgroundColor"].stringValue());
     view.setBackgroundColor(background);
     view.layer()->setCornerRadius(style["borderRadius"].doubleValue());

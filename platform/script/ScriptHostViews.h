@@ -8,6 +8,8 @@
 //   "Switch"     UISwitch: value, onValueChange(bool)
 //   "Slider"     UISlider: value, minimumValue, maximumValue,
 //                onValueChange(number), onSlidingComplete(number)
+// Components of registered view managers (ScriptViewManager) are made and
+// set by their manager.
 // Every component takes "style" (the box layout's keys too) and "testID"
 // (the view's accessibility identifier). Unknown types show as "View".
 //
@@ -33,6 +35,8 @@ public:
     // view made for `type`. The sink reaches the current handlers; handler
     // props arrive as {"__jvHandler": id}.
     static void applyProps(UIView& view, const std::string& type, const Value& props, const EventSink& sink);
+    // Calls the script handler held in `view`'s prop `prop`; false when none.
+    static bool fireHandler(UIView& view, const std::string& prop, const Value& body);
     // The content size of a leaf component; nullopt for plain boxes.
     static std::function<CGSize(double)> measurer(const std::shared_ptr<UIView>& view, const std::string& type);
 };

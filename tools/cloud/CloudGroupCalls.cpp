@@ -252,6 +252,31 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             return CloudReply::ok(true);
         });
 
+    // How many data points of the group's members carry a standard code
+    // that contains the asked one (the members' product schemas).
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.standard.dp.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto group = groupFor(call, homes, false, refusal);
+        if (!group)
+            return refusal;
+        std::string code = call.params["dpCode"].stringValue();
+        if (code.empty())
+            return cloudParamError("a data-point code is needed");
+        std::int64_t count = 0;
+        for (const auto& member : (*group)["devIds"].arrayValue()) {
+            auto device = call.cloud.store().device(member.stringValue());
+            auto product = device ? homes.product(device->productId) : std::nullopt;
+            if (!product)
+                continue;
+            auto schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue());
+            if (!schema)
+                continue;
+            for (const auto& entry : schema->arrayValue())
+                count += entry["code"].stringValue().find(code) != std::string::npos ? 1 : 0;
+        }
+        return CloudReply::ok(Value(count));
+    });
+
     registerHomeStoreApi(cloud, "jarvo.m.device.group.get", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto group = groupFor(call, homes, false, refusal);

@@ -12,6 +12,8 @@ namespace {
 constexpr int kKeepAlive = 30;
 constexpr std::int64_t kCommandProtocol = 5;
 constexpr std::int64_t kReportProtocol = 4;
+// The app hands everything on a data channel to its listeners, whatever the protocol.
+constexpr std::int64_t kDataChannelProtocol = 0;
 
 void initLibraryOnce()
 {
@@ -203,6 +205,19 @@ Result<Bytes> DeviceSimMqttDevice::publishReportWithCounters(const Value& dps, s
         envelope.meta.set("r", r);
     envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "dps", dps } });
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishDataChannel(const Bytes& data)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::DataChannel;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kDataChannelProtocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) } });
+    envelope.body = data;
+    return publishEnvelope("m/m/i/" + m_profile.gwId, envelope, m_profile.localKey);
 }
 
 Result<Bytes> DeviceSimMqttDevice::publishHomeChange(std::int64_t homeId, std::int64_t protocol,

@@ -75,6 +75,9 @@ public:
     // A sub-device's protocol-4 report on the gateway's report topic:
     // {"devId": gwId, "cid": nodeId, "dps"}.
     Result<Bytes> publishSubDeviceReport(const std::string& nodeId, const Value& dps);
+    // Raw bytes on the device's data channel "m/m/i/<devId>": a kind-2
+    // envelope (content 1) sealed with the device's local key.
+    Result<Bytes> publishDataChannel(const Bytes& data);
     // A home change on "m/ug/<homeId>" (protocols 0, 37, 39, 40), sealed
     // with the app key material as the cloud seals it.
     Result<Bytes> publishHomeChange(std::int64_t homeId, std::int64_t protocol, const std::string& type,

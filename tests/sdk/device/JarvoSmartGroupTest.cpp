@@ -244,3 +244,43 @@ TEST_F(JarvoSmartGroupTest, CandidatesMarkTheMembers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JarvoSmartGroupTest, AStandardGroupTakesCodesAndCountsItsMembersCodes)
+{
+    std::shared_ptr<JarvoSmartGroup> group;
+    Answer made = wait([&](auto done, auto failed) {
+        JarvoSmartGroup::createDpCodeGroupWithName("Lights", homeId, "dj", { kLamp },
+            [&group, done](const std::shared_ptr<JarvoSmartGroup>& g) { group = g; done(); }, failed);
+    });
+    ASSERT_EQ(made.successes, 1);
+    ASSERT_TRUE(group);
+    Answer published = wait([&](auto done, auto failed) { group->publishDpCodes(Value::dict({ { "switch_led", true } }), done, failed); });
+    EXPECT_EQ(published.successes, 1);
+
+    auto request = std::make_shared<JarvoSmartRequest>();
+    struct Case {
+        Value params;
+        std::optional<std::int64_t> count;
+    };
+    for (auto& c : { Case { Value::dict({ { "groupId", group->groupModel()->groupIdValue() }, { "dpCode", "switch" } }), 1 },
+             Case { Value::dict({ { "groupId", group->groupModel()->groupIdValue() }, { "dpCode", "bright" } }), 1 },
+             Case { Value::dict({ { "groupId", group->groupModel()->groupIdValue() }, { "dpCode", "colour" } }), 0 },
+             Case { Value::dict({ { "groupId", group->groupModel()->groupIdValue() } }), std::nullopt },
+             Case { Value::dict({ { "groupId", 999999 }, { "dpCode", "switch" } }), std::nullopt } }) {
+        Value result;
+        Answer a = wait([&](auto done, auto failed) {
+            request->requestWithApiName("jarvo.m.device.group.standard.dp.count", c.params, "1.0",
+                [&result, done](const Value& r) { result = r; done(); }, failed);
+        });
+        if (c.count) {
+            EXPECT_EQ(a.successes, 1) << c.params.toJSON();
+            EXPECT_EQ(result, Value(*c.count)) << c.params.toJSON();
+        } else {
+            EXPECT_EQ(a.failures, 1) << c.params.toJSON();
+        }
+    }
+}
+
+} // namespace

@@ -45,6 +45,7 @@ struct Arguments {
     std::vector<int> broadcastPorts { 6666, 6667 };
     double broadcastInterval { 5.0 };
     double reportInterval { 0 };
+    double dataChannelInterval { 0 };
     DeviceSimMqttDevice::Options mqtt;
     bool useMqtt { false };
     bool bindEach { false };
@@ -58,7 +59,7 @@ void usage()
         "                 [--bind HOST | --bind-each] [--tcp-port N (0: any; devices of a file take N, N+1, ...,\n"
         "                  or each N with --bind-each)]\n"
         "                 [--broadcast-host H] [--broadcast-ports 6666,6667] [--broadcast-interval S]\n"
-        "                 [--report-interval S]\n"
+        "                 [--report-interval S] [--data-channel-interval S]\n"
         "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]\n");
 }
 
@@ -131,6 +132,8 @@ bool parse(int argc, char** argv, Arguments& args)
             args.broadcastInterval = std::atof(next().c_str());
         else if (flag == "--report-interval")
             args.reportInterval = std::atof(next().c_str());
+        else if (flag == "--data-channel-interval")
+            args.dataChannelInterval = std::atof(next().c_str());
         else if (flag == "--mqtt-host") {
             args.mqtt.host = next();
             args.useMqtt = true;
@@ -286,7 +289,23 @@ int main(int argc, char** argv)
         });
     }
 
+    // Devices on MQTT send a frame on their data channel now and then: a
+    // 32-bit big-endian sequence number.
+    std::shared_ptr<NSTimer> dataChannelTimer;
+    std::uint32_t dataSequence = 0;
+    if (args.dataChannelInterval > 0) {
+        dataChannelTimer = NSTimer::scheduledTimer(args.dataChannelInterval, true, [&] {
+            ++dataSequence;
+            Bytes frame = { std::uint8_t(dataSequence >> 24), std::uint8_t(dataSequence >> 16),
+                std::uint8_t(dataSequence >> 8), std::uint8_t(dataSequence) };
+            for (auto& device : mqttDevices)
+                (void)device->publishDataChannel(frame);
+        });
+    }
+
     NSRunLoop::run();
+    if (dataChannelTimer)
+        dataChannelTimer->invalidate();
     if (readyTimer)
         readyTimer->invalidate();
     if (broadcastTimer)

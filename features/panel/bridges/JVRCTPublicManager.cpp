@@ -1,0 +1,287 @@
+#include "features/panel/bridges/JVRCTPublicManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "features/panel/bridges/JVRCTBridgeKit.h"
+#include "features/panel/script/JVRCTPanelDeviceKit.h"
+#include "foundation/date/NSDateJVHelpers.h"
+#include "foundation/date/NSTimeZoneJVHelpers.h"
+#include "foundation/helpers/JVBundleInfo.h"
+#include "foundation/helpers/JVFileUtils.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/sdk/JVSDKDevice.h"
+#include "foundation/sdk/NSDateJVSDK.h"
+#include "platform/audio/JVAudioLevelMeter.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/script/ScriptBridge.h"
+#include "platform/uikit/app/UIDevice.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "uikit/permission/JVLocationItem.h"
+
+JV_REGISTER_SCRIPT_MODULE(JVRCTPublicManager)
+
+namespace {
+
+inline constexpr const char* kNotificationSendAddMemberInfo = "kNotificationSendAddMemberInfo";
+inline constexpr const char* kNotificationSendLinkMemberInfo = "kNotificationSendLinkMemberInfo";
+
+// A desktop has no battery gauge: the level reads as unknown (-1).
+constexpr double kBatteryLevel = -1.0;
+
+std::string percentText(double level)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", level * 100);
+    return text;
+}
+
+// "jarvoSmart://helpCenter?x=1" and "helpCenter?x=1" both name "helpCenter".
+std::string routeNameOf(const std::string& url)
+{
+    std::string rest = url;
+    if (auto scheme = rest.find("://"); scheme != std::string::npos)
+        rest = rest.substr(scheme + 3);
+    return rest.substr(0, rest.find_first_of("?/#"));
+}
+
+} // namespace
+
+JVRCTPublicManager::JVRCTPublicManager()
+    : JVRCTBridgeModule({ "battery", "screenAlwaysOn", "deviceIsCharging", "getNetworkType", "showLoading",
+          "hideLoading", "back", "jumpTo", "getMobileInfo", "bottomListDialog", "is24Hour", "showEditDialog", "shareMsg",
+          "simpleConfirmDialog", "simpleTipDialog", "getWiFiSsid", "getNetType", "screenBrightness",
+          "getCurrentscreenBrightness", "shareToSystem", "startListening", "stopListening" })
+{
+    implement("battery", [](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ percentText(kBatteryLevel) });
+    });
+    implement("deviceIsCharging", [](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ false });
+    });
+    implement("getNetworkType", [this](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ Value::dict({ { "type", networkType() } }) });
+    });
+    implement("getNetType", [this](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ Value::dict({ { "type", netType() } }) });
+    });
+    implement("getMobileInfo", [this](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ mobileInfo() });
+    });
+    implement("is24Hour", [](const ScriptCall& call) {
+        if (auto done = call.callback(0))
+            done({ jv_is24HourClock() });
+    });
+    implement("jumpTo", [](const ScriptCall& call) {
+        std::string url = call[0].stringValue();
+        const auto& allowed = allowedRoutes();
+        if (std::find(allowed.begin(), allowed.end(), routeNameOf(url)) == allowed.end())
+            return answerError(call, error("route not allowed"));
+        JVRCTBridgeKit::shared()->openExternalRoute(url);
+    });
+    implement("shareMsg", [this](const ScriptCall& call) { shareMsg(call[0]); });
+    implement("startListening", [this](const ScriptCall&) { startListening(); });
+    implement("stopListening", [this](const ScriptCall&) { stopListening(); });
+    observe();
+}
+
+JVRCTPublicManager::~JVRCTPublicManager()
+{
+    stopListening();
+    if (m_channel)
+        m_channel->removeDelegate(nullptr);
+    NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
+}
+
+const std::vector<std::string>& JVRCTPublicManager::allowedRoutes()
+{
+    static const std::vector<std::string> routes = { "helpCenter", "messageCenter" };
+    return routes;
+}
+
+void JVRCTPublicManager::observe()
+{
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(m_observerOwner, kNotificationSendAddMemberInfo, [this](const NSNotification& n) {
+        sendEventBothRoads("addMember", n.userInfo);
+    });
+    center.addObserver(m_observerOwner, kNotificationSendLinkMemberInfo, [this](const NSNotification& n) {
+        sendEventBothRoads("linkMember", n.userInfo);
+    });
+}
+
+void JVRCTPublicManager::panelContextDidSetup()
+{
+    if (m_channel)
+        return;
+    m_channel = JVRCTBridgeKit::shared()->mqttChannel();
+    if (m_channel)
+        m_channel->addDelegate(std::dynamic_pointer_cast<JVRCTPublicManager>(shared_from_this()));
+}
+
+void JVRCTPublicManager::mqttChannel_connectState_error(JarvoSmartMQTTChannel&, std::int64_t,
+    const std::optional<NSError>&)
+{
+    sendEventBothRoads("networkStateChange", Value::dict({ { "state", JVRCTBridgeKit::shared()->internetReachable() } }));
+}
+
+std::string JVRCTPublicManager::networkType() const
+{
+    auto context = panelContext();
+    auto kit = JVRCTPanelDeviceKit::shared();
+    auto device = context && kit ? kit->deviceWithId(context->gwId()) : nullptr;
+    // Bluetooth, proprietary mesh and SIG mesh devices are reached over the air.
+    if (device && (device->ability() == 5 || device->deviceType() == 6 || device->deviceType() == 12))
+        return "BLE";
+    bool local = !device || device->isLocalOnline();
+    return local || JVRCTBridgeKit::shared()->internetReachable() ? "WIFI" : "NONE";
+}
+
+std::string JVRCTPublicManager::netType() const
+{
+    auto context = panelContext();
+    auto kit = JVRCTPanelDeviceKit::shared();
+    auto device = context && kit ? kit->deviceWithId(context->gwId()) : nullptr;
+    bool local = !device || device->isLocalOnline();
+    auto channel = JVRCTBridgeKit::shared()->mqttChannel();
+    bool connected = channel && channel->connectState() == 2;
+    bool reachable = JVRCTBridgeKit::shared()->internetReachable();
+    if (local && reachable && connected)
+        return "all";
+    if (reachable && connected)
+        return "mqtt";
+    return local ? "local" : "none";
+}
+
+Value JVRCTPublicManager::mobileInfo() const
+{
+    auto context = panelContext();
+    auto user = JarvoSmartUser::sharedInstance();
+    std::string lat, lon;
+    // The position goes to downloaded panel code only with the user's leave.
+    auto status = CLLocationManager::authorizationStatus();
+    if (status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse)
+        if (auto here = JVLocationItem::getLocationInfo()) {
+            lat = here->latitude;
+            lon = here->longitude;
+        }
+    return Value::dict({ { "os", "iOS" }, { "appVersion", JV_AppVersion() },
+        { "osSystem", UIDevice::currentDevice()->systemVersion() }, { "lat", lat }, { "lon", lon },
+        { "lang", JV_SystemLanguageCode().value_or("") }, { "ele", percentText(kBatteryLevel) },
+        { "platform", JVSDKDevice::jvsdk_deviceNameString() }, { "ttid", "appstore" },
+        { "service", user ? user->regionCode().value_or("") : std::string() }, { "countryCode", JV_ISOCountryCode().value_or("") },
+        { "phoneCode", user ? user->countryCode() : std::string() },
+        { "appRnVersion", context ? context->appRNVersion() : std::string() }, { "iconfontNameMap", "" },
+        { "celsius", Value(user && user->tempUnit() == 1 ? 1 : 0) }, { "t", Value(jvsdk_serverTimeIntervalSince1970()) },
+        { "timezoneId", JV_LocalTimeZoneName() } });
+}
+
+std::vector<std::string> JVRCTPublicManager::panelFolders() const
+{
+    std::vector<std::string> roots = { JV_FilePath(JV_CacheDirectory(), "photosFile").value_or("") };
+    if (auto bridge = this->bridge()) {
+        std::string url = bridge->bundleURL();
+        if (url.starts_with("file://"))
+            url = url.substr(7);
+        if (!url.empty())
+            roots.push_back(std::filesystem::path(url).parent_path().string());
+    }
+    return roots;
+}
+
+bool JVRCTPublicManager::isInsideFolders(const std::string& path, const std::vector<std::string>& roots)
+{
+    std::error_code ec;
+    auto target = std::filesystem::weakly_canonical(path, ec);
+    if (ec || target.empty())
+        return false;
+    for (const auto& root : roots) {
+        if (root.empty())
+            continue;
+        auto base = std::filesystem::weakly_canonical(root, ec);
+        if (ec)
+            continue;
+        auto rel = target.lexically_relative(base);
+        if (!rel.empty() && *rel.begin() != ".." && rel != ".")
+            return true;
+    }
+    return false;
+}
+
+void JVRCTPublicManager::shareMsg(const Value& message)
+{
+    Value::Array items;
+    if (!message["text"].stringValue().empty())
+        items.push_back(message["text"].stringValue());
+    std::string imagePath = message["imagePath"].stringValue();
+    if (!imagePath.empty() && isInsideFolders(imagePath, panelFolders())) {
+        std::ifstream in(imagePath, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!bytes.empty())
+            items.push_back(Value(std::move(bytes)));
+    }
+    if (!message["url"].stringValue().empty())
+        items.push_back(message["url"].stringValue());
+    JVRCTBridgeKit::shared()->presentShareSheet(items);
+}
+
+int JVRCTPublicManager::volumeForAveragePower(float decibels)
+{
+    float level = decibels + 160.0f - 50.0f;
+    float v;
+    if (level < 0)
+        v = 0;
+    else if (level < 40)
+        v = level * 0.875f;
+    else if (level < 100)
+        v = level - 15;
+    else if (level < 110)
+        v = level * 2.5f - 165;
+    else
+        v = 110;
+    return int(v) - 10;
+}
+
+void JVRCTPublicManager::startListening()
+{
+    if (m_audioController)
+        return;
+    m_audioController = std::make_shared<JVAudioLevelMeter>(JVAudioSources::makeMicrophone(44100, 2));
+    m_audioController->start();
+    std::weak_ptr<JVRCTPublicManager> weak = std::dynamic_pointer_cast<JVRCTPublicManager>(shared_from_this());
+    m_timer = NSTimer::scheduledTimer(0.05, true, [weak] {
+        if (auto self = weak.lock())
+            self->checkMeter();
+    });
+}
+
+void JVRCTPublicManager::stopListening()
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    if (m_audioController) {
+        m_audioController->stop();
+        m_audioController.reset();
+    }
+}
+
+void JVRCTPublicManager::checkMeter()
+{
+    if (!m_audioController)
+        return;
+    int volume = volumeForAveragePower(m_audioController->averagePowerDecibels());
+    sendEventBothRoads("audioRecorderChange", Value::dict({ { "volume", volume } }));
+}
