@@ -72,17 +72,11 @@ bool ignorableFailure(const NSError& error)
 
 } // namespace
 
-JVHybridContainerVC::Environment& JVHybridContainerVC::environment()
-{
-    static Environment env;
-    if (!env.openRoute)
-        resetEnvironment();
-    return env;
-}
+namespace {
 
-void JVHybridContainerVC::resetEnvironment()
+JVHybridContainerVC::Environment defaultEnvironment()
 {
-    auto& env = environment();
+    JVHybridContainerVC::Environment env;
     env.openRoute = [](const std::string& route, JVRouteOrigin origin) {
         auto routes = JVModule::routeService();
         return routes && routes->openRoute(route, Value::dict(), origin);
@@ -93,7 +87,18 @@ void JVHybridContainerVC::resetEnvironment()
         if (auto nav = top ? top->navigationController() : nullptr)
             nav->pushViewController(screen, true);
     };
+    return env;
 }
+
+} // namespace
+
+JVHybridContainerVC::Environment& JVHybridContainerVC::environment()
+{
+    static Environment env = defaultEnvironment();
+    return env;
+}
+
+void JVHybridContainerVC::resetEnvironment() { environment() = defaultEnvironment(); }
 
 std::shared_ptr<JVHybridContainerVC> JVHybridContainerVC::hybridVCWithUrl(const std::string& url, JVRouteOrigin origin)
 {
@@ -163,6 +168,8 @@ void JVHybridContainerVC::viewDidLoad()
             return;
         // Trust is decided once the rules are known, before anything loads.
         self->m_trusted = self->isTrustedPage(self->m_url);
+        if (self->m_trusted)
+            self->setUrl(self->m_url);
         if (!self->m_trusted) {
             self->createWebView(false);
             self->loadURL();
@@ -248,8 +255,10 @@ void JVHybridContainerVC::registerPlugins()
 void JVHybridContainerVC::handleBridgeMessage(const WKFrameMessage& message)
 {
     // The sending frame decides, not the page the container first showed.
-    if (!message.mainFrame || !isTrustedPage(message.frameURL) || !m_webView)
+    if (!message.mainFrame || !isTrustedPage(message.frameURL) || !m_webView) {
+        ++m_refused;
         return;
+    }
     auto call = Value::fromJSON(message.body);
     if (!call || !call->isDictionary() || !(*call)["name"].isString())
         return;

@@ -88,6 +88,8 @@ public:
     const std::shared_ptr<JVHybridLoadingView>& hybridLoadingView();
 
     bool isTrustedPage(const std::string& pageURL) const;
+    // Bridge messages refused because of the frame that sent them.
+    std::size_t refusedBridgeMessages() const { return m_refused; }
     void loadURL();
     void closeAction();
     void tapToReload() { loadURL(); }
@@ -124,4 +126,5 @@ private:
     Value m_flag;
     bool m_appearing { false };
     bool m_trusted { false };
+    std::size_t m_refused { 0 };
 };
