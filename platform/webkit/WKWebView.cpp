@@ -161,6 +161,7 @@ struct WKWebViewEngineState {
     std::unique_ptr<SignalTarget> target { std::make_unique<SignalTarget>() };
     // One target per message handler, since the signal does not name it.
     std::vector<std::unique_ptr<std::pair<std::string, std::weak_ptr<WKWebView>>>> messageTargets;
+    std::vector<std::unique_ptr<std::pair<std::string, std::weak_ptr<WKWebView>>>> bridgeTargets;
     bool failedThisLoad { false };
 };
 
@@ -172,6 +173,17 @@ void onNamedScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* res
     if (auto view = target->second.lock())
         view->engineScriptMessage(target->first, valueOf(webkit_javascript_result_get_js_value(result)));
 }
+
+void onBridgeScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    auto* target = static_cast<std::pair<std::string, std::weak_ptr<WKWebView>>*>(data);
+    if (auto view = target->second.lock())
+        view->engineBridgeMessage(target->first, valueOf(webkit_javascript_result_get_js_value(result)));
+}
+
+std::string bridgeWorld(const std::string& name) { return "jvbridge-" + name; }
+
+std::string quoted(const std::string& text) { return Value(text).toJSON(false); }
 
 } // namespace
 
@@ -274,6 +286,11 @@ WKWebView::~WKWebView()
         g_signal_handlers_disconnect_by_data(m_engine->content, target.get());
         webkit_user_content_manager_unregister_script_message_handler(m_engine->content, target->first.c_str());
     }
+    for (auto& target : m_engine->bridgeTargets) {
+        g_signal_handlers_disconnect_by_data(m_engine->content, target.get());
+        webkit_user_content_manager_unregister_script_message_handler_in_world(m_engine->content,
+            target->first.c_str(), bridgeWorld(target->first).c_str());
+    }
     bundleRoots().erase(m_engine->view);
     webkit_web_view_stop_loading(m_engine->view);
     gtk_widget_destroy(m_engine->window);
@@ -375,12 +392,81 @@ void WKWebView::addScriptMessageHandler(const std::string& name, std::function<v
     GLibMainContextPump::shared().wake();
 }
 
+void WKWebView::addUserScript(const WKUserScript& script)
+{
+    WebKitUserScript* user = webkit_user_script_new(script.source.c_str(),
+        script.mainFrameOnly ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        script.atDocumentEnd ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(m_engine->content, user);
+    webkit_user_script_unref(user);
+}
+
+void WKWebView::addBridgeChannel(const std::string& name, std::function<void(const WKFrameMessage&)> handler)
+{
+    if (!m_bridgeHandlers.contains(name)) {
+        std::string world = bridgeWorld(name);
+        // Runs in its own world: page scripts can neither see its objects
+        // nor change what it reads of `location` and `window.top`.
+        std::string source = "(function(){var a=new Uint32Array(4);crypto.getRandomValues(a);"
+                             "var doc=Array.prototype.join.call(a,'-');var main=window===window.top;"
+                             "var post=window.webkit.messageHandlers."
+            + name + ";document.addEventListener(" + quoted(bridgeCallEvent(name))
+            + ",function(e){if(typeof e.detail!=='string')return;"
+              "post.postMessage({frame:String(location.href),main:main,doc:doc,body:e.detail});});"
+              "window.__jvbridgeAnswer=function(d,t){if(d!==doc)return false;"
+              "document.dispatchEvent(new CustomEvent("
+            + quoted(bridgeAnswerEvent(name)) + ",{detail:t}));return true;};})();";
+        WebKitUserScript* user = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_engine->content, user);
+        webkit_user_script_unref(user);
+        auto target = std::make_unique<std::pair<std::string, std::weak_ptr<WKWebView>>>(name, weakFromThis<WKWebView>());
+        std::string signal = "script-message-received::" + name;
+        g_signal_connect(m_engine->content, signal.c_str(), G_CALLBACK(onBridgeScriptMessage), target.get());
+        webkit_user_content_manager_register_script_message_handler_in_world(m_engine->content, name.c_str(), world.c_str());
+        m_engine->bridgeTargets.push_back(std::move(target));
+    }
+    m_bridgeHandlers[name] = std::move(handler);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::answerBridge(const std::string& name, const std::string& documentId, const std::string& text)
+{
+    std::string script = "window.__jvbridgeAnswer&&window.__jvbridgeAnswer(" + quoted(documentId) + "," + quoted(text) + ")";
+    webkit_web_view_evaluate_javascript(m_engine->view, script.c_str(), -1, bridgeWorld(name).c_str(), nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            g_clear_error(&error);
+            if (value)
+                g_object_unref(value);
+        },
+        nullptr);
+    GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::engineBridgeMessage(const std::string& name, const Value& body)
+{
+    auto found = m_bridgeHandlers.find(name);
+    if (found == m_bridgeHandlers.end() || !found->second || !body["body"].isString())
+        return;
+    WKFrameMessage message;
+    message.body = body["body"].stringValue();
+    message.frameURL = body["frame"].stringValue();
+    message.mainFrame = body["main"].isBool() && body["main"].boolValue();
+    message.documentId = body["doc"].stringValue();
+    found->second(message);
+}
+
 void WKWebView::setCookie(const WKHTTPCookie& cookie, std::function<void(Status)> completion)
 {
     SoupCookie* soup = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(),
         cookie.path.c_str(), -1);
     soup_cookie_set_secure(soup, cookie.secure);
     soup_cookie_set_http_only(soup, cookie.httpOnly);
+    if (cookie.sameSiteStrict)
+        soup_cookie_set_same_site_policy(soup, SOUP_SAME_SITE_POLICY_STRICT);
     using Call = AsyncCall<std::function<void(Status)>>;
     auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
     WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());

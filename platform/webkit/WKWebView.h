@@ -77,6 +77,17 @@ struct WKScriptDialog {
     std::string defaultText;
 };
 
+// A message of a bridge channel (addBridgeChannel): the page's text and
+// the sending frame as the channel's own script world saw it, which page
+// scripts cannot change.
+struct WKFrameMessage {
+    std::string body;
+    std::string frameURL;
+    bool mainFrame { false };
+    // Names the document that sent it; answers go to that document only.
+    std::string documentId;
+};
+
 struct WKHTTPCookie {
     std::string name;
     std::string value;
@@ -84,6 +95,8 @@ struct WKHTTPCookie {
     std::string path { "/" };
     bool secure { false };
     bool httpOnly { false };
+    // Sent only with requests the cookie's own site starts.
+    bool sameSiteStrict { false };
 };
 
 class WKWebView : public UIView {
@@ -122,6 +135,19 @@ public:
     // The result as a Value (JSON-able results; nil for undefined).
     void evaluateJavaScript(const std::string& script, std::function<void(Result<Value>)> completion);
     void addScriptMessageHandler(const std::string& name, std::function<void(const Value& body)> handler);
+    // Applies from the next document on.
+    void addUserScript(const WKUserScript& script);
+
+    // A message channel pages cannot forge (`name`: letters only). A script
+    // of a world of its own, in every frame, listens for the DOM event
+    // bridgeCallEvent(name) with a text `detail` and hands it on with the
+    // frame's real address; answerBridge() dispatches bridgeAnswerEvent(name)
+    // with a text `detail` in the main frame, only while the document that
+    // sent `documentId` is still there.
+    void addBridgeChannel(const std::string& name, std::function<void(const WKFrameMessage&)> handler);
+    void answerBridge(const std::string& name, const std::string& documentId, const std::string& text);
+    static std::string bridgeCallEvent(const std::string& name) { return "jvbridge:" + name + ":call"; }
+    static std::string bridgeAnswerEvent(const std::string& name) { return "jvbridge:" + name + ":answer"; }
 
     void setNavigationDecisionHandler(NavigationDecision handler) { m_decide = std::move(handler); }
     const NavigationDecision& navigationDecisionHandler() const { return m_decide; }
@@ -150,6 +176,7 @@ public:
     void engineLoadFailed(const NSError& error);
     bool engineScriptDialog(void* dialog);
     void engineScriptMessage(const std::string& name, const Value& body);
+    void engineBridgeMessage(const std::string& name, const Value& body);
     void engineTitleChanged();
 
 private:
@@ -166,6 +193,7 @@ private:
     std::function<void()> m_titleChanged;
     DialogHandler m_dialog;
     std::map<std::string, std::function<void(const Value&)>> m_messageHandlers;
+    std::map<std::string, std::function<void(const WKFrameMessage&)>> m_bridgeHandlers;
     std::shared_ptr<NSTimer> m_timeout;
     bool m_timedOut { false };
     UIImagePtr m_snapshot;

@@ -49,6 +49,7 @@
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudTimerCalls.h"
+#include "tools/cloud/CloudWebContainerCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -352,6 +353,7 @@ Status LocalCloud::start()
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
     CloudPanelCalls::registerInto(*this);
+    CloudWebContainerCalls::registerInto(*this);
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a

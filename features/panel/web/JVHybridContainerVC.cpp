@@ -1,0 +1,506 @@
+#include "features/panel/web/JVHybridContainerVC.h"
+
+#include <cctype>
+
+#include "features/panel/web/JVHybridDomainRulesManager.h"
+#include "features/panel/web/JVHybridEnvelope.h"
+#include "features/panel/web/JVHybridLoadViews.h"
+#include "features/panel/web/JVHybridPluginManager.h"
+#include "features/panel/web/JVHybridUtil.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVRouteURL.h"
+#include "modulekit/NSURLJVRoute.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSURLError.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/webkit/WKBundleScheme.h"
+#include "platform/webkit/WKWebView.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/web/JXBaseWebViewController.h"
+
+JV_REGISTER_CLASS(JVHybridContainerVC);
+
+const char* const JVHybridContainerDidAppearNotification = "JVHybridContainerDidAppearNotification";
+const char* const JVHybridContainerWillDisappearNotification = "JVHybridContainerWillDisappearNotification";
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether the text starts with a scheme ("name:") or an authority ("//").
+bool hasSchemeOrHost(std::string_view text)
+{
+    if (text.starts_with("//"))
+        return true;
+    auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        char c = text[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+bool isAppScheme(const std::string& scheme)
+{
+    if (scheme == "jarvosmart")
+        return true;
+    auto config = JVCustomConfig::sharedInstance();
+    return config && config->appScheme() && !config->appScheme()->empty() && lowerCase(*config->appScheme()) == scheme;
+}
+
+bool ignorableFailure(const NSError& error)
+{
+    return (error.domain() == NSURLErrorDomain && error.code() == NSURLErrorCancelled)
+        || (error.domain() == "WebKitErrorDomain" && (error.code() == 101 || error.code() == 102));
+}
+
+} // namespace
+
+namespace {
+
+JVHybridContainerVC::Environment defaultEnvironment()
+{
+    JVHybridContainerVC::Environment env;
+    env.openRoute = [](const std::string& route, JVRouteOrigin origin) {
+        auto routes = JVModule::routeService();
+        return routes && routes->openRoute(route, Value::dict(), origin);
+    };
+    env.openExternalURL = [](const std::string& url) { UIApplication::sharedApplication()->openURL(url); };
+    env.push = [](const std::shared_ptr<UIViewController>& screen) {
+        auto top = JV_TopViewController();
+        if (auto nav = top ? top->navigationController() : nullptr)
+            nav->pushViewController(screen, true);
+    };
+    return env;
+}
+
+} // namespace
+
+JVHybridContainerVC::Environment& JVHybridContainerVC::environment()
+{
+    static Environment env = defaultEnvironment();
+    return env;
+}
+
+void JVHybridContainerVC::resetEnvironment() { environment() = defaultEnvironment(); }
+
+std::shared_ptr<JVHybridContainerVC> JVHybridContainerVC::hybridVCWithUrl(const std::string& url, JVRouteOrigin origin)
+{
+    auto container = std::make_shared<JVHybridContainerVC>();
+    container->setRouteOrigin(origin);
+    container->setUrl(url);
+    return container;
+}
+
+void JVHybridContainerVC::pushHybridVCWithUrl(const std::string& url, JVRouteOrigin origin)
+{
+    environment().push(hybridVCWithUrl(url, origin));
+}
+
+JVHybridContainerVC::JVHybridContainerVC() = default;
+
+JVHybridContainerVC::~JVHybridContainerVC()
+{
+    if (!m_webView)
+        return;
+    // No page callback may reach a container that is going away.
+    m_webView->setNavigationDecisionHandler(nullptr);
+    m_webView->setDidStartHandler(nullptr);
+    m_webView->setDidFinishHandler(nullptr);
+    m_webView->setDidFailHandler(nullptr);
+    m_webView->setTitleChangeHandler(nullptr);
+    m_webView->stopLoading();
+}
+
+std::string JVHybridContainerVC::bridgePageScript()
+{
+    std::string call = Value(WKWebView::bridgeCallEvent(kBridgeChannel)).toJSON();
+    std::string answer = Value(WKWebView::bridgeAnswerEvent(kBridgeChannel)).toJSON();
+    return "(function(){if(window.JVBridge)return;var n=0,cbs={};"
+           "document.addEventListener("
+        + answer
+        + ",function(e){var a;try{a=JSON.parse(e.detail);}catch(x){return;}var cb=cbs[a.id];if(!cb)return;"
+          "if(a.finished)delete cbs[a.id];try{cb(a.answer);}catch(x){}});"
+          "window.JVBridge={call:function(name,arg,cb){var id=++n;if(cb)cbs[id]=cb;"
+          "document.dispatchEvent(new CustomEvent("
+        + call + ",{detail:JSON.stringify({id:id,name:String(name),arg:arg===undefined?null:arg})}));return id;}};})();";
+}
+
+void JVHybridContainerVC::setUrl(const std::string& url)
+{
+    m_url = url;
+    if (isTrustedPage(url)) {
+        m_url = JXBaseWebViewController::p_appendURLThemeParameterIfNeeded(url).value_or(url);
+        applyURLControlParameters(url);
+    }
+}
+
+bool JVHybridContainerVC::isTrustedPage(const std::string& pageURL) const
+{
+    return m_origin == JVRouteOrigin::App && JVHybridDomainRulesManager::pageIsTrusted(pageURL);
+}
+
+void JVHybridContainerVC::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    showHybridLoading();
+    auto weak = weakFromThis<JVHybridContainerVC>();
+    auto start = [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // Trust is decided once the rules are known, before anything loads.
+        self->m_trusted = self->isTrustedPage(self->m_url);
+        if (self->m_trusted)
+            self->setUrl(self->m_url);
+        if (!self->m_trusted) {
+            self->createWebView(false);
+            self->loadURL();
+            return;
+        }
+        JVHybridUtil::getUserToken([weak](std::optional<std::string> token, std::optional<NSError>) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_token = std::move(token);
+            self->createWebView(true);
+            self->registerPlugins();
+            self->loadURL();
+        });
+    };
+    auto rules = JVHybridDomainRulesManager::sharedInstance();
+    if (rules->hasSuccessfullyFetchedThisLaunch())
+        start();
+    else
+        rules->updateDomainRulesWithCompleteBlock(start);
+}
+
+void JVHybridContainerVC::createWebView(bool trusted)
+{
+    WKWebViewConfiguration configuration;
+    configuration.userScripts.push_back({ "try{window.webkit.messageHandlers.onDomInteractive.postMessage('')}catch(e){}",
+        true, true });
+    if (trusted)
+        configuration.userScripts.push_back({ bridgePageScript(), false, true });
+    if (auto bundle = NSBundle::mainBundle())
+        configuration.bundleRoot = bundle->bundlePath();
+    auto made = WKWebView::make(view()->bounds(), configuration);
+    if (!made) {
+        showLoadFailed();
+        return;
+    }
+    m_webView = *made;
+    m_webView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    auto weak = weakFromThis<JVHybridContainerVC>();
+    m_webView->setNavigationDecisionHandler([weak](const WKNavigationAction& action) {
+        auto self = weak.lock();
+        return self ? self->decidePolicy(action) : WKNavigationActionPolicy::Cancel;
+    });
+    m_webView->setDidStartHandler([weak] {
+        if (auto self = weak.lock())
+            self->showHybridLoading();
+    });
+    m_webView->setDidFinishHandler([weak] {
+        if (auto self = weak.lock())
+            self->pageFinished();
+    });
+    m_webView->setDidFailHandler([weak](const NSError& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->hideHybridLoading();
+        if (!ignorableFailure(error))
+            self->showLoadFailed();
+    });
+    m_webView->addScriptMessageHandler(kDomInteractiveHandler, [weak](const Value&) {
+        if (auto self = weak.lock())
+            self->hideHybridLoading();
+    });
+    if (trusted)
+        m_webView->addBridgeChannel(kBridgeChannel, [weak](const WKFrameMessage& message) {
+            if (auto self = weak.lock())
+                self->handleBridgeMessage(message);
+        });
+    view()->insertSubviewAtIndex(m_webView, 0);
+    viewDidLayoutSubviews();
+}
+
+void JVHybridContainerVC::registerPlugins()
+{
+    m_plugins = JVHybridPluginManager::sharedInstance()->makeContainerPlugins();
+    auto self = std::static_pointer_cast<JVHybridContainerVC>(shared_from_this());
+    for (auto& [ns, plugin] : m_plugins) {
+        plugin->setHybridContainerVC(self);
+        plugin->setWebView(m_webView);
+    }
+}
+
+void JVHybridContainerVC::handleBridgeMessage(const WKFrameMessage& message)
+{
+    // The sending frame decides, not the page the container first showed.
+    if (!message.mainFrame || !isTrustedPage(message.frameURL) || !m_webView) {
+        ++m_refused;
+        return;
+    }
+    auto call = Value::fromJSON(message.body);
+    if (!call || !call->isDictionary() || !(*call)["name"].isString())
+        return;
+    Value id = (*call)["id"];
+    std::string name = (*call)["name"].stringValue();
+    Value argument = (*call)["arg"].isNull() ? Value() : (*call)["arg"];
+    auto dot = name.rfind('.');
+    std::string ns = dot == std::string::npos ? std::string() : name.substr(0, dot);
+    std::string method = dot == std::string::npos ? name : name.substr(dot + 1);
+
+    auto finished = std::make_shared<bool>(false);
+    std::weak_ptr<WKWebView> web = m_webView;
+    JVHybridCompletion answer = [web, id, finished, document = message.documentId](const Value& result, bool done) {
+        if (*finished)
+            return;
+        *finished = done;
+        if (auto view = web.lock())
+            view->answerBridge(kBridgeChannel, document,
+                Value::dict({ { "id", id }, { "answer", result.isNil() ? Value::null() : result }, { "finished", done } })
+                    .toJSON());
+    };
+    auto plugin = m_plugins.find(ns);
+    if (plugin == m_plugins.end() || !plugin->second) {
+        answer(JVP_RetError(JVHybridErrorNotSupported, ns + " plugin not exist"), true);
+        return;
+    }
+    if (!plugin->second->invoke(method, argument, answer))
+        answer(JVP_RetError(JVHybridErrorNotSupported, method + " method not exist"), true);
+}
+
+void JVHybridContainerVC::loadTrustedCookiesThen(std::function<void()> next)
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    auto parts = JVHybridURLParts::of(m_url);
+    if (!user->isLogin() || !parts) {
+        next();
+        return;
+    }
+    auto cookie = [&](const std::string& name, const std::string& value) {
+        return WKHTTPCookie { name, value, parts->host, "/", true, false, true };
+    };
+    auto country = cookie("countryCode", user->countryCode());
+    std::weak_ptr<WKWebView> web = m_webView;
+    m_webView->setCookie(cookie("jarvo-area-code", user->regionCode().value_or("")),
+        [web, country, next](Status) {
+            if (auto view = web.lock())
+                view->setCookie(country, [next](Status) { next(); });
+        });
+}
+
+void JVHybridContainerVC::loadURL()
+{
+    if (!m_webView)
+        return;
+    if (m_failed)
+        m_failed->removeFromSuperview();
+    if (!m_url.empty() && !hasSchemeOrHost(m_url)) {
+        // A bare path: a page of the app's bundle, never a file outside it.
+        auto bundle = NSBundle::mainBundle();
+        auto inside = bundle ? WKBundleScheme::relativeInside(bundle->bundlePath(), m_url) : std::nullopt;
+        if (!inside) {
+            showLoadFailed();
+            return;
+        }
+        m_webView->loadRequest(NSURLRequest(WKBundleScheme::urlForPath(*inside), JVHybridUtil::kRequestTimeout));
+        showHybridLoading();
+        return;
+    }
+    auto parts = JVHybridURLParts::of(m_url);
+    if (!parts || (parts->scheme != "https" && parts->scheme != "http")
+        || JVHybridDomainRulesManager::matchRules(m_url) == JVHybridDomainRulesManager::kMatchBanned) {
+        showLoadFailed();
+        return;
+    }
+    showHybridLoading();
+    if (!(m_trusted && isTrustedPage(m_url))) {
+        NSMutableURLRequest request(m_url, JVHybridUtil::kRequestTimeout);
+        request.setCachePolicy(NSURLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+        m_webView->loadRequest(request);
+        return;
+    }
+    auto request = JVHybridUtil::createURLRequestWithURL(m_url, m_token);
+    std::weak_ptr<WKWebView> web = m_webView;
+    loadTrustedCookiesThen([web, request] {
+        if (auto view = web.lock())
+            view->loadRequest(*request);
+    });
+}
+
+WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAction& action)
+{
+    const std::string& target = action.url;
+    bool fromTrustedPage = isTrustedPage(action.sourcePageURL);
+    auto parts = JVHybridURLParts::of(target);
+    std::string scheme = parts ? parts->scheme : std::string();
+    if (scheme == WKBundleScheme::kScheme)
+        return action.opensNewWindow ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
+    if (JVHybridDomainRulesManager::externalSchemeValidation(target)) {
+        if (!isAppScheme(scheme))
+            environment().openExternalURL(target);
+        else if (fromTrustedPage)
+            environment().openRoute(target, JVRouteOrigin::App);
+        return WKNavigationActionPolicy::Cancel;
+    }
+    if (JVHybridDomainRulesManager::matchRules(target) == JVHybridDomainRulesManager::kMatchBanned)
+        return WKNavigationActionPolicy::Cancel;
+    if (isAppScheme(scheme) || scheme == "file") {
+        // App routes only from trusted pages; local files never.
+        if (isAppScheme(scheme) && fromTrustedPage)
+            environment().openRoute(target, JVRouteOrigin::App);
+        return WKNavigationActionPolicy::Cancel;
+    }
+    if (action.opensNewWindow) {
+        if (fromTrustedPage)
+            environment().openRoute(target, JVRouteOrigin::App);
+        else if (scheme == "https")
+            pushHybridVCWithUrl(target, JVRouteOrigin::External);
+        return WKNavigationActionPolicy::Cancel;
+    }
+    return WKNavigationActionPolicy::Allow;
+}
+
+void JVHybridContainerVC::applyURLControlParameters(const std::string& address)
+{
+    auto url = JVRouteURL::URLWithString(address);
+    if (!url || !url->query())
+        return;
+    std::string navTitle = title();
+    const std::string& query = *url->query();
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        auto amp = query.find('&', start);
+        std::string item = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+        auto equals = item.find('=');
+        std::string name = jv_routePercentDecode(item.substr(0, equals)).value_or("");
+        std::string value = equals == std::string::npos ? std::string() : jv_routePercentDecode(item.substr(equals + 1)).value_or("");
+        if (name == "_jv_hideNav" && lowerCase(value) == "true")
+            setJv_topBarHidden(*this, true);
+        else if (name == "_jv_navTitle")
+            navTitle = value;
+        else if (name == "_jv_navColor")
+            setJv_topBarBackgroundColor(*this, jv_colorWithHexString(Value(value)));
+        if (amp == std::string::npos)
+            break;
+        start = amp + 1;
+    }
+    setTitle(navTitle);
+}
+
+void JVHybridContainerVC::pageFinished()
+{
+    hideHybridLoading();
+    if (!m_webView)
+        return;
+    std::string address = m_webView->URL();
+    // Bar parameters count only from trusted pages.
+    if (isTrustedPage(address))
+        applyURLControlParameters(address);
+    if (title().empty())
+        if (auto pageTitle = m_webView->title(); pageTitle && !pageTitle->empty())
+            setTitle(*pageTitle);
+}
+
+void JVHybridContainerVC::closeAction() { jv_naviDefaultBackItemAction(*this); }
+
+void JVHybridContainerVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_webView && m_webView->canGoBack()) {
+        m_webView->goBack();
+        return;
+    }
+    jv_naviDefaultBackItemAction(*this);
+}
+
+void JVHybridContainerVC::viewDidAppear(bool animated)
+{
+    UIViewController::viewDidAppear(animated);
+    m_appearing = true;
+    NSNotificationCenter::defaultCenter().post(JVHybridContainerDidAppearNotification, shared_from_this());
+}
+
+void JVHybridContainerVC::viewWillDisappear(bool animated)
+{
+    UIViewController::viewWillDisappear(animated);
+    NSNotificationCenter::defaultCenter().post(JVHybridContainerWillDisappearNotification, shared_from_this());
+}
+
+void JVHybridContainerVC::viewDidDisappear(bool animated)
+{
+    UIViewController::viewDidDisappear(animated);
+    m_appearing = false;
+}
+
+void JVHybridContainerVC::viewDidLayoutSubviews()
+{
+    UIViewController::viewDidLayoutSubviews();
+    if (m_webView)
+        m_webView->setFrame(view()->bounds());
+}
+
+const std::shared_ptr<JVHybridLoadingView>& JVHybridContainerVC::hybridLoadingView()
+{
+    if (!m_loading)
+        m_loading = std::make_shared<JVHybridLoadingView>(view()->bounds());
+    return m_loading;
+}
+
+const std::shared_ptr<JVHybridLoadFailedView>& JVHybridContainerVC::loadFailedView()
+{
+    if (!m_failed) {
+        m_failed = std::make_shared<JVHybridLoadFailedView>(view()->bounds());
+        auto weak = weakFromThis<JVHybridContainerVC>();
+        m_failed->retryButton()->addTarget([weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->tapToReload();
+        }, UIControlEventTouchUpInside);
+    }
+    return m_failed;
+}
+
+void JVHybridContainerVC::showHybridLoading()
+{
+    auto& loading = hybridLoadingView();
+    loading->setFrame(view()->bounds());
+    view()->addSubview(loading);
+    if (m_failed)
+        m_failed->removeFromSuperview();
+    loading->startAnimation();
+}
+
+void JVHybridContainerVC::hideHybridLoading()
+{
+    if (!m_loading)
+        return;
+    m_loading->stopAnimation();
+    m_loading->removeFromSuperview();
+}
+
+void JVHybridContainerVC::showLoadFailed()
+{
+    hideHybridLoading();
+    auto& failed = loadFailedView();
+    failed->setFrame(view()->bounds());
+    view()->addSubview(failed);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// plugin.page: the page manages itself. openUrl (loaded in this page's web
+// view, trusted or not by the container's rules), close, setFlag (a tag
+// that batchClose matches) and batchClose, reload (with a fresh token).
+//
+// Thread-safety: main thread only.
+
+#include "features/panel/web/JVHybridPlugin.h"
+
+class JVHybridPagePlugin : public JVHybridPlugin {
+    JV_CLASS(JVHybridPagePlugin, JVHybridPlugin)
+public:
+    static std::string pluginName() { return "page"; }
+    static bool requiresSingletonInstance() { return false; }
+    JVHybridPagePlugin();
+};
