@@ -5,6 +5,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -394,7 +395,14 @@ void registerDetail(LocalCloud& cloud)
     registerHomeStoreApi(cloud, "jarvo.m.my.group.mesh.list", { "2.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {
         if (!member(call, homes))
             return noHome();
-        return CloudReply::ok(Value::dict({ { "mesh", Value::array() }, { "sigmesh", Value::array() } }));
+        Value lists = Value::dict();
+        for (const char* kind : { "mesh", "sigmesh" }) {
+            Value list = Value::array();
+            for (auto& mesh : CloudMeshCalls::meshesOf(call.cloud.store(), homeOf(call), kind))
+                list.append(std::move(mesh));
+            lists.set(kind, list);
+        }
+        return CloudReply::ok(lists);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.my.group.device.group.list", { "3.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {

@@ -282,5 +282,8 @@ Status CloudHomeStore::removeHome(std::int64_t homeId)
     CloudShareRelations shares(m_store);
     for (const auto& relation : shares.relationsOfHome(homeId))
         JV_TRY_STATUS(shares.removeRelation(relation["id"].intValue()));
+    for (const auto& [id, mesh] : m_store.documents("mesh-network"))
+        if (mesh["ownerId"].intValue() == homeId)
+            JV_TRY_STATUS(m_store.removeDocument("mesh-network", id));
     return m_store.removeHome(homeId);
 }

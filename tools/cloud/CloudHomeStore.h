@@ -80,7 +80,7 @@ public:
     // In display order.
     std::vector<Value> roomsOf(std::int64_t homeId) const;
 
-    // The home with its devices, groups, rooms, members and share relations.
+    // The home with its devices, groups, rooms, members, share relations and meshes.
     Status removeHome(std::int64_t homeId);
 
 private:

@@ -42,6 +42,7 @@
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
+#include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
@@ -342,6 +343,7 @@ Status LocalCloud::start()
     CloudMemberCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
+    CloudMeshCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

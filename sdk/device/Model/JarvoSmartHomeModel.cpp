@@ -36,10 +36,15 @@ std::shared_ptr<JarvoSmartBleMeshModel> JarvoSmartBleMeshModel::fromJSON(const V
     if (!json.isDictionary())
         return nullptr;
     auto m = std::make_shared<JarvoSmartBleMeshModel>();
+    m->m_name = jv_recordText(json["name"]);
     m->m_meshId = jv_recordText(json["meshId"]);
-    m->m_homeId = jvsdk_toInt(json["ownerId"]);
-    m->m_appKey = jv_recordText(json["appKey"]);
     m->m_localKey = jv_recordText(json["localKey"]);
     m->m_pv = jv_recordText(json["pv"]);
+    m->m_code = jv_recordText(json["code"]);
+    m->m_password = jv_recordText(json["password"]);
+    m->m_share = jvsdk_toBool(json["share"]);
+    m->m_homeId = jvsdk_toInt(json["ownerId"]);
+    m->m_netKey = jv_recordText(json["name"]);
+    m->m_appKey = jv_recordText(json["meshKey"]);
     return m;
 }

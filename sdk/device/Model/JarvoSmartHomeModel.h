@@ -54,20 +54,29 @@ private:
     std::int64_t m_displayOrder { 0 };
 };
 
+// A Bluetooth mesh network of a home. The cloud names the home "ownerId",
+// the app key "meshKey" (empty for the proprietary mesh), and a SIG mesh's
+// network key is its "name"; "appKey" and "netKey" keys are not read.
 class JarvoSmartBleMeshModel {
 public:
     static std::shared_ptr<JarvoSmartBleMeshModel> fromJSON(const Value& json);
+    JV_RECORD_FIELD(std::string, name, setName)
     JV_RECORD_FIELD(std::string, meshId, setMeshId)
-    JV_RECORD_FIELD(std::int64_t, homeId, setHomeId)
-    JV_RECORD_FIELD(std::string, appKey, setAppKey)
     JV_RECORD_FIELD(std::string, localKey, setLocalKey)
     JV_RECORD_FIELD(std::string, pv, setPv)
+    JV_RECORD_FIELD(std::string, code, setCode)
+    JV_RECORD_FIELD(std::string, password, setPassword)
+    JV_RECORD_FIELD(bool, share, setShare)
+    JV_RECORD_FIELD(std::int64_t, homeId, setHomeId)
+    JV_RECORD_FIELD(std::string, netKey, setNetKey)
+    JV_RECORD_FIELD(std::string, appKey, setAppKey)
 
 private:
     mutable std::mutex m_lock;
-    std::string m_meshId;
+    std::string m_name, m_meshId, m_localKey, m_pv, m_code, m_password;
+    bool m_share { false };
     std::int64_t m_homeId { 0 };
-    std::string m_appKey, m_localKey, m_pv;
+    std::string m_netKey, m_appKey;
 };
 
 #undef JV_RECORD_FIELD

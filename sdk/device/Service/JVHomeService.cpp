@@ -6,6 +6,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVMeshOnlineStatus.h"
 
 JV_REGISTER_CLASS(JVHomeService);
 
@@ -38,6 +39,7 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
                         // What came before stays in the cache; this result ends the load.
                         JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
                         cache->drain();
+                        self->askMeshRelations(homeId, results);
                         NSError error = model.error().value_or(NSError("JarvoSmartErrorDomain", 1501, "batch result failed"));
                         DispatchQueue::main()->async([failure, error] { if (failure) failure(error); });
                         return;
@@ -45,6 +47,7 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
                     results.append(model.archive());
                 }
                 JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
+                self->askMeshRelations(homeId, results);
                 cache->subscribeAllTopic();
                 JVSDKNotification::jvsdk_postNotificationName(kNotificationCheckBLEDevice);
                 DispatchQueue::main()->async([success] { if (success) success(); });
@@ -71,4 +74,29 @@ void JVHomeService::updateDeviceAndGroupOrder(const Value& orderList, std::int64
             success();
         },
         failure);
+}
+
+void JVHomeService::askMeshRelations(std::int64_t homeId, const Value& results)
+{
+    std::string meshId;
+    for (const Value& result : results.arrayValue())
+        if (result["a"].stringValue() == "jarvo.m.my.group.mesh.list" && result["result"].isDictionary()) {
+            const Value& meshes = result["result"]["mesh"];
+            if (meshes.isArray() && meshes.count() > 0)
+                meshId = meshes[0]["meshId"].stringValue();
+        }
+    if (meshId.empty())
+        return;
+    // Sent from the main queue like every call; the mesh table reads the
+    // cache, which it may do there.
+    auto self = sharedFromThis<JVHomeService>();
+    DispatchQueue::main()->async([self, meshId, homeId] {
+        self->requestWithApiName("jarvo.m.mesh.relation.list", Value::dict({ { "meshId", meshId } }), "1.0",
+            [homeId](const Value& relations) {
+                JVMeshOnlineStatus::sharedInstance()->updateMeshOnlineStatus(relations, homeId);
+            },
+            [](const NSError& error) {
+                JV_DEVICE_LOG_WARN("mesh relations not loaded: " + error.message());
+            });
+    });
 }

@@ -14,6 +14,10 @@
 // update of the load was queued, so a read from the success block sees the
 // home.
 //
+// The home's first proprietary mesh then asks the cloud which gateways see
+// which of its nodes ("jarvo.m.mesh.relation.list") for the mesh online
+// table; the load neither waits for that answer nor fails with it.
+//
 // Thread-safety: start on the main queue; the merge runs on a global queue.
 
 #include <cstdint>
@@ -31,4 +35,8 @@ public:
     void loadHomeDataWithHomeId(std::int64_t homeId, Done success, Failure failure);
     // `orderList`: [{"bizId", "bizType": "6" device or "5" group}] in order.
     void updateDeviceAndGroupOrder(const Value& orderList, std::int64_t homeId, Done success, Failure failure);
+
+private:
+    // From the batch's mesh result, when it lists a proprietary mesh.
+    void askMeshRelations(std::int64_t homeId, const Value& results);
 };

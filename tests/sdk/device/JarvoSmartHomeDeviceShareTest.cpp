@@ -254,6 +254,63 @@ TEST_F(JarvoSmartHomeDeviceShareTest, AnInvitationTakesEffectWhenTheInvitedAccou
     EXPECT_TRUE(again.error) << "an invitation is taken once";
 }
 
+TEST_F(JarvoSmartHomeDeviceShareTest, TheReceiverNamesAndLeavesARelationAndNobodyElseActsOnIt)
+{
+    std::int64_t relation = shareLampWithFriend();
+    ASSERT_GT(relation, 0);
+    CloudSession third = signIn("third-uid");
+
+    // Who may not do what: an ordinary member of the home on the sharer's
+    // side, an account outside the relation on the receiver's side.
+    using Call = std::function<void(JarvoSmartHomeDeviceShare::SuccessBlock, JarvoSmartHomeDeviceShare::FailureBlock)>;
+    auto ignoreValue = [](auto done) { return [done](const auto&) { done(); }; };
+    struct Case {
+        const char* name;
+        const CloudSession* as;
+        std::string uid;
+        Call call;
+        std::string code;
+    };
+    const Case cases[] = {
+        { "a member lists the home's shares", &member, "member-uid",
+            [&](auto d, auto f) { share->getShareMemberListWithHomeId(homeId, ignoreValue(d), f); }, "PERMISSION_DENIED" },
+        { "a member adds to the relation", &member, "member-uid",
+            [&](auto d, auto f) { share->addShareWithMemberId(relation, { kPlug }, d, f); }, "PERMISSION_DENIED" },
+        { "the owner adds another home's device", &owner, "owner-uid",
+            [&](auto d, auto f) { share->addShareWithMemberId(relation, { "nowhere" }, d, f); }, "PARAM_ERROR" },
+        { "a stranger reads the receiver's detail", &third, "third-uid",
+            [&](auto d, auto f) { share->getReceiveMemberDetailWithMemberId(relation, ignoreValue(d), f); }, "NOT_EXISTS" },
+        { "a stranger renames the sharer", &third, "third-uid",
+            [&](auto d, auto f) { share->renameReceiveShareMemberNameWithMemberId(relation, "x", d, f); }, "NOT_EXISTS" },
+        { "a stranger leaves the relation", &third, "third-uid",
+            [&](auto d, auto f) { share->removeReceiveShareMemberWithMemberId(relation, d, f); }, "NOT_EXISTS" },
+        { "the owner asks who owns its own lamp", &owner, "owner-uid",
+            [&](auto d, auto f) { share->getShareInfoWithDevId(kLamp, ignoreValue(d), f); }, "NOT_EXISTS" },
+    };
+    for (const auto& c : cases) {
+        signInAs(*c.as, c.uid);
+        Answer a = wait([&](auto done, auto failed) { c.call(done, failed); });
+        EXPECT_EQ(a.calls(), 1) << c.name;
+        ASSERT_TRUE(a.error) << c.name;
+        EXPECT_EQ(a.error->stringCode(), c.code) << c.name;
+    }
+
+    // The receiver names the sharer for itself, then leaves.
+    signInAs(friendSession, "friend-uid");
+    ASSERT_EQ(wait([&](auto d, auto f) { share->renameReceiveShareMemberNameWithMemberId(relation, "Landlord", d, f); }).successes, 1);
+    auto sharers = receivedList();
+    ASSERT_EQ(sharers.size(), 1u);
+    EXPECT_EQ(sharers[0].nickName, "Landlord");
+    ASSERT_EQ(wait([&](auto d, auto f) { share->removeReceiveShareMemberWithMemberId(relation, d, f); }).successes, 1);
+    EXPECT_TRUE(receivedList().empty());
+    EXPECT_TRUE(sharedDeviceIds().empty());
+    signInAs(owner, "owner-uid");
+    auto [people, listed] = get<std::vector<JarvoSmartShareMemberModel>>(
+        [&](auto ok, auto failed) { share->getShareMemberListWithHomeId(homeId, ok, failed); });
+    ASSERT_TRUE(people);
+    EXPECT_TRUE(people->empty()) << "the sharer's list no longer has the person";
+}
+
 TEST(JarvoSmartShareModelTest, RecordsDecodeMissingAndWronglyTypedFieldsToDefaults)
 {
     struct Case {
