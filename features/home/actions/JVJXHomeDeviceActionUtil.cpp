@@ -572,6 +572,8 @@ void JVJXHomeDeviceActionUtil::dialogTimerClickWithSetTimer_inPageIndex(double s
     publishPoint(entityOfPage(page), Value(std::int64_t(seconds)));
 }
 
+void JVJXHomeDeviceActionUtil::quickOpView_publishDps(JVQuickOpContentView&, const Value& dps) { publicDps(dps); }
+
 // ---- following reports ------------------------------------------------------
 
 void JVJXHomeDeviceActionUtil::device_dpsUpdate(JarvoSmartDevice& device, const Value& dps)
