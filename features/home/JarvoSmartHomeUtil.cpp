@@ -50,24 +50,28 @@ std::shared_ptr<JarvoSmartHomeManager> JarvoSmartHomeUtil::homeManager()
     return manager;
 }
 
-void JarvoSmartHomeUtil::answerInvitation(std::int64_t homeId, bool accept)
+void JarvoSmartHomeUtil::answerInvitation(std::int64_t homeId, bool accept, Answered answered)
 {
     if (!accept)
         JVSLKVOperator::setNumberValue(Value(homeId), JVSmartHouseHomeBiz::kDefaultHomeRemove);
     homeManager()->joinFamilyWithHomeId(
         homeId, accept,
-        [accept](bool) {
+        [accept, answered](bool) {
             if (accept)
                 NSNotificationCenter::defaultCenter().post(kNotificationHomeAcceptAdd);
+            if (answered)
+                answered(accept, true);
         },
-        [accept](const NSError& error) {
+        [accept, answered](const NSError& error) {
             JXProgressUtils::showError(error);
             if (!accept)
                 JVSLKVOperator::setNumberValue(Value(0), JVSmartHouseHomeBiz::kDefaultHomeRemove);
+            if (answered)
+                answered(accept, false);
         });
 }
 
-bool JarvoSmartHomeUtil::checkHomeIsPending(const std::shared_ptr<JarvoSmartHomeModel>& home)
+bool JarvoSmartHomeUtil::checkHomeIsPending(const std::shared_ptr<JarvoSmartHomeModel>& home, Answered answered)
 {
     if (!home || home->dealStatus() != JVSmartHouseHomeBiz::kInvited)
         return false;
@@ -75,11 +79,11 @@ bool JarvoSmartHomeUtil::checkHomeIsPending(const std::shared_ptr<JarvoSmartHome
     auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("invitation_confirm"),
         fillName(jv_localized("invitation_confirm_detail"), home->name()), JVAlertViewStyle::Alert);
     auto refuse = JVAlertAction::actionWithTitle_alertAciton(jv_localized("invitation_refuse"),
-        [homeId] { answerInvitation(homeId, false); });
+        [homeId, answered] { answerInvitation(homeId, false, answered); });
     refuse->setIsCancel(true);
     refuse->setAccessibilityIdentifier("homepage_disagree");
     auto accept = JVAlertAction::actionWithTitle_alertAciton(jv_localized("invitation_accept"),
-        [homeId] { answerInvitation(homeId, true); });
+        [homeId, answered] { answerInvitation(homeId, true, answered); });
     accept->setAccessibilityIdentifier("homepage_agree");
     alert->addAlertActions({ refuse, accept });
     alert->show();

@@ -10,6 +10,7 @@
 //
 // Thread-safety: main thread.
 
+#include <functional>
 #include <memory>
 
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
@@ -26,12 +27,15 @@ public:
     // True for role 1 or more. Without a current home it opens "jumpHome";
     // a member gets the refusal alert.
     static bool homeAdminValidation();
+    // What became of an answered invitation: accepted or declined, and
+    // whether the cloud took the answer.
+    using Answered = std::function<void(bool accept, bool ok)>;
     // True, with the accept/refuse dialog up, for an invited home.
-    static bool checkHomeIsPending(const std::shared_ptr<JarvoSmartHomeModel>& home);
+    static bool checkHomeIsPending(const std::shared_ptr<JarvoSmartHomeModel>& home, Answered answered = nullptr);
     // The invitation answer behind the dialog's buttons. Refusing marks the
     // home under "kDefaultHomeRemove" first and clears the mark on failure;
     // accepting posts "kNotificationHomeAcceptAdd". Failures are shown.
-    static void answerInvitation(std::int64_t homeId, bool accept);
+    static void answerInvitation(std::int64_t homeId, bool accept, Answered answered = nullptr);
 
     static std::shared_ptr<JarvoSmartHomeManager> homeManager();
 };

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -83,6 +84,18 @@ Status CloudDemo::publishSplash(LocalCloud& cloud)
     return {};
 }
 
+// The demo home's sensor readings (kept in memory, so set at every start).
+static void seedDashboard(LocalCloud& cloud, const std::string& uid)
+{
+    for (const auto& home : CloudHomeStore(cloud.store()).homesOf(uid))
+        if (home.ownerUid == uid && home.name == "Demo home")
+            cloud.homeScreen().setDashboard(home.homeId, {
+                { 1, "Living room", "Temperature", "\xC2\xB0" "C", "21.5", "https://weather.local/icons/temp.png", "temp", true },
+                { 2, "Living room", "Humidity", "%", "45", "https://weather.local/icons/humidity.png", "humidity", false },
+                { 3, "Outdoor", "PM2.5", "\xC2\xB5g/m\xC2\xB3", "12", "https://weather.local/icons/pm25.png", "pm25", false },
+            });
+}
+
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
@@ -95,6 +108,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
             device.localKey = newLocalKey();
             JV_TRY_STATUS(store.putDevice(device));
         }
+        seedDashboard(cloud, existing->uid);
         return *existing;
     }
 
@@ -133,6 +147,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.localKey = newLocalKey();
     plug.dps = Value::dict({ { "1", false } });
     JV_TRY_STATUS(store.putDevice(plug));
+    seedDashboard(cloud, account.uid);
     return account;
 }
 

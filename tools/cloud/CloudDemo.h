@@ -3,7 +3,8 @@
 // user sees the app work without any outside service.
 //
 //   e-mail demo@kalvor.test, country code 1, password "kalvor-demo",
-//   one home ("Demo home") with a lamp and a plug.
+//   one home ("Demo home", New York) with a lamp, a plug and three sensor
+//   readings on its dashboard (temperature with units, humidity, PM2.5).
 //
 // The run command registers the default brand's app with the constants
 // below; the bundle's security image (app/bundle/t_s.bmp) was made for that

@@ -572,6 +572,8 @@ void JVJXHomeDeviceActionUtil::dialogTimerClickWithSetTimer_inPageIndex(double s
     publishPoint(entityOfPage(page), Value(std::int64_t(seconds)));
 }
 
+void JVJXHomeDeviceActionUtil::quickOpView_publishDps(JVQuickOpContentView&, const Value& dps) { publicDps(dps); }
+
 // ---- following reports ------------------------------------------------------
 
 void JVJXHomeDeviceActionUtil::device_dpsUpdate(JarvoSmartDevice& device, const Value& dps)
@@ -593,7 +595,7 @@ void JVJXHomeDeviceActionUtil::home_device_dpsUpdate(JarvoSmartHome&, const Devi
     // A countdown shows its own device's time, never another device's
     // report under the same data-point id.
     if (!m_home || !device || !m_currentDeviceModel || m_currentGroupModel
-        || device->devId() != m_currentDeviceModel->devId())
+        || device->devId() != m_currentDeviceModel->devId() || (m_simpleModel && !m_currentEntity))
         return;
     for (std::size_t i = 0; i < m_pageEntities.size() || (i == 0 && m_simpleModel); ++i) {
         auto model = m_simpleModel ? m_simpleModel : m_completeModels[i];
@@ -615,7 +617,9 @@ void JVJXHomeDeviceActionUtil::changeWithDps(const Value& dps)
 {
     if (!dps.isDictionary())
         return;
-    if (m_currentDeviceModel) {
+    // A device's record is the cache's, which took the report already; a
+    // group's stand-in model is this dialog's own.
+    if (m_currentDeviceModel && m_currentGroupModel) {
         Value merged = m_currentDeviceModel->dps();
         if (!merged.isDictionary())
             merged = Value::dict();

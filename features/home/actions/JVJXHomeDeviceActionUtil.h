@@ -32,6 +32,7 @@
 
 #include "features/home/JVJXHomeDataEntity.h"
 #include "features/home/actions/JVHomeDpValueConversion.h"
+#include "features/home/actions/JVQuickOpContentView.h"
 #include "features/panel/actiondialog/JVDFCompleteDialogEventDelegate.h"
 #include "features/panel/actiondialog/JVSmartActionDialog.h"
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
@@ -50,6 +51,7 @@ class JVJXHomeDeviceActionUtil : public JVSmartActionDialogSwitchDelegate,
                                  public JarvoSmartDeviceDelegate,
                                  public JarvoSmartGroupDelegate,
                                  public JarvoSmartHomeDelegate,
+                                 public JVQuickOpContentViewDelegate,
                                  public std::enable_shared_from_this<JVJXHomeDeviceActionUtil> {
 public:
     using DevicePtr = std::shared_ptr<JarvoSmartDeviceModel>;
@@ -105,6 +107,9 @@ public:
     void dialogTimerClickWithTimerInPageIndex(std::int64_t page) override;
     bool respondsToDialogTimerClickWithSetTimer() const override { return true; }
     void dialogTimerClickWithSetTimer_inPageIndex(double seconds, std::int64_t page) override;
+
+    // A quick-operation view's value, published like a dialog's.
+    void quickOpView_publishDps(JVQuickOpContentView& view, const Value& dps) override;
 
     // Reports.
     void device_dpsUpdate(JarvoSmartDevice& device, const Value& dps) override;

@@ -152,7 +152,13 @@ void JVHomeIndexEmptyController::buildInvitations()
         row->setTitleColor(JV_HexColor(0x1A1B21), UIControlStateNormal);
         row->setFrame(CGRect::make(L(40), y + L(6), w - L(80), L(44)));
         row->setAccessibilityIdentifier("home_empty_invitation");
-        row->addTarget([home](UIControl&) { JarvoSmartHomeUtil::checkHomeIsPending(home); }, UIControlEventTouchUpInside);
+        row->addTarget([weak, home](UIControl&) {
+            JarvoSmartHomeUtil::checkHomeIsPending(home, [weak](bool accept, bool ok) {
+                if (auto self = weak.lock(); self && ok && !accept)
+                    self->reloadInvitations();
+            });
+        },
+            UIControlEventTouchUpInside);
         m_inviteView->addSubview(row);
         y += L(56);
     }
@@ -164,6 +170,25 @@ void JVHomeIndexEmptyController::buildInvitations()
     },
         UIControlEventTouchUpInside);
     m_inviteView->addSubview(m_createBtn);
+}
+
+void JVHomeIndexEmptyController::reloadInvitations()
+{
+    std::weak_ptr<JVHomeIndexEmptyController> weak = weakFromThis<JVHomeIndexEmptyController>();
+    auto refresh = [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_invitations.clear();
+        for (const auto& home : self->m_manager->homes())
+            if (home->dealStatus() == JVSmartHouseHomeBiz::kInvited)
+                self->m_invitations.push_back(home);
+        // A user who declined stays on the offer: creating a home is theirs to ask.
+        self->buildInvitations();
+        if (self->m_state == Invited)
+            self->setState(Invited);
+    };
+    m_manager->getHomeListWithSuccess([refresh](const auto&) { refresh(); }, [refresh](const NSError&) { refresh(); });
 }
 
 void JVHomeIndexEmptyController::requestAddDefaultHome()

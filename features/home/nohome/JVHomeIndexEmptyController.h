@@ -50,6 +50,9 @@ public:
     // Reads the invitations from the cached home list and shows them, or
     // starts the creation when there are none.
     void initData();
+    // Fetches the home list again and shows the invitations still open (a
+    // declined one goes); the create button stays.
+    void reloadInvitations();
 
     std::shared_ptr<UIButton> refreshBtn() const { return m_refreshBtn; }
     std::shared_ptr<UIButton> createBtn() const { return m_createBtn; }

@@ -15,10 +15,12 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudDemo.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -72,6 +74,30 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         NSRunLoop::runUntilIdle();
     }
     UIImagePtr snapshot() { return ViewRenderer::snapshotScreen(1); }
+
+    // Signs in as the local cloud's demo account, loads its homes and the
+    // demo home's detail, makes that home current and answers its id.
+    std::int64_t signInDemo()
+    {
+        auto demo = CloudDemo::seed(*cloud);
+        EXPECT_TRUE(demo);
+        auto session = cloud->openSession(demo->uid, kAppKey);
+        EXPECT_TRUE(session);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(*demo, *session), 6);
+        JVHomeCacheService::sharedInstance()->reset();
+        loadHomes();
+        auto homes = JVHomeCacheService::sharedInstance()->getHomeList();
+        EXPECT_EQ(homes.size(), 1u);
+        std::int64_t demoHome = homes.empty() ? 0 : homes.front()->homeId();
+        bool done = false;
+        JarvoSmartHome::homeWithHomeId(demoHome)->getHomeDetailWithSuccess([&](const auto&) { done = true; },
+            [&](const NSError&) { done = true; });
+        EXPECT_TRUE(until([&] { return done; }));
+        JVHomeCacheService::sharedInstance()->drain();
+        JVSmartHouseHomeBiz::updateCacheHomeId(demoHome);
+        NSRunLoop::runUntilIdle();
+        return demoHome;
+    }
 
     std::shared_ptr<UIWindow> window;
 };

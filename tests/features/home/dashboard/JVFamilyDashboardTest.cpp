@@ -63,7 +63,6 @@ TEST_F(DashboardTest, ThePageShowsTheWeatherAndTheReadings)
     ASSERT_TRUE(page->weather());
     EXPECT_EQ(page->weather()->condition, "Sunny");
     EXPECT_EQ(values(), (std::vector<std::string> { "21.5\xC2\xB0" "C", "40%", "12\xC2\xB5g/m\xC2\xB3" }));
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "dashboard"));
 }
 
 TEST_F(DashboardTest, ATemperatureUnitIsSavedAndAskedAsTemperatureUnit)
@@ -147,6 +146,18 @@ TEST_F(DashboardTest, AHomeWithoutAPlaceShowsReadingsWithoutWeather)
     EXPECT_FALSE(page->weather());
     EXPECT_EQ(page->infos().size(), 3u);
     EXPECT_EQ(cloud->receivedCount("jarvo.p.weather.city.aggregate"), 0u);
+}
+
+TEST_F(HomeScreenCloudTest, TheDashboardWithTheDemoAccount)
+{
+    signInDemo();
+    auto page = std::make_shared<JVFamilyDashboardViewController>();
+    window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+    ASSERT_TRUE(until([&] { return page->loads() == 1; }));
+    settle();
+    ASSERT_TRUE(page->weather());
+    EXPECT_EQ(page->infos().size(), 3u);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "dashboard"));
 }
 
 TEST(JVHomeDashboardService, OptionsTakeOnlyTheirOwnKeys)

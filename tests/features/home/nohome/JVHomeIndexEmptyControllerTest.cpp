@@ -123,6 +123,24 @@ TEST_F(NoHomeTest, TheInvitedUserMayStillCreateAHome)
     EXPECT_EQ(homesOfNewbie(), 1u);
 }
 
+TEST_F(NoHomeTest, ADeclinedInvitationGoesAndNoHomeIsMadeForIt)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putMember(homeId, "newbie", CloudHomeStore::Role::Member, 1));
+    loadHomes();
+    show();
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("home_empty_invitation"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_disagree"));
+    ASSERT_TRUE(until([&] { return screen->invitations().empty(); }));
+    settle();
+    EXPECT_EQ(screen->state(), JVHomeIndexEmptyController::Invited);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("home_empty_invitation"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("home_empty_create"));
+    EXPECT_EQ(cloud->receivedCount(kAdd), 0u);
+}
+
 TEST(JVHomeEmptyEntity, OnlyAdministratorsGetTheAddButton)
 {
     EXPECT_EQ(JVHomeEmptyEntity::forRole(2).type, JVHomeEmptyEntity::kFilledButton);

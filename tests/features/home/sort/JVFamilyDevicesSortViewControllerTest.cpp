@@ -71,7 +71,6 @@ TEST_F(SortPageTest, RowsFollowTheHomesOrderAndSaveAsTheyStand)
     open(homeId);
     EXPECT_EQ(rows(), (std::vector<std::string> { kPlug, "Lamps", kLamp }));
     EXPECT_EQ(page->saveItem()->status(), 0u);
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "sort_page"));
 
     int refreshes = 0;
     auto owner = std::make_shared<int>(0);
@@ -141,6 +140,20 @@ TEST_F(SortPageTest, AHomeWithoutDevicesShowsTheEmptyStateAndNoSave)
 } // namespace
 
 namespace {
+
+TEST_F(HomeScreenCloudTest, TheSortPageWithTheDemoAccount)
+{
+    std::int64_t demoHome = signInDemo();
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    auto page = std::make_shared<JVFamilyDevicesSortViewController>();
+    page->setHomeId(demoHome);
+    root->presentViewController(JVNavigationController::initWithRootViewController(page), false, nullptr);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Living room lamp"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Kitchen plug"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "sort_page"));
+}
 
 TEST_F(SortPageTest, TheCloudTakesAnOrderOfThisHomesItemsOnly)
 {

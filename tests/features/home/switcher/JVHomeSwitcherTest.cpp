@@ -90,7 +90,6 @@ TEST_F(SwitcherTest, TheDropDownListsTheHomesAndSwitchesToAJoinedOne)
     open();
     EXPECT_DOUBLE_EQ(keeper->homeManageView()->panelHeight(), 20 + 224);
     EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("home_wait_join")));
-    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher"));
 
     ASSERT_TRUE(UITestDriver::tapViewWithText("Cabin"));
     ASSERT_TRUE(closed());
@@ -157,6 +156,20 @@ TEST_F(SwitcherTest, ATapBelowThePanelClosesItAndOnThePanelDoesNot)
     ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, bottom + 100 }));
     ASSERT_TRUE(closed());
     EXPECT_EQ(current(), homeId);
+}
+
+TEST_F(HomeScreenCloudTest, TheSwitcherWithTheDemoAccount)
+{
+    std::int64_t demoHome = signInDemo();
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(demoHome);
+    auto keeper = JVHomeDataManager::create();
+    keeper->setHomeWindow(window);
+    keeper->showHomeManageView();
+    ASSERT_TRUE(until([&] { return keeper->homeManageView()->tableView()->numberOfRowsInSection(0) == 1; }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Demo home"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher"));
+    JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
 }
 
 } // namespace
