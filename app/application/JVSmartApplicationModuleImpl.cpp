@@ -8,6 +8,7 @@
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JVSelectorTable.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleNotifyBlueprint.h"
@@ -42,6 +43,9 @@
 #include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVSmartApplicationModuleImpl);
+// Published so the app delegate hands it the links opened from outside.
+JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_openURL_options",
+    &JVSmartApplicationModuleImpl::application_openURL_options);
 
 namespace {
 

@@ -386,6 +386,27 @@ TEST_F(JVSmartApplicationModuleTest, AppSchemeURLsOpenOnceASecondAsOutsideRoutes
     EXPECT_EQ(world.socialURLs, std::vector<std::string> { "wx123://pay" });
 }
 
+TEST_F(JVSmartApplicationModuleTest, ALinkTheApplicationOpensReachesTheModuleThroughTheAppDelegate)
+{
+    // A brand whose bundle declares its scheme, as the default brand's does.
+    testsupport::writeFile(m_dir / "Linked.app/Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+        "<string>com.kalvor.smart</string><key>CFBundleURLTypes</key><array><dict><key>CFBundleURLSchemes</key>"
+        "<array><string>kalvorsmart</string></array></dict></array></dict></plist>");
+    testsupport::writeFile(m_dir / "Linked.app/custom.json", R"({"app_scheme": "kalvorsmart"})");
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Linked.app").string()));
+    auto delegate = ClassRegistry::shared().createAs<UIApplicationDelegate>("AppDelegate");
+    ASSERT_TRUE(delegate);
+    app->setDelegate(delegate);
+    std::optional<bool> opened;
+    app->openURL("kalvorsmart://device?devId=9", Value::dict(), [&](bool ok) { opened = ok; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(opened, std::optional<bool>(true));
+    ASSERT_EQ(routes->opened.size(), 1u);
+    EXPECT_EQ(routes->opened[0].second["devId"].stringValue(), "9");
+    EXPECT_EQ(routes->opened[0].second["jv_routeOrigin"].stringValue(), "external");
+}
+
 TEST_F(JVSmartApplicationModuleTest, UniversalLinks)
 {
     serve("TSocial", JVSocialProtocol::kProtocolName);

@@ -45,6 +45,19 @@ std::optional<std::vector<JVModuleServiceInfo>> JVRNAppleReviewModuleImpl::regis
     return services;
 }
 
+std::optional<std::vector<JVModuleHookInfo>> JVRNAppleReviewModuleImpl::registModuleHooks()
+{
+    std::vector<JVModuleHookInfo> hooks;
+    if (reviewTemplateEnabled() && inAppleReviewMode())
+        hooks.push_back(JVModuleHookInfo::hookInfoWith<JVModuleMainLoginProtocol>("mainLoginViewController"));
+    return hooks;
+}
+
+JVModuleMainLoginProtocol::Screen JVRNAppleReviewModuleImpl::mainLoginViewController()
+{
+    return Screen { vc(), {} };
+}
+
 std::optional<std::vector<std::string>> JVRNAppleReviewModuleImpl::registModuleRoutes()
 {
     return std::vector<std::string> { "jv_empty_home" };

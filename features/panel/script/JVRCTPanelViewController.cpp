@@ -140,8 +140,8 @@ Value JVRCTPanelViewController::initialProperties() const
     std::string keyId = model ? model->devId() : devId();
     info.set("isUniversalPanel", kit && kit->kvInt("config_" + keyId + "_" + kit->userId()) == 1);
     auto gw = kit && !gwId().empty() ? kit->deviceWithId(gwId()) : nullptr;
-    if (gw || model)
-        info.set("networkType", JVPanelService::getPanelNetworkType(gw ? *gw : *model, false, true));
+    if (const auto& road = gw ? gw : model)
+        info.set("networkType", JVPanelService::getPanelNetworkType(*road, road->isLocalOnline(), true));
     if (kit) {
         if (!kit->meshId().empty())
             info.set("meshId", kit->meshId());

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -66,7 +67,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     };
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
-        { "screenshot", Kind::Screenshot } };
+        { "screenshot", Kind::Screenshot }, { "open", Kind::Open } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -210,6 +211,30 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         if (elapsed < step.seconds)
             return std::nullopt;
         return Status {};
+    case Kind::Open: {
+        // The application opens it as it opens any link from outside.
+        if (!m_openAsked) {
+            m_openAsked = true;
+            m_opened.reset();
+            auto app = UIApplication::sharedApplication();
+            if (!app)
+                return std::unexpected(journeyError(8, "no application to open " + inQuotes(step.text)));
+            app->openURL(step.text, Value::dict(), [weak = weak_from_this()](bool opened) {
+                if (auto self = weak.lock())
+                    self->m_opened = opened;
+            });
+            return std::nullopt;
+        }
+        if (!m_opened)
+            return elapsed < kFindTimeout ? std::nullopt
+                                          : std::optional<Status>(std::unexpected(journeyError(8, "the app did not answer " + inQuotes(step.text))));
+        bool opened = *m_opened;
+        m_openAsked = false;
+        m_opened.reset();
+        if (!opened)
+            return std::unexpected(journeyError(8, "the app did not open " + inQuotes(step.text)));
+        return Status {};
+    }
     case Kind::Screenshot: {
         std::filesystem::path path = step.text;
         if (path.is_relative() && !m_base.empty())

@@ -7,7 +7,8 @@
 //     {"tap": "jv_tab_home"},            // accessibility id or visible text
 //     {"type": "Lamp"},                  // to the first responder
 //     {"expect": "Lamp"}, {"expectNot": "Error"},
-//     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"}
+//     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"},
+//     {"open": "kalvorsmart://panel?devId=d1"}   // as a link from outside
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -41,7 +42,7 @@ public:
     static constexpr double kFindTimeout = 2;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open };
         Kind kind;
         std::string text;
         double seconds { 0 };
@@ -81,4 +82,7 @@ private:
     Outcome m_outcome;
     bool m_finished { false };
     bool m_inStep { false };
+    // The "open" step under way: asked, and the application's answer.
+    bool m_openAsked { false };
+    std::optional<bool> m_opened;
 };

@@ -74,6 +74,18 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
 }
 
+TEST_F(JourneyTests, AnOpenStepHandsTheLinkToTheApplicationAsFromOutside)
+{
+    std::vector<std::string> opened;
+    UIApplication::sharedApplication()->setURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto outcome = play(R"({"steps": [{"open": "https://kalvor.test/panel?devId=d1"}, {"expect": "Devices"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(opened, std::vector<std::string> { "https://kalvor.test/panel?devId=d1" });
+}
+
 TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
 {
     struct Case {
@@ -90,6 +102,8 @@ TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
         { "waitFor times out", R"({"steps": [{"waitFor": "Door sensor is on", "timeout": 1.5}]})", 0,
             "step 1 (waitFor \"Door sensor is on\"): \"Door sensor is on\" did not show within 1.5 s" },
         { "no back button at the root", R"({"steps": [{"back": true}]})", 0, "step 1 (back): no back button on screen" },
+        { "a link nothing opens", R"({"steps": [{"open": "nowhere://x"}]})", 0,
+            "step 1 (open \"nowhere://x\"): the app did not open \"nowhere://x\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +129,7 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"tap": "A", "expect": "B"}]})", "step 1: more than one action" },
         { R"({"steps": [{"wait": "soon"}]})", "step 1: \"wait\" needs seconds" },
         { R"({"steps": [{"tap": ""}]})", "step 1: \"tap\" needs a text" },
+        { R"({"steps": [{"open": 3}]})", "step 1: \"open\" needs a text" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -13,6 +13,7 @@
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/script/ScriptRootView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISwitch.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,65 @@ TEST_F(ReviewBundleTest, TheContainerRunsTheAppWhichAsksForHomesWhenShown)
     }
     container->bridge()->waitForIdle();
     EXPECT_EQ(text(), "2 homes");
+    EXPECT_TRUE(fatals.empty());
+    container->bridge()->invalidate();
+}
+
+TEST_F(ReviewBundleTest, TheAppShippedInTheBundlePassesTheBrandsDigestAndShowsTheHomes)
+{
+    // The brand's configured digest is the one of the archive it ships.
+    std::ifstream config(testsupport::sourceDir() / "app/bundle/custom.json");
+    auto brand = Value::fromJSON(std::string(std::istreambuf_iterator<char>(config), {}));
+    ASSERT_TRUE(brand);
+    JVRNAppleReviewBundle::setupWithRNTarFile((testsupport::sourceDir() / "app/bundle/rnReview.tar.gz").string(),
+        (*brand)["rnReviewSha1"].stringValue(), "JVApp");
+    ASSERT_TRUE(JVRNAppleReviewBundle::checkedBundleCode());
+
+    Value switched;
+    JVRCTReviewManager::addReceiverForTarget("login", "isLogin",
+        [](const Value&, JVRCTReviewManager::Resolve resolve, JVRCTReviewManager::Reject) {
+            resolve(Value::dict({ { "result", true } }));
+        });
+    JVRCTReviewManager::addReceiverForTarget("home", "getHomeList",
+        [](const Value&, JVRCTReviewManager::Resolve resolve, JVRCTReviewManager::Reject) {
+            resolve(Value::array({ Value::dict({ { "homeId", 7 }, { "name", "Cabin" } }) }));
+        });
+    JVRCTReviewManager::addReceiverForTarget("home", "getCurrentHomeDevices",
+        [](const Value& payload, JVRCTReviewManager::Resolve resolve, JVRCTReviewManager::Reject) {
+            EXPECT_EQ(payload["homeId"].intValue(), 7);
+            resolve(Value::dict({ { "allDevices", Value::array({ Value::dict({ { "devId", "lamp1" }, { "name", "Porch lamp" },
+                                                   { "isOpen", false } }) }) },
+                { "rooms", Value::array() } }));
+        });
+    JVRCTReviewManager::addReceiverForTarget("home", "switchDevice",
+        [&switched](const Value& payload, JVRCTReviewManager::Resolve resolve, JVRCTReviewManager::Reject) {
+            switched = payload;
+            resolve(Value());
+        });
+
+    auto container = JVRNAppleReviewContainer::initWithInitialProperties(Value::dict());
+    container->view()->setFrame(CGRect::make(0, 0, 375, 667));
+    container->bridge()->waitForIdle();
+    auto module = container->bridge()->moduleOfType<JVRCTReviewManager>();
+    auto settle = [&] {
+        for (int round = 0; round < 4; ++round) {
+            container->bridge()->waitForIdle();
+            module->methodQueue()->sync([] {});
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    EXPECT_TRUE(container->rootView()->viewWithAccessibilityIdentifier("review_signed_out"));
+    container->viewWillAppear(false);
+    settle();
+    EXPECT_TRUE(container->rootView()->viewWithAccessibilityIdentifier("review_home_7"));
+    auto power = std::dynamic_pointer_cast<UISwitch>(container->rootView()->viewWithAccessibilityIdentifier("review_switch_lamp1"));
+    ASSERT_TRUE(power);
+    EXPECT_FALSE(power->isOn());
+    power->setOn(true, false);
+    power->sendActionsForControlEvents(UIControlEventValueChanged);
+    settle();
+    EXPECT_EQ(switched["devId"], Value("lamp1"));
+    EXPECT_EQ(switched["switch"], Value(true));
     EXPECT_TRUE(fatals.empty());
     container->bridge()->invalidate();
 }

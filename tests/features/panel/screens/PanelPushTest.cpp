@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/bundles/JVPanelDeviceFields.h"
+#include "features/panel/screens/JVPanelModuleImpl.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "features/panel/screens/JVRNPanelVCPushHelper.h"
@@ -369,3 +371,18 @@ TEST_F(PanelFactoryTest, APreReleaseAppWarnsAboutDevicesOfAnotherEnvironment)
 }
 
 } // namespace
+
+TEST(PanelFactoryHome, TheCurrentHomeIsTheHomeStores)
+{
+    auto clock = ManualClock::install(1'000.0);
+    JVPanelViewControllerFactory::resetEnvironment();
+    JVPanelModuleImpl::resetEnvironment();
+    auto store = JVSmartHomeDataProtocolImpl::sharedInstance();
+    store->clearCurrentHome();
+    EXPECT_EQ(JVPanelViewControllerFactory::environment().currentHomeId(), std::nullopt);
+    store->updateCurrentHomeId(7);
+    EXPECT_EQ(JVPanelViewControllerFactory::environment().currentHomeId(), std::optional<std::int64_t>(7));
+    EXPECT_EQ(JVPanelModuleImpl::environment().currentHomeId(), std::optional<std::int64_t>(7));
+    store->clearCurrentHome();
+    EXPECT_EQ(JVPanelModuleImpl::environment().currentHomeId(), std::nullopt);
+}

@@ -1,0 +1,88 @@
+// The panel module's kit over the real device objects, where no cloud or
+// device is needed: what the cache does not hold and the roads this app has
+// no kit for answer once, on the main queue, with an error.
+#include <gtest/gtest.h>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+
+namespace {
+
+class PanelDeviceKitImplTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        devicekit::resetKit();
+    }
+    void TearDown() override
+    {
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        devicekit::resetKit();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    JVRCTPanelDeviceKitImpl kit;
+};
+
+TEST_F(PanelDeviceKitImplTest, WhatTheKitCannotReachFailsOnceOnTheMainQueue)
+{
+    using Call = std::function<void(JVRCTPanelDeviceKit::Success, JVRCTPanelDeviceKit::Failure)>;
+    struct Case {
+        const char* name;
+        Call call;
+        const char* message;
+    };
+    const Value dps = Value::dict({ { "1", true } });
+    const Case cases[] = {
+        { "publish", [&](auto s, auto f) { kit.publishDps("nope", dps, JVRCTPanelDeviceKit::Mode::Automatic, s, f); },
+            "device id invalid" },
+        { "query", [&](auto s, auto f) { kit.queryDps("nope", Value::array({ 1 }), s, f); }, "device id invalid" },
+        { "custom", [&](auto s, auto f) { kit.publishCustomMessage("nope", Value::dict(), 501, s, f); }, "device id invalid" },
+        { "rename", [&](auto s, auto f) { kit.renameDevice("nope", "Lamp", s, f); }, "device id invalid" },
+        { "remove", [&](auto s, auto f) { kit.removeDevice("nope", s, f); }, "device id invalid" },
+        { "firmware", [&](auto s, auto f) { kit.firmwareUpgradeInfo("nope", s, f); }, "device id invalid" },
+        { "sub-devices", [&](auto s, auto f) { kit.subDevices("nope", s, f); }, "device id invalid" },
+        { "group", [&](auto s, auto f) { kit.publishGroupDps(404, dps, s, f); }, "group id invalid" },
+        { "SIG mesh", [&](auto s, auto f) { kit.publishSigMeshDps("000a", "dj01", dps, s, f); }, "not available" },
+        { "mesh node", [&](auto s, auto f) { kit.publishMeshNodeDps("768", "dj01", dps, s, f); }, "not available" },
+        { "mesh group", [&](auto s, auto f) { kit.publishMeshGroupDps("3", "dj01", dps, s, f); }, "not available" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int answers = 0;
+        std::optional<NSError> error;
+        c.call([&](const Value&) { ++answers; }, [&](const NSError& e) {
+            ++answers;
+            error = e;
+            EXPECT_TRUE(DispatchQueue::isMainThread());
+        });
+        EXPECT_EQ(answers, 0) << "answers come later, never inside the call";
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers, 1);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), 1501);
+        EXPECT_EQ(error->message(), c.message);
+    }
+}
+
+TEST_F(PanelDeviceKitImplTest, RecordsAndTheCurrentHomeComeFromTheCacheAndTheHomeStore)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 5 }, { "name", "Home" }, { "admin", true } })) });
+    cache->updateDeviceList({ devicekit::device("lamp1") }, 5);
+    EXPECT_TRUE(kit.deviceWithId("lamp1"));
+    EXPECT_FALSE(kit.deviceWithId("lamp2"));
+    EXPECT_EQ(kit.devicesOfHome(5).size(), 1u);
+    EXPECT_FALSE(kit.currentHome());
+    EXPECT_FALSE(kit.isAdminOfCurrentHome());
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(5);
+    ASSERT_TRUE(kit.currentHome());
+    EXPECT_EQ(kit.currentHome()->homeId(), 5);
+    // Screens this app does not have are not opened.
+    EXPECT_FALSE(kit.openScreen("timerList", Value::dict()));
+    EXPECT_FALSE(kit.openScreen("panel", Value::dict({ { "devId", "lamp2" } })));
+}
+
+} // namespace
