@@ -35,6 +35,8 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
+#include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -229,6 +231,51 @@ TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
     }));
     EXPECT_EQ(home->currentPage()->rows().size(), 1u) << "lamp and plug share one row";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_grid"));
+}
+
+TEST_F(HomeTabCloud, AnOfflinePlugIsMaskedAndTheLampsWarningIsReadByATap)
+{
+    auto plug = cloud->store().device(kPlug);
+    ASSERT_TRUE(plug);
+    plug->online = false;
+    ASSERT_TRUE(cloud->store().putDevice(*plug));
+    CloudDeviceWarning warning;
+    warning.devId = kLamp;
+    warning.dpId = 1;
+    warning.warnLevel = 3;
+    warning.latestWarnTime = 1'700'000'000'000.0;
+    cloud->homeScreen().addWarning(warning);
+    int opened = 0;
+    JVHomeIndexViewController::setTileActionHandler([&](const JVHomeTileAction& action) {
+        if (action.kind == JVHomeTileAction::Kind::Tap && action.device && action.device->devId() == kLamp)
+            opened++;
+    });
+
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto lampTile = tileNamed(*home, "Living room lamp");
+        auto plugTile = tileNamed(*home, "Kitchen plug");
+        return lampTile && plugTile && !lampTile->cellData()->statusData.empty() && plugTile->cellData()->showIconMask;
+    }));
+    auto lampTile = tileNamed(*home, "Living room lamp");
+    auto plugTile = tileNamed(*home, "Kitchen plug");
+    EXPECT_TRUE(lampTile->cellData()->statusData.front().isWarning);
+    EXPECT_FALSE(lampTile->statusView()->isHidden());
+    EXPECT_TRUE(lampTile->quickSwitchButton()->isHidden()) << "a badge and the switch never show together";
+    EXPECT_TRUE(plugTile->quickSwitchButton()->isHidden()) << "a masked tile has no switch";
+    EXPECT_EQ(plugTile->containerView()->alpha(), 0.5);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_offline_warning"));
+
+    ASSERT_TRUE(UITestDriver::tapView(*lampTile->containerView()));
+    settle();
+    EXPECT_EQ(opened, 1) << "the tap goes to the panel opener with the lamp";
+    ASSERT_TRUE(until([&] {
+        auto now = tileNamed(*home, "Living room lamp");
+        return now && now->cellData()->statusData.empty();
+    }));
+    EXPECT_TRUE(cloud->homeScreen().warnings().front().read) << "the cloud heard the warning was seen";
+    JVHomeIndexViewController::setTileActionHandler(nullptr);
 }
 
 TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLoads)
