@@ -36,6 +36,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -276,6 +277,55 @@ TEST_F(HomeTabCloud, AnOfflinePlugIsMaskedAndTheLampsWarningIsReadByATap)
     }));
     EXPECT_TRUE(cloud->homeScreen().warnings().front().read) << "the cloud heard the warning was seen";
     JVHomeIndexViewController::setTileActionHandler(nullptr);
+}
+
+TEST_F(HomeTabCloud, RoomsGetPagesAndADeviceSharedByAnotherAccountEndsTheWholeHomePage)
+{
+    auto demoHome = cloud->store().device(kLamp)->homeId;
+    CloudHomeStore homes(cloud->store());
+    auto living = homes.createRoom(demoHome, "Living room");
+    ASSERT_TRUE(living);
+    ASSERT_TRUE(homes.createRoom(demoHome, "Attic"));
+    auto room = homes.room(*living);
+    room->set("devIds", Value::array({ kLamp }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    CloudAccount neighbour;
+    neighbour.uid = "uid-neighbour";
+    neighbour.email = "neighbour@example.com";
+    neighbour.countryCode = "1";
+    ASSERT_TRUE(cloud->createAccount(neighbour, "Pw-neighbour-1"));
+    CloudHome theirs;
+    theirs.ownerUid = neighbour.uid;
+    theirs.name = "Next door";
+    auto theirHome = cloud->store().createHome(theirs);
+    ASSERT_TRUE(theirHome);
+    CloudDevice fan;
+    fan.devId = "neighbour-fan";
+    fan.homeId = *theirHome;
+    fan.name = "Neighbour's fan";
+    fan.productId = "demo.plug";
+    fan.localKey = "fedcba9876543210";
+    ASSERT_TRUE(cloud->store().putDevice(fan));
+    ASSERT_TRUE(homes.shareDevice(fan.devId, account.uid));
+
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Neighbour's fan") && home->listHandler()->pageCount() == 3; }));
+    EXPECT_EQ(home->listHandler()->roomNames(), (std::vector<std::string> { "All devices", "Living room", "Attic" }));
+    auto rows = home->currentPage()->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].item->viewIndentify, "JVSHDeviceShareTipCellIViewComponent") << "the shared section comes last";
+    EXPECT_EQ(rows[3].item->viewIndentify, "JVHomeShareIdentify");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shared with me"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_shared"));
+
+    home->pagingView()->jumpToItemWithIndex_animated(2, false);
+    ASSERT_TRUE(until([&] {
+        auto page = home->currentPage();
+        return page && page->rows().size() == 1 && page->rows().front().item->viewIndentify == "JVSHDeviceListEmptyTipViewComponent";
+    }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add device")) << "the owner is offered to add one";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_room_empty"));
 }
 
 TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLoads)
