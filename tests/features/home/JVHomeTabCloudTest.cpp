@@ -221,6 +221,28 @@ TEST_F(HomeTabCloud, TheHomeTabShowsTheDemoHomesLampAndPlugWithTheirStates)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list_unfolded"));
 }
 
+TEST_F(HomeTabCloud, APullToRefreshLoadsTheHomeAgainAndEndsItsAnimation)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_FALSE(tileNamed(*home, "Kitchen plug")->cellData()->isOpen);
+    auto plug = cloud->store().device(kPlug);
+    plug->dps = Value::dict({ { "1", true } });
+    ASSERT_TRUE(cloud->store().putDevice(*plug));
+
+    auto page = home->currentPage();
+    page->beginRefreshing();
+    settle(0.5);
+    ASSERT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Kitchen plug");
+        return tile && tile->cellData()->isOpen;
+    }));
+    settle(2);
+    EXPECT_FALSE(home->currentPage()->isRefreshing());
+    EXPECT_FALSE(home->isLoading()) << "a pull shows no full-screen indicator";
+}
+
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
 {
     JVSLKVOperator::setNumberValue(Value(1), JVHomeListHandler::kSortTypeKey);
