@@ -15,10 +15,24 @@ bool hasWifiBit(const JarvoSmartDeviceModel& device)
     return device.capabilityIsSupport(0) || device.capabilityIsSupport(1);
 }
 
+// The map of the tile being mapped, when its caller read one.
+thread_local const Value* t_iconMap = nullptr;
+
 std::string icon(const std::string& key)
 {
-    return JVIconfontService::iconForKey(key).value_or("");
+    if (!t_iconMap)
+        return JVIconfontService::iconForKey(key).value_or("");
+    const Value& entry = (*t_iconMap)[key];
+    if (!entry.isString() || entry.stringValue().empty())
+        return "";
+    return JVIconfontService::glyphForHex(entry.stringValue()).value_or("");
 }
+
+struct IconMapScope {
+    explicit IconMapScope(const Value* map) : previous(t_iconMap) { t_iconMap = map; }
+    ~IconMapScope() { t_iconMap = previous; }
+    const Value* previous;
+};
 
 void useColours(JVJXHomeDataEntity& entity, const JVJXHomeDataMappingService::Colours& colours)
 {
@@ -165,6 +179,7 @@ void JVJXHomeDataMappingService::statusQuick(JVJXHomeDataEntity& entity)
 
 JVJXHomeDataEntity JVJXHomeDataMappingService::mapping(const JVHomeTileSource& source)
 {
+    IconMapScope icons(source.iconMap);
     JVJXHomeDataEntity entity;
     const auto& group = source.group;
     const auto& device = source.device;

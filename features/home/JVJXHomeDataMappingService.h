@@ -33,6 +33,9 @@ struct JVHomeTileSource {
     // Names a room by id when no room was given (the whole-home page).
     std::function<std::string(std::int64_t roomId, std::int64_t homeId)> roomName;
     std::optional<JarvoDeviceNoticeModel> notice;
+    // The icon font's name map, read once by a caller that maps many tiles;
+    // without it each icon asks the icon font service.
+    const Value* iconMap { nullptr };
 };
 
 class JVJXHomeDataMappingService {

@@ -13,6 +13,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/iconfont/JVIconfontService.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ bool JVHomeListHandler::hasMultiCls()
 
 bool JVHomeListHandler::isSimple() const
 {
+    if (m_rebuildSimple)
+        return *m_rebuildSimple;
     std::int64_t stored = JVSLKVOperator::integerValueForKey(kSortTypeKey).intValue();
     if (stored == 1)
         return false;
@@ -215,6 +218,8 @@ JVHomeListHandler::Groups JVHomeListHandler::filterGroupWithSharedGroup(const Gr
 
 bool JVHomeListHandler::hasShare() const
 {
+    if (m_rebuildHasShare)
+        return *m_rebuildHasShare;
     if (!m_home)
         return false;
     auto sharedGroups = m_home->sharedGroupList();
@@ -284,6 +289,21 @@ std::vector<std::string> JVHomeListHandler::titles() const
 
 void JVHomeListHandler::initListViewModel()
 {
+    // Every page asks the same two questions, and each answer walks the
+    // home's whole lists: answer them once for the rebuild.
+    m_rebuildSimple.reset();
+    m_rebuildHasShare.reset();
+    bool simple = isSimple(), share = hasShare();
+    m_rebuildSimple = simple;
+    m_rebuildHasShare = share;
+    struct Forget {
+        JVHomeListHandler& handler;
+        ~Forget()
+        {
+            handler.m_rebuildSimple.reset();
+            handler.m_rebuildHasShare.reset();
+        }
+    } forget { *this };
     m_indexModels.clear();
     auto model = m_home ? m_home->homeModel() : nullptr;
     JVSLKVOperator::setNumberValue(Value(model && model->role() == -1 ? 1 : 0), kCustomUserKey);
@@ -378,15 +398,18 @@ JVHomeListHandler::Tiles JVHomeListHandler::dataMappingWithDeviceList(const Devi
 {
     Tiles tiles;
     bool multiple = !isSimple();
+    // Read once: the service reads and parses the whole map on every ask.
+    const Value iconMap = JVIconfontService::getIconfontMap();
     for (const auto& group : groups) {
         if (!group)
             continue;
         JVHomeTileSource source { .group = group, .groupProductInfo = group->productInfo(), .homeId = homeId, .room = room,
-            .roomName = roomNameOf };
+            .roomName = roomNameOf, .iconMap = &iconMap };
         tiles.push_back(std::make_shared<JVJXHomeDataEntity>(JVJXHomeDataMappingService::mapping(source)));
     }
     for (const auto& device : JVHomeDeviceUtil::homeDeviceListFilterWithOriginalDeviceList(devices)) {
-        JVHomeTileSource source { .device = device, .homeId = homeId, .room = room, .roomName = roomNameOf };
+        JVHomeTileSource source { .device = device, .homeId = homeId, .room = room, .roomName = roomNameOf,
+            .iconMap = &iconMap };
         if (auto it = m_waringInfo.find(device->devId()); it != m_waringInfo.end())
             source.notice = it->second;
         tiles.push_back(std::make_shared<JVJXHomeDataEntity>(JVJXHomeDataMappingService::mapping(source)));

@@ -158,4 +158,6 @@ private:
     std::function<void(const NSError&)> m_failueCb;
     std::function<void(unsigned)> m_localDataUpdate;
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+    // Set while initListViewModel runs.
+    std::optional<bool> m_rebuildSimple, m_rebuildHasShare;
 };

@@ -35,6 +35,9 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -218,6 +221,28 @@ TEST_F(HomeTabCloud, TheHomeTabShowsTheDemoHomesLampAndPlugWithTheirStates)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list_unfolded"));
 }
 
+TEST_F(HomeTabCloud, APullToRefreshLoadsTheHomeAgainAndEndsItsAnimation)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    ASSERT_FALSE(tileNamed(*home, "Kitchen plug")->cellData()->isOpen);
+    auto plug = cloud->store().device(kPlug);
+    plug->dps = Value::dict({ { "1", true } });
+    ASSERT_TRUE(cloud->store().putDevice(*plug));
+
+    auto page = home->currentPage();
+    page->beginRefreshing();
+    settle(0.5);
+    ASSERT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Kitchen plug");
+        return tile && tile->cellData()->isOpen;
+    }));
+    settle(2);
+    EXPECT_FALSE(home->currentPage()->isRefreshing());
+    EXPECT_FALSE(home->isLoading()) << "a pull shows no full-screen indicator";
+}
+
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
 {
     JVSLKVOperator::setNumberValue(Value(1), JVHomeListHandler::kSortTypeKey);
@@ -229,6 +254,100 @@ TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
     }));
     EXPECT_EQ(home->currentPage()->rows().size(), 1u) << "lamp and plug share one row";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_grid"));
+}
+
+TEST_F(HomeTabCloud, AnOfflinePlugIsMaskedAndTheLampsWarningIsReadByATap)
+{
+    auto plug = cloud->store().device(kPlug);
+    ASSERT_TRUE(plug);
+    plug->online = false;
+    ASSERT_TRUE(cloud->store().putDevice(*plug));
+    CloudDeviceWarning warning;
+    warning.devId = kLamp;
+    warning.dpId = 1;
+    warning.warnLevel = 3;
+    warning.latestWarnTime = 1'700'000'000'000.0;
+    cloud->homeScreen().addWarning(warning);
+    int opened = 0;
+    JVHomeIndexViewController::setTileActionHandler([&](const JVHomeTileAction& action) {
+        if (action.kind == JVHomeTileAction::Kind::Tap && action.device && action.device->devId() == kLamp)
+            opened++;
+    });
+
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto lampTile = tileNamed(*home, "Living room lamp");
+        auto plugTile = tileNamed(*home, "Kitchen plug");
+        return lampTile && plugTile && !lampTile->cellData()->statusData.empty() && plugTile->cellData()->showIconMask;
+    }));
+    auto lampTile = tileNamed(*home, "Living room lamp");
+    auto plugTile = tileNamed(*home, "Kitchen plug");
+    EXPECT_TRUE(lampTile->cellData()->statusData.front().isWarning);
+    EXPECT_FALSE(lampTile->statusView()->isHidden());
+    EXPECT_TRUE(lampTile->quickSwitchButton()->isHidden()) << "a badge and the switch never show together";
+    EXPECT_TRUE(plugTile->quickSwitchButton()->isHidden()) << "a masked tile has no switch";
+    EXPECT_EQ(plugTile->containerView()->alpha(), 0.5);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_offline_warning"));
+
+    ASSERT_TRUE(UITestDriver::tapView(*lampTile->containerView()));
+    settle();
+    EXPECT_EQ(opened, 1) << "the tap goes to the panel opener with the lamp";
+    ASSERT_TRUE(until([&] {
+        auto now = tileNamed(*home, "Living room lamp");
+        return now && now->cellData()->statusData.empty();
+    }));
+    EXPECT_TRUE(cloud->homeScreen().warnings().front().read) << "the cloud heard the warning was seen";
+    JVHomeIndexViewController::setTileActionHandler(nullptr);
+}
+
+TEST_F(HomeTabCloud, RoomsGetPagesAndADeviceSharedByAnotherAccountEndsTheWholeHomePage)
+{
+    auto demoHome = cloud->store().device(kLamp)->homeId;
+    CloudHomeStore homes(cloud->store());
+    auto living = homes.createRoom(demoHome, "Living room");
+    ASSERT_TRUE(living);
+    ASSERT_TRUE(homes.createRoom(demoHome, "Attic"));
+    auto room = homes.room(*living);
+    room->set("devIds", Value::array({ kLamp }));
+    ASSERT_TRUE(homes.putRoom(*room));
+    CloudAccount neighbour;
+    neighbour.uid = "uid-neighbour";
+    neighbour.email = "neighbour@example.com";
+    neighbour.countryCode = "1";
+    ASSERT_TRUE(cloud->createAccount(neighbour, "Pw-neighbour-1"));
+    CloudHome theirs;
+    theirs.ownerUid = neighbour.uid;
+    theirs.name = "Next door";
+    auto theirHome = cloud->store().createHome(theirs);
+    ASSERT_TRUE(theirHome);
+    CloudDevice fan;
+    fan.devId = "neighbour-fan";
+    fan.homeId = *theirHome;
+    fan.name = "Neighbour's fan";
+    fan.productId = "demo.plug";
+    fan.localKey = "fedcba9876543210";
+    ASSERT_TRUE(cloud->store().putDevice(fan));
+    ASSERT_TRUE(homes.shareDevice(fan.devId, account.uid));
+
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Neighbour's fan") && home->listHandler()->pageCount() == 3; }));
+    EXPECT_EQ(home->listHandler()->roomNames(), (std::vector<std::string> { "All devices", "Living room", "Attic" }));
+    auto rows = home->currentPage()->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].item->viewIndentify, "JVSHDeviceShareTipCellIViewComponent") << "the shared section comes last";
+    EXPECT_EQ(rows[3].item->viewIndentify, "JVHomeShareIdentify");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shared with me"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_shared"));
+
+    home->pagingView()->jumpToItemWithIndex_animated(2, false);
+    ASSERT_TRUE(until([&] {
+        auto page = home->currentPage();
+        return page && page->rows().size() == 1 && page->rows().front().item->viewIndentify == "JVSHDeviceListEmptyTipViewComponent";
+    }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add device")) << "the owner is offered to add one";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_room_empty"));
 }
 
 TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLoads)

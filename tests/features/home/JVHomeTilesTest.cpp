@@ -1,0 +1,201 @@
+// The list and grid tiles on a 375-point screen: heights, which controls
+// show for each kind of tile, and the events they report upward, through
+// taps on a window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "features/home/model/JVHomeRowEntities.h"
+#include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
+#include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
+#include "features/home/tiles/JVHomeIndexDeviceSimpleCellContainerView.h"
+#include "features/home/tiles/JVSHDeviceNormalCellCallback.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Records the tile events in order.
+struct TileEvents : JVSHDeviceNormalCellCallback {
+    std::vector<std::string> seen;
+    void viewComponentNeedsUpdateSize(UIView&) override { seen.push_back("size"); }
+    void deviceCellTapAction(const Tile& t) override { seen.push_back("tap " + t->name); }
+    void deviceCell_quickSwitchAction(const Tile& t, bool on) override
+    {
+        seen.push_back("switch " + t->name + (on ? " on" : " off"));
+    }
+    void deviceCell_quickItemAction(const Tile& t, const JVJXHomeQuickDataEntity& item) override
+    {
+        seen.push_back("item " + t->name + " " + item.title);
+    }
+    void deviceCell_quickFoldAction(const Tile& t, bool folded) override
+    {
+        seen.push_back("fold " + t->name + (folded ? " folded" : " open"));
+    }
+};
+
+std::shared_ptr<JVJXHomeDataEntity> tileData(std::string name, std::size_t quickItems)
+{
+    auto tile = std::make_shared<JVJXHomeDataEntity>();
+    tile->name = std::move(name);
+    tile->isOnline = true;
+    tile->isQuickToggle = true;
+    tile->statusColor = "#81828B";
+    tile->statusBackgroundColor = "#F7F8F9";
+    tile->statusBorderColor = "#EBEBEB";
+    std::vector<JVJXHomeQuickDataEntity> items;
+    for (std::size_t i = 0; i < quickItems; ++i)
+        items.push_back({ "", "Item " + std::to_string(i), "1", "#60CEFF", Value(std::int64_t(i + 2)), i != 1 });
+    tile->quickDatas = items;
+    return tile;
+}
+
+class TilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(1'700'000'000.0);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        NSRunLoop::runUntilIdle();
+    }
+    void settle()
+    {
+        clock->advance(1);
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+    std::shared_ptr<JVHomeIndexDeviceNormalCellView> listTile(const std::shared_ptr<JVJXHomeDataEntity>& data)
+    {
+        auto tile = std::static_pointer_cast<JVHomeIndexDeviceNormalCellView>(JVHomeIndexDeviceNormalCellView::getComponentView());
+        tile->setEventDelegate(events);
+        tile->setFrame(CGRectMake(0, 0, 375, JVHomeIndexDeviceNormalCellView::getViewSizeWithEntity(data, {}).height));
+        tile->refreshWithData(data);
+        window->addSubview(tile);
+        settle();
+        return tile;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<TileEvents> events { std::make_shared<TileEvents>() };
+};
+
+struct ListCase {
+    const char* name;
+    std::size_t quickItems;
+    bool unfolded;
+    bool masked;
+    bool bluetooth;
+    std::size_t statusItems;
+    double height;
+    bool switchShows;
+    bool foldShows;
+    bool badgeShows;
+    double cardAlpha;
+    double border;
+    double column;
+};
+
+class ListTile : public TilesTest, public ::testing::WithParamInterface<ListCase> { };
+
+TEST_P(ListTile, LooksFollowTheTileData)
+{
+    const auto& c = GetParam();
+    auto data = tileData("Lamp", c.quickItems);
+    data->showQuickControlView = c.unfolded;
+    data->showIconMask = c.masked;
+    data->isBluetooth = c.bluetooth;
+    for (std::size_t i = 0; i < c.statusItems; ++i)
+        data->statusData.push_back({ std::nullopt, "Status " + std::to_string(i), "", false });
+    auto tile = listTile(data);
+    EXPECT_EQ(JVHomeIndexDeviceNormalCellView::getViewSizeWithEntity(data, {}).height, c.height);
+    EXPECT_EQ(!tile->quickSwitchButton()->isHidden(), c.switchShows);
+    EXPECT_EQ(!tile->foldRow()->isHidden(), c.foldShows);
+    EXPECT_EQ(!tile->statusView()->isHidden(), c.badgeShows);
+    EXPECT_DOUBLE_EQ(tile->containerView()->alpha(), c.cardAlpha);
+    EXPECT_DOUBLE_EQ(tile->containerView()->layer()->borderWidth(), c.border);
+    EXPECT_DOUBLE_EQ(tile->textColumnWidth(), c.column);
+}
+
+// Card 343 wide: the column is 263 with nothing on the right, 207 beside
+// the switch, 155.5 beside a badge.
+INSTANTIATE_TEST_SUITE_P(Tiles, ListTile,
+    ::testing::Values(ListCase { "Folded", 3, false, false, false, 0, 104, true, true, false, 1, 0, 207 },
+        ListCase { "UnfoldedOneRow", 4, true, false, false, 0, 204, true, true, false, 1, 0, 207 },
+        ListCase { "UnfoldedTwoRows", 5, true, false, false, 0, 284, true, true, false, 1, 0, 207 },
+        ListCase { "MaskedIgnoresItsPanel", 5, true, true, false, 0, 104, false, false, false, 0.5, 1, 263 },
+        ListCase { "BadgeBeatsTheSwitch", 0, false, false, false, 1, 104, false, false, true, 1, 0, 155.5 },
+        ListCase { "BluetoothIsNeverDimmed", 0, false, true, true, 0, 104, false, false, false, 1, 1, 263 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TilesTest, FoldAsksForItsHeightFirstAndTwoFoldsReturnToTheStart)
+{
+    auto data = tileData("Lamp", 2);
+    auto tile = listTile(data);
+    ASSERT_TRUE(UITestDriver::tapView(*tile->foldRow()));
+    EXPECT_TRUE(data->showQuickControlView);
+    EXPECT_EQ(JVHomeIndexDeviceNormalCellView::getViewSizeWithEntity(data, {}).height, 204);
+    ASSERT_TRUE(UITestDriver::tapView(*tile->foldRow()));
+    EXPECT_FALSE(data->showQuickControlView);
+    EXPECT_EQ(JVHomeIndexDeviceNormalCellView::getViewSizeWithEntity(data, {}).height, 104);
+    EXPECT_EQ(events->seen, (std::vector<std::string> { "size", "fold Lamp open", "size", "fold Lamp folded" }));
+}
+
+TEST_F(TilesTest, SwitchAsksForTheOppositeAndADisabledItemStillReports)
+{
+    auto data = tileData("Lamp", 2);
+    data->isOpen = true;
+    data->showQuickControlView = true;
+    auto tile = listTile(data);
+    ASSERT_TRUE(UITestDriver::tapView(*tile->quickSwitchButton()));
+    settle();
+    EXPECT_TRUE(tile->quickSwitchButton()->isSelected()) << "the switch waits for the device's report";
+    auto items = tile->moreControlView()->itemViews();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NEAR(items[1]->alpha(), 0.3, 1e-6);
+    ASSERT_TRUE(UITestDriver::tapView(*items[1]));
+    EXPECT_EQ(events->seen, (std::vector<std::string> { "switch Lamp off", "item Lamp Item 1" }));
+}
+
+TEST_F(TilesTest, GridRowReportsEachTilesOwnDataAndHidesAMissingRightTile)
+{
+    auto row = std::static_pointer_cast<JVHomeIndexDeviceSimpleCellContainerView>(
+        JVHomeIndexDeviceSimpleCellContainerView::getComponentView());
+    row->setEventDelegate(events);
+    row->setFrame(CGRectMake(0, 0, 375, JVHomeIndexDeviceSimpleCellContainerView::kHeight));
+    auto pair = std::make_shared<JVHomeDeviceContainerEntity>();
+    pair->leftCellData = tileData("Left", 2);
+    pair->rightCellData = tileData("Right", 0);
+    pair->rightCellData->isOpen = true;
+    row->refreshWithData(pair);
+    window->addSubview(row);
+    settle();
+    EXPECT_DOUBLE_EQ(row->leftCell()->frame().size.width, 166.5);
+    EXPECT_DOUBLE_EQ(row->rightCell()->frame().origin.x, 192.5);
+    EXPECT_FALSE(row->rightCell()->moreControlButton()->isHidden() && row->leftCell()->moreControlButton()->isHidden());
+    EXPECT_TRUE(row->rightCell()->moreControlButton()->isHidden()) << "no quick items, no fold button";
+
+    ASSERT_TRUE(UITestDriver::tapView(*row->rightCell()->quickSwitchButton()));
+    ASSERT_TRUE(UITestDriver::tapView(*row->leftCell()->moreControlButton()));
+    EXPECT_EQ(events->seen, (std::vector<std::string> { "switch Right on", "fold Left folded" }))
+        << "a grid switch reports the tile's state; a grid fold reports the negation of the data's flag and changes nothing";
+    EXPECT_FALSE(pair->leftCellData->showQuickControlView);
+
+    auto single = std::make_shared<JVHomeDeviceContainerEntity>();
+    single->leftCellData = tileData("Alone", 0);
+    row->refreshWithData(single);
+    EXPECT_TRUE(row->rightCell()->isHidden());
+}
+
+} // namespace
