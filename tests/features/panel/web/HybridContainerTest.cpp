@@ -16,6 +16,10 @@
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tools/cloud/CloudWebContainerCalls.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 
 using testsupport::HttpsTestServer;
 using testsupport::HttpTestResponse;
@@ -200,6 +204,51 @@ TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailed
         EXPECT_EQ(container->loadFailedView()->superview(), container->view()) << url;
     }
     EXPECT_EQ(server->requestCount("/trusted"), 0u);
+}
+
+// The shown alert, once its window is up.
+std::shared_ptr<JVAlertView> shownAlert()
+{
+    for (auto& window : UIWindow::windows())
+        if (std::dynamic_pointer_cast<JVAlertViewWindow>(window) && !window->isHidden())
+            if (auto controller = std::dynamic_pointer_cast<JVAlertViewController>(window->rootViewController()))
+                if (controller->alertView())
+                    return controller->alertView();
+    return nullptr;
+}
+
+TEST_F(HybridContainerTest, LogoutCancelsTheAccountOnlyAfterTheUserConfirms)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto container = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    const char* cancelApi = "jarvo.m.user.apply.logout";
+
+    EXPECT_EQ(run(*container, R"(ask("plugin.user.logout"))").stringValue(), "sent");
+    ASSERT_TRUE(waitFor([&] { return shownAlert() != nullptr; }));
+    clock->advance(1);
+    EXPECT_EQ(cloud->receivedCount(cancelApi), 0u) << "nothing before the user answers";
+    auto alert = shownAlert();
+    ASSERT_EQ(alert->alertBtns().size(), 2u);
+    alert->alertBtns()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 1; }));
+    EXPECT_EQ(answers(*container)[0]["errorCode"].intValue(), 2003);
+    EXPECT_EQ(cloud->receivedCount(cancelApi), 0u) << "cancelled: the account stays";
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+
+    EXPECT_EQ(run(*container, R"(ask("plugin.user.logout"))").stringValue(), "sent");
+    ASSERT_TRUE(waitFor([&] { return shownAlert() != nullptr; }));
+    clock->advance(1);
+    shownAlert()->alertBtns()[1]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 2; }));
+    EXPECT_EQ(answers(*container)[1].toJSON(), R"({"success":true})");
+    EXPECT_EQ(cloud->receivedCount(cancelApi), 1u);
+    ASSERT_FALSE(routes.empty());
+    EXPECT_EQ(routes.back().first, "jv_signout");
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
 }
 
 } // namespace
