@@ -109,7 +109,7 @@ TEST(HybridPluginRegistry, SingletonsAreSharedAndOthersMadePerContainer)
 TEST(HybridPluginRegistry, TheAppsPluginsAreRegisteredAtLoad)
 {
     auto plugins = JVHybridPluginManager::sharedInstance()->makeContainerPlugins();
-    for (const char* ns : { "plugin.page", "plugin.nav", "plugin.kv", "plugin.user", "token" })
+    for (const char* ns : { "plugin.page", "plugin.nav", "plugin.kv", "plugin.user", "plugin.lifecycle", "token" })
         EXPECT_TRUE(plugins.contains(ns)) << ns;
 }
 

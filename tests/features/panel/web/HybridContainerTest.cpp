@@ -16,6 +16,7 @@
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tools/cloud/CloudWebContainerCalls.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -247,6 +248,38 @@ TEST_F(HybridContainerTest, LogoutCancelsTheAccountOnlyAfterTheUserConfirms)
     EXPECT_EQ(cloud->receivedCount(cancelApi), 1u);
     ASSERT_FALSE(routes.empty());
     EXPECT_EQ(routes.back().first, "jv_signout");
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+}
+
+TEST_F(HybridContainerTest, LifecycleEventsFollowTheContainerOnAndOffScreenAndLeaveTheCallbackRegistered)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto container = JVHybridContainerVC::hybridVCWithUrl(server->url("/trusted", "localhost"));
+    auto nav = UINavigationController::initWithRootViewController(container);
+    window->setRootViewController(nav);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    ASSERT_TRUE(container->isViewAppearing());
+
+    run(*container, R"(JVBridge.call("plugin.lifecycle.onShow", null, function(a) { answers.push(["show", a]); }),
+        JVBridge.call("plugin.lifecycle.onHide", null, function(a) { answers.push(["hide", a]); }), 1)");
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 1; }));
+    EXPECT_EQ(answers(*container)[0].toJSON(), R"(["show",{"data":{"initial":true},"success":true}])");
+
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    clock->advance(1);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 2; }));
+    EXPECT_EQ(answers(*container)[1].toJSON(), R"(["hide",{"success":true}])");
+
+    nav->popViewControllerAnimated(false);
+    clock->advance(1);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 3; }));
+    EXPECT_EQ(answers(*container)[2].toJSON(), R"(["show",{"data":{"initial":false},"success":true}])")
+        << "an event leaves the page's callback registered";
+    window->setRootViewController(nullptr);
     clock->advance(1);
     NSRunLoop::runUntilIdle();
 }
