@@ -220,6 +220,29 @@ void JVH5PanelViewController::registerCommands()
             [answer](const Value& result) { answer(result.isDictionary() ? result : Value::dict({ { "result", result } }), std::nullopt); },
             [answer](const NSError& error) { answer(std::nullopt, error.message()); });
     };
+    m_commands["getDpHisTimeIndex"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        auto service = screen.panelService();
+        if (!service || parameters["dpId"].isNilOrNull()) {
+            answer(std::nullopt, "dpId missing");
+            return;
+        }
+        service->deviceDpHisTimeIndex(screen.gwId(), screen.devId(), parameters["dpId"].stringValue(),
+            [answer](const Value& result) { answer(result.isDictionary() ? result : Value::dict({ { "result", result } }), std::nullopt); },
+            [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    auto history = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        auto service = screen.panelService();
+        if (!service || parameters["dpId"].isNilOrNull() || parameters["start"].isNilOrNull() || parameters["end"].isNilOrNull()) {
+            answer(std::nullopt, "dpId, start and end are needed");
+            return;
+        }
+        service->deviceDpHisGet(screen.gwId(), screen.devId(), parameters["dpId"].stringValue(),
+            parameters["start"].stringValue(), parameters["end"].stringValue(),
+            [answer](const Value& result) { answer(Value::dict({ { "list", result } }), std::nullopt); },
+            [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    m_commands["getDpHisTimeData"] = history;
+    m_commands["getDpHisTimeData2"] = history;
     m_commands["setWebViewTitle"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         if (parameters["titleName"].isString())
             screen.setTitle(parameters["titleName"].stringValue());

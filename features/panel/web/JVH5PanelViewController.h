@@ -20,8 +20,8 @@
 // device: the page cannot name another.
 //
 // Commands: getDevInfo, getDpData {dpId}, putDpData {command},
-// queryDpData {dpId}, apiRequest {a, v, postData}, setWebViewTitle
-// {titleName}.
+// queryDpData {dpId}, apiRequest {a, v, postData}, getDpHisTimeIndex
+// {dpId}, getDpHisTimeData(2) {dpId, start, end}, setWebViewTitle {titleName}.
 //
 // Thread-safety: main queue only.
 

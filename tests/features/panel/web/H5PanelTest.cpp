@@ -14,6 +14,7 @@
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualDisplay.h"
+#include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudStore.h"
 
 using testsupport::HttpsTestServer;
@@ -109,9 +110,17 @@ TEST_F(H5PanelTest, BundlePagesGetEveryCommandAnsweredOnce)
             Value("api not allowed") },
         { "hybrid://x/apiRequest" + query(Value::dict({ { "a", "jarvo.m.device.get" }, { "sid", "12" },
               { "postData", Value::dict({ { "devId", "dev-theirs" } }) } })), 12, true, "devId", Value("dev-web") },
+        { "hybrid://x/getDpHisTimeIndex" + query(Value::dict({ { "dpId", "1" } })), 0, true, "times",
+            Value::array({ Value(1000) }) },
+        { "hybrid://x/getDpHisTimeData" + query(Value::dict({ { "dpId", "1" }, { "start", "0" }, { "end", "2000" } })), 0,
+            true, "list", Value::dict({ { "devId", "dev-web" }, { "dpId", "1" },
+                { "dps", Value::array({ Value::dict({ { "timeStamp", 1000 }, { "value", true } }) }) } }) },
+        { "hybrid://x/getDpHisTimeData" + query(Value::dict({ { "dpId", "1" }, { "start", "0" } })), 0, false, "ret",
+            Value("dpId, start and end are needed") },
         { "hybrid://x/setWebViewTitle" + query(Value::dict({ { "titleName", "Plug" } })), 0, true, "ret", Value("JV_SUCCESS") },
     };
     std::size_t count = 0;
+    CloudPanelCalls::addDpHistory(*cloud, "dev-web", "1", 1000, Value(true));
     for (const auto& c : cases) {
         Value answer = command(c.address, ++count);
         EXPECT_EQ(answer["id"].intValue(), c.id) << c.address;
