@@ -150,6 +150,12 @@ TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCal
     EXPECT_EQ(JVSLKVOperator::stringValueForKey("hybrid_kv_uid-web_a").stringValue(), "1");
     EXPECT_EQ(container->plugin_flag().stringValue(), "tag");
 
+    Value info = askAndWait(*container, R"("plugin.app.getInfo")", ++count)["data"];
+    EXPECT_EQ(info.count(), 11u) << info.toJSON();
+    EXPECT_EQ(info["service"].stringValue(), "EU");
+    EXPECT_EQ(info["ttid"].stringValue(), "appstore");
+    EXPECT_EQ(info["ele"].stringValue(), "-100");
+
     auto old = Value::fromJSON(askAndWait(*container, R"("token.getToken")", ++count).stringValue());
     ASSERT_TRUE(old);
     EXPECT_EQ((*old)["data"]["token"].stringValue(), "") << "the token travels only in headers";
