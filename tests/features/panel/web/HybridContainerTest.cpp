@@ -202,6 +202,26 @@ TEST_F(HybridContainerTest, APageOpenedFromOutsideOrOverHttpGetsNeitherTokenNorB
     EXPECT_EQ(server->requests().back().target.find("_jv_themeColor"), std::string::npos);
 }
 
+TEST_F(HybridContainerTest, BarParametersCountOnlyFromTrustedPages)
+{
+    struct Case {
+        std::string url;
+        JVRouteOrigin origin;
+        const char* title;
+    };
+    const Case cases[] = {
+        { server->url("/trusted?_jv_navTitle=Help%20desk", "localhost"), JVRouteOrigin::App, "Help desk" },
+        { server->url("/second?_jv_navTitle=Evil", "127.0.0.1"), JVRouteOrigin::App, "second" },
+        { server->url("/trusted?_jv_navTitle=Evil", "localhost"), JVRouteOrigin::External, "trusted" },
+    };
+    for (const auto& c : cases) {
+        auto container = open(c.url, c.origin);
+        ASSERT_TRUE(waitFor([&] { return container->webView() && !container->webView()->isLoading()
+            && container->webView()->title().has_value() && !container->title().empty(); })) << c.url;
+        EXPECT_EQ(container->title(), c.title) << c.url;
+    }
+}
+
 TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailedView)
 {
     for (std::string url : { server->url("/trusted", "banned.localhost"), std::string("/etc/passwd"),
