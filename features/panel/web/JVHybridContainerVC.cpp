@@ -363,6 +363,9 @@ WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAct
     std::string scheme = parts ? parts->scheme : std::string();
     if (scheme == WKBundleScheme::kScheme)
         return action.opensNewWindow ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
+    // Content the page makes itself stays in the engine, never with the system.
+    if (scheme == "data" || scheme == "blob")
+        return action.opensNewWindow ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
     if (JVHybridDomainRulesManager::externalSchemeValidation(target)) {
         if (!isAppScheme(scheme))
             environment().openExternalURL(target);

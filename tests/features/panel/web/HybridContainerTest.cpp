@@ -176,6 +176,15 @@ TEST_F(HybridContainerTest, APageThatLeavesTheTrustedHostLosesItsBridge)
     EXPECT_NE(container->title(), "Stolen");
     EXPECT_EQ(answers(*container).count(), 0u);
 
+    // Outside schemes go to the system; what the page makes itself does not.
+    run(*container, "location.href = 'tel:12345', 1");
+    ASSERT_TRUE(waitFor([&] { return !external.empty(); }));
+    EXPECT_EQ(external, std::vector<std::string> { "tel:12345" });
+    run(*container, "var f = document.createElement('iframe'); f.src = 'data:text/html,x'; document.body.appendChild(f), 1");
+    run(*container, "location.href = 'mailto:a@b.test', 1");
+    ASSERT_TRUE(waitFor([&] { return external.size() == 2; }));
+    EXPECT_EQ(external.back(), "mailto:a@b.test") << "the data frame was not handed out";
+
     // A link of the untrusted page opens no app route; the same link on a trusted page does.
     run(*container, "document.getElementById('app').click(), 1");
     run(*container, "location.href = " + Value(server->url("/trusted", "localhost")).toJSON() + ", 1");
