@@ -12,6 +12,9 @@
 #include "platform/webkit/WKWebView.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
 JV_REGISTER_CLASS(JVH5PanelViewController);
@@ -27,12 +30,35 @@ std::string lowerText(std::string text)
     return text;
 }
 
+// Hands the channel's state changes to the screen while it lives.
+class PanelConnectionWatcher : public JarvoSmartMQTTChannelDelegate {
+public:
+    explicit PanelConnectionWatcher(std::weak_ptr<JVH5PanelViewController> screen)
+        : m_screen(std::move(screen))
+    {
+    }
+    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
+    void mqttChannel_connectState_error(JarvoSmartMQTTChannel&, std::int64_t state, const std::optional<NSError>&) override
+    {
+        DispatchQueue::main()->async([screen = m_screen, state] {
+            if (auto self = screen.lock())
+                self->mqttConnectState(state);
+        });
+    }
+
+private:
+    std::weak_ptr<JVH5PanelViewController> m_screen;
+};
+
 } // namespace
 
 JVH5PanelViewController::JVH5PanelViewController() { registerCommands(); }
 
 JVH5PanelViewController::~JVH5PanelViewController()
 {
+    if (m_mqttDelegate)
+        if (auto channel = jvDeviceKitChannel())
+            channel->removeDelegate(m_mqttDelegate);
     if (!m_webView)
         return;
     m_webView->setNavigationDecisionHandler(nullptr);
@@ -65,6 +91,10 @@ std::int64_t JVH5PanelViewController::callbackId(const JVRouteURL& url, const Va
 void JVH5PanelViewController::viewDidLoad()
 {
     JVBasePanelViewController::viewDidLoad();
+    if (auto channel = jvDeviceKitChannel()) {
+        m_mqttDelegate = std::make_shared<PanelConnectionWatcher>(weakFromThis<JVH5PanelViewController>());
+        channel->addDelegate(m_mqttDelegate);
+    }
     // A page file given by the caller, else the stored bundle's entry page.
     std::optional<std::string> path = url().empty() ? std::nullopt : std::optional<std::string>(url());
     if (!path && panelService())
@@ -127,6 +157,36 @@ void JVH5PanelViewController::deviceDpsUpdate(const Value& payload)
         return;
     Value dps = payload["dps"].isDictionary() ? payload["dps"] : model->dps();
     fireEvent("JV.Event.DP.dataChange", dps);
+}
+
+void JVH5PanelViewController::mqttConnectState(std::int64_t state)
+{
+    if (state == 2) {
+        fireEvent("JV.Event.network.state", Value::dict({ { "state", true } }));
+        return;
+    }
+    auto model = device();
+    // A Bluetooth device, or one the local network reaches, did not lose its road.
+    if (model && (model->ability() == 5 || model->isLocalOnline()))
+        return;
+    fireEvent("JV.Event.network.state", Value::dict({ { "state", false } }));
+}
+
+void JVH5PanelViewController::reportDeviceState()
+{
+    fireEvent("JV.Event.device.state", Value::dict({ { "state", true } }));
+    auto model = device();
+    fireEvent("JV.Event.device.localState", Value::dict({ { "state", model && model->isLocalOnline() } }));
+}
+
+void JVH5PanelViewController::reloadDevicePanel(const Value& payload)
+{
+    auto model = device();
+    bool aboutThis = (payload["gwId"].isNil() && payload["devId"].isNil()) || payload["gwId"].stringValue() == gwId()
+        || (model && payload["devId"].stringValue() == model->devId());
+    if (aboutThis && model)
+        fireEvent("JV.Event.DP.dataChange", model->dps().isDictionary() ? model->dps() : Value::dict());
+    reportDeviceState();
 }
 
 void JVH5PanelViewController::handleRequest(const JVRouteURL& url)

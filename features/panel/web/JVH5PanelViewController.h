@@ -10,7 +10,9 @@
 //   window.JarvoWebView.onFailure(<id>, {"ret": "<message>"})
 // where <id> is the parameters' "sid" (a number or its text), else the
 // port, else 0. Device events arrive through JarvoWebView.fireEvent
-// ("JarvoWebViewReady", "JV.Event.DP.dataChange").
+// ("JarvoWebViewReady", "JV.Event.DP.dataChange", "JV.Event.network.state"
+// when the cloud connection changes, "JV.Event.device.state" and
+// "JV.Event.device.localState" when the device's record is reloaded).
 //
 // Commands count only from the panel's own bundle pages (the main frame
 // is a page of the bundle folder); anything else is cancelled unheard.
@@ -36,6 +38,7 @@
 
 class JVRouteURL;
 class WKWebView;
+class JarvoSmartMQTTChannelDelegate;
 
 class JVH5PanelViewController : public JVBasePanelViewController {
     JV_CLASS(JVH5PanelViewController, JVBasePanelViewController)
@@ -50,6 +53,10 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void deviceDpsUpdate(const Value& payload) override;
+    void reloadDevicePanel(const Value& payload) override;
+    // The cloud connection's state (2: connected).
+    void mqttConnectState(std::int64_t state);
+    void reportDeviceState();
 
     void handleRequest(const JVRouteURL& url);
     // The answer objects of one command.
@@ -68,4 +75,5 @@ private:
     std::shared_ptr<WKWebView> m_webView;
     std::map<std::string, Command, std::less<>> m_commands;
     std::size_t m_answered { 0 };
+    std::shared_ptr<JarvoSmartMQTTChannelDelegate> m_mqttDelegate;
 };

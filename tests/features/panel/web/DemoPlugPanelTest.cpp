@@ -118,6 +118,14 @@ TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsRepor
         return power() == "off";
     })) << "switched off at the plug itself";
     EXPECT_EQ(plug->commands().size(), 1u);
+
+    // The cloud connection drops: the page says so.
+    plug.reset();
+    broker.broker->stop();
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return run("document.body.getAttribute('data-network')").stringValue() == "offline";
+    }));
 }
 
 } // namespace

@@ -50,6 +50,9 @@
         });
       } else if (event === "JV.Event.DP.dataChange") {
         take(data);
+      } else if (event === "JV.Event.network.state") {
+        document.body.setAttribute("data-network", data && data.state ? "online" : "offline");
+        state.textContent = data && data.state ? (on ? "On" : "Off") : "Offline";
       }
     }
   };
