@@ -221,6 +221,13 @@ void JVHybridContainerVC::createWebView(bool trusted)
         if (auto self = weak.lock())
             self->pageFinished();
     });
+    // The page's title can arrive after its load finished.
+    m_webView->setTitleChangeHandler([weak] {
+        auto self = weak.lock();
+        if (self && self->m_webView && self->title().empty())
+            if (auto pageTitle = self->m_webView->title(); pageTitle && !pageTitle->empty())
+                self->setTitle(*pageTitle);
+    });
     m_webView->setDidFailHandler([weak](const NSError& error) {
         auto self = weak.lock();
         if (!self)
@@ -355,6 +362,9 @@ WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAct
     auto parts = JVHybridURLParts::of(target);
     std::string scheme = parts ? parts->scheme : std::string();
     if (scheme == WKBundleScheme::kScheme)
+        return action.opensNewWindow ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
+    // Content the page makes itself stays in the engine, never with the system.
+    if (scheme == "data" || scheme == "blob")
         return action.opensNewWindow ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
     if (JVHybridDomainRulesManager::externalSchemeValidation(target)) {
         if (!isAppScheme(scheme))

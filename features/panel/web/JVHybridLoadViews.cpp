@@ -49,6 +49,7 @@ JVHybridLoadFailedView::JVHybridLoadFailedView(const CGRect& frame)
     m_tips->setTextColor(grey);
     m_tips->setTextAlignment(NSTextAlignment::Center);
     m_tips->setText(jv_localized("load_failed_check_network"));
+    m_tips->setNumberOfLines(2);
     m_retry->setTitle(jv_localized("webview_reload"), UIControlStateNormal);
     m_retry->setTitleColor(grey, UIControlStateNormal);
     m_retry->titleLabel()->setFont(UIFont::systemFontOfSize(15));
@@ -66,7 +67,7 @@ void JVHybridLoadFailedView::layoutSubviews()
     UIView::layoutSubviews();
     CGFloat width = bounds().size.width;
     CGFloat top = bounds().size.height / 2 - 50;
-    m_tips->setFrame(CGRectMake(16, top, std::max<CGFloat>(0, width - 32), 20));
+    m_tips->setFrame(CGRectMake(24, top, std::max<CGFloat>(0, width - 48), 40));
     // The button keeps its width whatever the tip's length.
-    m_retry->setFrame(CGRectMake((width - 120) / 2, top + 20 + 50, 120, 42));
+    m_retry->setFrame(CGRectMake((width - 120) / 2, top + 40 + 50, 120, 42));
 }

@@ -109,7 +109,10 @@ TEST(HybridPluginRegistry, SingletonsAreSharedAndOthersMadePerContainer)
 TEST(HybridPluginRegistry, TheAppsPluginsAreRegisteredAtLoad)
 {
     auto plugins = JVHybridPluginManager::sharedInstance()->makeContainerPlugins();
-    for (const char* ns : { "plugin.page", "plugin.nav", "plugin.kv", "plugin.user", "token" })
+    auto again = JVHybridPluginManager::sharedInstance()->makeContainerPlugins();
+    EXPECT_EQ(plugins["plugin.app"], again["plugin.app"]) << "one app plugin for every container";
+    EXPECT_NE(plugins["plugin.page"], again["plugin.page"]);
+    for (const char* ns : { "plugin.page", "plugin.nav", "plugin.kv", "plugin.user", "plugin.lifecycle", "plugin.app", "token" })
         EXPECT_TRUE(plugins.contains(ns)) << ns;
 }
 

@@ -16,6 +16,11 @@
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tools/cloud/CloudWebContainerCalls.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewWindow.h"
 
 using testsupport::HttpsTestServer;
 using testsupport::HttpTestResponse;
@@ -145,6 +150,12 @@ TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCal
     EXPECT_EQ(JVSLKVOperator::stringValueForKey("hybrid_kv_uid-web_a").stringValue(), "1");
     EXPECT_EQ(container->plugin_flag().stringValue(), "tag");
 
+    Value info = askAndWait(*container, R"("plugin.app.getInfo")", ++count)["data"];
+    EXPECT_EQ(info.count(), 11u) << info.toJSON();
+    EXPECT_EQ(info["service"].stringValue(), "EU");
+    EXPECT_EQ(info["ttid"].stringValue(), "appstore");
+    EXPECT_EQ(info["ele"].stringValue(), "-100");
+
     auto old = Value::fromJSON(askAndWait(*container, R"("token.getToken")", ++count).stringValue());
     ASSERT_TRUE(old);
     EXPECT_EQ((*old)["data"]["token"].stringValue(), "") << "the token travels only in headers";
@@ -164,6 +175,15 @@ TEST_F(HybridContainerTest, APageThatLeavesTheTrustedHostLosesItsBridge)
     ASSERT_TRUE(waitFor([&] { return container->refusedBridgeMessages() == 1; }));
     EXPECT_NE(container->title(), "Stolen");
     EXPECT_EQ(answers(*container).count(), 0u);
+
+    // Outside schemes go to the system; what the page makes itself does not.
+    run(*container, "location.href = 'tel:12345', 1");
+    ASSERT_TRUE(waitFor([&] { return !external.empty(); }));
+    EXPECT_EQ(external, std::vector<std::string> { "tel:12345" });
+    run(*container, "var f = document.createElement('iframe'); f.src = 'data:text/html,x'; document.body.appendChild(f), 1");
+    run(*container, "location.href = 'mailto:a@b.test', 1");
+    ASSERT_TRUE(waitFor([&] { return external.size() == 2; }));
+    EXPECT_EQ(external.back(), "mailto:a@b.test") << "the data frame was not handed out";
 
     // A link of the untrusted page opens no app route; the same link on a trusted page does.
     run(*container, "document.getElementById('app').click(), 1");
@@ -191,6 +211,26 @@ TEST_F(HybridContainerTest, APageOpenedFromOutsideOrOverHttpGetsNeitherTokenNorB
     EXPECT_EQ(server->requests().back().target.find("_jv_themeColor"), std::string::npos);
 }
 
+TEST_F(HybridContainerTest, BarParametersCountOnlyFromTrustedPages)
+{
+    struct Case {
+        std::string url;
+        JVRouteOrigin origin;
+        const char* title;
+    };
+    const Case cases[] = {
+        { server->url("/trusted?_jv_navTitle=Help%20desk", "localhost"), JVRouteOrigin::App, "Help desk" },
+        { server->url("/second?_jv_navTitle=Evil", "127.0.0.1"), JVRouteOrigin::App, "second" },
+        { server->url("/trusted?_jv_navTitle=Evil", "localhost"), JVRouteOrigin::External, "trusted" },
+    };
+    for (const auto& c : cases) {
+        auto container = open(c.url, c.origin);
+        ASSERT_TRUE(waitFor([&] { return container->webView() && !container->webView()->isLoading()
+            && container->webView()->title().has_value() && !container->title().empty(); })) << c.url;
+        EXPECT_EQ(container->title(), c.title) << c.url;
+    }
+}
+
 TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailedView)
 {
     for (std::string url : { server->url("/trusted", "banned.localhost"), std::string("/etc/passwd"),
@@ -200,6 +240,83 @@ TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailed
         EXPECT_EQ(container->loadFailedView()->superview(), container->view()) << url;
     }
     EXPECT_EQ(server->requestCount("/trusted"), 0u);
+}
+
+// The shown alert, once its window is up.
+std::shared_ptr<JVAlertView> shownAlert()
+{
+    for (auto& window : UIWindow::windows())
+        if (std::dynamic_pointer_cast<JVAlertViewWindow>(window) && !window->isHidden())
+            if (auto controller = std::dynamic_pointer_cast<JVAlertViewController>(window->rootViewController()))
+                if (controller->alertView())
+                    return controller->alertView();
+    return nullptr;
+}
+
+TEST_F(HybridContainerTest, LogoutCancelsTheAccountOnlyAfterTheUserConfirms)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto container = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    const char* cancelApi = "jarvo.m.user.apply.logout";
+
+    EXPECT_EQ(run(*container, R"(ask("plugin.user.logout"))").stringValue(), "sent");
+    ASSERT_TRUE(waitFor([&] { return shownAlert() != nullptr; }));
+    clock->advance(1);
+    EXPECT_EQ(cloud->receivedCount(cancelApi), 0u) << "nothing before the user answers";
+    auto alert = shownAlert();
+    ASSERT_EQ(alert->alertBtns().size(), 2u);
+    alert->alertBtns()[0]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 1; }));
+    EXPECT_EQ(answers(*container)[0]["errorCode"].intValue(), 2003);
+    EXPECT_EQ(cloud->receivedCount(cancelApi), 0u) << "cancelled: the account stays";
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+
+    EXPECT_EQ(run(*container, R"(ask("plugin.user.logout"))").stringValue(), "sent");
+    ASSERT_TRUE(waitFor([&] { return shownAlert() != nullptr; }));
+    clock->advance(1);
+    shownAlert()->alertBtns()[1]->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 2; }));
+    EXPECT_EQ(answers(*container)[1].toJSON(), R"({"success":true})");
+    EXPECT_EQ(cloud->receivedCount(cancelApi), 1u);
+    ASSERT_FALSE(routes.empty());
+    EXPECT_EQ(routes.back().first, "jv_signout");
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+}
+
+TEST_F(HybridContainerTest, LifecycleEventsFollowTheContainerOnAndOffScreenAndLeaveTheCallbackRegistered)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto container = JVHybridContainerVC::hybridVCWithUrl(server->url("/trusted", "localhost"));
+    auto nav = UINavigationController::initWithRootViewController(container);
+    window->setRootViewController(nav);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    ASSERT_TRUE(container->isViewAppearing());
+
+    run(*container, R"(JVBridge.call("plugin.lifecycle.onShow", null, function(a) { answers.push(["show", a]); }),
+        JVBridge.call("plugin.lifecycle.onHide", null, function(a) { answers.push(["hide", a]); }), 1)");
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 1; }));
+    EXPECT_EQ(answers(*container)[0].toJSON(), R"(["show",{"data":{"initial":true},"success":true}])");
+
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    clock->advance(1);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 2; }));
+    EXPECT_EQ(answers(*container)[1].toJSON(), R"(["hide",{"success":true}])");
+
+    nav->popViewControllerAnimated(false);
+    clock->advance(1);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 3; }));
+    EXPECT_EQ(answers(*container)[2].toJSON(), R"(["show",{"data":{"initial":false},"success":true}])")
+        << "an event leaves the page's callback registered";
+    window->setRootViewController(nullptr);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
 }
 
 } // namespace

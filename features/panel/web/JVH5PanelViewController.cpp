@@ -1,0 +1,311 @@
+#include "features/panel/web/JVH5PanelViewController.h"
+
+#include <filesystem>
+
+#include "features/panel/screens/JVPanelService.h"
+#include "features/panel/script/JVRCTPassThroughRules.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "modulekit/JVRouteURL.h"
+#include "modulekit/NSURLJVRoute.h"
+#include "platform/foundation/NSURLRequest.h"
+#include "platform/webkit/WKBundleScheme.h"
+#include "platform/webkit/WKWebView.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+
+JV_REGISTER_CLASS(JVH5PanelViewController);
+
+namespace {
+
+constexpr double kPageTimeout = 30;
+
+std::string lowerText(std::string text)
+{
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Hands the channel's state changes to the screen while it lives.
+class PanelConnectionWatcher : public JarvoSmartMQTTChannelDelegate {
+public:
+    explicit PanelConnectionWatcher(std::weak_ptr<JVH5PanelViewController> screen)
+        : m_screen(std::move(screen))
+    {
+    }
+    bool respondsTo_mqttChannel_connectState_error() const override { return true; }
+    void mqttChannel_connectState_error(JarvoSmartMQTTChannel&, std::int64_t state, const std::optional<NSError>&) override
+    {
+        DispatchQueue::main()->async([screen = m_screen, state] {
+            if (auto self = screen.lock())
+                self->mqttConnectState(state);
+        });
+    }
+
+private:
+    std::weak_ptr<JVH5PanelViewController> m_screen;
+};
+
+} // namespace
+
+JVH5PanelViewController::JVH5PanelViewController() { registerCommands(); }
+
+JVH5PanelViewController::~JVH5PanelViewController()
+{
+    if (m_mqttDelegate)
+        if (auto channel = jvDeviceKitChannel())
+            channel->removeDelegate(m_mqttDelegate);
+    if (!m_webView)
+        return;
+    m_webView->setNavigationDecisionHandler(nullptr);
+    m_webView->setDidFinishHandler(nullptr);
+    m_webView->stopLoading();
+}
+
+Value JVH5PanelViewController::successAnswer(const Value& result)
+{
+    Value answer = Value::dict({ { "ret", "JV_SUCCESS" } });
+    if (result.isDictionary())
+        for (const auto& [key, value] : result.dictionaryValue())
+            answer.set(key, value);
+    return answer;
+}
+
+Value JVH5PanelViewController::failureAnswer(const std::optional<std::string>& message)
+{
+    return Value::dict({ { "ret", message.value_or("") } });
+}
+
+std::int64_t JVH5PanelViewController::callbackId(const JVRouteURL& url, const Value& parameters)
+{
+    const Value& sid = parameters["sid"];
+    if (sid.isNumber() || (sid.isString() && !sid.stringValue().empty()))
+        return sid.intValue();
+    return url.port().value_or(0);
+}
+
+void JVH5PanelViewController::viewDidLoad()
+{
+    JVBasePanelViewController::viewDidLoad();
+    if (auto channel = jvDeviceKitChannel()) {
+        m_mqttDelegate = std::make_shared<PanelConnectionWatcher>(weakFromThis<JVH5PanelViewController>());
+        channel->addDelegate(m_mqttDelegate);
+    }
+    // A page file given by the caller, else the stored bundle's entry page.
+    std::optional<std::string> path = url().empty() ? std::nullopt : std::optional<std::string>(url());
+    if (!path && panelService())
+        path = panelService()->panelPath();
+    if (!path || !std::filesystem::is_regular_file(*path))
+        return;
+    std::filesystem::path page(*path);
+    WKWebViewConfiguration configuration;
+    // The bundle folder is the only place the page's files come from.
+    configuration.bundleRoot = page.parent_path();
+    auto made = WKWebView::make(view()->bounds(), configuration);
+    if (!made)
+        return;
+    m_webView = *made;
+    m_webView->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    auto weak = weakFromThis<JVH5PanelViewController>();
+    m_webView->setNavigationDecisionHandler([weak](const WKNavigationAction& action) {
+        auto url = JVRouteURL::URLWithString(action.url);
+        if (!url || lowerText(url->scheme()) != "hybrid")
+            return WKNavigationActionPolicy::Allow;
+        // Commands only from the panel's own pages.
+        if (WKBundleScheme::pathOfURL(action.sourcePageURL))
+            DispatchQueue::main()->async([weak, call = *url] {
+                if (auto self = weak.lock())
+                    self->handleRequest(call);
+            });
+        return WKNavigationActionPolicy::Cancel;
+    });
+    m_webView->setDidFinishHandler([weak] {
+        if (auto self = weak.lock())
+            self->fireEvent("JarvoWebViewReady", Value::dict({ { "lang", JV_SystemLanguageCode().value_or("") } }));
+    });
+    view()->addSubview(m_webView);
+    m_webView->loadRequest(NSURLRequest(WKBundleScheme::urlForPath(page.filename().string()), kPageTimeout));
+}
+
+void JVH5PanelViewController::viewDidLayoutSubviews()
+{
+    JVBasePanelViewController::viewDidLayoutSubviews();
+    if (m_webView)
+        m_webView->setFrame(view()->bounds());
+}
+
+void JVH5PanelViewController::send(const std::string& script)
+{
+    if (m_webView)
+        m_webView->evaluateJavaScript(script, nullptr);
+}
+
+void JVH5PanelViewController::fireEvent(const std::string& name, const Value& data)
+{
+    send("window.JarvoWebView && window.JarvoWebView.fireEvent && window.JarvoWebView.fireEvent("
+        + Value(name).toJSON() + "," + data.toJSON() + ");");
+}
+
+void JVH5PanelViewController::deviceDpsUpdate(const Value& payload)
+{
+    auto model = device();
+    if (!model || (payload["devId"].stringValue() != model->devId() && payload["gwId"].stringValue() != gwId()))
+        return;
+    Value dps = payload["dps"].isDictionary() ? payload["dps"] : model->dps();
+    fireEvent("JV.Event.DP.dataChange", dps);
+}
+
+void JVH5PanelViewController::mqttConnectState(std::int64_t state)
+{
+    if (state == 2) {
+        fireEvent("JV.Event.network.state", Value::dict({ { "state", true } }));
+        return;
+    }
+    auto model = device();
+    // A Bluetooth device, or one the local network reaches, did not lose its road.
+    if (model && (model->ability() == 5 || model->isLocalOnline()))
+        return;
+    fireEvent("JV.Event.network.state", Value::dict({ { "state", false } }));
+}
+
+void JVH5PanelViewController::reportDeviceState()
+{
+    fireEvent("JV.Event.device.state", Value::dict({ { "state", true } }));
+    auto model = device();
+    fireEvent("JV.Event.device.localState", Value::dict({ { "state", model && model->isLocalOnline() } }));
+}
+
+void JVH5PanelViewController::reloadDevicePanel(const Value& payload)
+{
+    auto model = device();
+    bool aboutThis = (payload["gwId"].isNil() && payload["devId"].isNil()) || payload["gwId"].stringValue() == gwId()
+        || (model && payload["devId"].stringValue() == model->devId());
+    if (aboutThis && model)
+        fireEvent("JV.Event.DP.dataChange", model->dps().isDictionary() ? model->dps() : Value::dict());
+    reportDeviceState();
+}
+
+void JVH5PanelViewController::handleRequest(const JVRouteURL& url)
+{
+    std::string name = url.rawPath().empty() ? std::string() : url.rawPath().substr(1);
+    Value parameters = Value::dict();
+    if (url.query())
+        if (auto text = jv_routePercentDecode(*url.query()))
+            if (auto parsed = Value::fromJSON(*text); parsed && parsed->isDictionary())
+                parameters = *parsed;
+    std::int64_t id = callbackId(url, parameters);
+    auto answered = std::make_shared<bool>(false);
+    auto weak = weakFromThis<JVH5PanelViewController>();
+    Answer answer = [weak, id, answered](std::optional<Value> result, std::optional<std::string> failure) {
+        auto self = weak.lock();
+        if (!self || *answered)
+            return;
+        *answered = true;
+        ++self->m_answered;
+        std::string line = result ? "window.JarvoWebView.onSuccess(" + std::to_string(id) + "," + successAnswer(*result).toJSON() + ");"
+                                  : "window.JarvoWebView.onFailure(" + std::to_string(id) + "," + failureAnswer(failure).toJSON() + ");";
+        self->send(line);
+    };
+    auto command = m_commands.find(name);
+    if (command == m_commands.end()) {
+        answer(std::nullopt, "unknown command " + name);
+        return;
+    }
+    command->second(*this, parameters, answer);
+}
+
+void JVH5PanelViewController::registerCommands()
+{
+    auto publish = [](JVH5PanelViewController& screen, const Value& dps, Answer answer) {
+        auto live = JarvoSmartDevice::deviceWithDeviceId(screen.devId());
+        if (!live) {
+            answer(std::nullopt, "the device is not available");
+            return;
+        }
+        live->publishDps(dps, 2, [answer] { answer(Value::dict(), std::nullopt); },
+            [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    m_commands["getDevInfo"] = [](JVH5PanelViewController& screen, const Value&, Answer answer) {
+        auto model = screen.device();
+        if (!model) {
+            answer(std::nullopt, "no device");
+            return;
+        }
+        answer(Value::dict({ { "devId", model->devId() }, { "name", model->name() }, { "productId", model->productId() },
+                   { "dps", model->dps().isDictionary() ? model->dps() : Value::dict() }, { "isOnline", model->isOnline() },
+                   { "isVDevice", false } }),
+            std::nullopt);
+    };
+    m_commands["getDpData"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        auto model = screen.device();
+        const Value& dpId = parameters["dpId"];
+        if (!model || !dpId.isString() || !model->dps().contains(dpId.stringValue())) {
+            answer(std::nullopt, "no such data point");
+            return;
+        }
+        answer(Value::dict({ { "value", model->dps()[dpId.stringValue()] } }), std::nullopt);
+    };
+    m_commands["putDpData"] = [publish](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        if (!parameters["command"].isDictionary()) {
+            answer(std::nullopt, "command missing");
+            return;
+        }
+        publish(screen, parameters["command"], answer);
+    };
+    m_commands["queryDpData"] = [publish](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        if (parameters["dpId"].isNilOrNull()) {
+            answer(std::nullopt, "");
+            return;
+        }
+        publish(screen, Value::dict({ { parameters["dpId"].stringValue(), Value::null() } }), answer);
+    };
+    m_commands["apiRequest"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        std::string api = parameters["a"].stringValue();
+        if (api.empty() || !JVRCTPassThroughRules::isAllowedApi(api)) {
+            answer(std::nullopt, "api not allowed");
+            return;
+        }
+        auto service = screen.panelService();
+        if (!service) {
+            answer(std::nullopt, "no device");
+            return;
+        }
+        // The screen's own ids always win over what the page passes.
+        service->getDataFromCloudViaApp(screen.gwId(), screen.devId(), api, parameters["v"].stringValue(),
+            parameters["postData"], std::nullopt,
+            [answer](const Value& result) { answer(result.isDictionary() ? result : Value::dict({ { "result", result } }), std::nullopt); },
+            [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    m_commands["getDpHisTimeIndex"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        auto service = screen.panelService();
+        if (!service || parameters["dpId"].isNilOrNull()) {
+            answer(std::nullopt, "dpId missing");
+            return;
+        }
+        service->deviceDpHisTimeIndex(screen.gwId(), screen.devId(), parameters["dpId"].stringValue(),
+            [answer](const Value& result) { answer(result.isDictionary() ? result : Value::dict({ { "result", result } }), std::nullopt); },
+            [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    auto history = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        auto service = screen.panelService();
+        if (!service || parameters["dpId"].isNilOrNull() || parameters["start"].isNilOrNull() || parameters["end"].isNilOrNull()) {
+            answer(std::nullopt, "dpId, start and end are needed");
+            return;
+        }
+        service->deviceDpHisGet(screen.gwId(), screen.devId(), parameters["dpId"].stringValue(),
+            parameters["start"].stringValue(), parameters["end"].stringValue(),
+            [answer](const Value& result) { answer(Value::dict({ { "list", result } }), std::nullopt); },
+            [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    m_commands["getDpHisTimeData"] = history;
+    m_commands["getDpHisTimeData2"] = history;
+    m_commands["setWebViewTitle"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        if (parameters["titleName"].isString())
+            screen.setTitle(parameters["titleName"].stringValue());
+        answer(Value::dict(), std::nullopt);
+    };
+}

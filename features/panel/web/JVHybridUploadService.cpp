@@ -1,0 +1,3 @@
+#include "features/panel/web/JVHybridUploadService.h"
+
+JV_REGISTER_CLASS(JVHybridUploadService);

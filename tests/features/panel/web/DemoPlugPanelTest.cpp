@@ -1,0 +1,131 @@
+// The demo plug's own web panel (tools/cloud/bundles/demoplug_1.0.0)
+// against a simulated plug over mosquitto: a tap on the page's button
+// goes out as putDpData through the device kit, the plug switches, and
+// the page follows the plug's reports.
+#include <gtest/gtest.h>
+
+#include "features/panel/web/JVH5PanelViewController.h"
+#include "platform/net/JVMosquittoClientSession.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/webkit/WKWebView.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tests/uikit/core/alert/AlertFixture.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+namespace {
+
+struct DemoPlugPanelTest : alert_test::AlertTest {
+    void SetUp() override
+    {
+        AlertTest::SetUp();
+        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
+        ASSERT_TRUE(WKWebView::startEngine());
+        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
+        devicekit::resetKit();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        channel = devicekit::kitChannelTo(broker, cache);
+        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
+        cache->updateDeviceList({ devicekit::device("plug1") }, 1);
+        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
+
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_test_webpanel");
+        config.setUserName(MqttTestBroker::kAppUser);
+        config.setPassword(MqttTestBroker::kAppPassword);
+        config.setMbHost(MqttTestBroker::kHostName);
+        config.setPort(broker.broker->port());
+        config.setUseSSL(true);
+        channel->startConnectToHostWithMqttConfig(config);
+        ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey("plug1").isNil(); }));
+        std::optional<bool> marker;
+        channel->subscribeToTopic("m/ug/999999", Value::dict(), [&] { marker = true; }, [&](const NSError&) { marker = false; });
+        ASSERT_TRUE(eventually([&] { return marker.has_value(); }));
+
+        DeviceSimProfile profile;
+        profile.gwId = "plug1";
+        profile.localKey = "0123456789abcdef";
+        profile.pv = 2.2;
+        profile.dps = Value::dict({ { "1", false } });
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        plug = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        ASSERT_TRUE(plug->start());
+        ASSERT_TRUE(eventually([&] { return plug->isReady(); }));
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        plug.reset();
+        channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        JarvoUser::clearUserInfo();
+        devicekit::resetKit();
+        AlertTest::TearDown();
+    }
+
+    Value run(const std::string& script)
+    {
+        std::optional<Value> result;
+        panel->webView()->evaluateJavaScript(script, [&](Result<Value> r) { result = r.value_or(Value()); });
+        EXPECT_TRUE(eventually([&] { return result.has_value(); })) << script;
+        return result.value_or(Value());
+    }
+    std::string power() { return run("document.body.getAttribute('data-power')").stringValue(); }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    std::unique_ptr<DeviceSimMqttDevice> plug;
+    std::shared_ptr<JVH5PanelViewController> panel;
+};
+
+TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsReports)
+{
+    panel = std::make_shared<JVH5PanelViewController>();
+    panel->setDevId("plug1");
+    panel->setGwId("plug1");
+    panel->setDevice(cache->getDeviceInfoWithDevId("plug1"));
+    panel->setUrl((testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html").string());
+    auto nav = std::make_shared<UINavigationController>();
+    nav->pushViewController(panel, false);
+    window->setRootViewController(nav);
+    settle();
+    ASSERT_TRUE(panel->webView());
+    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; })) << "getDevInfo read the plug";
+
+    run("document.getElementById('power').click(), 1");
+    ASSERT_TRUE(eventually([&] { return !plug->commands().empty(); }));
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return plug->dps()["1"] == Value(true) && power() == "on";
+    })) << "the plug switched and its report reached the page";
+
+    ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", false } })));
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return power() == "off";
+    })) << "switched off at the plug itself";
+    EXPECT_EQ(plug->commands().size(), 1u);
+
+    // The cloud connection drops: the page says so.
+    plug.reset();
+    broker.broker->stop();
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return run("document.body.getAttribute('data-network')").stringValue() == "offline";
+    }));
+}
+
+} // namespace
