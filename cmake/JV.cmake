@@ -48,6 +48,9 @@ function(jv_link_whole target)
       target_link_libraries(${target} PRIVATE ${lib})
     else()
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      # Another library may depend on this one plainly (one feature using
+      # another); the program keeps the one whole occurrence.
+      set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
     endif()
   endforeach()
 endfunction()

@@ -105,7 +105,7 @@ def arc(cx, cy, r, a0, a1, n=24):
 
 
 def line_icons():
-    """24-point template icons (black; the views tint them), as (name, shapes)
+    """24-point template icons of the "me" tab's rows (black; the rows tint them), as (name, shapes)
     with shapes in points; a shape is ("line", points), ("ring", cx, cy, r),
     ("disc", cx, cy, r) or ("box", x0, y0, x1, y1, radius)."""
     w = 1.8
@@ -114,8 +114,6 @@ def line_icons():
     gear_teeth = [("line", [(12 + 7.2 * math.cos(math.radians(a)), 12 + 7.2 * math.sin(math.radians(a))),
                             (12 + 9.8 * math.cos(math.radians(a)), 12 + 9.8 * math.sin(math.radians(a)))], 3.2)
                   for a in range(0, 360, 45)]
-    person_head = ("ring", 12, 8, 4)
-    person_body = ("line", arc(12, 21, 7.5, 180, 360), w)
     return [
         ("jv_usercenter_family", [("line", house, w), ("line", house_body, w), ("line", [(10, 20.5), (10, 14.5), (14, 14.5), (14, 20.5)], w)]),
         ("jv_usercenter_message", [("line", closed([(3, 5.5), (21, 5.5), (21, 18.5), (3, 18.5)]), w),
@@ -130,17 +128,18 @@ def line_icons():
                                   ("line", [(12, 9), (12, 12), (14, 13.5)], 1.5)]),
         ("jv_usercenter_mall", [("line", closed([(4.5, 8.5), (19.5, 8.5), (19, 21), (5, 21)]), w),
                                 ("line", arc(12, 8.5, 3.5, 180, 360, 12), w)]),
-        ("jv_tabbar_profile_normal", [person_head, person_body]),
-        ("jv_tabbar_profile_select", [("disc", 12, 8, 4.9), ("fill", lambda x, y: y <= 21 and (x - 12) ** 2 + (y - 21) ** 2 <= 8.4 ** 2)]),
-        ("jv_tabbar_home_normal", [("line", house, w), ("line", house_body, w)]),
-        ("jv_tabbar_home_select", [("fill", lambda x, y: 4.6 <= x <= 19.4 and 10 <= y <= 21.4),
-                                   ("fill", lambda x, y: y >= 3 + abs(x - 12) * 0.9 and y <= 12 and 2.2 <= x <= 21.8)]),
     ]
 
 
-def draw_icon(path, shapes, scale=3):
-    c = Canvas(24 * scale, 24 * scale)
-    black = rgba("#000000")
+def tab_icons():
+    """The "me" tab's pictures, filled like the home tab's, 28 points."""
+    person = [("disc", 14, 9.5, 5.5), ("fill", lambda x, y: y <= 24.5 and (x - 14) ** 2 + (y - 24.5) ** 2 <= 9.8 ** 2)]
+    return [("jv_tabbar_profile_normal", person, "#8A8A99"), ("jv_tabbar_profile_select", person, "#FF5A28")]
+
+
+def draw_icon(path, shapes, scale=3, colour="#000000", size=24):
+    c = Canvas(size * scale, size * scale)
+    black = rgba(colour)
     for shape in shapes:
         kind = shape[0]
         if kind == "line":
@@ -163,8 +162,10 @@ def icons(root):
     rows = f"{root}/JVSmartUserCenterDefaultUISkin.bundle/images"
     os.makedirs(rows, exist_ok=True)
     for name, shapes in line_icons():
-        folder = root if name.startswith("jv_tabbar_") else rows
-        draw_icon(f"{folder}/{name}@3x.png", shapes)
+        draw_icon(f"{rows}/{name}@3x.png", shapes)
+    # Tab pictures may be drawn as they are: in the bar's title colours.
+    for name, shapes, colour in tab_icons():
+        draw_icon(f"{root}/{name}@3x.png", shapes, colour=colour, size=28)
 
 
 def main(root):

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kJVHomeDashboardErrorDomain = "JVHomeDashboardService";
+
 template<class Block, class... Args> void answer(const Block& block, Args... args)
 {
     DispatchQueue::main()->async([block, args...] {
@@ -28,12 +30,7 @@ std::shared_ptr<JarvoSmartRequest> JVHomeDashboardService::boardService()
 
 JarvoSmartWeatherOptionModel JVHomeDashboardService::convertDictToOptionModel(const Value& dict)
 {
-    JarvoSmartWeatherOptionModel m;
-    m.temperatureUnit = std::uint64_t(jvsdk_toInt(dict["temperatureUnit"]));
-    m.pressureUnit = std::uint64_t(jvsdk_toInt(dict["pressureUnit"]));
-    m.windspeedUnit = std::uint64_t(jvsdk_toInt(dict["windspeedUnit"]));
-    m.limit = jvsdk_toInt(dict["limit"]);
-    return m;
+    return JarvoSmartWeatherOptionModel::fromJSON(dict);
 }
 
 Value JVHomeDashboardService::listParameters(std::int64_t homeId, const JarvoSmartWeatherOptionModel& o)
@@ -56,7 +53,12 @@ void JVHomeDashboardService::getWeatherInfo(WeatherBlock block)
         return;
     }
     boardService()->requestWithApiName("jarvo.p.weather.city.aggregate", Value::dict({ { "lon", lon }, { "lat", lat } }),
-        "2.0", [block](const Value& r) { answer(block, std::optional(JarvoSmartWeatherSketchModel::fromJSON(r)), Error()); },
+        "2.0",
+        [block](const Value& r) {
+            auto sketch = JarvoSmartWeatherSketchModel::fromJSON(r);
+            // A reply of the wrong shape is a failure, not an empty summary.
+            answer(block, sketch, sketch ? Error() : Error(NSError(kJVHomeDashboardErrorDomain, 1501, "unexpected weather reply")));
+        },
         [block](const NSError& e) { answer(block, std::optional<JarvoSmartWeatherSketchModel>(), Error(e)); });
 }
 
@@ -69,7 +71,7 @@ void JVHomeDashboardService::list(const JarvoSmartWeatherOptionModel& options, L
         return;
     }
     boardService()->requestWithApiName("jarvo.m.location.dashboard.list", listParameters(homeId, options), "3.0",
-        [block](const Value& r) { answer(block, std::optional(JarvoSmartWeatherModel::arrayFromJSON(r)), Error()); },
+        [block](const Value& r) { answer(block, std::optional(JVHomeDashboardReadings(r)), Error()); },
         [block](const NSError& e) { answer(block, std::optional<std::vector<JarvoSmartWeatherModel>>(), Error(e)); });
 }
 

@@ -3,11 +3,14 @@
 #include <any>
 #include <mutex>
 
+#include "features/home/JVHomeRoutes.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
+#include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
+#include "features/home/tab/JVHomeTabWiring.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JVSelectorTable.h"
@@ -58,6 +61,7 @@ JVSmartHouseImpl::JVSmartHouseImpl()
 {
     // The default skin binds with the module, before any home view is made.
     JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+    JVHomeTabWiring::install();
 }
 
 std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartHouseImpl::registModuleTabItems()
@@ -85,12 +89,28 @@ std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartHouseImpl
 std::optional<std::vector<std::string>> JVSmartHouseImpl::registModuleRoutes()
 {
     return std::vector<std::string> { JV_URL_SMARTHOUSE_JV_FAMILY_DASHBOARD, JV_URL_SMARTHOUSE_DEVLIST,
-        JV_URL_SMARTHOUSE_JUMPHOME, JV_URL_FAMILY_FAMILY_DEVICES };
+        JV_URL_SMARTHOUSE_JUMPHOME, JV_URL_FAMILY_FAMILY_DEVICES, JVHomeIndexViewController::kHomeSwitcherRoute };
 }
 
-std::optional<bool> JVSmartHouseImpl::handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
-    const std::string&, const Value& params)
+std::optional<bool> JVSmartHouseImpl::handleRouteWithScheme(const std::optional<std::string>& scheme,
+    const std::string& host, const std::string& path, const Value& params)
 {
+    if (host == JVHomeIndexViewController::kHomeSwitcherRoute) {
+        if (!JarvoSmartUser::sharedInstance()->isLogin())
+            return false;
+        JVHomeDataManager::sharedInstance()->showHomeManageView();
+        return true;
+    }
+    bool replaced = false;
+    {
+        std::lock_guard lock(g_pageLock);
+        replaced = host == JV_URL_SMARTHOUSE_JV_FAMILY_DASHBOARD ? bool(g_dashboardFactory)
+                                                                 : host == JV_URL_FAMILY_FAMILY_DEVICES && g_sortPageFactory;
+    }
+    // The module's own pages, with the administrator check of a request
+    // from outside, unless a factory replaces them.
+    if (!replaced && (host == JV_URL_SMARTHOUSE_JV_FAMILY_DASHBOARD || host == JV_URL_FAMILY_FAMILY_DEVICES))
+        return JVHomeRoutes::handler()->handleRouteWithScheme(scheme, host, path, params);
     if (host == JV_URL_SMARTHOUSE_JV_FAMILY_DASHBOARD) {
         if (!JarvoSmartUser::sharedInstance()->isLogin())
             return false;

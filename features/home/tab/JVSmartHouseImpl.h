@@ -6,9 +6,12 @@
 //   "jv_family_dashboard"   the sensor dashboard page (signed in only)
 //   "devList", "jumpHome"   select the home tab
 //   "family_devices"        the device order page, for {"homeId"}
+//   "jv_home_switcher"      the drop-down of the account's homes
 //
-// The dashboard and order pages are screens of their own; until they are
-// registered (setPageFactory) those routes answer false and show nothing.
+// The dashboard and order pages are the home module's own (JVHomeRoutes,
+// which checks the administrator role of a request from outside); a page
+// factory replaces them. The module also connects the home tab to the tile
+// actions and the no-home screen (JVHomeTabWiring).
 //
 // Thread-safety: main thread only.
 

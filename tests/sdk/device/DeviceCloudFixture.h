@@ -83,8 +83,9 @@ protected:
         device.online = online;
         device.dps = Value::dict({ { "1", false }, { "2", 100 } });
         ASSERT_TRUE(cloud->store().putDevice(device));
-        if (!extras.isEmpty())
+        if (!extras.isEmpty()) {
             ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(devId, extras));
+        }
     }
 
     // Loads the device's record from the cloud into the kit's cache.

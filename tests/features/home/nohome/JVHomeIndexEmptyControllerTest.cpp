@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/home/JarvoSmartHomeUtil.h"
-#include "features/home/nohome/JVHomeEmptyEntity.h"
+#include "features/home/model/JVHomeRowEntities.h"
 #include "features/home/nohome/JVHomeIndexEmptyController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -143,10 +143,10 @@ TEST_F(NoHomeTest, ADeclinedInvitationGoesAndNoHomeIsMadeForIt)
 
 TEST(JVHomeEmptyEntity, OnlyAdministratorsGetTheAddButton)
 {
-    EXPECT_EQ(JVHomeEmptyEntity::forRole(2).type, JVHomeEmptyEntity::kFilledButton);
-    EXPECT_EQ(JVHomeEmptyEntity::forRole(1).buttonTitle, jv_localized("home_add_device"));
+    EXPECT_EQ(JVHomeEmptyEntity::forRole(2)->type, 0u);
+    EXPECT_EQ(JVHomeEmptyEntity::forRole(1)->buttonTitle, jv_localized("home_add_device"));
     for (std::int64_t role : { 0, -1 })
-        EXPECT_EQ(JVHomeEmptyEntity::forRole(role).type, ~std::uint64_t(0)) << role;
+        EXPECT_EQ(JVHomeEmptyEntity::forRole(role)->type, JVHomeEmptyEntity::kNoButton) << role;
 }
 
 } // namespace
