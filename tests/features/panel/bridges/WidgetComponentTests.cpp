@@ -48,11 +48,12 @@ protected:
 TEST_F(Components, SliderKeepsItsValueAcrossTheRangeAndReportsNewValues)
 {
     open("lamp1");
-    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, value: 80, maximumValue: 100, step: 10,"
+    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, value: 80, maximumValue: 100, step: 10, thumbImage: 'knob',"
                       " onValueChange: rec('change'), onSlidingComplete: rec('done') })");
     auto slider = find<JVRCTSlider>(*root);
     ASSERT_TRUE(slider);
     EXPECT_FLOAT_EQ(slider->value(), 80) << "the value arrived before its range";
+    EXPECT_TRUE(logged("property thumbImage of JVRCTSliderManager is not implemented"));
     struct Case {
         float dragTo;
         bool complete;
