@@ -1,4 +1,5 @@
 // The slider, switch, picker and top bar components, placed by scripts.
+#include "features/panel/bridges/JVRCTNewTopBar.h"
 #include "features/panel/bridges/JVRCTPicker.h"
 #include "features/panel/bridges/JVRCTSlider.h"
 #include "features/panel/bridges/JVRCTSwitch.h"
@@ -132,6 +133,34 @@ TEST_F(Components, ATopBarStylesThePanelThatPlacedItNotTheOneOnTop)
     EXPECT_EQ(root->frame().origin.y, 0);
 }
 
+TEST_F(Components, NewTopBarLaysOutItsButtonsAndReportsSideTaps)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTNewTopBar', { style: { height: 64 }, isLeftBack: false, leftText: 'Close',"
+                      " centerText: 'Hall lamp', rightText: 'A very long right title indeed', onChange: rec('bar') })");
+    auto bar = find<JVRCTNewTopBar>(*root);
+    ASSERT_TRUE(bar);
+    bar->layoutSubviews();
+    auto left = bar->viewWithTag(JVRCTNewTopBar::kLeftTag);
+    auto right = bar->viewWithTag(JVRCTNewTopBar::kRightTag);
+    auto centre = bar->viewWithTag(JVRCTNewTopBar::kCenterTag);
+    ASSERT_TRUE(left && right && centre);
+    EXPECT_NEAR(left->frame().origin.x, 15, 1e-6);
+    EXPECT_NEAR(right->frame().size.width, 80, 1e-6) << "a long right title is cut to 80 points";
+    EXPECT_NEAR(right->frame().maxX(), bar->bounds().size.width - 15, 1e-6);
+    EXPECT_EQ(bar->subviews().front(), centre) << "the centre lies below the other buttons";
+    bar->backButtonTap();
+    bar->rightBtnAction();
+    EXPECT_EQ(takeLog(), row({ row({ "bar", Value::dict({ { "target", 0 }, { "clickedAction", "leftBtn" } }) }),
+                             row({ "bar", Value::dict({ { "target", 0 }, { "clickedAction", "rightBtn" } }) }) }));
+    bar->setIsLeftBack(true);
+    bar->setLeftText("Ignored");
+    EXPECT_NE(bar->leftItem()->title, std::optional<std::string>("Ignored")) << "no left text while the left is the back item";
+    bar->setRightImage(UIImage::imageWithColor(UIColor::redColor(), { 20, 20 }));
+    bar->setRightText("Done");
+    EXPECT_FALSE(bar->rightItem()->image) << "the one set last wins";
+}
+
 TEST_F(Components, ReferencePictures)
 {
     open("lamp1");
@@ -140,4 +169,9 @@ TEST_F(Components, ReferencePictures)
                       " h('JVRCTSwitch', { style: { width: 51, height: 31, marginTop: 10 }, value: true, onTintColor: '#7ED321' }),"
                       " h('JVRCTPicker', { style: { height: 100 }, items: [{ label: 'Low' }, { label: 'Mid', textColor: '#ED5657' }, { label: 'High' }], selectedIndex: 1 }))");
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), kReferences, "slider_switch_picker"));
+    auto barRoot = mount("h('JVRCTNewTopBar', { style: { height: 64 }, leftText: 'Close', centerText: 'Hall lamp', rightText: 'Edit' })");
+    auto bar = find<JVRCTNewTopBar>(*barRoot);
+    ASSERT_TRUE(bar);
+    bar->layoutSubviews();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*bar, 1), kReferences, "new_top_bar"));
 }
