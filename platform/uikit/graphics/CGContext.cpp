@@ -306,6 +306,13 @@ void CGContext::clearRect(const CGRect& rect)
 
 void CGContext::clip() { cairo_clip(m_cr); }
 
+void CGContext::eoClip()
+{
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+}
+
 void CGContext::clipToRect(const CGRect& rect)
 {
     cairo_new_path(m_cr);

@@ -94,6 +94,8 @@ public:
 
     // Clips to the current path (and consumes it).
     void clip();
+    // Clips by the even-odd rule (a path inside another cuts a hole).
+    void eoClip();
     void clipToRect(const CGRect& rect);
     // Whether anything of `rect` can still be drawn.
     CGRect clipBoundingBox() const;

@@ -132,7 +132,10 @@ void UIBezierPath::addClip() const
     if (auto* ctx = UIGraphicsGetCurrentContext()) {
         ctx->beginPath();
         ctx->addPath(*this);
-        ctx->clip();
+        if (m_evenOdd)
+            ctx->eoClip();
+        else
+            ctx->clip();
     }
 }
 

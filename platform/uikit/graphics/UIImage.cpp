@@ -212,6 +212,27 @@ UIImagePtr UIImage::imageNamed(std::string_view name)
     return nullptr;
 }
 
+UIImagePtr UIImage::imageWithPixels(int width, int height, const std::vector<std::uint32_t>& argb, double scale)
+{
+    if (width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + std::size_t(y) * std::size_t(stride), argb.data() + std::size_t(y) * std::size_t(width),
+            std::size_t(width) * 4);
+    cairo_surface_mark_dirty(surface);
+    auto image = std::make_shared<UIImage>(surface, scale);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
 UIImagePtr UIImage::imageWithColor(const UIColorPtr& color, CGSize size, double scale)
 {
     auto ctx = CGContext::bitmap(size, scale);

@@ -44,6 +44,9 @@ public:
     static UIImagePtr imageWithContentsOfFile(const std::filesystem::path& path);
     static UIImagePtr imageWithData(const Bytes& data, double scale = 1.0);
     static Result<UIImagePtr> decode(const Bytes& data, double scale = 1.0);
+    // A bitmap from premultiplied 0xAARRGGBB words, row 0 at the top; null
+    // when the buffer is not width × height words.
+    static UIImagePtr imageWithPixels(int width, int height, const std::vector<std::uint32_t>& argb, double scale = 1.0);
     // A bitmap of size × scale pixels filled with a colour.
     static UIImagePtr imageWithColor(const UIColorPtr& color, CGSize size = { 1, 1 }, double scale = 1.0);
 

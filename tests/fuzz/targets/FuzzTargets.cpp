@@ -21,6 +21,7 @@ constexpr std::array kTargets {
     Target { "device_report", deviceReport },
     Target { "lan_report", lanReport },
     Target { "panel_archive", panelArchive },
+    Target { "wav_file", wavFile },
 };
 
 } // namespace

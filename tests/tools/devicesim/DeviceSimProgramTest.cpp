@@ -168,7 +168,7 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
     RunningSimulator simulator({ "--gw-id", kGwId, "--local-key", kLocalKey, "--dps", R"({"1":false})", "--bind",
         "127.0.0.1", "--tcp-port", "0", "--broadcast-interval", "0", "--broadcast-ports", "", "--mqtt-host",
         "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca", broker.caFile, "--mqtt-user",
-        MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile });
+        MqttTestBroker::kDeviceUser, "--mqtt-password-file", passwordFile, "--data-channel-interval", "0.2" });
     ASSERT_EQ(simulator.nextLine()["gwId"].stringValue(), kGwId);
 
     auto channel = JarvoSmartMQTTChannel::create();
@@ -207,6 +207,24 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
     EXPECT_EQ(delegate->messages[0].model.devId(), kGwId);
     EXPECT_EQ(delegate->messages[0].model.protocol(), 4);
     EXPECT_EQ(delegate->messages[0].model.message()["dps"]["1"], Value(true));
+
+    // The data channel: sequence numbers as 32-bit big-endian frames.
+    channel->subscribeToTopic(std::string("m/m/i/") + kGwId,
+        Value::dict({ { "gwId", kGwId }, { "localKey", kLocalKey }, { "pv", 2.2 } }), nullptr, nullptr);
+    auto frames = [&] {
+        std::vector<Bytes> found;
+        for (const auto& m : delegate->messages)
+            if (m.topic == std::string("m/m/i/") + kGwId)
+                found.push_back(m.model.message().dataValue());
+        return found;
+    };
+    ASSERT_TRUE(eventually([&] { return frames().size() >= 2; }));
+    auto seen = frames();
+    ASSERT_EQ(seen[0].size(), 4u);
+    std::uint32_t first = std::uint32_t(seen[0][0]) << 24 | std::uint32_t(seen[0][1]) << 16 | std::uint32_t(seen[0][2]) << 8 | seen[0][3];
+    std::uint32_t second = std::uint32_t(seen[1][0]) << 24 | std::uint32_t(seen[1][1]) << 16 | std::uint32_t(seen[1][2]) << 8 | seen[1][3];
+    EXPECT_GE(first, 1u);
+    EXPECT_EQ(second, first + 1);
     channel->close();
     EXPECT_EQ(WEXITSTATUS(simulator.terminate()), 0);
 }

@@ -1,0 +1,177 @@
+// The slider, switch, picker and top bar components, placed by scripts.
+#include "features/panel/bridges/JVRCTNewTopBar.h"
+#include "features/panel/bridges/JVRCTPicker.h"
+#include "features/panel/bridges/JVRCTSlider.h"
+#include "features/panel/bridges/JVRCTSwitch.h"
+#include "features/panel/bridges/JVRCTTopBar.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "tests/features/panel/bridges/BridgeModuleFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+constexpr const char* kReferences = "tests/features/panel/bridges/reference";
+
+class Components : public BridgeModuleFixture {
+protected:
+    // Renders `tree` (a script expression) in a root view of panel `index`.
+    std::shared_ptr<ScriptRootView> mount(const std::string& tree, std::size_t index = 0)
+    {
+        std::string name = "Widgets" + std::to_string(mounted++);
+        run("var state = {}; AppRegistry.registerComponent('" + name + "', function () { return function (props, root) {"
+            " window_root = root; root.render(" + tree + "); }; });", index);
+        auto root = ScriptRootView::make(panel(index).bridge, name, Value::dict());
+        root->setFrame(CGRect::make(0, 0, 320, 200));
+        roots.push_back(root);
+        settle();
+        root->layoutSubviews();
+        return root;
+    }
+    template<class T> std::shared_ptr<T> find(UIView& view)
+    {
+        for (auto& s : view.subviews()) {
+            if (auto t = std::dynamic_pointer_cast<T>(s))
+                return t;
+            if (auto t = find<T>(*s))
+                return t;
+        }
+        return nullptr;
+    }
+    int mounted { 0 };
+    std::vector<std::shared_ptr<ScriptRootView>> roots;
+};
+
+} // namespace
+
+TEST_F(Components, SliderKeepsItsValueAcrossTheRangeAndReportsNewValues)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTSlider', { style: { height: 31 }, value: 80, maximumValue: 100, step: 10, thumbImage: 'knob',"
+                      " onValueChange: rec('change'), onSlidingComplete: rec('done') })");
+    auto slider = find<JVRCTSlider>(*root);
+    ASSERT_TRUE(slider);
+    EXPECT_FLOAT_EQ(slider->value(), 80) << "the value arrived before its range";
+    EXPECT_TRUE(logged("property thumbImage of JVRCTSliderManager is not implemented"));
+    struct Case {
+        float dragTo;
+        bool complete;
+        Value log;
+    };
+    for (auto& c : { Case { 34.9f, false, row({ row({ "change", Value::dict({ { "value", 30.0 } }) }) }) },
+             Case { 33.0f, false, Value::array() }, Case { 35.0f, true, row({ row({ "done", Value::dict({ { "value", 40.0 } }) }) }) },
+             Case { 40.0f, true, row({ row({ "done", Value::dict({ { "value", 40.0 } }) }) }) } }) {
+        slider->JVSlider::setValue(c.dragTo);
+        slider->sendSliderEvent(!c.complete);
+        EXPECT_EQ(takeLog(), c.log) << c.dragTo;
+    }
+}
+
+TEST_F(Components, SwitchReportsOnlyTheUsersToggles)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTSwitch', { value: true, onChange: rec('switch') })");
+    auto toggle = find<JVRCTSwitch>(*root);
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(toggle->wasOn()) << "a state set by code";
+    EXPECT_EQ(takeLog(), Value::array());
+    toggle->setOn(false);
+    toggle->sendActionsForControlEvents(UIControlEventValueChanged);
+    toggle->sendActionsForControlEvents(UIControlEventValueChanged);
+    toggle->setOn(true);
+    toggle->sendActionsForControlEvents(UIControlEventValueChanged);
+    EXPECT_EQ(takeLog(), row({ row({ "switch", Value::dict({ { "value", false } }) }),
+                             row({ "switch", Value::dict({ { "value", true } }) }) }));
+}
+
+TEST_F(Components, PickerReportsRowsAndCombinesFontProperties)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTPicker', { style: { height: 160 }, items: [{ label: 'Low', value: 1 }, { label: 'High' }],"
+                      " fontWeight: 'bold', fontSize: 30, onChange: rec('pick') })");
+    auto picker = find<JVRCTPicker>(*root);
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->font()->pointSize(), 30);
+    EXPECT_TRUE(picker->font()->isBold());
+    picker->pickerView_didSelectRow_inComponent(*picker, 0, 0);
+    picker->pickerView_didSelectRow_inComponent(*picker, 1, 0);
+    picker->pickerView_didSelectRow_inComponent(*picker, 5, 0);
+    EXPECT_EQ(takeLog(), row({ row({ "pick", Value::dict({ { "newIndex", 0 }, { "newValue", 1 } }) }),
+                             row({ "pick", Value::dict({ { "newIndex", 1 }, { "newValue", Value::null() } }) }) }));
+    picker->setFontSize(Value());
+    EXPECT_EQ(picker->font()->pointSize(), 21) << "a removed size returns to the default";
+}
+
+TEST_F(Components, ATopBarStylesThePanelThatPlacedItNotTheOneOnTop)
+{
+    auto& first = open("lamp1");
+    auto vc1 = std::make_shared<UIViewController>();
+    setJv_topBarCenterItem(*vc1, std::make_shared<JVNavigationBarItem>());
+    first.context->setPanelVc(vc1);
+    auto root = mount("h('JVRCTTopBar', { centerText: 'Lamp', centerTextColor: '#FF0000' })");
+    first.context->setRootView(root);
+    auto& second = open("lamp2");
+    auto vc2 = std::make_shared<UIViewController>();
+    setJv_topBarCenterItem(*vc2, std::make_shared<JVNavigationBarItem>());
+    second.context->setPanelVc(vc2);
+    ASSERT_EQ(JVRCTPanelContext::currentPanelContext(), second.context);
+    auto bar = find<JVRCTTopBar>(*root);
+    ASSERT_TRUE(bar);
+    bar->setText(JVRCTTopBar::Place::Center, "Hall lamp");
+    EXPECT_EQ(jv_topBarCenterItem(*vc1)->normalTitle(), std::optional<std::string>("Hall lamp"));
+    EXPECT_FALSE(jv_topBarCenterItem(*vc2)->normalTitle()) << "the panel on top is left alone";
+    bar->setItemHidden(JVRCTTopBar::Place::Center, true);
+    EXPECT_FALSE(jv_topBarCenterItem(*vc1)->normalTitle());
+    bar->setItemHidden(JVRCTTopBar::Place::Center, false);
+    EXPECT_EQ(jv_topBarCenterItem(*vc1)->normalTitle(), std::optional<std::string>("Hall lamp"));
+    bar->setBarHidden(true);
+    EXPECT_TRUE(jv_topBarHidden(*vc1));
+    EXPECT_FALSE(jv_topBarHidden(*vc2));
+    EXPECT_EQ(root->frame().origin.y, 0);
+}
+
+TEST_F(Components, NewTopBarLaysOutItsButtonsAndReportsSideTaps)
+{
+    open("lamp1");
+    auto root = mount("h('JVRCTNewTopBar', { style: { height: 64 }, isLeftBack: false, leftText: 'Close',"
+                      " centerText: 'Hall lamp', rightText: 'A very long right title indeed', onChange: rec('bar') })");
+    auto bar = find<JVRCTNewTopBar>(*root);
+    ASSERT_TRUE(bar);
+    bar->layoutSubviews();
+    auto left = bar->viewWithTag(JVRCTNewTopBar::kLeftTag);
+    auto right = bar->viewWithTag(JVRCTNewTopBar::kRightTag);
+    auto centre = bar->viewWithTag(JVRCTNewTopBar::kCenterTag);
+    ASSERT_TRUE(left && right && centre);
+    EXPECT_NEAR(left->frame().origin.x, 15, 1e-6);
+    EXPECT_NEAR(right->frame().size.width, 80, 1e-6) << "a long right title is cut to 80 points";
+    EXPECT_NEAR(right->frame().maxX(), bar->bounds().size.width - 15, 1e-6);
+    EXPECT_EQ(bar->subviews().front(), centre) << "the centre lies below the other buttons";
+    bar->backButtonTap();
+    bar->rightBtnAction();
+    EXPECT_EQ(takeLog(), row({ row({ "bar", Value::dict({ { "target", 0 }, { "clickedAction", "leftBtn" } }) }),
+                             row({ "bar", Value::dict({ { "target", 0 }, { "clickedAction", "rightBtn" } }) }) }));
+    bar->setIsLeftBack(true);
+    bar->setLeftText("Ignored");
+    EXPECT_NE(bar->leftItem()->title, std::optional<std::string>("Ignored")) << "no left text while the left is the back item";
+    bar->setRightImage(UIImage::imageWithColor(UIColor::redColor(), { 20, 20 }));
+    bar->setRightText("Done");
+    EXPECT_FALSE(bar->rightItem()->image) << "the one set last wins";
+}
+
+TEST_F(Components, ReferencePictures)
+{
+    open("lamp1");
+    auto root = mount("h('View', { style: { padding: 20, backgroundColor: '#FFFFFF' } },"
+                      " h('JVRCTSlider', { style: { height: 31 }, value: 0.6, minimumTrackTintColor: '#2374CC' }),"
+                      " h('JVRCTSwitch', { style: { width: 51, height: 31, marginTop: 10 }, value: true, onTintColor: '#7ED321' }),"
+                      " h('JVRCTPicker', { style: { height: 100 }, items: [{ label: 'Low' }, { label: 'Mid', textColor: '#ED5657' }, { label: 'High' }], selectedIndex: 1 }))");
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), kReferences, "slider_switch_picker"));
+    auto barRoot = mount("h('JVRCTNewTopBar', { style: { height: 64 }, leftText: 'Close', centerText: 'Hall lamp', rightText: 'Edit' })");
+    auto bar = find<JVRCTNewTopBar>(*barRoot);
+    ASSERT_TRUE(bar);
+    bar->layoutSubviews();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*bar, 1), kReferences, "new_top_bar"));
+}
