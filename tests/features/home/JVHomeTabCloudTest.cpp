@@ -268,14 +268,14 @@ TEST_F(HomeTabCloud, AnOfflinePlugIsMaskedAndTheLampsWarningIsReadByATap)
     warning.warnLevel = 3;
     warning.latestWarnTime = 1'700'000'000'000.0;
     cloud->homeScreen().addWarning(warning);
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    // After the module is made: it connects the tile actions of the app.
     int opened = 0;
     JVHomeIndexViewController::setTileActionHandler([&](const JVHomeTileAction& action) {
         if (action.kind == JVHomeTileAction::Kind::Tap && action.device && action.device->devId() == kLamp)
             opened++;
     });
-
-    auto home = showHomeTab();
-    ASSERT_TRUE(home);
     ASSERT_TRUE(until([&] {
         auto lampTile = tileNamed(*home, "Living room lamp");
         auto plugTile = tileNamed(*home, "Kitchen plug");

@@ -76,7 +76,7 @@ TEST_F(HomeModuleTest, TheDeviceOrderRouteWantsANonZeroNumericHome)
     EXPECT_EQ(module.handleRouteWithScheme(std::nullopt, "jv_family_dashboard", "", Value::dict()), false)
         << "nobody is signed in";
     EXPECT_EQ(module.registModuleRoutes(),
-        (std::vector<std::string> { "jv_family_dashboard", "devList", "jumpHome", "family_devices" }));
+        (std::vector<std::string> { "jv_family_dashboard", "devList", "jumpHome", "family_devices", "jv_home_switcher" }));
 }
 
 TEST_F(HomeModuleTest, TheTabTakesTheSkinsSettingsOrItsOwnDefaults)

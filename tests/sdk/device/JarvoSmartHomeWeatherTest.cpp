@@ -51,8 +51,8 @@ TEST_F(JarvoSmartHomeWeatherTest, TheSummaryIsTheWeatherAtTheHomesPlace)
 TEST_F(JarvoSmartHomeWeatherTest, TheDashboardHonoursLimitAndOptionsAndItsMembers)
 {
     cloud->homeScreen().setDashboard(homeId, {
-        CloudDashboardItem { 11, "Hall", "Temperature", "°C", "21.5", "https://icons/t" },
-        CloudDashboardItem { 12, "Hall", "Humidity", "%", "40", "https://icons/h" },
+        CloudDashboardItem { 11, "Hall", "Temperature", "°C", "21.5", "https://icons/t", "", true },
+        CloudDashboardItem { 12, "Hall", "Humidity", "%", "40", "https://icons/h", "", true },
     });
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
     struct Case {
