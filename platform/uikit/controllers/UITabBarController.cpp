@@ -108,6 +108,9 @@ void UITabBarController::setSelectedIndex(std::size_t index)
     if (onScreen) {
         if (old)
             old->beginAppearanceTransition(false, false);
+        // A child shown for the first time loads its view first, so a stack
+        // has its top screen in place to tell that it appears.
+        (void)next->view();
         next->beginAppearanceTransition(true, false);
     }
     m_selectedIndex = index;

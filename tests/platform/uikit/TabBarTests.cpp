@@ -150,3 +150,26 @@ TEST_F(TabBarTests, ACustomBarTakesOverAndKeepsTheItems)
     ASSERT_TRUE(UITestDriver::tapViewWithText("Me"));
     EXPECT_EQ(tabs->selectedViewController(), me) << "taps on the new bar reach the controller";
 }
+
+// A stack whose screens were never shown lays its root out and tells it it
+// appears when its tab is chosen for the first time.
+TEST_F(TabBarTests, AStackShownForTheFirstTimeShowsItsRootScreen)
+{
+    auto firstRoot = std::make_shared<Tab>("First", log);
+    auto laterRoot = std::make_shared<Tab>("Later", log);
+    auto stacks = std::make_shared<UITabBarController>();
+    stacks->setViewControllers({ UINavigationController::initWithRootViewController(firstRoot),
+        UINavigationController::initWithRootViewController(laterRoot) });
+    window->setRootViewController(stacks);
+    window->layoutIfNeeded();
+    log->clear();
+
+    stacks->setSelectedIndex(1);
+    window->layoutIfNeeded();
+    EXPECT_NE(std::find(log->begin(), log->end(), "Later.willAppear"), log->end());
+    EXPECT_NE(std::find(log->begin(), log->end(), "Later.didAppear"), log->end());
+    ASSERT_TRUE(laterRoot->isViewLoaded());
+    EXPECT_EQ(laterRoot->view()->window(), window.get());
+    EXPECT_GT(laterRoot->view()->frame().width(), 0);
+    EXPECT_GT(laterRoot->view()->frame().height(), 0);
+}
