@@ -52,15 +52,17 @@ function(jv_link_whole target)
   endforeach()
 endfunction()
 
-# jv_test(<name> [DEPS targets...]) builds every .cpp in the calling folder
-# into one GoogleTest program and registers it with CTest (run one case
-# with the program's --gtest_filter).
+# jv_test(<name> [DEPS targets...] [ALONE file-names...]) builds every .cpp
+# in the calling folder into one GoogleTest program, in unity batches like a
+# library's, and registers it with CTest (run one case with the program's
+# --gtest_filter).
 function(jv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;ALONE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  jv_unity_sources(${name} srcs SOURCES ${srcs} ALONE ${ARG_ALONE})
   add_executable(${name} ${srcs})
   jv_precompile(${name} <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
