@@ -55,17 +55,20 @@ function(jv_link_whole target)
   endforeach()
 endfunction()
 
-# jv_test(<name> [DEPS targets...]) builds every .cpp in the calling folder
-# into one GoogleTest program and registers it with CTest (run one case
-# with the program's --gtest_filter).
+# jv_test(<name> [DEPS targets...] [ALONE file-names...]) builds every .cpp
+# in the calling folder into one GoogleTest program, in unity batches like a
+# library's, and registers it with CTest (run one case with the program's
+# --gtest_filter).
 function(jv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;ALONE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
+  jv_unity_sources(${name} srcs SOURCES ${srcs} ALONE ${ARG_ALONE})
   add_executable(${name} ${srcs})
   jv_precompile(${name} <gtest/gtest.h>)
+  target_compile_options(${name} PRIVATE ${JV_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jv_testsupport GTest::gtest GTest::gmock)
   set(labels unit ${ARG_LABELS})
@@ -96,6 +99,8 @@ function(jv_precompile target)
     add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch-donor.cpp)
     target_precompile_headers(${donor} PRIVATE ${JV_PCH_HEADERS} ${ARGN})
     if(ARGN)
+      # The test programs' header: made with their flags, or GCC ignores it.
+      target_compile_options(${donor} PRIVATE ${JV_TEST_COMPILE_OPTIONS})
       target_link_libraries(${donor} PRIVATE GTest::gtest)
     endif()
   endif()

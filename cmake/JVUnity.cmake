@@ -5,9 +5,8 @@
 # Batches are per folder in name order, so a new file reshuffles only its own
 # folder's batches, and each batch file includes its sources by paths
 # relative to the source root, so the compiler cache reuses it across clones.
-# Test programs stay one object per file: they are cheap to compile, and
-# their many file-local fixtures and helpers would clash in a batch.
-# File-local names in a library must therefore be unique within its folder.
+# Libraries and test programs alike: file-local names (anonymous namespaces,
+# static functions, test fixtures) must therefore be unique within a folder.
 option(JV_UNITY "Compile each folder's sources in batches (see cmake/JVUnity.cmake)" ON)
 set(JV_UNITY_BATCH 8 CACHE STRING "Most sources in one unity batch")
 

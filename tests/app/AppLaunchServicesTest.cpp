@@ -41,7 +41,7 @@
 
 // The program links the module library as an archive and the modules are
 // found by name only; making each once (never run) keeps them in.
-[[gnu::used]] static void linkModules()
+[[gnu::used]] static void linkLaunchServiceModules()
 {
     (void)std::make_shared<JVLogLibraryImpl>();
     (void)std::make_shared<JVConfigHubModuleImpl>();

@@ -17,7 +17,7 @@
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
 
-[[gnu::used]] static void linkModules()
+[[gnu::used]] static void linkBasicTaskModules()
 {
     (void)std::make_shared<JVSmartBasicModuleImpl>();
     (void)std::make_shared<JVDomainQueryModuleImpl>();

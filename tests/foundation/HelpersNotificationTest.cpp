@@ -32,7 +32,7 @@ JV_REGISTER_CLASS(JVNoteListener);
 JV_REGISTER_SELECTOR(JVNoteListener, "homeChanged:", &JVNoteListener::homeChanged);
 JV_REGISTER_SELECTOR(JVNoteListener, "refreshHomeManagementList", &JVNoteListener::refresh);
 
-class RecordingEvents : public JarvoSmartAPMEventProtocol {
+class NotificationRecordingEvents : public JarvoSmartAPMEventProtocol {
 public:
     void event(const std::string& eventId, const Value& attributes) override
     {
@@ -84,7 +84,7 @@ TEST_F(HelpersNotificationTest, RegistrationEndsWithTheObserver)
 
 TEST_F(HelpersNotificationTest, UnansweredSelectorOfOurOwnClassIsLoggedAndSkipped)
 {
-    auto events = std::make_shared<RecordingEvents>();
+    auto events = std::make_shared<NotificationRecordingEvents>();
     JVCrashProtection::setServiceLookups([events] { return events; }, nullptr);
     auto listener = std::make_shared<JVNoteListener>();
     jv_addObserver_withName_selector(listener, "test.typo", "homeChnaged:");

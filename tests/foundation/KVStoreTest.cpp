@@ -19,7 +19,7 @@ Bytes key16(const char* text = "0123456789abcdef")
     return bytesFromString(text);
 }
 
-std::shared_ptr<JVSLKVStore> openStore(const testsupport::TempDir& dir, const Bytes& key = key16())
+std::shared_ptr<JVSLKVStore> openKVStore(const testsupport::TempDir& dir, const Bytes& key = key16())
 {
     auto store = JVSLKVStore::open(dir.path().string(), "store", key);
     EXPECT_TRUE(store.has_value()) << (store ? "" : store.error().description());
@@ -46,7 +46,7 @@ TEST(KVStoreTest, HashFormsOfTheMiddleAndWholeDigest)
 TEST(KVStoreTest, ValuesComeBackByTheKindTheyWereWrittenWith)
 {
     testsupport::TempDir dir;
-    auto store = openStore(dir);
+    auto store = openKVStore(dir);
     ASSERT_TRUE(store);
 
     EXPECT_TRUE(store->setString("héllo", "text"));
@@ -71,7 +71,7 @@ TEST(KVStoreTest, ValuesComeBackByTheKindTheyWereWrittenWith)
 TEST(KVStoreTest, RemovesOneKeyOrAListInOneCall)
 {
     testsupport::TempDir dir;
-    auto store = openStore(dir);
+    auto store = openKVStore(dir);
     ASSERT_TRUE(store);
     for (auto k : { "a", "b", "c" })
         ASSERT_TRUE(store->setString(k, k));
@@ -89,7 +89,7 @@ TEST(KVStoreTest, NothingReadableOnDiskAndAnotherKeyReadsNothing)
 {
     testsupport::TempDir dir;
     {
-        auto store = openStore(dir);
+        auto store = openKVStore(dir);
         ASSERT_TRUE(store);
         ASSERT_TRUE(store->setString("SecretValueText", "VisibleKeyName"));
         ASSERT_TRUE(store->sync());
@@ -99,11 +99,11 @@ TEST(KVStoreTest, NothingReadableOnDiskAndAnotherKeyReadsNothing)
     EXPECT_EQ(onDisk.find("SecretValueText"), std::string::npos);
     EXPECT_EQ(onDisk.find("VisibleKeyName"), std::string::npos);
 
-    auto other = openStore(dir, key16("fedcba9876543210"));
+    auto other = openKVStore(dir, key16("fedcba9876543210"));
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->getString("VisibleKeyName"));
 
-    auto same = openStore(dir);
+    auto same = openKVStore(dir);
     EXPECT_EQ(same->getString("VisibleKeyName"), "SecretValueText");
 }
 
@@ -133,7 +133,7 @@ TEST(KVStoreTest, OpenRefusesBadIdentifiersAndKeys)
 TEST(KVStoreTest, GrowsPastItsFirstMapSize)
 {
     testsupport::TempDir dir;
-    auto store = openStore(dir);
+    auto store = openKVStore(dir);
     ASSERT_TRUE(store);
     // 24 MiB in all, beyond the 16 MiB first mapped.
     Bytes big(1 << 20);
@@ -152,7 +152,7 @@ TEST(KVStoreTest, GrowsPastItsFirstMapSize)
 TEST(KVStoreTest, ThreadsWriteAndReadAtOnce)
 {
     testsupport::TempDir dir;
-    auto store = openStore(dir);
+    auto store = openKVStore(dir);
     ASSERT_TRUE(store);
     std::vector<std::thread> threads;
     std::atomic<int> mismatches { 0 };
@@ -176,7 +176,7 @@ TEST(KVStoreTest, KilledWriterLosesNothingAcknowledged)
 {
     testsupport::TempDir dir;
     // Loads the crypto providers before forking.
-    openStore(dir).reset();
+    openKVStore(dir).reset();
 
     int acks[2];
     ASSERT_EQ(pipe(acks), 0);
@@ -211,7 +211,7 @@ TEST(KVStoreTest, KilledWriterLosesNothingAcknowledged)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    auto store = openStore(dir);
+    auto store = openKVStore(dir);
     ASSERT_TRUE(store);
     for (std::uint32_t i = 0; i <= last; ++i) {
         std::string expected(64 + i % 512, char('a' + i % 26));

@@ -11,7 +11,7 @@
 
 namespace {
 
-class RecordingEvents : public JarvoSmartAPMEventProtocol {
+class ArrayRecordingEvents : public JarvoSmartAPMEventProtocol {
 public:
     void event(const std::string&, const Value& attributes) override { reasons.push_back(attributes["reason"].stringValue()); }
     std::vector<std::string> reasons;
@@ -21,12 +21,12 @@ class LockedArrayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_events = std::make_shared<RecordingEvents>();
+        m_events = std::make_shared<ArrayRecordingEvents>();
         JVCrashProtection::setServiceLookups([events = m_events] { return events; }, nullptr);
     }
     void TearDown() override { JVCrashProtection::setServiceLookups(nullptr, nullptr); }
 
-    std::shared_ptr<RecordingEvents> m_events;
+    std::shared_ptr<ArrayRecordingEvents> m_events;
 };
 
 int ascending(const int& a, const int& b)

@@ -47,7 +47,7 @@ public:
     std::vector<JVLogRecord> records;
 };
 
-JVLogRecord record(JVLogFlag flag, std::string message, Value params = Value::dict({ { "module", "Home" } }))
+JVLogRecord logRecord(JVLogFlag flag, std::string message, Value params = Value::dict({ { "module", "Home" } }))
 {
     JVLogRecord r;
     r.flag = flag;
@@ -263,7 +263,7 @@ TEST_F(LogTest, TheOEMConfigurationMaySetTheLogKey)
     JVLoggerFileFormatter fallback;
     JVLogSettings::setProvider(nullptr);
 
-    auto line = branded.formatLogMessage(record(JVLogFlagInfo, "branded"));
+    auto line = branded.formatLogMessage(logRecord(JVLogFlagInfo, "branded"));
     ASSERT_TRUE(line);
     auto json = opensslDecrypt(*line, "brandkey-16bytes");
     ASSERT_TRUE(json);
@@ -271,7 +271,7 @@ TEST_F(LogTest, TheOEMConfigurationMaySetTheLogKey)
     auto wrongKey = opensslDecrypt(*line, kDefaultKey);
     EXPECT_TRUE(!wrongKey || wrongKey->find("branded") == std::string::npos);
 
-    auto plain = fallback.formatLogMessage(record(JVLogFlagInfo, "fallback"));
+    auto plain = fallback.formatLogMessage(logRecord(JVLogFlagInfo, "fallback"));
     ASSERT_TRUE(plain);
     EXPECT_TRUE(jv_AES128DecryptWithKey(*plain, kDefaultKey).has_value());
 }
@@ -279,9 +279,9 @@ TEST_F(LogTest, TheOEMConfigurationMaySetTheLogKey)
 TEST_F(LogTest, ConsoleLinesAndTheirFilter)
 {
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(8 * 3600));
-    EXPECT_EQ(JVLoggerConsoleFormatter::getFormatLogMessage(record(JVLogFlagWarning, "low battery")),
+    EXPECT_EQ(JVLoggerConsoleFormatter::getFormatLogMessage(logRecord(JVLogFlagWarning, "low battery")),
         "2023-11-15 06:15:23 [WARN] <Home> low battery");
-    EXPECT_EQ(JVLoggerConsoleFormatter::getFormatLogMessage(record(JVLogFlagVerbose, "x", Value::dict())),
+    EXPECT_EQ(JVLoggerConsoleFormatter::getFormatLogMessage(logRecord(JVLogFlagVerbose, "x", Value::dict())),
         "2023-11-15 06:15:23 [OTHER] <OtherModule> x");
     NSTimeZone::setDefaultTimeZone(std::nullopt);
 
@@ -303,12 +303,12 @@ TEST_F(LogTest, ConsoleLinesAndTheirFilter)
         console.setConsoleLevel(c.consoleLevel);
         Value params = Value::dict({ { "module", "M" } });
         params.set("consoleLog", c.consoleLog);
-        EXPECT_EQ(console.formatLogMessage(record(c.flag, "m", params)).has_value(), c.shown)
+        EXPECT_EQ(console.formatLogMessage(logRecord(c.flag, "m", params)).has_value(), c.shown)
             << "flag " << c.flag << " level " << c.consoleLevel;
     }
     // The debug-file formatter writes the same line without a filter.
     JVLoggerDebugFileFormatter debugFile;
-    EXPECT_TRUE(debugFile.formatLogMessage(record(JVLogFlagDebug, "m", Value::dict({ { "consoleLog", false } }))));
+    EXPECT_TRUE(debugFile.formatLogMessage(logRecord(JVLogFlagDebug, "m", Value::dict({ { "consoleLog", false } }))));
 }
 
 TEST_F(LogTest, TheConsoleLevelComesFromTheUserDefaults)

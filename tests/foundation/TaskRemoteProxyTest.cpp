@@ -54,14 +54,14 @@ protected:
     }
 };
 
-struct Outcome {
+struct ProxyOutcome {
     bool done { false };
     bool onMain { false };
     Value result;
     std::optional<NSError> error;
 };
 
-void listen(const std::shared_ptr<JVTaskOperation>& proxy, Outcome& out)
+void listen(const std::shared_ptr<JVTaskOperation>& proxy, ProxyOutcome& out)
 {
     proxy->setFinishCallback([&out](const Value& result, const std::optional<NSError>& error) {
         out.done = true;
@@ -92,7 +92,7 @@ TEST(TaskRemoteProxyTest, TheResultComesBackOnTheStartingThread)
         real->error = c.error;
         real->later = c.later;
         auto proxy = JVTaskSerialRunner::wrapTaskOperation(real);
-        Outcome out;
+        ProxyOutcome out;
         listen(proxy, out);
         proxy->start();
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return out.done; })) << c.name;
@@ -110,7 +110,7 @@ TEST(TaskRemoteProxyTest, APlainOperationRunsThroughTheProxy)
     std::atomic<bool> ranOnMain { true };
     auto proxy = JVTaskConcurrentRunner::wrapTaskOperation(
         NSBlockOperation::blockOperationWithBlock([&] { ranOnMain = DispatchQueue::isMainThread(); }));
-    Outcome out;
+    ProxyOutcome out;
     listen(proxy, out);
     proxy->start();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return out.done; }));
@@ -125,7 +125,7 @@ TEST(TaskRemoteProxyTest, AProxyWhoseQueueIsGoneFailsWithErrorThree)
     auto real = std::make_shared<RealOperation>();
     auto proxy = JVTaskRemoteOperationProxy::proxy(real, queue);
     queue.reset();
-    Outcome out;
+    ProxyOutcome out;
     listen(proxy, out);
     proxy->start();
     EXPECT_TRUE(out.done) << "at once";
@@ -138,7 +138,7 @@ TEST(TaskRemoteProxyTest, CancelledBeforeStartItNeverTouchesTheQueue)
     auto queue = std::make_shared<NSOperationQueue>();
     auto real = std::make_shared<RealOperation>();
     auto proxy = JVTaskRemoteOperationProxy::proxy(real, queue);
-    Outcome out;
+    ProxyOutcome out;
     listen(proxy, out);
     proxy->cancel();
     proxy->start();
@@ -153,7 +153,7 @@ TEST(TaskRemoteProxyTest, ACancelBeforeTheStartReportWaitsForIt)
     auto real = std::make_shared<RealOperation>();
     real->untilCancelled = true;
     auto proxy = JVTaskConcurrentRunner::wrapTaskOperation(real);
-    Outcome out;
+    ProxyOutcome out;
     listen(proxy, out);
     proxy->start();
     // The start report is a perform on this thread, so it cannot have come yet.
@@ -172,7 +172,7 @@ TEST(TaskRemoteProxyTest, ACancelWhileRunningReachesTheRealOperation)
     auto real = std::make_shared<RealOperation>();
     real->untilCancelled = true;
     auto proxy = JVTaskConcurrentRunner::wrapTaskOperation(real);
-    Outcome out;
+    ProxyOutcome out;
     listen(proxy, out);
     proxy->start();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return proxy->remoteThread() != nullptr && real->started; }));
@@ -188,7 +188,7 @@ TEST(TaskRemoteProxyTest, ACancelWhileRunningReachesTheRealOperation)
     failing->untilCancelled = true;
     failing->cancelError = NSError("dev", 7, "offline");
     auto second = JVTaskConcurrentRunner::wrapTaskOperation(failing);
-    Outcome out2;
+    ProxyOutcome out2;
     listen(second, out2);
     second->start();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return second->remoteThread() != nullptr; }));
@@ -206,14 +206,14 @@ TEST(TaskRemoteProxyTest, TheSerialRunnerRunsOneAtATime)
         log.push_back(std::move(s));
     };
     std::vector<std::shared_ptr<JVTaskRemoteOperationProxy>> proxies;
-    std::vector<std::unique_ptr<Outcome>> outs;
+    std::vector<std::unique_ptr<ProxyOutcome>> outs;
     for (auto name : { "a", "b" }) {
         auto real = std::make_shared<RealOperation>();
         real->later = true;
         real->onRun = [&, name] { note(std::string("start ") + name); };
         real->setFinishCallback([&, name](const Value&, const std::optional<NSError>&) { note(std::string("end ") + name); });
         auto proxy = JVTaskSerialRunner::wrapTaskOperation(real);
-        outs.push_back(std::make_unique<Outcome>());
+        outs.push_back(std::make_unique<ProxyOutcome>());
         listen(proxy, *outs.back());
         proxies.push_back(proxy);
     }
@@ -228,7 +228,7 @@ TEST(TaskRemoteProxyTest, TheConcurrentRunnerRunsSideBySideOnThePort)
     std::mutex lock;
     std::condition_variable changed;
     int running = 0;
-    std::vector<std::unique_ptr<Outcome>> outs;
+    std::vector<std::unique_ptr<ProxyOutcome>> outs;
     std::vector<std::shared_ptr<RealOperation>> reals;
     // The caller keeps its proxies until they report.
     std::vector<std::shared_ptr<JVTaskRemoteOperationProxy>> proxies;
@@ -243,7 +243,7 @@ TEST(TaskRemoteProxyTest, TheConcurrentRunnerRunsSideBySideOnThePort)
             changed.wait(guard, [&] { return running == 2; });
         };
         auto proxy = JVTaskConcurrentRunner::wrapTaskOperation(real);
-        outs.push_back(std::make_unique<Outcome>());
+        outs.push_back(std::make_unique<ProxyOutcome>());
         listen(proxy, *outs.back());
         proxy->start();
         reals.push_back(real);
@@ -263,7 +263,7 @@ TEST(TaskRemoteProxyTest, TheQueueThreadGetsTheOperationsQualityOfServiceForTheR
     auto real = std::make_shared<RealOperation>();
     real->setQualityOfService(NSQualityOfService::Background);
     auto proxy = JVTaskRemoteOperationProxy::proxy(real, queue);
-    Outcome out;
+    ProxyOutcome out;
     listen(proxy, out);
     proxy->start();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return out.done && queue->operationCount() == 0; }));

@@ -17,7 +17,7 @@ namespace jvfuzz {
 
 namespace {
 
-bool setUp()
+bool setUpLanReport()
 {
     NSRunLoop::adoptCurrentThreadAsMain();
     auto cache = JVHomeCacheService::sharedInstance();
@@ -41,7 +41,7 @@ bool setUp()
 
 int lanReport(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = setUp();
+    static const bool ready = setUpLanReport();
     (void)ready;
     if (size == 0)
         return 0;

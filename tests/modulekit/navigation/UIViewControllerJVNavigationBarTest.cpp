@@ -14,7 +14,7 @@ using Screens = std::vector<std::shared_ptr<UIViewController>>;
 using BarSettingsTest = navtest::Fixture;
 using BarResolutionTest = navtest::Fixture;
 
-bool sameColor(const UIColorPtr& a, const UIColorPtr& b) { return a && b && a->isEqual(*b); }
+bool sameNaviColor(const UIColorPtr& a, const UIColorPtr& b) { return a && b && a->isEqual(*b); }
 
 class PlatformLookingScreen : public UIViewController {
     JV_CLASS(UIJVLookalikeScreen, UIViewController)
@@ -314,7 +314,7 @@ TEST_F(BarResolutionTest, ValuesFallThroughTheStackToTheAppearance)
         auto& asking = *screens[row.asking];
         EXPECT_EQ(jv_naviPresentHidden(asking), row.hidden);
         EXPECT_EQ(jv_naviPresentAlpha(asking), row.alpha);
-        EXPECT_TRUE(sameColor(jv_naviPresentBackgroundColor(asking), UIColor::colorWithHex(row.background)));
+        EXPECT_TRUE(sameNaviColor(jv_naviPresentBackgroundColor(asking), UIColor::colorWithHex(row.background)));
         EXPECT_EQ(jv_naviPresentHitThrough(asking), row.hitThrough);
     }
 }
@@ -351,8 +351,8 @@ TEST_F(BarResolutionTest, DetachedScreensResolveTheDetachedDefaults)
     setJv_topBarHitThrough(*lone, true);
     setJv_naviBarBackgroundColor(*lone, UIColor::redColor());
     EXPECT_FALSE(jv_naviPresentHitThrough(*lone)) << "declarations apply only inside a stack";
-    EXPECT_TRUE(sameColor(jv_naviPresentBackgroundColor(*lone), UIColor::whiteColor()));
-    EXPECT_TRUE(sameColor(jv_naviPresentSeparatorColor(*lone), UIColor::lightGrayColor()->colorWithAlphaComponent(0.4)));
+    EXPECT_TRUE(sameNaviColor(jv_naviPresentBackgroundColor(*lone), UIColor::whiteColor()));
+    EXPECT_TRUE(sameNaviColor(jv_naviPresentSeparatorColor(*lone), UIColor::lightGrayColor()->colorWithAlphaComponent(0.4)));
     EXPECT_FALSE(jv_naviPresentHidden(*lone));
     EXPECT_EQ(jv_naviPresentAlpha(*lone), 1);
     EXPECT_TRUE(jv_naviPresentUseAlphaInsteadHidden(*lone));

@@ -17,7 +17,7 @@ using Items = JVModuleTabBarBlueprint::Items;
 
 UIImagePtr iconOf(UIColorPtr color) { return UIImage::imageWithColor(color, { 24, 24 }); }
 
-std::shared_ptr<JVTabItemAttribute> item(const std::string& title)
+std::shared_ptr<JVTabItemAttribute> styleItem(const std::string& title)
 {
     auto attribute = std::make_shared<JVTabItemAttribute>();
     attribute->setItemTitle(title);
@@ -30,32 +30,32 @@ std::shared_ptr<JVTabItemAttribute> item(const std::string& title)
 class MKStyleSmartHouseImpl : public NSObject, public JVModuleTabRegisterProtocol {
     JV_CLASS(MKStyleSmartHouseImpl, NSObject)
 public:
-    std::optional<Items> registModuleTabItems() override { return Items { item("house") }; }
+    std::optional<Items> registModuleTabItems() override { return Items { styleItem("house") }; }
 };
 JV_REGISTER_CLASS(MKStyleSmartHouseImpl);
 
 class MKStyleSceneListModule : public NSObject, public JVModuleTabRegisterProtocol {
     JV_CLASS(MKStyleSceneListModule, NSObject)
 public:
-    std::optional<Items> registModuleTabItems() override { return Items { item("scenes") }; }
+    std::optional<Items> registModuleTabItems() override { return Items { styleItem("scenes") }; }
 };
 JV_REGISTER_CLASS(MKStyleSceneListModule);
 
 class MKStyleSceneOtherModule : public NSObject, public JVModuleTabRegisterProtocol {
     JV_CLASS(MKStyleSceneOtherModule, NSObject)
 public:
-    std::optional<Items> registModuleTabItems() override { return Items { item("other scenes") }; }
+    std::optional<Items> registModuleTabItems() override { return Items { styleItem("other scenes") }; }
 };
 JV_REGISTER_CLASS(MKStyleSceneOtherModule);
 
 class MKStyleMeModule : public NSObject, public JVModuleTabRegisterProtocol {
     JV_CLASS(MKStyleMeModule, NSObject)
 public:
-    std::optional<Items> registModuleTabItems() override { return Items { item("me") }; }
+    std::optional<Items> registModuleTabItems() override { return Items { styleItem("me") }; }
 };
 JV_REGISTER_CLASS(MKStyleMeModule);
 
-constexpr const char* kModules = R"({
+constexpr const char* kStyleModules = R"({
   "modules": ["JVModuleTabbarStyleImpl", "MKStyleSmartHouseImpl", "MKStyleSceneListModule", "MKStyleSceneOtherModule", "MKStyleMeModule"],
   "tabs": ["MKStyleSmartHouseImpl", "MKStyleSceneListModule", "MKStyleSceneOtherModule", "MKStyleMeModule"],
   "tabStyle": "JVModuleTabbarStyleImpl"
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(JVModuleTabbarStyleImplTest, GoodFileStylesTheBarAndTheTabs)
 {
-    makeBundle(kModules, { { "config_tab_style.json", kGoodStyle } });
+    makeBundle(kStyleModules, { { "config_tab_style.json", kGoodStyle } });
     auto tabs = JVModule::tabService();
     auto impl = style();
     ASSERT_TRUE(impl);
@@ -177,7 +177,7 @@ TEST_F(JVModuleTabbarStyleImplTest, GoodFileStylesTheBarAndTheTabs)
 
 TEST_F(JVModuleTabbarStyleImplTest, BackgroundColourAndImageReachTheBar)
 {
-    makeBundle(kModules, { { "config_tab_style.json", R"({"backgroundColor": "#336699", "backgroundImage": "style_tab_home"})" } });
+    makeBundle(kStyleModules, { { "config_tab_style.json", R"({"backgroundColor": "#336699", "backgroundImage": "style_tab_home"})" } });
     ASSERT_TRUE(style());
     auto bar = std::dynamic_pointer_cast<JVTabBar>(JVModule::tabService()->tabBar());
     ASSERT_TRUE(bar);
@@ -190,7 +190,7 @@ TEST_F(JVModuleTabbarStyleImplTest, BackgroundColourAndImageReachTheBar)
 TEST_F(JVModuleTabbarStyleImplTest, DefaultBrandFileIsValid)
 {
     std::string shipped = testsupport::readFile(testsupport::sourceDir() / "app/bundle/config_tab_style.json");
-    makeBundle(kModules, { { "config_tab_style.json", shipped } });
+    makeBundle(kStyleModules, { { "config_tab_style.json", shipped } });
     auto impl = style();
     ASSERT_TRUE(impl);
     EXPECT_TRUE(UIColorEqual(impl->titleSelectColor(), UIColor::colorWithHex(0xFF5A28)));
@@ -219,7 +219,7 @@ TEST_F(JVModuleTabbarStyleImplTest, BadFilesLeaveTheBarAlone)
         std::map<std::string, std::string> bundleFiles;
         if (content)
             bundleFiles["config_tab_style.json"] = content;
-        makeBundle(kModules, bundleFiles);
+        makeBundle(kStyleModules, bundleFiles);
         auto impl = style();
         ASSERT_TRUE(impl) << name;
         EXPECT_EQ(impl->titleSelectColor(), nullptr) << name;
@@ -234,7 +234,7 @@ TEST_F(JVModuleTabbarStyleImplTest, BadFilesLeaveTheBarAlone)
 
 TEST_F(JVModuleTabbarStyleImplTest, KeywordsOfTheCustomTabKeys)
 {
-    makeBundle(kModules);
+    makeBundle(kStyleModules);
     struct Case {
         Value key;
         const char* cls;

@@ -39,7 +39,7 @@ public:
     }
 };
 
-class Source : public JVTabBarControllerDataSource {
+class ScreenshotSource : public JVTabBarControllerDataSource {
 public:
     std::optional<Items> jv_tabItemAttributes() const override { return items; }
     std::size_t jv_defaultTabIndex() const override { return 0; }
@@ -52,7 +52,7 @@ public:
     Items items;
 };
 
-std::shared_ptr<JVTabItemAttribute> item(const std::string& title, std::uint32_t colour)
+std::shared_ptr<JVTabItemAttribute> shotItem(const std::string& title, std::uint32_t colour)
 {
     auto attribute = std::make_shared<JVTabItemAttribute>();
     attribute->setItemTitle(title);
@@ -89,10 +89,10 @@ protected:
 
 TEST_F(JVTabBarScreenshotTest, BadgesAndARaisedCustomButtonMatchTheReference)
 {
-    auto source = std::make_shared<Source>();
+    auto source = std::make_shared<ScreenshotSource>();
     auto redPoint = std::make_shared<RedPoint>();
-    source->items = { item("Home", 0xFF4800), item("Scenes", 0xFF4800), item("Add", 0xFF4800),
-        item("Messages", 0xFF4800), item("Me", 0xFF4800) };
+    source->items = { shotItem("Home", 0xFF4800), shotItem("Scenes", 0xFF4800), shotItem("Add", 0xFF4800),
+        shotItem("Messages", 0xFF4800), shotItem("Me", 0xFF4800) };
     source->items[1]->setBadgeValue("3");
     source->items[3]->setBadgeValue("99+");
     source->items[4]->setCustomBadgeView(redPoint);
@@ -133,8 +133,8 @@ TEST_F(JVTabBarScreenshotTest, BadgesAndARaisedCustomButtonMatchTheReference)
 
 TEST_F(JVTabBarScreenshotTest, ItemLayoutCentresEachButtonOnItsFraction)
 {
-    auto source = std::make_shared<Source>();
-    source->items = { item("A", 0xFF4800), item("B", 0xFF4800), item("C", 0xFF4800) };
+    auto source = std::make_shared<ScreenshotSource>();
+    source->items = { shotItem("A", 0xFF4800), shotItem("B", 0xFF4800), shotItem("C", 0xFF4800) };
     auto tabs = std::make_shared<JVTabBarController>();
     tabs->setJv_dataSource(source);
     window->setRootViewController(tabs);

@@ -5,12 +5,12 @@
 
 namespace {
 
-NSDate at(double secondsSince1970)
+NSDate formatterAt(double secondsSince1970)
 {
     return NSDate::dateWithTimeIntervalSince1970(secondsSince1970);
 }
 
-NSTimeZone zone(const char* name)
+NSTimeZone formatterZone(const char* name)
 {
     return *NSTimeZone::timeZoneWithName(name);
 }
@@ -35,9 +35,9 @@ TEST(NSDateFormatterTest, PatternRoundTripsInZonesAcrossDaylightSaving)
     for (const auto& c : cases) {
         NSDateFormatter f;
         f.setLocale(NSLocale("en_US_POSIX"));
-        f.setTimeZone(zone(c.zone));
+        f.setTimeZone(formatterZone(c.zone));
         f.setDateFormat("yyyy-MM-dd HH:mm:ss");
-        EXPECT_EQ(f.stringFromDate(at(c.instant)), c.text) << c.zone;
+        EXPECT_EQ(f.stringFromDate(formatterAt(c.instant)), c.text) << c.zone;
         auto parsed = f.dateFromString(c.text);
         ASSERT_TRUE(parsed) << c.text;
         // 01:30 happens twice in New York in autumn; the text reads as the
@@ -66,14 +66,14 @@ TEST(NSDateFormatterTest, StylesAndSymbolsFollowTheLocale)
     f.setLocale(NSLocale("en_US"));
     f.setDateStyle(NSDateFormatter::Style::None);
     f.setTimeStyle(NSDateFormatter::Style::Short);
-    std::string us = f.stringFromDate(at(1700000000));
+    std::string us = f.stringFromDate(formatterAt(1700000000));
     EXPECT_NE(us.find("10:13"), std::string::npos) << us;
     EXPECT_NE(us.find(f.PMSymbol()), std::string::npos) << us;
     EXPECT_EQ(f.AMSymbol(), "AM");
     EXPECT_EQ(f.dateFormat().find('a') != std::string::npos, true) << f.dateFormat();
 
     f.setLocale(NSLocale("de_DE"));
-    EXPECT_EQ(f.stringFromDate(at(1700000000)), "22:13");
+    EXPECT_EQ(f.stringFromDate(formatterAt(1700000000)), "22:13");
 
     f.setLocale(NSLocale("zh_CN"));
     EXPECT_EQ(f.AMSymbol(), "\xE4\xB8\x8A\xE5\x8D\x88"); // 上午
@@ -81,12 +81,12 @@ TEST(NSDateFormatterTest, StylesAndSymbolsFollowTheLocale)
     // A pattern replaces the styles, and a style replaces the pattern.
     f.setDateFormat("HH");
     EXPECT_EQ(f.timeStyle(), NSDateFormatter::Style::None);
-    EXPECT_EQ(f.stringFromDate(at(1700000000)), "22");
+    EXPECT_EQ(f.stringFromDate(formatterAt(1700000000)), "22");
     f.setDateStyle(NSDateFormatter::Style::Short);
     EXPECT_NE(f.dateFormat(), "HH");
 
     NSDateFormatter empty;
-    EXPECT_EQ(empty.stringFromDate(at(1700000000)), "");
+    EXPECT_EQ(empty.stringFromDate(formatterAt(1700000000)), "");
     EXPECT_FALSE(empty.dateFromString("2023"));
 
     // Current locale data puts a narrow no-break space before the AM/PM marker.
@@ -110,9 +110,9 @@ TEST(NSDateFormatterTest, OffsetPatternAsTheTimeZoneHelpersUseIt)
     };
     for (const auto& c : cases) {
         NSDateFormatter f;
-        f.setTimeZone(zone(c.zone));
+        f.setTimeZone(formatterZone(c.zone));
         f.setDateFormat("xxx");
-        EXPECT_EQ(f.stringFromDate(at(c.instant)), c.offset) << c.zone;
+        EXPECT_EQ(f.stringFromDate(formatterAt(c.instant)), c.offset) << c.zone;
     }
 }
 
@@ -144,8 +144,8 @@ TEST(NSISO8601DateFormatterTest, FormatsAndParsesByOptions)
     for (const auto& c : cases) {
         NSISO8601DateFormatter f;
         f.setFormatOptions(c.options);
-        f.setTimeZone(zone(c.zone));
-        EXPECT_EQ(f.stringFromDate(at(c.instant)), c.text) << NSISO8601DateFormatter::patternForOptions(c.options);
+        f.setTimeZone(formatterZone(c.zone));
+        EXPECT_EQ(f.stringFromDate(formatterAt(c.instant)), c.text) << NSISO8601DateFormatter::patternForOptions(c.options);
         auto back = f.dateFromString(c.text);
         ASSERT_TRUE(back) << c.text;
         if (c.options & NSISO8601DateFormatWithTime) {
@@ -154,9 +154,9 @@ TEST(NSISO8601DateFormatterTest, FormatsAndParsesByOptions)
     }
     NSISO8601DateFormatter standard;
     EXPECT_EQ(standard.formatOptions(), NSISO8601DateFormatWithInternetDateTime);
-    EXPECT_EQ(standard.timeZone().secondsFromGMTForDate(at(0)), 0);
+    EXPECT_EQ(standard.timeZone().secondsFromGMTForDate(formatterAt(0)), 0);
     EXPECT_FALSE(standard.dateFromString("2023-11-14 22:13:20"));
     EXPECT_FALSE(standard.dateFromString("2023-11-14T22:13:20"));
-    EXPECT_EQ(NSISO8601DateFormatter::stringFromDate(at(0), NSTimeZone::UTC(), NSISO8601DateFormatWithInternetDateTime),
+    EXPECT_EQ(NSISO8601DateFormatter::stringFromDate(formatterAt(0), NSTimeZone::UTC(), NSISO8601DateFormatWithInternetDateTime),
         "1970-01-01T00:00:00Z");
 }

@@ -8,12 +8,12 @@
 
 namespace {
 
-NSDate at(double secondsSince1970)
+NSDate zoneTestAt(double secondsSince1970)
 {
     return NSDate::dateWithTimeIntervalSince1970(secondsSince1970);
 }
 
-NSTimeZone zone(const char* name)
+NSTimeZone namedZone(const char* name)
 {
     auto z = NSTimeZone::timeZoneWithName(name);
     EXPECT_TRUE(z) << name;
@@ -74,23 +74,23 @@ TEST(NSTimeZoneTest, OffsetsAndAbbreviationsAcrossDaylightSavingChanges)
         { "UTC", 1721044800, 0, false, "UTC" },
     };
     for (const auto& c : cases) {
-        NSTimeZone z = zone(c.zone);
+        NSTimeZone z = namedZone(c.zone);
         EXPECT_EQ(z.name(), c.zone);
-        EXPECT_EQ(z.secondsFromGMTForDate(at(c.instant)), c.offset) << c.zone << " " << c.instant;
-        EXPECT_EQ(z.isDaylightSavingTimeForDate(at(c.instant)), c.dst) << c.zone << " " << c.instant;
-        EXPECT_EQ(z.daylightSavingTimeOffsetForDate(at(c.instant)), c.dst ? 3600.0 : 0.0) << c.zone;
-        EXPECT_EQ(z.abbreviationForDate(at(c.instant)), c.abbreviation) << c.zone << " " << c.instant;
+        EXPECT_EQ(z.secondsFromGMTForDate(zoneTestAt(c.instant)), c.offset) << c.zone << " " << c.instant;
+        EXPECT_EQ(z.isDaylightSavingTimeForDate(zoneTestAt(c.instant)), c.dst) << c.zone << " " << c.instant;
+        EXPECT_EQ(z.daylightSavingTimeOffsetForDate(zoneTestAt(c.instant)), c.dst ? 3600.0 : 0.0) << c.zone;
+        EXPECT_EQ(z.abbreviationForDate(zoneTestAt(c.instant)), c.abbreviation) << c.zone << " " << c.instant;
     }
 }
 
 TEST(NSTimeZoneTest, NextTransitionIsTheNextChangeOfOffset)
 {
-    auto berlin = zone("Europe/Berlin");
-    EXPECT_EQ(berlin.nextDaylightSavingTimeTransitionAfterDate(at(1705320000)), at(1711846800));
-    EXPECT_EQ(berlin.nextDaylightSavingTimeTransitionAfterDate(at(1711846800)), at(1729990800));
-    auto newYork = zone("America/New_York");
-    EXPECT_EQ(newYork.nextDaylightSavingTimeTransitionAfterDate(at(1721044800)), at(1730613600));
-    EXPECT_FALSE(NSTimeZone::timeZoneForSecondsFromGMT(3600).nextDaylightSavingTimeTransitionAfterDate(at(0)));
+    auto berlin = namedZone("Europe/Berlin");
+    EXPECT_EQ(berlin.nextDaylightSavingTimeTransitionAfterDate(zoneTestAt(1705320000)), zoneTestAt(1711846800));
+    EXPECT_EQ(berlin.nextDaylightSavingTimeTransitionAfterDate(zoneTestAt(1711846800)), zoneTestAt(1729990800));
+    auto newYork = namedZone("America/New_York");
+    EXPECT_EQ(newYork.nextDaylightSavingTimeTransitionAfterDate(zoneTestAt(1721044800)), zoneTestAt(1730613600));
+    EXPECT_FALSE(NSTimeZone::timeZoneForSecondsFromGMT(3600).nextDaylightSavingTimeTransitionAfterDate(zoneTestAt(0)));
 }
 
 TEST(NSTimeZoneTest, UnknownNamesAndFixedOffsets)
@@ -113,16 +113,16 @@ TEST(NSTimeZoneTest, UnknownNamesAndFixedOffsets)
     for (const auto& c : cases) {
         NSTimeZone z = NSTimeZone::timeZoneForSecondsFromGMT(c.seconds);
         EXPECT_EQ(z.name(), c.name);
-        EXPECT_EQ(z.secondsFromGMTForDate(at(1721044800)), c.expected);
-        EXPECT_FALSE(z.isDaylightSavingTimeForDate(at(1721044800)));
+        EXPECT_EQ(z.secondsFromGMTForDate(zoneTestAt(1721044800)), c.expected);
+        EXPECT_FALSE(z.isDaylightSavingTimeForDate(zoneTestAt(1721044800)));
     }
-    EXPECT_EQ(zone("Europe/Berlin"), zone("Europe/Berlin"));
-    EXPECT_FALSE(zone("Europe/Berlin") == zone("Europe/Paris"));
+    EXPECT_EQ(namedZone("Europe/Berlin"), namedZone("Europe/Berlin"));
+    EXPECT_FALSE(namedZone("Europe/Berlin") == namedZone("Europe/Paris"));
     auto known = NSTimeZone::knownTimeZoneNames();
     EXPECT_NE(std::find(known.begin(), known.end(), "Asia/Shanghai"), known.end());
-    EXPECT_EQ(zone("Europe/Berlin").localizedName(NSTimeZone::NameStyle::DaylightSaving, "en"),
+    EXPECT_EQ(namedZone("Europe/Berlin").localizedName(NSTimeZone::NameStyle::DaylightSaving, "en"),
         "Central European Summer Time");
-    EXPECT_EQ(zone("America/New_York").localizedName(NSTimeZone::NameStyle::ShortStandard, "en_US"), "EST");
+    EXPECT_EQ(namedZone("America/New_York").localizedName(NSTimeZone::NameStyle::ShortStandard, "en_US"), "EST");
 }
 
 TEST(NSTimeZoneTest, SystemZoneFromTZAndSettableDefault)
@@ -149,7 +149,7 @@ TEST(NSTimeZoneTest, SystemZoneFromTZAndSettableDefault)
 
     ScopedTZ tz("America/New_York");
     EXPECT_EQ(NSTimeZone::defaultTimeZone().name(), "America/New_York");
-    NSTimeZone::setDefaultTimeZone(zone("Asia/Tokyo"));
+    NSTimeZone::setDefaultTimeZone(namedZone("Asia/Tokyo"));
     EXPECT_EQ(NSTimeZone::defaultTimeZone().name(), "Asia/Tokyo");
     EXPECT_EQ(NSTimeZone::localTimeZone().name(), "Asia/Tokyo");
     EXPECT_EQ(NSTimeZone::systemTimeZone().name(), "America/New_York");

@@ -7,7 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 
 namespace {
-constexpr double kTick = 1.0 / 1024;
+constexpr double kTimerTick = 1.0 / 1024;
 }
 
 TEST(NSTimerTest, OneShotFiresOnceAtItsDeadline)
@@ -20,9 +20,9 @@ TEST(NSTimerTest, OneShotFiresOnceAtItsDeadline)
     EXPECT_EQ(timer->interval(), 2.0);
     EXPECT_EQ(timer->fireDate(), t0 + 2.0);
 
-    clock->advance(2.0 - kTick);
+    clock->advance(2.0 - kTimerTick);
     EXPECT_TRUE(fired.empty());
-    clock->advance(kTick);
+    clock->advance(kTimerTick);
     EXPECT_EQ(fired, (std::vector<double> { 2.0 }));
     EXPECT_FALSE(timer->isValid());
 

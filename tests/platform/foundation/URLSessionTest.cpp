@@ -48,7 +48,7 @@ std::string header(const std::shared_ptr<NSHTTPURLResponse>& response, std::stri
     return response ? response->valueForHTTPHeaderField(name).value_or("") : "";
 }
 
-NSURLSessionDataCompletion recordInto(const std::shared_ptr<Completion>& c)
+NSURLSessionDataCompletion recordCompletionInto(const std::shared_ptr<Completion>& c)
 {
     return [c](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>& error) {
         c->calls++;
@@ -121,7 +121,7 @@ protected:
     std::shared_ptr<Completion> start(const std::shared_ptr<NSURLSession>& s, const std::shared_ptr<NSURLRequest>& r)
     {
         auto c = std::make_shared<Completion>();
-        s->dataTaskWithRequest_completionHandler(r, recordInto(c))->resume();
+        s->dataTaskWithRequest_completionHandler(r, recordCompletionInto(c))->resume();
         return c;
     }
 
@@ -246,7 +246,7 @@ TEST_F(URLSessionTest, RedirectsAreFollowedToTheFinalURL)
     m_server->route("/new", HttpTestResponse::text(200, "final"));
     auto s = session();
     auto c = std::make_shared<Completion>();
-    auto task = s->dataTaskWithRequest_completionHandler(request(m_server->url("/old")), recordInto(c));
+    auto task = s->dataTaskWithRequest_completionHandler(request(m_server->url("/old")), recordCompletionInto(c));
     task->resume();
     waitFor(*c);
     ASSERT_FALSE(c->error);
@@ -273,7 +273,7 @@ TEST_F(URLSessionTest, UploadsSendTheBodyFromBytesOrFile)
     put->setValue("image/jpeg", "Content-Type");
 
     auto fromBytes = std::make_shared<Completion>();
-    auto bytesTask = s->uploadTaskWithRequest_fromData_completionHandler(put, bytesFromString("small body"), recordInto(fromBytes));
+    auto bytesTask = s->uploadTaskWithRequest_fromData_completionHandler(put, bytesFromString("small body"), recordCompletionInto(fromBytes));
     EXPECT_EQ(bytesTask->countOfBytesExpectedToSend(), 10);
     bytesTask->resume();
     waitFor(*fromBytes);
@@ -283,7 +283,7 @@ TEST_F(URLSessionTest, UploadsSendTheBodyFromBytesOrFile)
     EXPECT_EQ(bytesTask->countOfBytesSent(), 10);
 
     auto fromFile = std::make_shared<Completion>();
-    s->uploadTaskWithRequest_fromFile_completionHandler(put, (dir / "photo.jpg").string(), recordInto(fromFile))->resume();
+    s->uploadTaskWithRequest_fromFile_completionHandler(put, (dir / "photo.jpg").string(), recordCompletionInto(fromFile))->resume();
     waitFor(*fromFile);
     ASSERT_FALSE(fromFile->error);
     EXPECT_EQ(m_server->requests().back().method, "PUT");
@@ -291,7 +291,7 @@ TEST_F(URLSessionTest, UploadsSendTheBodyFromBytesOrFile)
     EXPECT_EQ(text(fromFile->data), large);
 
     auto missing = std::make_shared<Completion>();
-    s->uploadTaskWithRequest_fromFile_completionHandler(put, (dir / "gone.jpg").string(), recordInto(missing))->resume();
+    s->uploadTaskWithRequest_fromFile_completionHandler(put, (dir / "gone.jpg").string(), recordCompletionInto(missing))->resume();
     waitFor(*missing);
     ASSERT_TRUE(missing->error);
     EXPECT_EQ(missing->error->domain(), "NSURLErrorDomain");
@@ -346,7 +346,7 @@ TEST_F(URLSessionTest, CancelBeforeResumeCompletesOnceAsCancelled)
 {
     m_server->route("/echo", HttpTestResponse::echo());
     auto c = std::make_shared<Completion>();
-    auto task = session()->dataTaskWithRequest_completionHandler(request(m_server->url("/echo")), recordInto(c));
+    auto task = session()->dataTaskWithRequest_completionHandler(request(m_server->url("/echo")), recordCompletionInto(c));
     EXPECT_EQ(task->state(), NSURLSessionTaskState::Suspended);
     task->cancel();
     task->resume();
@@ -365,7 +365,7 @@ TEST_F(URLSessionTest, CancelDuringTransferStopsItAndClosesTheConnection)
 {
     m_server->route("/slow", HttpTestResponse::held(HttpTestResponse::text(200, "late")));
     auto c = std::make_shared<Completion>();
-    auto task = session()->dataTaskWithRequest_completionHandler(request(m_server->url("/slow")), recordInto(c));
+    auto task = session()->dataTaskWithRequest_completionHandler(request(m_server->url("/slow")), recordCompletionInto(c));
     task->resume();
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return m_server->heldCount() == 1; }, kWaitSeconds));
     EXPECT_EQ(task->state(), NSURLSessionTaskState::Running);

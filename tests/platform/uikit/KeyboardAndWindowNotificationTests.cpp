@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Recorder : NSObject {
+struct NotificationRecorder : NSObject {
     std::vector<std::string> names;
     std::vector<Value> infos;
     std::vector<std::shared_ptr<NSObject>> objects;
@@ -31,7 +31,7 @@ struct KeyboardTest : ::testing::Test {
         UIScreen::mainScreen()->reset();
         UIKeyboard::reset();
         UIKeyboard::setHeight(216);
-        recorder = std::make_shared<Recorder>();
+        recorder = std::make_shared<NotificationRecorder>();
         auto& center = NSNotificationCenter::defaultCenter();
         for (const char* name : { UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
                  UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, UIWindowDidBecomeVisibleNotification,
@@ -48,7 +48,7 @@ struct KeyboardTest : ::testing::Test {
         UIKeyboard::reset();
     }
     std::shared_ptr<ManualClock> clock;
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<NotificationRecorder> recorder;
 };
 
 } // namespace

@@ -16,7 +16,7 @@ std::shared_ptr<UIView> view(double x, double y, double w, double h, const char*
     return v;
 }
 
-class CountingView : public UIView {
+class LayoutCountingView : public UIView {
 public:
     using UIView::UIView;
     void layoutSubviews() override { ++layouts; }
@@ -188,9 +188,9 @@ TEST(UIView, AutoresizingFollowsTheSuperviewsSize)
 
 TEST(UIView, LayoutPassesRunOnTheDirtyViewsOnly)
 {
-    auto root = std::make_shared<CountingView>(CGRectMake(0, 0, 100, 100));
-    auto a = std::make_shared<CountingView>(CGRectMake(0, 0, 10, 10));
-    auto b = std::make_shared<CountingView>(CGRectMake(0, 0, 10, 10));
+    auto root = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 100, 100));
+    auto a = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
+    auto b = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
     root->addSubview(a);
     root->addSubview(b);
     root->layoutIfNeeded();
@@ -214,8 +214,8 @@ TEST(UIView, LayoutPassesRunOnTheDirtyViewsOnly)
 TEST(UIView, WindowMovesAreAnnouncedToTheWholeSubtree)
 {
     auto window = std::make_shared<UIWindow>();
-    auto parent = std::make_shared<CountingView>(CGRectMake(0, 0, 10, 10));
-    auto kid = std::make_shared<CountingView>(CGRectMake(0, 0, 10, 10));
+    auto parent = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
+    auto kid = std::make_shared<LayoutCountingView>(CGRectMake(0, 0, 10, 10));
     parent->addSubview(kid);
     window->addSubview(parent);
     ASSERT_EQ(kid->windows.size(), 1u);

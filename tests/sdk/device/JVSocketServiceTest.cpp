@@ -48,7 +48,7 @@ DeviceSimProfile profile(std::string lpv, bool encrypt = true)
     return p;
 }
 
-std::vector<std::string> keysOf(const Value& v)
+std::vector<std::string> socketKeysOf(const Value& v)
 {
     std::vector<std::string> keys;
     for (const auto& [key, value] : v.dictionaryValue())
@@ -257,7 +257,7 @@ TEST_F(SocketServiceTest, CommandsCarryTheBodyOfEachVersionAndTheReportComesBack
         ASSERT_EQ(commands.size(), 2u);
         EXPECT_EQ(gateway->refusedCommandCount(), 0u);
         const Value& first = commands[0].body;
-        EXPECT_EQ(keysOf(first), c.keys);
+        EXPECT_EQ(socketKeysOf(first), c.keys);
         Value inner = first.contains("data") ? first["data"] : first;
         EXPECT_EQ(inner["devId"].stringValue(), kGwId);
         EXPECT_EQ(inner["dps"], Value::dict({ { "2", 500 } }));

@@ -8,7 +8,7 @@ namespace {
 
 class LocalCloudFaults : public CloudTestFixture { };
 
-const Value kNoParams = Value(Value::Dictionary {});
+const Value kFaultNoParams = Value(Value::Dictionary {});
 
 } // namespace
 
@@ -21,24 +21,24 @@ TEST_F(LocalCloudFaults, ServerErrorsAreSealedLikeRealOnes)
     for (const Case c : { Case { "TIME_VALIDATE_FAILED", true }, Case { "USER_SESSION_LOSS", false },
              Case { "USER_SESSION_INVALID", false } }) {
         cloud.injectFault(CloudFault::serverError("jarvo.p.time.get", c.symbol, "on demand"));
-        auto reply = client->call("jarvo.p.time.get", "1.0", kNoParams);
+        auto reply = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
         ASSERT_TRUE(reply.signValid) << c.symbol;
         EXPECT_EQ(reply.envelope["errorCode"].stringValue(), c.symbol);
         EXPECT_EQ(reply.envelope["errorMsg"].stringValue(), "on demand");
         EXPECT_EQ(reply.envelope.contains("timestamp"), c.timestamp) << c.symbol;
     }
-    EXPECT_TRUE(client->call("jarvo.p.time.get", "1.0", kNoParams).envelope["success"].boolValue())
+    EXPECT_TRUE(client->call("jarvo.p.time.get", "1.0", kFaultNoParams).envelope["success"].boolValue())
         << "a fault fires once unless repeated";
 }
 
 TEST_F(LocalCloudFaults, ATimeFaultCanCarryAnyTimestampOrNone)
 {
     cloud.injectFault(CloudFault::serverError("jarvo.p.time.get", "TIME_VALIDATE_FAILED").withTimestamp(0));
-    auto zero = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto zero = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_EQ(zero.envelope["timestamp"], Value(0));
 
     cloud.injectFault(CloudFault::serverError("jarvo.p.time.get", "TIME_VALIDATE_FAILED").withTimestamp(Value()));
-    auto none = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto none = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_EQ(none.envelope["errorCode"].stringValue(), "TIME_VALIDATE_FAILED");
     EXPECT_FALSE(none.envelope.contains("timestamp"));
 }
@@ -46,22 +46,22 @@ TEST_F(LocalCloudFaults, ATimeFaultCanCarryAnyTimestampOrNone)
 TEST_F(LocalCloudFaults, ReplyShapesTheAppMustRefuse)
 {
     cloud.injectFault(CloudFault::make("jarvo.p.time.get", CloudFault::Kind::UnsignedReply));
-    auto unsignedReply = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto unsignedReply = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_FALSE(unsignedReply.sealed);
     EXPECT_TRUE(unsignedReply.json["success"].boolValue()) << "a plain envelope that looks fine";
     EXPECT_FALSE(unsignedReply.json.contains("sign"));
 
     cloud.injectFault(CloudFault::make("jarvo.p.time.get", CloudFault::Kind::WrongSign));
-    auto wrongSign = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto wrongSign = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_TRUE(wrongSign.sealed);
     EXPECT_FALSE(wrongSign.signValid);
 
     cloud.injectFault(CloudFault::make("jarvo.p.time.get", CloudFault::Kind::ArrayReply));
-    auto array = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto array = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_TRUE(array.json.isArray());
 
     cloud.injectFault(CloudFault::httpStatus("jarvo.p.time.get", 502, "bad gateway"));
-    auto status = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto status = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_FALSE(status.error);
     EXPECT_EQ(status.status, 502);
     EXPECT_EQ(status.body, "bad gateway");
@@ -77,17 +77,17 @@ TEST_F(LocalCloudFaults, ReplyShapesTheAppMustRefuse)
 TEST_F(LocalCloudFaults, ADroppedConnectionIsATransportError)
 {
     cloud.injectFault(CloudFault::make("jarvo.p.time.get", CloudFault::Kind::DropConnection));
-    auto reply = client->call("jarvo.p.time.get", "1.0", kNoParams);
+    auto reply = client->call("jarvo.p.time.get", "1.0", kFaultNoParams);
     ASSERT_TRUE(reply.error);
     EXPECT_EQ(reply.error->domain(), NSURLErrorDomain);
     EXPECT_EQ(cloud.receivedCalls("jarvo.p.time.get")[0].outcome, "fault:drop");
-    EXPECT_TRUE(client->call("jarvo.p.time.get", "1.0", kNoParams).envelope["success"].boolValue());
+    EXPECT_TRUE(client->call("jarvo.p.time.get", "1.0", kFaultNoParams).envelope["success"].boolValue());
 }
 
 TEST_F(LocalCloudFaults, HeldCallsWaitUntilReleased)
 {
     cloud.injectFault(CloudFault::make("jarvo.p.time.get", CloudFault::Kind::Hold));
-    CloudTestRequest request = client->make("jarvo.p.time.get", "1.0", kNoParams);
+    CloudTestRequest request = client->make("jarvo.p.time.get", "1.0", kFaultNoParams);
     auto urlRequest = NSMutableURLRequest::requestWithURL(cloud.apiUrl());
     urlRequest->setHTTPMethod("POST");
     urlRequest->setHTTPBody(bytesFromString(client->encode(request)));
@@ -107,10 +107,10 @@ TEST_F(LocalCloudFaults, RepeatedFaultsLastUntilCleared)
 {
     cloud.injectFault(CloudFault::serverError("jarvo.p.time.get", "USER_SESSION_INVALID").repeat(-1));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(client->call("jarvo.p.time.get", "1.0", kNoParams).envelope["errorCode"].stringValue(),
+        EXPECT_EQ(client->call("jarvo.p.time.get", "1.0", kFaultNoParams).envelope["errorCode"].stringValue(),
             "USER_SESSION_INVALID");
     cloud.clearFaults();
-    EXPECT_TRUE(client->call("jarvo.p.time.get", "1.0", kNoParams).envelope["success"].boolValue());
+    EXPECT_TRUE(client->call("jarvo.p.time.get", "1.0", kFaultNoParams).envelope["success"].boolValue());
 }
 
 // A second loopback address on the same port plays the HTTP-DNS address: a
@@ -131,10 +131,10 @@ TEST_F(LocalCloudAddressFaults, FaultsCanHitOneAddressOnly)
 {
     cloud.injectFault(CloudFault::make("jarvo.p.time.get", CloudFault::Kind::DropConnection).onAddress("127.0.0.2"));
 
-    CloudTestRequest byName = client->make("jarvo.p.time.get", "1.0", kNoParams);
+    CloudTestRequest byName = client->make("jarvo.p.time.get", "1.0", kFaultNoParams);
     EXPECT_TRUE(client->send(byName).envelope["success"].boolValue());
 
-    CloudTestRequest byAddress = client->make("jarvo.p.time.get", "1.0", kNoParams);
+    CloudTestRequest byAddress = client->make("jarvo.p.time.get", "1.0", kFaultNoParams);
     std::string url = "https://127.0.0.2:" + std::to_string(cloud.port()) + "/api.json";
     auto dropped = client->raw("POST", url, client->encode(byAddress), HTTPHeaderFields { { "Host", cloud.apiHost() } });
     EXPECT_TRUE(dropped.error) << "the address road fails";

@@ -56,7 +56,7 @@ struct SliderPagesRecorder : JVDFCompleteDialogEventDelegate {
     }
 };
 
-std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> level(double start)
+std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> pagedLevel(double start)
 {
     auto m = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
     m->setDialogMax(100);
@@ -65,7 +65,7 @@ std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> level(double start)
     return m;
 }
 
-std::shared_ptr<JVSmartActionDialogSliderColoursModel> hue(double progress)
+std::shared_ptr<JVSmartActionDialogSliderColoursModel> pagedHue(double progress)
 {
     auto m = std::make_shared<JVSmartActionDialogSliderColoursModel>();
     m->setDialogTitle("Colour");
@@ -84,18 +84,18 @@ struct PagedSliderTest : alert_test::AlertTest {
     {
         AlertTest::SetUp();
         two->setDialogTitle("Light");
-        two->setSaturabilityModel(level(40));
-        two->setIntensityModel(level(50));
+        two->setSaturabilityModel(pagedLevel(40));
+        two->setIntensityModel(pagedLevel(50));
         three->setDialogTitle("Colour light");
-        three->setColoursModel(hue(20));
-        three->setSaturabilityModel(level(60));
-        three->setIntensityModel(level(70));
+        three->setColoursModel(pagedHue(20));
+        three->setSaturabilityModel(pagedLevel(60));
+        three->setIntensityModel(pagedLevel(70));
         timer->setDialogTitle("Timer");
         timer->setDialogTimer(600);
         timer->setTimerSetType(1);
         timer->setDialogDefaultTimer(90);
         timer->setNeedBottomButton(true);
-        models = { hue(30), two, three, timer };
+        models = { pagedHue(30), two, three, timer };
     }
     JVSmartActionDialogManager show()
     {

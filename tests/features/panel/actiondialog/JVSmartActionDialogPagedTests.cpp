@@ -43,7 +43,7 @@ struct PagedRecorder : JVDFCompleteDialogEventDelegate {
     }
 };
 
-class NoKind : public JVSmartActionDialogDefaultFields {};
+class PagedNoKind : public JVSmartActionDialogDefaultFields {};
 
 struct PagedDialogTest : alert_test::AlertTest {
     std::shared_ptr<PagedRecorder> recorder = std::make_shared<PagedRecorder>();
@@ -70,7 +70,7 @@ struct PagedDialogTest : alert_test::AlertTest {
         temp->setDialogMax(100);
         temp->setDialogStep(10);
         temp->setDialogStartValue(90);
-        auto none = std::make_shared<NoKind>();
+        auto none = std::make_shared<PagedNoKind>();
         none->setDialogTitle("Other");
         auto timer = std::make_shared<JVSmartActionDialogTimerDefaultModel>();
         timer->setDialogTitle("Timer");

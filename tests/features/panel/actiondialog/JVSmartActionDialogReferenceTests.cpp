@@ -20,7 +20,7 @@ namespace {
 
 const char* kFolder = "tests/features/panel/actiondialog/reference";
 
-std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> level(const char* title, double start, std::uint64_t type = 0)
+std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> referenceLevel(const char* title, double start, std::uint64_t type = 0)
 {
     auto m = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
     m->setDialogTitle(title);
@@ -33,7 +33,7 @@ std::shared_ptr<JVSmartActionDialogSliderNumberDefaultModel> level(const char* t
     return m;
 }
 
-std::shared_ptr<JVSmartActionDialogSliderColoursModel> hue(double progress)
+std::shared_ptr<JVSmartActionDialogSliderColoursModel> referenceHue(double progress)
 {
     auto m = std::make_shared<JVSmartActionDialogSliderColoursModel>();
     m->setDialogTitle("Colour");
@@ -45,8 +45,8 @@ std::shared_ptr<JVSmartActionDialogTwoSliderDefaultModel> pair()
 {
     auto m = std::make_shared<JVSmartActionDialogTwoSliderDefaultModel>();
     m->setDialogTitle("Light");
-    m->setSaturabilityModel(level("Saturation", 300, 2));
-    m->setIntensityModel(level("Brightness", 800));
+    m->setSaturabilityModel(referenceLevel("Saturation", 300, 2));
+    m->setIntensityModel(referenceLevel("Brightness", 800));
     return m;
 }
 
@@ -54,9 +54,9 @@ std::shared_ptr<JVSmartActionDialogThreeSliderDefaultModel> trio()
 {
     auto m = std::make_shared<JVSmartActionDialogThreeSliderDefaultModel>();
     m->setDialogTitle("Colour light");
-    m->setColoursModel(hue(62));
-    m->setSaturabilityModel(level("Saturation", 600, 2));
-    m->setIntensityModel(level("Brightness", 400));
+    m->setColoursModel(referenceHue(62));
+    m->setSaturabilityModel(referenceLevel("Saturation", 600, 2));
+    m->setIntensityModel(referenceLevel("Brightness", 400));
     return m;
 }
 
@@ -111,7 +111,7 @@ TEST_F(ReferenceTest, EverySinglePage)
                 m->setNeedSureButton(true);
                 return JVSmartActionDialog::showSelectorDialogWithModel(m, std::function<void(std::int64_t)>());
             } },
-        { "single_colour", [] { return JVSmartActionDialog::showSliderColoursDialogWithModel(hue(62), JVSmartActionDialogEventBlock()); } },
+        { "single_colour", [] { return JVSmartActionDialog::showSliderColoursDialogWithModel(referenceHue(62), JVSmartActionDialogEventBlock()); } },
         { "single_saturation_intensity",
             [] { return JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(pair(), nullptr, nullptr); } },
         { "single_colour_saturation_intensity",
@@ -133,7 +133,7 @@ TEST_F(ReferenceTest, EverySinglePage)
 TEST_F(ReferenceTest, EveryPagedTab)
 {
     auto delegate = std::make_shared<JVDFCompleteDialogEventDelegate>();
-    std::vector<JVSmartActionDialogModelPtr> models = { power(), level("Brightness", 500), hue(62), pair(), trio(), countdown(false),
+    std::vector<JVSmartActionDialogModelPtr> models = { power(), referenceLevel("Brightness", 500), referenceHue(62), pair(), trio(), countdown(false),
         countdown(true) };
     const char* names[] = { "paged_switch", "paged_number", "paged_colour", "paged_saturation_intensity",
         "paged_colour_saturation_intensity", "paged_countdown_setting", "paged_countdown_running" };

@@ -10,7 +10,7 @@
 
 namespace {
 
-JarvoAPMSocketModel record(std::uint32_t type, std::string devId)
+JarvoAPMSocketModel apmRecord(std::uint32_t type, std::string devId)
 {
     JarvoAPMSocketModel model;
     model.setType(type);
@@ -103,7 +103,7 @@ TEST(JarvoAPMSocketModelTest, RepliesWinOverTheRequestInMsg)
     reply.setError("bad");
     reply.setData(Bytes { 1, 2 });
 
-    JarvoAPMSocketModel both = record(4, "gw1");
+    JarvoAPMSocketModel both = apmRecord(4, "gw1");
     both.setWriteModel(request);
     both.setReadModels({ reply });
     both.setTime(1'700'000'000.25);
@@ -112,7 +112,7 @@ TEST(JarvoAPMSocketModelTest, RepliesWinOverTheRequestInMsg)
     EXPECT_EQ(exported["msg"][0]["index"].intValue(), 3);
     EXPECT_EQ(exported["time"].stringValue(), "1700000000250");
 
-    JarvoAPMSocketModel requestOnly = record(3, "gw1");
+    JarvoAPMSocketModel requestOnly = apmRecord(3, "gw1");
     requestOnly.setWriteModel(request);
     exported = requestOnly.attributes();
     EXPECT_EQ(exported["msg"]["type"].intValue(), 9);
@@ -128,14 +128,14 @@ TEST(JarvoSocketLogServiceTest, PostsInBatchesOfTwentyAndOnBackground)
     BatchRecorder recorder;
     auto service = JarvoSocketLogService::create();
     for (int i = 0; i < 19; ++i)
-        service->putAPMSocketService(record(3, "gw1"));
+        service->putAPMSocketService(apmRecord(3, "gw1"));
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(recorder.batches.empty());
-    service->putAPMSocketService(record(0, "gw1"));
-    service->putAPMSocketService(record(3, ""));
+    service->putAPMSocketService(apmRecord(0, "gw1"));
+    service->putAPMSocketService(apmRecord(3, ""));
     NSRunLoop::runUntilIdle();
     EXPECT_TRUE(recorder.batches.empty()) << "type 0 and anonymous records are not kept";
-    service->putAPMSocketService(record(3, "gw1"));
+    service->putAPMSocketService(apmRecord(3, "gw1"));
     NSRunLoop::runUntilIdle();
     ASSERT_EQ(recorder.batches.size(), 1u);
     EXPECT_EQ(recorder.batches[0].count(), 20u);
@@ -143,13 +143,13 @@ TEST(JarvoSocketLogServiceTest, PostsInBatchesOfTwentyAndOnBackground)
     EXPECT_EQ(service->bufferedCount(), 0u);
 
     for (int i = 0; i < 3; ++i)
-        service->putAPMSocketService(record(6, "gw2"));
+        service->putAPMSocketService(apmRecord(6, "gw2"));
     NSNotificationCenter::defaultCenter().post("UIApplicationDidEnterBackgroundNotification");
     NSRunLoop::runUntilIdle();
     ASSERT_EQ(recorder.batches.size(), 2u);
     EXPECT_EQ(recorder.batches[1].count(), 3u);
     for (int i = 0; i < 17; ++i)
-        service->putAPMSocketService(record(6, "gw2"));
+        service->putAPMSocketService(apmRecord(6, "gw2"));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(recorder.batches.size(), 2u) << "posted records are not posted again";
     NSNotificationCenter::defaultCenter().post("UIApplicationWillTerminateNotification");
