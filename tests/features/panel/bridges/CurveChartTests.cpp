@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kReferences = "tests/features/panel/bridges/reference";
+constexpr const char* kCurveReferences = "tests/features/panel/bridges/reference";
 
 std::shared_ptr<JVRCTCurveChartView> chart(Value titles, Value points, std::int64_t interval = 1, bool celsius = true,
     std::int64_t index = 0)
@@ -153,7 +153,7 @@ TEST(CurveChart, ReferencePictures)
         holder->setBackgroundColor(UIColor::whiteColor());
         view->setFrame(CGRect::make(0, 50, 320, 240));
         holder->addSubview(view);
-        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder, 1), kReferences, c.name));
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder, 1), kCurveReferences, c.name));
     }
 }
 

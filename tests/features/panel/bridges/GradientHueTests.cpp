@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kReferences = "tests/features/panel/bridges/reference";
+constexpr const char* kGradientReferences = "tests/features/panel/bridges/reference";
 
 class HueLog : public JVHueCircleViewDelegate {
 public:
@@ -106,9 +106,9 @@ TEST(GradientAndHue, ReferencePictures)
     gradient->setColors({ UIColor::redColor(), UIColor::yellowColor(), UIColor::greenColor(), UIColor::blueColor() });
     gradient->setStops({});
     gradient->setInnerRadius(0.4);
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*gradient, 1), kReferences, "conic_gradient"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*gradient, 1), kGradientReferences, "conic_gradient"));
     auto hue = JVHueCircleView::make();
     hue->setBackgroundColor(UIColor::whiteColor());
     hue->positionHueCircle(0.125);
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*hue, 1), kReferences, "hue_ring"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*hue, 1), kGradientReferences, "hue_ring"));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kReferences = "tests/features/panel/bridges/reference";
+constexpr const char* kLineReferences = "tests/features/panel/bridges/reference";
 
 Value texts(std::initializer_list<const char*> items)
 {
@@ -198,13 +198,13 @@ TEST(Charts, LineAndMultiLineReferencePictures)
              Case { "line_chart_out_of_range", texts({ "Mon", "Tue", "Wed" }), Value::array({ -20, 50, 130 }) } }) {
         auto chart = lineChart(c.titles, c.points);
         chart->setFrame(CGRect::make(0, 30, 320, 240));
-        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder(chart, 280), 1), kReferences, c.name));
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder(chart, 280), 1), kLineReferences, c.name));
     }
     auto multi = multiChart(7, 1);
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder(multi, 200), 1), kReferences, "multi_line_chart"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder(multi, 200), 1), kLineReferences, "multi_line_chart"));
     auto single = multiChart(1, 1);
     single->dataList = Value::dict({ { "a", Value::array({ 30 }) } });
     single->layoutSubviews();
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder(single, 200), 1), kReferences,
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder(single, 200), 1), kLineReferences,
         "multi_line_chart_single"));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kReferences = "tests/features/panel/bridges/reference";
+constexpr const char* kWidgetReferences = "tests/features/panel/bridges/reference";
 
 class Components : public BridgeModuleFixture {
 protected:
@@ -168,10 +168,10 @@ TEST_F(Components, ReferencePictures)
                       " h('JVRCTSlider', { style: { height: 31 }, value: 0.6, minimumTrackTintColor: '#2374CC' }),"
                       " h('JVRCTSwitch', { style: { width: 51, height: 31, marginTop: 10 }, value: true, onTintColor: '#7ED321' }),"
                       " h('JVRCTPicker', { style: { height: 100 }, items: [{ label: 'Low' }, { label: 'Mid', textColor: '#ED5657' }, { label: 'High' }], selectedIndex: 1 }))");
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), kReferences, "slider_switch_picker"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), kWidgetReferences, "slider_switch_picker"));
     auto barRoot = mount("h('JVRCTNewTopBar', { style: { height: 64 }, leftText: 'Close', centerText: 'Hall lamp', rightText: 'Edit' })");
     auto bar = find<JVRCTNewTopBar>(*barRoot);
     ASSERT_TRUE(bar);
     bar->layoutSubviews();
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*bar, 1), kReferences, "new_top_bar"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*bar, 1), kWidgetReferences, "new_top_bar"));
 }
