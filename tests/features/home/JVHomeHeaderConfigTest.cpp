@@ -67,8 +67,9 @@ TEST(JVHomeHeaderConfigTest, ProviderAnswersByDataProtocol)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(provider->getViewData(c.protocol, "any"), c.expected) << c.protocol;
-        if (c.expected)
+        if (c.expected) {
             EXPECT_TRUE(JVTSComponentClasses::dataAdopts(c.expected, c.protocol)) << c.protocol;
+        }
     }
 }
 

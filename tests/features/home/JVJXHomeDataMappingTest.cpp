@@ -125,8 +125,9 @@ TEST_P(TileStatus, StatusLineColoursAndSwitch)
     if (entity.statusData.empty())
         return;
     EXPECT_EQ(entity.statusData[0].isWarning, c.warning);
-    if (c.warning)
+    if (c.warning) {
         EXPECT_FALSE(entity.statusData[0].subTitle.empty());
+    }
 }
 
 const char* kDef[3] = { "#81828B", "#F7F8F9", "#EBEBEB" };

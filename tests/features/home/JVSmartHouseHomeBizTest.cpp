@@ -188,8 +188,9 @@ TEST_P(Removal, CurrentHomeRemovedElsewhereIsToldOnce)
     biz->homeManager_didRemoveHome(c.removed);
 
     EXPECT_EQ(alerts.size(), c.alertsExpected);
-    if (!alerts.empty())
+    if (!alerts.empty()) {
         EXPECT_NE(alerts[0].find("\"Flat\""), std::string::npos) << alerts[0];
+    }
     auto current = biz->currentHome();
     EXPECT_EQ(current ? std::optional(current->homeId()) : std::nullopt, c.currentAfter);
     EXPECT_EQ(changes, c.changeActions);

@@ -259,8 +259,9 @@ TEST_F(WebViewTest, PageDialogsWaitForTheAnswer)
         ASSERT_TRUE(waitFor([&] { return !shown.empty(); })) << c.script;
         EXPECT_EQ(shown.front().kind, c.kind);
         EXPECT_EQ(shown.front().message, "hello");
-        if (c.kind == WKScriptDialogKind::Prompt)
+        if (c.kind == WKScriptDialogKind::Prompt) {
             EXPECT_EQ(shown.front().defaultText, "name");
+        }
         EXPECT_FALSE(result.has_value()) << "the page waits for the answer";
         answer(c.confirmed, c.text);
         answer(!c.confirmed, std::string("again")); // a second answer changes nothing

@@ -152,8 +152,9 @@ protected:
         for (double done = 0; done < seconds; done += step) {
             clock->advance(step);
             NSRunLoop::runUntilIdle();
-            if (answered)
+            if (answered) {
                 EXPECT_TRUE(eventually([&] { return channel->pendingRequestCount(kGwId) == 0; }));
+            }
         }
     }
 

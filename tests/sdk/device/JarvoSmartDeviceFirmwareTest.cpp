@@ -74,8 +74,9 @@ TEST_F(JarvoSmartDeviceFirmwareTest, TheRecordChoosesTheFamilyOfCalls)
         EXPECT_EQ(reported.successes, 1);
         Value after = cloud->firmware().modulesOf(c.devId);
         for (const auto& module : after.arrayValue())
-            if (module["type"].intValue() == 9)
+            if (module["type"].intValue() == 9) {
                 EXPECT_EQ(module["currentVersion"], Value("2.1.0")) << c.devId;
+            }
     }
 }
 

@@ -426,8 +426,9 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
         std::string first = app->delegate->messages[before].model.devId();
         // Both, when both were let through; settle before the next round.
         EXPECT_TRUE(eventually([&] { return lampSim->acknowledgedCount() == acked + 1; }));
-        if (first != lampDevice.devId)
+        if (first != lampDevice.devId) {
             EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() == before + 2; }));
+        }
         return first;
     };
     auto changeAccess = [&](const std::function<Status()>& change) {

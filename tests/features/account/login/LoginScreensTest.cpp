@@ -363,8 +363,9 @@ TEST_F(LoginScreens, SignInWithAppleKeepsTheNameAndEMailInAnOwnerOnlySealedRecor
         start();
         ASSERT_FALSE(errors.empty());
         EXPECT_EQ(errors.back() ? std::optional(errors.back()->localizedDescription()) : std::nullopt, f.text);
-        if (errors.back())
+        if (errors.back()) {
             EXPECT_EQ(errors.back()->code(), 1501);
+        }
     }
     JVAppleAuthorizationProvider::setCurrent(nullptr);
 }

@@ -161,8 +161,9 @@ TEST_F(GestureLock, NoLockWithoutASignedInUserASwitchedOnLockAndAPattern)
     for (const auto& c : cases) {
         gate->reset();
         signIn("uid-lock");
-        if (c.pattern)
+        if (c.pattern) {
             ASSERT_TRUE(JVGesturePasswdService::setGesturePasswd("0,1,2,5"));
+        }
         JVGesturePasswdService::gesturePasswdIsEnable(c.enabled);
         if (!c.signedIn)
             JarvoUser::clearUserInfo();

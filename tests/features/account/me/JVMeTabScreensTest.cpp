@@ -138,8 +138,9 @@ protected:
         settle();
         auto page = std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController());
         EXPECT_TRUE(page);
-        if (page)
+        if (page) {
             EXPECT_TRUE(until([&] { return page->isLoaded(); }));
+        }
         return page;
     }
 

@@ -240,8 +240,9 @@ TEST_F(PanelCloudTest, ASlowDownloadIsReportedFromTenSecondsOn)
         EXPECT_FALSE(outcome->error);
         // A later call has gone through once any report would have.
         ASSERT_TRUE(call(kEcho).result);
-        if (c.reports)
+        if (c.reports) {
             ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.m.log.report") == 1; }, 20.0));
+        }
         EXPECT_EQ(cloud->receivedCount("jarvo.m.log.report"), c.reports) << c.seconds;
     }
     auto logs = CloudPanelCalls::reportedLogs(*cloud);

@@ -133,8 +133,9 @@ TEST_F(PanelRoutesTest, RoutesWhoseDeviceOrGroupIsMissingOrWhileSignedOutDoNothi
         loggedIn = c.loggedIn;
         EXPECT_EQ(route("panel", c.params), c.handled) << c.what;
         ASSERT_EQ(service->opens.size(), c.opens) << c.what;
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(service->opens[0].withGroup, c.withGroup) << c.what;
+        }
     }
 }
 
