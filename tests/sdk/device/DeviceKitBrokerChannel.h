@@ -1,7 +1,10 @@
 #pragma once
 // The device kit's MQTT channel pointed at a test broker on loopback, with
 // the dispatcher and the home cache listening, as in an app whose kit has
-// started. The caller still signs in and opens the connection.
+// started. `connectAsApp` opens the connection as the app's user;
+// `simulatedDevice` makes a device of the simulator on the same broker.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +15,8 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
 
 namespace devicekit {
 
@@ -29,6 +34,48 @@ inline std::shared_ptr<JarvoSmartMQTTChannel> kitChannelTo(MqttTestBroker& broke
     channel->addDelegate(JVMessageHandleService::sharedInstance());
     channel->addDelegate(cache);
     return channel;
+}
+
+// Returns once the channel is connected, holds `devId`'s record and had a
+// subscription answered, so the device topics are in place before a test
+// publishes.
+inline ::testing::AssertionResult connectAsApp(JarvoSmartMQTTChannel& channel, MqttTestBroker& broker,
+    const std::string& clientId, const std::string& devId)
+{
+    JarvoSmartMQTTConfigModel config;
+    config.setClientId(clientId);
+    config.setUserName(MqttTestBroker::kAppUser);
+    config.setPassword(MqttTestBroker::kAppPassword);
+    config.setMbHost(MqttTestBroker::kHostName);
+    config.setPort(broker.broker->port());
+    config.setUseSSL(true);
+    channel.startConnectToHostWithMqttConfig(config);
+    if (!eventually([&] { return channel.isConnected() && !channel.devInfoForKey(devId).isNil(); }))
+        return ::testing::AssertionFailure() << "the channel did not connect holding " << devId;
+    // Shared: an answer may come after a timed-out wait.
+    auto marker = std::make_shared<std::optional<bool>>();
+    channel.subscribeToTopic("m/ug/999999", Value::dict(), [marker] { *marker = true; },
+        [marker](const NSError&) { *marker = false; });
+    if (!eventually([&] { return marker->has_value(); }))
+        return ::testing::AssertionFailure() << "no subscription was answered";
+    return ::testing::AssertionSuccess();
+}
+
+// A device of the simulator (protocol 2.2) on the test broker, not started.
+inline std::unique_ptr<DeviceSimMqttDevice> simulatedDevice(MqttTestBroker& broker, const std::string& gwId,
+    const std::string& localKey, Value dps)
+{
+    DeviceSimProfile profile;
+    profile.gwId = gwId;
+    profile.localKey = localKey;
+    profile.pv = 2.2;
+    profile.dps = std::move(dps);
+    DeviceSimMqttDevice::Options options;
+    options.port = broker.broker->port();
+    options.caFile = broker.caFile;
+    options.userName = MqttTestBroker::kDeviceUser;
+    options.password = MqttTestBroker::kDevicePassword;
+    return std::make_unique<DeviceSimMqttDevice>(profile, options);
 }
 
 } // namespace devicekit

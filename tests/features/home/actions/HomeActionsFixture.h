@@ -123,30 +123,9 @@ struct HomeActionsTest : alert_test::AlertTest {
         JVSmartHouseHomeBiz::updateCacheHomeId(kHome);
         JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
 
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_home_actions");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
-        ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey("lamp1").isNil(); }));
-        std::optional<bool> marker;
-        channel->subscribeToTopic("m/ug/999999", Value::dict(), [&] { marker = true; }, [&](const NSError&) { marker = false; });
-        ASSERT_TRUE(eventually([&] { return marker.has_value(); }));
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_home_actions", "lamp1"));
 
-        DeviceSimProfile profile;
-        profile.gwId = "lamp1";
-        profile.localKey = kKey;
-        profile.pv = 2.2;
-        profile.dps = lampDps();
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        lamp = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        lamp = devicekit::simulatedDevice(broker, "lamp1", kKey, lampDps());
         ASSERT_TRUE(lamp->start());
         ASSERT_TRUE(eventually([&] { return lamp->isReady(); }));
 

@@ -36,30 +36,9 @@ struct DemoPlugPanelTest : alert_test::AlertTest {
         cache->updateDeviceList({ devicekit::device("plug1") }, 1);
         JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
 
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_test_webpanel");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
-        ASSERT_TRUE(eventually([&] { return channel->isConnected() && !channel->devInfoForKey("plug1").isNil(); }));
-        std::optional<bool> marker;
-        channel->subscribeToTopic("m/ug/999999", Value::dict(), [&] { marker = true; }, [&](const NSError&) { marker = false; });
-        ASSERT_TRUE(eventually([&] { return marker.has_value(); }));
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_webpanel", "plug1"));
 
-        DeviceSimProfile profile;
-        profile.gwId = "plug1";
-        profile.localKey = "0123456789abcdef";
-        profile.pv = 2.2;
-        profile.dps = Value::dict({ { "1", false } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        plug = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        plug = devicekit::simulatedDevice(broker, "plug1", "0123456789abcdef", Value::dict({ { "1", false } }));
         ASSERT_TRUE(plug->start());
         ASSERT_TRUE(eventually([&] { return plug->isReady(); }));
     }
