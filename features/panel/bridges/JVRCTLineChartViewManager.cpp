@@ -1,30 +1,13 @@
 // JVRCTLineChartViewManager: makes the "JVRCTLineChartView" component and
 // sets its properties; the chart shows those of its first layout pass.
 #include "features/panel/bridges/JVRCTLineChartView.h"
-#include "platform/script/ScriptViewManager.h"
+#include "features/panel/bridges/JVRCTChartViewManager.h"
 
-class JVRCTLineChartViewManager : public ScriptViewManager {
+class JVRCTLineChartViewManager : public JVRCTChartViewManager<JVRCTLineChartView> {
     JV_CLASS(JVRCTLineChartViewManager, ScriptViewManager)
 public:
     JVRCTLineChartViewManager()
     {
-        auto field = [this](const char* name, const char* type, auto member) {
-            exportProperty(name, type, [member, type = std::string(type)](UIView& view, const Value& v) {
-                auto& chart = static_cast<JVRCTLineChartView&>(view);
-                using T = std::remove_reference_t<decltype(chart.*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    chart.*member = v.stringValue();
-                else if constexpr (std::is_same_v<T, Value>)
-                    chart.*member = v.isArray() ? v : Value();
-                else if constexpr (std::is_same_v<T, bool>)
-                    chart.*member = v.boolValue();
-                else if constexpr (std::is_same_v<T, float>)
-                    chart.*member = float(v.doubleValue());
-                else
-                    chart.*member = v.intValue();
-                chart.setNeedsLayout();
-            });
-        };
         field("index", "NSInteger", &JVRCTLineChartView::index);
         field("yAxisHeight", "float", &JVRCTLineChartView::yAxisHeight);
         field("yAxisMax", "float", &JVRCTLineChartView::yAxisMax);
@@ -41,7 +24,6 @@ public:
         field("pointTextFontSize", "float", &JVRCTLineChartView::pointTextFontSize);
         field("shadowColor", "NSString", &JVRCTLineChartView::shadowColor);
         field("shadowColorOpacity", "float", &JVRCTLineChartView::shadowColorOpacity);
-        (void)field;
     }
     std::shared_ptr<UIView> view() override { return UIView::make<JVRCTLineChartView>(); }
 };
