@@ -39,10 +39,10 @@ void JVPulseMicrophone::stop()
 
 void JVPulseMicrophone::capture(BufferCallback onBuffer, FailureCallback failed)
 {
-    pa_sample_spec spec {};
-    spec.format = PA_SAMPLE_FLOAT32LE;
-    spec.rate = std::uint32_t(m_sampleRate);
-    spec.channels = std::uint8_t(m_channels);
+    pa_sample_spec sampleFormat {};
+    sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+    sampleFormat.rate = std::uint32_t(m_sampleRate);
+    sampleFormat.channels = std::uint8_t(m_channels);
     // About 5 ms per read, as the meter asks of its engine.
     std::size_t frames = std::size_t(m_sampleRate * 0.005);
     if (frames == 0)
@@ -51,7 +51,7 @@ void JVPulseMicrophone::capture(BufferCallback onBuffer, FailureCallback failed)
     attr.maxlength = std::uint32_t(-1);
     attr.fragsize = std::uint32_t(frames * m_channels * sizeof(float));
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_RECORD, nullptr, "microphone", &spec, nullptr,
+    pa_simple* stream = pa_simple_new(nullptr, "kalvorsmart", PA_STREAM_RECORD, nullptr, "microphone", &sampleFormat, nullptr,
         &attr, &error);
     if (!stream) {
         m_running = false;

@@ -28,11 +28,11 @@ std::vector<JarvoSmartMessageAttachModel> JarvoSmartMessageListModel::attachment
         std::size_t end = attachPics.find(';', at);
         if (end == std::string::npos)
             end = attachPics.size();
-        std::string piece = attachPics.substr(at, end - at);
+        std::string picture = attachPics.substr(at, end - at);
         at = end + 1;
-        if (piece.empty())
+        if (picture.empty())
             continue;
-        std::string component = lastPathComponent(piece);
+        std::string component = lastPathComponent(picture);
         auto dot = component.rfind('.');
         std::string extension = dot == std::string::npos ? std::string() : component.substr(dot + 1);
         std::string key = component.substr(0, component.find('.'));
@@ -43,17 +43,17 @@ std::vector<JarvoSmartMessageAttachModel> JarvoSmartMessageListModel::attachment
             auto& attachment = attachments[it->second];
             if (video) {
                 attachment.isVideo = true;
-                attachment.url = piece;
+                attachment.url = picture;
             } else {
-                attachment.thumbUrl = piece;
+                attachment.thumbUrl = picture;
             }
             continue;
         }
         JarvoSmartMessageAttachModel attachment;
         attachment.isVideo = video;
-        attachment.url = piece;
+        attachment.url = picture;
         if (!video)
-            attachment.thumbUrl = piece;
+            attachment.thumbUrl = picture;
         byKey[key] = attachments.size();
         attachments.push_back(std::move(attachment));
     }
