@@ -17,8 +17,14 @@ JV_REGISTER_CLASS(JVHomeRoutes);
 
 namespace {
 
-// A number, or a text of digits only; 0 for anything else.
-std::int64_t homeIdOf(const Value& v)
+bool fromOutside(const Value& params)
+{
+    return params[JVModuleRouteManager::kRouteOriginKey].stringValue() != JVModuleRouteManager::kRouteOriginApp;
+}
+
+} // namespace
+
+std::int64_t JVHomeRoutes::homeIdOf(const Value& v)
 {
     if (v.isNumber() && !v.isBool())
         return v.intValue();
@@ -29,13 +35,6 @@ std::int64_t homeIdOf(const Value& v)
         return 0;
     return std::stoll(text);
 }
-
-bool fromOutside(const Value& params)
-{
-    return params[JVModuleRouteManager::kRouteOriginKey].stringValue() != JVModuleRouteManager::kRouteOriginApp;
-}
-
-} // namespace
 
 std::shared_ptr<JVHomeRoutes> JVHomeRoutes::handler()
 {
@@ -56,7 +55,7 @@ std::optional<bool> JVHomeRoutes::handleRouteWithScheme(const std::optional<std:
     if (host == JV_URL_SMARTHOUSE_JV_FAMILY_DASHBOARD)
         return openFamilyDashboard();
     if (host == JV_URL_FAMILY_FAMILY_DEVICES) {
-        std::int64_t homeId = homeIdOf(params["homeId"]);
+        std::int64_t homeId = JVHomeRoutes::homeIdOf(params["homeId"]);
         if (homeId == 0)
             return false;
         if (fromOutside(params)) {
@@ -86,7 +85,7 @@ bool JVHomeRoutes::openFamilyDashboard()
 
 bool JVHomeRoutes::handleSortFamilyDevices(const Value& params)
 {
-    std::int64_t homeId = homeIdOf(params["homeId"]);
+    std::int64_t homeId = JVHomeRoutes::homeIdOf(params["homeId"]);
     if (homeId == 0)
         return false;
     auto page = std::make_shared<JVFamilyDevicesSortViewController>();

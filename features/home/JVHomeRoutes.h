@@ -15,6 +15,7 @@
 //
 // Thread-safety: main thread.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
+#include "platform/foundation/Value.h"
 
 class JVHomeRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
     JV_CLASS(JVHomeRoutes, NSObject)
@@ -33,6 +35,8 @@ public:
     // The route of the in-app web page for an address; the address is
     // percent-encoded whole, so its own query stays its own.
     static std::string browserRoute(const std::string& url);
+    // A home id given as a number or as a text of digits only; else 0.
+    static std::int64_t homeIdOf(const Value& value);
 
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,

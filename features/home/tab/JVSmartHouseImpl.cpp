@@ -11,7 +11,6 @@
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVHomeTabWiring.h"
-#include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/runtime/JVSelectorTable.h"
 #include "modulekit/JVModule.h"
@@ -139,13 +138,7 @@ std::optional<bool> JVSmartHouseImpl::handleRouteWithScheme(const std::optional<
 
 void JVSmartHouseImpl::handleSortFamilyDevices(const Value& params)
 {
-    const Value& raw = params["homeId"];
-    std::int64_t homeId = 0;
-    if (raw.isNumber())
-        homeId = jvsdk_toInt(raw);
-    else if (auto text = jvsdk_toString(raw); text && !text->empty()
-             && text->find_first_not_of("-0123456789") == std::string::npos)
-        homeId = jvsdk_toInt(raw);
+    std::int64_t homeId = JVHomeRoutes::homeIdOf(params["homeId"]);
     if (homeId == 0)
         return;
     SortPageFactory factory;
