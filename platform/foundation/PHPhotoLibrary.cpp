@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <mutex>
 #include <system_error>
 
 #include "platform/foundation/Dispatch.h"
@@ -12,6 +13,8 @@ namespace {
 
 std::atomic<PHAuthorizationStatus> g_status { PHAuthorizationStatus::NotDetermined };
 std::atomic<PHAuthorizationStatus> g_answer { PHAuthorizationStatus::Authorized };
+std::mutex g_directoryLock;
+std::filesystem::path g_directory;
 
 bool isPicture(const std::filesystem::path& path)
 {
@@ -41,10 +44,22 @@ void PHPhotoLibrary::requestAuthorization(std::function<void(PHAuthorizationStat
 
 std::filesystem::path PHPhotoLibrary::picturesDirectory()
 {
-    std::filesystem::path dir = std::filesystem::path(NSHomeDirectory()) / "Pictures";
+    std::filesystem::path dir;
+    {
+        std::lock_guard lock(g_directoryLock);
+        dir = g_directory;
+    }
+    if (dir.empty())
+        dir = std::filesystem::path(NSHomeDirectory()) / "Pictures";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
+}
+
+void PHPhotoLibrary::setPicturesDirectory(const std::filesystem::path& directory)
+{
+    std::lock_guard lock(g_directoryLock);
+    g_directory = directory;
 }
 
 std::vector<std::filesystem::path> PHPhotoLibrary::pictureFiles()

@@ -25,8 +25,10 @@ public:
     static void setPromptAnswer(PHAuthorizationStatus answer);
     static void requestAuthorization(std::function<void(PHAuthorizationStatus)> handler);
 
-    // <data root>/Pictures, made on first use.
+    // <data root>/Pictures unless set, made on first use.
     static std::filesystem::path picturesDirectory();
+    // An empty path goes back to <data root>/Pictures.
+    static void setPicturesDirectory(const std::filesystem::path& directory);
     // Its .png, .jpg and .jpeg files (any case), by name.
     static std::vector<std::filesystem::path> pictureFiles();
 };
