@@ -7,9 +7,11 @@
 #include "foundation/helpers/JVNetworkStatus.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/share/UIActivityViewController.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -102,7 +104,11 @@ bool JVRCTBridgeKit::internetReachable()
     return JV_NetworkReachable();
 }
 
-bool JVRCTBridgeKit::presentShareSheet(const Value::Array&)
+bool JVRCTBridgeKit::presentShareSheet(const Value::Array& items)
 {
-    return false;
+    auto top = JV_TopViewController();
+    if (!top)
+        return false;
+    top->presentViewController(std::make_shared<UIActivityViewController>(items), true);
+    return true;
 }

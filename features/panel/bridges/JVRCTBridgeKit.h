@@ -47,7 +47,8 @@ public:
     virtual bool openPanel(const std::shared_ptr<JarvoSmartDeviceModel>& device, const Value& initialProps);
     // Whether the internet is reachable. Any thread.
     virtual bool internetReachable();
-    // Hands text, file bytes and links to the system's share sheet; false
-    // when the platform has none (this desktop build has none).
+    // Hands text, file bytes and links to the share sheet over the top-most
+    // screen (copy to the pasteboard, save into a folder); false when there
+    // is no screen to show it on.
     virtual bool presentShareSheet(const Value::Array& items);
 };

@@ -292,6 +292,9 @@ void JVHybridContainerVC::handleBridgeMessage(const WKFrameMessage& message)
         answer(JVP_RetError(JVHybridErrorNotSupported, ns + " plugin not exist"), true);
         return;
     }
+    // A plugin shared by every container answers for the page that called.
+    plugin->second->setHybridContainerVC(std::static_pointer_cast<JVHybridContainerVC>(shared_from_this()));
+    plugin->second->setWebView(m_webView);
     if (!plugin->second->invoke(method, argument, answer))
         answer(JVP_RetError(JVHybridErrorNotSupported, method + " method not exist"), true);
 }

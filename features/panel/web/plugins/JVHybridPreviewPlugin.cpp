@@ -1,0 +1,56 @@
+#include "features/panel/web/plugins/JVHybridPreviewPlugin.h"
+
+#include "features/panel/web/JVHybridEnvelope.h"
+#include "features/panel/web/JVHybridImageGalleryVC.h"
+#include "features/panel/web/JVHybridPluginManager.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_HYBRID_REGISTER_PLUGIN(JVHybridPreviewPlugin);
+
+namespace {
+
+void present(std::vector<std::string> urls, std::size_t index)
+{
+    auto top = JV_TopViewController();
+    if (!top || urls.empty())
+        return;
+    auto gallery = std::make_shared<JVHybridImageGalleryVC>(std::move(urls), index);
+    gallery->setDisplayPageIndicator(true);
+    top->presentViewController(gallery, true);
+}
+
+} // namespace
+
+JVHybridPreviewPlugin::JVHybridPreviewPlugin()
+{
+    sync("media", [](const Value& param) {
+        if (!param.isDictionary())
+            return JVP_RetError(JVHybridErrorBadParameter, "param is not a Object.");
+        std::string type = param["type"].isString() ? param["type"].stringValue() : std::string();
+        if (type != "image" && type != "video")
+            return JVP_RetError(JVHybridErrorBadParameter, "param.type is missing or invalid.");
+        if (!param["url"].isString())
+            return JVP_RetError(JVHybridErrorBadParameter, "param.url is missing.");
+        if (type == "video")
+            return JVP_RetError(JVHybridErrorNotSupported, "video is not supported");
+        present({ param["url"].stringValue() }, 0);
+        return JVP_RetVoid();
+    });
+    sync("images", [](const Value& param) {
+        if (!param.isDictionary())
+            return JVP_RetError(JVHybridErrorBadParameter, "param is not a Object.");
+        if (!param["images"].isArray())
+            return JVP_RetError(JVHybridErrorBadParameter, "images is not a Array.");
+        std::vector<std::string> urls;
+        for (const auto& item : param["images"].arrayValue())
+            if (item.isString() && !item.stringValue().empty())
+                urls.push_back(item.stringValue());
+        if (urls.empty())
+            return JVP_RetVoid();
+        long long initial = param["initialIndex"].isNumber() ? param["initialIndex"].intValue() : 0;
+        std::size_t last = urls.size() - 1;
+        std::size_t index = initial < 0 || std::size_t(initial) > last ? last : std::size_t(initial);
+        present(std::move(urls), index);
+        return JVP_RetVoid();
+    });
+}

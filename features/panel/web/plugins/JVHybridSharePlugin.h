@@ -1,0 +1,25 @@
+#pragma once
+// plugin.share.toAll {"title", "link", "desc", "img_url"}: the share sheet
+// (UIActivityViewController) for a web link. 1202 "" unless the argument
+// is an object with "title" and "link" strings. It answers at once and
+// goes on: the page's loading cover stays while the picture at "img_url"
+// (https or http only, so a page cannot share local files) is fetched,
+// then the sheet opens with the title, the description, the link and the
+// picture when it decoded; a picture that did not come is left out.
+//
+// Thread-safety: main thread only; the download answers on the main queue.
+
+#include <string>
+
+#include "features/panel/web/JVHybridPlugin.h"
+
+class JVHybridSharePlugin : public JVHybridPlugin {
+    JV_CLASS(JVHybridSharePlugin, JVHybridPlugin)
+public:
+    static std::string pluginName() { return "share"; }
+    static bool requiresSingletonInstance() { return false; }
+    JVHybridSharePlugin();
+
+private:
+    void present(Value::Array items);
+};
