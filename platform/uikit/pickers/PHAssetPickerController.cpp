@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/uikit/controllers/UIViewControllerTransitioning.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/photos/PHImageManager.h"
 #include "platform/uikit/scroll/UIScrollView.h"
@@ -16,7 +18,10 @@ constexpr double kMarkSide = 24;
 
 } // namespace
 
-PHAssetPickerController::PHAssetPickerController(int maxImagesCount) : m_max(std::max(1, maxImagesCount)) {}
+PHAssetPickerController::PHAssetPickerController(int maxImagesCount) : m_max(std::max(1, maxImagesCount))
+{
+    setModalPresentationStyle(UIModalPresentationStyle::FullScreen);
+}
 
 void PHAssetPickerController::setTexts(std::string title, std::string done, std::string cancel)
 {
@@ -73,9 +78,13 @@ void PHAssetPickerController::viewDidLoad()
         cell.button->setAccessibilityIdentifier(m_assets[i].file.filename().string());
         cell.button->setBackgroundColor(UIColor::colorWithWhite(0.9));
         cell.button->setClipsToBounds(true);
+        cell.thumbnail = std::make_shared<UIImageView>();
+        cell.thumbnail->setContentMode(UIViewContentMode::ScaleAspectFill);
+        cell.thumbnail->setClipsToBounds(true);
+        cell.thumbnail->setUserInteractionEnabled(false);
         if (auto image = PHImageManager::requestImageForAsset(m_assets[i]))
-            cell.button->setImage(*image, UIControlStateNormal);
-        cell.button->imageView()->setContentMode(UIViewContentMode::ScaleAspectFill);
+            cell.thumbnail->setImage(*image);
+        cell.button->addSubview(cell.thumbnail);
         cell.button->addTarget([weak, i](UIControl&) {
             if (auto self = weak.lock())
                 self->toggleAsset(i);
@@ -118,6 +127,7 @@ void PHAssetPickerController::viewDidLayoutSubviews()
             CGRect::make(double(i % kColumns) * side + 1, double(i / kColumns) * side + 1, side - 2, side - 2));
         cell.order->setFrame(CGRect::make(side - 2 - kMarkSide - 4, 4, kMarkSide, kMarkSide));
         cell.dim->setFrame(CGRect::make(0, 0, side - 2, side - 2));
+        cell.thumbnail->setFrame(CGRect::make(0, 0, side - 2, side - 2));
     }
     m_grid->setContentSize({ b.width(), double((m_cells.size() + kColumns - 1) / kColumns) * side });
 }

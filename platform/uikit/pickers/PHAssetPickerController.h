@@ -28,6 +28,7 @@
 #include "platform/uikit/controllers/UIViewController.h"
 
 class UIButton;
+class UIImageView;
 class UILabel;
 class UIScrollView;
 class UIView;
@@ -66,6 +67,7 @@ public:
 private:
     struct Cell {
         std::shared_ptr<UIButton> button;
+        std::shared_ptr<UIImageView> thumbnail;
         std::shared_ptr<UILabel> order;
         std::shared_ptr<UIView> dim;
     };

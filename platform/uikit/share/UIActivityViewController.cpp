@@ -8,6 +8,7 @@
 #include "platform/foundation/XDGUserDirectory.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controllers/UIViewControllerTransitioning.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 
 JV_REGISTER_CLASS(UIActivityViewController);
@@ -49,7 +50,11 @@ std::shared_ptr<UIButton> sheetButton(const std::string& title, const char* iden
 
 } // namespace
 
-UIActivityViewController::UIActivityViewController(Value::Array activityItems) : m_items(std::move(activityItems)) {}
+UIActivityViewController::UIActivityViewController(Value::Array activityItems) : m_items(std::move(activityItems))
+{
+    // The screen below stays visible under the dimmed backdrop.
+    setModalPresentationStyle(UIModalPresentationStyle::OverFullScreen);
+}
 
 std::vector<std::string> UIActivityViewController::texts() const
 {
@@ -108,7 +113,7 @@ void UIActivityViewController::viewDidLoad()
     m_copy->setHidden(texts().empty());
     m_sheet->addSubview(m_copy);
 
-    m_save = sheetButton("Save to Folder " + saveFolder().filename().string(), "share_save");
+    m_save = sheetButton("Save to Folder", "share_save");
     m_save->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             (void)self->saveToFolder();
