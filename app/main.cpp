@@ -3,6 +3,7 @@
 // with AppDelegate; ends cleanly on SIGINT or SIGTERM.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,8 +11,10 @@
 #include "modulekit/StartTime.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "platform/foundation/XDGUserDirectory.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
 
@@ -40,7 +43,9 @@ const char* kUsage =
     "                        0 when every step held, 3 naming the step that did not\n"
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 0.5)\n"
     "  --window-scale N      window pixels per point (default 1)\n"
-    "  --help                this text\n";
+    "  --help                this text\n"
+    "\n"
+    "The photo library is the user's Pictures folder (xdg-user-dirs), or JV_PICTURES_DIR when set.\n";
 
 } // namespace
 
@@ -74,6 +79,9 @@ int main(int argc, char** argv)
         }
         (*endpoint)->apply();
     }
+    // Photos come from the user's own Pictures folder; journeys and demos point elsewhere.
+    const char* pictures = std::getenv("JV_PICTURES_DIR");
+    PHPhotoLibrary::setPicturesDirectory(pictures && *pictures ? std::filesystem::path(pictures) : XDGUserDirectory::pictures());
     TerminationSignals::watch([] { NSRunLoop::stop(); });
     std::fprintf(stderr, "kalvorsmart %s started (bundle %s, data %s)\n",
         bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue().c_str(),
