@@ -5,6 +5,7 @@
 
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/photos/UIImageOrientation.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 
 JV_REGISTER_CLASS(UIImagePickerController);
@@ -108,7 +109,8 @@ void UIImagePickerController::pickFile(const std::filesystem::path& file)
     }
     if (d)
         d->imagePickerController_didFinishPickingImage_editingInfo(*this, *image,
-            Value::dict({ { UIImagePickerControllerReferenceURL, file.string() } }));
+            Value::dict({ { UIImagePickerControllerReferenceURL, file.string() },
+                { UIImagePickerControllerImageOrientation, int(UIImageOrientationOfJPEG(*bytes)) } }));
 }
 
 void UIImagePickerController::cancel()

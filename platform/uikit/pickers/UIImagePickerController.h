@@ -28,6 +28,9 @@ enum class UIImagePickerControllerSourceType { PhotoLibrary = 0, Camera = 1, Sav
 inline constexpr const char* UIImagePickerControllerErrorDomain = "UIImagePickerControllerErrorDomain";
 // The picked file's path, in the editing info.
 inline constexpr const char* UIImagePickerControllerReferenceURL = "UIImagePickerControllerReferenceURL";
+// How the picture must turn to stand upright (UIImageOrientation's number;
+// pictures are handed over as stored).
+inline constexpr const char* UIImagePickerControllerImageOrientation = "UIImagePickerControllerImageOrientation";
 
 class UIImagePickerControllerDelegate {
 public:

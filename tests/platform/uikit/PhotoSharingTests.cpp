@@ -16,10 +16,12 @@
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/photos/PHImageManager.h"
+#include "platform/uikit/photos/UIImageOrientation.h"
 #include "platform/uikit/pickers/PHAssetPickerController.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/platform/uikit/ExifJpeg.h"
 #include "tests/platform/uikit/TestWindow.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
@@ -308,4 +310,70 @@ TEST_F(PhotoSharingTest, TheShareSheetCopiesTextsAndSavesFilesWithoutReplacingAn
     EXPECT_EQ(textsOnly.type, "");
     EXPECT_FALSE(textsOnly.completed);
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), "Kitchen lamp\nhttps://example.com/lamp");
+}
+
+TEST_F(PhotoSharingTest, ExifOrientationIsReadFromJpegs)
+{
+    Bytes jpeg = encoded(UIColor::redColor(), true);
+    struct Case {
+        int exif;
+        bool bigEndian;
+        UIImageOrientation orientation;
+    };
+    const Case cases[] = {
+        { 0, true, UIImageOrientation::Up },
+        { 1, true, UIImageOrientation::Up },
+        { 2, true, UIImageOrientation::UpMirrored },
+        { 3, false, UIImageOrientation::Down },
+        { 4, true, UIImageOrientation::DownMirrored },
+        { 5, true, UIImageOrientation::LeftMirrored },
+        { 6, true, UIImageOrientation::Right },
+        { 6, false, UIImageOrientation::Right },
+        { 7, true, UIImageOrientation::RightMirrored },
+        { 8, false, UIImageOrientation::Left },
+        { 9, true, UIImageOrientation::Up },
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = uikit_test::withExifOrientation(jpeg, c.exif, c.bigEndian);
+        EXPECT_EQ(UIImageOrientationOfJPEG(bytes), c.orientation) << c.exif << (c.bigEndian ? " MM" : " II");
+        EXPECT_TRUE(UIImage::decode(bytes)) << "still a JPEG";
+    }
+    Bytes cut = uikit_test::withExifOrientation(jpeg, 6);
+    cut.resize(24); // the Exif block ends early
+    for (const Bytes& junk : { cut, Bytes { 0xFF, 0xD8 }, encoded(UIColor::redColor(), false), Bytes {} })
+        EXPECT_EQ(UIImageOrientationOfJPEG(junk), UIImageOrientation::Up);
+}
+
+TEST_F(PhotoSharingTest, PicturesAreTurnedUpright)
+{
+    // 3 × 2, stored: red top left, green top right, the rest black.
+    std::vector<std::uint32_t> px(6, 0xFF000000);
+    px[0] = 0xFFFF0000, px[2] = 0xFF00FF00;
+    auto stored = UIImage::imageWithPixels(3, 2, px);
+    ASSERT_TRUE(stored);
+    struct Case {
+        UIImageOrientation orientation;
+        int width, height;
+        int redX, redY, greenX, greenY;
+    };
+    const Case cases[] = {
+        { UIImageOrientation::Up, 3, 2, 0, 0, 2, 0 },
+        { UIImageOrientation::UpMirrored, 3, 2, 2, 0, 0, 0 },
+        { UIImageOrientation::Down, 3, 2, 2, 1, 0, 1 },
+        { UIImageOrientation::DownMirrored, 3, 2, 0, 1, 2, 1 },
+        { UIImageOrientation::Right, 2, 3, 1, 0, 1, 2 },    // a quarter turn clockwise
+        { UIImageOrientation::Left, 2, 3, 0, 2, 0, 0 },     // a quarter turn back
+        { UIImageOrientation::LeftMirrored, 2, 3, 0, 0, 0, 2 },
+        { UIImageOrientation::RightMirrored, 2, 3, 1, 2, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        auto upright = UIImageByFixingOrientation(stored, c.orientation);
+        ASSERT_TRUE(upright);
+        EXPECT_EQ(upright->pixelWidth(), c.width);
+        EXPECT_EQ(upright->pixelHeight(), c.height);
+        EXPECT_EQ(upright->pixelAt(c.redX, c.redY), 0xFFFF0000u);
+        EXPECT_EQ(upright->pixelAt(c.greenX, c.greenY), 0xFF00FF00u);
+    }
+    EXPECT_EQ(UIImageByFixingOrientation(stored, UIImageOrientation::Up), stored) << "upright stays as it is";
 }

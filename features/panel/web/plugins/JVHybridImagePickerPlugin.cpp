@@ -5,6 +5,7 @@
 #include "features/panel/web/JVHybridUploadService.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSUUID.h"
+#include "platform/uikit/photos/UIImageOrientation.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -59,8 +60,12 @@ void JVHybridImagePickerPlugin::answer(const Value& envelope)
 }
 
 void JVHybridImagePickerPlugin::imagePickerController_didFinishPickingImage_editingInfo(
-    UIImagePickerController& picker, const UIImagePtr& image, const Value&)
+    UIImagePickerController& picker, const UIImagePtr& picked, const Value& info)
 {
+    // A portrait camera shot is stored sideways; the page gets it upright.
+    long turn = info[UIImagePickerControllerImageOrientation].intValue();
+    UIImagePtr image = UIImageByFixingOrientation(picked,
+        turn >= 0 && turn <= 7 ? UIImageOrientation(turn) : UIImageOrientation::Up);
     std::weak_ptr<JVHybridImagePickerPlugin> weak
         = std::dynamic_pointer_cast<JVHybridImagePickerPlugin>(shared_from_this());
     bool crop = m_needCrop;

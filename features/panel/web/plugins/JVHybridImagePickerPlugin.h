@@ -1,7 +1,8 @@
 #pragma once
 // plugin.imagePicker: one photo of the library for a page.
 //   single {"bizCode": string, "needCrop": bool = false}
-//       -> the photo picker; with needCrop the square cropper after it; the
+//       -> the photo picker; the photo turned upright (a camera's sideways
+//          portrait shot); with needCrop the square cropper after it; the
 //          picture is uploaded as PNG (JVHybridUploadService, type "image",
 //          the page's bizCode) and answers {"cloudKey": storage key}.
 //          Cancel answers 2003 "user_canceled", a failed or refused upload

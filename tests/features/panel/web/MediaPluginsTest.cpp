@@ -1,7 +1,7 @@
 // The media and sharing plugins of the web bridge, called as a page calls
 // them: answers and codes as tables, each call answered once. The
 // clipboard is read only after the user allowed the page's host; a picked
-// photo is uploaded to the local cloud's storage and answers its key, and
+// photo is uploaded upright to the local cloud's storage and answers its key, and
 // a PUT the storage refuses (403) is a failure.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "platform/uikit/pickers/UIImagePickerController.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/platform/uikit/ExifJpeg.h"
 #include "tests/platform/uikit/TestWindow.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
@@ -316,18 +317,29 @@ TEST_F(MediaPluginsTest, APickedPhotoIsUploadedAndAnswersItsCloudKey)
 {
     signIn("uid-picker");
     writePicture("wide.png", { 60, 40 });
+    // A portrait camera shot: stored 60 × 40, to be turned a quarter clockwise.
+    auto ctx = CGContext::bitmap({ 60, 40 }, 1, true);
+    ctx->setFillColor(UIColor::blueColor());
+    ctx->fillRect(CGRect::make(0, 0, 60, 40));
+    auto jpeg = ctx->makeImage()->jpegData(0.9);
+    ASSERT_TRUE(jpeg);
+    Bytes portrait = uikit_test::withExifOrientation(*jpeg, 6);
+    std::ofstream(pictures / "portrait.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(portrait.data()), std::streamsize(portrait.size()));
     struct Case {
+        const char* file;
         bool crop;
         int width;
         int height;
     };
-    for (const Case c : { Case { false, 60, 40 }, Case { true, 40, 40 } }) {
-        SCOPED_TRACE(c.crop ? "cropped" : "as picked");
+    for (const Case c : { Case { "wide.png", false, 60, 40 }, Case { "wide.png", true, 40, 40 },
+             Case { "portrait.jpg", false, 40, 60 } }) {
+        SCOPED_TRACE(std::string(c.file) + (c.crop ? " cropped" : " as picked"));
         auto picker = plugin("plugin.imagePicker");
         Answers answers;
         picker->invoke("single", Value::dict({ { "bizCode", "feedback" }, { "needCrop", c.crop } }), answers.completion());
         settle();
-        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("wide.png"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.file));
         settle();
         if (c.crop) {
             ASSERT_TRUE(std::dynamic_pointer_cast<JVSquareCropViewController>(root->presentedViewController()));
