@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUUID.h"
@@ -74,6 +75,7 @@ void JVRCTMultiImagePickerManager::open(int imageCount)
     if (!top)
         return;
     auto picker = std::make_shared<PHAssetPickerController>(imageCount);
+    picker->setTexts(jv_localized("photo_picker_title"), jv_localized("done"), jv_localized("cancel"));
     std::weak_ptr<JVRCTMultiImagePickerManager> weak
         = std::dynamic_pointer_cast<JVRCTMultiImagePickerManager>(shared_from_this());
     picker->didCancel = [weak] {
