@@ -1,8 +1,12 @@
 #include "features/panel/web/plugins/JVHybridPreviewPlugin.h"
 
+#include "features/panel/web/JVHybridContainerVC.h"
+#include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/JVHybridImageGalleryVC.h"
 #include "features/panel/web/JVHybridPluginManager.h"
+#include "features/panel/web/JVHybridVideoPlayerView.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_HYBRID_REGISTER_PLUGIN(JVHybridPreviewPlugin);
@@ -21,9 +25,16 @@ void present(std::vector<std::string> urls, std::size_t index)
 
 } // namespace
 
+const std::shared_ptr<JVHybridVideoPlayerView>& JVHybridPreviewPlugin::playerView()
+{
+    if (!m_playerView)
+        m_playerView = std::make_shared<JVHybridVideoPlayerView>();
+    return m_playerView;
+}
+
 JVHybridPreviewPlugin::JVHybridPreviewPlugin()
 {
-    sync("media", [](const Value& param) {
+    sync("media", [this](const Value& param) {
         if (!param.isDictionary())
             return JVP_RetError(JVHybridErrorBadParameter, "param is not a Object.");
         std::string type = param["type"].isString() ? param["type"].stringValue() : std::string();
@@ -31,8 +42,19 @@ JVHybridPreviewPlugin::JVHybridPreviewPlugin()
             return JVP_RetError(JVHybridErrorBadParameter, "param.type is missing or invalid.");
         if (!param["url"].isString())
             return JVP_RetError(JVHybridErrorBadParameter, "param.url is missing.");
-        if (type == "video")
-            return JVP_RetError(JVHybridErrorNotSupported, "video is not supported");
+        if (type == "video") {
+            auto parts = JVHybridURLParts::of(param["url"].stringValue());
+            if (!parts || (parts->scheme != "https" && parts->scheme != "http"))
+                return JVP_RetError(JVHybridErrorBadParameter, "param.url is invalid.");
+            auto container = hybridContainerVC();
+            auto nav = container ? container->navigationController() : nullptr;
+            auto host = nav ? nav->view() : container ? container->view() : nullptr;
+            auto& player = playerView();
+            player->setContainer(container);
+            player->setVideoURL(param["url"].stringValue());
+            player->showInView(host);
+            return JVP_RetVoid();
+        }
         present({ param["url"].stringValue() }, 0);
         return JVP_RetVoid();
     });

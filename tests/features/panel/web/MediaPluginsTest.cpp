@@ -14,6 +14,13 @@
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "features/panel/web/plugins/JVHybridClipboardPlugin.h"
 #include "features/panel/web/plugins/JVHybridImagePickerPlugin.h"
+#include "features/panel/web/plugins/JVHybridPreviewPlugin.h"
+#include "features/panel/web/JVHybridVideoPlayerView.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/media/AVPlayer.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "tests/platform/media/EncodedVideo.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -215,7 +222,7 @@ TEST_F(MediaPluginsTest, PreviewChecksItsArgumentsAndOpensTheGallery)
         { "media", Value::dict({ { "type", "audio" }, { "url", "u" } }), error(1202, "param.type is missing or invalid."), none, 0 },
         { "media", Value::dict({ { "type", 3 }, { "url", "u" } }), error(1202, "param.type is missing or invalid."), none, 0 },
         { "media", Value::dict({ { "type", "video" } }), error(1202, "param.url is missing."), none, 0 },
-        { "media", Value::dict({ { "type", "video" }, { "url", "https://v.example.com/a.mp4" } }), error(1201, "video is not supported"), none, 0 },
+        { "media", Value::dict({ { "type", "video" }, { "url", "file:///etc/hostname" } }), error(1202, "param.url is invalid."), none, 0 },
         { "media", Value::dict({ { "type", "image" }, { "url", "u0" } }), JVP_RetVoid(), { "u0" }, 0 },
         { "images", Value::array({}), error(1202, "param is not a Object."), none, 0 },
         { "images", Value::dict({ { "images", "u1" } }), error(1202, "images is not a Array."), none, 0 },
@@ -242,6 +249,60 @@ TEST_F(MediaPluginsTest, PreviewChecksItsArgumentsAndOpensTheGallery)
         settle();
         EXPECT_FALSE(root->presentedViewController());
     }
+}
+
+TEST_F(MediaPluginsTest, AVideoPlaysFullScreenWithTheBackSwipeOff)
+{
+    auto preview = plugin("plugin.preview");
+    ASSERT_TRUE(preview);
+    auto nav = UINavigationController::initWithRootViewController<UINavigationController>(container);
+    window->setRootViewController(nav);
+    settle();
+    auto* previewPlugin = dynamic_cast<JVHybridPreviewPlugin*>(preview.get());
+    ASSERT_TRUE(previewPlugin);
+    // Nothing listens there: the address fails at once and the view stays black.
+    const std::string first = "https://127.0.0.1:1/first.webm", second = "https://127.0.0.1:1/second.webm";
+    for (unsigned before : { 2u, 0u, 1u }) {
+        SCOPED_TRACE(before);
+        setJv_topBarPopGestureType(*container, before);
+        EXPECT_EQ(call(preview, "media", Value::dict({ { "type", "video" }, { "url", first } })), JVP_RetVoid());
+        settle();
+        auto view = previewPlugin->playerView();
+        ASSERT_TRUE(view->isShown());
+        EXPECT_EQ(view->superview(), nav->view()) << "over the navigation bar too";
+        EXPECT_EQ(view->frame(), nav->view()->bounds());
+        EXPECT_EQ(jv_topBarPopGestureType(*container), 0u) << "no back swipe while the video is up";
+        ASSERT_TRUE(view->player()) << "GStreamer's playbin is installed";
+        EXPECT_EQ(view->player()->url(), first);
+
+        EXPECT_EQ(call(preview, "media", Value::dict({ { "type", "video" }, { "url", second } })), JVP_RetVoid());
+        settle();
+        EXPECT_EQ(previewPlugin->playerView(), view) << "one player per page";
+        EXPECT_EQ(view->videoURL(), second);
+        EXPECT_EQ(jv_topBarPopGestureType(*container), 0u);
+
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("video_back"));
+        settle();
+        EXPECT_FALSE(view->isShown());
+        EXPECT_FALSE(view->superview());
+        EXPECT_EQ(jv_topBarPopGestureType(*container), before) << "the swipe type is what it was";
+    }
+    window->setRootViewController(root);
+}
+
+TEST_F(MediaPluginsTest, TheVideoViewShowsThePictures)
+{
+    ASSERT_TRUE(media_test::encodeVideo(pictures / "red.avi", "red", 2));
+    auto view = std::make_shared<JVHybridVideoPlayerView>();
+    view->setVideoURL("file://" + (pictures / "red.avi").string());
+    view->showInView(root->view());
+    auto picture = std::dynamic_pointer_cast<UIImageView>(UITestDriver::findViewWithAccessibilityIdentifier("video_picture"));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return picture->image() != nullptr; }, 20.0));
+    EXPECT_EQ(picture->image()->pixelWidth(), 64);
+    EXPECT_EQ(picture->image()->pixelHeight(), 48);
+    view->hide();
+    EXPECT_FALSE(view->superview());
 }
 
 TEST_F(MediaPluginsTest, ShareAnswersAtOnceThenOpensTheSheetWithTheLink)

@@ -1,0 +1,60 @@
+#pragma once
+// AVPlayer: plays one video address (GStreamer's playbin: files, http and
+// https, whatever the installed plugins decode) and hands its pictures to
+// the main queue, so a view shows them like any other image. Sound goes to
+// the desktop's audio output when the video has any.
+//
+//   auto player = AVPlayer::playerWithURL("https://cdn.example.com/a.mp4");
+//   player->onFrame = [weak](const UIImagePtr& frame) { ... };
+//   player->play();
+//
+// pause() before play() shows the first picture without playing on. A
+// stream that fails ends in onError once (and no further pictures); the
+// end of the stream calls onEnd. Playback runs on GStreamer's own clock
+// and threads; only the callbacks come to the main queue, and none comes
+// after the player is gone.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/uikit/graphics/UIImage.h"
+
+class AVPlayer : public std::enable_shared_from_this<AVPlayer> {
+public:
+    // nullptr when the media framework or its player is not installed.
+    static std::shared_ptr<AVPlayer> playerWithURL(const std::string& url);
+    static bool isAvailable();
+    ~AVPlayer();
+    AVPlayer(const AVPlayer&) = delete;
+    AVPlayer& operator=(const AVPlayer&) = delete;
+
+    const std::string& url() const { return m_url; }
+    void play();
+    void pause();
+    // Stops and releases the stream; play() starts it again from the start.
+    void stop();
+    // The last picture shown; null before the first.
+    UIImagePtr currentFrame() const { return m_frame; }
+    bool failed() const { return m_failed; }
+
+    std::function<void(const UIImagePtr& frame)> onFrame;
+    std::function<void()> onEnd;
+    std::function<void(const NSError& error)> onError;
+
+    struct Pipeline;
+
+private:
+    AVPlayer() = default;
+    void deliverFrame(const UIImagePtr& frame);
+    void deliverEnd();
+    void deliverError(const NSError& error);
+
+    std::string m_url;
+    std::unique_ptr<Pipeline> m_pipeline;
+    UIImagePtr m_frame;
+    bool m_failed { false };
+};
