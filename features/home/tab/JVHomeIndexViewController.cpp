@@ -236,7 +236,7 @@ void JVHomeIndexViewController::reloadHomeManageIfHasCacheData()
     std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
     m_headerRequest->fetchDataByType(0, [weak](const Value&) {
         if (auto self = weak.lock()) {
-            self->m_headerView->reloadData();
+            self->reloadHeaderViewData();
             self->checkIfIsOneHome();
         }
     }, nullptr);
@@ -390,10 +390,20 @@ void JVHomeIndexViewController::reloadHeaderView(bool fetch)
     if (fetch)
         m_headerRequest->fetchDataByType(0, [weak = weakFromThis<JVHomeIndexViewController>()](const Value&) {
             if (auto self = weak.lock())
-                self->m_headerView->reloadData();
+                self->reloadHeaderViewData();
         }, nullptr);
-    m_headerView->reloadData();
+    reloadHeaderViewData();
     m_actionTopBarView->reloadData();
+}
+
+void JVHomeIndexViewController::reloadHeaderViewData()
+{
+    CGFloat before = m_headerView->frame().size.height;
+    m_headerView->reloadData();
+    // The pages hold the header at its height: a tip or a weather block that
+    // came or went moves the content under it.
+    if (m_pagingView && m_headerView->frame().size.height != before)
+        m_pagingView->setHeaderView(m_headerView);
 }
 
 std::shared_ptr<JVHomeIndexContentViewController> JVHomeIndexViewController::currentPage() const

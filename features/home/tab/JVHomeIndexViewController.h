@@ -133,6 +133,7 @@ private:
     void checkIfIsOneHome();
     void fitColorWithOffset(double offset);
     void localDataUpdate(unsigned type);
+    void reloadHeaderViewData();
     void showLoading();
     void hideLoading();
     void showErrorView();
