@@ -2,10 +2,12 @@
 // The home screen's component events: what the default skin's views report
 // (top bar, header, room tab bar and its menu). The home screen controller
 // answers them; every operation is optional here, so a view asks nothing
-// before sending.
+// before sending. A scene card reports the card's scene with the strip as
+// the sender.
 
 #include <cstddef>
 
+#include "features/home/JVHICommonHeaderEntity.h"
 #include "features/home/skeleton/JVTSComponent.h"
 
 class UIView;
@@ -24,5 +26,6 @@ public:
     virtual void viewComponentTriggerSortDeviceGroupAction(UIView&) { }
     virtual void viewComponentTriggerShowWeatherInfoAction(UIView&) { }
     virtual void viewComponentTriggerNetworkCheck(UIView&) { }
+    virtual void viewComponent_didTappedSceneItem(UIView&, const JVHISceneItemEntity&) { }
     virtual void tabHoverTabDidChange_tabIndex(UIView&, std::size_t) { }
 };

@@ -1,7 +1,11 @@
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
 
 #include "features/home/model/JVHITabHoverDataProvider.h"
+#include "features/home/model/JVHomeListHandler.h"
+#include "features/home/skin/JVPopOptionView.h"
 #include "features/home/skin/JVSHCommonIViewCallback.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -110,12 +114,60 @@ void JVSHDefaultTabHoverView::segmentedControl_didSelectAtIndex(JVSegmentedContr
         m_tabDidChangeCallback(std::size_t(index));
 }
 
+std::vector<JVPopOptionItemModel> JVSHDefaultTabHoverView::settingItems(std::int64_t sortType, bool customUser, bool isSimpleCell)
+{
+    std::vector<JVPopOptionItemModel> items;
+    if (sortType == 1 || sortType == 2 || sortType == 0) {
+        bool grid = sortType == 2 || (sortType == 0 && isSimpleCell);
+        items.push_back({ grid ? "jv_home_device_grid_icon" : "jv_home_device_list_icon",
+            jv_localized(grid ? "nv_homepage_grid_sort" : "nv_homepage_list_sort"), "" });
+    }
+    if (!customUser)
+        items.push_back({ "DURezadIviverirArovudeVir.bundle/jv_home_device_sort_icon", jv_localized("nv_homepage_client_order"),
+            "homepage_devicesort" });
+    items.push_back({ "DURezadIviverirArovudeVir.bundle/jv_home_home_manage_icon", jv_localized("nv_homepage_room_manager"),
+        "homepage_roommanage" });
+    return items;
+}
+
 void JVSHDefaultTabHoverView::settingAction()
 {
     if (m_frozen)
         return;
-    // The settings menu (layout, device order, rooms) is opened by the
-    // controller on this event.
+    std::int64_t sortType = JVSLKVOperator::integerValueForKey(JVHomeListHandler::kSortTypeKey).intValue();
+    bool customUser = JVSLKVOperator::integerValueForKey(JVHomeListHandler::kCustomUserKey).intValue() != 0;
+    auto rooms = std::dynamic_pointer_cast<JVHITabHoverDataProvider>(m_data);
+    auto items = settingItems(sortType, customUser, rooms && rooms->isSimpleCell);
+    // Each row's event, in the rows' order: the layout row only when shown.
+    std::vector<void (JVSHCommonIViewCallback::*)(UIView&)> events;
+    if (sortType == 1 || sortType == 2 || sortType == 0)
+        events.push_back(&JVSHCommonIViewCallback::viewComponentTriggerSortTypeDeviceAction);
+    if (!customUser)
+        events.push_back(&JVSHCommonIViewCallback::viewComponentTriggerSortDeviceGroupAction);
+    events.push_back(&JVSHCommonIViewCallback::viewComponentTriggerAllRoomsAction);
+
+    auto appearance = std::make_shared<JVPopOptionAppearance>();
+    appearance->cellHeight = 49;
+    appearance->width = 0;
+    for (const auto& item : items)
+        appearance->width = std::max(appearance->width, JVPopOptionAppearance::widthToFitWithTitle(item.title));
+    CGRect button = m_rightView->frame();
+    CGPoint anchor { button.origin.x + button.size.width / 2 - 3.5, button.origin.y + button.size.height - 17 };
+    anchor = convertPoint_toView(anchor, nullptr);
+
     if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
         callback->viewComponentTriggerShowMoreOptionAction(*this);
+    std::weak_ptr<JVSHDefaultTabHoverView> weak = weakFromThis<JVSHDefaultTabHoverView>();
+    auto menu = JVPopOptionView::showWithItems(std::move(items), anchor, appearance, [weak, events](std::size_t row) {
+        auto self = weak.lock();
+        auto callback = self ? std::dynamic_pointer_cast<JVSHCommonIViewCallback>(self->m_eventDelegate.lock()) : nullptr;
+        if (callback && row < events.size())
+            (callback.get()->*events[row])(*self);
+    });
+    menu->setDismissCallback([weak] {
+        auto self = weak.lock();
+        auto callback = self ? std::dynamic_pointer_cast<JVSHCommonIViewCallback>(self->m_eventDelegate.lock()) : nullptr;
+        if (callback)
+            callback->viewComponentTriggerMoreOptionDismissDeviceAction(*self);
+    });
 }

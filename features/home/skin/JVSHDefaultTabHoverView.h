@@ -2,7 +2,10 @@
 // The room tab bar that sticks over the device list: one tab per page title
 // on a scrolling segmented control, and a settings button on the right
 // (frozen while the list refreshes). A tab tap tells the event delegate and
-// then the tabDidChangeCallback.
+// then the tabDidChangeCallback. The settings button opens a pop-up menu of
+// the tile layout, the device order (not for custom users) and the room
+// management, made afresh from the stored settings on every tap; the
+// delegate hears the opening, the chosen row's event and the closing.
 //
 // Thread-safety: main thread.
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "features/home/skeleton/JVTSComponent.h"
+#include "features/home/skin/JVPopOptionItemModel.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/segment/JVSegmentedControl.h"
 
@@ -36,6 +40,9 @@ public:
     void contentViewEndRefreshing() { m_frozen = false; }
     void setTopLineHidden(bool hidden) { m_lineView->setHidden(hidden); }
     void settingAction();
+    // The menu's rows for the stored layout (1, 2 or 0 automatic; others
+    // give no layout row), the custom-user flag and whether grid tiles show.
+    static std::vector<JVPopOptionItemModel> settingItems(std::int64_t sortType, bool customUser, bool isSimpleCell);
 
     const std::vector<std::string>& titles() const { return m_titles; }
     std::shared_ptr<JVSegmentedControl> segmentControl() const { return m_segmentControl; }

@@ -7,8 +7,11 @@
 #include "features/home/skeleton/JVTSProtocolTable.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
 #include "features/home/skin/JVSHDefaultDeviceListEmptyTipView.h"
+#include "features/home/skin/JVSHDefaultNetworkTipsView.h"
+#include "features/home/skin/JVSHDefaultScenesView.h"
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
 #include "features/home/skin/JVSHDefaultTopNaviBarView.h"
+#include "features/home/skin/JVSHDefaultWeatherView.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
 #include "features/home/tiles/JVHomeIndexDeviceShareTipCellView.h"
 #include "features/home/tiles/JVHomeIndexDeviceSimpleCellContainerView.h"
@@ -40,6 +43,9 @@ void JVSmartHouseDefaultUISkinImpl::bindDefaultSkin()
         JVHomeHeaderConfig::declareProtocols();
         using Skin = JVSmartHouseDefaultUISkinImpl;
         bindSkinClass<JVSHDefaultTopNaviBarView>(Skin::viewClassForTopBarSkeleton(), kJVSHTopBarIViewComponent);
+        bindSkinClass<JVSHDefaultNetworkTipsView>(Skin::viewClassForHeader1stSkeleton(), kJVSHHeader1stIViewComponent);
+        bindSkinClass<JVSHDefaultWeatherView>(Skin::viewClassForHeader2ndSkeleton(), kJVSHHeader2ndIViewComponent);
+        bindSkinClass<JVSHDefaultScenesView>(Skin::viewClassForHeader3rdSkeleton(), kJVSHHeader3rdIViewComponent);
         bindSkinClass<JVSHDefaultTabHoverView>(Skin::viewClassForTabHoverSkeleton(), kJVSHTabHoverIViewComponent);
         bindSkinClass<JVHomeIndexDeviceNormalCellView>(Skin::viewClassForDeviceNormalSkeleton(),
             kJVSHDeviceNormalCellIViewComponent);

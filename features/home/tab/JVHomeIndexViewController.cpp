@@ -18,6 +18,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
@@ -157,6 +158,20 @@ void JVHomeIndexViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->reloadHomeManageIfHasCacheData();
     });
+    m_reachability = Reachability::reachabilityForInternetConnection();
+    auto networkTips = [weak](const NSNotification&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_headerRequest->showErrorTips(self->m_reachability->isReachable());
+        if (self->m_headerView)
+            self->reloadHeaderView(false);
+    };
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, Reachability::kReachabilityChangedNotification,
+        networkTips, m_reachability);
+    observe(UIApplicationDidBecomeActiveNotification, networkTips);
+    m_reachability->startNotifier();
+    m_headerRequest->didBecomeActive(m_reachability->isReachable());
 
     auto configs = JVTSUISkinManager::sharedInstance()->skinUIConfigs();
     std::string background = "#F8F8F8";
@@ -221,7 +236,7 @@ void JVHomeIndexViewController::reloadHomeManageIfHasCacheData()
     std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
     m_headerRequest->fetchDataByType(0, [weak](const Value&) {
         if (auto self = weak.lock()) {
-            self->m_headerView->reloadData();
+            self->reloadHeaderViewData();
             self->checkIfIsOneHome();
         }
     }, nullptr);
@@ -375,10 +390,20 @@ void JVHomeIndexViewController::reloadHeaderView(bool fetch)
     if (fetch)
         m_headerRequest->fetchDataByType(0, [weak = weakFromThis<JVHomeIndexViewController>()](const Value&) {
             if (auto self = weak.lock())
-                self->m_headerView->reloadData();
+                self->reloadHeaderViewData();
         }, nullptr);
-    m_headerView->reloadData();
+    reloadHeaderViewData();
     m_actionTopBarView->reloadData();
+}
+
+void JVHomeIndexViewController::reloadHeaderViewData()
+{
+    CGFloat before = m_headerView->frame().size.height;
+    m_headerView->reloadData();
+    // The pages hold the header at its height: a tip or a weather block that
+    // came or went moves the content under it.
+    if (m_pagingView && m_headerView->frame().size.height != before)
+        m_pagingView->setHeaderView(m_headerView);
 }
 
 std::shared_ptr<JVHomeIndexContentViewController> JVHomeIndexViewController::currentPage() const
@@ -712,6 +737,15 @@ void JVHomeIndexViewController::viewComponentTriggerSortDeviceGroupAction(UIView
     if (!currentHomeAdmin(*m_homeBiz))
         return;
     openHomeRoute("family_devices", Value::dict({ { "homeId", m_homeBiz->currentHome()->homeId() } }));
+}
+
+void JVHomeIndexViewController::viewComponentTriggerShowWeatherInfoAction(UIView&)
+{
+    // Without a position the place picker would open; there is no map kit
+    // to pick one with yet.
+    auto weather = m_headerRequest->headerEntity().weather;
+    if (weather && weather->hasGeo)
+        openHomeRoute("jv_family_dashboard");
 }
 
 void JVHomeIndexViewController::viewComponentTriggerAllRoomsAction(UIView&)

@@ -17,6 +17,10 @@
 //   kHomeSwitcherRoute     the route the top bar's home name opens
 // The quick switch publishes through the device or group object itself and
 // shows a failed publish's error; the tile follows the device's report.
+// The header's network tip shows while the internet is unreachable (the
+// platform's reachability, read at load, on every change and whenever the
+// app becomes active); the weather header opens the sensor dashboard of a
+// home with a position.
 //
 // Thread-safety: main thread. Blocks handed out hold the controller weakly.
 
@@ -34,6 +38,7 @@
 #include "features/home/tiles/JVHomeIndexDeviceShareTipCellView.h"
 #include "features/home/tiles/JVSHDeviceNormalCellCallback.h"
 #include "modulekit/paging/JVTabPagingContainer.h"
+#include "platform/foundation/Reachability.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVHomeIndexContentViewController;
@@ -96,6 +101,7 @@ public:
     void viewComponentTriggerSortTypeDeviceAction(UIView&) override;
     void viewComponentTriggerSortDeviceGroupAction(UIView&) override;
     void viewComponentTriggerAllRoomsAction(UIView&) override;
+    void viewComponentTriggerShowWeatherInfoAction(UIView&) override;
     void tabHoverTabDidChange_tabIndex(UIView&, std::size_t index) override;
 
     // Pager.
@@ -127,6 +133,7 @@ private:
     void checkIfIsOneHome();
     void fitColorWithOffset(double offset);
     void localDataUpdate(unsigned type);
+    void reloadHeaderViewData();
     void showLoading();
     void hideLoading();
     void showErrorView();
@@ -148,4 +155,6 @@ private:
     UIColorPtr m_contentBgColor;
     bool m_loading { false };
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+    // The header's network tip follows it.
+    std::shared_ptr<Reachability> m_reachability;
 };

@@ -17,8 +17,10 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -63,6 +65,8 @@ protected:
         JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
         JVHomeIndexViewController::resetProcessState();
         JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        // The header's network tip follows the platform: keep it online.
+        Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi()));
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
@@ -93,6 +97,7 @@ protected:
         window->setRootViewController(nullptr);
         NSRunLoop::runUntilIdle();
         UIImage::setResourcePaths({});
+        Reachability::setSource(nullptr);
         JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
         devicekit::resetKit();
         JVSmartHouseHomeBiz::clearCacheHome();

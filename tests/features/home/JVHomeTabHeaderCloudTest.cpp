@@ -1,0 +1,303 @@
+// The home header in the running home tab against the local cloud's demo
+// account: the weather and sensor readings of the demo home (it has a
+// position), the network tip while the platform says the internet is
+// unreachable, the pinned scenes of a scene service, and the room menu the
+// tab bar's settings button opens. Each is drawn and compared with its
+// reference picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/JVSmartHouseRequestBiz.h"
+#include "features/home/dashboard/JVFamilyDashboardViewController.h"
+#include "features/home/model/JVHomeListHandler.h"
+#include "features/home/skin/JVPopOptionView.h"
+#include "features/home/skin/JVSHDefaultNetworkTipsView.h"
+#include "features/home/skin/JVSHDefaultScenesView.h"
+#include "features/home/skin/JVSHDefaultWeatherView.h"
+#include "features/home/skin/JVSHWebImage.h"
+#include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
+#include "features/home/tab/JVHomeIndexContentViewController.h"
+#include "features/home/tab/JVHomeIndexViewController.h"
+#include "features/home/tab/JVSmartHouseImpl.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/JVTabItemAttribute.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeScreenCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+const char* const kHeaderReferences = "tests/features/home/reference";
+
+class HomeHeaderCloud : public ApiCloudFixture {
+protected:
+    void SetUp() override
+    {
+        ApiCloudFixture::SetUp();
+        previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((dir / "root").string());
+        NSUserDefaults::resetStandardUserDefaults();
+        JVSLKVOperator::createKVInstance();
+        JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
+        devicekit::resetKit();
+        JVSmartHouseHomeBiz::clearCacheHome();
+        JVHomeIndexViewController::resetProcessState();
+        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());
+        Reachability::setSource(network);
+        // The default brand's switches (it shows the weather), without its
+        // module list.
+        auto brand = dir / "Brand.app";
+        std::filesystem::create_directories(brand);
+        std::filesystem::copy_file(testsupport::sourceDir() / "app" / "bundle" / "custom.json", brand / "custom.json");
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.string()));
+        JVCustomConfig::resetSharedInstance();
+        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setScale(1);
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+        jvsh_setWebImageLoader([this](const std::string& url, JVSHWebImageDone) { webImages.push_back(url); });
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+
+        auto demo = CloudDemo::seed(*cloud);
+        ASSERT_TRUE(demo);
+        account = *demo;
+        auto session = cloud->openSession(account.uid, kAppKey);
+        ASSERT_TRUE(session);
+        JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
+        for (const auto& name : routeNames)
+            JVModuleRouteManager::oneInstance()->unregistRoute(name);
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+        JVSmartHouseRequestBiz::setSceneListSource(nullptr);
+        jvsh_setWebImageLoader(nullptr);
+        Reachability::setSource(nullptr);
+        UIImage::setResourcePaths({});
+        NSBundle::setMainBundle(nullptr);
+        JVCustomConfig::resetSharedInstance();
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+        devicekit::resetKit();
+        JVSmartHouseHomeBiz::clearCacheHome();
+        JarvoUser::clearUserInfo();
+        ApiCloudFixture::TearDown();
+        ProcessInfo::processInfo()->setDataRoot(previousRoot);
+        NSUserDefaults::resetStandardUserDefaults();
+    }
+
+    void settle(double seconds = 1)
+    {
+        clock->advance(seconds);
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+
+    bool until(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil([&] {
+            window->layoutIfNeeded();
+            return done();
+        }, 60.0);
+        settle(0.5);
+        return ok;
+    }
+
+    std::shared_ptr<JVHomeIndexViewController> showHomeTab()
+    {
+        module = std::make_shared<JVSmartHouseImpl>();
+        if (auto names = module->registModuleRoutes())
+            for (const auto& name : *names) {
+                JVModuleRouteManager::oneInstance()->registRoute(name, module);
+                routeNames.push_back(name);
+            }
+        auto items = module->registModuleTabItems();
+        EXPECT_TRUE(items && items->size() == 1);
+        if (!items || items->empty())
+            return nullptr;
+        nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
+        window->setRootViewController(nav);
+        settle();
+        return std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+    }
+
+    template<class View> std::shared_ptr<View> shown(const char* identifier) const
+    {
+        auto view = std::dynamic_pointer_cast<View>(UITestDriver::findViewWithAccessibilityIdentifier(identifier));
+        return view && !view->isHidden() && view->frame().size.height > 1 ? view : nullptr;
+    }
+    std::shared_ptr<JVSHDefaultNetworkTipsView> networkTip() const
+    {
+        for (const auto& text : { "The network is not available" })
+            if (auto label = UITestDriver::findViewWithText(text))
+                if (auto tip = std::dynamic_pointer_cast<JVSHDefaultNetworkTipsView>(label->superview()))
+                    return tip->frame().size.height > 1 ? tip : nullptr;
+        return nullptr;
+    }
+    // The demo home's id, as the cloud keeps it.
+    std::int64_t demoHomeId() const
+    {
+        for (const auto& home : CloudHomeStore(cloud->store()).homesOf(account.uid))
+            if (home.name == "Demo home")
+                return home.homeId;
+        return 0;
+    }
+    UIImagePtr snapshot() { return ViewRenderer::snapshot(*window, 2); }
+
+    testsupport::TempDir dir;
+    std::string previousRoot;
+    std::shared_ptr<ManualReachabilitySource> network;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVSmartHouseImpl> module;
+    std::shared_ptr<UINavigationController> nav;
+    std::vector<std::string> routeNames;
+    std::vector<std::string> webImages;
+    CloudAccount account;
+};
+
+TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboard)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return shown<JVSHDefaultWeatherView>("homepage_dashboard") != nullptr; }));
+    auto weather = shown<JVSHDefaultWeatherView>("homepage_dashboard");
+    const CloudHome* demo = nullptr;
+    auto homes = CloudHomeStore(cloud->store()).homesOf(account.uid);
+    for (const auto& h : homes)
+        if (h.homeId == demoHomeId())
+            demo = &h;
+    ASSERT_TRUE(demo);
+    Value forecast = CloudHomeScreenCalls::weatherAt(demo->lon, demo->lat);
+    EXPECT_EQ(weather->weatherTitleLabel()->text(), forecast["condition"].stringValue());
+    EXPECT_NE(std::find(webImages.begin(), webImages.end(), forecast["iconUrl"].stringValue()), webImages.end())
+        << "the weather's picture is asked of the web-image loader";
+    auto readings = cloud->homeScreen().dashboard(demoHomeId());
+    ASSERT_GE(readings.size(), 1u);
+    auto slots = weather->dashItemsView()->items();
+    for (std::size_t i = 0; i < std::min<std::size_t>(readings.size(), 3); ++i) {
+        EXPECT_FALSE(slots[i]->isHidden());
+        EXPECT_EQ(slots[i]->valueLabel()->text(), readings[i].value);
+        EXPECT_EQ(slots[i]->nameLabel()->text(), readings[i].roomName + " " + readings[i].name);
+    }
+    EXPECT_FALSE(networkTip()) << "the network is up";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kHeaderReferences, "home_header_weather"));
+
+    ASSERT_TRUE(UITestDriver::tapView(*weather->weatherTitleLabel()));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVFamilyDashboardViewController>(nav->topViewController()) != nullptr; }))
+        << "a home with a position opens its sensor dashboard";
+}
+
+TEST_F(HomeHeaderCloud, TheNetworkTipShowsWhileTheInternetIsUnreachable)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return shown<JVSHDefaultWeatherView>("homepage_dashboard") != nullptr; }));
+    EXPECT_FALSE(networkTip());
+    CGFloat weatherTop = shown<JVSHDefaultWeatherView>("homepage_dashboard")->convertPoint_toView({ 0, 0 }, nullptr).y;
+
+    network->setState(NetworkState::notReachable());
+    ASSERT_TRUE(until([&] { return networkTip() != nullptr; }));
+    auto tip = networkTip();
+    EXPECT_EQ(tip->frame().size.height, 32);
+    EXPECT_EQ(shown<JVSHDefaultWeatherView>("homepage_dashboard")->convertPoint_toView({ 0, 0 }, nullptr).y, weatherTop + 32)
+        << "the tip pushes the weather down";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kHeaderReferences, "home_header_network_tip"));
+
+    network->setState(NetworkState::viaWiFi());
+    ASSERT_TRUE(until([&] { return networkTip() == nullptr; }));
+    EXPECT_EQ(shown<JVSHDefaultWeatherView>("homepage_dashboard")->convertPoint_toView({ 0, 0 }, nullptr).y, weatherTop);
+}
+
+TEST_F(HomeHeaderCloud, PinnedTapToRunScenesOfTheSceneServiceFormTheStrip)
+{
+    std::vector<std::int64_t> asked;
+    JVSmartHouseRequestBiz::setSceneListSource([&](std::int64_t homeId, std::function<void(const Value&)> success,
+                                                   std::function<void(const NSError&)>) {
+        asked.push_back(homeId);
+        auto scene = [](const char* id, const char* name, const char* colour, bool pinned, bool manual) {
+            return Value::dict({ { "id", id }, { "name", name }, { "displayColor", colour }, { "stickyOnTop", pinned },
+                { "isManualScene", manual }, { "coverIcon", std::string("https://scenes.local/") + id + ".png" } });
+        };
+        Value list = Value::array({ scene("s1", "Good morning", "2E7DFA", true, true), scene("s2", "Away", "FF8A00", true, false),
+            scene("s3", "Movie night", "7B4DFF", true, true), scene("s4", "Leave", "00B294", false, true),
+            scene("s5", "Dinner", "E5484D", true, true) });
+        DispatchQueue::main()->async([success, list] { success(list); });
+    });
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return shown<UIView>("homepage_scenelist") != nullptr; }));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), demoHomeId()), asked.end());
+    std::shared_ptr<JVSHDefaultScenesView> strip;
+    for (auto view = UITestDriver::findViewWithAccessibilityIdentifier("homepage_scenelist"); view && !strip; view = view->superview())
+        strip = std::dynamic_pointer_cast<JVSHDefaultScenesView>(view);
+    ASSERT_TRUE(strip);
+    std::vector<std::string> names;
+    for (const auto& card : strip->cards())
+        if (!card->isHidden())
+            names.push_back(card->nameLabel()->text());
+    EXPECT_EQ(names, (std::vector<std::string> { "Good morning", "Movie night", "Dinner" })) << "pinned tap-to-run scenes only";
+    EXPECT_EQ(strip->frame().size.height, 60 + 40);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kHeaderReferences, "home_header_scenes"));
+}
+
+TEST_F(HomeHeaderCloud, TheRoomMenuOpensOverTheTabAndItsLayoutRowSwitchesToGridTiles)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.createRoom(demoHomeId(), "Living room"));
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    // The header's calls answer on their own time: wait for the weather, so
+    // the tab bar has its place under it.
+    ASSERT_TRUE(until([&] {
+        return home->listHandler()->pageCount() == 2 && shown<UIView>("homepage_roomedit")
+            && shown<JVSHDefaultWeatherView>("homepage_dashboard");
+    }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_roomedit"));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText("Grid view")) << "list tiles show, so the row offers the grid";
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("homepage_devicesort"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("homepage_roommanage"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kHeaderReferences, "home_room_menu"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Grid view"));
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText("Device order")) << "the menu closed";
+    EXPECT_EQ(JVSLKVOperator::integerValueForKey(JVHomeListHandler::kSortTypeKey).intValue(), 1) << "the grid is stored";
+    ASSERT_TRUE(until([&] {
+        auto page = home->currentPage();
+        return page && !page->rows().empty() && page->rows().front().item->viewIndentify == "JVSHDeviceSimpleCellIViewComponent";
+    })) << "grid tiles show";
+}
+
+} // namespace
