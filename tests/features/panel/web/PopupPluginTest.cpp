@@ -7,6 +7,7 @@
 
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/plugins/JVHybridPopupPlugin.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "tests/support/ReferenceImage.h"

@@ -19,6 +19,7 @@
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/webkit/WKWebView.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -178,6 +179,9 @@ protected:
 
     void TearDown() override
     {
+        // Alerts live in windows of their own: none may outlast its test.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
         window->setRootViewController(nullptr);
         container.reset();
         settle();
