@@ -8,6 +8,7 @@
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/plugins/JVAppInfoPlugin.h"
+#include "features/panel/web/plugins/JVImagePlugin.h"
 #include "features/panel/web/plugins/JVLoadingPlugin.h"
 #include "features/panel/web/plugins/JVNavigationPlugin.h"
 #include "features/panel/web/plugins/JVPagePlugin.h"
@@ -17,6 +18,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "tests/features/panel/web/PluginCalls.h"
@@ -213,6 +215,77 @@ TEST_F(OlderPluginsTest, LogoffAsksFirstAndAnswersOnce)
         EXPECT_EQ(cloud->receivedCount("jarvo.m.user.apply.logout"), c.cancelled);
         settle();
     }
+}
+
+TEST_F(OlderPluginsTest, OpenAlbumUploadsThePickedPictureAndAnswersItsKey)
+{
+    auto pictures = PHPhotoLibrary::picturesDirectory();
+    auto red = UIImage::imageWithColor(UIColor::redColor(), CGSizeMake(8, 6));
+    auto png = red->pngData();
+    ASSERT_TRUE(png);
+    testsupport::writeFile(pictures / "red.png", std::string(png->begin(), png->end()));
+    testsupport::writeFile(pictures / "broken.png", "not a picture");
+    auto album = std::make_shared<JVImagePlugin>();
+    album->setVc(container);
+
+    Value refused = olderAnswer(calls.once(*album, "openAlbum"));
+    EXPECT_EQ(refused["errorMsg"].stringValue(), "bizCode parameter invalid");
+
+    // The sheet and then the picker; every way out answers once.
+    auto openAndChoose = [&](const char* choice) {
+        EXPECT_TRUE(album->invoke("openAlbum", Value::dict({ { "bizCode", "feedback" } }), calls.completion()));
+        settle();
+        auto sheet = std::dynamic_pointer_cast<UIAlertController>(container->presentedViewController());
+        EXPECT_TRUE(sheet);
+        if (!sheet)
+            return;
+        std::vector<std::string> titles;
+        for (auto& action : sheet->actions())
+            titles.push_back(action->title().value_or(""));
+        EXPECT_EQ(titles, (std::vector<std::string> { "Choose from album", "Cancel" }));
+        for (auto& action : sheet->actions())
+            if (action->title() == choice)
+                sheet->performAction(action);
+        settle();
+    };
+    struct Case {
+        const char* choice;
+        const char* file;    // picked in the picker; none cancels it
+        long code;
+    };
+    const Case cases[] = {
+        { "Cancel", nullptr, 5000 },
+        { "Choose from album", nullptr, 5000 },
+        { "Choose from album", "broken.png", 2001 },
+        { "Choose from album", "red.png", 0 },
+    };
+    for (const auto& c : cases) {
+        std::size_t before = calls.answers.size();
+        openAndChoose(c.choice);
+        ASSERT_EQ(album->imagePicker() != nullptr, std::string(c.choice) != "Cancel") << c.choice;
+        if (auto picker = album->imagePicker()) {
+            EXPECT_EQ(container->presentedViewController(), picker);
+            if (c.file)
+                picker->pickFile(pictures / c.file);
+            else
+                picker->cancel();
+        }
+        ASSERT_TRUE(waitFor([&] { return calls.answers.size() > before; })) << c.choice;
+        settle();
+        EXPECT_EQ(calls.answers.size(), before + 1) << "answered once";
+        Value answer = olderAnswer(calls.answers.back().first);
+        EXPECT_EQ(answer["errorCode"].intValue(), c.code) << c.choice << " " << (c.file ? c.file : "");
+        if (c.code != 0)
+            continue;
+        std::string key = answer["data"]["cloudKey"].stringValue();
+        ASSERT_TRUE(key.starts_with("/storage/")) << key;
+        auto stored = cloud->storedObject(key.substr(9));
+        ASSERT_TRUE(stored);
+        auto picture = UIImage::imageWithData(*stored);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), CGSizeMake(8, 6)) << "the picked picture, as PNG";
+    }
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
 }
 
 } // namespace
