@@ -5,6 +5,7 @@
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/webkit/WKWebView.h"
 #include "uikit/core/UIColorJVHex.h"
 
 JV_HYBRID_REGISTER_OLD_PLUGIN(JVNavigationPlugin, "nav");
@@ -63,6 +64,13 @@ JVNavigationPlugin::JVNavigationPlugin()
         item->setTargetAction(std::static_pointer_cast<JVNavigationPlugin>(shared_from_this()),
             &JVNavigationPlugin::clickRightUrlButton);
         setJv_topBarRightItem(*container, item);
+        return Value(std::string());
+    });
+    sync("backToPage", [this](const Value& argument) {
+        auto container = vc();
+        auto web = container ? container->webView() : nullptr;
+        if (web && argument["page"].isNumber())
+            web->goToBackForwardOffset(static_cast<int>(argument["page"].intValue()));
         return Value(std::string());
     });
     sync("gotoRouter", [](const Value& argument) {

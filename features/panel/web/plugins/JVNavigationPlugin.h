@@ -9,9 +9,8 @@
 //   setRightUrlButton {"title", "url"}  a right item that opens the address in
 //                                       this container; without both, no right item
 //   gotoRouter {"router"}             opens the app route
-//
-// The engine wrapper offers no back-forward list, so "backToPage" is not
-// offered; the bridge answers it as a missing method.
+//   backToPage {"page": n}            the history entry n steps away (negative
+//                                     back); nothing when there is none
 //
 // Thread-safety: main thread only.
 

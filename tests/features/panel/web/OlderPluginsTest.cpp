@@ -122,6 +122,26 @@ TEST_F(OlderPluginsTest, NavChangesTheBarAndRefusesMissingParameters)
     EXPECT_TRUE(page->url().starts_with("https://localhost/more")) << page->url();
 }
 
+TEST_F(OlderPluginsTest, BackToPageMovesThroughThePageHistoryOnlyToEntriesThatExist)
+{
+    run(*container, "location.href = " + Value(server->url("/second", "localhost")).toJSON() + ", 1");
+    ASSERT_TRUE(loaded(*container, "second"));
+    struct Case {
+        const char* argument;
+        const char* title;
+    };
+    const Case cases[] = { { "{page: 5}", "second" }, { "{page: 'x'}", "second" }, { "{page: 0}", "second" },
+        { "{page: -1}", "trusted" }, { "{page: 1}", "second" } };
+    std::size_t count = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(askAndWait(*container, std::string(R"("nav.backToPage", )") + c.argument, ++count).toJSON(), R"("")")
+            << c.argument;
+        ASSERT_TRUE(loaded(*container, c.title)) << c.argument;
+        // A new page starts with no answers of its own.
+        count = answers(*container).count();
+    }
+}
+
 TEST_F(OlderPluginsTest, HandleOpenOpensOnlyTrustedAddressesAndAppRoutes)
 {
     auto pageOpener = plugin<JVPagePlugin>();
