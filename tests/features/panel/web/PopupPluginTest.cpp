@@ -9,6 +9,7 @@
 #include "features/panel/web/plugins/JVHybridPopupPlugin.h"
 #include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/panel/web/WebPageFixture.h"
 #include "tests/support/ReferenceImage.h"
 
@@ -175,6 +176,23 @@ TEST_F(PopupPluginTest, ShowPlacesThePopupByPositionSizeAndMask)
         EXPECT_EQ(web->alpha(), 1) << c.options;
     }
     EXPECT_EQ(answers(*container).count(), count) << "show answers nothing until the popup posts";
+
+    // A tap on the mask, outside the popup, closes it unless the page said not to.
+    struct Tap {
+        const char* options;
+        bool closes;
+    };
+    const Tap taps[] = { { R"({popupId: "1", width: 0.5, height: 0.5})", true },
+        { R"({popupId: "1", width: 0.5, height: 0.5, maskClosable: false})", false } };
+    for (const auto& t : taps) {
+        run(*container, std::string("ask(\"plugin.popup.show\", ") + t.options + "), 1");
+        settle();
+        ASSERT_FALSE(web->isHidden());
+        ASSERT_TRUE(UITestDriver::tapAtPoint(CGPointMake(10, 10)));
+        settle();
+        EXPECT_EQ(web->isHidden(), t.closes) << t.options;
+        EXPECT_EQ(popups->popupMaskBgView()->superview() == nullptr, t.closes) << t.options;
+    }
 }
 
 TEST_F(PopupPluginTest, PostsReachTheLatestShowAndTheFrameLooksRight)
