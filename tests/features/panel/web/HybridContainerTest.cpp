@@ -207,3 +207,42 @@ TEST_F(HybridContainerTest, LifecycleEventsFollowTheContainerOnAndOffScreenAndLe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HybridContainerTest, ThePageMovesThroughItsHistoryAndOpensRoutesAndOutsideLinks)
+{
+    JVHybridContainerVC::environment().openRoute = [this](const std::string& route, JVRouteOrigin origin) {
+        routes.push_back({ route, origin });
+        return route != "nowhere";
+    };
+    auto container = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    struct Case {
+        const char* call;
+        const char* answer;
+    };
+    const Case cases[] = {
+        { R"("plugin.page.openRouter", "messageCenter")", R"({"success":true})" },
+        { R"("plugin.page.openRouter", "nowhere")", R"({"errorCode":2001,"errorMsg":"router not found.","success":false})" },
+        { R"("plugin.page.openRouter", 5)", R"({"errorCode":1202,"errorMsg":"param is not a string.","success":false})" },
+        { R"("plugin.page.openExternalLink", "tel:12345")", R"({"success":true})" },
+        { R"("plugin.page.openExternalLink")", R"({"errorCode":1202,"errorMsg":"param url is not a string.","success":false})" },
+        { R"("plugin.page.goBackOrForward", "1")", R"({"errorCode":1202,"errorMsg":"param is not a number.","success":false})" },
+        { R"("plugin.page.goBackOrForward", -1)", R"({"errorCode":2011,"errorMsg":"","success":false})" },
+        { R"("plugin.page.goBackOrForward", 0)", R"({"success":true})" },
+    };
+    std::size_t count = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(askAndWait(*container, c.call, ++count).toJSON(), c.answer) << c.call;
+    EXPECT_EQ(routes, (std::vector<std::pair<std::string, JVRouteOrigin>> { { "messageCenter", JVRouteOrigin::App },
+                          { "nowhere", JVRouteOrigin::App } }));
+    EXPECT_EQ(external, std::vector<std::string> { "tel:12345" });
+
+    run(*container, "location.href = " + Value(server->url("/second", "localhost")).toJSON() + ", 1");
+    ASSERT_TRUE(loaded(*container, "second"));
+    EXPECT_EQ(askAndWait(*container, R"("plugin.page.goBackOrForward", -1)", 1).toJSON(), R"({"success":true})");
+    ASSERT_TRUE(loaded(*container, "trusted"));
+}
+
+} // namespace
