@@ -345,6 +345,19 @@ void WKWebView::goBack()
     GLibMainContextPump::shared().wake();
 }
 
+bool WKWebView::goToBackForwardOffset(int offset)
+{
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(m_engine->view);
+    WebKitBackForwardListItem* item = list ? webkit_back_forward_list_get_nth_item(list, offset) : nullptr;
+    if (!item)
+        return false;
+    if (offset != 0) {
+        webkit_web_view_go_to_back_forward_list_item(m_engine->view, item);
+        GLibMainContextPump::shared().wake();
+    }
+    return true;
+}
+
 bool WKWebView::isLoading() const { return webkit_web_view_is_loading(m_engine->view); }
 
 std::string WKWebView::URL() const { return text(webkit_web_view_get_uri(m_engine->view)); }

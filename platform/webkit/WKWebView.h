@@ -127,6 +127,10 @@ public:
     void reload();
     bool canGoBack() const;
     void goBack();
+    // Goes to the history entry `offset` steps away (0 the current page,
+    // negative back, positive forward); false, going nowhere, when the
+    // history has no such entry.
+    bool goToBackForwardOffset(int offset);
     bool isLoading() const;
     // The main frame's address; empty before the first load.
     std::string URL() const;

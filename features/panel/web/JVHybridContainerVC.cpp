@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "features/panel/web/JVHybridBridgeCall.h"
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/JVHybridLoadViews.h"
@@ -266,37 +267,14 @@ void JVHybridContainerVC::handleBridgeMessage(const WKFrameMessage& message)
         ++m_refused;
         return;
     }
-    auto call = Value::fromJSON(message.body);
-    if (!call || !call->isDictionary() || !(*call)["name"].isString())
-        return;
-    Value id = (*call)["id"];
-    std::string name = (*call)["name"].stringValue();
-    Value argument = (*call)["arg"].isNull() ? Value() : (*call)["arg"];
-    auto dot = name.rfind('.');
-    std::string ns = dot == std::string::npos ? std::string() : name.substr(0, dot);
-    std::string method = dot == std::string::npos ? name : name.substr(dot + 1);
-
-    auto finished = std::make_shared<bool>(false);
-    std::weak_ptr<WKWebView> web = m_webView;
-    JVHybridCompletion answer = [web, id, finished, document = message.documentId](const Value& result, bool done) {
-        if (*finished)
-            return;
-        *finished = done;
-        if (auto view = web.lock())
-            view->answerBridge(kBridgeChannel, document,
-                Value::dict({ { "id", id }, { "answer", result.isNil() ? Value::null() : result }, { "finished", done } })
-                    .toJSON());
-    };
-    auto plugin = m_plugins.find(ns);
-    if (plugin == m_plugins.end() || !plugin->second) {
-        answer(JVP_RetError(JVHybridErrorNotSupported, ns + " plugin not exist"), true);
-        return;
+    if (auto call = JVHybridBridgeCall::decode(message, m_webView, kBridgeChannel)) {
+        // A plugin shared by every container answers for the page that called.
+        if (auto plugin = m_plugins.find(call->pluginNamespace); plugin != m_plugins.end() && plugin->second) {
+            plugin->second->setHybridContainerVC(std::static_pointer_cast<JVHybridContainerVC>(shared_from_this()));
+            plugin->second->setWebView(m_webView);
+        }
+        call->dispatch(m_plugins);
     }
-    // A plugin shared by every container answers for the page that called.
-    plugin->second->setHybridContainerVC(std::static_pointer_cast<JVHybridContainerVC>(shared_from_this()));
-    plugin->second->setWebView(m_webView);
-    if (!plugin->second->invoke(method, argument, answer))
-        answer(JVP_RetError(JVHybridErrorNotSupported, method + " method not exist"), true);
 }
 
 void JVHybridContainerVC::loadTrustedCookiesThen(std::function<void()> next)

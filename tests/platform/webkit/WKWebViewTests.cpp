@@ -153,6 +153,15 @@ TEST_F(WebViewTest, NavigationDecisionsSeeTheAddressAndTheAskingPage)
     web->goBack();
     ASSERT_TRUE(waitFor([&] { return finished > before && titles.back() == "A"; }));
     EXPECT_EQ(web->URL(), "jvbundle://bundle/a.html");
+
+    // History entries by offset: only those that exist.
+    EXPECT_FALSE(web->goToBackForwardOffset(-1));
+    EXPECT_FALSE(web->goToBackForwardOffset(2));
+    EXPECT_TRUE(web->goToBackForwardOffset(0));
+    before = finished;
+    ASSERT_TRUE(web->goToBackForwardOffset(1));
+    ASSERT_TRUE(waitFor([&] { return finished > before && titles.back() == "B"; }));
+    EXPECT_EQ(web->URL(), "jvbundle://bundle/b.html");
 }
 
 struct HttpsPages : WebViewTest {

@@ -7,6 +7,7 @@
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "features/panel/web/JVHybridUtil.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/webkit/WKWebView.h"
 
 JV_HYBRID_REGISTER_PLUGIN(JVHybridPagePlugin);
 
@@ -19,6 +20,29 @@ JVHybridPagePlugin::JVHybridPagePlugin()
             container->setUrl(url.stringValue());
             container->loadURL();
         }
+        return JVP_RetVoid();
+    });
+    sync("openRouter", [](const Value& route) {
+        if (!route.isString())
+            return JVP_RetError(JVHybridErrorBadParameter, "param is not a string.");
+        if (!JVHybridContainerVC::environment().openRoute(route.stringValue(), JVRouteOrigin::App))
+            return JVP_RetError(JVHybridErrorFailed, "router not found.");
+        return JVP_RetVoid();
+    });
+    async("goBackOrForward", [this](const Value& offset, JVHybridCompletion done) {
+        if (!offset.isNumber()) {
+            done(JVP_RetError(JVHybridErrorBadParameter, "param is not a number."), true);
+            return;
+        }
+        auto container = hybridContainerVC();
+        auto web = container ? container->webView() : nullptr;
+        bool moved = web && web->goToBackForwardOffset(static_cast<int>(offset.intValue()));
+        done(moved ? JVP_RetVoid() : JVP_RetError(JVHybridErrorNoHistoryEntry, ""), true);
+    });
+    sync("openExternalLink", [](const Value& url) {
+        if (!url.isString())
+            return JVP_RetError(JVHybridErrorBadParameter, "param url is not a string.");
+        JVHybridContainerVC::environment().openExternalURL(url.stringValue());
         return JVP_RetVoid();
     });
     sync("setFlag", [this](const Value& flag) {

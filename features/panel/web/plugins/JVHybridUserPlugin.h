@@ -6,7 +6,11 @@
 //
 // Thread-safety: main thread only.
 
+#include <functional>
+#include <optional>
+
 #include "features/panel/web/JVHybridPlugin.h"
+#include "platform/foundation/NSError.h"
 
 class JVHybridUserPlugin : public JVHybridPlugin {
     JV_CLASS(JVHybridUserPlugin, JVHybridPlugin)
@@ -14,4 +18,9 @@ public:
     static std::string pluginName() { return "user"; }
     static bool requiresSingletonInstance() { return false; }
     JVHybridUserPlugin();
+
+    enum class CancelOutcome { Declined, Cancelled, Failed };
+    // Asks the user, then cancels the account; on success signs out. The
+    // outcome (with the cloud's error when it failed) is reported once.
+    static void confirmAndCancelAccount(std::function<void(CancelOutcome, std::optional<NSError>)> done);
 };

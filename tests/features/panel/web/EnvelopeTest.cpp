@@ -112,7 +112,9 @@ TEST(HybridPluginRegistry, TheAppsPluginsAreRegisteredAtLoad)
     auto again = JVHybridPluginManager::sharedInstance()->makeContainerPlugins();
     EXPECT_EQ(plugins["plugin.app"], again["plugin.app"]) << "one app plugin for every container";
     EXPECT_NE(plugins["plugin.page"], again["plugin.page"]);
-    for (const char* ns : { "plugin.page", "plugin.nav", "plugin.kv", "plugin.user", "plugin.lifecycle", "plugin.app", "token" })
+    for (const char* ns : { "plugin.page", "plugin.nav", "plugin.kv", "plugin.user", "plugin.lifecycle", "plugin.app",
+             "plugin.popup", "plugin.ui", "plugin.net", "plugin.apm", "plugin.ios", "token", "appInfo", "Toast", "nav",
+             "page", "phone", "user" })
         EXPECT_TRUE(plugins.contains(ns)) << ns;
 }
 

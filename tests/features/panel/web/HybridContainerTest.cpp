@@ -6,118 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "features/panel/web/JVHybridContainerVC.h"
-#include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridLoadViews.h"
-#include "features/panel/web/JVHybridUtil.h"
-#include "foundation/kv/JVSLKVOperator.h"
-#include "platform/webkit/WKWebView.h"
-#include "tests/sdk/base/api/ApiCloudFixture.h"
-#include "tests/support/HttpsTestServer.h"
-#include "tests/support/VirtualDisplay.h"
-#include "tools/cloud/CloudWebContainerCalls.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewWindow.h"
-
-using testsupport::HttpsTestServer;
-using testsupport::HttpTestResponse;
+#include "tests/features/panel/web/WebPageFixture.h"
 
 namespace {
 
-constexpr double kWait = 30;
-
-constexpr const char* kPage = "<html><head><title>%TITLE%</title><script>"
-                              "window.answers = [];"
-                              "function ask(name, arg) { if (!window.JVBridge) return 'none';"
-                              "  JVBridge.call(name, arg, function(a) { answers.push(a); }); return 'sent'; }"
-                              "</script></head><body><a id='app' href='jarvoSmart://panel?devId=1'>app</a></body></html>";
-
-std::string page(const std::string& title)
-{
-    std::string html = kPage;
-    html.replace(html.find("%TITLE%"), 7, title);
-    return html;
-}
-
-class HybridContainerTest : public ApiCloudFixture {
-protected:
-    testsupport::TestCertificateAuthority ca;
-    testsupport::TestIdentity identity = ca.issueServerIdentity({ "127.0.0.1", "localhost" });
-    std::unique_ptr<HttpsTestServer> server;
-    std::vector<std::pair<std::string, JVRouteOrigin>> routes;
-    std::vector<std::string> external;
-    std::vector<std::shared_ptr<UIViewController>> pushed;
-
-    void SetUp() override
-    {
-        ApiCloudFixture::SetUp();
-        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
-        ASSERT_TRUE(WKWebView::startEngine());
-        JVSLKVOperator::createKVInstance();
-        JVHybridDomainRulesManager::sharedInstance()->reset();
-        JVHybridUtil::sharedInstance()->reset();
-        CloudWebContainerCalls::setRules(*cloud, { { "localhost" }, {}, { "banned\\.localhost" } });
-        server = std::make_unique<HttpsTestServer>(identity);
-        for (const char* name : { "trusted", "second" })
-            server->route(std::string("/") + name,
-                HttpTestResponse::text(200, page(name), { { "Content-Type", "text/html" } }));
-        ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
-        ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "localhost"));
-        auto& env = JVHybridContainerVC::environment();
-        env.openRoute = [this](const std::string& route, JVRouteOrigin origin) {
-            routes.push_back({ route, origin });
-            return true;
-        };
-        env.openExternalURL = [this](const std::string& url) { external.push_back(url); };
-        env.push = [this](const std::shared_ptr<UIViewController>& screen) { pushed.push_back(screen); };
-        signIn("uid-web");
-    }
-
-    void TearDown() override
-    {
-        JVHybridContainerVC::resetEnvironment();
-        server.reset();
-        ApiCloudFixture::TearDown();
-    }
-
-    bool waitFor(const std::function<bool()>& done) { return NSRunLoop::runUntil(done, kWait); }
-
-    std::shared_ptr<JVHybridContainerVC> open(const std::string& url, JVRouteOrigin origin = JVRouteOrigin::App)
-    {
-        auto container = JVHybridContainerVC::hybridVCWithUrl(url, origin);
-        container->view();
-        return container;
-    }
-
-    bool loaded(JVHybridContainerVC& container, const std::string& title)
-    {
-        return waitFor([&] {
-            auto web = container.webView();
-            return web && !web->isLoading() && web->title() == title;
-        });
-    }
-
-    Value run(JVHybridContainerVC& container, const std::string& script)
-    {
-        std::optional<Value> result;
-        container.webView()->evaluateJavaScript(script, [&](Result<Value> r) { result = r.value_or(Value()); });
-        EXPECT_TRUE(waitFor([&] { return result.has_value(); })) << script;
-        return result.value_or(Value());
-    }
-
-    // Every answer the page has received.
-    Value answers(JVHybridContainerVC& container) { return run(container, "answers"); }
-
-    Value askAndWait(JVHybridContainerVC& container, const std::string& call, std::size_t count)
-    {
-        EXPECT_EQ(run(container, "ask(" + call + ")").stringValue(), "sent") << call;
-        EXPECT_TRUE(waitFor([&] { return answers(container).count() >= count; })) << call;
-        return answers(container)[count - 1];
-    }
-};
+using HybridContainerTest = webtest::WebPageTest;
+using webtest::shownAlert;
 
 TEST_F(HybridContainerTest, ATrustedPageGetsTheTokenAndABridgeThatAnswersEachCallOnce)
 {
@@ -242,17 +140,6 @@ TEST_F(HybridContainerTest, BannedHostsAndFilesOutsideTheBundleShowTheLoadFailed
     EXPECT_EQ(server->requestCount("/trusted"), 0u);
 }
 
-// The shown alert, once its window is up.
-std::shared_ptr<JVAlertView> shownAlert()
-{
-    for (auto& window : UIWindow::windows())
-        if (std::dynamic_pointer_cast<JVAlertViewWindow>(window) && !window->isHidden())
-            if (auto controller = std::dynamic_pointer_cast<JVAlertViewController>(window->rootViewController()))
-                if (controller->alertView())
-                    return controller->alertView();
-    return nullptr;
-}
-
 TEST_F(HybridContainerTest, LogoutCancelsTheAccountOnlyAfterTheUserConfirms)
 {
     auto window = std::make_shared<UIWindow>();
@@ -317,6 +204,45 @@ TEST_F(HybridContainerTest, LifecycleEventsFollowTheContainerOnAndOffScreenAndLe
     window->setRootViewController(nullptr);
     clock->advance(1);
     NSRunLoop::runUntilIdle();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HybridContainerTest, ThePageMovesThroughItsHistoryAndOpensRoutesAndOutsideLinks)
+{
+    JVHybridContainerVC::environment().openRoute = [this](const std::string& route, JVRouteOrigin origin) {
+        routes.push_back({ route, origin });
+        return route != "nowhere";
+    };
+    auto container = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    struct Case {
+        const char* call;
+        const char* answer;
+    };
+    const Case cases[] = {
+        { R"("plugin.page.openRouter", "messageCenter")", R"({"success":true})" },
+        { R"("plugin.page.openRouter", "nowhere")", R"({"errorCode":2001,"errorMsg":"router not found.","success":false})" },
+        { R"("plugin.page.openRouter", 5)", R"({"errorCode":1202,"errorMsg":"param is not a string.","success":false})" },
+        { R"("plugin.page.openExternalLink", "tel:12345")", R"({"success":true})" },
+        { R"("plugin.page.openExternalLink")", R"({"errorCode":1202,"errorMsg":"param url is not a string.","success":false})" },
+        { R"("plugin.page.goBackOrForward", "1")", R"({"errorCode":1202,"errorMsg":"param is not a number.","success":false})" },
+        { R"("plugin.page.goBackOrForward", -1)", R"({"errorCode":2011,"errorMsg":"","success":false})" },
+        { R"("plugin.page.goBackOrForward", 0)", R"({"success":true})" },
+    };
+    std::size_t count = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(askAndWait(*container, c.call, ++count).toJSON(), c.answer) << c.call;
+    EXPECT_EQ(routes, (std::vector<std::pair<std::string, JVRouteOrigin>> { { "messageCenter", JVRouteOrigin::App },
+                          { "nowhere", JVRouteOrigin::App } }));
+    EXPECT_EQ(external, std::vector<std::string> { "tel:12345" });
+
+    run(*container, "location.href = " + Value(server->url("/second", "localhost")).toJSON() + ", 1");
+    ASSERT_TRUE(loaded(*container, "second"));
+    EXPECT_EQ(askAndWait(*container, R"("plugin.page.goBackOrForward", -1)", 1).toJSON(), R"({"success":true})");
+    ASSERT_TRUE(loaded(*container, "trusted"));
 }
 
 } // namespace
