@@ -63,9 +63,13 @@ Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
                                                    { "bv", "40.00" }, { "verSw", "1.0.0" }, { "cadv", "" } }) } }) },
     });
     // The product's panel ("uiId", "uiVersion", "uiPhase", "uiType", "i18nTime"), under the device's own extras.
-    if (auto product = this->product(device.productId))
+    if (auto product = this->product(device.productId)) {
         for (const auto& [key, value] : (*product)["panel"].dictionaryValue())
             json.set(key, value);
+        // The product's icon unless the device was given one of its own.
+        if ((*product)["iconUrl"].isString())
+            json.set("iconUrl", (*product)["iconUrl"]);
+    }
     for (const auto& [key, value] : extras.dictionaryValue())
         if (key != "pv")
             json.set(key, value);
