@@ -13,6 +13,11 @@ std::string CloudPictures::url(const LocalCloud& cloud, std::string_view name)
     return cloud.url(std::string(kPrefix) + std::string(name));
 }
 
+std::optional<Bytes> CloudPictures::picture(std::string_view name)
+{
+    return cloudPicture(name);
+}
+
 CloudHttpReply CloudPictures::handleGet(const CloudHttpRequest& request)
 {
     if (!request.path.starts_with(kPrefix))

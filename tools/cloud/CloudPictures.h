@@ -7,8 +7,11 @@
 //
 // Thread-safety: stateless; any thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/foundation/Bytes.h"
 
 #include "tools/cloud/CloudHttpReply.h"
 #include "tools/cloud/CloudHttpRequest.h"
@@ -21,6 +24,8 @@ public:
 
     // The picture's HTTPS URL on the cloud's API host.
     static std::string url(const LocalCloud& cloud, std::string_view name);
+    // The PNG bytes of a picture of the set.
+    static std::optional<Bytes> picture(std::string_view name);
     // GET "/pictures/<name>": 200 with the PNG, or 404.
     static CloudHttpReply handleGet(const CloudHttpRequest& request);
 };
