@@ -171,7 +171,7 @@ std::vector<Value> CloudHomeStore::groupsSharedTo(const std::string& uid) const
     for (const auto& [id, share] : m_store.documents(kGroupShare))
         if (share["uid"].stringValue() == uid)
             if (auto g = group(share["groupId"].stringValue()))
-                out.push_back(*g);
+                out.push_back(withProductIcon(*g));
     return out;
 }
 
@@ -221,8 +221,17 @@ std::vector<Value> CloudHomeStore::groupsOf(std::int64_t homeId) const
     std::vector<Value> out;
     for (const auto& [id, group] : m_store.documents(kGroup))
         if (group["homeId"].intValue() == homeId)
-            out.push_back(group);
+            out.push_back(withProductIcon(group));
     return out;
+}
+
+Value CloudHomeStore::withProductIcon(Value group) const
+{
+    if (!group["iconUrl"].stringValue().empty())
+        return group;
+    if (auto product = this->product(group["productId"].stringValue()); product && (*product)["iconUrl"].isString())
+        group.set("iconUrl", (*product)["iconUrl"]);
+    return group;
 }
 
 bool CloudHomeStore::canSeeGroup(const Value& group, const std::string& uid) const

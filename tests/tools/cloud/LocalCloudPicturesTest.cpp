@@ -6,6 +6,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPictures.h"
 
 namespace {
 
@@ -92,6 +93,31 @@ TEST_F(LocalCloudPicturesTest, ADevicesOwnIconWinsOverItsProducts)
     extras.set("iconUrl", cloud.url("/storage/DEVICE_ICON/mine.png"));
     ASSERT_TRUE(homes.putDeviceExtras(device.devId, extras));
     EXPECT_EQ(homes.deviceJSON(device)["iconUrl"].stringValue(), cloud.url("/storage/DEVICE_ICON/mine.png"));
+
+    // Groups likewise: the product's icon unless the group has its own.
+    struct Case {
+        const char* name;
+        std::string own;
+        std::string listed;
+    };
+    const Case cases[] = {
+        { "product's", "", CloudPictures::url(cloud, "device_lamp.png") },
+        { "own", cloud.url("/storage/group/g.png"), cloud.url("/storage/group/g.png") },
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Value group = Value::dict({ { "name", tc.name }, { "productId", "demo.lamp" }, { "homeId", device.homeId },
+            { "devIds", Value::array() } });
+        if (!tc.own.empty())
+            group.set("iconUrl", tc.own);
+        auto id = homes.createGroup(group);
+        ASSERT_TRUE(id);
+        std::string listed;
+        for (const auto& g : homes.groupsOf(device.homeId))
+            if (g["id"].stringValue() == *id)
+                listed = g["iconUrl"].stringValue();
+        EXPECT_EQ(listed, tc.listed);
+    }
 }
 
 } // namespace
