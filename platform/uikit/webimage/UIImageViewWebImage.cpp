@@ -28,7 +28,11 @@ void jv_setImageWithURL(const std::shared_ptr<UIImageView>& view, const std::str
 {
     if (!view)
         return;
-    jv_cancelCurrentImageLoad(view);
+    // The earlier load is cancelled only once the new one is asked for, so a
+    // view redrawn with the same URL joins its own download, not restarts it.
+    std::shared_ptr<JVWebImageOperation> previous;
+    if (auto current = view->attached<ViewLoad>(&kViewLoadKey))
+        previous = std::move(current->operation);
     const std::uint64_t generation = nextGeneration();
     view->setAttached(&kViewLoadKey, ViewLoad { generation, url, nullptr });
     view->setImage(std::move(placeholder));
@@ -46,6 +50,8 @@ void jv_setImageWithURL(const std::shared_ptr<UIImageView>& view, const std::str
             if (completion)
                 completion(std::move(image), error, cacheType);
         });
+    if (previous)
+        previous->cancel();
     if (operation->isFinished())
         return;
     if (auto current = view->attached<ViewLoad>(&kViewLoadKey); current && current->generation == generation) {

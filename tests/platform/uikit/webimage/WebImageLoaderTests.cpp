@@ -209,6 +209,24 @@ TEST_F(WebImageLoaderTest, ReusedViewNeverShowsTheEarlierUrlsLateAnswer)
     EXPECT_EQ(early->calls, 1);
 }
 
+TEST_F(WebImageLoaderTest, AViewRedrawnWithTheSameUrlKeepsItsDownload)
+{
+    m_server->route("/held.png", HttpTestResponse::held(HttpTestResponse::text(200, pngOf(kRed))));
+    const std::string url = m_server->url("/held.png");
+    auto view = std::make_shared<UIImageView>();
+    auto first = show(view, url);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return m_server->heldCount() == 1; }, kWaitSeconds));
+    auto second = show(view, url);
+    EXPECT_EQ(first->calls, 1);
+    ASSERT_TRUE(first->error);
+    EXPECT_EQ(first->error->code(), NSURLErrorCancelled);
+    EXPECT_EQ(m_manager->runningLoadCount(), 1u);
+    m_server->releaseHeld();
+    waitFor(*second);
+    EXPECT_EQ(shownColour(*view), kRed);
+    EXPECT_EQ(m_server->requestCount("/held.png"), 1u);
+}
+
 TEST_F(WebImageLoaderTest, TheLastCancelStopsTheDownload)
 {
     m_server->route("/held.png", HttpTestResponse::held(HttpTestResponse::text(200, pngOf(kRed))));
