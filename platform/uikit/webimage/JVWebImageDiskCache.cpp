@@ -23,6 +23,11 @@ bool isCacheFileName(const std::string& name)
 } // namespace
 
 JVWebImageDiskCache::JVWebImageDiskCache(fs::path folder, std::uintmax_t byteLimit)
+    : JVWebImageDiskCache([folder = std::move(folder)] { return folder; }, byteLimit)
+{
+}
+
+JVWebImageDiskCache::JVWebImageDiskCache(std::function<fs::path()> folder, std::uintmax_t byteLimit)
     : m_folder(std::move(folder))
     , m_byteLimit(byteLimit)
 {
@@ -37,7 +42,7 @@ std::string JVWebImageDiskCache::fileNameForKey(const std::string& key)
 
 fs::path JVWebImageDiskCache::pathForKey(const std::string& key) const
 {
-    return m_folder / fileNameForKey(key);
+    return m_folder() / fileNameForKey(key);
 }
 
 std::optional<Bytes> JVWebImageDiskCache::data(const std::string& key)
@@ -59,7 +64,7 @@ Status JVWebImageDiskCache::setData(const std::string& key, const Bytes& data)
 {
     std::lock_guard lock(m_lock);
     std::error_code ec;
-    fs::create_directories(m_folder, ec);
+    fs::create_directories(m_folder(), ec);
     if (auto status = NSFileManager::writeAtomically(pathForKey(key).string(), data); !status)
         return status;
     trimLocked();
@@ -77,7 +82,7 @@ void JVWebImageDiskCache::removeAll()
 {
     std::lock_guard lock(m_lock);
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(m_folder, ec))
+    for (const auto& entry : fs::directory_iterator(m_folder(), ec))
         if (isCacheFileName(entry.path().filename().string()))
             fs::remove(entry.path(), ec);
 }
@@ -87,7 +92,7 @@ std::uintmax_t JVWebImageDiskCache::totalSize() const
     std::lock_guard lock(m_lock);
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(m_folder, ec))
+    for (const auto& entry : fs::directory_iterator(m_folder(), ec))
         if (entry.is_regular_file(ec) && isCacheFileName(entry.path().filename().string()))
             total += entry.file_size(ec);
     return total;
@@ -103,7 +108,7 @@ void JVWebImageDiskCache::trimLocked()
     std::vector<File> files;
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(m_folder, ec)) {
+    for (const auto& entry : fs::directory_iterator(m_folder(), ec)) {
         if (!entry.is_regular_file(ec) || !isCacheFileName(entry.path().filename().string()))
             continue;
         File file { entry.path(), entry.last_write_time(ec), entry.file_size(ec) };

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@
 class JVWebImageDiskCache {
 public:
     JVWebImageDiskCache(std::filesystem::path folder, std::uintmax_t byteLimit);
+    // The folder asked at every use (one under the sandbox's Caches, which
+    // follows the data root).
+    JVWebImageDiskCache(std::function<std::filesystem::path()> folder, std::uintmax_t byteLimit);
 
     // The file name for a URL: 64 lower-case hex digits.
     static std::string fileNameForKey(const std::string& key);
@@ -36,13 +40,13 @@ public:
     void removeAll();
 
     std::uintmax_t totalSize() const;
-    const std::filesystem::path& folder() const { return m_folder; }
+    std::filesystem::path folder() const { return m_folder(); }
     std::uintmax_t byteLimit() const { return m_byteLimit; }
 
 private:
     void trimLocked();
 
-    const std::filesystem::path m_folder;
+    const std::function<std::filesystem::path()> m_folder;
     const std::uintmax_t m_byteLimit;
     mutable std::mutex m_lock;
 };

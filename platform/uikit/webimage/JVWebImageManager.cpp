@@ -26,7 +26,8 @@ std::shared_ptr<JVWebImageManager> JVWebImageManager::sharedManager()
 {
     static const auto manager = std::make_shared<JVWebImageManager>(
         std::make_shared<JVWebImageMemoryCache>(kDefaultMemoryCostLimit),
-        std::make_shared<JVWebImageDiskCache>(cachesDirectory() + "/JVWebImage", kDefaultDiskByteLimit));
+        std::make_shared<JVWebImageDiskCache>([] { return std::filesystem::path(cachesDirectory()) / "JVWebImage"; },
+            kDefaultDiskByteLimit));
     return manager;
 }
 

@@ -54,7 +54,8 @@ public:
     static constexpr std::uintmax_t kDefaultDiskByteLimit = 100u << 20;
     static constexpr TimeInterval kDefaultTimeout = 15;
 
-    // Caches under the sandbox's Caches folder ("JVWebImage").
+    // Caches in the sandbox's Caches folder ("JVWebImage"), which follows the
+    // data root.
     static std::shared_ptr<JVWebImageManager> sharedManager();
 
     JVWebImageManager(std::shared_ptr<JVWebImageMemoryCache> memoryCache, std::shared_ptr<JVWebImageDiskCache> diskCache);

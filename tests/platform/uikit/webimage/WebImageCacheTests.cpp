@@ -93,4 +93,19 @@ TEST(WebImageDiskCacheTest, NamesFilesByHashAndTrimsTheLeastRecentlyUsed)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "cache" / "notes.txt"));
 }
 
+TEST(WebImageDiskCacheTest, AFolderAskedAtEveryUseFollowsItsAnswer)
+{
+    TempDir dir;
+    std::filesystem::path root = dir.path() / "first";
+    JVWebImageDiskCache cache([&root] { return root / "images"; }, 1000);
+    const Bytes bytes(10, 0x42);
+    ASSERT_TRUE(cache.setData("a", bytes));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "first" / "images" / JVWebImageDiskCache::fileNameForKey("a")));
+    root = dir.path() / "second";
+    EXPECT_FALSE(cache.data("a"));
+    ASSERT_TRUE(cache.setData("a", bytes));
+    EXPECT_EQ(cache.folder(), dir.path() / "second" / "images");
+    EXPECT_EQ(cache.data("a"), bytes);
+}
+
 } // namespace
