@@ -15,6 +15,7 @@
 #include "platform/uikit/app/UIApplicationShortcutItem.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/web/JXWebHelpPages.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 JV_REGISTER_CLASS(AppDelegate);
 
@@ -71,6 +72,7 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const App& app, cons
     JVLogLibraryHost::install(std::make_shared<AppLogLibraryHost>());
     JVDomainQueryProtocolImpl::setPresenter(std::make_shared<AppDomainPagePresenter>());
     JXWebHelpPages::install();
+    JVWebImageAppSession::install();
     auto manager = JVModuleManager::sharedInstance();
     manager->setWindowHost(std::make_shared<AppWindowHost>());
     return manager->application_didFinishLaunchingWithOptions(app, options);

@@ -11,6 +11,7 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -54,18 +55,21 @@ Value dataPoint(int id, const char* code, Value prop)
     return Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", prop } });
 }
 
-// The demo products: the data points the simulator's devices speak.
-Status seedProducts(CloudStore& store)
+// The demo products: the data points the simulator's devices speak, and
+// their icons (URLs name the cloud's port, so they are set at every start).
+Status seedProducts(LocalCloud& cloud)
 {
-    CloudHomeStore homes(store);
+    CloudHomeStore homes(cloud.store());
     Value lamp = Value::array({ dataPoint(1, "switch_led", property("bool")),
         dataPoint(2, "bright_value", property("value", Value::dict({ { "min", 10 }, { "max", 1000 }, { "scale", 0 }, { "step", 1 } }))) });
     Value plug = Value::array({ dataPoint(1, "switch_1", property("bool")) });
-    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" }, { "category", "dj" },
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.lamp" }, { "name", "Demo lamp" },
+        { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" },
         { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" }, { "quickOpDps", Value::array({ 2 }) },
             { "displayMsgs", Value::dict({ { "quickop_dp_bright_value", "Brightness" } }) } }) } })));
-    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.plug" }, { "name", "Demo plug" }, { "category", "cz" },
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.plug" }, { "name", "Demo plug" },
+        { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
     return {};
@@ -90,16 +94,16 @@ static void seedDashboard(LocalCloud& cloud, const std::string& uid)
     for (const auto& home : CloudHomeStore(cloud.store()).homesOf(uid))
         if (home.ownerUid == uid && home.name == "Demo home")
             cloud.homeScreen().setDashboard(home.homeId, {
-                { 1, "Living room", "Temperature", "\xC2\xB0" "C", "21.5", "https://weather.local/icons/temp.png", "temp", true },
-                { 2, "Living room", "Humidity", "%", "45", "https://weather.local/icons/humidity.png", "humidity", false },
-                { 3, "Outdoor", "PM2.5", "\xC2\xB5g/m\xC2\xB3", "12", "https://weather.local/icons/pm25.png", "pm25", false },
+                { 1, "Living room", "Temperature", "\xC2\xB0" "C", "21.5", CloudPictures::url(cloud, "reading_temp.png"), "temp", true },
+                { 2, "Living room", "Humidity", "%", "45", CloudPictures::url(cloud, "reading_humidity.png"), "humidity", false },
+                { 3, "Outdoor", "PM2.5", "\xC2\xB5g/m\xC2\xB3", "12", CloudPictures::url(cloud, "reading_pm25.png"), "pm25", false },
             });
 }
 
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
-    JV_TRY_STATUS(seedProducts(store));
+    JV_TRY_STATUS(seedProducts(cloud));
     if (auto existing = store.accountByName(kCountryCode, kEmail)) {
         // Stores seeded before the devices had keys.
         for (auto device : demoDevices(store, existing->uid)) {

@@ -71,7 +71,7 @@ Value candidates(CloudCallContext& call, CloudHomeStore& homes, std::int64_t hom
             checked = checked || m.stringValue() == device.devId;
         auto gateway = parent.empty() ? std::optional<CloudDevice>(device) : call.cloud.store().device(parent);
         list.append(Value::dict({ { "devId", device.devId }, { "gwId", parent.empty() ? device.devId : parent },
-            { "gwName", device.name }, { "productId", device.productId }, { "iconUrl", extras["iconUrl"] },
+            { "gwName", device.name }, { "productId", device.productId }, { "iconUrl", homes.deviceJSON(device)["iconUrl"] },
             { "nodeId", extras["nodeId"] }, { "devOnline", device.online },
             { "gwOnline", gateway && gateway->online }, { "checked", checked } }));
     }

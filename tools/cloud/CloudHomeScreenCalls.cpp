@@ -8,6 +8,7 @@
 
 #include "tools/cloud/CloudDashboardSortCall.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -65,7 +66,7 @@ std::pair<std::string, std::string> inUnit(const CloudDashboardItem& item, std::
 
 } // namespace
 
-Value CloudHomeScreenCalls::weatherAt(double lon, double lat)
+Value CloudHomeScreenCalls::weatherAt(const LocalCloud& cloud, double lon, double lat)
 {
     const City* nearest = &kCities[0];
     double best = std::numeric_limits<double>::max();
@@ -78,8 +79,8 @@ Value CloudHomeScreenCalls::weatherAt(double lon, double lat)
     }
     std::string icon = nearest->icon;
     return Value::dict({ { "city", nearest->name }, { "condition", nearest->condition },
-        { "iconUrl", "https://weather.local/icons/" + icon + ".png" },
-        { "inIconUrl", "https://weather.local/icons/" + icon + "_orange.png" } });
+        { "iconUrl", CloudPictures::url(cloud, "weather_" + icon + ".png") },
+        { "inIconUrl", CloudPictures::url(cloud, "weather_" + icon + "_orange.png") } });
 }
 
 void CloudHomeScreenCalls::setDashboard(std::int64_t homeId, std::vector<CloudDashboardItem> items)
@@ -142,7 +143,7 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
         double x = lon.doubleValue(), y = lat.doubleValue();
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 180 || std::fabs(y) > 90)
             return CloudReply::error(kParamIllegal, "position out of range");
-        return CloudReply::ok(weatherAt(x, y));
+        return CloudReply::ok(weatherAt(call.cloud, x, y));
     } });
 
     cloud.registerApi("jarvo.m.location.dashboard.list", CloudApiEntry { { "3.0" }, true, [weak](CloudCallContext& call) {

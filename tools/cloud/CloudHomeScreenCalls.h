@@ -57,8 +57,9 @@ public:
     // Gives the warning its id and answers it.
     std::int64_t addWarning(CloudDeviceWarning warning);
     std::vector<CloudDeviceWarning> warnings() const;
-    // The weather table as the calls answer it, for tests that compare.
-    static Value weatherAt(double lon, double lat);
+    // The weather table as the calls answer it, for tests that compare;
+    // its icons are the cloud's own pictures.
+    static Value weatherAt(const LocalCloud& cloud, double lon, double lat);
 
 private:
     mutable std::mutex m_lock;

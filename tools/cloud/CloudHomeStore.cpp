@@ -63,9 +63,13 @@ Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
                                                    { "bv", "40.00" }, { "verSw", "1.0.0" }, { "cadv", "" } }) } }) },
     });
     // The product's panel ("uiId", "uiVersion", "uiPhase", "uiType", "i18nTime"), under the device's own extras.
-    if (auto product = this->product(device.productId))
+    if (auto product = this->product(device.productId)) {
         for (const auto& [key, value] : (*product)["panel"].dictionaryValue())
             json.set(key, value);
+        // The product's icon unless the device was given one of its own.
+        if ((*product)["iconUrl"].isString())
+            json.set("iconUrl", (*product)["iconUrl"]);
+    }
     for (const auto& [key, value] : extras.dictionaryValue())
         if (key != "pv")
             json.set(key, value);
@@ -167,7 +171,7 @@ std::vector<Value> CloudHomeStore::groupsSharedTo(const std::string& uid) const
     for (const auto& [id, share] : m_store.documents(kGroupShare))
         if (share["uid"].stringValue() == uid)
             if (auto g = group(share["groupId"].stringValue()))
-                out.push_back(*g);
+                out.push_back(withProductIcon(*g));
     return out;
 }
 
@@ -217,8 +221,17 @@ std::vector<Value> CloudHomeStore::groupsOf(std::int64_t homeId) const
     std::vector<Value> out;
     for (const auto& [id, group] : m_store.documents(kGroup))
         if (group["homeId"].intValue() == homeId)
-            out.push_back(group);
+            out.push_back(withProductIcon(group));
     return out;
+}
+
+Value CloudHomeStore::withProductIcon(Value group) const
+{
+    if (!group["iconUrl"].stringValue().empty())
+        return group;
+    if (auto product = this->product(group["productId"].stringValue()); product && (*product)["iconUrl"].isString())
+        group.set("iconUrl", (*product)["iconUrl"]);
+    return group;
 }
 
 bool CloudHomeStore::canSeeGroup(const Value& group, const std::string& uid) const

@@ -69,6 +69,8 @@ public:
     std::optional<Value> group(const std::string& groupId) const;
     Status putGroup(const Value& group);
     Status removeGroup(const std::string& groupId);
+    // As listed (also groupsSharedTo): a group without an icon of its own
+    // carries its product's.
     std::vector<Value> groupsOf(std::int64_t homeId) const;
     bool canSeeGroup(const Value& group, const std::string& uid) const;
 
@@ -84,5 +86,6 @@ public:
     Status removeHome(std::int64_t homeId);
 
 private:
+    Value withProductIcon(Value group) const;
     CloudStore& m_store;
 };

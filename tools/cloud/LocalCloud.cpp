@@ -26,6 +26,7 @@
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudPanelCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudApiGateway.h"
 #include "tools/cloud/CloudApiRegistry.h"
@@ -261,6 +262,8 @@ struct LocalCloud::Impl {
             reply = storage.handlePut(request, *store, now());
         else if (request.path.starts_with("/storage/") && request.method == "GET")
             reply = storage.handleGet(request, *store);
+        else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
+            reply = CloudPictures::handleGet(request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);

@@ -1,8 +1,7 @@
 #pragma once
-// JVUserHeadImageLoader: puts the picture at a URL into an image view, with
-// a placeholder until it arrives; the account's head picture comes from the
-// cloud's storage, so the download trusts what the SDK trusts. A view that
-// is gone or was given another URL meanwhile is left alone.
+// JVUserHeadImageLoader: puts the account's head picture into an image
+// view through the web-image loader, with a placeholder until it arrives,
+// and draws the placeholder for accounts without a picture.
 //
 // Thread-safety: main thread only; the download answers there.
 

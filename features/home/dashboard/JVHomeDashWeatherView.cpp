@@ -6,6 +6,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVHomeDashWeatherView);
@@ -37,6 +38,7 @@ JVHomeDashWeatherView::JVHomeDashWeatherView(CGRect frame)
 
 void JVHomeDashWeatherView::configureWithModel(const JarvoSmartWeatherSketchModel& model)
 {
+    jv_setImageWithURL(m_weatherView, model.inIconUrl);
     m_weatherLabel->setText(model.condition);
     auto home = JarvoSmartHomeUtil::currentHome()->homeModel();
     std::string place = home ? home->geoName() : "";

@@ -5,6 +5,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVHomeDashboardCell);
@@ -44,8 +45,7 @@ void JVHomeDashboardCell::cellWillAppear()
     m_arrowImageView->setHidden(!m_show);
     m_nameLabel->setText(reading.roomName + " " + reading.name);
     m_valueLabel->setText(reading.value + reading.unit);
-    // Reading icons are remote pictures, not fetched here yet.
-    m_dashImageView->setImage(nullptr);
+    jv_setImageWithURL(m_dashImageView, reading.icon);
     setNeedsLayout();
 }
 

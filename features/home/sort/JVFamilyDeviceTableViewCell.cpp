@@ -4,6 +4,7 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVFamilyDeviceTableViewCellItem);
@@ -23,6 +24,15 @@ std::string JVFamilyDeviceTableViewCellItem::name() const
         return d->name();
     if (auto g = group())
         return g->name();
+    return "";
+}
+
+std::string JVFamilyDeviceTableViewCellItem::iconUrl() const
+{
+    if (auto d = device())
+        return d->iconUrl();
+    if (auto g = group())
+        return g->iconUrl();
     return "";
 }
 
@@ -69,8 +79,7 @@ void JVFamilyDeviceTableViewCell::cellWillAppear()
         return;
     m_titleLabel->setText(row->name());
     m_subTitleLabel->setText(row->roomModel() ? row->roomModel()->name() : "");
-    // Pictures from the cloud are not fetched here yet; the placeholder stands.
-    m_icon->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_empty"));
+    jv_setImageWithURL(m_icon, row->iconUrl(), UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_empty"));
     setNeedsLayout();
 }
 

@@ -29,6 +29,7 @@ public:
     std::shared_ptr<JarvoSmartDeviceModel> device() const { return rawModelAs<std::shared_ptr<JarvoSmartDeviceModel>>(); }
     std::shared_ptr<JarvoSmartGroupModel> group() const { return rawModelAs<std::shared_ptr<JarvoSmartGroupModel>>(); }
     std::string name() const;
+    std::string iconUrl() const;
     std::int64_t homeDisplayOrder() const;
     // {"bizId": devId or groupId, "bizType": "6" device or "5" group}.
     Value orderEntry() const;

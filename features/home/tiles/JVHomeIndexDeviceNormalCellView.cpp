@@ -10,6 +10,7 @@
 #include "modulekit/transition/UIViewJVAnimation.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -165,8 +166,7 @@ void JVHomeIndexDeviceNormalCellView::refreshWithData(const JVTSViewDataPtr& dat
         m_containerView->setAlpha(masked ? 0.5 : 1);
         m_containerView->layer()->setBorderWidth(masked ? 1 : 0);
     }
-    // No shared web-image loader yet: the placeholder stands for every icon.
-    m_iconImageView->setImage(UIImage::imageNamed(kPlaceholder));
+    jv_setImageWithURL(m_iconImageView, tile->iconUrl, UIImage::imageNamed(kPlaceholder));
     m_roomLabel->setText(tile->room);
     m_roomLabel->setHidden(tile->room.empty());
     m_groupTipImageView->setHidden(!tile->isGroup);

@@ -54,6 +54,7 @@ public:
     std::shared_ptr<JVJXHomeDataEntity> cellData() const { return m_cellData; }
     std::shared_ptr<UIView> containerView() const { return m_containerView; }
     std::shared_ptr<UIButton> quickSwitchButton() const { return m_quickSwitchButton; }
+    std::shared_ptr<UIImageView> iconImageView() const { return m_iconImageView; }
     std::shared_ptr<JVHomeIndexDeivceStatusView> statusView() const { return m_statusContiner; }
     std::shared_ptr<JVHomeDeviceQuickControlView> moreControlView() const { return m_moreControlView; }
     std::shared_ptr<UIView> foldRow() const { return m_quickStackView; }

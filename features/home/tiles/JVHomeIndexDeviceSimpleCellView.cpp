@@ -4,6 +4,7 @@
 
 #include "features/home/skin/JVSmartHouseSkinImage.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -106,7 +107,7 @@ void JVHomeIndexDeviceSimpleCellView::refreshWithData(const std::shared_ptr<JVJX
         setAlpha(masked ? 0.3 : 1);
         layer()->setBorderWidth(masked ? 1 : 0);
     }
-    m_iconImageView->setImage(UIImage::imageNamed(kGridPlaceholder));
+    jv_setImageWithURL(m_iconImageView, data->iconUrl, UIImage::imageNamed(kGridPlaceholder));
     bool fold = data->quickDatas && !data->quickDatas->empty() && !masked;
     m_moreControlButton->setHidden(!fold);
 

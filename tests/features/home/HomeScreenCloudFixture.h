@@ -2,7 +2,8 @@
 // The home tab's side screens against the local cloud: the device kit's
 // fixture (an owner and a member of the home "Flat" with a lamp and a plug,
 // the cache filled) plus a key window on a 375 x 667 screen with the app's
-// strings, for screens driven through UITestDriver.
+// strings, for screens driven through UITestDriver. Pictures named by URL
+// load from the cloud as in the app; snapshots wait for them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
@@ -23,6 +25,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 struct HomeScreenCloudTest : DeviceCloudFixture {
     void SetUp() override
@@ -38,11 +41,16 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         window = std::make_shared<UIWindow>();
         window->setBackgroundColor(UIColor::whiteColor());
         window->makeKeyAndVisible();
+        JVWebImageAppSession::install();
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
     }
     void TearDown() override
     {
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
+        JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         window.reset();
         JVSmartHouseHomeBiz::clearCacheHome();
         DeviceCloudFixture::TearDown();
@@ -73,7 +81,13 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         JVHomeCacheService::sharedInstance()->drain();
         NSRunLoop::runUntilIdle();
     }
-    UIImagePtr snapshot() { return ViewRenderer::snapshotScreen(1); }
+    // Taken once every picture the screen asked for has arrived or failed.
+    UIImagePtr snapshot()
+    {
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }, 30.0));
+        NSRunLoop::runUntilIdle();
+        return ViewRenderer::snapshotScreen(1);
+    }
 
     // Signs in as the local cloud's demo account, loads its homes and the
     // demo home's detail, makes that home current and answers its id.

@@ -28,6 +28,8 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -39,10 +41,12 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
 
@@ -84,6 +88,10 @@ protected:
         auto session = cloud->openSession(account.uid, kAppKey);
         ASSERT_TRUE(session);
         JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+        // Tile icons come from the cloud's pictures, as in the app.
+        JVWebImageAppSession::install();
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
     }
 
     void TearDown() override
@@ -102,6 +110,8 @@ protected:
         devicekit::resetKit();
         JVSmartHouseHomeBiz::clearCacheHome();
         JarvoUser::clearUserInfo();
+        JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         ApiCloudFixture::TearDown();
         ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
         NSUserDefaults::resetStandardUserDefaults();
@@ -185,7 +195,14 @@ protected:
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return lamp->isReady(); }, 60.0));
     }
 
-    UIImagePtr snapshot() { return ViewRenderer::snapshot(*window, 2); }
+    // Taken once every picture the screen asked for has arrived or failed.
+    UIImagePtr snapshot()
+    {
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }, 60.0));
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        return ViewRenderer::snapshot(*window, 2);
+    }
 
     testsupport::TempDir m_dir;
     std::string m_previousRoot;
@@ -214,9 +231,31 @@ TEST_F(HomeTabCloud, TheHomeTabShowsTheDemoHomesLampAndPlugWithTheirStates)
     EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), home->homeBiz()->currentHome()->homeId());
     EXPECT_FALSE(home->isLoading());
     EXPECT_TRUE(UITestDriver::findViewWithText("Demo home")) << "the top bar names the home";
+
+    // Each tile's icon arrives from the cloud in place of the placeholder.
+    ASSERT_TRUE(until([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }));
+    for (auto [name, picture] : { std::pair { "Living room lamp", "device_lamp.png" }, { "Kitchen plug", "device_plug.png" } }) {
+        SCOPED_TRACE(name);
+        auto tile = tileNamed(*home, name);
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->cellData()->iconUrl, cloud->url(std::string("/pictures/") + picture));
+        EXPECT_EQ(jv_imageURL(*tile->iconImageView()), tile->cellData()->iconUrl);
+        auto served = CloudPictures::picture(picture);
+        ASSERT_TRUE(served);
+        auto expected = UIImage::imageWithData(*served);
+        ASSERT_TRUE(expected);
+        auto shown = tile->iconImageView()->image();
+        ASSERT_TRUE(shown);
+        for (auto [x, y] : { std::pair { 48, 40 }, { 48, 74 }, { 10, 10 } })
+            EXPECT_EQ(shown->pixelAt(x, y), expected->pixelAt(x, y)) << x << "," << y;
+    }
+    const std::size_t downloads = cloud->receivedCount("/pictures/device_lamp.png");
+    EXPECT_GE(downloads, 1u);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list"));
 
     // The fold row opens the quick panel inside the card and the row grows.
+    lampTile = tileNamed(*home, "Living room lamp");
+    ASSERT_TRUE(lampTile);
     ASSERT_TRUE(UITestDriver::tapView(*lampTile->foldRow()));
     settle();
     lampTile = tileNamed(*home, "Living room lamp");
@@ -224,6 +263,7 @@ TEST_F(HomeTabCloud, TheHomeTabShowsTheDemoHomesLampAndPlugWithTheirStates)
     EXPECT_TRUE(lampTile->cellData()->showQuickControlView);
     EXPECT_EQ(lampTile->frame().size.height, 204);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list_unfolded"));
+    EXPECT_EQ(cloud->receivedCount("/pictures/device_lamp.png"), downloads) << "the redrawn tiles' icons come from the cache";
 }
 
 TEST_F(HomeTabCloud, APullToRefreshLoadsTheHomeAgainAndEndsItsAnimation)

@@ -33,7 +33,7 @@ TEST_F(JarvoSmartHomeWeatherTest, TheSummaryIsTheWeatherAtTheHomesPlace)
         [&](auto ok, auto failed) { home->getHomeWeatherSketchWithSuccess(ok, failed); });
     ASSERT_TRUE(sketch) << (a.error ? a.error->message() : "");
     EXPECT_TRUE(a.onMain);
-    Value expected = CloudHomeScreenCalls::weatherAt(13.4, 52.5);
+    Value expected = CloudHomeScreenCalls::weatherAt(*cloud, 13.4, 52.5);
     EXPECT_EQ(sketch->city, expected["city"].stringValue());
     EXPECT_EQ(sketch->condition, expected["condition"].stringValue());
     EXPECT_EQ(sketch->inIconUrl, expected["inIconUrl"].stringValue());

@@ -46,6 +46,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ protected:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
+        JVWebImageAppSession::install();
         JVSLKVOperator::createKVInstance();
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Draws the pictures the local cloud serves by URL (product icons, weather
+icons, dashboard reading icons) as PNG files into tools/cloud/pictures, with
+the shapes of make_kit_pictures.py. The cloud embeds that folder when it is
+built. Run again after changing a shape."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_kit_pictures import Canvas, circle, polyline, rgba, ring, rrect  # noqa: E402
+
+
+def lamp(c, colour):
+    # A bulb on a socket, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#FFF4D6"))
+    c.shade(circle(48, 40, 22), rgba(colour))
+    c.shade(rrect(38, 58, 58, 70, 3), rgba("#8A8A99"))
+    c.shade(rrect(41, 72, 55, 78, 3), rgba("#8A8A99"))
+
+
+def plug(c):
+    # A socket outlet with two pins, 96 x 96.
+    c.shade(rrect(0, 0, 96, 96, 20), rgba("#E3F1FF"))
+    c.shade(rrect(18, 18, 78, 78, 14), rgba("#FFFFFF"))
+    c.shade(ring(48, 48, 24, 4), rgba("#3D7BE0"))
+    c.shade(rrect(38, 38, 43, 58, 2), rgba("#3D7BE0"))
+    c.shade(rrect(53, 38, 58, 58, 2), rgba("#3D7BE0"))
+
+
+def sun(c, colour):
+    c.shade(circle(60, 60, 24), rgba(colour))
+    for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0), (-0.7, -0.7), (0.7, 0.7), (-0.7, 0.7), (0.7, -0.7)):
+        c.shade(polyline([(60 + dx * 32, 60 + dy * 32), (60 + dx * 44, 60 + dy * 44)], 5), rgba(colour))
+
+
+def cloud(c, colour):
+    for cx, cy, r in ((44, 66, 20), (66, 56, 26), (86, 70, 16)):
+        c.shade(circle(cx, cy, r), rgba(colour))
+    c.shade(rrect(26, 66, 100, 86, 10), rgba(colour))
+
+
+def weather(c, kind, colour):
+    if kind in ("sunny", "clear"):
+        sun(c, colour)
+    if kind == "clear":
+        c.clear(circle(74, 48, 18))
+    if kind in ("overcast", "cloudy", "rain"):
+        cloud(c, colour)
+    if kind == "cloudy":
+        c.clear(circle(30, 40, 10))
+    if kind == "rain":
+        for x in (44, 62, 80):
+            c.shade(polyline([(x, 94), (x - 6, 108)], 4), rgba(colour))
+
+
+def reading(c, kind):
+    colour = rgba("#00A7A7")
+    if kind == "temp":
+        c.shade(ring(24, 34, 8, 3), colour)
+        c.shade(rrect(21, 6, 27, 30, 3), colour)
+    elif kind == "humidity":
+        c.shade(circle(24, 30, 12), colour)
+        c.shade(polyline([(24, 6), (14, 24)], 4), colour)
+        c.shade(polyline([(24, 6), (34, 24)], 4), colour)
+    else:
+        for x, y in ((12, 14), (30, 10), (20, 26), (36, 30), (14, 38), (28, 40)):
+            c.shade(circle(x, y, 4), colour)
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    c = Canvas(96, 96)
+    lamp(c, "#FFB020")
+    c.save(f"{folder}/device_lamp.png")
+    c = Canvas(96, 96)
+    plug(c)
+    c.save(f"{folder}/device_plug.png")
+    for kind in ("sunny", "overcast", "rain", "cloudy", "clear"):
+        for suffix, colour in (("", "#FFFFFF"), ("_orange", "#FF8A1F")):
+            c = Canvas(120, 120)
+            weather(c, kind, colour)
+            c.save(f"{folder}/weather_{kind}{suffix}.png")
+    for kind in ("temp", "humidity", "pm25"):
+        c = Canvas(48, 48)
+        reading(c, kind)
+        c.save(f"{folder}/reading_{kind}.png")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "cloud", "pictures"))
