@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+
 namespace {
 
 std::mutex g_webImageLock;
@@ -33,9 +35,17 @@ void jvsh_setImageWithURL(const std::shared_ptr<UIImageView>& view, const std::s
     if (!view)
         return;
     view->setAttached(&kWebImageURLKey, url);
-    view->setImage(std::move(placeholder));
     auto loader = installedWebImageLoader();
-    if (url.empty() || !loader)
+    if (!loader) {
+        jv_setImageWithURL(view, url, std::move(placeholder), 0,
+            [completed = std::move(completed)](UIImagePtr image, const std::optional<NSError>&, JVWebImageCacheType) {
+                if (image && completed)
+                    completed(image);
+            });
+        return;
+    }
+    view->setImage(std::move(placeholder));
+    if (url.empty())
         return;
     std::weak_ptr<UIImageView> weak = view;
     loader(url, [weak, url, completed = std::move(completed)](UIImagePtr image) {

@@ -1,9 +1,9 @@
 #pragma once
 // Pictures at an address for the default skin's views (the weather icon,
-// the scene cards' covers and icons). The skin does not fetch them itself:
-// the app installs the web-image loader once, and until it has, a view
-// keeps its placeholder. A picture that arrives after the view was given
-// another address, or after the view is gone, is dropped.
+// the scene cards' covers and icons), fetched by the platform's web-image
+// loader unless another loader is installed (tests hold the answers back to
+// see the order). A picture that arrives after the view was given another
+// address, or after the view is gone, is dropped.
 //
 //   jvsh_setImageWithURL(iconView, weather->weatherIcon, nullptr);
 //   jvsh_setWebImageLoader([](const std::string& url, auto done) { loader->load(url, done); });

@@ -198,7 +198,7 @@ TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboa
         if (h.homeId == demoHomeId())
             demo = &h;
     ASSERT_TRUE(demo);
-    Value forecast = CloudHomeScreenCalls::weatherAt(demo->lon, demo->lat);
+    Value forecast = CloudHomeScreenCalls::weatherAt(*cloud, demo->lon, demo->lat);
     EXPECT_EQ(weather->weatherTitleLabel()->text(), forecast["condition"].stringValue());
     EXPECT_NE(std::find(webImages.begin(), webImages.end(), forecast["iconUrl"].stringValue()), webImages.end())
         << "the weather's picture is asked of the web-image loader";

@@ -16,9 +16,9 @@ TEST_F(WebImageTest, TheLoadersPictureReplacesThePlaceholderOnlyForTheAddressSti
     auto picture = UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_house_sun");
     auto view = std::make_shared<UIImageView>();
 
-    jvsh_setImageWithURL(view, "https://a.example/one.png", placeholder);
-    EXPECT_EQ(view->image(), placeholder) << "no loader: the placeholder stays";
-    EXPECT_EQ(jvsh_imageURL(*view), "https://a.example/one.png");
+    jvsh_setImageWithURL(view, "", placeholder);
+    EXPECT_EQ(view->image(), placeholder) << "the platform's loader: no address keeps the placeholder";
+    EXPECT_EQ(jvsh_imageURL(*view), "");
 
     std::vector<std::pair<std::string, JVSHWebImageDone>> asked;
     jvsh_setWebImageLoader([&](const std::string& url, JVSHWebImageDone done) { asked.emplace_back(url, std::move(done)); });
