@@ -52,7 +52,9 @@ TEST_F(NoHomeTest, AUserWithoutHomesGetsTheDefaultHome)
     cloud->injectFault(CloudFault::make(kAdd, CloudFault::Kind::Hold));
     loadHomes();
     show();
-    ASSERT_TRUE(until([&] { return cloud->heldCount() == 1; }));
+    // The clock stands still while the request travels, so the picture
+    // catches the loading animation at the same point every run.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->heldCount() == 1; }, 30.0));
     EXPECT_EQ(screen->state(), JVHomeIndexEmptyController::Loading);
     EXPECT_TRUE(screen->isAnimating());
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "no_home_loading"));
