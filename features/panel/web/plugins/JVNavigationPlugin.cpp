@@ -4,6 +4,7 @@
 #include "features/panel/web/JVHybridEnvelope.h"
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "platform/foundation/Dispatch.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/webkit/WKWebView.h"
 #include "uikit/core/UIColorJVHex.h"
@@ -69,8 +70,13 @@ JVNavigationPlugin::JVNavigationPlugin()
     sync("backToPage", [this](const Value& argument) {
         auto container = vc();
         auto web = container ? container->webView() : nullptr;
+        // The page gets its answer before it is left; moving first lost the
+        // answer with the page.
         if (web && argument["page"].isNumber())
-            web->goToBackForwardOffset(static_cast<int>(argument["page"].intValue()));
+            DispatchQueue::main()->async([weak = std::weak_ptr<WKWebView>(web), offset = static_cast<int>(argument["page"].intValue())] {
+                if (auto view = weak.lock())
+                    view->goToBackForwardOffset(offset);
+            });
         return Value(std::string());
     });
     sync("gotoRouter", [](const Value& argument) {
