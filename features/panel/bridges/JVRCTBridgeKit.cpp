@@ -10,6 +10,8 @@
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -105,4 +107,18 @@ bool JVRCTBridgeKit::internetReachable()
 bool JVRCTBridgeKit::presentShareSheet(const Value::Array&)
 {
     return false;
+}
+
+bool JVRCTBridgeKit::presentViewController(const std::shared_ptr<UIViewController>& controller)
+{
+    auto top = JV_TopViewController();
+    if (!top)
+        return false;
+    top->presentViewController(controller, true);
+    return true;
+}
+
+std::int64_t JVRCTBridgeKit::bluetoothCentralState()
+{
+    return 2;
 }

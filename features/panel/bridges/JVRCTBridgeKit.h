@@ -20,6 +20,7 @@
 
 class JarvoSmartMQTTChannel;
 class JarvoSmartGroup;
+class UIViewController;
 
 class JVRCTBridgeKit {
 public:
@@ -50,4 +51,11 @@ public:
     // Hands text, file bytes and links to the system's share sheet; false
     // when the platform has none (this desktop build has none).
     virtual bool presentShareSheet(const Value::Array& items);
+    // Presents a screen modally, animated, over the top-most screen; false
+    // when there is no screen to present on.
+    virtual bool presentViewController(const std::shared_ptr<UIViewController>& controller);
+    // The Bluetooth central's raw state (0 unknown, 1 resetting,
+    // 2 unsupported, 3 unauthorized, 4 powered off, 5 powered on): this app
+    // has no Bluetooth stack, so unsupported. Any thread.
+    virtual std::int64_t bluetoothCentralState();
 };
