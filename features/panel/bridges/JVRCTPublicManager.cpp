@@ -62,6 +62,12 @@ std::string routeNameOf(const std::string& url)
     return rest.substr(0, rest.find_first_of("?/#"));
 }
 
+bool locationAllowed()
+{
+    auto status = CLLocationManager::authorizationStatus();
+    return status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse;
+}
+
 } // namespace
 
 JVRCTPublicManager::JVRCTPublicManager()
@@ -107,8 +113,10 @@ JVRCTPublicManager::JVRCTPublicManager()
         UIApplication::sharedApplication()->setIdleTimerDisabled(call[0].boolValue());
     });
     implement("getWiFiSsid", [](const ScriptCall& call) {
+        // A network's name tells where the phone is: only with the user's leave.
+        std::string ssid = locationAllowed() ? JVSDKUtil::jvsdk_currentWifiSSID().value_or("") : std::string();
         if (auto done = call.callback(0))
-            done({ Value::dict({ { "WIFI_SSID", JVSDKUtil::jvsdk_currentWifiSSID().value_or("") } }) });
+            done({ Value::dict({ { "WIFI_SSID", ssid } }) });
     });
     implement("showLoading", [](const ScriptCall& call) {
         JXProgressUtils::showMessag(call[0]["title"].stringValue(), JXProgressUtils::getKeyWindow());
@@ -211,8 +219,7 @@ Value JVRCTPublicManager::mobileInfo() const
     auto user = JarvoSmartUser::sharedInstance();
     std::string lat, lon;
     // The position goes to downloaded panel code only with the user's leave.
-    auto status = CLLocationManager::authorizationStatus();
-    if (status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse)
+    if (locationAllowed())
         if (auto here = JVLocationItem::getLocationInfo()) {
             lat = here->latitude;
             lon = here->longitude;

@@ -8,8 +8,9 @@
 // What a panel may reach is bounded: "jumpTo" opens only the routes of
 // allowedRoutes(), and as routes from outside the app; "shareMsg" reads a
 // file only inside the panel's own folders (its bundle's folder and the
-// picked-photos folder); the phone facts carry a position only while the
-// user allows the app to use it. Bluetooth devices report "BLE" as their
+// picked-photos folder); the phone facts carry a position, and
+// "getWiFiSsid" a network name, only while the user allows the app to use
+// the location. Bluetooth devices report "BLE" as their
 // network type.
 //
 // Dialogs: a text input ("showEditDialog": confirm [text], cancel []; an

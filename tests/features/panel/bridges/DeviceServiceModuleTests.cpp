@@ -169,6 +169,15 @@ TEST_F(DeviceServiceModules, BluetoothStatesReadAsThePanelsThreeValues)
     }
 }
 
+TEST_F(DeviceServiceModules, TheCountryPickerWithNowhereToShowAnswersNull)
+{
+    open("lamp1");
+    presenting->canPresent = false;
+    run("NativeModules.JVRCTCountrySelectManager.show(rec('first')); NativeModules.JVRCTCountrySelectManager.show(rec('second'));");
+    EXPECT_EQ(takeLog(), row({ row({ "first", Value::null() }), row({ "second", Value::null() }) }))
+        << "a request that cannot be shown still ends";
+}
+
 TEST_F(DeviceServiceModules, TheMeshGroupPageOpensForThePanelsDeviceOrFails)
 {
     open("mesh1");
