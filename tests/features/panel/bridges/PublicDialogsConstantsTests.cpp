@@ -1,4 +1,4 @@
-// The public module's constants, alerts and bottom list.
+// The public module's constants, alerts, bottom list, way back and screen facts.
 #include <filesystem>
 #include <fstream>
 
@@ -8,10 +8,12 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tests/features/panel/bridges/PresentingBridgeKit.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIScreenJVNotch.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -230,4 +232,84 @@ TEST_F(PublicDialogs, TheBottomListReportsTheChosenRowOnceAndNothingOnCancel)
         EXPECT_FALSE(dialog->window()) << "the sheet's window is released";
         EXPECT_FALSE(shownList());
     }
+}
+
+TEST_F(PublicDialogs, BackLeavesThePanelTheWayItCame)
+{
+    auto& p = open("lamp1");
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<UIViewController>()> place;  // the panel, shown
+        std::function<bool(const UIViewController& panel)> left;
+    };
+    std::shared_ptr<UINavigationController> nav;
+    const Case cases[] = {
+        { "pushed: popped",
+            [&] {
+                nav = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+                presenting->host->presentViewController(nav, false);
+                auto panel = std::make_shared<UIViewController>();
+                nav->pushViewController(panel, false);
+                return panel;
+            },
+            [&](const UIViewController&) { return nav->viewControllers().size() == 1; } },
+        { "the root of a presented navigation: dismissed",
+            [&] {
+                auto panel = std::make_shared<UIViewController>();
+                nav = UINavigationController::initWithRootViewController(panel);
+                presenting->host->presentViewController(nav, false);
+                return panel;
+            },
+            [&](const UIViewController&) { return !presenting->host->presentedViewController(); } },
+        { "presented alone: dismissed",
+            [&] {
+                auto panel = std::make_shared<UIViewController>();
+                presenting->host->presentViewController(panel, false);
+                return panel;
+            },
+            [&](const UIViewController&) { return !presenting->host->presentedViewController(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto panel = c.place();
+        finishAnimations();
+        p.context->setPanelVc(panel);
+        run("NativeModules.JVRCTPublicManager.back();");
+        finishAnimations();
+        EXPECT_TRUE(c.left(*panel));
+        if (auto shown = presenting->host->presentedViewController()) {
+            presenting->host->dismissViewControllerAnimated(false);
+            finishAnimations();
+        }
+    }
+    p.context->setPanelVc(nullptr);
+    run("NativeModules.JVRCTPublicManager.back();");
+    EXPECT_EQ(takeLog(), Value::array()) << "without a panel screen nothing happens, and back never answers";
+}
+
+TEST_F(PublicDialogs, ScreenFactsAndSheetsReachThePlatform)
+{
+    open("lamp1");
+    run("NativeModules.JVRCTPublicManager.screenAlwaysOn(true);");
+    EXPECT_TRUE(UIApplication::sharedApplication()->isIdleTimerDisabled());
+    run("NativeModules.JVRCTPublicManager.screenAlwaysOn(false);");
+    EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
+
+    run("NativeModules.JVRCTPublicManager.showLoading({title: 'Saving'});");
+    auto key = JXProgressUtils::getKeyWindow();
+    ASSERT_TRUE(key);
+    auto hud = [&] {
+        for (const auto& view : key->subviews())
+            if (std::dynamic_pointer_cast<JVProgressHUD>(view))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hud());
+    run("NativeModules.JVRCTPublicManager.hideLoading();");
+    finishAnimations();
+    EXPECT_FALSE(hud());
+
+    run("NativeModules.JVRCTPublicManager.screenBrightness(0.5);"
+        "NativeModules.JVRCTPublicManager.getCurrentscreenBrightness(rec('level'));");
+    EXPECT_EQ(takeLog(), row({ row({ "level", err(1501, "not implemented") }) })) << "a desktop screen has no brightness to set";
 }
