@@ -3,6 +3,8 @@
 #include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 
+#include <utility>
+
 JV_REGISTER_SCRIPT_MODULE(JVRCTCountrySelectManager)
 
 JVRCTCountrySelectManager::JVRCTCountrySelectManager()
@@ -15,6 +17,9 @@ JVRCTCountrySelectManager::JVRCTCountrySelectManager()
                 callback({ Value::null() });
             return;
         }
+        // A picker closed without a choice leaves its request waiting: it ends now.
+        if (auto abandoned = std::exchange(m_callback, ScriptCallback()))
+            abandoned({ Value::null() });
         auto vc = std::make_shared<JXSelectCountryViewController>();
         vc->setDelegate(std::dynamic_pointer_cast<JVRCTCountrySelectManager>(shared_from_this()));
         auto nav = JVNavigationController::initWithRootViewController(vc);

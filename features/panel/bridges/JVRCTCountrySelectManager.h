@@ -3,7 +3,9 @@
 // "show(callback)" presents the login kit's country picker in a navigation
 // screen; the chosen country answers {"code", "abb", "name"} ("" for what
 // the country lacks) and closes the picker. While a picker is up, another
-// "show" answers null at once and the first request stays pending.
+// "show" answers null at once and the first request stays pending; a
+// request whose picker was closed without a choice answers null when the
+// next one comes.
 //
 // Thread rule: main queue (methods and the picker's delegate call).
 #include <memory>

@@ -109,6 +109,10 @@ protected:
         if (panel && panel->presentedViewController())
             panel->dismissViewControllerAnimated(false);
         panel.reset();
+        // Screens the app still holds keep the window alive: off screen, it
+        // is no longer where the next test's panels open.
+        if (window)
+            window->setHidden(true);
         window.reset();
         nav.reset();
         NSRunLoop::runUntilIdle();
@@ -135,6 +139,7 @@ protected:
 
     void openPanel()
     {
+
         std::optional<std::optional<NSError>> answer;
         JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(cache->getDeviceInfoWithDevId("lamp1"), nullptr,
             Value(), Value(), [&](const std::optional<NSError>& error) { answer = error; });
@@ -143,7 +148,8 @@ protected:
             panel = std::dynamic_pointer_cast<JVRCTPanelViewController>(nav->topViewController());
             return answer.has_value() && panel && panel->rootView() && panel->rootView()->hasContent();
         });
-        ASSERT_TRUE(panel);
+        ASSERT_TRUE(panel) << (answer ? (*answer ? (*answer)->message() : "answered") : "no answer") << " top "
+                           << (nav->topViewController() ? nav->topViewController()->className() : "none");
         ASSERT_TRUE(answer.has_value() && !answer->has_value()) << (answer && *answer ? (*answer)->message() : "");
     }
 
@@ -324,4 +330,30 @@ TEST_F(EveryModuleBundle, EveryModuleAnswersOnceAndEveryComponentIsPlaced)
     for (const auto& name : cases.arrayValue())
         EXPECT_LE(answers[name.stringValue()].count(), 1u) << name.stringValue();
     EXPECT_EQ(probe("__jvPendingCallbackCount()"), Value(0)) << "a call is still waiting for its answer";
+}
+
+TEST_F(EveryModuleBundle, ACountryPickerClosedWithoutAChoiceStillEndsItsRequest)
+{
+    openPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    run("var picked = []; function ask(tag) { NativeModules.JVRCTCountrySelectManager.show(function (c) { picked.push([tag, c]); }); }"
+        "ask('closed');");
+    auto pickerUp = [&] {
+        auto module = panel->bridge()->moduleOfType<JVRCTCountrySelectManager>();
+        auto picker = module ? module->picker() : nullptr;
+        return picker && picker->allDataList().size() == 2;
+    };
+    ASSERT_TRUE(until(pickerUp));
+    panel->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(until([&] { return !panel->presentedViewController(); }));
+    EXPECT_EQ(probe("picked"), Value::array()) << "nothing is answered while nobody asks again";
+
+    run("ask('next');");
+    ASSERT_TRUE(until(pickerUp));
+    EXPECT_EQ(probe("picked"), Value::array({ Value::array({ "closed", Value::null() }) }));
+    auto picker = panel->bridge()->moduleOfType<JVRCTCountrySelectManager>()->picker();
+    picker->tableView()->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapView(*picker->tableView()->cellForRowAtIndexPath({ 0, 0 })));
+    ASSERT_TRUE(until([&] { return probe("picked").count() == 2; }));
+    EXPECT_EQ(probe("picked")[1], Value::array({ "next", Value::dict({ { "code", "33" }, { "abb", "FR" }, { "name", "France" } }) }));
 }
