@@ -1,7 +1,8 @@
 #pragma once
 // A bridge kit that presents screens for real, over a host screen in a
 // window of its own, so modules' pickers and alerts can be found and
-// tapped; and whose Bluetooth central state is a field.
+// tapped; that records share sheets; and whose Bluetooth central state is a
+// field.
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -26,6 +27,11 @@ public:
         return true;
     }
     std::int64_t bluetoothCentralState() override { return centralState; }
+    bool presentShareSheet(const Value::Array& items) override
+    {
+        shareSheets.push_back(items);
+        return true;
+    }
 
     // The top-most presented screen; the host when nothing is presented.
     std::shared_ptr<UIViewController> top() const
@@ -39,6 +45,7 @@ public:
 
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIViewController> host;
+    std::vector<Value::Array> shareSheets;
     bool canPresent { true };
     std::int64_t centralState { 2 };
 };

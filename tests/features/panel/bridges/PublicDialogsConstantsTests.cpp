@@ -309,6 +309,10 @@ TEST_F(PublicDialogs, ScreenFactsAndSheetsReachThePlatform)
     finishAnimations();
     EXPECT_FALSE(hud());
 
+    run("NativeModules.JVRCTPublicManager.shareToSystem();");
+    ASSERT_EQ(presenting->shareSheets.size(), 1u);
+    EXPECT_TRUE(presenting->shareSheets[0].empty()) << "the share sheet on its own, with nothing in it";
+
     run("NativeModules.JVRCTPublicManager.screenBrightness(0.5);"
         "NativeModules.JVRCTPublicManager.getCurrentscreenBrightness(rec('level'));");
     EXPECT_EQ(takeLog(), row({ row({ "level", err(1501, "not implemented") }) })) << "a desktop screen has no brightness to set";
