@@ -10,8 +10,7 @@
 // file only inside the panel's own folders (its bundle's folder and the
 // picked-photos folder); the phone facts carry a position, and
 // "getWiFiSsid" a network name, only while the user allows the app to use
-// the location. Bluetooth devices report "BLE" as their
-// network type.
+// the location. Bluetooth devices report "BLE" as their network type.
 //
 // Dialogs: a text input ("showEditDialog": confirm [text], cancel []; an
 // empty text shows "cannot_input_empty_string" and answers cancel, so the
@@ -80,14 +79,13 @@ private:
     void startListening();
     void stopListening();
     void observe();
-
-    std::shared_ptr<NSTimer> m_timer;
-    std::shared_ptr<JVAudioLevelMeter> m_audioController;
     void back();
     void showEditDialog(const ScriptCall& call);
     void showAlert(const ScriptCall& call, bool withTitle);
     void refreshConstants();
 
+    std::shared_ptr<NSTimer> m_timer;
+    std::shared_ptr<JVAudioLevelMeter> m_audioController;
     std::shared_ptr<JarvoSmartMQTTChannel> m_channel;
     mutable std::mutex m_constantsLock;
     Value m_constants;
