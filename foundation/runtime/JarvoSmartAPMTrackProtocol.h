@@ -1,8 +1,8 @@
 #pragma once
-// JarvoSmartAPMTrackProtocol: the analytics service's timed events, as the
-// performance-monitoring module provides it. A timed event begins, may
-// stash intermediate values and ends under one identifier; what a begin
-// never followed by an end leaves behind is the service's business.
+// JarvoSmartAPMTrackProtocol: the timed analytics service (an event that
+// begins, takes steps and ends under one identifier), as the
+// performance-monitoring module provides it. Absent when no such module is
+// registered; callers then record nothing.
 
 #include <string>
 
@@ -13,11 +13,10 @@ public:
     static constexpr const char* kProtocolName = "JarvoSmartAPMTrackProtocol";
     virtual ~JarvoSmartAPMTrackProtocol() = default;
 
-    // beginEvent:attributes:infos:forIdentifier: and its two partners.
-    virtual void beginEvent(const std::string& eventId, const Value& attributes, const Value& infos,
-        const Value& identifier) = 0;
-    virtual void trackEvent(const std::string& eventId, const Value& attributes, const Value& infos,
-        const Value& identifier) = 0;
-    virtual void endEvent(const std::string& eventId, const Value& attributes, const Value& infos,
-        const Value& identifier) = 0;
+    virtual void beginEvent(const std::string& name, const Value& attributes, const Value& infos,
+        const std::string& identifier) = 0;
+    virtual void trackEvent(const std::string& name, const Value& attributes, const Value& infos,
+        const std::string& identifier) = 0;
+    virtual void endEvent(const std::string& name, const Value& attributes, const Value& infos,
+        const std::string& identifier) = 0;
 };

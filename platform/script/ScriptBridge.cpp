@@ -216,6 +216,13 @@ void ScriptBridge::installHostFunctions(ScriptEngine& engine)
         return std::nullopt;
     });
 
+    engine.defineFunction("__jvHostConstants", [weak](const std::vector<std::string>& a) -> std::optional<std::string> {
+        auto bridge = weak.lock();
+        auto module = bridge && !a.empty() ? bridge->moduleForName(a[0]) : nullptr;
+        Value constants = module ? module->constantsToExport() : Value();
+        return constants.isDictionary() ? constants.toJSON() : std::string("{}");
+    });
+
     engine.defineFunction("__jvHostRender", [weak](const std::vector<std::string>& a) -> std::optional<std::string> {
         auto bridge = weak.lock();
         if (!bridge || a.size() < 2)

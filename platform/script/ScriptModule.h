@@ -79,6 +79,11 @@ public:
     virtual std::string moduleName() const { return className(); }
     // nullptr: the bridge's own queue.
     virtual std::shared_ptr<DispatchQueue> methodQueue() const { return DispatchQueue::main(); }
+    // Values scripts read as properties of the module object
+    // (NativeModules.<name>.<key>): a dictionary, asked for once per bridge,
+    // the first time a script reaches the module, on the bridge's script
+    // queue; so it may read only what is safe to read from there. Nil: none.
+    virtual Value constantsToExport() const { return {}; }
 
     std::vector<std::string> methodNames() const;
     // The methods that return a promise to scripts.

@@ -7,7 +7,7 @@ std::string_view scriptPreludeSource()
   'use strict';
   var hostCall = global.__jvHostCall, hostRender = global.__jvHostRender;
   var hostSetTimer = global.__jvHostSetTimer, hostClearTimer = global.__jvHostClearTimer;
-  var hostLog = global.__jvHostLog;
+  var hostLog = global.__jvHostLog, hostConstants = global.__jvHostConstants;
 
   // Callbacks handed to native methods, by id; native releases a call's
   // ids together once one of them ran or the call was dropped.
@@ -65,7 +65,23 @@ std::string_view scriptPreludeSource()
           hostCall(module.name, method, JSON.stringify(encodeArgs(Array.prototype.slice.call(arguments))));
         };
       });
-      NativeModules[module.name] = object;
+      // Constants join the module object the first time a script reaches it,
+      // when the panel around the bridge is known.
+      var constantsRead = false;
+      Object.defineProperty(NativeModules, module.name, {
+        enumerable: true,
+        configurable: true,
+        get: function () {
+          if (!constantsRead) {
+            constantsRead = true;
+            var constants = JSON.parse(hostConstants(module.name));
+            Object.keys(constants).forEach(function (key) {
+              if (!(key in object)) object[key] = constants[key];
+            });
+          }
+          return object;
+        }
+      });
     });
   };
 

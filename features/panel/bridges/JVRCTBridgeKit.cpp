@@ -7,6 +7,7 @@
 #include "foundation/helpers/JVNetworkStatus.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/share/UIActivityViewController.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
@@ -111,4 +112,18 @@ bool JVRCTBridgeKit::presentShareSheet(const Value::Array& items)
         return false;
     top->presentViewController(std::make_shared<UIActivityViewController>(items), true);
     return true;
+}
+
+bool JVRCTBridgeKit::presentViewController(const std::shared_ptr<UIViewController>& controller)
+{
+    auto top = JV_TopViewController();
+    if (!top)
+        return false;
+    top->presentViewController(controller, true);
+    return true;
+}
+
+std::int64_t JVRCTBridgeKit::bluetoothCentralState()
+{
+    return 2;
 }

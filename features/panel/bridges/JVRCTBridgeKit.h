@@ -20,6 +20,7 @@
 
 class JarvoSmartMQTTChannel;
 class JarvoSmartGroup;
+class UIViewController;
 
 class JVRCTBridgeKit {
 public:
@@ -51,4 +52,11 @@ public:
     // screen (copy to the pasteboard, save into a folder); false when there
     // is no screen to show it on.
     virtual bool presentShareSheet(const Value::Array& items);
+    // Presents a screen modally, animated, over the top-most screen; false
+    // when there is no screen to present on.
+    virtual bool presentViewController(const std::shared_ptr<UIViewController>& controller);
+    // The Bluetooth central's raw state (0 unknown, 1 resetting,
+    // 2 unsupported, 3 unauthorized, 4 powered off, 5 powered on): this app
+    // has no Bluetooth stack, so unsupported. Any thread.
+    virtual std::int64_t bluetoothCentralState();
 };

@@ -6,21 +6,32 @@
 #include <fstream>
 #include <iterator>
 
+#include "features/panel/bridges/JVBottomListDialog.h"
 #include "features/panel/bridges/JVRCTBridgeKit.h"
+#include "features/panel/script/JVRCTLanguagePack.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "foundation/date/NSDateJVHelpers.h"
 #include "foundation/date/NSTimeZoneJVHelpers.h"
 #include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/helpers/JVFileUtils.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/JVSDKDevice.h"
+#include "foundation/sdk/JVSDKUtil.h"
 #include "foundation/sdk/NSDateJVSDK.h"
 #include "platform/audio/JVAudioLevelMeter.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptBridge.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "uikit/permission/JVLocationItem.h"
@@ -49,6 +60,12 @@ std::string routeNameOf(const std::string& url)
     if (auto scheme = rest.find("://"); scheme != std::string::npos)
         rest = rest.substr(scheme + 3);
     return rest.substr(0, rest.find_first_of("?/#"));
+}
+
+bool locationAllowed()
+{
+    auto status = CLLocationManager::authorizationStatus();
+    return status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse;
 }
 
 } // namespace
@@ -91,9 +108,40 @@ JVRCTPublicManager::JVRCTPublicManager()
         JVRCTBridgeKit::shared()->openExternalRoute(url);
     });
     implement("shareMsg", [this](const ScriptCall& call) { shareMsg(call[0]); });
+    implement("shareToSystem", [](const ScriptCall&) { JVRCTBridgeKit::shared()->presentShareSheet({}); });
+    implement("screenAlwaysOn", [](const ScriptCall& call) {
+        UIApplication::sharedApplication()->setIdleTimerDisabled(call[0].boolValue());
+    });
+    implement("getWiFiSsid", [](const ScriptCall& call) {
+        // A network's name tells where the phone is: only with the user's leave.
+        std::string ssid = locationAllowed() ? JVSDKUtil::jvsdk_currentWifiSSID().value_or("") : std::string();
+        if (auto done = call.callback(0))
+            done({ Value::dict({ { "WIFI_SSID", ssid } }) });
+    });
+    implement("showLoading", [](const ScriptCall& call) {
+        JXProgressUtils::showMessag(call[0]["title"].stringValue(), JXProgressUtils::getKeyWindow());
+    });
+    implement("hideLoading", [](const ScriptCall&) { JXProgressUtils::hideHUDForView(nullptr, true); });
+    implement("back", [this](const ScriptCall&) { back(); });
+    implement("bottomListDialog", [](const ScriptCall& call) {
+        std::vector<std::string> titles;
+        for (const auto& title : call[0].arrayValue())
+            titles.push_back(title.stringValue());
+        CGRect frame { { 0, 0 }, { JV_ScreenWidth(), JV_ScreenHeight() - JV_NaviBarHeight() - JV_TabBarHeight() } };
+        auto dialog = std::make_shared<JVBottomListDialog>(frame, std::move(titles), call[1].stringValue(),
+            [confirm = call.callback(2)](const std::string& title) {
+                if (confirm)
+                    confirm({ title });
+            });
+        dialog->show();
+    });
+    implement("showEditDialog", [this](const ScriptCall& call) { showEditDialog(call); });
+    implement("simpleConfirmDialog", [this](const ScriptCall& call) { showAlert(call, true); });
+    implement("simpleTipDialog", [this](const ScriptCall& call) { showAlert(call, false); });
     implement("startListening", [this](const ScriptCall&) { startListening(); });
     implement("stopListening", [this](const ScriptCall&) { stopListening(); });
     observe();
+    refreshConstants();
 }
 
 JVRCTPublicManager::~JVRCTPublicManager()
@@ -123,6 +171,7 @@ void JVRCTPublicManager::observe()
 
 void JVRCTPublicManager::panelContextDidSetup()
 {
+    refreshConstants();
     if (m_channel)
         return;
     m_channel = JVRCTBridgeKit::shared()->mqttChannel();
@@ -170,8 +219,7 @@ Value JVRCTPublicManager::mobileInfo() const
     auto user = JarvoSmartUser::sharedInstance();
     std::string lat, lon;
     // The position goes to downloaded panel code only with the user's leave.
-    auto status = CLLocationManager::authorizationStatus();
-    if (status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse)
+    if (locationAllowed())
         if (auto here = JVLocationItem::getLocationInfo()) {
             lat = here->latitude;
             lon = here->longitude;
@@ -284,4 +332,101 @@ void JVRCTPublicManager::checkMeter()
         return;
     int volume = volumeForAveragePower(m_audioController->averagePowerDecibels());
     sendEventBothRoads("audioRecorderChange", Value::dict({ { "volume", volume } }));
+}
+
+Value JVRCTPublicManager::constants() const
+{
+    auto context = panelContext();
+    Value lang = Value::dict();
+    if (auto kit = context ? JVRCTPanelDeviceKit::shared() : nullptr) {
+        Value record;
+        if (auto device = kit->deviceWithId(context->devId()))
+            record = Value::dict({ { "productId", device->productId() }, { "i18nTime", Value(device->i18nTime()) } });
+        else if (auto group = kit->groupWithId(Value(context->groupId()).intValue()))
+            record = kit->groupProductInfo(group);
+        lang = JVRCTReadLanguagePack(record["productId"].stringValue(), record["i18nTime"].intValue());
+    }
+    return Value::dict({ { "mobileInfo", mobileInfo() },
+        { "panelInfo", Value::dict({ { "isVDevice", context && context->isVDevice() } }) }, { "lang", lang } });
+}
+
+void JVRCTPublicManager::refreshConstants()
+{
+    Value built = constants();
+    std::lock_guard guard(m_constantsLock);
+    m_constants = std::move(built);
+}
+
+Value JVRCTPublicManager::constantsToExport() const
+{
+    std::lock_guard guard(m_constantsLock);
+    return m_constants;
+}
+
+void JVRCTPublicManager::back()
+{
+    auto context = panelContext();
+    auto vc = context ? context->panelVc() : nullptr;
+    if (!vc)
+        return;
+    auto nav = vc->navigationController();
+    if (nav && nav->viewControllers().size() >= 2) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    if (nav && nav->presentingViewController() && nav->viewControllers().size() == 1) {
+        nav->dismissViewControllerAnimated(true);
+        return;
+    }
+    vc->dismissViewControllerAnimated(true);
+}
+
+void JVRCTPublicManager::showEditDialog(const ScriptCall& call)
+{
+    auto alert = UIAlertController::alertControllerWithTitle(call[0].stringValue(), std::nullopt,
+        UIAlertControllerStyle::Alert);
+    std::string initial = call[1].stringValue();
+    alert->addTextFieldWithConfigurationHandler([initial](UITextField& field) { field.setText(initial); });
+    auto confirm = call.callback(2);
+    auto cancel = call.callback(3);
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("cancel"), UIAlertActionStyle::Cancel,
+        [cancel](UIAlertAction&) {
+            if (cancel)
+                cancel(Value::Array {});
+        }));
+    std::weak_ptr<UIAlertController> weakAlert = alert;
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("save"), UIAlertActionStyle::Default,
+        [weakAlert, confirm, cancel](UIAlertAction&) {
+            auto shown = weakAlert.lock();
+            std::string text = shown && !shown->textFields().empty() ? shown->textFields().front()->text() : "";
+            if (!text.empty()) {
+                if (confirm)
+                    confirm({ text });
+                return;
+            }
+            JXProgressUtils::showError(jv_localized("cannot_input_empty_string"));
+            // The alert is closed: the call ends as a cancel, not in silence.
+            if (cancel)
+                cancel(Value::Array {});
+        }));
+    JVRCTBridgeKit::shared()->presentViewController(alert);
+}
+
+void JVRCTPublicManager::showAlert(const ScriptCall& call, bool withTitle)
+{
+    std::optional<std::string> title = withTitle ? std::optional<std::string>(call[0].stringValue()) : std::nullopt;
+    std::string message = call[withTitle ? 1 : 0].stringValue();
+    auto alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyle::Alert);
+    auto answer = [](ScriptCallback callback) {
+        return [callback](UIAlertAction&) {
+            if (callback)
+                callback(Value::Array {});
+        };
+    };
+    if (withTitle)
+        alert->addAction(UIAlertAction::actionWithTitle(jv_localized("cancel"), UIAlertActionStyle::Cancel,
+            answer(call.callback(3))));
+    alert->addAction(UIAlertAction::actionWithTitle(jv_localized("Confirm"), UIAlertActionStyle::Default,
+        answer(call.callback(withTitle ? 2 : 1))));
+    JVRCTBridgeKit::shared()->presentViewController(alert);
 }

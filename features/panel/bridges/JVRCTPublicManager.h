@@ -8,15 +8,26 @@
 // What a panel may reach is bounded: "jumpTo" opens only the routes of
 // allowedRoutes(), and as routes from outside the app; "shareMsg" reads a
 // file only inside the panel's own folders (its bundle's folder and the
-// picked-photos folder); the phone facts carry a position only while the
-// user allows the app to use it. Bluetooth devices report "BLE" as their
-// network type.
+// picked-photos folder); the phone facts carry a position, and
+// "getWiFiSsid" a network name, only while the user allows the app to use
+// the location. Bluetooth devices report "BLE" as their network type.
 //
-// The dialogs and the bottom list of the design are not built in this app:
-// they answer error 1501 "not implemented".
+// Dialogs: a text input ("showEditDialog": confirm [text], cancel []; an
+// empty text shows "cannot_input_empty_string" and answers cancel, so the
+// call still ends), a confirm and a tip alert, and the bottom list
+// (confirm [title], at most once, never on cancel). The screen's
+// brightness is not built (a desktop screen has none to set).
 //
-// Thread rule: methods and the meter's timer on the main queue.
+// Module constants (NativeModules.JVRCTPublicManager.<key>): "mobileInfo",
+// "panelInfo" {"isVDevice"} and "lang" (the product's language pack, or
+// {}). They are built on the main queue when the module is made and again
+// when its panel is known; a script reads the ones current when it first
+// reaches the module.
+//
+// Thread rule: methods and the meter's timer on the main queue;
+// constantsToExport from any thread.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,6 +58,9 @@ public:
     static bool isInsideFolders(const std::string& path, const std::vector<std::string>& roots);
 
     Value mobileInfo() const;
+    // The module constants, built now. Main queue.
+    Value constants() const;
+    Value constantsToExport() const override;
     bool isMetering() const { return m_timer != nullptr; }
     void checkMeter();
 
@@ -65,10 +79,16 @@ private:
     void startListening();
     void stopListening();
     void observe();
+    void back();
+    void showEditDialog(const ScriptCall& call);
+    void showAlert(const ScriptCall& call, bool withTitle);
+    void refreshConstants();
 
     std::shared_ptr<NSTimer> m_timer;
     std::shared_ptr<JVAudioLevelMeter> m_audioController;
     std::shared_ptr<JarvoSmartMQTTChannel> m_channel;
+    mutable std::mutex m_constantsLock;
+    Value m_constants;
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
     bool m_observing { false };
 };

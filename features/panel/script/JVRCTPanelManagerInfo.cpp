@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "features/panel/script/JVRCTLanguagePack.h"
 #include "features/panel/script/JVRCTPassThroughRules.h"
 #include "foundation/helpers/JVFileUtils.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -15,19 +16,6 @@ namespace {
 JVRCTPanelDeviceKit::Success answerValue(const ScriptCall& call, std::size_t index)
 {
     return [cb = call.callback(index)](const Value& result) { cb({ result }); };
-}
-
-Value readLanguagePack(const std::string& productId, std::int64_t i18nTime)
-{
-    if (i18nTime <= 0 || productId.empty() || productId.find('/') != std::string::npos || productId.starts_with("."))
-        return Value::dict();
-    std::ifstream in(JV_DocDirectory() + "/panel/" + productId + "_" + std::to_string(i18nTime) + ".json");
-    if (!in)
-        return Value::dict();
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = Value::fromJSON(text.str());
-    return parsed && !text.str().empty() ? *parsed : Value::dict();
 }
 
 } // namespace
@@ -125,7 +113,7 @@ void JVRCTPanelManager::registerInfoMethods()
         Value record = getDevInfoFromDeviceModel(m_smartDevice);
         if (record.isNil() && m_smartGroup && k)
             record = k->groupProductInfo(m_smartGroup);
-        Value lang = readLanguagePack(record["productId"].stringValue(), record["i18nTime"].intValue());
+        Value lang = JVRCTReadLanguagePack(record["productId"].stringValue(), record["i18nTime"].intValue());
         call.callback(0)({ Value::null(), Value::dict({ { "isVDevice", isVDevice() }, { "lang", lang } }) });
     });
 

@@ -31,7 +31,13 @@ public:
         });
     }
     std::vector<std::string> supportedEvents() const override { return { "ping" }; }
+    Value constantsToExport() const override
+    {
+        ++constantsAsked;
+        return Value::dict({ { "asked", constantsAsked }, { "info", Value::dict({ { "os", "x" } }) }, { "echo", 0 } });
+    }
     std::vector<ScriptCall> held;
+    mutable int constantsAsked { 0 };
 };
 JV_REGISTER_SCRIPT_MODULE(TestProbeModule)
 
@@ -77,6 +83,23 @@ TEST_F(ScriptBridgeTest, NativeCallsSettleOnceWithValueOrError)
         EXPECT_EQ(probe(bridge, "__jvPendingCallbackCount()"), Value(0));
     }
     EXPECT_TRUE(fatals.empty());
+}
+
+TEST_F(ScriptBridgeTest, ConstantsAreReadOnceWhenAScriptFirstReachesTheModule)
+{
+    auto bridge = start("var early = typeof NativeModules;");
+    auto probeModule = std::dynamic_pointer_cast<TestProbeModule>(bridge->moduleForName("TestProbeModule"));
+    ASSERT_TRUE(probeModule);
+    EXPECT_EQ(probeModule->constantsAsked, 0) << "nothing read the module yet";
+
+    EXPECT_EQ(probe(bridge, "[NativeModules.TestProbeModule.asked, NativeModules.TestProbeModule.info.os]"),
+        *Value::fromJSON(R"([1, "x"])"));
+    EXPECT_EQ(probe(bridge, "NativeModules.TestProbeModule.asked"), Value(1)) << "asked once per bridge";
+    EXPECT_EQ(probe(bridge, "typeof NativeModules.TestProbeModule.echo"), Value("function"))
+        << "a constant never hides a method";
+    EXPECT_EQ(probe(bridge, "Object.keys(NativeModules.TestInlineModule).indexOf('__name') >= 0"), Value(true))
+        << "a module without constants is still there";
+    EXPECT_EQ(probeModule->constantsAsked, 1);
 }
 
 TEST_F(ScriptBridgeTest, PromiseMethodsResolveOrReject)

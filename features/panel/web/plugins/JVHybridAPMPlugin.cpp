@@ -11,7 +11,7 @@ JV_HYBRID_REGISTER_PLUGIN(JVHybridAPMPlugin);
 namespace {
 
 using JVHybridTrackStep = void (JarvoSmartAPMTrackProtocol::*)(const std::string&, const Value&, const Value&,
-    const Value&);
+    const std::string&);
 
 bool apmArgumentIsValid(const Value& argument) { return argument.isDictionary() && argument["event"].isString(); }
 
@@ -39,7 +39,7 @@ JVHybridAPMPlugin::JVHybridAPMPlugin()
             if (auto service = std::dynamic_pointer_cast<JarvoSmartAPMTrackProtocol>(
                     JVModule::serviceOfProtocol(JarvoSmartAPMTrackProtocol::kProtocolName)))
                 ((*service).*step)(argument["event"].stringValue(), argument["attributes"], argument["infos"],
-                    argument["identifier"]);
+                    argument["identifier"].stringValue());
             return JVP_RetVoid();
         });
 }

@@ -5,6 +5,7 @@
 #include "platform/audio/JVFileAudioSource.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
@@ -119,6 +120,32 @@ TEST_F(PublicModule, PhoneFactsCarryAPositionOnlyWithPermission)
     EXPECT_EQ(allowed["lon"], Value("13.4"));
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
     JVLocationItem::clearLocationInfo();
+}
+
+// A network source that has joined one Wi-Fi network.
+class JoinedWifi : public ReachabilitySource {
+public:
+    NetworkState currentState() override { return NetworkState::viaWiFi(WifiNetwork { "HomeNet", "aa:bb:cc:dd:ee:ff" }); }
+    void startMonitoring(std::function<void()>) override { }
+    void stopMonitoring() override { }
+};
+
+TEST_F(PublicModule, TheWifiNameGoesOutOnlyWithLocationPermission)
+{
+    Reachability::setSource(std::make_shared<JoinedWifi>());
+    open("lamp1");
+    struct Case {
+        CLAuthorizationStatus status;
+        const char* ssid;
+    };
+    for (auto c : { Case { CLAuthorizationStatus::NotDetermined, "" }, Case { CLAuthorizationStatus::Denied, "" },
+             Case { CLAuthorizationStatus::AuthorizedWhenInUse, "HomeNet" }, Case { CLAuthorizationStatus::AuthorizedAlways, "HomeNet" } }) {
+        CLLocationManager::setAuthorizationStatus(c.status);
+        run("NativeModules.JVRCTPublicManager.getWiFiSsid(rec('wifi'));");
+        EXPECT_EQ(takeLog(), row({ row({ "wifi", Value::dict({ { "WIFI_SSID", c.ssid } }) }) })) << int(c.status);
+    }
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+    Reachability::setSource(nullptr);
 }
 
 TEST_F(PublicModule, TheLevelMeterReportsEveryFiftyMillisecondsUntilStopped)

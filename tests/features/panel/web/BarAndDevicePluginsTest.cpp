@@ -28,14 +28,14 @@ class BarRecordingAnalytics : public NSObject, public JarvoSmartAPMEventProtocol
 public:
     std::vector<std::string> log;
     void event(const std::string& id, const Value& attributes) override { log.push_back("event " + id + " " + attributes.toJSON()); }
-    void beginEvent(const std::string& id, const Value& a, const Value& i, const Value& k) override { record("begin", id, a, i, k); }
-    void trackEvent(const std::string& id, const Value& a, const Value& i, const Value& k) override { record("stash", id, a, i, k); }
-    void endEvent(const std::string& id, const Value& a, const Value& i, const Value& k) override { record("end", id, a, i, k); }
+    void beginEvent(const std::string& id, const Value& a, const Value& i, const std::string& k) override { record("begin", id, a, i, k); }
+    void trackEvent(const std::string& id, const Value& a, const Value& i, const std::string& k) override { record("stash", id, a, i, k); }
+    void endEvent(const std::string& id, const Value& a, const Value& i, const std::string& k) override { record("end", id, a, i, k); }
 
 private:
-    void record(const char* step, const std::string& id, const Value& a, const Value& i, const Value& k)
+    void record(const char* step, const std::string& id, const Value& a, const Value& i, const std::string& k)
     {
-        log.push_back(std::string(step) + " " + id + " " + a.toJSON() + " " + i.toJSON() + " " + k.toJSON());
+        log.push_back(std::string(step) + " " + id + " " + a.toJSON() + " " + i.toJSON() + " " + Value(k).toJSON());
     }
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+// JVRCTBLEManager: tells a panel when the Bluetooth device it names starts
+// connecting. "subscribeBleConnectStatus(devId)" listens to
+// kNotificationBLEDeviceConnecting; each one whose payload names that
+// device goes out as "bleConnectStatusChange" with the payload unchanged
+// ({"devId", "state": "CONNECTING"}) on the module's own channel; others are
+// dropped. "unsubscribeBleConnectStatus()" stops listening.
+// "startConnectBleDevice" is not built: this app has no Bluetooth stack, so
+// it logs that it is not implemented (it takes no callback).
+//
+// Thread rule: methods on the module's own serial queue; the notification
+// handler on the posting thread.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "features/panel/bridges/JVRCTBridgeModule.h"
+
+// Posted by the Bluetooth layer when it starts connecting a device; the
+// payload (JVNotificationPayload) is {"devId", "state": "CONNECTING"}.
+inline constexpr const char* kNotificationBLEDeviceConnecting = "kNotificationBLEDeviceConnecting";
+
+class JVRCTBLEManager : public JVRCTBridgeModule {
+    JV_CLASS(JVRCTBLEManager, JVRCTBridgeModule)
+public:
+    JVRCTBLEManager();
+    ~JVRCTBLEManager() override;
+    std::shared_ptr<DispatchQueue> methodQueue() const override { return ownQueue(); }
+    std::vector<std::string> supportedEvents() const override { return { "bleConnectStatusChange" }; }
+
+private:
+    std::mutex m_lock;
+    std::string m_devId;
+    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
+};
