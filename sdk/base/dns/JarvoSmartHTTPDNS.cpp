@@ -78,12 +78,14 @@ Bytes storeKey()
 
 std::shared_ptr<JarvoSmartHTTPDNS> JarvoSmartHTTPDNS::sharedInstance()
 {
-    static const auto shared = [] {
+    // Never destroyed: the broker's thread may still degrade a host while
+    // the process exits.
+    static const auto* shared = new std::shared_ptr<JarvoSmartHTTPDNS>([] {
         auto dns = std::make_shared<JarvoSmartHTTPDNS>();
         dns->setCachedIPEnabled(true);
         return dns;
-    }();
-    return shared;
+    }());
+    return *shared;
 }
 
 JarvoSmartHTTPDNS::JarvoSmartHTTPDNS()
