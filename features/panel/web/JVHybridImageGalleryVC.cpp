@@ -11,6 +11,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVHybridImageGalleryVC);
 
@@ -114,3 +115,14 @@ void JVHybridImageGalleryVC::refreshIndicator()
 }
 
 void JVHybridImageGalleryVC::close() { dismissViewControllerAnimated(true); }
+
+std::shared_ptr<JVHybridImageGalleryVC> JVHybridImageGalleryVC::presentOnTop(std::vector<std::string> urls, std::size_t index)
+{
+    auto top = JV_TopViewController();
+    if (!top || urls.empty())
+        return nullptr;
+    auto gallery = std::make_shared<JVHybridImageGalleryVC>(std::move(urls), index);
+    gallery->setDisplayPageIndicator(true);
+    top->presentViewController(gallery, true);
+    return gallery;
+}

@@ -28,6 +28,10 @@ class JVHybridImageGalleryVC : public UIViewController, public UIScrollViewDeleg
 public:
     explicit JVHybridImageGalleryVC(std::vector<std::string> urls = {}, std::size_t initialIndex = 0);
 
+    // Presents a gallery from the top view controller, page indicator on;
+    // nothing (nullptr) without pictures or a screen to show them on.
+    static std::shared_ptr<JVHybridImageGalleryVC> presentOnTop(std::vector<std::string> urls, std::size_t index);
+
     const std::vector<std::string>& urls() const { return m_urls; }
     std::size_t currentIndex() const { return m_index; }
     bool displayPageIndicator() const { return m_indicator; }

@@ -7,23 +7,8 @@
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "features/panel/web/JVHybridVideoPlayerView.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "uikit/core/JVUIKitFunctions.h"
 
 JV_HYBRID_REGISTER_PLUGIN(JVHybridPreviewPlugin);
-
-namespace {
-
-void present(std::vector<std::string> urls, std::size_t index)
-{
-    auto top = JV_TopViewController();
-    if (!top || urls.empty())
-        return;
-    auto gallery = std::make_shared<JVHybridImageGalleryVC>(std::move(urls), index);
-    gallery->setDisplayPageIndicator(true);
-    top->presentViewController(gallery, true);
-}
-
-} // namespace
 
 const std::shared_ptr<JVHybridVideoPlayerView>& JVHybridPreviewPlugin::playerView()
 {
@@ -55,7 +40,7 @@ JVHybridPreviewPlugin::JVHybridPreviewPlugin()
             player->showInView(host);
             return JVP_RetVoid();
         }
-        present({ param["url"].stringValue() }, 0);
+        JVHybridImageGalleryVC::presentOnTop({ param["url"].stringValue() }, 0);
         return JVP_RetVoid();
     });
     sync("images", [](const Value& param) {
@@ -72,7 +57,7 @@ JVHybridPreviewPlugin::JVHybridPreviewPlugin()
         long long initial = param["initialIndex"].isNumber() ? param["initialIndex"].intValue() : 0;
         std::size_t last = urls.size() - 1;
         std::size_t index = initial < 0 || std::size_t(initial) > last ? last : std::size_t(initial);
-        present(std::move(urls), index);
+        JVHybridImageGalleryVC::presentOnTop(std::move(urls), index);
         return JVP_RetVoid();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "features/panel/web/JVHybridContainerVC.h"
 #include "features/panel/web/JVHybridEnvelope.h"
+#include "features/panel/web/JVHybridImageGalleryVC.h"
 #include "features/panel/web/JVHybridPluginManager.h"
 #include "features/panel/web/JVHybridUploadService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -48,6 +49,12 @@ JVImagePlugin::JVImagePlugin()
                     self->answer(imageAnswer(JVHybridError::hybridErrorUserCanceled()));
             }));
         container->presentViewController(sheet, true);
+    });
+    sync("previewImage", [](const Value& argument) {
+        const Value& url = argument["cloudUrl"];
+        if (url.isString() && !url.stringValue().empty())
+            JVHybridImageGalleryVC::presentOnTop({ url.stringValue() }, 0);
+        return Value(std::string());
     });
 }
 

@@ -8,9 +8,9 @@
 // argument that is not an object answers 4001 "bizCode parameter
 // invalid". Each call answers once; a new call takes over from one still
 // open, which then answers 5000.
-//
-// The photo browser of "Image.previewImage" is not part of this app yet,
-// so that method is not offered.
+// Image.previewImage {"cloudUrl"} shows that one picture full screen
+// (JVHybridImageGalleryVC, so only https/http addresses load) and answers
+// "" at once; without an address nothing is shown.
 //
 // Thread-safety: main thread only.
 

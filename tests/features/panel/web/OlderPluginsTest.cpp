@@ -7,6 +7,7 @@
 
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridEnvelope.h"
+#include "features/panel/web/JVHybridImageGalleryVC.h"
 #include "features/panel/web/plugins/JVAppInfoPlugin.h"
 #include "features/panel/web/plugins/JVImagePlugin.h"
 #include "features/panel/web/plugins/JVLoadingPlugin.h"
@@ -306,6 +307,37 @@ TEST_F(OlderPluginsTest, OpenAlbumUploadsThePickedPictureAndAnswersItsKey)
         EXPECT_EQ(picture->size(), CGSizeMake(8, 6)) << "the picked picture, as PNG";
     }
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+}
+
+TEST_F(OlderPluginsTest, PreviewImageShowsItsOnePictureAndAnswersAtOnce)
+{
+    auto images = std::make_shared<JVImagePlugin>();
+    images->setVc(container);
+    struct Case {
+        Value argument;
+        const char* shown;    // the one address of the gallery; none shows nothing
+    };
+    const Case cases[] = {
+        { Value(), nullptr },
+        { Value::dict({ { "cloudUrl", 5 } }), nullptr },
+        { Value::dict({ { "cloudUrl", "" } }), nullptr },
+        { Value::dict({ { "cloudUrl", "https://localhost/feedback.png" } }), "https://localhost/feedback.png" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.toJSON());
+        EXPECT_EQ(calls.once(*images, "previewImage", c.argument), Value(std::string()));
+        settle();
+        auto gallery = std::dynamic_pointer_cast<JVHybridImageGalleryVC>(container->presentedViewController());
+        if (!c.shown) {
+            EXPECT_FALSE(container->presentedViewController());
+            continue;
+        }
+        ASSERT_TRUE(gallery);
+        EXPECT_EQ(gallery->urls(), std::vector<std::string> { c.shown });
+        EXPECT_EQ(gallery->currentIndex(), 0u);
+        gallery->close();
+        settle();
+    }
 }
 
 } // namespace
