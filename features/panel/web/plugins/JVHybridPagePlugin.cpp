@@ -51,8 +51,16 @@ JVHybridPagePlugin::JVHybridPagePlugin()
         return JVP_RetData(Value(true));
     });
     sync("close", [this](const Value&) {
-        if (auto container = hybridContainerVC())
+        auto container = hybridContainerVC();
+        auto nav = container ? container->navigationController() : nullptr;
+        if (nav && nav->viewControllers().size() >= 2 && nav->topViewController() != container) {
+            // A page under others leaves the stack; the page on top stays.
+            auto stack = nav->viewControllers();
+            std::erase(stack, std::static_pointer_cast<UIViewController>(container));
+            nav->setViewControllers(stack, true);
+        } else if (container) {
             container->closeAction();
+        }
         return JVP_RetVoid();
     });
     sync("batchClose", [this](const Value& argument) {
