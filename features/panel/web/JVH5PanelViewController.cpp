@@ -5,19 +5,23 @@
 #include "features/panel/screens/JVPanelService.h"
 #include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "features/panel/script/JVRCTPassThroughRules.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/log/JVLogger.h"
 #include "modulekit/JVRouteURL.h"
 #include "modulekit/NSURLJVRoute.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/web/JVWebScriptDialog.h"
 
 JV_REGISTER_CLASS(JVH5PanelViewController);
 
@@ -66,6 +70,7 @@ JVH5PanelViewController::~JVH5PanelViewController()
     m_webView->setNavigationDecisionHandler(nullptr);
     m_webView->setDidFinishHandler(nullptr);
     m_webView->setDidFailHandler(nullptr);
+    m_webView->setScriptDialogHandler(nullptr);
     m_webView->stopLoading();
     hideProgressView();
 }
@@ -134,6 +139,11 @@ void JVH5PanelViewController::viewDidLoad()
             return;
         self->fireEvent("JarvoWebViewReady", Value::dict({ { "lang", JV_SystemLanguageCode().value_or("") } }));
         self->hideProgressView();
+        JVSLKVOperator::setNumberValue(Value(0), "WebKitCacheModelPreferenceKey");
+    });
+    m_webView->setScriptDialogHandler([weak](const WKScriptDialog& dialog, WKWebView::DialogCompletion done) {
+        auto self = weak.lock();
+        return self && JVWebScriptDialog::present(*self, dialog, std::move(done));
     });
     m_webView->setDidFailHandler([weak](const NSError&) {
         if (auto self = weak.lock())
@@ -168,7 +178,50 @@ void JVH5PanelViewController::deviceDpsUpdate(const Value& payload)
     if (!model || (payload["devId"].stringValue() != model->devId() && payload["gwId"].stringValue() != gwId()))
         return;
     Value dps = payload["dps"].isDictionary() ? payload["dps"] : model->dps();
+    jsDataChange(dps);
+}
+
+void JVH5PanelViewController::jsDataChange(const Value& dps)
+{
+    JVLogger_impl(0, "JVPanelModule", __FILE__, __func__, __LINE__, "jsDataChange:%s", dps.toJSON().c_str());
     fireEvent("JV.Event.DP.dataChange", dps);
+}
+
+void JVH5PanelViewController::jsDeviceChange()
+{
+    send("window.JarvoWebView && window.JarvoWebView.fireEvent && window.JarvoWebView.fireEvent('JV.Event.deviceChange');");
+}
+
+bool JVH5PanelViewController::isOwnPanelChange(const Value& payload) const
+{
+    std::string own = group() ? group()->groupId() : groupId();
+    return payload["panelChanged"].boolValue() && !own.empty() && payload["groupId"].stringValue() == own;
+}
+
+void JVH5PanelViewController::groupUpdate(const Value& payload)
+{
+    if (!group() || isOwnPanelChange(payload))
+        return;
+    auto model = device();
+    if (model)
+        setGwId(model->devId());
+    jsDataChange(model && model->dps().isDictionary() ? model->dps() : Value::dict());
+    reportDeviceState();
+}
+
+void JVH5PanelViewController::jsGroupChange(const Value& payload)
+{
+    if (!isOwnPanelChange(payload))
+        jsDeviceChange();
+}
+
+void JVH5PanelViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_webView && m_webView->canGoBack()) {
+        m_webView->goBack();
+        return;
+    }
+    jv_naviDefaultBackItemAction(*this);
 }
 
 void JVH5PanelViewController::mqttConnectState(std::int64_t state)
@@ -197,7 +250,7 @@ void JVH5PanelViewController::reloadDevicePanel(const Value& payload)
     bool aboutThis = (payload["gwId"].isNil() && payload["devId"].isNil()) || payload["gwId"].stringValue() == gwId()
         || (model && payload["devId"].stringValue() == model->devId());
     if (aboutThis && model)
-        fireEvent("JV.Event.DP.dataChange", model->dps().isDictionary() ? model->dps() : Value::dict());
+        jsDataChange(model->dps().isDictionary() ? model->dps() : Value::dict());
     reportDeviceState();
 }
 
@@ -269,9 +322,11 @@ void JVH5PanelViewController::registerDeviceCommands()
             answer(std::nullopt, "no device");
             return;
         }
-        answer(Value::dict({ { "devId", model->devId() }, { "name", model->name() }, { "productId", model->productId() },
-                   { "dps", model->dps().isDictionary() ? model->dps() : Value::dict() }, { "isOnline", model->isOnline() },
-                   { "isVDevice", false } }),
+        // A group panel shows the group: its name, and always online.
+        auto group = screen.group();
+        answer(Value::dict({ { "devId", model->devId() }, { "name", group ? group->name() : model->name() },
+                   { "productId", model->productId() }, { "dps", model->dps().isDictionary() ? model->dps() : Value::dict() },
+                   { "isOnline", group ? true : model->isOnline() }, { "isVDevice", false } }),
             std::nullopt);
     };
     m_commands["getDpData"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {

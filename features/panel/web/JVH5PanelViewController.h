@@ -44,6 +44,7 @@
 #include <string>
 
 #include "features/panel/screens/JVBasePanelViewController.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/graphics/UIColor.h"
@@ -53,7 +54,9 @@ class JVRouteURL;
 class WKWebView;
 class JarvoSmartMQTTChannelDelegate;
 
-class JVH5PanelViewController : public JVBasePanelViewController, public JVDevicePanelDelagate {
+class JVH5PanelViewController : public JVBasePanelViewController,
+                                public JVDevicePanelDelagate,
+                                public JVNavigationBarScreenProtocol {
     JV_CLASS(JVH5PanelViewController, JVBasePanelViewController)
 public:
     using Answer = std::function<void(std::optional<Value> result, std::optional<std::string> failure)>;
@@ -67,6 +70,11 @@ public:
     void viewDidLayoutSubviews() override;
     void deviceDpsUpdate(const Value& payload) override;
     void reloadDevicePanel(const Value& payload) override;
+    void jsDeviceChange() override;
+    void groupUpdate(const Value& payload) override;
+    void jsGroupChange(const Value& payload) override;
+    // Back goes back in the page's history first, then leaves the screen.
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     // The cloud connection's state (2: connected).
     void mqttConnectState(std::int64_t state);
     void reportDeviceState();
@@ -101,6 +109,9 @@ private:
     void showPicker(std::int64_t sid, const Value& config, Answer answer);
     void send(const std::string& script);
     void fireEvent(const std::string& name, const Value& data);
+    void jsDataChange(const Value& dps);
+    // A group update about this group's own panel choice concerns the factory, not the page.
+    bool isOwnPanelChange(const Value& payload) const;
 
     std::shared_ptr<WKWebView> m_webView;
     std::map<std::string, Command, std::less<>> m_commands;

@@ -6,15 +6,18 @@
 
 #include "features/panel/web/JVH5PanelViewController.h"
 #include "foundation/helpers/NSStringJVUtil.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/BatteryGauge.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/features/panel/script/FakePanelDeviceKit.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
@@ -32,18 +35,22 @@
 namespace {
 
 constexpr const char* kCommandsPage = "<html><head><title>panel</title><script>"
-                              "window.answers = [];"
+                              "window.answers = []; window.events = [];"
                               "window.JarvoWebView = {"
                               " onSuccess: function(id, o) { answers.push({id: id, ok: true, o: o}); },"
                               " onFailure: function(id, o) { answers.push({id: id, ok: false, o: o}); },"
-                              " fireEvent: function(name, data) { if (name === 'JarvoWebViewReady') document.title = 'ready'; } };"
+                              " fireEvent: function(name, data) { events.push([name, data === undefined ? null : data]);"
+                              "  if (name === 'JarvoWebViewReady') document.title = 'ready'; } };"
                               "function send(u) { location.href = u; }"
                               "</script></head><body>panel</body></html>";
 
 std::string commandQuery(const Value& parameters) { return "?" + jv_urlEncode(parameters.toJSON()); }
 
 struct H5PanelCommandsTest : alert_test::AlertTest {
-    void SetUp() override
+    void SetUp() override { SetUpPanel(nullptr); }
+
+    // A device panel, or a group panel when given the group.
+    void SetUpPanel(std::shared_ptr<JarvoSmartGroupModel> group)
     {
         AlertTest::SetUp();
         ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
@@ -62,7 +69,10 @@ struct H5PanelCommandsTest : alert_test::AlertTest {
         ASSERT_TRUE(plug->start());
         ASSERT_TRUE(eventually([&] { return plug->isReady(); }));
 
+        JVSLKVOperator::createKVInstance();
+        JVSLKVOperator::setNumberValue(Value(7), "WebKitCacheModelPreferenceKey");
         testsupport::writeFile(temp / "bundle/index.html", kCommandsPage);
+        testsupport::writeFile(temp / "bundle/second.html", kCommandsPage);
         std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/jv_list_empty.png", temp / "bundle/logo.png");
         testsupport::writeFile(temp / "secret.png", "not in the bundle");
         panel = std::make_shared<JVH5PanelViewController>();
@@ -70,7 +80,12 @@ struct H5PanelCommandsTest : alert_test::AlertTest {
         panel->setGwId("plug1");
         panel->setDevice(cache->getDeviceInfoWithDevId("plug1"));
         panel->setUrl((temp / "bundle/index.html").string());
+        if (group) {
+            panel->setGroupId(group->groupId());
+            panel->setGroup(group);
+        }
         nav = std::make_shared<UINavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
         nav->pushViewController(panel, false);
         window->setRootViewController(nav);
         settle();
@@ -116,6 +131,10 @@ struct H5PanelCommandsTest : alert_test::AlertTest {
             return answerCount() > before;
         })) << name << " not answered";
         return run("answers")[std::size_t(before)];
+    }
+    Value events(const std::string& name)
+    {
+        return run("events.filter(function(e) { return e[0] === " + Value(name).toJSON() + "; }).map(function(e) { return e[1]; })");
     }
     bool hudShown() { return !JVProgressHUD::allHUDForView(JXProgressUtils::getKeyWindow()).empty(); }
 
@@ -348,6 +367,105 @@ TEST_F(H5PanelCommandsTest, AlarmPagesAndRoutesOpenForThePanelsDevice)
         ASSERT_EQ(opened.size(), calls + 1);
         EXPECT_EQ(opened.back()["screen"], c.opened["screen"]);
         EXPECT_EQ(opened.back()["params"], c.opened["params"]) << opened.back().toJSON();
+    }
+}
+
+TEST_F(H5PanelCommandsTest, PageDialogsBecomeAlertsAndBackWalksThePagesHistoryFirst)
+{
+    EXPECT_EQ(JVSLKVOperator::intValueForKey("WebKitCacheModelPreferenceKey").intValue(), 0) << "stored after the page finished";
+    struct Case {
+        const char* name;
+        const char* script;
+        std::size_t buttons;
+        std::size_t tapped;
+        const char* result;
+    };
+    const Case cases[] = {
+        { "alert", "alert('hello'), 'done'", 1, 0, "done" },
+        { "confirm", "confirm('hello') ? 'yes' : 'no'", 2, 1, "yes" },
+        { "confirm cancelled", "confirm('hello') ? 'yes' : 'no'", 2, 0, "no" },
+        { "text input confirmed untouched", "String(prompt('hello', 'name'))", 2, 1, "" },
+        { "text input cancelled", "String(prompt('hello', 'name'))", 2, 0, "null" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Value> result;
+        panel->webView()->evaluateJavaScript(c.script, [&](Result<Value> r) { result = r.value_or(Value()); });
+        std::shared_ptr<UIAlertController> alert;
+        ASSERT_TRUE(eventually([&] {
+            alert = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
+            return alert != nullptr;
+        }));
+        settle();
+        ASSERT_EQ(alert->actions().size(), c.buttons);
+        alert->performAction(alert->actions()[c.tapped]);
+        settle();
+        ASSERT_TRUE(eventually([&] { return result.has_value(); }));
+        EXPECT_EQ(result->stringValue(), c.result);
+        EXPECT_FALSE(nav->presentedViewController());
+    }
+
+    run("location.href = 'second.html', 1");
+    ASSERT_TRUE(eventually([&] { return panel->webView()->URL().ends_with("second.html") && panel->webView()->title() == "ready"; }));
+    panel->jv_naviBackItemAction(nullptr);
+    ASSERT_TRUE(eventually([&] { return panel->webView()->URL().ends_with("index.html"); }));
+    EXPECT_EQ(nav->viewControllers().size(), 2u) << "the page went back, the screen stayed";
+    ASSERT_TRUE(eventually([&] { return !panel->webView()->canGoBack(); })) << panel->webView()->URL();
+    panel->jv_naviBackItemAction(nullptr);
+    settle(1.0);
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "no history left: the screen is left";
+}
+
+struct H5GroupPanelCommandsTest : H5PanelCommandsTest {
+    void SetUp() override
+    {
+        group = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", 77 }, { "name", "Hall plugs" } }));
+        group->setGroupId("77");
+        group->setName("Hall plugs");
+        SetUpPanel(group);
+    }
+    std::shared_ptr<JarvoSmartGroupModel> group;
+};
+
+TEST_F(H5GroupPanelCommandsTest, AGroupPanelShowsTheGroupAndStillAddressesTheDeviceOnLocalAndMqttRoads)
+{
+    Value info = command("getDevInfo", Value::dict())["o"];
+    EXPECT_EQ(info["name"], Value("Hall plugs"));
+    EXPECT_EQ(info["isOnline"], Value(true));
+    EXPECT_EQ(info["devId"], Value("plug1"));
+
+    Value viaGroup = command("putDpData", Value::dict({ { "command", Value::dict({ { "1", true } }) } }));
+    EXPECT_FALSE(viaGroup["ok"].boolValue()) << "the group road, and this group is not cached: " << viaGroup.toJSON();
+    EXPECT_TRUE(plug->commands().empty());
+    Value viaMqtt = command("putMqttDpData", Value::dict({ { "command", Value::dict({ { "1", true } }) } }));
+    EXPECT_TRUE(viaMqtt["ok"].boolValue()) << viaMqtt.toJSON();
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return plug->dps()["1"] == Value(true) && events("JV.Event.DP.dataChange").count() > 0;
+    })) << "the plug switched and its report reached the page";
+
+    struct Case {
+        const char* name;
+        Value payload;
+        bool dataAndState;
+        bool deviceChange;
+    };
+    const Case cases[] = {
+        { "this group's panel changed", Value::dict({ { "groupId", "77" }, { "panelChanged", true } }), false, false },
+        { "this group otherwise", Value::dict({ { "groupId", "77" } }), true, true },
+        { "another group's panel changed", Value::dict({ { "groupId", "78" }, { "panelChanged", true } }), true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("events = [], 1");
+        panel->groupUpdate(c.payload);
+        panel->jsGroupChange(c.payload);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(eventually([&] { return run("events.length").intValue() == (c.dataAndState ? 3 : 0) + (c.deviceChange ? 1 : 0); }))
+            << run("JSON.stringify(events)").stringValue();
+        EXPECT_EQ(events("JV.Event.DP.dataChange").count(), c.dataAndState ? 1u : 0u);
+        EXPECT_EQ(events("JV.Event.device.state").count(), c.dataAndState ? 1u : 0u);
+        EXPECT_EQ(events("JV.Event.deviceChange").count(), c.deviceChange ? 1u : 0u);
     }
 }
 
