@@ -14,9 +14,8 @@
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/permission/JVLocationItem.h"
 
-namespace {
-
-using Answer = JVH5PanelViewController::Answer;
+// Named, so the library's unity build cannot mix these helpers with another file's.
+namespace h5phone {
 
 // -1 (no battery) reads "-100", as the platform's own unknown level does.
 std::string percentText(double level)
@@ -32,7 +31,7 @@ bool isSecondGeneration(const std::string& radio)
         || radio == kRadioAccessTechnologyCDMA1x;
 }
 
-} // namespace
+} // namespace h5phone
 
 void JVH5PanelViewController::registerPhoneCommands()
 {
@@ -48,7 +47,7 @@ void JVH5PanelViewController::registerPhoneCommands()
             }
         answer(Value::dict({ { "os", "iOS" }, { "appVersion", JV_AppVersion() },
                    { "osSystem", UIDevice::currentDevice()->systemVersion() }, { "lat", lat }, { "lon", lon },
-                   { "lang", JV_SystemLanguageCode().value_or("") }, { "ele", percentText(BatteryGauge::level()) },
+                   { "lang", JV_SystemLanguageCode().value_or("") }, { "ele", h5phone::percentText(BatteryGauge::level()) },
                    { "platform", JVSDKDevice::jvsdk_deviceNameString() }, { "ttid", "appstore" },
                    { "service", user ? user->regionCode().value_or("") : std::string() },
                    { "countryCode", JV_ISOCountryCode().value_or("") },
@@ -63,7 +62,7 @@ void JVH5PanelViewController::registerPhoneCommands()
         std::string type = "NONE";
         if (state.status == NetworkStatus::ReachableViaWiFi)
             type = "WIFI";
-        else if (state.status == NetworkStatus::ReachableViaWWAN && isSecondGeneration(state.radioAccessTechnology))
+        else if (state.status == NetworkStatus::ReachableViaWWAN && h5phone::isSecondGeneration(state.radioAccessTechnology))
             type = "GPRS";
         answer(Value::dict({ { "type", type } }), std::nullopt);
     };

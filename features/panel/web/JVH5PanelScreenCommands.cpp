@@ -18,7 +18,8 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/dialog/JVAlertPickrView.h"
 
-namespace {
+// Named, so the library's unity build cannot mix these helpers with another file's.
+namespace h5screen {
 
 using Answer = JVH5PanelViewController::Answer;
 
@@ -70,7 +71,7 @@ void tintBackLeftAndRight(UIViewController& screen, const UIColorPtr& color, boo
     }
 }
 
-} // namespace
+} // namespace h5screen
 
 UIColorPtr JVH5PanelViewController::colorFromRgbaArray(const Value& rgba)
 {
@@ -78,7 +79,7 @@ UIColorPtr JVH5PanelViewController::colorFromRgbaArray(const Value& rgba)
         return nullptr;
     std::int64_t c[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        auto n = wholeNumber(rgba[i]);
+        auto n = h5screen::wholeNumber(rgba[i]);
         if (!n)
             return nullptr;
         c[i] = *n;
@@ -157,11 +158,11 @@ void JVH5PanelViewController::registerScreenCommands()
             screen.showProgressView(title.stringValue());
         else
             screen.showProgressView();
-        done(answer);
+        h5screen::done(answer);
     };
     m_commands["hideLoading"] = [](JVH5PanelViewController& screen, const Value&, Answer answer) {
         screen.hideProgressView();
-        done(answer);
+        h5screen::done(answer);
     };
     m_commands["setTopBar"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         if (auto color = colorFromRgbaArray(parameters["backgroundColor"]))
@@ -169,28 +170,36 @@ void JVH5PanelViewController::registerScreenCommands()
         if (auto color = colorFromRgbaArray(parameters["textColor"])) {
             auto centre = jv_topBarCenterItem(screen);
             if (!centre) {
-                // The bar's title item becomes the screen's own to tint.
+                // The bar's title item becomes the screen's own to tint; later titles go into it.
                 centre = JVNavigationBarItem::centerItem(screen.title());
                 setJv_topBarCenterItem(screen, centre);
+                screen.m_titleItem = centre;
             }
             centre->setNormalTintColor(color);
             if (auto nav = screen.navigationController())
                 jv_refreshCenterItem(*nav);
         }
         if (auto color = colorFromRgbaArray(parameters["subTextColor"]))
-            tintBackLeftAndRight(screen, color, false);
+            h5screen::tintBackLeftAndRight(screen, color, false);
         if (auto color = colorFromRgbaArray(parameters["subTextSelectedColor"]))
-            tintBackLeftAndRight(screen, color, true);
-        done(answer);
+            h5screen::tintBackLeftAndRight(screen, color, true);
+        h5screen::done(answer);
     };
     m_commands["setWebViewTitle"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
-        if (parameters["titleName"].isString())
-            screen.setTitle(parameters["titleName"].stringValue());
-        done(answer);
+        if (parameters["titleName"].isString()) {
+            std::string title = parameters["titleName"].stringValue();
+            screen.setTitle(title);
+            if (screen.m_titleItem && jv_topBarCenterItem(screen) == screen.m_titleItem) {
+                screen.m_titleItem->setNormalTitle(title);
+                if (auto nav = screen.navigationController())
+                    jv_refreshCenterItem(*nav);
+            }
+        }
+        h5screen::done(answer);
     };
     m_commands["setWebViewLogo"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         auto file = screen.m_webView
-            ? pageFolderFile(screen.m_bundleRoot, screen.m_webView->URL(), parameters["logoName"].stringValue())
+            ? h5screen::pageFolderFile(screen.m_bundleRoot, screen.m_webView->URL(), parameters["logoName"].stringValue())
             : std::nullopt;
         auto image = file ? UIImage::imageWithContentsOfFile(*file) : nullptr;
         if (!image) {
@@ -198,11 +207,11 @@ void JVH5PanelViewController::registerScreenCommands()
             return;
         }
         setJv_topBarCenterItem(screen, JVNavigationBarItem::itemWithImage(image));
-        done(answer);
+        h5screen::done(answer);
     };
     m_commands["setFullScreen"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         screen.setFullScreen(parameters["isShow"].boolValue());
-        done(answer);
+        h5screen::done(answer);
     };
     m_commands["alertPickerView"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         if (!parameters["alertPickBean"].isDictionary()) {
@@ -223,7 +232,7 @@ void JVH5PanelViewController::registerScreenCommands()
             answer(std::nullopt, "the route cannot be opened");
             return;
         }
-        done(answer);
+        h5screen::done(answer);
     };
     auto alarm = [](const char* screenName, bool withIsGroup) {
         return [screenName, withIsGroup](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
@@ -241,7 +250,7 @@ void JVH5PanelViewController::registerScreenCommands()
                 answer(std::nullopt, "the timer screens are not available");
                 return;
             }
-            done(answer);
+            h5screen::done(answer);
         };
     };
     m_commands["goToAlarmListActivity"] = alarm("timerList", false);

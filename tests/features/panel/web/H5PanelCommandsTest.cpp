@@ -262,6 +262,9 @@ TEST_F(H5PanelCommandsTest, ScreenCommandsChangeTheBarAndTheLoadingIndicator)
     EXPECT_DOUBLE_EQ(background->alpha(), 1.0);
     ASSERT_TRUE(jv_topBarCenterItem(*panel) && jv_topBarCenterItem(*panel)->normalTintColor());
     EXPECT_DOUBLE_EQ(jv_topBarCenterItem(*panel)->normalTintColor()->alpha(), 0.0) << "a fraction of alpha is transparent";
+    command("setWebViewTitle", Value::dict({ { "titleName", "Desk plug" } }));
+    EXPECT_EQ(panel->title(), "Desk plug");
+    EXPECT_EQ(jv_topBarCenterItem(*panel)->normalTitle(), "Desk plug") << "the tinted title item follows the title";
     ASSERT_TRUE(jv_topBarBackItem(*panel)->normalTintColor());
     EXPECT_DOUBLE_EQ(jv_topBarBackItem(*panel)->normalTintColor()->green(), 1.0);
 
