@@ -40,7 +40,8 @@ double BatteryGauge::level()
     for (const auto& entry : std::filesystem::directory_iterator(root, ec))
         supplies.insert(entry.path());
     for (const auto& supply : supplies) {
-        if (firstLine(supply / "type") != "Battery")
+        // A mouse's or headset's battery ("scope" "Device") is not the machine's.
+        if (firstLine(supply / "type") != "Battery" || firstLine(supply / "scope") == "Device")
             continue;
         std::string text = firstLine(supply / "capacity");
         try {
