@@ -12,7 +12,10 @@
 // port, else 0. Device events arrive through JarvoWebView.fireEvent
 // ("JarvoWebViewReady", "JV.Event.DP.dataChange", "JV.Event.network.state"
 // when the cloud connection changes, "JV.Event.device.state" and
-// "JV.Event.device.localState" when the device's record is reloaded).
+// "JV.Event.device.localState" when the device's record is reloaded,
+// "JV.Event.deviceChange" when the device's or group's information changes).
+// The page's alert, confirm and prompt become alerts (JVWebScriptDialog);
+// the bar's back goes back in the page's history before leaving.
 //
 // Commands count only from the panel's own bundle pages (the main frame
 // is a page of the bundle folder); anything else is cancelled unheard.
