@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/foundation/NetworkManagerWifi.h"
 #include "platform/foundation/SandboxPaths.h"
 
 namespace {
@@ -161,6 +162,16 @@ NetworkState LinuxReachabilitySource::currentState()
         break;
     }
     return NetworkState::viaWiFi();
+}
+
+std::optional<WifiNetwork> LinuxReachabilitySource::queryJoinedNetwork(const std::string& interfaceName)
+{
+    auto kernel = queryWirelessExtensions(interfaceName);
+    if (kernel && !kernel->ssid.empty())
+        return kernel;
+    if (auto manager = NetworkManagerWifi::query(interfaceName))
+        return manager;
+    return kernel;
 }
 
 std::optional<WifiNetwork> LinuxReachabilitySource::queryWirelessExtensions(const std::string& interfaceName)

@@ -32,7 +32,7 @@ public:
     using WifiQuery = std::function<std::optional<WifiNetwork>(const std::string& interfaceName)>;
     enum class InterfaceKind { Wired, Wireless, Cellular, Loopback };
 
-    explicit LinuxReachabilitySource(std::string root = "/", WifiQuery wifiQuery = queryWirelessExtensions);
+    explicit LinuxReachabilitySource(std::string root = "/", WifiQuery wifiQuery = queryJoinedNetwork);
     ~LinuxReachabilitySource() override;
 
     NetworkState currentState() override;
@@ -46,6 +46,9 @@ public:
 
     // Asks the kernel (SIOCGIWESSID/SIOCGIWAP) about a wireless interface.
     static std::optional<WifiNetwork> queryWirelessExtensions(const std::string& interfaceName);
+    // The kernel's answer when it names a network, else NetworkManager's
+    // (NetworkManagerWifi), else the kernel's.
+    static std::optional<WifiNetwork> queryJoinedNetwork(const std::string& interfaceName);
 
 private:
     std::string path(const std::string& relative) const;

@@ -10,14 +10,13 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSURLError.h"
-#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-#include "platform/uikit/controls/UITextField.h"
 #include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKWebView.h"
 #include "uikit/base/JXKitTheme.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/web/JVWebScriptDialog.h"
 
 JV_REGISTER_CLASS(JXBaseWebViewController);
 
@@ -157,36 +156,7 @@ void JXBaseWebViewController::connectWebView()
     });
     m_webView->setScriptDialogHandler([weak](const WKScriptDialog& dialog, WKWebView::DialogCompletion done) {
         auto self = weak.lock();
-        if (!self)
-            return false;
-        auto alert = UIAlertController::alertControllerWithTitle(
-            dialog.kind == WKScriptDialogKind::Prompt ? std::optional<std::string>(dialog.message) : std::nullopt,
-            dialog.kind == WKScriptDialogKind::Prompt ? std::string() : dialog.message, UIAlertControllerStyle::Alert);
-        if (dialog.kind == WKScriptDialogKind::Alert) {
-            alert->addAction(UIAlertAction::actionWithTitle(jv_localized("ok"), UIAlertActionStyle::Default,
-                [done](UIAlertAction&) { done(true, std::nullopt); }));
-        } else {
-            if (dialog.kind == WKScriptDialogKind::Prompt)
-                alert->addTextFieldWithConfigurationHandler(
-                    [placeholder = dialog.defaultText](UITextField& field) { field.setPlaceholder(placeholder); });
-            alert->addAction(UIAlertAction::actionWithTitle(jv_localized("jv_cancel"), UIAlertActionStyle::Cancel,
-                [done](UIAlertAction&) { done(false, std::nullopt); }));
-            std::weak_ptr<UIAlertController> weakAlert = alert;
-            alert->addAction(UIAlertAction::actionWithTitle(jv_localized("Confirm"), UIAlertActionStyle::Default,
-                [done, weakAlert](UIAlertAction&) {
-                    std::optional<std::string> text;
-                    auto shown = weakAlert.lock();
-                    if (shown && !shown->textFields().empty())
-                        text = shown->textFields().back()->text();
-                    done(true, text);
-                }));
-        }
-        auto presenter = self->navigationController();
-        if (presenter)
-            presenter->presentViewController(alert, true, nullptr);
-        else
-            self->presentViewController(alert, true, nullptr);
-        return true;
+        return self && JVWebScriptDialog::present(*self, dialog, std::move(done));
     });
 }
 

@@ -3,19 +3,25 @@
 #include <filesystem>
 
 #include "features/panel/screens/JVPanelService.h"
+#include "features/panel/script/JVRCTPanelDeviceKit.h"
 #include "features/panel/script/JVRCTPassThroughRules.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/log/JVLogger.h"
 #include "modulekit/JVRouteURL.h"
 #include "modulekit/NSURLJVRoute.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannelDelegate.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/web/JVWebScriptDialog.h"
 
 JV_REGISTER_CLASS(JVH5PanelViewController);
 
@@ -63,7 +69,10 @@ JVH5PanelViewController::~JVH5PanelViewController()
         return;
     m_webView->setNavigationDecisionHandler(nullptr);
     m_webView->setDidFinishHandler(nullptr);
+    m_webView->setDidFailHandler(nullptr);
+    m_webView->setScriptDialogHandler(nullptr);
     m_webView->stopLoading();
+    hideProgressView();
 }
 
 Value JVH5PanelViewController::successAnswer(const Value& result)
@@ -104,7 +113,8 @@ void JVH5PanelViewController::viewDidLoad()
     std::filesystem::path page(*path);
     WKWebViewConfiguration configuration;
     // The bundle folder is the only place the page's files come from.
-    configuration.bundleRoot = page.parent_path();
+    m_bundleRoot = page.parent_path();
+    configuration.bundleRoot = m_bundleRoot;
     auto made = WKWebView::make(view()->bounds(), configuration);
     if (!made)
         return;
@@ -124,18 +134,30 @@ void JVH5PanelViewController::viewDidLoad()
         return WKNavigationActionPolicy::Cancel;
     });
     m_webView->setDidFinishHandler([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->fireEvent("JarvoWebViewReady", Value::dict({ { "lang", JV_SystemLanguageCode().value_or("") } }));
+        self->hideProgressView();
+        JVSLKVOperator::setNumberValue(Value(0), "WebKitCacheModelPreferenceKey");
+    });
+    m_webView->setScriptDialogHandler([weak](const WKScriptDialog& dialog, WKWebView::DialogCompletion done) {
+        auto self = weak.lock();
+        return self && JVWebScriptDialog::present(*self, dialog, std::move(done));
+    });
+    m_webView->setDidFailHandler([weak](const NSError&) {
         if (auto self = weak.lock())
-            self->fireEvent("JarvoWebViewReady", Value::dict({ { "lang", JV_SystemLanguageCode().value_or("") } }));
+            self->hideProgressView();
     });
     view()->addSubview(m_webView);
+    layoutWebView();
     m_webView->loadRequest(NSURLRequest(WKBundleScheme::urlForPath(page.filename().string()), kPageTimeout));
 }
 
 void JVH5PanelViewController::viewDidLayoutSubviews()
 {
     JVBasePanelViewController::viewDidLayoutSubviews();
-    if (m_webView)
-        m_webView->setFrame(view()->bounds());
+    layoutWebView();
 }
 
 void JVH5PanelViewController::send(const std::string& script)
@@ -156,7 +178,50 @@ void JVH5PanelViewController::deviceDpsUpdate(const Value& payload)
     if (!model || (payload["devId"].stringValue() != model->devId() && payload["gwId"].stringValue() != gwId()))
         return;
     Value dps = payload["dps"].isDictionary() ? payload["dps"] : model->dps();
+    jsDataChange(dps);
+}
+
+void JVH5PanelViewController::jsDataChange(const Value& dps)
+{
+    JVLogger_impl(0, "JVPanelModule", __FILE__, __func__, __LINE__, "jsDataChange:%s", dps.toJSON().c_str());
     fireEvent("JV.Event.DP.dataChange", dps);
+}
+
+void JVH5PanelViewController::jsDeviceChange()
+{
+    send("window.JarvoWebView && window.JarvoWebView.fireEvent && window.JarvoWebView.fireEvent('JV.Event.deviceChange');");
+}
+
+bool JVH5PanelViewController::isOwnPanelChange(const Value& payload) const
+{
+    std::string own = group() ? group()->groupId() : groupId();
+    return payload["panelChanged"].boolValue() && !own.empty() && payload["groupId"].stringValue() == own;
+}
+
+void JVH5PanelViewController::groupUpdate(const Value& payload)
+{
+    if (!group() || isOwnPanelChange(payload))
+        return;
+    auto model = device();
+    if (model)
+        setGwId(model->devId());
+    jsDataChange(model && model->dps().isDictionary() ? model->dps() : Value::dict());
+    reportDeviceState();
+}
+
+void JVH5PanelViewController::jsGroupChange(const Value& payload)
+{
+    if (!isOwnPanelChange(payload))
+        jsDeviceChange();
+}
+
+void JVH5PanelViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_webView && m_webView->canGoBack()) {
+        m_webView->goBack();
+        return;
+    }
+    jv_naviDefaultBackItemAction(*this);
 }
 
 void JVH5PanelViewController::mqttConnectState(std::int64_t state)
@@ -185,7 +250,7 @@ void JVH5PanelViewController::reloadDevicePanel(const Value& payload)
     bool aboutThis = (payload["gwId"].isNil() && payload["devId"].isNil()) || payload["gwId"].stringValue() == gwId()
         || (model && payload["devId"].stringValue() == model->devId());
     if (aboutThis && model)
-        fireEvent("JV.Event.DP.dataChange", model->dps().isDictionary() ? model->dps() : Value::dict());
+        jsDataChange(model->dps().isDictionary() ? model->dps() : Value::dict());
     reportDeviceState();
 }
 
@@ -215,19 +280,41 @@ void JVH5PanelViewController::handleRequest(const JVRouteURL& url)
         answer(std::nullopt, "unknown command " + name);
         return;
     }
+    m_commandId = id;
     command->second(*this, parameters, answer);
 }
 
 void JVH5PanelViewController::registerCommands()
 {
-    auto publish = [](JVH5PanelViewController& screen, const Value& dps, Answer answer) {
-        auto live = JarvoSmartDevice::deviceWithDeviceId(screen.devId());
+    registerDeviceCommands();
+    registerScreenCommands();
+    registerPhoneCommands();
+}
+
+void JVH5PanelViewController::registerDeviceCommands()
+{
+    // The panel's own device, also for a group panel's local and MQTT sends.
+    auto publish = [](JVH5PanelViewController& screen, const Value& dps, unsigned mode, Answer answer) {
+        auto model = screen.device();
+        auto live = JarvoSmartDevice::deviceWithDeviceId(model ? model->devId() : screen.devId());
         if (!live) {
             answer(std::nullopt, "the device is not available");
             return;
         }
-        live->publishDps(dps, 2, [answer] { answer(Value::dict(), std::nullopt); },
+        live->publishDps(dps, mode, [answer] { answer(Value::dict(), std::nullopt); },
             [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+    };
+    auto sendSound = [](const Value& option) {
+        auto kit = JVRCTPanelDeviceKit::shared();
+        auto o = option.intValue();
+        if (kit && (o == 2 || o == 3) && kit->soundEnabled())
+            kit->playCommandSound();
+    };
+    auto commandOf = [](const Value& parameters) -> std::optional<Value> {
+        const Value& command = parameters["command"];
+        if (!command.isDictionary() || command.count() == 0)
+            return std::nullopt;
+        return command;
     };
     m_commands["getDevInfo"] = [](JVH5PanelViewController& screen, const Value&, Answer answer) {
         auto model = screen.device();
@@ -235,9 +322,11 @@ void JVH5PanelViewController::registerCommands()
             answer(std::nullopt, "no device");
             return;
         }
-        answer(Value::dict({ { "devId", model->devId() }, { "name", model->name() }, { "productId", model->productId() },
-                   { "dps", model->dps().isDictionary() ? model->dps() : Value::dict() }, { "isOnline", model->isOnline() },
-                   { "isVDevice", false } }),
+        // A group panel shows the group: its name, and always online.
+        auto group = screen.group();
+        answer(Value::dict({ { "devId", model->devId() }, { "name", group ? group->name() : model->name() },
+                   { "productId", model->productId() }, { "dps", model->dps().isDictionary() ? model->dps() : Value::dict() },
+                   { "isOnline", group ? true : model->isOnline() }, { "isVDevice", false } }),
             std::nullopt);
     };
     m_commands["getDpData"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
@@ -249,19 +338,42 @@ void JVH5PanelViewController::registerCommands()
         }
         answer(Value::dict({ { "value", model->dps()[dpId.stringValue()] } }), std::nullopt);
     };
-    m_commands["putDpData"] = [publish](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
-        if (!parameters["command"].isDictionary()) {
+    m_commands["putDpData"] = [=](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+        auto command = commandOf(parameters);
+        if (!command) {
             answer(std::nullopt, "command missing");
             return;
         }
-        publish(screen, parameters["command"], answer);
+        sendSound(parameters["option"]);
+        if (screen.group()) {
+            auto live = JarvoSmartGroup::groupWithGroupId(screen.group()->groupId());
+            if (!live) {
+                answer(std::nullopt, "the group is not available");
+                return;
+            }
+            live->publishDps(*command, [answer] { answer(Value::dict(), std::nullopt); },
+                [answer](const NSError& error) { answer(std::nullopt, error.message()); });
+            return;
+        }
+        publish(screen, *command, 2, answer);
     };
+    // Mode 0: the local network only; mode 1: the cloud's MQTT only.
+    for (auto [name, mode] : { std::pair { "putLocalDpData", 0u }, std::pair { "putMqttDpData", 1u } })
+        m_commands[name] = [=](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
+            auto command = commandOf(parameters);
+            if (!command) {
+                answer(std::nullopt, "command missing");
+                return;
+            }
+            sendSound(parameters["option"]);
+            publish(screen, *command, mode, answer);
+        };
     m_commands["queryDpData"] = [publish](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         if (parameters["dpId"].isNilOrNull()) {
             answer(std::nullopt, "");
             return;
         }
-        publish(screen, Value::dict({ { parameters["dpId"].stringValue(), Value::null() } }), answer);
+        publish(screen, Value::dict({ { parameters["dpId"].stringValue(), Value::null() } }), 2, answer);
     };
     m_commands["apiRequest"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
         std::string api = parameters["a"].stringValue();
@@ -303,9 +415,4 @@ void JVH5PanelViewController::registerCommands()
     };
     m_commands["getDpHisTimeData"] = history;
     m_commands["getDpHisTimeData2"] = history;
-    m_commands["setWebViewTitle"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
-        if (parameters["titleName"].isString())
-            screen.setTitle(parameters["titleName"].stringValue());
-        answer(Value::dict(), std::nullopt);
-    };
 }

@@ -1,10 +1,14 @@
 // The demo plug's own web panel (tools/cloud/bundles/demoplug_1.0.0)
 // against a simulated plug over mosquitto: a tap on the page's button
 // goes out as putDpData through the device kit, the plug switches, and
-// the page follows the plug's reports.
+// the page follows the plug's reports; the page's road chooser (a native
+// picker) sends over the cloud only or the home network only.
 #include <gtest/gtest.h>
 
 #include "features/panel/web/JVH5PanelViewController.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/webkit/WKWebView.h"
@@ -19,6 +23,7 @@
 #include "tests/tools/devicesim/Eventually.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "uikit/dialog/JVAlertPickrView.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ struct DemoPlugPanelTest : alert_test::AlertTest {
     void SetUp() override
     {
         AlertTest::SetUp();
+        Reachability::setSource(network);
         ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
         ASSERT_TRUE(WKWebView::startEngine());
         JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
@@ -51,6 +57,7 @@ struct DemoPlugPanelTest : alert_test::AlertTest {
         jvSetDeviceKitChannel(nullptr);
         JarvoUser::clearUserInfo();
         devicekit::resetKit();
+        Reachability::setSource(nullptr);
         AlertTest::TearDown();
     }
 
@@ -62,26 +69,36 @@ struct DemoPlugPanelTest : alert_test::AlertTest {
         return result.value_or(Value());
     }
     std::string power() { return run("document.body.getAttribute('data-power')").stringValue(); }
+    std::string bodyAttribute(const std::string& name)
+    {
+        return run("document.body.getAttribute(" + Value(name).toJSON() + ") || ''").stringValue();
+    }
+
+    void openPanel()
+    {
+        panel = std::make_shared<JVH5PanelViewController>();
+        panel->setDevId("plug1");
+        panel->setGwId("plug1");
+        panel->setDevice(cache->getDeviceInfoWithDevId("plug1"));
+        panel->setUrl((testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html").string());
+        auto nav = std::make_shared<UINavigationController>();
+        nav->pushViewController(panel, false);
+        window->setRootViewController(nav);
+        settle();
+        ASSERT_TRUE(panel->webView());
+    }
 
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
     std::unique_ptr<DeviceSimMqttDevice> plug;
     std::shared_ptr<JVH5PanelViewController> panel;
+    std::shared_ptr<ManualReachabilitySource> network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());
 };
 
 TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsReports)
 {
-    panel = std::make_shared<JVH5PanelViewController>();
-    panel->setDevId("plug1");
-    panel->setGwId("plug1");
-    panel->setDevice(cache->getDeviceInfoWithDevId("plug1"));
-    panel->setUrl((testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html").string());
-    auto nav = std::make_shared<UINavigationController>();
-    nav->pushViewController(panel, false);
-    window->setRootViewController(nav);
-    settle();
-    ASSERT_TRUE(panel->webView());
+    openPanel();
     ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; })) << "getDevInfo read the plug";
 
     run("document.getElementById('power').click(), 1");
@@ -105,6 +122,50 @@ TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsRepor
         NSRunLoop::runUntilIdle();
         return run("document.body.getAttribute('data-network')").stringValue() == "offline";
     }));
+}
+
+TEST_F(DemoPlugPanelTest, TheRoadChooserSendsOverTheCloudOnlyOrTheHomeNetworkOnly)
+{
+    openPanel();
+    ASSERT_TRUE(eventually([&] { return bodyAttribute("data-network-type") == "WIFI"; })) << "getNetworkType answered";
+    EXPECT_EQ(panel->title(), cache->getDeviceInfoWithDevId("plug1")->name()) << "the page titled the bar";
+    auto bar = jv_topBarBackgroundColor(*panel);
+    ASSERT_TRUE(bar) << "the page coloured the bar";
+    EXPECT_DOUBLE_EQ(bar->red(), 244 / 255.0);
+
+    // Picks a road in the native picker the page asks for.
+    auto choose = [&](long row, const std::string& road) {
+        run("document.getElementById('road').click(), 1");
+        ASSERT_TRUE(eventually([&] { return panel->alertPickerViewController() != nullptr; }));
+        auto picker = panel->alertPickerViewController();
+        settle();
+        picker->pickerView_didSelectRow_inComponent(*picker->alertPickerView()->pickerView(), row, 0);
+        picker->confirmButtonTap();
+        settle();
+        ASSERT_TRUE(eventually([&] { return bodyAttribute("data-road") == road; }));
+    };
+    auto tapPower = [&] {
+        std::size_t answered = panel->answeredCommands();
+        run("document.getElementById('power').click(), 1");
+        // showLoading, the send, then hideLoading.
+        ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= answered + 3; }));
+    };
+
+    choose(1, "cloud");
+    tapPower();
+    EXPECT_EQ(bodyAttribute("data-last-send"), "ok");
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return plug->dps()["1"] == Value(true) && power() == "on";
+    })) << "the cloud road switched the plug";
+    EXPECT_EQ(plug->commands().size(), 1u);
+
+    choose(2, "local");
+    tapPower();
+    EXPECT_EQ(bodyAttribute("data-last-send"), "failed") << "the plug has no link on the home network here";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(plug->commands().size(), 1u);
+    EXPECT_EQ(power(), "on");
 }
 
 } // namespace

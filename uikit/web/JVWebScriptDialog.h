@@ -1,0 +1,24 @@
+#pragma once
+// JVWebScriptDialog: a page's script alert, confirm or text-input request
+// shown as a system alert, presented animated by the screen's navigation
+// controller (the screen itself when it has none). Alert: the message and
+// "ok"; confirm: the message, "jv_cancel" (false) and "Confirm" (true);
+// text input: the prompt as the title, a field whose placeholder is the
+// page's default text, "jv_cancel" (no text) and "Confirm" (the field's
+// text as typed: empty when nothing was typed, never the default text).
+//
+//   web->setScriptDialogHandler([weak](const WKScriptDialog& d, WKWebView::DialogCompletion done) {
+//       auto self = weak.lock();
+//       return self && JVWebScriptDialog::present(*self, d, std::move(done));
+//   });
+//
+// Thread-safety: main thread only.
+
+#include "platform/webkit/WKWebView.h"
+
+class UIViewController;
+
+struct JVWebScriptDialog {
+    // Always shows the dialog; `done` runs once, when a button is tapped.
+    static bool present(UIViewController& screen, const WKScriptDialog& dialog, WKWebView::DialogCompletion done);
+};
