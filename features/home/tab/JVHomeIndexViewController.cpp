@@ -174,15 +174,17 @@ void JVHomeIndexViewController::viewDidLoad()
 
 std::shared_ptr<UIWindow> JVHomeIndexViewController::homwWindow()
 {
-    if (!m_homwWindow) {
-        m_homwWindow = UIWindow::keyWindow();
-        if (!m_homwWindow) {
+    auto window = m_homwWindow.lock();
+    if (!window) {
+        window = UIWindow::keyWindow();
+        if (!window) {
             auto windows = UIWindow::windows();
             if (!windows.empty())
-                m_homwWindow = windows.front();
+                window = windows.front();
         }
+        m_homwWindow = window;
     }
-    return m_homwWindow;
+    return window;
 }
 
 std::shared_ptr<JVHomeUpdateView> JVHomeIndexViewController::updateView()

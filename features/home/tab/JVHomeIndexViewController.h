@@ -152,7 +152,8 @@ private:
     std::shared_ptr<JVSmartHouseHomeBiz> m_homeBiz;
     std::shared_ptr<JVHomeErrorView> m_errorView;
     std::shared_ptr<JVHomeUpdateView> m_updateView;
-    std::shared_ptr<UIWindow> m_homwWindow;
+    // Weak: the window holds this controller through its root.
+    std::weak_ptr<UIWindow> m_homwWindow;
     std::shared_ptr<JVTSBaseCombineView> m_actionTopBarView, m_headerView, m_hoverView;
     std::shared_ptr<JVTabPagingContainer> m_pagingView;
     std::shared_ptr<JVHomeListHandler> m_listHandler;
