@@ -256,8 +256,12 @@ void JVJXHomeDeviceActionUtil::showQuickOpViewBy(const DevicePtr& device, const 
         item.title, "", view, JVAlertViewStyle::Alert, {}, jv_localized("cancel"),
         [weak, shown](const JVAlertView::Ptr&, long) {
             // A later view may have taken the slot; leave that one.
-            if (auto me = weak.lock(); me && me->m_contentView == shown.lock())
+            if (auto me = weak.lock(); me && me->m_contentView == shown.lock()) {
                 me->m_contentView = nullptr;
+                me->m_currentEntity.reset();
+                me->m_currentDeviceModel = nullptr;
+                me->m_currentGroupModel = nullptr;
+            }
         });
 }
 

@@ -182,6 +182,7 @@ TEST_F(TileActionsTest, AHeldQuickItemOpensTheCompactControlOfItsKind)
             ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
             settle();
             EXPECT_FALSE(util->contentView());
+            EXPECT_FALSE(util->currentDeviceModel()) << "closing clears what the view stood for";
         }
     }
 
