@@ -33,6 +33,9 @@ public:
     virtual void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
         bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime) = 0;
+    // Opens the editor of the group's kind through the group module's
+    // service; nothing when no group module serves one.
+    virtual void gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& /*group*/) { }
     // Sends an event to the scripts of the open panel; nothing when none.
     virtual void dispatchEventName(const std::string& name, const Value& data) = 0;
     virtual std::string rnVersionForApp() = 0;

@@ -8,6 +8,8 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleDebugLog.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "platform/uikit/controllers/UITabBar.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/foundation/NSBundle.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIImageJVHelpers.h"
@@ -47,11 +49,17 @@ UIImagePtr rendered(UIImagePtr image, long tint)
 JVModuleTabbarStyleImpl::JVModuleTabbarStyleImpl()
 {
     loadConfig();
-    if (!m_tabSeparatorColor && !m_tabBackgroundColor && !m_tabBackgroundImage)
+    if (!m_tabSeparatorColor && !m_tabBackgroundColor && !m_tabBackgroundImage && !m_titleSelectColor)
         return;
     auto tabs = JVModule::tabService();
     if (!tabs)
         return;
+    // Template icons take the bar's tint: without it the selected icon
+    // stays the platform's blue beside a title in the brand's colour.
+    if (m_titleSelectColor)
+        if (auto controller = tabs->tabBarController())
+            if (auto bar = controller->tabBar())
+                bar->setTintColor(m_titleSelectColor);
     if (m_tabSeparatorColor)
         tabs->setTabSeparatorImage(jv_imageWithColor(m_tabSeparatorColor));
     if (m_tabBackgroundColor)

@@ -19,7 +19,9 @@
 // keyword; the first tab module whose lower-cased class name contains the
 // lower-cased keyword is the one. The file is read once, when the module
 // is made; the separator, background colour and background image go to the
-// tab service then (which creates the tab bar controller).
+// tab service then (which creates the tab bar controller), and the selected
+// title colour becomes the bar's tint, which colours the selected icons
+// drawn as templates.
 //
 // Thread-safety: main thread only.
 

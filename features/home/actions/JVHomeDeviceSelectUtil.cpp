@@ -103,10 +103,10 @@ void JVHomeDeviceSelectUtil::emptyGroup(const GroupPtr& group)
         });
 }
 
-void JVHomeDeviceSelectUtil::manageGroup(const GroupPtr&)
+void JVHomeDeviceSelectUtil::manageGroup(const GroupPtr& group)
 {
-    // The group editor belongs to the group module, which registers no
-    // screen for it yet: the panel service offers nothing to call.
+    if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>())
+        panels->gotoAddGroupViewController(group);
 }
 
 void JVHomeDeviceSelectUtil::dismissGroup(const GroupPtr& group)

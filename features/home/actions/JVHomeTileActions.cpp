@@ -58,6 +58,10 @@ void JVHomeTileActions::handle(const JVHomeTileTarget& target, const JVJXHomeDat
         if (event.item)
             actions->showSimpleDialogBy(device, group, *event.item);
         break;
+    case JVHomeTileEvent::Kind::QuickOp:
+        if (event.item)
+            actions->showQuickOpViewBy(device, group, *event.item);
+        break;
     case JVHomeTileEvent::Kind::QuickFold:
         if (tile.isMultipleRow && tile.quickDatas)
             actions->showCompleteDialogBy(device, group, *tile.quickDatas);

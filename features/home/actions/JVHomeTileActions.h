@@ -1,7 +1,7 @@
 #pragma once
 // The one entry point through which the home tab hands a tile event to the
 // tile actions: a tap on the body (the panel), the quick switch, a quick
-// item, or the fold control.
+// item tapped or held down (its compact control), or the fold control.
 //
 //   auto target = JVHomeTileActions::targetForTile(tile);      // the device or group object
 //   if (target)
@@ -26,7 +26,7 @@ class UIViewController;
 using JVHomeTileTarget = std::variant<std::shared_ptr<JarvoSmartDevice>, std::shared_ptr<JarvoSmartGroup>>;
 
 struct JVHomeTileEvent {
-    enum class Kind { Tap, QuickSwitch, QuickItem, QuickFold };
+    enum class Kind { Tap, QuickSwitch, QuickItem, QuickFold, QuickOp };
     Kind kind { Kind::Tap };
     std::optional<JVJXHomeQuickDataEntity> item;
     bool folded { false };
@@ -35,6 +35,7 @@ struct JVHomeTileEvent {
     static JVHomeTileEvent quickSwitch() { return { Kind::QuickSwitch, std::nullopt, false }; }
     static JVHomeTileEvent quickItem(JVJXHomeQuickDataEntity item) { return { Kind::QuickItem, std::move(item), false }; }
     static JVHomeTileEvent quickFold(bool folded) { return { Kind::QuickFold, std::nullopt, folded }; }
+    static JVHomeTileEvent quickOp(JVJXHomeQuickDataEntity item) { return { Kind::QuickOp, std::move(item), false }; }
 };
 
 class JVHomeTileActions {

@@ -7,6 +7,8 @@
 #include "features/home/JVJXHomeDataMappingService.h"
 #include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/actions/JVHomeDeviceSelectUtil.h"
+#include "features/home/actions/JVQuickOpEnumView.h"
+#include "features/home/actions/JVQuickOpValueSliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogCenterCollectionView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogCollectionTopView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogNumericSliderView.h"
@@ -18,6 +20,7 @@
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace {
 
@@ -211,6 +214,55 @@ void JVJXHomeDeviceActionUtil::showSimpleDialogBy(const DevicePtr& device, const
     auto self = shared_from_this();
     auto manager = JVSmartActionDialog::showDialogWithModel(model, std::static_pointer_cast<JVSmartActionDialogSwitchDelegate>(self));
     onDismiss(manager);
+}
+
+void JVJXHomeDeviceActionUtil::showQuickOpViewBy(const DevicePtr& device, const GroupPtr& group,
+    const JVJXHomeQuickDataEntity& item)
+{
+    m_home = nullptr;
+    m_currentGroupModel = group;
+    m_currentDeviceModel = group ? modelForGroup(group) : device;
+    m_currentEntity = item;
+    if (isOffline(device, group)) {
+        m_currentDeviceModel = nullptr;
+        m_currentGroupModel = nullptr;
+        return;
+    }
+    auto point = pointOf(item);
+    if (!point)
+        return;
+    const std::string& type = point->schema.property.type;
+    // A countdown reads best on the timer page; a bool has no compact form.
+    if (type != "enum" && (type != "value" || point->kind == JVHomeDpInputKind::Countdown))
+        return showSimpleDialogBy(device, group, item);
+    setPubTarget(device, group);
+    std::shared_ptr<JVQuickOpContentView> view;
+    if (type == "enum") {
+        auto options = std::make_shared<JVQuickOpEnumView>(m_currentDeviceModel, point->schema);
+        options->build();
+        view = options;
+    } else {
+        long k = point->kind == JVHomeDpInputKind::Percent ? 0 : point->kind == JVHomeDpInputKind::Percent1 ? 1 : -1;
+        auto slider = std::make_shared<JVQuickOpValueSliderView>(m_currentDeviceModel, point->schema, k);
+        slider->build();
+        view = slider;
+    }
+    auto self = shared_from_this();
+    view->setDelegate(std::static_pointer_cast<JVQuickOpContentViewDelegate>(self));
+    m_contentView = view;
+    std::weak_ptr<JVJXHomeDeviceActionUtil> weak = self;
+    std::weak_ptr<JVQuickOpContentView> shown = view;
+    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_actionHandler(
+        item.title, "", view, JVAlertViewStyle::Alert, {}, jv_localized("cancel"),
+        [weak, shown](const JVAlertView::Ptr&, long) {
+            // A later view may have taken the slot; leave that one.
+            if (auto me = weak.lock(); me && me->m_contentView == shown.lock()) {
+                me->m_contentView = nullptr;
+                me->m_currentEntity.reset();
+                me->m_currentDeviceModel = nullptr;
+                me->m_currentGroupModel = nullptr;
+            }
+        });
 }
 
 void JVJXHomeDeviceActionUtil::showCompleteDialogBy(const DevicePtr& device, const GroupPtr& group,

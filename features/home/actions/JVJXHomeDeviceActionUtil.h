@@ -22,6 +22,10 @@
 //   - every failed publish is shown: 1507 (outside the schema) as
 //     "jv_illegal_dp_data", anything else as the error itself.
 //
+// A quick item held down opens the compact control of its point in an
+// alert (options for an enum, a slider for a plain or per-cent value), which
+// publishes each change at once; other points take the quick item's road.
+//
 // Thread-safety: main thread; the instance is made once.
 
 #include <cstdint>
@@ -69,6 +73,7 @@ public:
     void showSimpleDialogBy(const DevicePtr& device, const GroupPtr& group, const JVJXHomeQuickDataEntity& item);
     void showCompleteDialogBy(const DevicePtr& device, const GroupPtr& group,
         const std::vector<JVJXHomeQuickDataEntity>& items);
+    void showQuickOpViewBy(const DevicePtr& device, const GroupPtr& group, const JVJXHomeQuickDataEntity& item);
     void publishDps(const Value& dps, const DevicePtr& device, const GroupPtr& group, bool isGroup, Success success,
         Failure failure);
 
@@ -84,6 +89,8 @@ public:
     const DevicePtr& currentDeviceModel() const { return m_currentDeviceModel; }
     const GroupPtr& currentGroupModel() const { return m_currentGroupModel; }
     const std::shared_ptr<JarvoSmartHome>& home() const { return m_home; }
+    // The quick-operation view on screen, if any.
+    const std::shared_ptr<JVQuickOpContentView>& contentView() const { return m_contentView; }
 
     // The failure every publish shows.
     static void showPublishError(const NSError& error);
@@ -165,5 +172,6 @@ private:
     JVSmartActionDialogModelPtr m_simpleModel;
     std::shared_ptr<JarvoSmartDevice> m_currentDevice;
     std::shared_ptr<JarvoSmartGroup> m_currentGroup;
+    std::shared_ptr<JVQuickOpContentView> m_contentView;
     std::weak_ptr<UIView> m_toastView;
 };

@@ -37,6 +37,8 @@ public:
     std::string valueText() const;
     std::shared_ptr<JVSlider> slider() const { return m_slider; }
     std::shared_ptr<UILabel> valueLabel() const { return m_valueLabel; }
+    std::shared_ptr<UIButton> subButton() const { return m_subButton; }
+    std::shared_ptr<UIButton> addButton() const { return m_addButton; }
 
 private:
     long m_k;

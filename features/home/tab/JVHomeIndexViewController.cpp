@@ -20,6 +20,9 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -181,8 +184,64 @@ void JVHomeIndexViewController::viewDidLoad()
     m_contentBgColor = jv_colorWithHexString(background);
     if (!m_contentBgColor)
         m_contentBgColor = jv_colorWithHexString("#F8F8F8");
+    checkIfNeedUpdateSdk();
+}
+
+std::shared_ptr<UIWindow> JVHomeIndexViewController::homwWindow()
+{
+    auto window = m_homwWindow.lock();
+    if (!window) {
+        window = UIWindow::keyWindow();
+        if (!window) {
+            auto windows = UIWindow::windows();
+            if (!windows.empty())
+                window = windows.front();
+        }
+        m_homwWindow = window;
+    }
+    return window;
+}
+
+std::shared_ptr<JVHomeUpdateView> JVHomeIndexViewController::updateView()
+{
+    if (!m_updateView) {
+        m_updateView = std::make_shared<JVHomeUpdateView>(UIScreen::mainScreen()->bounds());
+        m_updateView->setReUpdateBlock([weak = weakFromThis<JVHomeIndexViewController>()] {
+            if (auto self = weak.lock())
+                self->updateSdk();
+        });
+    }
+    return m_updateView;
+}
+
+void JVHomeIndexViewController::checkIfNeedUpdateSdk()
+{
+    if (JarvoSmartSDK::sharedInstance()->checkVersionUpgrade()) {
+        if (auto window = homwWindow())
+            window->addSubview(updateView());
+        updateSdk();
+        return;
+    }
     setupViews();
     getHomeData();
+}
+
+void JVHomeIndexViewController::updateSdk()
+{
+    std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    JarvoSmartSDK::sharedInstance()->upgradeVersion(
+        [weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->updateView()->closeUpdateView();
+            self->setupViews();
+            self->getHomeData();
+        },
+        [weak](const NSError&) {
+            if (auto self = weak.lock())
+                self->updateView()->showUpdatedView(JVHomeUpdateView::Failed);
+        });
 }
 
 void JVHomeIndexViewController::viewWillAppear(bool animated)
@@ -658,6 +717,19 @@ void JVHomeIndexViewController::deviceCell_quickSwitchAction(const Tile& tile, b
 void JVHomeIndexViewController::deviceCell_quickItemAction(const Tile& tile, const JVJXHomeQuickDataEntity& item)
 {
     auto action = resolve(JVHomeTileAction::Kind::QuickItem, tile, true);
+    action.item = item;
+    TileActionHandler handler;
+    {
+        std::lock_guard lock(g_hookLock);
+        handler = g_tileActionHandler;
+    }
+    if (handler)
+        handler(action);
+}
+
+void JVHomeIndexViewController::deviceCell_quickItemLongPressAction(const Tile& tile, const JVJXHomeQuickDataEntity& item)
+{
+    auto action = resolve(JVHomeTileAction::Kind::QuickOp, tile, true);
     action.item = item;
     TileActionHandler handler;
     {

@@ -9,6 +9,9 @@
 // pushed; a failed list without a current home shows the error placeholder
 // (tap to retry); a failed detail shows its error and returns to the home
 // of the last good load. A pull to refresh on any page reloads the detail.
+// An account whose data still needs its one-time upgrade gets none of this
+// until the upgrade succeeded: the update overlay covers the window
+// meanwhile, and on failure offers a retry or a sign-out.
 //
 // Hooks the home tab's other screens fill in (each optional):
 //   setTileActionHandler   a tile tap, quick item or fold, with the resolved
@@ -31,6 +34,7 @@
 #include "features/home/JVHomeHeaderRequest.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/model/JVHomeListHandler.h"
+#include "features/home/overlay/JVHomeUpdateView.h"
 #include "features/home/skeleton/JVTSBaseCombineView.h"
 #include "features/home/skin/JVSHCommonIViewCallback.h"
 #include "features/home/skin/JVSHDefaultDeviceListEmptyTipView.h"
@@ -45,7 +49,7 @@ class JVHomeIndexContentViewController;
 class JVSHDefaultTabHoverView;
 
 struct JVHomeTileAction {
-    enum class Kind { Tap, QuickItem, Fold };
+    enum class Kind { Tap, QuickItem, Fold, QuickOp };
     Kind kind { Kind::Tap };
     std::shared_ptr<JarvoSmartDeviceModel> device;
     std::shared_ptr<JarvoSmartGroupModel> group;
@@ -93,6 +97,7 @@ public:
     void deviceCell_quickSwitchAction(const Tile& tile, bool on) override;
     void deviceCell_quickItemAction(const Tile& tile, const JVJXHomeQuickDataEntity& item) override;
     void deviceCell_quickFoldAction(const Tile& tile, bool folded) override;
+    void deviceCell_quickItemLongPressAction(const Tile& tile, const JVJXHomeQuickDataEntity& item) override;
     void viewComponentNeedsUpdateSize(UIView& view) override;
     // Other components.
     void tipCellSetAction(const std::shared_ptr<JVHomeShareHeaderEntity>&) override;
@@ -120,12 +125,18 @@ public:
     std::shared_ptr<JVHomeListHandler> listHandler() const { return m_listHandler; }
     std::shared_ptr<JVTabPagingContainer> pagingView() const { return m_pagingView; }
     std::shared_ptr<JVHomeErrorView> errorView() const { return m_errorView; }
+    // The account data upgrade's overlay, made on first read.
+    std::shared_ptr<JVHomeUpdateView> updateView();
+    // The window the overlay covers: the key window when first asked.
+    std::shared_ptr<UIWindow> homwWindow();
     std::shared_ptr<JVTSBaseCombineView> actionTopBarView() const { return m_actionTopBarView; }
     std::shared_ptr<JVHomeIndexContentViewController> currentPage() const;
     bool isLoading() const { return m_loading; }
     std::shared_ptr<JVSHDefaultTabHoverView> tabStrip() const;
 
 private:
+    void checkIfNeedUpdateSdk();
+    void updateSdk();
     void setupViews();
     void getHomeData();
     void addPagingView();
@@ -147,6 +158,9 @@ private:
     bool m_isRefresh { false };
     std::shared_ptr<JVSmartHouseHomeBiz> m_homeBiz;
     std::shared_ptr<JVHomeErrorView> m_errorView;
+    std::shared_ptr<JVHomeUpdateView> m_updateView;
+    // Weak: the window holds this controller through its root.
+    std::weak_ptr<UIWindow> m_homwWindow;
     std::shared_ptr<JVTSBaseCombineView> m_actionTopBarView, m_headerView, m_hoverView;
     std::shared_ptr<JVTabPagingContainer> m_pagingView;
     std::shared_ptr<JVHomeListHandler> m_listHandler;

@@ -12,6 +12,8 @@ JVHomeTileEvent eventOf(const JVHomeTileAction& action)
     switch (action.kind) {
     case JVHomeTileAction::Kind::QuickItem:
         return action.item ? JVHomeTileEvent::quickItem(*action.item) : JVHomeTileEvent::tap();
+    case JVHomeTileAction::Kind::QuickOp:
+        return action.item ? JVHomeTileEvent::quickOp(*action.item) : JVHomeTileEvent::tap();
     case JVHomeTileAction::Kind::Fold:
         return JVHomeTileEvent::quickFold(action.folded);
     case JVHomeTileAction::Kind::Tap:
@@ -29,7 +31,8 @@ void JVHomeTabWiring::install()
             return;
         // A quick item without its item, or a tile the cache no longer
         // holds, has nothing to act on.
-        if (action.kind == JVHomeTileAction::Kind::QuickItem && !action.item)
+        bool needsItem = action.kind == JVHomeTileAction::Kind::QuickItem || action.kind == JVHomeTileAction::Kind::QuickOp;
+        if (needsItem && !action.item)
             return;
         auto target = JVHomeTileActions::targetForTile(*action.tile);
         if (!target)

@@ -1,6 +1,7 @@
 #include "features/home/tiles/JVHomeDeviceQuickControlView.h"
 
 #include "features/home/tiles/JVHomeDeviceControlItemView.h"
+#include "platform/uikit/gestures/UILongPressGestureRecognizer.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 
 JV_REGISTER_CLASS(JVHomeDeviceQuickControlView);
@@ -50,6 +51,12 @@ void JVHomeDeviceQuickControlView::refreshWithData(const std::vector<JVJXHomeQui
             if (self && view)
                 self->itemViewTapAction(*view);
         }));
+        item->addGestureRecognizer(std::make_shared<UILongPressGestureRecognizer>([weak, weakItem](UIGestureRecognizer& press) {
+            auto self = weak.lock();
+            auto view = weakItem.lock();
+            if (self && view && press.state() == UIGestureRecognizerState::Began)
+                self->itemViewLongPressAction(*view);
+        }));
         item->setAlpha(items[i].isItemEnable ? 1 : 0.3);
         item->refreshWithData(items[i]);
         m_contentView->addSubview(item);
@@ -68,4 +75,13 @@ void JVHomeDeviceQuickControlView::itemViewTapAction(UIView& view)
     if (!item || !delegate)
         return;
     delegate->moreControlView_didClickedItem_atIndex(*this, item->itemData(), view.tag() - kItemTagBase);
+}
+
+void JVHomeDeviceQuickControlView::itemViewLongPressAction(UIView& view)
+{
+    auto* item = dynamic_cast<JVHomeDeviceControlItemView*>(&view);
+    auto delegate = m_delegate.lock();
+    if (!item || !delegate)
+        return;
+    delegate->moreControlView_didLongPressItem_atIndex(*this, item->itemData(), view.tag() - kItemTagBase);
 }

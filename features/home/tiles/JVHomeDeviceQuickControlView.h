@@ -1,7 +1,8 @@
 #pragma once
 // A tile's quick panel: one item view per quick operation, four to a row,
 // 80 points a row; a disabled item is drawn faint but still reports its
-// tap. Taps go to the delegate with the item and its position.
+// tap. Taps, and presses held on an item, go to the delegate with the item
+// and its position.
 //
 //   panel->setDelegate(tile);
 //   panel->refreshWithData(tile->quickDatas.value_or({}));
@@ -22,6 +23,8 @@ public:
     virtual ~JVHomeDeviceMoreControlViewDelegate() = default;
     virtual void moreControlView_didClickedItem_atIndex(JVHomeDeviceQuickControlView&, const JVJXHomeQuickDataEntity&,
         std::int64_t index) = 0;
+    virtual void moreControlView_didLongPressItem_atIndex(JVHomeDeviceQuickControlView&, const JVJXHomeQuickDataEntity&,
+        std::int64_t /*index*/) { }
 };
 
 class JVHomeDeviceQuickControlView : public UIView {
@@ -42,6 +45,7 @@ public:
 
 private:
     void itemViewTapAction(UIView& view);
+    void itemViewLongPressAction(UIView& view);
 
     std::weak_ptr<JVHomeDeviceMoreControlViewDelegate> m_delegate;
     std::shared_ptr<UIView> m_contentView;

@@ -301,6 +301,13 @@ void JVHomeIndexDeviceNormalCellView::moreControlView_didClickedItem_atIndex(JVH
         delegate->deviceCell_quickItemAction(m_cellData, item);
 }
 
+void JVHomeIndexDeviceNormalCellView::moreControlView_didLongPressItem_atIndex(JVHomeDeviceQuickControlView&,
+    const JVJXHomeQuickDataEntity& item, std::int64_t)
+{
+    if (auto delegate = normalCellCallback(m_eventDelegate))
+        delegate->deviceCell_quickItemLongPressAction(m_cellData, item);
+}
+
 std::shared_ptr<UIView> JVHomeIndexDeviceNormalCellView::hitTest(CGPoint point, const UIEvent* event)
 {
     if (!m_quickStackView->isHidden() && !isHidden() && m_quickStackView->superview()) {

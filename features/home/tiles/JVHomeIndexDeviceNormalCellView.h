@@ -45,6 +45,8 @@ public:
     std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
     void moreControlView_didClickedItem_atIndex(JVHomeDeviceQuickControlView&, const JVJXHomeQuickDataEntity& item,
         std::int64_t index) override;
+    void moreControlView_didLongPressItem_atIndex(JVHomeDeviceQuickControlView&, const JVJXHomeQuickDataEntity& item,
+        std::int64_t index) override;
 
     // The actions, as the views' handlers run them.
     void quickSwitchButtonAction();

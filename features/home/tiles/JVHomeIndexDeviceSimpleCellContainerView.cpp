@@ -104,3 +104,11 @@ void JVHomeIndexDeviceSimpleCellContainerView::moreControlView_didClickedItem_at
     if (auto callback = gridCallback(m_eventDelegate); callback && data)
         callback->deviceCell_quickItemAction(data, item);
 }
+
+void JVHomeIndexDeviceSimpleCellContainerView::moreControlView_didLongPressItem_atIndex(JVHomeDeviceQuickControlView&,
+    const JVJXHomeQuickDataEntity& item, std::int64_t)
+{
+    auto data = m_leftCellData && m_leftCellData->showQuickControlView ? m_leftCellData : m_rightCellData;
+    if (auto callback = gridCallback(m_eventDelegate); callback && data)
+        callback->deviceCell_quickItemLongPressAction(data, item);
+}

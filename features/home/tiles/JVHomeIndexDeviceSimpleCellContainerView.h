@@ -34,6 +34,8 @@ public:
     void simpleCellDidClickedQuickSwitch(JVHomeIndexDeviceSimpleCellView& cell) override;
     void moreControlView_didClickedItem_atIndex(JVHomeDeviceQuickControlView&, const JVJXHomeQuickDataEntity& item,
         std::int64_t index) override;
+    void moreControlView_didLongPressItem_atIndex(JVHomeDeviceQuickControlView&, const JVJXHomeQuickDataEntity& item,
+        std::int64_t index) override;
     void simpleCellTapAction(JVHomeIndexDeviceSimpleCellView& cell);
 
     std::shared_ptr<JVHomeIndexDeviceSimpleCellView> leftCell() const { return m_leftCell; }

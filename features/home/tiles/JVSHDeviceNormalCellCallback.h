@@ -1,6 +1,7 @@
 #pragma once
 // What the device tiles report upward: a tap, the quick switch (with the
-// wanted state), a quick item, a fold (with the new folded state). The
+// wanted state), a quick item tapped or held down, a fold (with the new
+// folded state). The
 // tiles hold no device logic; the home screen answers these. Every
 // operation is optional.
 
@@ -16,4 +17,5 @@ public:
     virtual void deviceCell_quickSwitchAction(const Tile&, bool /*on*/) { }
     virtual void deviceCell_quickItemAction(const Tile&, const JVJXHomeQuickDataEntity&) { }
     virtual void deviceCell_quickFoldAction(const Tile&, bool /*folded*/) { }
+    virtual void deviceCell_quickItemLongPressAction(const Tile&, const JVJXHomeQuickDataEntity&) { }
 };

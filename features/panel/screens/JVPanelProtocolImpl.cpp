@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <mutex>
 
+#include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "features/panel/bundles/JVPanelPreloader.h"
 #include "features/panel/native/JVRCTImageDiskCache.h"
 #include "features/panel/native/JarvoRNApi.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
+#include "modulekit/JVModule.h"
 
 JV_REGISTER_CLASS(JVPanelProtocolImpl);
 
@@ -87,6 +89,29 @@ void JVPanelProtocolImpl::gotoPanelViewControllerWithDevice(const std::shared_pt
 {
     JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(device, group, initialProps, contextProps,
         pushUntilLoaded, waitAtLeastTime, maxLoadingTime, false, nullptr);
+}
+
+void JVPanelProtocolImpl::gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& group)
+{
+    auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>();
+    if (!group || !groups)
+        return;
+    Value query = Value::dict({ { "groupId", group->groupId() }, { "productId", group->productId() },
+        { "groupName", group->name() } });
+    switch (group->type()) {
+    case 1:
+        groups->presentMeshGroupWithQueryData(query, false);
+        break;
+    case 2:
+        groups->presentZigbeeGroupWithQueryData(query, false);
+        break;
+    case 3:
+        groups->presentSIGMeshGroupWithQueryData(query, false);
+        break;
+    default:
+        groups->presentGroupWithQueryData(query, false);
+        break;
+    }
 }
 
 void JVPanelProtocolImpl::dispatchEventName(const std::string& name, const Value& data)

@@ -30,6 +30,9 @@ public:
     void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
         bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime) override;
+    // Mesh groups (kind 1) go to the proprietary mesh editor: without a mesh
+    // kit there is no application key that would send them to the SIG one.
+    void gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& group) override;
     void dispatchEventName(const std::string& name, const Value& data) override;
     std::string rnVersionForApp() override;
 };

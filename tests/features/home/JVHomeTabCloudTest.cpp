@@ -8,11 +8,14 @@
 
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/actions/JVJXHomeDeviceActionUtil.h"
+#include "features/home/actions/JVQuickOpValueSliderView.h"
 #include "features/home/model/JVHomeListHandler.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVSmartHouseImpl.h"
+#include "features/home/tiles/JVHomeDeviceQuickControlView.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
@@ -30,6 +33,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -413,6 +417,39 @@ TEST_F(HomeTabCloud, AFailedHomeListWithoutAHomeShowsThePlaceholderAndItsRetryLo
     EXPECT_FALSE(home->errorView()) << "a good list takes the placeholder away";
 }
 
+TEST_F(HomeTabCloud, AnAccountAwaitingItsDataUpgradeSeesTheOverlayUntilTheUpgradeSucceeds)
+{
+    auto stored = cloud->store().account(account.uid);
+    ASSERT_TRUE(stored);
+    stored->dataVersion = 0;
+    ASSERT_TRUE(cloud->store().updateAccount(*stored));
+    auto session = cloud->openSession(account.uid, kAppKey);
+    ASSERT_TRUE(session);
+    JarvoUser::resetWithUserInfo(cloud->loginResult(*stored, *session), 6);
+    cloud->injectFault(CloudFault::serverError("jarvo.m.user.data.upgrade", "SYSTEM_ERROR", "busy"));
+
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    auto overlay = home->updateView();
+    EXPECT_EQ(overlay->superview(), window) << "the overlay covers the whole window";
+    ASSERT_TRUE(until([&] { return overlay->type() == JVHomeUpdateView::Failed; }));
+    EXPECT_EQ(overlay->superview(), window);
+    EXPECT_FALSE(home->pagingView()) << "no home is loaded before the upgrade";
+    EXPECT_EQ(cloud->store().account(account.uid)->dataVersion, 0);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(0.1);
+
+    // "Reload" shows the updating state at once and tries again 2 s later.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Reload"));
+    EXPECT_EQ(overlay->type(), JVHomeUpdateView::Updating);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Updating your data"));
+    settle(2.1);
+    ASSERT_TRUE(until([&] { return !overlay->superview() && tileNamed(*home, "Living room lamp"); }));
+    EXPECT_EQ(cloud->store().account(account.uid)->dataVersion, 1) << "the cloud holds the upgraded account";
+    EXPECT_FALSE(JarvoSmartSDK::sharedInstance()->checkVersionUpgrade());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Demo home"));
+}
+
 TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsReports)
 {
     connectLamp();
@@ -442,6 +479,50 @@ TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsR
         auto now = tileNamed(*home, "Living room lamp");
         return now && now->cellData()->isOpen;
     }));
+    EXPECT_EQ(lamp->commands().size(), 1u);
+}
+
+TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReachesTheSimulatedLamp)
+{
+    connectLamp();
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto tile = tileNamed(*home, "Living room lamp");
+        return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
+    }));
+    ASSERT_TRUE(UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow()));
+    settle();
+    auto tile = tileNamed(*home, "Living room lamp");
+    ASSERT_TRUE(tile && tile->cellData()->showQuickControlView);
+    auto items = tile->moreControlView()->itemViews();
+    ASSERT_EQ(items.size(), 1u);
+
+    // A tap would open the value dialog; a press held half a second opens
+    // the compact slider instead.
+    CGRect frame = items[0]->convertRect_toView(items[0]->bounds(), nullptr);
+    auto touch = UITestDriver::touchDown(frame.center());
+    ASSERT_TRUE(touch);
+    UITestDriver::advanceClock(0.6);
+    UITestDriver::touchUp(*touch);
+    settle(0.5);
+    auto actions = JVJXHomeDeviceActionUtil::sharedInstance();
+    auto slider = std::dynamic_pointer_cast<JVQuickOpValueSliderView>(actions->contentView());
+    ASSERT_TRUE(slider) << "a value point gets the slider";
+    EXPECT_FALSE(actions->manager()) << "no value dialog opened as well";
+    EXPECT_EQ(slider->dpValue(), Value(500)) << "it starts from the lamp's value";
+    EXPECT_TRUE(slider->window()) << "it is on screen, in an alert";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Brightness"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(2), kReferences, "home_quickop_slider"));
+
+    ASSERT_TRUE(UITestDriver::tapView(*slider->addButton()));
+    ASSERT_TRUE(until([&] { return !lamp->commands().empty(); }));
+    EXPECT_EQ(lamp->commands().front().protocol, 5);
+    ASSERT_TRUE(until([&] { return lamp->dps()["2"] == Value(501); })) << "plus published one step up";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Cancel"));
+    settle();
+    EXPECT_FALSE(actions->contentView()) << "closing the alert frees the slot";
     EXPECT_EQ(lamp->commands().size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include "modulekit/tabbar/JVModuleTabbarStyleImpl.h"
 #include "platform/uikit/controllers/UITabBar.h"
 #include "platform/uikit/controllers/UITabBarController.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "tests/modulekit/tabbar/TabTestSupport.h"
 
 namespace {
@@ -127,9 +128,10 @@ TEST_F(JVModuleTabbarStyleImplTest, GoodFileStylesTheBarAndTheTabs)
     EXPECT_EQ(impl->tabBackgroundColor(), nullptr) << "five characters are no colour";
     EXPECT_EQ(impl->tabBackgroundImage(), nullptr);
 
-    // The separator reached the bar; nothing else did.
+    // The separator and the selected tint reached the bar; nothing else did.
     auto bar = tabs->tabBar();
     ASSERT_TRUE(bar) << "styling created the tab bar controller";
+    EXPECT_TRUE(UIColorEqual(bar->tintColor(), UIColor::colorWithHex(0xFF0000)));
     ASSERT_TRUE(bar->shadowImage());
     EXPECT_EQ(bar->shadowImage()->size(), (CGSize { 1, 1 }));
     // A separator clears the platform's background for an empty image.
@@ -185,6 +187,29 @@ TEST_F(JVModuleTabbarStyleImplTest, BackgroundColourAndImageReachTheBar)
     ASSERT_TRUE(bar->tabBackgroundImage());
     EXPECT_EQ(bar->tabBackgroundImage()->pixelAt(0, 0), 0xFF00FF00u);
     EXPECT_EQ(bar->shadowImage(), nullptr);
+}
+
+TEST_F(JVModuleTabbarStyleImplTest, TheSelectedTemplateIconIsDrawnInTheSelectedTitleColour)
+{
+    // Only the title colours: the icons of the selected tab still follow.
+    makeBundle(kStyleModules, { { "config_tab_style.json", R"({"titleColorSelect": "#FF5A28", "titleColorNormal": "#999999",
+        "customTabs": { "JVSmartHouse": { "enableSelectTint": true } }})" } });
+    ASSERT_TRUE(style());
+    auto tabs = JVModule::tabService();
+    ASSERT_TRUE(tabs->tabBar()) << "a selected colour alone still styles the bar";
+    tabs->reloadTabs();
+    m_window->setRootViewController(tabs->tabBarController());
+    m_window->layoutIfNeeded();
+    tabs->showTabWithIndex(0);
+    ASSERT_FALSE(tabs->tabBar()->systemButtons().empty());
+    auto button = tabs->tabBar()->systemButtons()[0];
+    ASSERT_TRUE(button->isSelected());
+    ASSERT_EQ(button->imageView()->image()->renderingMode(), UIImageRenderingMode::AlwaysTemplate);
+    EXPECT_TRUE(UIColorEqual(button->titleLabel()->textColor(), UIColor::colorWithHex(0xFF5A28)));
+    auto icon = ViewRenderer::snapshot(*button->imageView(), 1);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixelAt(icon->size().width / 2, icon->size().height / 2), 0xFFFF5A28u)
+        << "the selected icon wears the title's colour, not the platform's blue";
 }
 
 TEST_F(JVModuleTabbarStyleImplTest, DefaultBrandFileIsValid)

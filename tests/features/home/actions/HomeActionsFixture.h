@@ -58,10 +58,12 @@ public:
     {
         opened.push_back({ d, g, push, wait, max });
     }
+    void gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& g) override { managed.push_back(g); }
     void dispatchEventName(const std::string&, const Value&) override { }
     std::string rnVersionForApp() override { return ""; }
 
     std::vector<Opened> opened;
+    std::vector<std::shared_ptr<JarvoSmartGroupModel>> managed;
 };
 
 class RecordingEvents : public JarvoSmartAPMEventProtocol {

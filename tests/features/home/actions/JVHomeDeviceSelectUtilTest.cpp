@@ -67,6 +67,17 @@ TEST_F(SelectUtilTest, AMemberTappingAnEmptyGroupIsOnlyTold)
     EXPECT_EQ(events->ids, std::vector<std::string> { "4f3nbUVR1c9H3ofCcpRen" });
 }
 
+TEST_F(SelectUtilTest, AnAdministratorsManageOpensTheEditorOfThatGroup)
+{
+    select->didSelectRowWithModel(nullptr, cached(12));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_manage")));
+    settle();
+    ASSERT_EQ(panels->managed.size(), 1u);
+    EXPECT_EQ(panels->managed[0]->groupId(), "12");
+    EXPECT_TRUE(panels->opened.empty()) << "no panel opens for an empty group";
+}
+
 TEST_F(SelectUtilTest, AnAdministratorDismissesAnEmptyGroupInTheCloud)
 {
     select->didSelectRowWithModel(nullptr, cached(12));

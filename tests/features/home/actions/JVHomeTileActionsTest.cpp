@@ -6,6 +6,8 @@
 
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/actions/JVHomeTileActions.h"
+#include "features/home/actions/JVQuickOpEnumView.h"
+#include "features/home/actions/JVQuickOpValueSliderView.h"
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -130,6 +132,72 @@ TEST_F(TileActionsTest, QuickItemsOpenThePageOfTheirKind)
         EXPECT_FALSE(util->simpleModel()) << "closing clears the dialog's state";
         EXPECT_FALSE(util->home());
     }
+}
+
+TEST_F(TileActionsTest, AHeldQuickItemOpensTheCompactControlOfItsKind)
+{
+    enum class Opens { Options, Slider, Dialog, Nothing };
+    struct Case {
+        int dp;
+        Opens opens;
+        const char* bubble; // the slider's text for the lamp's value
+    };
+    const Case cases[] {
+        { 3, Opens::Options, "" },
+        { 2, Opens::Slider, "50%" },   // 505 of 10..1000, shown 0..100 %
+        { 8, Opens::Slider, "1%" },    // 0 of 0..10, shown 1..100 %
+        { 9, Opens::Slider, "20.0" },  // 200 with one decimal
+        { 7, Opens::Dialog, "" },      // a countdown keeps its timer page
+        { 4, Opens::Nothing, "" },     // a string has no control
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dp);
+        tileEvent("lamp1", JVHomeTileEvent::quickOp(item(c.dp, "Item")));
+        auto view = util->contentView();
+        switch (c.opens) {
+        case Opens::Options:
+            ASSERT_TRUE(std::dynamic_pointer_cast<JVQuickOpEnumView>(view));
+            EXPECT_EQ(view->bounds().size.height, 165) << "one row per option";
+            break;
+        case Opens::Slider: {
+            auto slider = std::dynamic_pointer_cast<JVQuickOpValueSliderView>(view);
+            ASSERT_TRUE(slider);
+            EXPECT_EQ(slider->valueText(), c.bubble);
+            break;
+        }
+        case Opens::Dialog:
+            EXPECT_FALSE(view);
+            ASSERT_TRUE(util->manager());
+            util->manager()->dismiss();
+            settle();
+            break;
+        case Opens::Nothing:
+            EXPECT_FALSE(view);
+            EXPECT_FALSE(util->manager());
+            break;
+        }
+        if (view) {
+            EXPECT_TRUE(view->window()) << "shown in an alert";
+            EXPECT_FALSE(util->manager()) << "no value dialog besides";
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+            settle();
+            EXPECT_FALSE(util->contentView());
+            EXPECT_FALSE(util->currentDeviceModel()) << "closing clears what the view stood for";
+        }
+    }
+
+    // The chosen option reaches the lamp; a held item of an offline device
+    // opens nothing.
+    tileEvent("lamp1", JVHomeTileEvent::quickOp(item(3, "Mode")));
+    auto options = std::dynamic_pointer_cast<JVQuickOpEnumView>(util->contentView());
+    ASSERT_TRUE(options);
+    options->checkAtIndex(2);
+    ASSERT_TRUE(lampHolds("3", Value("scene")));
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel")));
+    settle();
+    tileEvent("gone1", JVHomeTileEvent::quickOp(item(3, "Mode")));
+    EXPECT_FALSE(util->contentView());
+    EXPECT_FALSE(util->manager());
 }
 
 TEST_F(TileActionsTest, ABoolItemTogglesAtOnceAndAStringItemOpensNothing)

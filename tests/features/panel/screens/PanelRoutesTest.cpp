@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/screens/JVPanelModuleImpl.h"
+#include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -39,6 +43,22 @@ public:
 
     std::vector<Open> opens;
 };
+
+// Records which group editor opened, with what.
+class RecordingGroupEditors : public NSObject, public JVGroupHandleProtocol {
+    JV_CLASS(RecordingGroupEditors, NSObject)
+public:
+    void presentGroupWithQueryData(const Value& query, bool isNav) override { record("wifi", query, isNav); }
+    void presentMeshGroupWithQueryData(const Value& query, bool isNav) override { record("mesh", query, isNav); }
+    void presentZigbeeGroupWithQueryData(const Value& query, bool isNav) override { record("zigbee", query, isNav); }
+    void presentSIGMeshGroupWithQueryData(const Value& query, bool isNav) override { record("sigmesh", query, isNav); }
+    void record(const char* kind, const Value& query, bool isNav)
+    {
+        opened.push_back(std::string(kind) + (isNav ? " pushed " : " presented ") + query.toJSON());
+    }
+    std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(RecordingGroupEditors);
 
 class PanelRoutesTest : public ::testing::Test {
 protected:
@@ -182,6 +202,41 @@ TEST_F(PanelRoutesTest, ActiveDeleteAndDeveloperPanelsAreForTheAppOnly)
 #else
     EXPECT_TRUE(JVPanelModuleImpl::developerRoutesEnabled());
 #endif
+}
+
+TEST(PanelGroupEditorTest, TheGroupsKindChoosesItsEditor)
+{
+    JVModuleManager::resetFramework();
+    JVPanelProtocolImpl service;
+    auto group = std::make_shared<JarvoSmartGroupModel>();
+    group->setGroupId("55");
+    group->setProductId("prod.lamp");
+    group->setName("Hall lights");
+    service.gotoAddGroupViewController(group); // no group module: nothing opens
+
+    JVModule::registService(RecordingGroupEditors::kClassName, JVGroupHandleProtocol::kProtocolName);
+    auto editors = std::dynamic_pointer_cast<RecordingGroupEditors>(
+        JVModule::serviceOfProtocol(JVGroupHandleProtocol::kProtocolName));
+    ASSERT_TRUE(editors);
+    struct Case {
+        std::uint64_t type;
+        const char* editor;
+    };
+    const Case cases[] = { { 0, "wifi" }, { 1, "mesh" }, { 2, "zigbee" }, { 3, "sigmesh" }, { 9, "wifi" } };
+    for (const auto& c : cases) {
+        editors->opened.clear();
+        group->setType(c.type);
+        service.gotoAddGroupViewController(group);
+        ASSERT_EQ(editors->opened.size(), 1u) << c.type;
+        EXPECT_EQ(editors->opened[0], std::string(c.editor)
+                + R"( presented {"groupId":"55","groupName":"Hall lights","productId":"prod.lamp"})") << c.type;
+    }
+    group->setName("");
+    group->setType(0);
+    editors->opened.clear();
+    service.gotoAddGroupViewController(group);
+    EXPECT_EQ(editors->opened, (std::vector<std::string> { R"(wifi presented {"groupId":"55","groupName":"","productId":"prod.lamp"})" }));
+    JVModuleManager::resetFramework();
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "features/group/JVGroupHandleProtocolImpl.h"
+
+#include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JVGroupHandleProtocolImpl);
+
+namespace {
+
+void present(const std::shared_ptr<UIViewController>& editor)
+{
+    if (auto top = JV_TopViewController())
+        top->presentViewController(JVNavigationController::initWithRootViewController(editor), true, nullptr);
+}
+
+void unavailable(const char* kind)
+{
+    JXProgressUtils::showError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, std::string(kind) + " groups are not available yet"));
+}
+
+} // namespace
+
+void JVGroupHandleProtocolImpl::presentGroupWithQueryData(const Value& query, bool)
+{
+    present(JVAddGroupDeviceViewController::initWithQuery(query));
+}
+
+void JVGroupHandleProtocolImpl::presentMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
+
+void JVGroupHandleProtocolImpl::presentZigbeeGroupWithQueryData(const Value&, bool) { unavailable("Zigbee"); }
+
+void JVGroupHandleProtocolImpl::presentSIGMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }

@@ -1,0 +1,207 @@
+// The standard group's member page, opened as the home tab's "Manage group"
+// opens it (the panel service hands the group to the group service): it
+// lists the home's candidates with the members checked and saves the
+// checked ones as the group's members in the local cloud, with the calls of
+// the group's own kind.
+#include <gtest/gtest.h>
+
+#include "features/group/JVGroupHandleProtocolImpl.h"
+#include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "tests/features/home/HomeScreenCloudFixture.h"
+
+namespace {
+
+constexpr const char* kLamp2 = "lamp-2";
+
+class GroupEditorTest : public HomeScreenCloudTest {
+protected:
+    void SetUp() override
+    {
+        HomeScreenCloudTest::SetUp();
+        addCloudDevice(kLamp2, "lamp.p", true);
+        sync(kLamp2);
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        JVModuleManager::resetFramework();
+        JVModule::registService(JVPanelProtocolImpl::kClassName, JVPanelProtocol::kProtocolName);
+        JVModule::registService(JVGroupHandleProtocolImpl::kClassName, JVGroupHandleProtocol::kProtocolName);
+        root = std::make_shared<UIViewController>();
+        window->setRootViewController(root);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (root->presentedViewController())
+            root->dismissViewControllerAnimated(false);
+        settle();
+        JVModuleManager::resetFramework();
+        HomeScreenCloudTest::TearDown();
+    }
+
+    // A group of the lamp alone, of either kind.
+    std::shared_ptr<JarvoSmartGroup> lampGroup(bool standard)
+    {
+        std::shared_ptr<JarvoSmartGroup> group;
+        auto made = [&group](auto done) {
+            return [&group, done](const std::shared_ptr<JarvoSmartGroup>& g) { group = g; done(); };
+        };
+        Answer a = wait([&](auto done, auto failed) {
+            if (standard)
+                JarvoSmartGroup::createDpCodeGroupWithName("Lights", homeId, "wf_dj", { kLamp }, made(done), failed);
+            else
+                JarvoSmartGroup::createGroupWithName("Lights", "lamp.p", homeId, { kLamp }, made(done), failed);
+        });
+        EXPECT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        return group;
+    }
+
+    // Opens the group's editor the way the empty-group dialog's "Manage"
+    // does, and answers the page once its rows are in.
+    std::shared_ptr<JVAddGroupDeviceViewController> manage(const JarvoSmartGroup& group, std::size_t rows)
+    {
+        JVModule::serviceOfProtocol<JVPanelProtocol>()->gotoAddGroupViewController(group.groupModel());
+        settle();
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
+        if (!nav || nav->viewControllers().empty())
+            return nullptr;
+        auto page = std::dynamic_pointer_cast<JVAddGroupDeviceViewController>(nav->viewControllers().front());
+        if (page)
+            EXPECT_TRUE(answered([&] { return page->entries().size() == rows; }));
+        settle();
+        return page;
+    }
+
+    // Waits for the cloud's answer over real sockets with the clock held
+    // (a moving clock would time the request out), then lets the screen settle.
+    bool answered(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil(done, 30.0);
+        settle();
+        return ok;
+    }
+    bool loadingShown() const
+    {
+        for (const auto& view : window->subviews())
+            if (std::dynamic_pointer_cast<JVProgressHUD>(view) && !view->isHidden())
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<JVAddGroupDeviceCell> row(JVAddGroupDeviceViewController& page, long index)
+    {
+        return std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
+            page.tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(index, 0)));
+    }
+
+    Value storedMembers(const std::string& groupId) { return (*CloudHomeStore(cloud->store()).group(groupId))["devIds"]; }
+
+    std::shared_ptr<UIViewController> root;
+};
+
+TEST_F(GroupEditorTest, ManageSwapsTheMembersInTheCloudWithTheCallsOfTheGroupsKind)
+{
+    struct Case {
+        bool standard;
+        const char* saveCall;
+    };
+    const Case cases[] = {
+        { false, "s.m.dev.group.relations.save" },
+        { true, "jarvo.m.device.group.standard.relation.save" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standard ? "standard" : "product");
+        signInAs(owner, "owner-uid");
+        auto group = lampGroup(c.standard);
+        ASSERT_TRUE(group);
+        // A product group lists the product's devices, a standard one every device of the home.
+        auto page = manage(*group, c.standard ? 3u : 2u);
+        ASSERT_TRUE(page) << "the standard editor was presented";
+        EXPECT_EQ(page->isStandard(), c.standard);
+        EXPECT_TRUE(UITestDriver::findViewWithText("Select devices"));
+        EXPECT_FALSE(page->tipsLabel()->isHidden());
+
+        std::shared_ptr<JVAddGroupDeviceCell> lamp, lamp2;
+        for (long i = 0; i < long(page->entries().size()); ++i) {
+            auto cell = row(*page, i);
+            ASSERT_TRUE(cell);
+            if (cell->model().devId == kLamp)
+                lamp = cell;
+            if (cell->model().devId == kLamp2)
+                lamp2 = cell;
+        }
+        ASSERT_TRUE(lamp && lamp2);
+        EXPECT_TRUE(lamp->checkButton()->isSelected()) << "the member starts checked";
+        EXPECT_FALSE(lamp2->checkButton()->isSelected());
+        EXPECT_EQ(lamp->titleLabel()->text(), kLamp);
+        EXPECT_EQ(lamp->roomNameLabel()->text(), "Flat") << "no room: the home's name";
+        if (!c.standard)
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/reference", "group_members"));
+
+        ASSERT_TRUE(UITestDriver::tapView(*lamp2));
+        ASSERT_TRUE(UITestDriver::tapView(*lamp));
+        EXPECT_EQ(page->memberList(), std::vector<std::string> { kLamp2 });
+        cloud->clearReceived();
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+        EXPECT_TRUE(loadingShown()) << "the save runs behind the loading indicator";
+        ASSERT_TRUE(answered([&] { return !loadingShown(); }));
+        EXPECT_FALSE(root->presentedViewController()) << "a saved edit closes the page";
+        EXPECT_EQ(cloud->receivedCount(c.saveCall), 1u);
+        EXPECT_EQ(storedMembers(group->groupId()).toJSON(), R"(["lamp-2"])");
+    }
+}
+
+TEST_F(GroupEditorTest, NothingCheckedOrARefusedSaveLeavesThePageAndTheCloudAsTheyWere)
+{
+    auto group = lampGroup(false);
+    ASSERT_TRUE(group);
+    auto page = manage(*group, 2);
+    ASSERT_TRUE(page);
+    for (long i = 0; i < 2; ++i)
+        if (auto cell = row(*page, i); cell && cell->checkButton()->isSelected())
+            ASSERT_TRUE(UITestDriver::tapView(*cell));
+    cloud->clearReceived();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+    settle();
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Select at least one device");
+    EXPECT_EQ(cloud->receivedCount("s.m.dev.group.relations.save"), 0u);
+
+    // An ordinary member of the home may look but not save.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    ASSERT_TRUE(UITestDriver::tapView(*row(*page, 0)));
+    signInAs(member, "member-uid");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+    ASSERT_TRUE(answered([&] { return cloud->receivedCount("s.m.dev.group.relations.save") == 1 && !loadingShown(); }));
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+    EXPECT_NE(JXProgressUtils::shownErrorText(), "Select at least one device");
+    EXPECT_TRUE(root->presentedViewController()) << "the page stays for another try";
+    EXPECT_EQ(storedMembers(group->groupId()).toJSON(), R"(["lamp-1"])");
+}
+
+TEST_F(GroupEditorTest, MeshAndZigbeeGroupsSayTheirEditorIsNotThereYet)
+{
+    auto group = lampGroup(false);
+    ASSERT_TRUE(group);
+    for (std::uint64_t type : { 1u, 2u, 3u }) {
+        auto model = std::make_shared<JarvoSmartGroupModel>();
+        model->setGroupId(group->groupId());
+        model->setProductId("lamp.p");
+        model->setType(type);
+        JVModule::serviceOfProtocol<JVPanelProtocol>()->gotoAddGroupViewController(model);
+        settle();
+        EXPECT_FALSE(root->presentedViewController()) << type;
+        EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos) << type;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+} // namespace
