@@ -513,6 +513,7 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
     EXPECT_EQ(slider->dpValue(), Value(500)) << "it starts from the lamp's value";
     EXPECT_TRUE(slider->window()) << "it is on screen, in an alert";
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness"));
+    ASSERT_TRUE(until([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }));
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(2), kReferences, "home_quickop_slider"));
 
     ASSERT_TRUE(UITestDriver::tapView(*slider->addButton()));

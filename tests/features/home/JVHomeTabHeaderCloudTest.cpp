@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseRequestBiz.h"
 #include "features/home/dashboard/JVFamilyDashboardViewController.h"
 #include "features/home/model/JVHomeListHandler.h"
@@ -36,6 +37,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -46,6 +48,7 @@
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
 
@@ -81,7 +84,12 @@ protected:
         UIScreen::mainScreen()->setScale(1);
         JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
         UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
-        jvsh_setWebImageLoader([this](const std::string& url, JVSHWebImageDone) { webImages.push_back(url); });
+        // Tiles fetch their icons from the local cloud as the app does; an
+        // earlier test's unfolded tile must not carry over.
+        JVWebImageAppSession::install();
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+        JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
         window = std::make_shared<UIWindow>();
         window->setBackgroundColor(UIColor::whiteColor());
         window->makeKeyAndVisible();
@@ -104,6 +112,8 @@ protected:
         NSRunLoop::runUntilIdle();
         JVSmartHouseRequestBiz::setSceneListSource(nullptr);
         jvsh_setWebImageLoader(nullptr);
+        JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
+        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         Reachability::setSource(nullptr);
         UIImage::setResourcePaths({});
         NSBundle::setMainBundle(nullptr);
@@ -173,7 +183,13 @@ protected:
                 return home.homeId;
         return 0;
     }
-    UIImagePtr snapshot() { return ViewRenderer::snapshot(*window, 2); }
+    // Taken once every icon the tiles asked for has arrived or failed.
+    UIImagePtr snapshot()
+    {
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }, 30.0));
+        NSRunLoop::runUntilIdle();
+        return ViewRenderer::snapshot(*window, 2);
+    }
 
     testsupport::TempDir dir;
     std::string previousRoot;
@@ -182,7 +198,6 @@ protected:
     std::shared_ptr<JVSmartHouseImpl> module;
     std::shared_ptr<UINavigationController> nav;
     std::vector<std::string> routeNames;
-    std::vector<std::string> webImages;
     CloudAccount account;
 };
 
@@ -200,8 +215,9 @@ TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboa
     ASSERT_TRUE(demo);
     Value forecast = CloudHomeScreenCalls::weatherAt(*cloud, demo->lon, demo->lat);
     EXPECT_EQ(weather->weatherTitleLabel()->text(), forecast["condition"].stringValue());
-    EXPECT_NE(std::find(webImages.begin(), webImages.end(), forecast["iconUrl"].stringValue()), webImages.end())
-        << "the weather's picture is asked of the web-image loader";
+    EXPECT_EQ(jvsh_imageURL(*weather->weatherIconView()), forecast["iconUrl"].stringValue());
+    ASSERT_TRUE(until([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }));
+    EXPECT_TRUE(weather->weatherIconView()->image()) << "the weather's picture came from the local cloud";
     auto readings = cloud->homeScreen().dashboard(demoHomeId());
     ASSERT_GE(readings.size(), 1u);
     auto slots = weather->dashItemsView()->items();
