@@ -7,6 +7,7 @@
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
@@ -77,6 +78,7 @@ void JVAddGroupDeviceCell::setItem(const JarvoSmartGroupDevListModel& item)
     m_statusLabel->setHidden(online);
     m_statusLabel->setText(online ? "" : jv_localized("jv_smart_scene_device_offline"));
     m_titleLabel->setText(item.name);
+    jv_setImageWithURL(m_iconImageView, item.iconUrl, UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_device_empty"));
     m_roomNameLabel->setText(getRoomNameWithDevId(item.devId));
     setNeedsLayout();
 }
