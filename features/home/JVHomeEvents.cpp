@@ -1,6 +1,6 @@
 #include "features/home/JVHomeEvents.h"
 
-#include "modulekit/JVModule.h"
+#include "modulekit/JVUsageEvent.h"
 
 namespace {
 
@@ -16,12 +16,10 @@ void JVHomeEvents::setServiceLookup(Lookup l) { lookup() = std::move(l); }
 
 void JVHomeEvents::record(const std::string& eventId)
 {
-    std::shared_ptr<JarvoSmartAPMEventProtocol> service;
-    if (lookup())
-        service = lookup()();
-    else
-        service = std::dynamic_pointer_cast<JarvoSmartAPMEventProtocol>(
-            JVModule::serviceOfProtocol("JarvoSmartAPMEventProtocol"));
-    if (service)
+    if (!lookup()) {
+        jv_usageEvent(eventId);
+        return;
+    }
+    if (auto service = lookup()())
         service->event(eventId, Value::dict());
 }

@@ -1,11 +1,5 @@
 #include "features/account/me/JVUserCenterEvents.h"
 
-#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
-#include "modulekit/JVModule.h"
+#include "modulekit/JVUsageEvent.h"
 
-void jv_userCenterEvent(const std::string& eventId, const Value& attributes)
-{
-    if (auto events = std::dynamic_pointer_cast<JarvoSmartAPMEventProtocol>(
-            JVModule::serviceOfProtocol("JarvoSmartAPMEventProtocol")))
-        events->event(eventId, attributes);
-}
+void jv_userCenterEvent(const std::string& eventId, const Value& attributes) { jv_usageEvent(eventId, attributes); }

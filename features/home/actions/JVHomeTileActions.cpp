@@ -6,15 +6,6 @@
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "platform/uikit/controllers/UIViewController.h"
 
-namespace {
-
-constexpr const char* JV_EVENT_10000090 = "4YxsLvpijz4jH03KzlWfg";
-constexpr const char* JV_EVENT_10000091 = "473ajM1zSfIb4SynsxVOv";
-constexpr const char* JV_EVENT_CLICK_HOME_DEVICE_ITEM_SWITCH = "edffd7f343789da1ff93a0e4277aacd8";
-constexpr const char* JV_EVENT_CLICK_HOME_UNFOLD_DEVICE_ACTION = "6dfa046915ea3795c8b7c349e0ed380d";
-
-} // namespace
-
 std::optional<JVHomeTileTarget> JVHomeTileActions::targetForTile(const JVJXHomeDataEntity& tile)
 {
     if (tile.isGroup && tile.groupId) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "features/home/JVHomeEvents.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVJXHomeDataMappingService.h"
 #include "features/home/model/JVHomeListProtocols.h"
@@ -666,6 +667,7 @@ void JVHomeIndexViewController::tabPaingContainer_currentItemDidChange_forItemAt
         if (y <= 0)
             fitColorWithOffset(y);
     }
+    JVHomeEvents::record(index == 0 ? JV_EVENT_10000087 : JV_EVENT_10000092);
 }
 
 // Tile events.
@@ -712,6 +714,8 @@ void JVHomeIndexViewController::deviceCell_quickSwitchAction(const Tile& tile, b
         if (error)
             JXProgressUtils::showError(*error);
     });
+    JVHomeEvents::record(JV_EVENT_10000090);
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_DEVICE_ITEM_SWITCH);
 }
 
 void JVHomeIndexViewController::deviceCell_quickItemAction(const Tile& tile, const JVJXHomeQuickDataEntity& item)
@@ -778,6 +782,14 @@ void JVHomeIndexViewController::tipCellSetAction(const std::shared_ptr<JVHomeSha
 void JVHomeIndexViewController::viewComponentTriggerHomeSelectAction(UIView&)
 {
     openHomeRoute(kHomeSwitcherRoute);
+    JVHomeEvents::record(JV_EVENT_10000080);
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_POP_HOME_MANAGER);
+}
+
+void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&)
+{
+    // The strip shows its menu itself.
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_SHOW_POP_OPTIONS);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)
@@ -787,6 +799,8 @@ void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)
 
 void JVHomeIndexViewController::viewComponentTriggerSortTypeDeviceAction(UIView&)
 {
+    // The layout toggle records before it acts.
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_POP_CELL_TYPE);
     std::int64_t stored = JVSLKVOperator::integerValueForKey(JVHomeListHandler::kSortTypeKey).intValue();
     std::int64_t next;
     if (stored == 2)
@@ -808,7 +822,8 @@ void JVHomeIndexViewController::viewComponentTriggerSortDeviceGroupAction(UIView
 {
     if (!currentHomeAdmin(*m_homeBiz))
         return;
-    openHomeRoute("family_devices", Value::dict({ { "homeId", m_homeBiz->currentHome()->homeId() } }));
+    if (openHomeRoute("family_devices", Value::dict({ { "homeId", m_homeBiz->currentHome()->homeId() } })))
+        JVHomeEvents::record(JV_EVENT_CLICK_HOME_POP_SORT);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerShowWeatherInfoAction(UIView&)
@@ -818,11 +833,23 @@ void JVHomeIndexViewController::viewComponentTriggerShowWeatherInfoAction(UIView
     auto weather = m_headerRequest->headerEntity().weather;
     if (weather && weather->hasGeo)
         openHomeRoute("jv_family_dashboard");
+    else if (!currentHomeAdmin(*m_homeBiz))
+        return;
+    JVHomeEvents::record(JV_EVENT_10000086);
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_WEATHER);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerAllRoomsAction(UIView&)
 {
-    if (!currentHomeAdmin(*m_homeBiz))
-        return;
-    openHomeRoute("jvsh_room_manage?homeId=" + std::to_string(m_homeBiz->currentHome()->homeId()));
+    if (currentHomeAdmin(*m_homeBiz))
+        openHomeRoute("jvsh_room_manage?homeId=" + std::to_string(m_homeBiz->currentHome()->homeId()));
+    // Recorded even when a member was refused.
+    JVHomeEvents::record(JV_EVENT_10000088);
+}
+
+void JVHomeIndexViewController::viewComponent_didTappedSceneItem(UIView&, const JVHISceneItemEntity&)
+{
+    // Running the scene needs the scene kit, which the app does not have yet.
+    JVHomeEvents::record(JV_EVENT_10000093);
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_SCENE_ITEM);
 }

@@ -107,6 +107,8 @@ public:
     void viewComponentTriggerSortDeviceGroupAction(UIView&) override;
     void viewComponentTriggerAllRoomsAction(UIView&) override;
     void viewComponentTriggerShowWeatherInfoAction(UIView&) override;
+    void viewComponentTriggerShowMoreOptionAction(UIView&) override;
+    void viewComponent_didTappedSceneItem(UIView&, const JVHISceneItemEntity&) override;
     void tabHoverTabDidChange_tabIndex(UIView&, std::size_t index) override;
 
     // Pager.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "features/home/JVHomeEvents.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
@@ -19,6 +21,8 @@
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSBundle.h"
@@ -57,6 +61,23 @@ namespace {
 const char* const kReferences = "tests/features/home/reference";
 constexpr const char* kLamp = "demo-lamp-0001";
 constexpr const char* kPlug = "demo-plug-0001";
+
+class HomeTabRecordedEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(HomeTabRecordedEvents, NSObject)
+public:
+    static std::vector<std::string>& log()
+    {
+        static std::vector<std::string> events;
+        return events;
+    }
+    void event(const std::string& eventId, const Value& attributes) override
+    {
+        EXPECT_EQ(attributes, Value::dict()) << eventId;
+        log().push_back(eventId);
+    }
+};
+
+JV_REGISTER_CLASS(HomeTabRecordedEvents);
 
 class HomeTabCloud : public ApiCloudFixture {
 protected:
@@ -525,6 +546,51 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
     settle();
     EXPECT_FALSE(actions->contentView()) << "closing the alert frees the slot";
     EXPECT_EQ(lamp->commands().size(), 1u);
+}
+
+
+TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleBefore)
+{
+    JVModule::registService("HomeTabRecordedEvents", "JarvoSmartAPMEventProtocol");
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") && home->pagingView(); }));
+    auto& events = HomeTabRecordedEvents::log();
+    UIView& from = *home->view();
+    auto lamp = tileNamed(*home, "Living room lamp")->cellData();
+    std::string storedLayout;
+    struct Case {
+        const char* name;
+        std::function<void()> tap;
+        std::vector<std::string> recorded;
+    };
+    const Case cases[] = {
+        { "the room strip's menu", [&] { home->viewComponentTriggerShowMoreOptionAction(from); },
+            { JV_EVENT_CLICK_HOME_SHOW_POP_OPTIONS } },
+        { "the layout toggle", [&] {
+             home->viewComponentTriggerSortTypeDeviceAction(from);
+             storedLayout = JVSLKVOperator::integerValueForKey(JVHomeListHandler::kSortTypeKey).toJSON();
+         },
+            { JV_EVENT_CLICK_HOME_POP_CELL_TYPE, JV_EVENT_10000087 } },
+        { "all rooms", [&] { home->viewComponentTriggerAllRoomsAction(from); }, { JV_EVENT_10000088 } },
+        { "the weather", [&] { home->viewComponentTriggerShowWeatherInfoAction(from); },
+            { JV_EVENT_10000086, JV_EVENT_CLICK_HOME_WEATHER } },
+        { "the home title", [&] { home->viewComponentTriggerHomeSelectAction(from); },
+            { JV_EVENT_10000080, JV_EVENT_CLICK_HOME_POP_HOME_MANAGER } },
+        { "a quick switch", [&] { home->deviceCell_quickSwitchAction(lamp, true); },
+            { JV_EVENT_10000090, JV_EVENT_CLICK_HOME_DEVICE_ITEM_SWITCH } },
+        { "a fold", [&] { home->deviceCell_quickFoldAction(lamp, true); },
+            { JV_EVENT_10000091, JV_EVENT_CLICK_HOME_UNFOLD_DEVICE_ACTION } },
+        { "a scene card", [&] { home->viewComponent_didTappedSceneItem(from, JVHISceneItemEntity {}); },
+            { JV_EVENT_10000093, JV_EVENT_CLICK_HOME_SCENE_ITEM } },
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        c.tap();
+        EXPECT_EQ(events, c.recorded) << c.name;
+    }
+    EXPECT_NE(storedLayout, "null") << "the toggle still acted after recording";
+    events.clear();
 }
 
 } // namespace
