@@ -26,14 +26,18 @@ inline constexpr const char* kAppPassword = "app-password";
 inline constexpr const char* kDeviceUser = "device";
 inline constexpr const char* kDevicePassword = "device-password";
 
-// Starts the channel's TLS connection; every host name resolves to loopback.
-// Delegates and session factory are the caller's, set before this.
-inline void connectChannel(JarvoSmartMQTTChannel& channel, const std::string& caPem, const std::string& host,
-    std::int32_t port, const std::string& clientId, const std::string& user, const std::string& password)
+// Trusts the test CA and resolves every host name to loopback.
+inline void pointChannelAtLoopback(JarvoSmartMQTTChannel& channel, const std::string& caPem)
 {
     channel.setTrustedCertificatesPEM(caPem);
     channel.setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
         [](const std::string&) {} });
+}
+
+// Starts the channel's TLS connection as the app's user would.
+inline void startConnect(JarvoSmartMQTTChannel& channel, const std::string& host, std::int32_t port,
+    const std::string& clientId, const std::string& user, const std::string& password)
+{
     JarvoSmartMQTTConfigModel config;
     config.setClientId(clientId);
     config.setUserName(user);
@@ -84,9 +88,11 @@ struct SimDeviceWorld {
         return {};
     }
 
+    // Delegates are the caller's, added before this.
     void connectApp(JarvoSmartMQTTChannel& channel, const std::string& clientId) const
     {
-        connectChannel(channel, ca.certificatePem(), kHostName, broker->port(), clientId, kAppUser, kAppPassword);
+        pointChannelAtLoopback(channel, ca.certificatePem());
+        startConnect(channel, kHostName, broker->port(), clientId, kAppUser, kAppPassword);
     }
 };
 

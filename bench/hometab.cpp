@@ -30,7 +30,6 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
-#include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -44,8 +43,8 @@
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
-#include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
@@ -173,27 +172,11 @@ struct Rig {
     {
         if (auto started = broker.broker->start(); !started)
             return fail("mosquitto: " + started.error().description());
-        channel = JarvoSmartMQTTChannel::create();
-        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
-            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
-        });
-        jvSetDeviceKitChannel(channel);
-        channel->addDelegate(JVMessageHandleService::sharedInstance());
-        channel->addDelegate(JVHomeCacheService::sharedInstance());
-        benchmqtt::connectChannel(*channel, broker.ca.certificatePem(), MqttTestBroker::kHostName, broker.broker->port(),
-            "iOS_bench_home", MqttTestBroker::kAppUser, MqttTestBroker::kAppPassword);
-
-        DeviceSimProfile profile;
-        profile.gwId = kLamp;
-        profile.localKey = cloud->store().device(kLamp)->localKey;
-        profile.pv = 2.2;
-        profile.dps = Value::dict({ { "1", true }, { "2", 500 } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        lamp = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
+        benchmqtt::startConnect(*channel, MqttTestBroker::kHostName, broker.broker->port(), "iOS_bench_home",
+            MqttTestBroker::kAppUser, MqttTestBroker::kAppPassword);
+        lamp = devicekit::simulatedDevice(broker, kLamp, cloud->store().device(kLamp)->localKey,
+            Value::dict({ { "1", true }, { "2", 500 } }));
         if (!lamp->start() || !NSRunLoop::runUntil([&] { return lamp->isReady(); }, kWaitSeconds))
             return fail("the simulated lamp did not connect");
         if (!NSRunLoop::runUntil([&] { return channel->isConnected() && !channel->devInfoForKey(kLamp).isNil(); },
