@@ -36,6 +36,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/home/HomeTabCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -58,7 +59,7 @@ const char* const kReferences = "tests/features/home/reference";
 constexpr const char* kLamp = "demo-lamp-0001";
 constexpr const char* kPlug = "demo-plug-0001";
 
-class HomeTabCloud : public ApiCloudFixture {
+class HomeTabCloud : public HomeTabCloudFixture {
 protected:
     void SetUp() override
     {
@@ -121,37 +122,10 @@ protected:
         NSUserDefaults::resetStandardUserDefaults();
     }
 
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    // Waits for the cloud's or the broker's answers (real sockets) without
-    // moving the clock, then lets the screen settle.
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 60.0);
-        settle(0.5);
-        return ok;
-    }
-
     std::shared_ptr<JVHomeIndexViewController> showHomeTab()
     {
         module = std::make_shared<JVSmartHouseImpl>();
-        auto items = module->registModuleTabItems();
-        EXPECT_TRUE(items && items->size() == 1);
-        if (!items || items->empty())
-            return nullptr;
-        EXPECT_EQ((*items)[0]->accessibilityIdentifier(), "tab_home");
-        auto nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
-        window->setRootViewController(nav);
-        settle();
-        return std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+        return showModuleTab();
     }
 
     // The list tile showing `name`, among the current page's rows.
@@ -210,8 +184,6 @@ protected:
 
     testsupport::TempDir m_dir;
     std::string m_previousRoot;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<JVSmartHouseImpl> module;
     CloudAccount account;
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;

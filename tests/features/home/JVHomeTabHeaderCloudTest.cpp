@@ -40,6 +40,7 @@
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/home/HomeTabCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/ReferenceImage.h"
@@ -54,7 +55,7 @@ namespace {
 
 const char* const kHeaderReferences = "tests/features/home/reference";
 
-class HomeHeaderCloud : public ApiCloudFixture {
+class HomeHeaderCloud : public HomeTabCloudFixture {
 protected:
     void SetUp() override
     {
@@ -127,23 +128,6 @@ protected:
         NSUserDefaults::resetStandardUserDefaults();
     }
 
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 60.0);
-        settle(0.5);
-        return ok;
-    }
-
     std::shared_ptr<JVHomeIndexViewController> showHomeTab()
     {
         module = std::make_shared<JVSmartHouseImpl>();
@@ -152,14 +136,9 @@ protected:
                 JVModuleRouteManager::oneInstance()->registRoute(name, module);
                 routeNames.push_back(name);
             }
-        auto items = module->registModuleTabItems();
-        EXPECT_TRUE(items && items->size() == 1);
-        if (!items || items->empty())
-            return nullptr;
-        nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
-        window->setRootViewController(nav);
-        settle();
-        return std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+        auto home = showModuleTab();
+        nav = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+        return home;
     }
 
     template<class View> std::shared_ptr<View> shown(const char* identifier) const
@@ -194,8 +173,6 @@ protected:
     testsupport::TempDir dir;
     std::string previousRoot;
     std::shared_ptr<ManualReachabilitySource> network;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<JVSmartHouseImpl> module;
     std::shared_ptr<UINavigationController> nav;
     std::vector<std::string> routeNames;
     CloudAccount account;
