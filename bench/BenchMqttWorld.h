@@ -1,8 +1,8 @@
-// The MQTT side the round-trip benchmarks share: a real mosquitto on loopback
-// (TLS) with the app's and the device's users, a simulated device on it, and
-// the app's channel connected as the app connects it. One place starts it, so
-// each benchmark keeps only what it measures. Main thread only; nothing here
-// runs inside a timed loop.
+// The MQTT side the round-trip benchmarks share: the tests' mosquitto on
+// loopback (TLS) with the app's and the device's users, a simulated device
+// on it, and the app's channel connected as the app connects it. One place
+// starts it, so each benchmark keeps only what it measures. Main thread
+// only; nothing here runs inside a timed loop.
 
 #pragma once
 
@@ -13,18 +13,10 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
-#include "tests/support/TestCertificates.h"
-#include "tests/support/TestSupport.h"
-#include "tools/devicesim/DeviceSimBroker.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
 namespace benchmqtt {
-
-inline constexpr const char* kHostName = "mqtt.bench.local";
-inline constexpr const char* kAppUser = "app";
-inline constexpr const char* kAppPassword = "app-password";
-inline constexpr const char* kDeviceUser = "device";
-inline constexpr const char* kDevicePassword = "device-password";
 
 // Trusts the test CA and resolves every host name to loopback.
 inline void pointChannelAtLoopback(JarvoSmartMQTTChannel& channel, const std::string& caPem)
@@ -48,41 +40,25 @@ inline void startConnect(JarvoSmartMQTTChannel& channel, const std::string& host
     channel.startConnectToHostWithMqttConfig(config);
 }
 
+// The test broker (its CA, the app's and the device's users) with one
+// simulated device on it.
 struct SimDeviceWorld {
-    testsupport::TempDir dir;
-    testsupport::TestCertificateAuthority ca;
-    std::unique_ptr<DeviceSimBroker> broker;
+    MqttTestBroker broker;
     std::unique_ptr<DeviceSimMqttDevice> device;
 
-    ~SimDeviceWorld()
-    {
-        device.reset();
-        broker.reset();
-    }
+    ~SimDeviceWorld() { device.reset(); }
 
     // Empty once the broker runs and the device is connected; else why not.
     std::string start(const DeviceSimProfile& profile, double waitSeconds)
     {
-        testsupport::TestIdentity server = ca.issueServerIdentity({ kHostName, "127.0.0.1" });
-        std::string caFile = (dir.path() / "ca.pem").string();
-        testsupport::writeFile(caFile, ca.certificatePem());
-
-        DeviceSimBroker::Options options;
-        options.workDir = dir.path() / "broker";
-        options.certificatePem = server.certificatePem;
-        options.privateKeyPem = server.privateKeyPem;
-        options.users = { { kAppUser, kAppPassword }, { kDeviceUser, kDevicePassword } };
-        options.startTimeoutSeconds = waitSeconds;
-        broker = std::make_unique<DeviceSimBroker>(options);
-        if (auto started = broker->start(); !started)
+        if (auto started = broker.broker->start(); !started)
             return "mosquitto: " + started.error().description();
-
-        DeviceSimMqttDevice::Options deviceOptions;
-        deviceOptions.port = broker->port();
-        deviceOptions.caFile = caFile;
-        deviceOptions.userName = kDeviceUser;
-        deviceOptions.password = kDevicePassword;
-        device = std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions);
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        device = std::make_unique<DeviceSimMqttDevice>(profile, options);
         if (!device->start() || !NSRunLoop::runUntil([&] { return device->isReady(); }, waitSeconds))
             return "the simulated device did not connect";
         return {};
@@ -91,8 +67,9 @@ struct SimDeviceWorld {
     // Delegates are the caller's, added before this.
     void connectApp(JarvoSmartMQTTChannel& channel, const std::string& clientId) const
     {
-        pointChannelAtLoopback(channel, ca.certificatePem());
-        startConnect(channel, kHostName, broker->port(), clientId, kAppUser, kAppPassword);
+        pointChannelAtLoopback(channel, broker.ca.certificatePem());
+        startConnect(channel, MqttTestBroker::kHostName, broker.broker->port(), clientId, MqttTestBroker::kAppUser,
+            MqttTestBroker::kAppPassword);
     }
 };
 

@@ -92,7 +92,7 @@ struct Rig {
         }
 
         // The panel: listens to its device's data channel and answers each message.
-        std::string script = (world.dir.path() / "panel.js").string();
+        std::string script = (world.broker.dir.path() / "panel.js").string();
         std::ofstream(script) << "new NativeEventEmitter(NativeModules.JVRCTTransferManager).addListener('transferData',"
                                  " function () { NativeModules.BenchArrivalModule.arrived(); });";
         bridge = JVRCTBridge::make("file://" + script);
