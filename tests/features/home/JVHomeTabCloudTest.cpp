@@ -142,6 +142,18 @@ protected:
         return nullptr;
     }
 
+    // The tab shown once the simulated lamp is connected and its tile is up.
+    void showTabWithLamp(std::shared_ptr<JVHomeIndexViewController>& home)
+    {
+        connectLamp();
+        home = showHomeTab();
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(until([&] {
+            auto tile = tileNamed(*home, "Living room lamp");
+            return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
+        }));
+    }
+
     void connectLamp()
     {
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
@@ -424,13 +436,8 @@ TEST_F(HomeTabCloud, AnAccountAwaitingItsDataUpgradeSeesTheOverlayUntilTheUpgrad
 
 TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsReports)
 {
-    connectLamp();
-    auto home = showHomeTab();
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(until([&] {
-        auto tile = tileNamed(*home, "Living room lamp");
-        return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
-    }));
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     auto tile = tileNamed(*home, "Living room lamp");
     ASSERT_TRUE(tile->quickSwitchButton()->isSelected());
 
@@ -456,13 +463,8 @@ TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsR
 
 TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReachesTheSimulatedLamp)
 {
-    connectLamp();
-    auto home = showHomeTab();
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(until([&] {
-        auto tile = tileNamed(*home, "Living room lamp");
-        return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
-    }));
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     ASSERT_TRUE(UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow()));
     settle();
     auto tile = tileNamed(*home, "Living room lamp");
