@@ -64,39 +64,13 @@ protected:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
-        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
-        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
-        NSUserDefaults::resetStandardUserDefaults();
-        JVSLKVOperator::createKVInstance();
-        JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
-        devicekit::resetKit();
-        JVSmartHouseHomeBiz::clearCacheHome();
-        JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
-        JVHomeIndexViewController::resetProcessState();
-        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        startHomeProcess();
         // The header's network tip follows the platform: keep it online.
         Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi()));
-        UIApplication::setSharedApplication(nullptr);
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
-        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-
-        auto demo = CloudDemo::seed(*cloud);
-        ASSERT_TRUE(demo);
-        account = *demo;
-        auto session = cloud->openSession(account.uid, kAppKey);
-        ASSERT_TRUE(session);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+        showAppWindow();
+        ASSERT_NO_FATAL_FAILURE(signInDemo());
         // Tile icons come from the cloud's pictures, as in the app.
-        JVWebImageAppSession::install();
-        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
-        JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        useCloudPictures();
     }
 
     void TearDown() override
@@ -118,8 +92,7 @@ protected:
         JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
         JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         ApiCloudFixture::TearDown();
-        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
-        NSUserDefaults::resetStandardUserDefaults();
+        restoreHomeProcess();
     }
 
     std::shared_ptr<JVHomeIndexViewController> showHomeTab()
@@ -194,9 +167,6 @@ protected:
         return ViewRenderer::snapshot(*window, 2);
     }
 
-    testsupport::TempDir m_dir;
-    std::string m_previousRoot;
-    CloudAccount account;
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::unique_ptr<DeviceSimMqttDevice> lamp;

@@ -60,15 +60,7 @@ protected:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
-        previousRoot = ProcessInfo::processInfo()->dataRoot();
-        ProcessInfo::processInfo()->setDataRoot((dir / "root").string());
-        NSUserDefaults::resetStandardUserDefaults();
-        JVSLKVOperator::createKVInstance();
-        JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
-        devicekit::resetKit();
-        JVSmartHouseHomeBiz::clearCacheHome();
-        JVHomeIndexViewController::resetProcessState();
-        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        startHomeProcess();
         network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());
         Reachability::setSource(network);
         // The default brand's switches (it shows the weather), without its
@@ -78,29 +70,11 @@ protected:
         std::filesystem::copy_file(testsupport::sourceDir() / "app" / "bundle" / "custom.json", brand / "custom.json");
         NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.string()));
         JVCustomConfig::resetSharedInstance();
-        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
-        UIApplication::setSharedApplication(nullptr);
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
-        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
         // Tiles fetch their icons from the local cloud as the app does; an
-        // earlier test's unfolded tile must not carry over.
-        JVWebImageAppSession::install();
-        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
-        JVWebImageManager::sharedManager()->diskCache()->removeAll();
-        JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-
-        auto demo = CloudDemo::seed(*cloud);
-        ASSERT_TRUE(demo);
-        account = *demo;
-        auto session = cloud->openSession(account.uid, kAppKey);
-        ASSERT_TRUE(session);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+        // earlier test's unfolded tile was cleared with the process above.
+        useCloudPictures();
+        showAppWindow();
+        ASSERT_NO_FATAL_FAILURE(signInDemo());
     }
 
     void TearDown() override
@@ -124,8 +98,7 @@ protected:
         JVSmartHouseHomeBiz::clearCacheHome();
         JarvoUser::clearUserInfo();
         ApiCloudFixture::TearDown();
-        ProcessInfo::processInfo()->setDataRoot(previousRoot);
-        NSUserDefaults::resetStandardUserDefaults();
+        restoreHomeProcess();
     }
 
     std::shared_ptr<JVHomeIndexViewController> showHomeTab()
@@ -170,12 +143,9 @@ protected:
         return ViewRenderer::snapshot(*window, 2);
     }
 
-    testsupport::TempDir dir;
-    std::string previousRoot;
     std::shared_ptr<ManualReachabilitySource> network;
     std::shared_ptr<UINavigationController> nav;
     std::vector<std::string> routeNames;
-    CloudAccount account;
 };
 
 TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboard)
