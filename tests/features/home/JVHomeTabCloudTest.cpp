@@ -140,20 +140,12 @@ protected:
         config.setUseSSL(true);
         channel->startConnectToHostWithMqttConfig(config);
 
-        DeviceSimProfile profile;
-        profile.gwId = kLamp;
+        std::string localKey;
         Value devices = CloudDemo::deviceList(*cloud);
         for (const auto& entry : devices.arrayValue())
             if (entry["gwId"].stringValue() == kLamp)
-                profile.localKey = entry["localKey"].stringValue();
-        profile.pv = 2.2;
-        profile.dps = Value::dict({ { "1", true }, { "2", 500 } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        lamp = std::make_unique<DeviceSimMqttDevice>(profile, options);
+                localKey = entry["localKey"].stringValue();
+        lamp = devicekit::simulatedDevice(broker, kLamp, localKey, Value::dict({ { "1", true }, { "2", 500 } }));
         ASSERT_TRUE(lamp->start());
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return lamp->isReady(); }, 60.0));
     }
