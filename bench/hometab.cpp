@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchCloudSdk.h"
+#include "bench/BenchMqttWorld.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/model/JVHomeListHandler.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
@@ -28,7 +30,6 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
-#include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -36,18 +37,14 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "sdk/base/core/JarvoSmartCore.h"
-#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
-#include "sdk/base/entry/JarvoSmartSDK.h"
-#include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
-#include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudStore.h"
@@ -118,22 +115,7 @@ struct Rig {
         cloud = std::make_unique<LocalCloud>(LocalCloudOptions {});
         if (!cloud->start() || !cloud->registerApp(kAppKey, kSecret, kBundleId))
             return fail("the local cloud did not start");
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(kBundleId);
-        JarvoSmartCore::setAppKey_imageData(kAppKey, kSecret, cloud->securityImage(kAppKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(kAppKey);
-        env->setSecretKey(kSecret);
-        env->setBundleId(kBundleId);
-        env->setBaseApiUrl(cloud->apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud->caCertificatePem());
-        sdk->setHostAddressOverrides(cloud->hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud->apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud->port()) });
+        benchcloud::pointSdkAtCloud(*cloud, kAppKey, kSecret, kBundleId);
         return true;
     }
 
@@ -190,36 +172,11 @@ struct Rig {
     {
         if (auto started = broker.broker->start(); !started)
             return fail("mosquitto: " + started.error().description());
-        channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
-        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
-            [](const std::string&) {} });
-        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
-            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
-        });
-        jvSetDeviceKitChannel(channel);
-        channel->addDelegate(JVMessageHandleService::sharedInstance());
-        channel->addDelegate(JVHomeCacheService::sharedInstance());
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_bench_home");
-        config.setUserName(MqttTestBroker::kAppUser);
-        config.setPassword(MqttTestBroker::kAppPassword);
-        config.setMbHost(MqttTestBroker::kHostName);
-        config.setPort(broker.broker->port());
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
-
-        DeviceSimProfile profile;
-        profile.gwId = kLamp;
-        profile.localKey = cloud->store().device(kLamp)->localKey;
-        profile.pv = 2.2;
-        profile.dps = Value::dict({ { "1", true }, { "2", 500 } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        lamp = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
+        benchmqtt::startConnect(*channel, MqttTestBroker::kHostName, broker.broker->port(), "iOS_bench_home",
+            MqttTestBroker::kAppUser, MqttTestBroker::kAppPassword);
+        lamp = devicekit::simulatedDevice(broker, kLamp, cloud->store().device(kLamp)->localKey,
+            Value::dict({ { "1", true }, { "2", 500 } }));
         if (!lamp->start() || !NSRunLoop::runUntil([&] { return lamp->isReady(); }, kWaitSeconds))
             return fail("the simulated lamp did not connect");
         if (!NSRunLoop::runUntil([&] { return channel->isConnected() && !channel->devInfoForKey(kLamp).isNil(); },

@@ -10,16 +10,10 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
-#include "tests/support/TestCertificates.h"
-#include "tests/support/TestSupport.h"
-#include "tools/devicesim/DeviceSimBroker.h"
-#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "bench/BenchMqttWorld.h"
 
 namespace {
 
-using namespace testsupport;
-
-constexpr const char* kHostName = "mqtt.bench.local";
 constexpr const char* kDevId = "bf0123456789abcdef";
 constexpr const char* kLocalKey = "0123456789abcdef";
 constexpr double kWaitSeconds = 120;
@@ -46,10 +40,7 @@ public:
 };
 
 struct Rig {
-    TempDir dir;
-    TestCertificateAuthority ca;
-    std::unique_ptr<DeviceSimBroker> broker;
-    std::unique_ptr<DeviceSimMqttDevice> device;
+    benchmqtt::SimDeviceWorld world;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::shared_ptr<CountingDelegate> delegate = std::make_shared<CountingDelegate>();
     std::string error;
@@ -57,49 +48,15 @@ struct Rig {
     Rig()
     {
         NSRunLoop::adoptCurrentThreadAsMain();
-        TestIdentity server = ca.issueServerIdentity({ kHostName, "127.0.0.1" });
-        std::string caFile = (dir.path() / "ca.pem").string();
-        writeFile(caFile, ca.certificatePem());
-
-        DeviceSimBroker::Options options;
-        options.workDir = dir.path() / "broker";
-        options.certificatePem = server.certificatePem;
-        options.privateKeyPem = server.privateKeyPem;
-        options.users = { { "app", "app-password" }, { "device", "device-password" } };
-        options.startTimeoutSeconds = kWaitSeconds;
-        broker = std::make_unique<DeviceSimBroker>(options);
-        if (auto started = broker->start(); !started) {
-            error = "mosquitto: " + started.error().description();
-            return;
-        }
-
         DeviceSimProfile profile;
         profile.gwId = kDevId;
         profile.localKey = kLocalKey;
-        DeviceSimMqttDevice::Options deviceOptions;
-        deviceOptions.port = broker->port();
-        deviceOptions.caFile = caFile;
-        deviceOptions.userName = "device";
-        deviceOptions.password = "device-password";
-        device = std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions);
-        if (!device->start() || !NSRunLoop::runUntil([&] { return device->isReady(); }, kWaitSeconds)) {
-            error = "the simulated device did not connect";
+        if (error = world.start(profile, kWaitSeconds); !error.empty())
             return;
-        }
 
         channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(ca.certificatePem());
-        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
-            [](const std::string&) {} });
         channel->addDelegate(delegate);
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_bench_client");
-        config.setUserName("app");
-        config.setPassword("app-password");
-        config.setMbHost(kHostName);
-        config.setPort(broker->port());
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
+        world.connectApp(*channel, "iOS_bench_client");
         if (!NSRunLoop::runUntil([&] { return delegate->connected; }, kWaitSeconds)) {
             error = "the channel did not connect";
             return;
@@ -116,8 +73,6 @@ struct Rig {
     {
         if (channel)
             channel->close();
-        device.reset();
-        broker.reset();
     }
 };
 
@@ -161,7 +116,7 @@ void BM_ReportsThroughBroker(benchmark::State& state)
         std::size_t target = r.delegate->received + batch;
         state.ResumeTiming();
         for (const auto& report : reports) {
-            if (!r.device->publishRaw(topic, report)) {
+            if (!r.world.device->publishRaw(topic, report)) {
                 state.SkipWithError("the device could not publish");
                 return;
             }

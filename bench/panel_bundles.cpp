@@ -7,15 +7,13 @@
 #include <filesystem>
 #include <random>
 
+#include "bench/BenchCloudSdk.h"
 #include "features/panel/bundles/JVPanelDownloader.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "platform/foundation/Dispatch.h"
-#include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
-#include "sdk/base/entry/JarvoSmartSDK.h"
-#include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tools/cloud/CloudPanelArchive.h"
 #include "tools/cloud/CloudPanelCalls.h"
@@ -58,24 +56,8 @@ struct PanelWorld {
         JVSLKVOperator::createKVInstance();
         if (!cloud.start() || !cloud.registerApp(kAppKey, kSecret, kBundleId))
             std::abort();
-        JarvoSmartCore::reset();
-        JarvoSmartCore::setBundleId(kBundleId);
-        JarvoSmartCore::setAppKey_imageData(kAppKey, kSecret, cloud.securityImage(kAppKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->reset();
-        env->setAppKey(kAppKey);
-        env->setSecretKey(kSecret);
-        env->setBundleId(kBundleId);
-        env->setBaseApiUrl(cloud.apiUrl());
-        env->setAreaCode("EU");
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->reset();
-        sdk->setAdditionalTrustedCertificatesPEM(cloud.caCertificatePem());
-        sdk->setHostAddressOverrides(cloud.hostAddressOverrides());
-        auto dns = JarvoSmartHTTPDNS::sharedInstance();
-        dns->setServiceHost(cloud.apiHost());
-        dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud.port()) });
-        dns->setDegradationWithHost(cloud.apiHost(), true);
+        benchcloud::pointSdkAtCloud(cloud, kAppKey, kSecret, kBundleId);
+        JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(cloud.apiHost(), true);
 
         CloudAccount account;
         account.uid = "bench";

@@ -24,16 +24,10 @@
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
-#include "tests/support/TestCertificates.h"
-#include "tests/support/TestSupport.h"
-#include "tools/devicesim/DeviceSimBroker.h"
-#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "bench/BenchMqttWorld.h"
 
 namespace {
 
-using namespace testsupport;
-
-constexpr const char* kHostName = "mqtt.bench.local";
 constexpr const char* kDevId = "bf0123456789abcdef";
 constexpr const char* kLocalKey = "0123456789abcdef";
 constexpr std::int64_t kHomeId = 7;
@@ -63,10 +57,7 @@ public:
 };
 
 struct Rig {
-    TempDir dir;
-    TestCertificateAuthority ca;
-    std::unique_ptr<DeviceSimBroker> broker;
-    std::unique_ptr<DeviceSimMqttDevice> device;
+    benchmqtt::SimDeviceWorld world;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::shared_ptr<ConnectionWatch> watch = std::make_shared<ConnectionWatch>();
     std::shared_ptr<JVRCTBridge> bridge;
@@ -76,36 +67,12 @@ struct Rig {
     Rig()
     {
         NSRunLoop::adoptCurrentThreadAsMain();
-        TestIdentity server = ca.issueServerIdentity({ kHostName, "127.0.0.1" });
-        std::string caFile = (dir.path() / "ca.pem").string();
-        writeFile(caFile, ca.certificatePem());
-
-        DeviceSimBroker::Options options;
-        options.workDir = dir.path() / "broker";
-        options.certificatePem = server.certificatePem;
-        options.privateKeyPem = server.privateKeyPem;
-        options.users = { { "app", "app-password" }, { "device", "device-password" } };
-        options.startTimeoutSeconds = kWaitSeconds;
-        broker = std::make_unique<DeviceSimBroker>(options);
-        if (auto started = broker->start(); !started) {
-            error = "mosquitto: " + started.error().description();
-            return;
-        }
-
         DeviceSimProfile profile;
         profile.gwId = kDevId;
         profile.localKey = kLocalKey;
         profile.pv = 2.2;
-        DeviceSimMqttDevice::Options deviceOptions;
-        deviceOptions.port = broker->port();
-        deviceOptions.caFile = caFile;
-        deviceOptions.userName = "device";
-        deviceOptions.password = "device-password";
-        device = std::make_unique<DeviceSimMqttDevice>(profile, deviceOptions);
-        if (!device->start() || !NSRunLoop::runUntil([&] { return device->isReady(); }, kWaitSeconds)) {
-            error = "the simulated device did not connect";
+        if (error = world.start(profile, kWaitSeconds); !error.empty())
             return;
-        }
 
         // The panel's device, as the home cache holds it.
         auto cache = JVHomeCacheService::sharedInstance();
@@ -116,26 +83,16 @@ struct Rig {
         JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
 
         channel = JarvoSmartMQTTChannel::create();
-        channel->setTrustedCertificatesPEM(ca.certificatePem());
-        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
-            [](const std::string&) {} });
         channel->addDelegate(watch);
         jvSetDeviceKitChannel(channel);
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_bench_panel");
-        config.setUserName("app");
-        config.setPassword("app-password");
-        config.setMbHost(kHostName);
-        config.setPort(broker->port());
-        config.setUseSSL(true);
-        channel->startConnectToHostWithMqttConfig(config);
+        world.connectApp(*channel, "iOS_bench_panel");
         if (!NSRunLoop::runUntil([&] { return watch->connected; }, kWaitSeconds)) {
             error = "the channel did not connect";
             return;
         }
 
         // The panel: listens to its device's data channel and answers each message.
-        std::string script = (dir.path() / "panel.js").string();
+        std::string script = (world.broker.dir.path() / "panel.js").string();
         std::ofstream(script) << "new NativeEventEmitter(NativeModules.JVRCTTransferManager).addListener('transferData',"
                                  " function () { NativeModules.BenchArrivalModule.arrived(); });";
         bridge = JVRCTBridge::make("file://" + script);
@@ -167,7 +124,7 @@ struct Rig {
     bool round()
     {
         int before = arrivals.load();
-        if (!device->publishDataChannel(Bytes { 0x0A, 0xFF, 0x01 }))
+        if (!world.device->publishDataChannel(Bytes { 0x0A, 0xFF, 0x01 }))
             return false;
         return NSRunLoop::runUntil([before] { return arrivals.load() > before; }, kWaitSeconds);
     }
@@ -180,8 +137,6 @@ struct Rig {
             channel->close();
         jvSetDeviceKitChannel(nullptr);
         JVRCTPanelDeviceKit::setShared(nullptr);
-        device.reset();
-        broker.reset();
     }
 };
 

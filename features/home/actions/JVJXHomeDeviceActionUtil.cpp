@@ -187,8 +187,8 @@ void JVJXHomeDeviceActionUtil::bind(const DevicePtr& device, const GroupPtr& gro
         m_currentGroup->setDelegate(std::static_pointer_cast<JarvoSmartGroupDelegate>(self));
 }
 
-void JVJXHomeDeviceActionUtil::showSimpleDialogBy(const DevicePtr& device, const GroupPtr& group,
-    const JVJXHomeQuickDataEntity& item)
+std::optional<JVJXHomeDeviceActionUtil::Point> JVJXHomeDeviceActionUtil::targetPoint(const DevicePtr& device,
+    const GroupPtr& group, const JVJXHomeQuickDataEntity& item)
 {
     m_home = nullptr;
     m_currentGroupModel = group;
@@ -197,9 +197,15 @@ void JVJXHomeDeviceActionUtil::showSimpleDialogBy(const DevicePtr& device, const
     if (isOffline(device, group)) {
         m_currentDeviceModel = nullptr;
         m_currentGroupModel = nullptr;
-        return;
+        return std::nullopt;
     }
-    auto point = pointOf(item);
+    return pointOf(item);
+}
+
+void JVJXHomeDeviceActionUtil::showSimpleDialogBy(const DevicePtr& device, const GroupPtr& group,
+    const JVJXHomeQuickDataEntity& item)
+{
+    auto point = targetPoint(device, group, item);
     if (!point)
         return;
     if (point->schema.property.type == "bool")
@@ -219,16 +225,7 @@ void JVJXHomeDeviceActionUtil::showSimpleDialogBy(const DevicePtr& device, const
 void JVJXHomeDeviceActionUtil::showQuickOpViewBy(const DevicePtr& device, const GroupPtr& group,
     const JVJXHomeQuickDataEntity& item)
 {
-    m_home = nullptr;
-    m_currentGroupModel = group;
-    m_currentDeviceModel = group ? modelForGroup(group) : device;
-    m_currentEntity = item;
-    if (isOffline(device, group)) {
-        m_currentDeviceModel = nullptr;
-        m_currentGroupModel = nullptr;
-        return;
-    }
-    auto point = pointOf(item);
+    auto point = targetPoint(device, group, item);
     if (!point)
         return;
     const std::string& type = point->schema.property.type;

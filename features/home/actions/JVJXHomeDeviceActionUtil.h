@@ -142,6 +142,8 @@ private:
     void switchButtonBy(const DevicePtr& device, const Value& dpId, const GroupPtr& group);
     void bind(const DevicePtr& device, const GroupPtr& group);
     bool isOffline(const DevicePtr& device, const GroupPtr& group) const;
+    // Points the util at the tapped target; no point when it is offline or the item has none.
+    std::optional<Point> targetPoint(const DevicePtr& device, const GroupPtr& group, const JVJXHomeQuickDataEntity& item);
     void publicDps(const Value& dps);
     Value currentValue(const std::string& dpId) const;
     void followCountdown();

@@ -61,6 +61,18 @@ bool openHomeRoute(const std::string& route, const Value& params = Value::dict()
     return routes && routes->canOpenRoute(route) && routes->openRoute(route, params);
 }
 
+// The handler is copied out so it runs without the lock and may replace itself.
+void dispatchTileAction(const JVHomeTileAction& action)
+{
+    JVHomeIndexViewController::TileActionHandler handler;
+    {
+        std::lock_guard lock(g_hookLock);
+        handler = g_tileActionHandler;
+    }
+    if (handler)
+        handler(action);
+}
+
 bool currentHomeAdmin(const JVSmartHouseHomeBiz& biz)
 {
     auto home = biz.currentHome();
@@ -698,13 +710,7 @@ void JVHomeIndexViewController::deviceCellTapAction(const Tile& tile)
     auto action = resolve(JVHomeTileAction::Kind::Tap, tile, true);
     if (action.device)
         m_listHandler->readWaringInfoIfNeed(action.device->devId());
-    TileActionHandler handler;
-    {
-        std::lock_guard lock(g_hookLock);
-        handler = g_tileActionHandler;
-    }
-    if (handler)
-        handler(action);
+    dispatchTileAction(action);
 }
 
 void JVHomeIndexViewController::deviceCell_quickSwitchAction(const Tile& tile, bool)
@@ -722,26 +728,14 @@ void JVHomeIndexViewController::deviceCell_quickItemAction(const Tile& tile, con
 {
     auto action = resolve(JVHomeTileAction::Kind::QuickItem, tile, true);
     action.item = item;
-    TileActionHandler handler;
-    {
-        std::lock_guard lock(g_hookLock);
-        handler = g_tileActionHandler;
-    }
-    if (handler)
-        handler(action);
+    dispatchTileAction(action);
 }
 
 void JVHomeIndexViewController::deviceCell_quickItemLongPressAction(const Tile& tile, const JVJXHomeQuickDataEntity& item)
 {
     auto action = resolve(JVHomeTileAction::Kind::QuickOp, tile, true);
     action.item = item;
-    TileActionHandler handler;
-    {
-        std::lock_guard lock(g_hookLock);
-        handler = g_tileActionHandler;
-    }
-    if (handler)
-        handler(action);
+    dispatchTileAction(action);
 }
 
 void JVHomeIndexViewController::deviceCell_quickFoldAction(const Tile& tile, bool folded)
@@ -749,13 +743,7 @@ void JVHomeIndexViewController::deviceCell_quickFoldAction(const Tile& tile, boo
     auto action = resolve(JVHomeTileAction::Kind::Fold, tile, false);
     action.folded = folded;
     JVJXHomeDeviceTempDataUtil::sharedInstance()->updateFoldStatus(folded, action.device, action.group);
-    TileActionHandler handler;
-    {
-        std::lock_guard lock(g_hookLock);
-        handler = g_tileActionHandler;
-    }
-    if (handler)
-        handler(action);
+    dispatchTileAction(action);
 }
 
 void JVHomeIndexViewController::viewComponentNeedsUpdateSize(UIView& view)

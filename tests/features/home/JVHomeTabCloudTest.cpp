@@ -40,6 +40,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/home/HomeTabCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -79,44 +80,18 @@ public:
 
 JV_REGISTER_CLASS(HomeTabRecordedEvents);
 
-class HomeTabCloud : public ApiCloudFixture {
+class HomeTabCloud : public HomeTabCloudFixture {
 protected:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
-        m_previousRoot = ProcessInfo::processInfo()->dataRoot();
-        ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
-        NSUserDefaults::resetStandardUserDefaults();
-        JVSLKVOperator::createKVInstance();
-        JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
-        devicekit::resetKit();
-        JVSmartHouseHomeBiz::clearCacheHome();
-        JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
-        JVHomeIndexViewController::resetProcessState();
-        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        startHomeProcess();
         // The header's network tip follows the platform: keep it online.
         Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi()));
-        UIApplication::setSharedApplication(nullptr);
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
-        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-
-        auto demo = CloudDemo::seed(*cloud);
-        ASSERT_TRUE(demo);
-        account = *demo;
-        auto session = cloud->openSession(account.uid, kAppKey);
-        ASSERT_TRUE(session);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+        showAppWindow();
+        ASSERT_NO_FATAL_FAILURE(signInDemo());
         // Tile icons come from the cloud's pictures, as in the app.
-        JVWebImageAppSession::install();
-        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
-        JVWebImageManager::sharedManager()->diskCache()->removeAll();
+        useCloudPictures();
     }
 
     void TearDown() override
@@ -138,41 +113,13 @@ protected:
         JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
         JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         ApiCloudFixture::TearDown();
-        ProcessInfo::processInfo()->setDataRoot(m_previousRoot);
-        NSUserDefaults::resetStandardUserDefaults();
-    }
-
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    // Waits for the cloud's or the broker's answers (real sockets) without
-    // moving the clock, then lets the screen settle.
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 60.0);
-        settle(0.5);
-        return ok;
+        restoreHomeProcess();
     }
 
     std::shared_ptr<JVHomeIndexViewController> showHomeTab()
     {
         module = std::make_shared<JVSmartHouseImpl>();
-        auto items = module->registModuleTabItems();
-        EXPECT_TRUE(items && items->size() == 1);
-        if (!items || items->empty())
-            return nullptr;
-        EXPECT_EQ((*items)[0]->accessibilityIdentifier(), "tab_home");
-        auto nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
-        window->setRootViewController(nav);
-        settle();
-        return std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+        return showModuleTab();
     }
 
     // The list tile showing `name`, among the current page's rows.
@@ -189,6 +136,18 @@ protected:
         return nullptr;
     }
 
+    // The tab shown once the simulated lamp is connected and its tile is up.
+    void showTabWithLamp(std::shared_ptr<JVHomeIndexViewController>& home)
+    {
+        connectLamp();
+        home = showHomeTab();
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(until([&] {
+            auto tile = tileNamed(*home, "Living room lamp");
+            return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
+        }));
+    }
+
     void connectLamp()
     {
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
@@ -202,20 +161,12 @@ protected:
         config.setUseSSL(true);
         channel->startConnectToHostWithMqttConfig(config);
 
-        DeviceSimProfile profile;
-        profile.gwId = kLamp;
+        std::string localKey;
         Value devices = CloudDemo::deviceList(*cloud);
         for (const auto& entry : devices.arrayValue())
             if (entry["gwId"].stringValue() == kLamp)
-                profile.localKey = entry["localKey"].stringValue();
-        profile.pv = 2.2;
-        profile.dps = Value::dict({ { "1", true }, { "2", 500 } });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        lamp = std::make_unique<DeviceSimMqttDevice>(profile, options);
+                localKey = entry["localKey"].stringValue();
+        lamp = devicekit::simulatedDevice(broker, kLamp, localKey, Value::dict({ { "1", true }, { "2", 500 } }));
         ASSERT_TRUE(lamp->start());
         ASSERT_TRUE(NSRunLoop::runUntil([&] { return lamp->isReady(); }, 60.0));
     }
@@ -229,11 +180,6 @@ protected:
         return ViewRenderer::snapshot(*window, 2);
     }
 
-    testsupport::TempDir m_dir;
-    std::string m_previousRoot;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<JVSmartHouseImpl> module;
-    CloudAccount account;
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::unique_ptr<DeviceSimMqttDevice> lamp;
@@ -473,13 +419,8 @@ TEST_F(HomeTabCloud, AnAccountAwaitingItsDataUpgradeSeesTheOverlayUntilTheUpgrad
 
 TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsReports)
 {
-    connectLamp();
-    auto home = showHomeTab();
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(until([&] {
-        auto tile = tileNamed(*home, "Living room lamp");
-        return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
-    }));
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     auto tile = tileNamed(*home, "Living room lamp");
     ASSERT_TRUE(tile->quickSwitchButton()->isSelected());
 
@@ -505,13 +446,8 @@ TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsR
 
 TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReachesTheSimulatedLamp)
 {
-    connectLamp();
-    auto home = showHomeTab();
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(until([&] {
-        auto tile = tileNamed(*home, "Living room lamp");
-        return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
-    }));
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
     ASSERT_TRUE(UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow()));
     settle();
     auto tile = tileNamed(*home, "Living room lamp");

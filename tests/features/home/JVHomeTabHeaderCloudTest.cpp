@@ -40,6 +40,7 @@
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/home/HomeTabCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/ReferenceImage.h"
@@ -54,20 +55,12 @@ namespace {
 
 const char* const kHeaderReferences = "tests/features/home/reference";
 
-class HomeHeaderCloud : public ApiCloudFixture {
+class HomeHeaderCloud : public HomeTabCloudFixture {
 protected:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
-        previousRoot = ProcessInfo::processInfo()->dataRoot();
-        ProcessInfo::processInfo()->setDataRoot((dir / "root").string());
-        NSUserDefaults::resetStandardUserDefaults();
-        JVSLKVOperator::createKVInstance();
-        JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
-        devicekit::resetKit();
-        JVSmartHouseHomeBiz::clearCacheHome();
-        JVHomeIndexViewController::resetProcessState();
-        JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+        startHomeProcess();
         network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());
         Reachability::setSource(network);
         // The default brand's switches (it shows the weather), without its
@@ -77,29 +70,11 @@ protected:
         std::filesystem::copy_file(testsupport::sourceDir() / "app" / "bundle" / "custom.json", brand / "custom.json");
         NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.string()));
         JVCustomConfig::resetSharedInstance();
-        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
-        UIApplication::setSharedApplication(nullptr);
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        UIScreen::mainScreen()->setScale(1);
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
-        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
         // Tiles fetch their icons from the local cloud as the app does; an
-        // earlier test's unfolded tile must not carry over.
-        JVWebImageAppSession::install();
-        JVWebImageManager::sharedManager()->memoryCache()->removeAll();
-        JVWebImageManager::sharedManager()->diskCache()->removeAll();
-        JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
-
-        auto demo = CloudDemo::seed(*cloud);
-        ASSERT_TRUE(demo);
-        account = *demo;
-        auto session = cloud->openSession(account.uid, kAppKey);
-        ASSERT_TRUE(session);
-        JarvoUser::resetWithUserInfo(cloud->loginResult(account, *session), 6);
+        // earlier test's unfolded tile was cleared with the process above.
+        useCloudPictures();
+        showAppWindow();
+        ASSERT_NO_FATAL_FAILURE(signInDemo());
     }
 
     void TearDown() override
@@ -123,25 +98,7 @@ protected:
         JVSmartHouseHomeBiz::clearCacheHome();
         JarvoUser::clearUserInfo();
         ApiCloudFixture::TearDown();
-        ProcessInfo::processInfo()->setDataRoot(previousRoot);
-        NSUserDefaults::resetStandardUserDefaults();
-    }
-
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 60.0);
-        settle(0.5);
-        return ok;
+        restoreHomeProcess();
     }
 
     std::shared_ptr<JVHomeIndexViewController> showHomeTab()
@@ -152,14 +109,9 @@ protected:
                 JVModuleRouteManager::oneInstance()->registRoute(name, module);
                 routeNames.push_back(name);
             }
-        auto items = module->registModuleTabItems();
-        EXPECT_TRUE(items && items->size() == 1);
-        if (!items || items->empty())
-            return nullptr;
-        nav = std::dynamic_pointer_cast<UINavigationController>((*items)[0]->viewController());
-        window->setRootViewController(nav);
-        settle();
-        return std::dynamic_pointer_cast<JVHomeIndexViewController>(nav->viewControllers().front());
+        auto home = showModuleTab();
+        nav = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+        return home;
     }
 
     template<class View> std::shared_ptr<View> shown(const char* identifier) const
@@ -191,14 +143,9 @@ protected:
         return ViewRenderer::snapshot(*window, 2);
     }
 
-    testsupport::TempDir dir;
-    std::string previousRoot;
     std::shared_ptr<ManualReachabilitySource> network;
-    std::shared_ptr<UIWindow> window;
-    std::shared_ptr<JVSmartHouseImpl> module;
     std::shared_ptr<UINavigationController> nav;
     std::vector<std::string> routeNames;
-    CloudAccount account;
 };
 
 TEST_F(HomeHeaderCloud, TheDemoHomesWeatherAndReadingsShowAndATapOpensTheDashboard)

@@ -28,6 +28,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
+#include "tests/features/panel/script/CloudLampPanelFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -43,14 +44,7 @@
 
 namespace {
 
-constexpr const char* kKey = "0123456789abcdef";
-
-class NoTracking : public JarvoSmartAPMEventProtocol {
-public:
-    void event(const std::string&, const Value&) override { }
-};
-
-class EveryModuleBundle : public ApiCloudFixture {
+class EveryModuleBundle : public CloudLampPanelFixture {
 protected:
     void SetUp() override
     {
@@ -59,49 +53,18 @@ protected:
         // The module framework starts before the app's bundle is in place:
         // this program links none of the app's modules that its list names.
         JVModule::moduleService();
-        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
-        JVPanelLogHelper::setServiceLookup([t = std::make_shared<NoTracking>()] { return t; });
-        devicekit::resetKit();
-
-        signIn("uid-probe");
-        auto home = cloud->store().createHome(CloudHome { 0, "uid-probe", "Home", "", 0, 0 });
-        ASSERT_TRUE(home);
-        homeId = *home;
-        CloudDevice lampRecord { "lamp1", homeId, "Probe lamp", "test.allmodules", kKey, true,
-            Value::dict({ { "1", false }, { "2", 500 } }) };
-        ASSERT_TRUE(cloud->store().putDevice(lampRecord));
-        CloudPanelCalls::putProduct(*cloud, CloudPanelProduct { "test.allmodules", "allmodules", "1.0.0", "release", "RN",
-                                                Value::dict(), 1, {} });
-        ASSERT_TRUE(CloudPanelCalls::hostBundleFolder(*cloud,
-            (testsupport::sourceDir() / "tests/features/panel/bridges/bundles/allmodules_1.0.0").string()));
+        usePanelApp();
+        ASSERT_NO_FATAL_FAILURE(putLamp({ "uid-probe", "Probe lamp", "test.allmodules", "allmodules",
+                                            "tests/features/panel/bridges/bundles/allmodules_1.0.0" },
+            Value::dict({ { "category", "dj" } })));
         CloudCountryCalls::setList(*cloud, "en", Value::array({ country("49", "DE", "Germany"), country("33", "FR", "France") }));
-
-        Value cloudJson = CloudHomeStore(cloud->store()).deviceJSON(lampRecord);
-        Value record = devicekit::deviceJSON("lamp1", 2.2, kKey);
-        for (const char* key : { "name", "productId", "uiId", "uiVersion", "uiPhase", "uiType", "i18nTime", "homeId" })
-            record.set(key, cloudJson[key]);
-        record.set("category", "dj");
-        record.set("dps", Value::dict({ { "1", false }, { "2", 500 } }));
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Home" } })) });
-        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(record) }, homeId);
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
-
-        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        channel = devicekit::kitChannelTo(broker, cache);
-        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_every_module", "lamp1"));
-        lamp = devicekit::simulatedDevice(broker, "lamp1", kKey, Value::dict({ { "1", false }, { "2", 500 } }));
-        ASSERT_TRUE(lamp->start());
-        ASSERT_TRUE(eventually([&] { return lamp->isReady(); }));
-
-        JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
+        ASSERT_NO_FATAL_FAILURE(connectLamp("iOS_test_every_module"));
         ScriptRuntime::setFatalErrorHandler([this](const NSError& e, const std::string&) {
             std::lock_guard guard(fatalLock);
             fatals.push_back(e.message());
         });
-        nav->pushViewController(std::make_shared<UIViewController>(), false);
-        window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        showWindow();
     }
 
     void TearDown() override
@@ -113,21 +76,10 @@ protected:
         // is no longer where the next test's panels open.
         if (window)
             window->setHidden(true);
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVRCTPreloadBridge::clearWarmBridge();
-        JVRCTPanelDeviceKit::setShared(nullptr);
+        closeWindow();
         ScriptRuntime::setFatalErrorHandler(nullptr);
         EXPECT_TRUE(fatals.empty()) << fatals.front();
-        JVRCTPanelContext::setCurrentPanelContext(nullptr);
-        lamp.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        devicekit::resetKit();
-        JVPanelLogHelper::setServiceLookup(nullptr);
-        NSBundle::setMainBundle(nullptr);
+        stopLamp();
         jv_forgetNotchScreen();
         ApiCloudFixture::TearDown();
     }
@@ -182,14 +134,7 @@ protected:
         });
     }
 
-    MqttTestBroker broker;
-    std::shared_ptr<JarvoSmartMQTTChannel> channel;
-    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
-    std::unique_ptr<DeviceSimMqttDevice> lamp;
-    std::shared_ptr<UINavigationController> nav = std::make_shared<UINavigationController>();
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVRCTPanelViewController> panel;
-    std::int64_t homeId { 0 };
     std::mutex fatalLock;
     std::vector<std::string> fatals;
 };

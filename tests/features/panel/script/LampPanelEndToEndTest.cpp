@@ -19,6 +19,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/features/panel/script/CloudLampPanelFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -32,77 +33,17 @@
 
 namespace {
 
-constexpr const char* kKey = "0123456789abcdef";
-
-class NoTracking : public JarvoSmartAPMEventProtocol {
-public:
-    void event(const std::string&, const Value&) override { }
-};
-
-class LampPanelEndToEndTest : public ApiCloudFixture {
+class LampPanelEndToEndTest : public CloudLampPanelFixture {
 protected:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
         JVSLKVOperator::createKVInstance();
-        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app/bundle").string()));
-        JVPanelLogHelper::setServiceLookup([t = std::make_shared<NoTracking>()] { return t; });
-        devicekit::resetKit();
-
-        // The cloud: the account's home, its lamp, the lamp's product and panel bundle.
-        signIn("uid-lamp");
-        auto home = cloud->store().createHome(CloudHome { 0, "uid-lamp", "Home", "", 0, 0 });
-        ASSERT_TRUE(home);
-        homeId = *home;
-        CloudDevice lampRecord { "lamp1", homeId, "Desk lamp", "demo.lamp", kKey, true,
-            Value::dict({ { "1", false }, { "2", 500 } }) };
-        ASSERT_TRUE(cloud->store().putDevice(lampRecord));
-        CloudPanelCalls::putProduct(*cloud, CloudPanelProduct { "demo.lamp", "demolamp", "1.0.0", "release", "RN",
-                                                Value::dict(), 1, {} });
-        ASSERT_TRUE(CloudPanelCalls::hostBundleFolder(*cloud,
-            (testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0").string()));
-
-        // The app's cache holds the lamp as the cloud describes it, panel fields included.
-        Value cloudJson = CloudHomeStore(cloud->store()).deviceJSON(lampRecord);
-        ASSERT_EQ(cloudJson["uiType"], Value("RN"));
-        Value record = devicekit::deviceJSON("lamp1", 2.2, kKey);
-        for (const char* key : { "name", "productId", "uiId", "uiVersion", "uiPhase", "uiType", "i18nTime", "homeId" })
-            record.set(key, cloudJson[key]);
-        record.set("dps", Value::dict({ { "1", false }, { "2", 500 } }));
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Home" } })) });
-        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(record) }, homeId);
-
-        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        channel = devicekit::kitChannelTo(broker, cache);
-        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_script_panel", "lamp1"));
-
-        lamp = devicekit::simulatedDevice(broker, "lamp1", kKey, Value::dict({ { "1", false }, { "2", 500 } }));
-        ASSERT_TRUE(lamp->start());
-        ASSERT_TRUE(eventually([&] { return lamp->isReady(); }));
-
-        JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
-        nav->pushViewController(std::make_shared<UIViewController>(), false);
-        window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        nav.reset();
-        NSRunLoop::runUntilIdle();
-        JVRCTPreloadBridge::clearWarmBridge();
-        JVRCTPanelDeviceKit::setShared(nullptr);
-        JVRCTPanelContext::setCurrentPanelContext(nullptr);
-        lamp.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        devicekit::resetKit();
-        JVPanelLogHelper::setServiceLookup(nullptr);
-        NSBundle::setMainBundle(nullptr);
-        ApiCloudFixture::TearDown();
+        usePanelApp();
+        ASSERT_NO_FATAL_FAILURE(
+            putLamp({ "uid-lamp", "Desk lamp", "demo.lamp", "demolamp", "tools/cloud/bundles/demolamp_1.0.0" }));
+        ASSERT_NO_FATAL_FAILURE(connectLamp("iOS_test_script_panel"));
+        showWindow();
     }
 
     std::shared_ptr<JVRCTPanelViewController> openPanel()
@@ -126,13 +67,6 @@ protected:
         return label ? label->text() : "<none>";
     }
 
-    MqttTestBroker broker;
-    std::shared_ptr<JarvoSmartMQTTChannel> channel;
-    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
-    std::unique_ptr<DeviceSimMqttDevice> lamp;
-    std::shared_ptr<UINavigationController> nav = std::make_shared<UINavigationController>();
-    std::shared_ptr<UIWindow> window;
-    std::int64_t homeId { 0 };
 };
 
 TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsReports)

@@ -18,6 +18,7 @@
 #include "platform/uikit/pasteboard/UIPasteboard.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/webkit/WKWebView.h"
+#include "tests/features/panel/web/WebPageFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/HttpsTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -39,16 +40,6 @@ std::string pageNamed(const std::string& title)
     std::string html = kPage;
     html.replace(html.find("%TITLE%"), 7, title);
     return html;
-}
-
-std::shared_ptr<JVAlertView> question()
-{
-    for (auto& window : UIWindow::windows())
-        if (std::dynamic_pointer_cast<JVAlertViewWindow>(window) && !window->isHidden())
-            if (auto controller = std::dynamic_pointer_cast<JVAlertViewController>(window->rootViewController()))
-                if (controller->alertView())
-                    return controller->alertView();
-    return nullptr;
 }
 
 class ClipboardPageTest : public ApiCloudFixture {
@@ -131,10 +122,10 @@ TEST_F(ClipboardPageTest, ATrustedPageReadsOnlyAfterTheUserAllowedItsHost)
     // The page opened first asks: the question names its host and the
     // clipboard now works for its container.
     EXPECT_EQ(run(*first, R"(ask("plugin.clipboard.read"))").stringValue(), "sent");
-    ASSERT_TRUE(waitFor([&] { return question() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return webtest::shownAlert() != nullptr; }));
     clock->advance(1);
     EXPECT_EQ(clipboard->hybridContainerVC(), first);
-    auto alert = question();
+    auto alert = webtest::shownAlert();
     EXPECT_NE(alert->message().find("localhost"), std::string::npos) << alert->message();
     EXPECT_EQ(answers(*first).count(), 0u) << "nothing before the user answers";
     ASSERT_EQ(alert->alertBtns().size(), 2u);
@@ -148,7 +139,7 @@ TEST_F(ClipboardPageTest, ATrustedPageReadsOnlyAfterTheUserAllowedItsHost)
     EXPECT_EQ(run(*second, R"(ask("plugin.clipboard.read"))").stringValue(), "sent");
     ASSERT_TRUE(waitFor([&] { return answers(*second).count() == 1; }));
     EXPECT_EQ(answers(*second)[0].toJSON(), R"({"data":"copied by the user","success":true})");
-    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(webtest::shownAlert(), nullptr);
     EXPECT_EQ(answers(*first).count(), 1u) << "each page hears only its own calls";
 }
 
@@ -157,5 +148,5 @@ TEST_F(ClipboardPageTest, AnUntrustedPageReachesNoClipboard)
     auto untrusted = open("/first", "127.0.0.1");
     EXPECT_TRUE(untrusted->plugins().empty());
     EXPECT_EQ(run(*untrusted, R"(ask("plugin.clipboard.read"))").stringValue(), "none");
-    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(webtest::shownAlert(), nullptr);
 }

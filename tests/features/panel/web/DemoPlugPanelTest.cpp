@@ -16,6 +16,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/features/panel/web/PlugPanelFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -27,47 +28,14 @@
 
 namespace {
 
-struct DemoPlugPanelTest : alert_test::AlertTest {
+struct DemoPlugPanelTest : webtest::PlugPanelTest {
     void SetUp() override
     {
         AlertTest::SetUp();
-        Reachability::setSource(network);
-        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
-        ASSERT_TRUE(WKWebView::startEngine());
-        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
-        devicekit::resetKit();
-        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        channel = devicekit::kitChannelTo(broker, cache);
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
-        cache->updateDeviceList({ devicekit::device("plug1") }, 1);
-        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
-
-        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_webpanel", "plug1"));
-
-        plug = devicekit::simulatedDevice(broker, "plug1", "0123456789abcdef", Value::dict({ { "1", false } }));
-        ASSERT_TRUE(plug->start());
-        ASSERT_TRUE(eventually([&] { return plug->isReady(); }));
+        network->setState(NetworkState::viaWiFi());
+        startPlugWorld("iOS_test_webpanel", { "plug1" });
     }
 
-    void TearDown() override
-    {
-        panel.reset();
-        plug.reset();
-        channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
-        Reachability::setSource(nullptr);
-        AlertTest::TearDown();
-    }
-
-    Value run(const std::string& script)
-    {
-        std::optional<Value> result;
-        panel->webView()->evaluateJavaScript(script, [&](Result<Value> r) { result = r.value_or(Value()); });
-        EXPECT_TRUE(eventually([&] { return result.has_value(); })) << script;
-        return result.value_or(Value());
-    }
     std::string power() { return run("document.body.getAttribute('data-power')").stringValue(); }
     std::string bodyAttribute(const std::string& name)
     {
@@ -87,13 +55,6 @@ struct DemoPlugPanelTest : alert_test::AlertTest {
         settle();
         ASSERT_TRUE(panel->webView());
     }
-
-    MqttTestBroker broker;
-    std::shared_ptr<JarvoSmartMQTTChannel> channel;
-    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
-    std::unique_ptr<DeviceSimMqttDevice> plug;
-    std::shared_ptr<JVH5PanelViewController> panel;
-    std::shared_ptr<ManualReachabilitySource> network = std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi());
 };
 
 TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsReports)

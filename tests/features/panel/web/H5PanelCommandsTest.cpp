@@ -20,6 +20,7 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/features/panel/script/FakePanelDeviceKit.h"
+#include "tests/features/panel/web/PlugPanelFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -46,28 +47,17 @@ constexpr const char* kCommandsPage = "<html><head><title>panel</title><script>"
 
 std::string commandQuery(const Value& parameters) { return "?" + jv_urlEncode(parameters.toJSON()); }
 
-struct H5PanelCommandsTest : alert_test::AlertTest {
+struct H5PanelCommandsTest : webtest::PlugPanelTest {
     void SetUp() override { SetUpPanel(nullptr); }
 
     // A device panel, or a group panel when given the group.
     void SetUpPanel(std::shared_ptr<JarvoSmartGroupModel> group)
     {
         AlertTest::SetUp();
-        ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb must be installed";
-        ASSERT_TRUE(WKWebView::startEngine());
-        Reachability::setSource(network);
         JVRCTPanelDeviceKit::setShared(kit);
-        JarvoSmartCore::setAppKey_imageData("appkey", "appsecret", Bytes());
-        devicekit::resetKit();
-        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        channel = devicekit::kitChannelTo(broker, cache);
-        cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
-        cache->updateDeviceList({ devicekit::device("plug1"), devicekit::device("other") }, 1);
-        JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "session-1" }, { "uid", "u1" } }), 0);
-        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_webcommands", "plug1"));
-        plug = devicekit::simulatedDevice(broker, "plug1", "0123456789abcdef", Value::dict({ { "1", false } }));
-        ASSERT_TRUE(plug->start());
-        ASSERT_TRUE(eventually([&] { return plug->isReady(); }));
+        startPlugWorld("iOS_test_webcommands", { "plug1", "other" });
+        if (HasFatalFailure())
+            return;
 
         JVSLKVOperator::createKVInstance();
         JVSLKVOperator::setNumberValue(Value(7), "WebKitCacheModelPreferenceKey");
@@ -98,24 +88,11 @@ struct H5PanelCommandsTest : alert_test::AlertTest {
         window->setRootViewController(nullptr);
         nav.reset();
         panel.reset();
-        plug.reset();
-        channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        JarvoUser::clearUserInfo();
-        devicekit::resetKit();
         JVRCTPanelDeviceKit::setShared(nullptr);
-        Reachability::setSource(nullptr);
         BatteryGauge::setRoot({});
-        AlertTest::TearDown();
+        PlugPanelTest::TearDown();
     }
 
-    Value run(const std::string& script)
-    {
-        std::optional<Value> result;
-        panel->webView()->evaluateJavaScript(script, [&](Result<Value> r) { result = r.value_or(Value()); });
-        EXPECT_TRUE(eventually([&] { return result.has_value(); })) << script;
-        return result.value_or(Value());
-    }
     std::int64_t answerCount() { return run("answers.length").intValue(); }
     void post(const std::string& name, const Value& parameters)
     {
@@ -139,13 +116,7 @@ struct H5PanelCommandsTest : alert_test::AlertTest {
     bool hudShown() { return !JVProgressHUD::allHUDForView(JXProgressUtils::getKeyWindow()).empty(); }
 
     testsupport::TempDir temp;
-    std::shared_ptr<ManualReachabilitySource> network = std::make_shared<ManualReachabilitySource>();
     std::shared_ptr<FakePanelDeviceKit> kit = std::make_shared<FakePanelDeviceKit>();
-    MqttTestBroker broker;
-    std::shared_ptr<JarvoSmartMQTTChannel> channel;
-    std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
-    std::unique_ptr<DeviceSimMqttDevice> plug;
-    std::shared_ptr<JVH5PanelViewController> panel;
     std::shared_ptr<UINavigationController> nav;
 };
 
