@@ -13,6 +13,8 @@
 #include "features/home/actions/JVJXHomeDeviceActionUtil.h"
 #include "features/home/actions/JVQuickOpValueSliderView.h"
 #include "features/home/model/JVHomeListHandler.h"
+#include "features/home/switcher/JVHomeDataManager.h"
+#include "features/home/switcher/JVHomeManageView.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
@@ -488,12 +490,14 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
 TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleBefore)
 {
     JVModule::registService("HomeTabRecordedEvents", "JarvoSmartAPMEventProtocol");
-    auto home = showHomeTab();
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(until([&] { return tileNamed(*home, "Living room lamp") && home->pagingView(); }));
+    // With the simulated lamp on the broker the quick switch succeeds, so no
+    // failure toast outlives the test.
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+    ASSERT_TRUE(home->pagingView());
     auto& events = HomeTabRecordedEvents::log();
     UIView& from = *home->view();
-    auto lamp = tileNamed(*home, "Living room lamp")->cellData();
+    auto lampTile = tileNamed(*home, "Living room lamp")->cellData();
     std::string storedLayout;
     struct Case {
         const char* name;
@@ -511,11 +515,16 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
         { "all rooms", [&] { home->viewComponentTriggerAllRoomsAction(from); }, { JV_EVENT_10000088 } },
         { "the weather", [&] { home->viewComponentTriggerShowWeatherInfoAction(from); },
             { JV_EVENT_10000086, JV_EVENT_CLICK_HOME_WEATHER } },
-        { "the home title", [&] { home->viewComponentTriggerHomeSelectAction(from); },
+        { "the home title", [&] {
+             home->viewComponentTriggerHomeSelectAction(from);
+             // The switcher lives on beyond this test; it must not cover the next one.
+             if (auto shown = JVHomeDataManager::sharedInstance()->homeManageView())
+                 shown->removeFromSuperview();
+         },
             { JV_EVENT_10000080, JV_EVENT_CLICK_HOME_POP_HOME_MANAGER } },
-        { "a quick switch", [&] { home->deviceCell_quickSwitchAction(lamp, true); },
+        { "a quick switch", [&] { home->deviceCell_quickSwitchAction(lampTile, true); },
             { JV_EVENT_10000090, JV_EVENT_CLICK_HOME_DEVICE_ITEM_SWITCH } },
-        { "a fold", [&] { home->deviceCell_quickFoldAction(lamp, true); },
+        { "a fold", [&] { home->deviceCell_quickFoldAction(lampTile, true); },
             { JV_EVENT_10000091, JV_EVENT_CLICK_HOME_UNFOLD_DEVICE_ACTION } },
         { "a scene card", [&] { home->viewComponent_didTappedSceneItem(from, JVHISceneItemEntity {}); },
             { JV_EVENT_10000093, JV_EVENT_CLICK_HOME_SCENE_ITEM } },
@@ -526,7 +535,11 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
         EXPECT_EQ(events, c.recorded) << c.name;
     }
     EXPECT_NE(storedLayout, "null") << "the toggle still acted after recording";
+    ASSERT_TRUE(until([&] { return !lamp->commands().empty(); })) << "the quick switch reached the lamp";
     events.clear();
+    // The layout choice and the fold outlive the window; later tests start from neither.
+    JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
+    JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
 }
 
 } // namespace
