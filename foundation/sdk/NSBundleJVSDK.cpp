@@ -12,24 +12,29 @@ constexpr const char* kSDKBundleName = "JarvoSmartUtil";
 
 std::shared_ptr<NSBundle> jvsdk_bundle()
 {
-    static std::mutex lock;
-    static bool searched = false;
-    static std::weak_ptr<NSBundle> searchedIn;
-    static std::shared_ptr<NSBundle> found;
+    // Never destroyed: a network answer may still want a text on a worker
+    // thread while the process exits.
+    struct Search {
+        std::mutex lock;
+        bool searched = false;
+        std::weak_ptr<NSBundle> searchedIn;
+        std::shared_ptr<NSBundle> found;
+    };
+    static auto* search = new Search();
 
     const auto main = NSBundle::mainBundle();
-    std::lock_guard guard(lock);
+    std::lock_guard guard(search->lock);
     // The app never swaps its main bundle, so this searches once; tests do.
-    if (!searched || searchedIn.lock() != main) {
-        found = nullptr;
+    if (!search->searched || search->searchedIn.lock() != main) {
+        search->found = nullptr;
         if (main) {
             if (auto path = main->pathForResource(kSDKBundleName, "bundle"))
-                found = NSBundle::bundleWithPath(*path);
+                search->found = NSBundle::bundleWithPath(*path);
         }
-        searched = true;
-        searchedIn = main;
+        search->searched = true;
+        search->searchedIn = main;
     }
-    return found;
+    return search->found;
 }
 
 std::string jvsdk_localizedStringForKey(std::string_view key, std::string_view value, std::string_view table)

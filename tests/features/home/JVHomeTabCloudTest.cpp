@@ -41,6 +41,7 @@
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/home/HomeTabCloudFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -450,6 +451,14 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
 {
     std::shared_ptr<JVHomeIndexViewController> home;
     ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+    // A home still loading rebuilds its tiles, which would cancel the held touch.
+    ASSERT_TRUE(until([&] {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(kLamp);
+        auto model = device ? device->deviceModel() : nullptr;
+        return !home->isLoading() && model && model->isOnline()
+            && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
+    }));
+    settle();
     ASSERT_TRUE(UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow()));
     settle();
     auto tile = tileNamed(*home, "Living room lamp");

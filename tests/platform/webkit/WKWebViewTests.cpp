@@ -187,7 +187,7 @@ TEST_F(HttpsPages, TrustedCertificateLoadsAndAStrangerFails)
 
     web->loadRequest(NSURLRequest(stranger.url("/page")));
     ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
-    EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted);
+    EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted) << failures.front().localizedDescription();
     EXPECT_EQ(stranger.requestCount("/page"), 0u);
     EXPECT_EQ(finished, 1);
 }

@@ -297,8 +297,9 @@ TEST_F(EveryModuleBundle, ACountryPickerClosedWithoutAChoiceStillEndsItsRequest)
     ASSERT_TRUE(until(pickerUp));
     EXPECT_EQ(probe("picked"), Value::array({ Value::array({ "closed", Value::null() }) }));
     auto picker = panel->bridge()->moduleOfType<JVRCTCountrySelectManager>()->picker();
-    picker->tableView()->layoutIfNeeded();
-    ASSERT_TRUE(UITestDriver::tapView(*picker->tableView()->cellForRowAtIndexPath({ 0, 0 })));
+    // Chosen through the list's own selection: where the first row sits under
+    // the sliding picker depends on how far its animation got.
+    picker->tableView_didSelectRowAtIndexPath(*picker->tableView(), { 0, 0 });
     ASSERT_TRUE(until([&] { return probe("picked").count() == 2; }));
     EXPECT_EQ(probe("picked")[1], Value::array({ "next", Value::dict({ { "code", "33" }, { "abb", "FR" }, { "name", "France" } }) }));
 }
