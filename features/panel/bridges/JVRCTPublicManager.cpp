@@ -1,7 +1,6 @@
 #include "features/panel/bridges/JVRCTPublicManager.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,16 +15,13 @@
 #include "foundation/helpers/JVFileUtils.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "foundation/sdk/JVSDKDevice.h"
 #include "foundation/sdk/JVSDKUtil.h"
 #include "foundation/sdk/NSDateJVSDK.h"
 #include "platform/audio/JVAudioLevelMeter.h"
-#include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptBridge.h"
 #include "platform/uikit/app/UIApplication.h"
-#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UITextField.h"
@@ -34,7 +30,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
-#include "uikit/permission/JVLocationItem.h"
+#include "uikit/permission/JVPanelPhoneFacts.h"
 
 JV_REGISTER_SCRIPT_MODULE(JVRCTPublicManager)
 
@@ -43,15 +39,6 @@ namespace {
 inline constexpr const char* kNotificationSendAddMemberInfo = "kNotificationSendAddMemberInfo";
 inline constexpr const char* kNotificationSendLinkMemberInfo = "kNotificationSendLinkMemberInfo";
 
-// A desktop has no battery gauge: the level reads as unknown (-1).
-constexpr double kBatteryLevel = -1.0;
-
-std::string percentText(double level)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", level * 100);
-    return text;
-}
 
 // "jarvoSmart://helpCenter?x=1" and "helpCenter?x=1" both name "helpCenter".
 std::string routeNameOf(const std::string& url)
@@ -60,12 +47,6 @@ std::string routeNameOf(const std::string& url)
     if (auto scheme = rest.find("://"); scheme != std::string::npos)
         rest = rest.substr(scheme + 3);
     return rest.substr(0, rest.find_first_of("?/#"));
-}
-
-bool locationAllowed()
-{
-    auto status = CLLocationManager::authorizationStatus();
-    return status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse;
 }
 
 } // namespace
@@ -78,7 +59,7 @@ JVRCTPublicManager::JVRCTPublicManager()
 {
     implement("battery", [](const ScriptCall& call) {
         if (auto done = call.callback(0))
-            done({ percentText(kBatteryLevel) });
+            done({ JVPanelPhoneFacts::batteryPercentText() });
     });
     implement("deviceIsCharging", [](const ScriptCall& call) {
         if (auto done = call.callback(0))
@@ -114,7 +95,7 @@ JVRCTPublicManager::JVRCTPublicManager()
     });
     implement("getWiFiSsid", [](const ScriptCall& call) {
         // A network's name tells where the phone is: only with the user's leave.
-        std::string ssid = locationAllowed() ? JVSDKUtil::jvsdk_currentWifiSSID().value_or("") : std::string();
+        std::string ssid = JVPanelPhoneFacts::locationAllowed() ? JVSDKUtil::jvsdk_currentWifiSSID().value_or("") : std::string();
         if (auto done = call.callback(0))
             done({ Value::dict({ { "WIFI_SSID", ssid } }) });
     });
@@ -217,22 +198,14 @@ Value JVRCTPublicManager::mobileInfo() const
 {
     auto context = panelContext();
     auto user = JarvoSmartUser::sharedInstance();
-    std::string lat, lon;
-    // The position goes to downloaded panel code only with the user's leave.
-    if (locationAllowed())
-        if (auto here = JVLocationItem::getLocationInfo()) {
-            lat = here->latitude;
-            lon = here->longitude;
-        }
-    return Value::dict({ { "os", "iOS" }, { "appVersion", JV_AppVersion() },
-        { "osSystem", UIDevice::currentDevice()->systemVersion() }, { "lat", lat }, { "lon", lon },
-        { "lang", JV_SystemLanguageCode().value_or("") }, { "ele", percentText(kBatteryLevel) },
-        { "platform", JVSDKDevice::jvsdk_deviceNameString() }, { "ttid", "appstore" },
-        { "service", user ? user->regionCode().value_or("") : std::string() }, { "countryCode", JV_ISOCountryCode().value_or("") },
-        { "phoneCode", user ? user->countryCode() : std::string() },
-        { "appRnVersion", context ? context->appRNVersion() : std::string() }, { "iconfontNameMap", "" },
-        { "celsius", Value(user && user->tempUnit() == 1 ? 1 : 0) }, { "t", Value(jvsdk_serverTimeIntervalSince1970()) },
-        { "timezoneId", JV_LocalTimeZoneName() } });
+    Value info = JVPanelPhoneFacts::mobileInfo();
+    auto& facts = *info.asDictionary();
+    facts["appRnVersion"] = context ? context->appRNVersion() : std::string();
+    facts["iconfontNameMap"] = "";
+    facts["celsius"] = Value(user && user->tempUnit() == 1 ? 1 : 0);
+    facts["t"] = Value(jvsdk_serverTimeIntervalSince1970());
+    facts["timezoneId"] = JV_LocalTimeZoneName();
+    return info;
 }
 
 std::vector<std::string> JVRCTPublicManager::panelFolders() const

@@ -3,6 +3,7 @@
 
 #include "features/panel/bridges/JVRCTPublicManager.h"
 #include "platform/audio/JVFileAudioSource.h"
+#include "platform/foundation/BatteryGauge.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
@@ -101,6 +102,9 @@ TEST_F(PublicModule, RoutesAndSharedFilesStayWithinWhatThePanelMayReach)
 
 TEST_F(PublicModule, PhoneFactsCarryAPositionOnlyWithPermission)
 {
+    // A machine without a battery, whatever this one has.
+    testsupport::TempDir noBattery;
+    BatteryGauge::setRoot(noBattery.path());
     JVLocationItem::setLocationInfo(Value::dict({ { "latitude", "52.5" }, { "longitude", "13.4" } }));
     open("lamp1");
     auto info = [this] {
@@ -120,6 +124,7 @@ TEST_F(PublicModule, PhoneFactsCarryAPositionOnlyWithPermission)
     EXPECT_EQ(allowed["lon"], Value("13.4"));
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
     JVLocationItem::clearLocationInfo();
+    BatteryGauge::setRoot({});
 }
 
 // A network source that has joined one Wi-Fi network.
