@@ -34,8 +34,10 @@ double fileTime(const std::string& fileName)
 
 std::shared_ptr<JVDarwinNotificationCenter> JVDarwinNotificationCenter::defaultCenter()
 {
-    static std::shared_ptr<JVDarwinNotificationCenter> center = std::make_shared<JVDarwinNotificationCenter>();
-    return center;
+    // Never destroyed: a network answer on a worker thread may still save the
+    // session, and post through here, while the process exits.
+    static const auto* center = new std::shared_ptr<JVDarwinNotificationCenter>(std::make_shared<JVDarwinNotificationCenter>());
+    return *center;
 }
 
 JVDarwinNotificationCenter::JVDarwinNotificationCenter(std::string directory)
