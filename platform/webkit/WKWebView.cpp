@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLError.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/webkit/GLibMainContextPump.h"
@@ -227,6 +228,15 @@ Status WKWebView::allowCertificateForHost(const std::string& certificatePem, con
     return {};
 }
 
+std::string WKWebView::engineUserAgent()
+{
+    WebKitSettings* settings = webkit_settings_new();
+    const char* agent = webkit_settings_get_user_agent(settings);
+    std::string text = agent ? agent : "";
+    g_object_unref(settings);
+    return text;
+}
+
 Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WKWebViewConfiguration& configuration)
 {
     JV_TRY_STATUS(startEngine());
@@ -246,6 +256,8 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     // Software drawing: the snapshots must work on a virtual display.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (auto agent = NSUserDefaults::standardUserDefaults()->stringForKey(kUserAgentDefaultsKey); agent && !agent->empty())
+        webkit_settings_set_user_agent(settings, agent->c_str());
     engine->window = gtk_offscreen_window_new();
     int width = std::max(1, static_cast<int>(frame.size.width));
     int height = std::max(1, static_cast<int>(frame.size.height));

@@ -115,6 +115,11 @@ public:
     // Trusts a server certificate (PEM) for one host, for test servers and
     // the local cloud whose authority the system does not know.
     static Status allowCertificateForHost(const std::string& certificatePem, const std::string& host);
+    // The engine's own user agent, before the app adds to it; needs no
+    // display. Views made later send the text registered under the
+    // standard user-defaults key kUserAgentDefaultsKey instead, when set.
+    static std::string engineUserAgent();
+    static constexpr const char* kUserAgentDefaultsKey = "UserAgent";
 
     WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine);
     ~WKWebView() override;
