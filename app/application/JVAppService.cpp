@@ -15,6 +15,7 @@
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVSocialProtocol.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIDevice.h"
@@ -74,6 +75,20 @@ void JVAppService::configApp(const std::shared_ptr<UIApplication>& application, 
 
 void JVAppService::setUserAgent()
 {
+    // The engine starts with the first web page, not at launch (it costs a
+    // process); its agent is known only then, before that page is made.
+    if (!WKWebView::isEngineRunning()) {
+        auto& center = NSNotificationCenter::defaultCenter();
+        auto self = sharedFromThis<JVAppService>();
+        center.removeObserver(this, WKWebView::kEngineDidStartNotification);
+        center.addObserver(self, WKWebView::kEngineDidStartNotification, [weak = weakFromThis<JVAppService>()](const NSNotification&) {
+            if (auto service = weak.lock()) {
+                NSNotificationCenter::defaultCenter().removeObserver(service.get(), WKWebView::kEngineDidStartNotification);
+                service->setUserAgent();
+            }
+        });
+        return;
+    }
     std::string engine = WKWebView::engineUserAgent();
     if (engine.empty())
         return;

@@ -38,7 +38,8 @@ public:
     void setupPush();
     void registRemoteNotification();
     // Appends the app's suffix to the web engine's own user agent and
-    // registers it for every web view made from then on.
+    // registers it for every web view; waits for the engine's start when it
+    // is not running yet.
     void setUserAgent();
     // Starts the periodic location once; later calls do nothing.
     void scheduledLocation();

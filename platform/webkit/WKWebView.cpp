@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/graphics/CGContext.h"
@@ -188,9 +189,19 @@ std::string quoted(const std::string& text) { return Value(text).toJSON(false); 
 
 } // namespace
 
-Status WKWebView::startEngine()
+namespace {
+bool& engineStarted()
 {
     static bool started = false;
+    return started;
+}
+} // namespace
+
+bool WKWebView::isEngineRunning() { return engineStarted(); }
+
+Status WKWebView::startEngine()
+{
+    bool& started = engineStarted();
     if (started)
         return {};
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -210,6 +221,7 @@ Status WKWebView::startEngine()
     webkit_web_view_load_html(warm, "", nullptr);
     sharedProcessView() = warm;
     GLibMainContextPump::shared().wake();
+    NSNotificationCenter::defaultCenter().post(kEngineDidStartNotification);
     return {};
 }
 
@@ -230,6 +242,8 @@ Status WKWebView::allowCertificateForHost(const std::string& certificatePem, con
 
 std::string WKWebView::engineUserAgent()
 {
+    if (!engineStarted())
+        return {};
     WebKitSettings* settings = webkit_settings_new();
     const char* agent = webkit_settings_get_user_agent(settings);
     std::string text = agent ? agent : "";

@@ -39,6 +39,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 #include "uikit/permission/JVLocationItem.h"
 
 namespace {
@@ -208,7 +209,7 @@ protected:
         NSUserDefaults::resetStandardUserDefaults();
         testsupport::writeFile(m_dir / "Brand.app/Info.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
-            "<string>com.kalvor.smart</string></dict></plist>");
+            "<string>com.kalvor.smart</string><key>CFBundleShortVersionString</key><string>3.2.0</string></dict></plist>");
         testsupport::writeFile(m_dir / "Brand.app/custom.json", R"({"app_scheme": "KalvorSmart"})");
         NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Brand.app").string()));
         JVModuleManager::resetFramework();
@@ -547,15 +548,26 @@ TEST_F(JVSmartApplicationModuleTest, LaunchRefreshesWhiteListAndIconFontThenChec
     EXPECT_EQ(gWhiteListUpdates, 1);
 }
 
-TEST_F(JVSmartApplicationModuleTest, LaunchRegistersTheAppsUserAgentForWebViews)
+TEST_F(JVSmartApplicationModuleTest, WebPagesSendTheAppsUserAgent)
 {
+    ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb is needed";
     UIDevice::currentDevice()->setSystemVersion("16.4");
+    ASSERT_EQ(JV_MainBundleVersion(), "3.2.0");
+    // Launch comes before any page: the engine is not started for it.
     JVAppService::sharedInstance()->configApp(app, Value::dict());
-    std::string engine = WKWebView::engineUserAgent();
-    ASSERT_FALSE(engine.empty());
-    auto agent = NSUserDefaults::standardUserDefaults()->stringForKey(WKWebView::kUserAgentDefaultsKey);
-    ASSERT_TRUE(agent);
-    EXPECT_EQ(*agent, engine + " JarvoSmart/" + JV_MainBundleVersion() + " JarvoSmartH5/1.0.0 JarvoHybrid/1.0.0 For IOS/16.4");
+    auto made = WKWebView::make(CGRectMake(0, 0, 320, 200), WKWebViewConfiguration {});
+    ASSERT_TRUE(made) << made.error().description();
+    auto web = *made;
+    bool loaded = false;
+    web->setDidFinishHandler([&] { loaded = true; });
+    web->loadHTMLString("<html></html>", "https://example.test/");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded; }, 30));
+    std::optional<std::string> agent;
+    web->evaluateJavaScript("navigator.userAgent", [&](Result<Value> r) { agent = r ? r->stringValue() : "error"; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return agent.has_value(); }, 30));
+    std::string suffix = " JarvoSmart/3.2.0 JarvoSmartH5/1.0.0 JarvoHybrid/1.0.0 For IOS/16.4";
+    EXPECT_EQ(*agent, WKWebView::engineUserAgent() + suffix);
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(WKWebView::kUserAgentDefaultsKey), *agent);
     UIDevice::currentDevice()->setSystemVersion("16.0");
 }
 
