@@ -9,6 +9,7 @@
 
 #include "modulekit/JVModuleException.h"
 #include "modulekit/StartTime.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -44,6 +45,7 @@ const char* kUsage =
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 0.5)\n"
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --help                this text\n"
+    "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver).\n"
     "\n"
     "The photo library is the user's Pictures folder (xdg-user-dirs), or JV_PICTURES_DIR when set.\n";
 
@@ -78,6 +80,14 @@ int main(int argc, char** argv)
             return 2;
         }
         (*endpoint)->apply();
+    }
+    // A desktop has no receiver: where it stands comes from its owner.
+    if (const char* here = std::getenv("JV_LOCATION"); here && *here) {
+        double latitude = 0;
+        double longitude = 0;
+        if (std::sscanf(here, "%lf,%lf", &latitude, &longitude) != 2
+            || !CLLocationSource::loadFromSettings(Value::dict({ { "latitude", latitude }, { "longitude", longitude } })))
+            std::fprintf(stderr, "kalvorsmart: JV_LOCATION must be LAT,LON\n");
     }
     // Photos come from the user's own Pictures folder; journeys and demos point elsewhere.
     const char* pictures = std::getenv("JV_PICTURES_DIR");

@@ -1,23 +1,34 @@
 #pragma once
 // JVAppService: the app's own set-up at the end of launch: the icon badge,
 // push registration (1.5 s after launch with a stored login, else after the
-// next login), and the social platforms' keys from the OEM configuration.
+// next login), the web user agent, the social platforms' keys from the OEM
+// configuration, the web white-list and icon-font updates, the app-version
+// check; and, once a signed-in root screen is installed, the periodic
+// location that every cloud request carries.
 //
 //   JVAppService::sharedInstance()->configApp(application, launchOptions);
+//   JVAppService::sharedInstance()->scheduledLocation();   // at most once
 //
-// Thread-safety: main thread only.
+// Thread-safety: main thread only; the white-list, icon-font and social
+// registrations run on a global queue.
 
+#include <functional>
 #include <memory>
 
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
+#include "uikit/location/JXScheduledLocationManager.h"
 
 class UIApplication;
 
-class JVAppService : public NSObject {
+class JVAppService : public NSObject, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVAppService, NSObject)
 public:
     static constexpr double kPushRegistrationDelay = 1.5;
+    static constexpr double kVersionCheckDelay = 0.5;
+    static constexpr long kLocationInterval = 200;
+    // Filled with the app's short version, "1.0.0" and the system version.
+    static constexpr const char* kUserAgentSuffix = " JarvoSmart/%s JarvoSmartH5/%s JarvoHybrid/1.0.0 For IOS/%s";
 
     static std::shared_ptr<JVAppService> sharedInstance();
 
@@ -26,8 +37,27 @@ public:
     // registers for pushes a moment later.
     void setupPush();
     void registRemoteNotification();
+    // Appends the app's suffix to the web engine's own user agent and
+    // registers it for every web view; waits for the engine's start when it
+    // is not running yet.
+    void setUserAgent();
+    // Starts the periodic location once; later calls do nothing.
+    void scheduledLocation();
+    bool isLocating() const { return m_slm != nullptr; }
+    // Stops and forgets the periodic location (tests; the app keeps it).
+    void stopScheduledLocation();
+    // Stands in for the icon-font update, which asks the cloud (tests);
+    // nullptr restores it.
+    void setIconfontUpdate(std::function<void()> update) { m_iconfontUpdate = std::move(update); }
+
+    void scheduledLocationManageDidUpdateLocations(const CLLocation& location) override;
+    void scheduledLocationManageDidFailWithError(const NSError& error) override;
 
     // Notify handlers.
     void userDidLoginSuccess() { setupPush(); }
     void userDidAutoLoginSuccess() { setupPush(); }
+
+private:
+    std::shared_ptr<JXScheduledLocationManager> m_slm;
+    std::function<void()> m_iconfontUpdate;
 };

@@ -178,6 +178,8 @@ void JVSmartApplicationModuleImpl::reloadRootViewController() { resetRootViewCon
 
 void JVSmartApplicationModuleImpl::resetRootViewController(const std::shared_ptr<UIViewController>& controller)
 {
+    if (JarvoUser::isLogin())
+        JVAppService::sharedInstance()->scheduledLocation();
     auto window = ensureWindow();
     auto currentRoot = std::dynamic_pointer_cast<UIViewController>(window->rootViewController());
     // Close every modal screen, from the top down to the current root.

@@ -10,7 +10,9 @@
 #include <map>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLError.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/webkit/GLibMainContextPump.h"
@@ -187,9 +189,19 @@ std::string quoted(const std::string& text) { return Value(text).toJSON(false); 
 
 } // namespace
 
-Status WKWebView::startEngine()
+namespace {
+bool& engineStarted()
 {
     static bool started = false;
+    return started;
+}
+} // namespace
+
+bool WKWebView::isEngineRunning() { return engineStarted(); }
+
+Status WKWebView::startEngine()
+{
+    bool& started = engineStarted();
     if (started)
         return {};
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -209,6 +221,7 @@ Status WKWebView::startEngine()
     webkit_web_view_load_html(warm, "", nullptr);
     sharedProcessView() = warm;
     GLibMainContextPump::shared().wake();
+    NSNotificationCenter::defaultCenter().post(kEngineDidStartNotification);
     return {};
 }
 
@@ -225,6 +238,17 @@ Status WKWebView::allowCertificateForHost(const std::string& certificatePem, con
     webkit_web_context_allow_tls_certificate_for_host(webkit_web_context_get_default(), certificate, host.c_str());
     g_object_unref(certificate);
     return {};
+}
+
+std::string WKWebView::engineUserAgent()
+{
+    if (!engineStarted())
+        return {};
+    WebKitSettings* settings = webkit_settings_new();
+    const char* agent = webkit_settings_get_user_agent(settings);
+    std::string text = agent ? agent : "";
+    g_object_unref(settings);
+    return text;
 }
 
 Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WKWebViewConfiguration& configuration)
@@ -246,6 +270,8 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     // Software drawing: the snapshots must work on a virtual display.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (auto agent = NSUserDefaults::standardUserDefaults()->stringForKey(kUserAgentDefaultsKey); agent && !agent->empty())
+        webkit_settings_set_user_agent(settings, agent->c_str());
     engine->window = gtk_offscreen_window_new();
     int width = std::max(1, static_cast<int>(frame.size.width));
     int height = std::max(1, static_cast<int>(frame.size.height));

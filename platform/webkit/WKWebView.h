@@ -115,6 +115,15 @@ public:
     // Trusts a server certificate (PEM) for one host, for test servers and
     // the local cloud whose authority the system does not know.
     static Status allowCertificateForHost(const std::string& certificatePem, const std::string& host);
+    static bool isEngineRunning();
+    // Posted (main thread, synchronously) once the engine has started and
+    // before the first view is made, so what views read can still be set.
+    static constexpr const char* kEngineDidStartNotification = "WKWebViewEngineDidStartNotification";
+    // The engine's own user agent, before the app adds to it; empty while
+    // the engine is not running. Views send the text registered under the
+    // standard user-defaults key kUserAgentDefaultsKey instead, when set.
+    static std::string engineUserAgent();
+    static constexpr const char* kUserAgentDefaultsKey = "UserAgent";
 
     WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine);
     ~WKWebView() override;

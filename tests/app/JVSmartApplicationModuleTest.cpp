@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
 #include "app/application/JVSmartApplicationModuleImpl.h"
+#include "features/panel/web/JVHybridContainerProtocol.h"
+#include "foundation/helpers/JVBundleInfo.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/JVModuleManager.h"
@@ -17,8 +21,10 @@
 #include "modulekit/services/JVModuleMainLoginProtocol.h"
 #include "modulekit/services/JVPushNotificationProtocol.h"
 #include "modulekit/services/JVReleaseDebuggerProtocol.h"
+#include "modulekit/services/JVSettingsProtocol.h"
 #include "modulekit/services/JVSocialProtocol.h"
 #include "modulekit/services/JVSplashProtocol.h"
+#include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -27,10 +33,14 @@
 #include "platform/uikit/app/UIApplicationShortcutItem.h"
 #include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/view/UIResponder.h"
+#include "platform/uikit/app/UIDevice.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/webkit/WKWebView.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
+#include "uikit/permission/JVLocationItem.h"
 
 namespace {
 
@@ -55,6 +65,10 @@ struct World {
     std::shared_ptr<UIViewController> debugVC = std::make_shared<UIViewController>();
 };
 World world;
+// Counted on the global queue, where the launch's cloud refreshes run.
+std::atomic<int> gWhiteListUpdates { 0 };
+std::atomic<int> gIconfontUpdates { 0 };
+int gVersionChecks = 0;
 
 class TSplash : public NSObject, public JVSplashProtocol {
     JV_CLASS(TSplash, NSObject)
@@ -119,6 +133,25 @@ public:
 };
 JV_REGISTER_CLASS(TPush);
 
+class THybrid : public NSObject, public JVHybridContainerProtocol {
+    JV_CLASS(THybrid, NSObject)
+public:
+    void updateWhiteList() override { ++gWhiteListUpdates; }
+    std::shared_ptr<UIViewController> hybridVCWithUrl(const std::string&) override { return nullptr; }
+};
+JV_REGISTER_CLASS(THybrid);
+
+class TSettings : public NSObject, public JVSettingsProtocol {
+    JV_CLASS(TSettings, NSObject)
+public:
+    void appUpgradeViewCheckVersion() override { ++gVersionChecks; }
+    bool soundEnabled() override { return false; }
+    void gotoAppStore(std::function<void()>, std::function<void()> failure) override { failure(); }
+    void gotoAppStore(std::int64_t) override { }
+    void showCommentDialogIfNeed() override { }
+};
+JV_REGISTER_CLASS(TSettings);
+
 class TSocial : public NSObject, public JVSocialProtocol {
     JV_CLASS(TSocial, NSObject)
 public:
@@ -164,13 +197,19 @@ protected:
     void SetUp() override
     {
         world = World {};
+        gWhiteListUpdates = 0;
+        gIconfontUpdates = 0;
+        gVersionChecks = 0;
         clock = ManualClock::install(1'800'000'000.0);
+        JVAppService::sharedInstance()->setIconfontUpdate([] { ++gIconfontUpdates; });
+        CLLocationSource::reset();
+        JVLocationItem::clearLocationInfo();
         m_previousRoot = ProcessInfo::processInfo()->dataRoot();
         ProcessInfo::processInfo()->setDataRoot((m_dir / "root").string());
         NSUserDefaults::resetStandardUserDefaults();
         testsupport::writeFile(m_dir / "Brand.app/Info.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
-            "<string>com.kalvor.smart</string></dict></plist>");
+            "<string>com.kalvor.smart</string><key>CFBundleShortVersionString</key><string>3.2.0</string></dict></plist>");
         testsupport::writeFile(m_dir / "Brand.app/custom.json", R"({"app_scheme": "KalvorSmart"})");
         NSBundle::setMainBundle(NSBundle::bundleWithPath((m_dir / "Brand.app").string()));
         JVModuleManager::resetFramework();
@@ -189,6 +228,10 @@ protected:
     void TearDown() override
     {
         NSRunLoop::runUntilIdle();
+        JVAppService::sharedInstance()->stopScheduledLocation();
+        JVAppService::sharedInstance()->setIconfontUpdate(nullptr);
+        CLLocationSource::reset();
+        JVLocationItem::clearLocationInfo();
         JarvoUser::clearUserInfo();
         JVModuleManager::resetFramework();
         UIApplication::setSharedApplication(nullptr);
@@ -484,4 +527,71 @@ TEST_F(JVSmartApplicationModuleTest, PushRegistrationWaitsForASignedInUser)
     JVModule::notifyService()->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidLoginSuccess, Value());
     clock->advance(5);
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(JVSmartApplicationModuleTest, LaunchRefreshesWhiteListAndIconFontThenChecksTheAppVersion)
+{
+    serve("THybrid", JVHybridContainerProtocol::kProtocolName);
+    serve("TSettings", JVSettingsProtocol::kProtocolName);
+    JVAppService::sharedInstance()->configApp(app, Value::dict());
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return gWhiteListUpdates == 1 && gIconfontUpdates == 1; }));
+    clock->advance(0.4);
+    EXPECT_EQ(gVersionChecks, 0);
+    clock->advance(0.2);
+    EXPECT_EQ(gVersionChecks, 1);
+    // Without the settings module the check is skipped, not failed.
+    JVModuleManager::resetFramework();
+    JVAppService::sharedInstance()->configApp(app, Value::dict());
+    clock->advance(1);
+    EXPECT_EQ(gVersionChecks, 1);
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return gIconfontUpdates == 2; }));
+    EXPECT_EQ(gWhiteListUpdates, 1);
+}
+
+TEST_F(JVSmartApplicationModuleTest, WebPagesSendTheAppsUserAgent)
+{
+    ASSERT_TRUE(testsupport::startVirtualDisplay()) << "Xvfb is needed";
+    UIDevice::currentDevice()->setSystemVersion("16.4");
+    ASSERT_EQ(JV_MainBundleVersion(), "3.2.0");
+    // Launch comes before any page: the engine is not started for it.
+    JVAppService::sharedInstance()->configApp(app, Value::dict());
+    auto made = WKWebView::make(CGRectMake(0, 0, 320, 200), WKWebViewConfiguration {});
+    ASSERT_TRUE(made) << made.error().description();
+    auto web = *made;
+    bool loaded = false;
+    web->setDidFinishHandler([&] { loaded = true; });
+    web->loadHTMLString("<html></html>", "https://example.test/");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded; }, 30));
+    std::optional<std::string> agent;
+    web->evaluateJavaScript("navigator.userAgent", [&](Result<Value> r) { agent = r ? r->stringValue() : "error"; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return agent.has_value(); }, 30));
+    std::string suffix = " JarvoSmart/3.2.0 JarvoSmartH5/1.0.0 JarvoHybrid/1.0.0 For IOS/16.4";
+    EXPECT_EQ(*agent, WKWebView::engineUserAgent() + suffix);
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey(WKWebView::kUserAgentDefaultsKey), *agent);
+    UIDevice::currentDevice()->setSystemVersion("16.0");
+}
+
+TEST_F(JVSmartApplicationModuleTest, ASignedInRootStartsThePeriodicLocationOnceAndRequestsCarryIt)
+{
+    JarvoSmartSDK::sharedInstance()->reset();
+    auto service = JVAppService::sharedInstance();
+    module->reloadRootViewController();
+    EXPECT_FALSE(service->isLocating()) << "signed out: nobody to locate for";
+    signIn();
+    module->reloadRootViewController();
+    ASSERT_TRUE(service->isLocating());
+    CLLocationSource::deliver({ 40.7128, -74.006 });
+    clock->advance(1);
+    EXPECT_DOUBLE_EQ(JarvoSmartSDK::sharedInstance()->latitude(), 40.7128);
+    EXPECT_DOUBLE_EQ(JarvoSmartSDK::sharedInstance()->longitude(), -74.006);
+    auto stored = JVLocationItem::getLocationInfo();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->latitude, "40.712800");
+    EXPECT_EQ(stored->longitude, "-74.006000");
+    // A later root keeps the running schedule, which goes on reporting.
+    module->reloadRootViewController();
+    CLLocationSource::deliver({ 41.0, -73.0 });
+    clock->advance(1);
+    EXPECT_DOUBLE_EQ(JarvoSmartSDK::sharedInstance()->latitude(), 41.0);
+    JarvoSmartSDK::sharedInstance()->reset();
 }

@@ -177,6 +177,7 @@ void JarvoSmartSDK::reset()
         std::lock_guard guard(m_servicesLock);
         m_pushService.reset();
         m_userService.reset();
+        m_registrationError.reset();
     }
     settings()->reset();
     JVSDKLogSetConsoleEcho(false);

@@ -87,7 +87,10 @@ public:
     Bytes deviceToken() const;
     // Stores the token, registers it (JVPushService) and again at every
     // sign-in (kNotificationLoginSuccess), observed once however often the
-    // token is set.
+    // token is set. A registration error is kept and sent with the sign-in
+    // registrations too, until a later token comes without one: signed out,
+    // the first registration is never sent, and the cloud would not hear why
+    // pushes cannot reach this phone.
     void setDeviceToken(Bytes token);
     void setDeviceToken_withError(Bytes token, std::optional<NSError> error);
     void registDeviceTokenForLogin();
@@ -184,6 +187,7 @@ private:
     std::mutex m_servicesLock;
     std::shared_ptr<JVPushService> m_pushService;
     std::shared_ptr<JVUserService> m_userService;
+    std::optional<NSError> m_registrationError;
     // The owner of the sign-in observation.
     std::shared_ptr<int> m_loginObserver { std::make_shared<int>(0) };
 };

@@ -141,6 +141,10 @@ void JarvoSmartSDK::setDeviceToken(Bytes token)
 void JarvoSmartSDK::setDeviceToken_withError(Bytes token, std::optional<NSError> error)
 {
     JVSDKSettings::sharedInstance()->setDeviceToken(std::move(token));
+    {
+        std::lock_guard guard(m_servicesLock);
+        m_registrationError = error;
+    }
     pushService()->registPushToken(pushToken(), error);
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(m_loginObserver.get(), kNotificationLoginSuccess);
@@ -153,7 +157,12 @@ void JarvoSmartSDK::setDeviceToken_withError(Bytes token, std::optional<NSError>
 
 void JarvoSmartSDK::registDeviceTokenForLogin()
 {
-    pushService()->registPushToken(pushToken(), std::nullopt);
+    std::optional<NSError> error;
+    {
+        std::lock_guard guard(m_servicesLock);
+        error = m_registrationError;
+    }
+    pushService()->registPushToken(pushToken(), error);
 }
 
 void JarvoSmartSDK::setPushToken(const std::string& token)

@@ -132,6 +132,41 @@ TEST_F(JarvoSmartSDKStartTest, ThePushTokenIsRegisteredAgainAtEverySignInOnce)
     EXPECT_EQ(cloud->receivedCalls("b.m.device.register")[1].params["pushToken"].stringValue(), "cd02");
 }
 
+TEST_F(JarvoSmartSDKStartTest, AFailedPushRegistrationReachesTheCloudAtTheNextSignIn)
+{
+    ASSERT_TRUE(sdk->startWithAppKey(kAppKey, kSecret));
+    CloudAccount account;
+    account.uid = "uid-push-error";
+    account.countryCode = "49";
+    account.email = "push-error@example.com";
+    ASSERT_TRUE(cloud->createAccount(account, "Pw-push-Qz"));
+
+    // Signed out, the system refuses the registration: nothing can be sent
+    // yet, but the reason must not be lost.
+    sdk->setDeviceToken_withError(Bytes {}, NSError("NSCocoaErrorDomain", 3010, "remote notifications are not supported"));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(cloud->receivedCount("b.m.device.register"), 0u);
+
+    auto user = JarvoSmartUser::sharedInstance();
+    user->loginByEmail("49", "push-error@example.com", "Pw-push-Qz", [] {}, [](const NSError& e) { ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("b.m.device.register") > 0; }, 20.0));
+    auto first = cloud->receivedCalls("b.m.device.register")[0].params;
+    EXPECT_EQ(first["pushToken"].stringValue(), "");
+    EXPECT_NE(first["error_info"].stringValue().find("remote notifications are not supported"), std::string::npos)
+        << first["error_info"].stringValue();
+
+    // A token that then arrives clears it.
+    sdk->setDeviceToken(Bytes { 0xEF });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("b.m.device.register") == 2; }, 20.0));
+    sdk->registDeviceTokenForLogin();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("b.m.device.register") == 3; }, 20.0));
+    for (std::size_t i : { 1u, 2u }) {
+        auto later = cloud->receivedCalls("b.m.device.register")[i].params;
+        EXPECT_EQ(later["pushToken"].stringValue(), "ef") << i;
+        EXPECT_EQ(later["error_info"].stringValue(), "") << i;
+    }
+}
+
 TEST_F(JarvoSmartSDKStartTest, PushSwitchesRoundTrip)
 {
     ASSERT_TRUE(sdk->startWithAppKey(kAppKey, kSecret));
