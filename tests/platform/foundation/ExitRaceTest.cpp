@@ -57,9 +57,12 @@ int runExitRaceChild()
 
 TEST(ExitRaceChildProcess, DISABLED_ReturnsWhileTasksRun)
 {
-    // The pool first, then the static: exit destroys the static before
-    // anything the pool registered.
-    DispatchQueue::global()->sync([] {});
+    // The pool first (a sync task runs in place; an async one starts the
+    // pool), then the static: exit destroys the static before anything the
+    // pool registered.
+    std::atomic<bool> poolRan { false };
+    DispatchQueue::global()->async([&poolRan] { poolRan = true; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return poolRan.load(); }, 20.0));
     exitRaceLateStatic();
     for (std::size_t i = 0; i < WorkerPool::shared().threadCount(); ++i)
         DispatchQueue::global()->async(exitRaceStep);
