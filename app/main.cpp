@@ -11,6 +11,7 @@
 #include "modulekit/StartTime.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -102,8 +103,10 @@ int main(int argc, char** argv)
     } catch (const JVModuleException& e) {
         // A bad module list or hook ends the launch; say which entry.
         std::fprintf(stderr, "kalvorsmart: %s\n", e.what());
-        return 1;
+        return ProcessExit::finishMain(1);
     }
+    // Worker threads end before the static objects they use do.
+    status = ProcessExit::finishMain(status);
     std::fprintf(stderr, "kalvorsmart stopped\n");
     return status;
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/foundation/Dispatch.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
@@ -51,8 +52,11 @@ void BM_ReplayHomeOf500Devices(benchmark::State& state)
 {
     NSRunLoop::adoptCurrentThreadAsMain();
     auto cache = JVHomeCacheService::sharedInstance();
-    if (!JVHomeCacheArchive::writeHomeList(Value::array({ Value::dict({ { "gid", 1 }, { "name", "Big home" } }) }))
-        || !JVHomeCacheArchive::writeHomeDetail(1, batch())) {
+    // The archives belong to a signed-in account.
+    JarvoUser::resetWithUserInfo(Value::dict({ { "uid", "bench-uid" }, { "sid", "bench-sid" } }), 0);
+    JVSessionTag session = JVSessionTag::current();
+    if (!JVHomeCacheArchive::writeHomeList(session, Value::array({ Value::dict({ { "gid", 1 }, { "name", "Big home" } }) }))
+        || !JVHomeCacheArchive::writeHomeDetail(session, 1, batch())) {
         state.SkipWithError("the archives cannot be written");
         return;
     }
@@ -68,6 +72,7 @@ void BM_ReplayHomeOf500Devices(benchmark::State& state)
         state.ResumeTiming();
     }
     JVHomeCacheArchive::removeAll();
+    JarvoUser::clearUserInfo();
 }
 BENCHMARK(BM_ReplayHomeOf500Devices)->Unit(benchmark::kMillisecond);
 

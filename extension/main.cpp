@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/Value.h"
 
@@ -71,5 +72,5 @@ int main(int argc, char** argv)
     Value content = Value::dict({ { "title", alert["title"].stringValue() },
         { "body", alert.isDictionary() ? alert["body"].stringValue() : alert.stringValue() } });
     std::printf("%s\n", content.toJSON().c_str());
-    return 0;
+    return ProcessExit::finishMain(0);
 }

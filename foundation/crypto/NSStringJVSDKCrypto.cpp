@@ -41,7 +41,7 @@ std::optional<std::string> decryptFromHex(std::string_view hex, std::string_view
     return jvtext::utf8(stringFromBytes(*plain));
 }
 
-std::optional<std::string> utf8OrNil(const std::optional<Bytes>& bytes)
+std::optional<std::string> sdkUtf8OrNil(const std::optional<Bytes>& bytes)
 {
     if (!bytes)
         return std::nullopt;
@@ -184,7 +184,7 @@ std::optional<std::string> jvsdk_RSADecryptHexWithPrivateKey(std::string_view he
 std::optional<std::string> jvsdk_RSADecryptHexWithPrivateKey_config(
     std::string_view hex, std::string_view privateKey, const std::shared_ptr<JVSDKRSAConfig>& config)
 {
-    return utf8OrNil(JVSDKRSAImpl::jvsdk_decryptData(jvsdk_dataFromHexString(hex), privateKey, config));
+    return sdkUtf8OrNil(JVSDKRSAImpl::jvsdk_decryptData(jvsdk_dataFromHexString(hex), privateKey, config));
 }
 
 std::optional<std::string> jvsdk_RSADecryptBase64WithPrivateKey(std::string_view base64, std::string_view privateKey)
@@ -198,5 +198,5 @@ std::optional<std::string> jvsdk_RSADecryptBase64WithPrivateKey_config(
     auto data = jvsdk_dataWithBase64Decode(base64);
     if (!data)
         return std::nullopt;
-    return utf8OrNil(JVSDKRSAImpl::jvsdk_decryptData(*data, privateKey, config));
+    return sdkUtf8OrNil(JVSDKRSAImpl::jvsdk_decryptData(*data, privateKey, config));
 }

@@ -1,5 +1,9 @@
 #include "platform/foundation/CurlDriver.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -222,6 +226,9 @@ struct Transfer {
 struct CurlDriver::Impl {
     CURLM* multi { nullptr };
     std::thread worker;
+    std::mutex joinLock;
+    std::condition_variable ended;
+    bool runEnded { false };
 
     std::mutex lock;
     std::vector<std::function<void()>> commands;
@@ -241,6 +248,15 @@ struct CurlDriver::Impl {
 
     void run()
     {
+        struct Ended {
+            Impl* impl;
+            ~Ended()
+            {
+                std::lock_guard guard(impl->lock);
+                impl->runEnded = true;
+                impl->ended.notify_all();
+            }
+        } markEnded { this };
         for (;;) {
             std::vector<std::function<void()>> batch;
             {
@@ -685,10 +701,46 @@ struct CurlDriver::Impl {
     }
 };
 
+namespace {
+std::atomic<CurlDriver*> g_startedDriver { nullptr };
+}
+
 CurlDriver& CurlDriver::shared()
 {
     static CurlDriver driver;
+    g_startedDriver.store(&driver);
     return driver;
+}
+
+bool CurlDriver::stopBeforeExit(double timeoutSeconds, const std::function<void()>& whileWaiting)
+{
+    CurlDriver* driver = g_startedDriver.load();
+    if (!driver)
+        return true;
+    Impl& impl = *driver->m_impl;
+    {
+        std::lock_guard guard(impl.lock);
+        impl.stopping = true;
+    }
+    curl_multi_wakeup(impl.multi);
+    // A trust check may wait on the main queue: keep it drained, and never
+    // wait without bound for a thread that does not come back.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        {
+            std::unique_lock guard(impl.lock);
+            if (impl.ended.wait_for(guard, std::chrono::milliseconds(5), [&] { return impl.runEnded; }))
+                break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (whileWaiting)
+            whileWaiting();
+    }
+    std::lock_guard join(impl.joinLock);
+    if (impl.worker.joinable())
+        impl.worker.join();
+    return true;
 }
 
 CurlDriver::CurlDriver()
@@ -717,7 +769,12 @@ CurlDriver::~CurlDriver()
         m_impl->stopping = true;
     }
     curl_multi_wakeup(m_impl->multi);
-    m_impl->worker.join();
+    {
+        std::lock_guard join(m_impl->joinLock);
+        if (m_impl->worker.joinable())
+            m_impl->worker.join();
+    }
+    g_startedDriver.store(nullptr);
     for (auto& [task, transfer] : m_impl->transfers)
         curl_multi_remove_handle(m_impl->multi, transfer->easy);
     m_impl->transfers.clear();

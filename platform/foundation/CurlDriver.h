@@ -8,6 +8,7 @@
 // NSURLSessionTask::finish(). Nothing outside NSURLSession and
 // NSURLSessionTask uses this header.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ class CurlDriver {
 public:
     static CurlDriver& shared();
     ~CurlDriver();
+    // Ends the transfer thread before the program's statics go (it runs
+    // trust checks of the SDK's that use them); transfers still running
+    // never finish. Runs `whileWaiting` between short waits; false when the
+    // thread did not end in time. True at once when no transfer was ever
+    // started.
+    static bool stopBeforeExit(double timeoutSeconds, const std::function<void()>& whileWaiting = {});
 
     void start(std::shared_ptr<NSURLSessionTask> task);
     // Ends a running transfer and finishes its task with `error`.

@@ -19,7 +19,7 @@ WorkerPool& WorkerPool::shared()
         // workers have freed their per-thread state.
         OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
         auto* p = new WorkerPool();
-        std::atexit([] { WorkerPool::shared().shutDown(); });
+        std::atexit([] { WorkerPool::shared().shutDown(0.5); });
         return p;
     }();
     return *pool;
@@ -80,7 +80,7 @@ void WorkerPool::work()
     }
 }
 
-void WorkerPool::shutDown()
+bool WorkerPool::shutDown(double timeoutSeconds, const std::function<void()>& whileWaiting)
 {
     {
         std::lock_guard lock(m_lock);
@@ -88,8 +88,22 @@ void WorkerPool::shutDown()
     }
     m_shutDownFlag = true;
     m_ready.notify_all();
-    // Idle workers leave at once; one stuck in a blocking task is not waited
-    // for beyond a moment, so exit never hangs on it.
+    // Real time: the manual clock of a test does not move at exit. One
+    // worker stuck in a blocking task is not waited for beyond the time-out,
+    // so exit never hangs on it.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     std::unique_lock lock(m_lock);
-    m_stopped.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_liveThreads == 0; });
+    while (m_liveThreads > 0) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (!whileWaiting) {
+            m_stopped.wait_until(lock, deadline, [this] { return m_liveThreads == 0; });
+            continue;
+        }
+        m_stopped.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_liveThreads == 0; });
+        lock.unlock();
+        whileWaiting();
+        lock.lock();
+    }
+    return true;
 }

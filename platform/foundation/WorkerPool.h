@@ -5,14 +5,18 @@
 //
 // The pool lives for the whole process. Its threads are detached and the
 // pool is never destroyed, so a task posted while static objects are torn
-// down at exit finds a valid pool; once exit begins, no new task starts and
-// idle threads end.
+// down at exit finds a valid pool. main() stops it before it returns
+// (DispatchQueue::stopWorkersBeforeExit): no new task starts, idle threads
+// end and running tasks are waited for; a program that exits elsewhere is
+// caught by an exit hook, which can only wait for the statics made before
+// the pool.
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "platform/foundation/Dispatch.h"
@@ -28,10 +32,14 @@ public:
     // True once the process has begun to exit: no task starts any more.
     bool isShutDown() const { return m_shutDownFlag.load(); }
 
+    // Stops the pool and waits until every thread has ended or `timeout`
+    // has passed, running `whileWaiting` between short waits; true when all
+    // ended.
+    bool shutDown(double timeoutSeconds, const std::function<void()>& whileWaiting = {});
+
 private:
     WorkerPool();
     void work();
-    void shutDown();
 
     std::mutex m_lock;
     std::condition_variable m_ready;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,5 +40,7 @@ int main(int argc, char** argv)
     ProcessInfo::processInfo()->setDataRoot(std::getenv("JV_DATA_ROOT"));
 
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+    // Tasks still running reach the statics that exit destroys.
+    return ProcessExit::finishMain(status);
 }

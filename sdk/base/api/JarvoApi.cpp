@@ -5,6 +5,7 @@
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "foundation/log/JVLogRedaction.h"
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "foundation/sdk/JVSDKNotification.h"
 #include "foundation/sdk/JVSDKUserDefault.h"
@@ -26,21 +27,6 @@ JV_REGISTER_CLASS(JarvoApi);
 namespace {
 
 #define API_LOG(level, ...) JVSDKLog(level, JVSDKLogModuleBaseKit, __FILE__, __func__, __LINE__, __VA_ARGS__)
-
-bool isSecretKey(std::string_view key)
-{
-    std::string lower;
-    for (char c : key)
-        lower += char(std::tolower(static_cast<unsigned char>(c)));
-    // Verification codes prove an account for a few minutes.
-    if (lower == "sid" || lower == "sign" || lower == "ecode" || lower == "code" || lower == "authcode"
-        || lower == "emailcode")
-        return true;
-    for (std::string_view part : { "pass", "pwd", "secret", "localkey", "token", "session" })
-        if (lower.find(part) != std::string::npos)
-            return true;
-    return false;
-}
 
 std::string serverErrorText(int status)
 {
@@ -462,17 +448,5 @@ std::string JarvoApi::maskedForLog(std::string_view text)
 
 Value JarvoApi::redactedForLog(const Value& value)
 {
-    if (value.isDictionary()) {
-        Value out(Value::Dictionary {});
-        for (const auto& [key, item] : value.dictionaryValue())
-            out.set(key, isSecretKey(key) && !item.isNilOrNull() ? Value("<redacted>") : redactedForLog(item));
-        return out;
-    }
-    if (value.isArray()) {
-        Value out(Value::Array {});
-        for (const auto& item : value.arrayValue())
-            out.append(redactedForLog(item));
-        return out;
-    }
-    return value;
+    return JVLogRedaction::redacted(value);
 }

@@ -75,8 +75,8 @@ public:
     // What a log line may say of a key or secret: its length, none of its
     // characters.
     static std::string maskedForLog(std::string_view text);
-    // A copy with every secret-bearing entry ("sid", "sign", "ecode",
-    // passwords, keys, tokens) replaced, for log lines.
+    // A copy for log lines with every secret replaced, by name and by shape
+    // (JVLogRedaction).
     static Value redactedForLog(const Value& value);
 
     void URLSession_dataTask_didReceiveData(const std::shared_ptr<NSURLSession>&,

@@ -1,4 +1,5 @@
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/base/session/JarvoUserRestored.h"
 
 #include <array>
 #include <atomic>
@@ -156,6 +157,17 @@ constexpr std::array<std::pair<const char*, StringField>, 13> kStringFields { {
 // the session meanwhile gets none instead of waiting on itself.
 thread_local bool t_loading = false;
 
+// The record last read from storage; never destroyed, so a worker still
+// running at exit does not meet a destroyed one.
+std::mutex g_restoredLock;
+std::weak_ptr<JarvoUser>* g_restored = new std::weak_ptr<JarvoUser>();
+
+void markRestored(const std::shared_ptr<JarvoUser>& record)
+{
+    std::lock_guard lock(g_restoredLock);
+    *g_restored = record;
+}
+
 } // namespace
 
 std::shared_ptr<JarvoUser> JarvoUser::sharedInstance()
@@ -186,6 +198,8 @@ std::shared_ptr<JarvoUser> JarvoUser::sharedInstance()
         logged.remove("ecode");
         JV_BASE_LOG_INFO("init --- " + (logged.isNil() ? std::string("(null)") : logged.toJSON()));
         loaded = fromValue(parsed);
+        if (loaded)
+            markRestored(loaded);
         holdRecord(loaded);
     }
     synchronize();
@@ -413,3 +427,11 @@ JV_USER_ACCESSORS(std::int64_t, regFrom, setRegFrom)
 JV_USER_ACCESSORS(std::string, snsNickname, setSnsNickname)
 
 #undef JV_USER_ACCESSORS
+
+bool JarvoUserWasRestored(const std::shared_ptr<JarvoUser>& record)
+{
+    if (!record)
+        return false;
+    std::lock_guard lock(g_restoredLock);
+    return !g_restored->owner_before(record) && !record.owner_before(*g_restored) && !g_restored->expired();
+}

@@ -9,6 +9,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVHomeService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
@@ -47,7 +48,7 @@ void JarvoSmartHomeManager::setDelegate(const std::shared_ptr<JarvoSmartHomeMana
         if (auto self = weak.lock())
             if (auto d = self->delegate())
                 d->homeManager_didRemoveHome(*self, homeId);
-        JVHomeCacheArchive::removeDetailOfHome(homeId);
+        JVHomeCacheArchive::removeDetailOfHome(JVSessionTag::current().account(), homeId);
     });
     auto channel = jvDeviceKitChannel();
     channel->removeDelegate(shared_from_this());
@@ -66,16 +67,24 @@ void JarvoSmartHomeManager::mqttChannel_connectState_error(JarvoSmartMQTTChannel
 void JarvoSmartHomeManager::getHomeListWithSuccess(HomesSuccess success, FailureBlock failure)
 {
     auto [done, failed] = JVOnceOnMain::wrap<const std::vector<std::shared_ptr<JarvoSmartHomeModel>>&>(success, failure);
+    JVSessionTag tag = JVSessionTag::current();
     request()->requestWithApiName("jarvo.m.location.list", Value::dict(), "3.0",
-        [done](const Value& list) {
-            DispatchQueue::global()->async([list] {
-                if (auto status = JVHomeCacheArchive::writeHomeList(list); !status)
+        [tag, done, failed](const Value& list) {
+            if (!tag.isCurrent()) {
+                // Another account's homes never reach this one's cache or archive.
+                failed(NSError("JarvoSmartErrorDomain", JVHomeService::kErrorSessionEnded,
+                    "the account changed during the load"));
+                return;
+            }
+            DispatchQueue::global()->async([tag, list] {
+                if (auto status = JVHomeCacheArchive::writeHomeList(tag, list); !status)
                     JV_DEVICE_LOG_WARN("home list archive not written: " + status.error().message());
             });
             std::vector<std::shared_ptr<JarvoSmartHomeModel>> homes;
             for (const auto& item : list.arrayValue())
                 if (auto home = JarvoSmartHomeModel::fromJSON(item))
                     homes.push_back(home);
+            JVSessionScope scope(tag);
             JVHomeCacheService::sharedInstance()->updateHomesList(homes);
             done(homes);
         },

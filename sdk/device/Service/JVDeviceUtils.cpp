@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "foundation/crypto/JVInstallKey.h"
 #include "foundation/sdk/JVSDKNotification.h"
+#include "sdk/device/Service/JVDeviceKitLog.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
@@ -13,17 +15,14 @@ void post(const char* name, Value payload)
     JVSDKNotification::jvsdk_postNotificationName_object(name, JVNotificationPayload::make(std::move(payload)));
 }
 
-std::mutex& keyLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+// What earlier versions built into the program; it must never change, or
+// their archives would not open for the one move to the installation's key.
+constexpr std::string_view kLegacyDeviceCacheLocalKey = "kalvor.device.cache.v1/5e2b9c71d04a48f3";
 
-std::string& keyText()
-{
-    static std::string text(JVDeviceUtils::kDefaultDeviceCacheLocalKey);
-    return text;
-}
+// Trivially destructible, so a worker thread still running at exit never
+// meets a destroyed lock.
+std::mutex g_legacyKeyLock;
+std::string* g_legacyKeyText = nullptr;
 
 } // namespace
 
@@ -85,12 +84,24 @@ void JVDeviceUtils::groupDpsUpdate(const std::string& groupId, const Value& dps)
 
 Bytes JVDeviceUtils::getDeviceCacheLocalKey()
 {
-    std::lock_guard l(keyLock());
-    return Bytes(keyText().begin(), keyText().end());
+    auto key = JVInstallKey::keyNamed("device-cache");
+    if (!key) {
+        JV_DEVICE_LOG_ERROR("no archive key: " + key.error().message());
+        return {};
+    }
+    return *key;
 }
 
-void JVDeviceUtils::setDeviceCacheLocalKey(std::string_view text)
+Bytes JVDeviceUtils::legacyDeviceCacheLocalKey()
 {
-    std::lock_guard l(keyLock());
-    keyText() = text.empty() ? std::string(kDefaultDeviceCacheLocalKey) : std::string(text);
+    std::lock_guard l(g_legacyKeyLock);
+    std::string_view text = g_legacyKeyText ? std::string_view(*g_legacyKeyText) : kLegacyDeviceCacheLocalKey;
+    return Bytes(text.begin(), text.end());
+}
+
+void JVDeviceUtils::setLegacyDeviceCacheLocalKey(std::string_view text)
+{
+    std::lock_guard l(g_legacyKeyLock);
+    delete g_legacyKeyText;
+    g_legacyKeyText = text.empty() ? nullptr : new std::string(text);
 }

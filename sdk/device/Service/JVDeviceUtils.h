@@ -7,8 +7,10 @@
 // Every post is queued on the main queue (JVSDKNotification), so observers
 // see the cache already changed.
 //
-// The archive key is a setting: the brand may give its own text; the
-// default must never change, or archives written before become unreadable.
+// The archives' key is random, made once per installation
+// (JVInstallKey). Archives of earlier versions were sealed under a text
+// built into the program; that text is now a setting (the brand may give
+// its own), read only to open such an archive once before it is rewritten.
 //
 // Thread-safety: every call is safe from any thread.
 
@@ -20,8 +22,6 @@
 
 class JVDeviceUtils {
 public:
-    static constexpr std::string_view kDefaultDeviceCacheLocalKey = "kalvor.device.cache.v1/5e2b9c71d04a48f3";
-
     static void gatewayAdded(const std::string& devId);
     static void gatewayRemoved(const std::string& devId, const std::string& homeId);
     static void gatewayInfoUpdate(const std::string& devId);
@@ -33,7 +33,11 @@ public:
     static void groupUpdate_panelChanged(const std::string& groupId, bool panelChanged);
     static void groupDpsUpdate(const std::string& groupId, const Value& dps);
 
-    // The AES-256 key of "home/list313" and "home/detail314".
+    // The AES-256 key of "home/list313" and "home/detail314"; empty when
+    // the installation's key cannot be made or read.
     static Bytes getDeviceCacheLocalKey();
-    static void setDeviceCacheLocalKey(std::string_view text);
+    // The key archives of earlier versions were sealed under; an empty text
+    // restores the default.
+    static Bytes legacyDeviceCacheLocalKey();
+    static void setLegacyDeviceCacheLocalKey(std::string_view text);
 };

@@ -1,5 +1,6 @@
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 
+#include <mutex>
 #include <set>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
@@ -137,41 +138,16 @@ void replayHome(JVHomeCacheService& cache, std::int64_t homeId, const Value& res
     }
 }
 
-} // namespace
+// One lock for every file operation, so a late write and a logout's
+// removal never interleave. Trivially destructible: a worker still running
+// at exit never meets a destroyed lock.
+std::mutex g_archiveLock;
 
-void JVHomeCacheArchive::applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results)
+std::optional<Value> openedArchive(const Bytes& sealed, const Bytes& key)
 {
-    replayHome(cache, homeId, results);
-}
-
-std::optional<std::string> JVHomeCacheArchive::pathFor(const char* name)
-{
-    return JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(name);
-}
-
-Status JVHomeCacheArchive::write(const char* name, const Value& root)
-{
-    auto path = pathFor(name);
-    auto folder = pathFor(kFolder);
-    if (!path || !folder)
-        return std::unexpected(NSError(kDomain, 1, "no documents folder"));
-    JVSDKFile::sharedInstance().jvsdk_mkdirAtPath(*folder);
-    std::string json = root.toJSON();
-    auto sealed = jvsdk_aes256EncryptWithKeyData(Bytes(json.begin(), json.end()), JVDeviceUtils::getDeviceCacheLocalKey());
-    if (!sealed)
-        return std::unexpected(NSError(kDomain, 2, "the archive cannot be encrypted"));
-    return NSFileManager::writeAtomically(*path, *sealed);
-}
-
-std::optional<Value> JVHomeCacheArchive::read(const char* name)
-{
-    auto path = pathFor(name);
-    if (!path)
+    if (key.empty())
         return std::nullopt;
-    auto bytes = NSFileManager::defaultManager()->contentsAtPath(*path);
-    if (!bytes)
-        return std::nullopt;
-    auto opened = jvsdk_aes256DecryptWithKeyData(*bytes, JVDeviceUtils::getDeviceCacheLocalKey());
+    auto opened = jvsdk_aes256DecryptWithKeyData(sealed, key);
     if (!opened)
         return std::nullopt;
     auto parsed = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(opened->data()), opened->size()));
@@ -180,46 +156,142 @@ std::optional<Value> JVHomeCacheArchive::read(const char* name)
     return *parsed;
 }
 
-Status JVHomeCacheArchive::writeHomeList(const Value& answer)
+} // namespace
+
+void JVHomeCacheArchive::applyHomeDetail(JVHomeCacheService& cache, std::int64_t homeId, const Value& results)
 {
-    return write(kHomeListFile, answer);
+    replayHome(cache, homeId, results);
 }
 
-Status JVHomeCacheArchive::writeHomeDetail(std::int64_t homeId, const Value& batchResults)
+std::string JVHomeCacheArchive::accountFolder(const std::string& account)
 {
-    return write(kHomeDetailFile, Value::dict({ { std::to_string(homeId), batchResults.toJSON() } }));
+    // A digest, so the folder names no account.
+    return std::string(kFolder) + "/" + jvsdk_sha256String(bytesFromString("kalvor.home.archive/" + account)).substr(0, 24);
 }
 
-std::optional<Value> JVHomeCacheArchive::readHomeList()
+std::optional<std::string> JVHomeCacheArchive::pathFor(const std::string& relative)
 {
-    return read(kHomeListFile);
+    return JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(relative);
 }
 
-std::optional<Value> JVHomeCacheArchive::readHomeDetail()
+Status JVHomeCacheArchive::write(const std::string& relative, const Value& root)
 {
-    return read(kHomeDetailFile);
+    auto path = pathFor(relative);
+    auto folder = pathFor(relative.substr(0, relative.rfind('/')));
+    if (!path || !folder)
+        return std::unexpected(NSError(kDomain, 1, "no documents folder"));
+    Bytes key = JVDeviceUtils::getDeviceCacheLocalKey();
+    if (key.empty())
+        return std::unexpected(NSError(kDomain, 2, "no archive key"));
+    JVSDKFile::sharedInstance().jvsdk_mkdirAtPath(*folder);
+    std::string json = root.toJSON();
+    auto sealed = jvsdk_aes256EncryptWithKeyData(Bytes(json.begin(), json.end()), key);
+    if (!sealed)
+        return std::unexpected(NSError(kDomain, 2, "the archive cannot be encrypted"));
+    return NSFileManager::writeAtomically(*path, *sealed);
 }
 
-bool JVHomeCacheArchive::removeDetailOfHome(std::int64_t homeId)
+std::optional<Value> JVHomeCacheArchive::read(const std::string& relative)
 {
-    auto detail = readHomeDetail();
+    auto path = pathFor(relative);
+    if (!path)
+        return std::nullopt;
+    auto bytes = NSFileManager::defaultManager()->contentsAtPath(*path);
+    if (!bytes)
+        return std::nullopt;
+    if (auto value = openedArchive(*bytes, JVDeviceUtils::getDeviceCacheLocalKey()))
+        return value;
+    auto value = openedArchive(*bytes, JVDeviceUtils::legacyDeviceCacheLocalKey());
+    if (!value)
+        return std::nullopt;
+    // Sealed by an earlier version: read this once, never again.
+    if (auto status = write(relative, *value); !status) {
+        JV_DEVICE_LOG_WARN("home archive not moved to the installation's key: " + status.error().message());
+        JVSDKFile::sharedInstance().jvsdk_delFileAtPath(*path);
+    }
+    return value;
+}
+
+Status JVHomeCacheArchive::writeHomeList(const JVSessionTag& tag, const Value& answer)
+{
+    std::lock_guard guard(g_archiveLock);
+    if (!tag.isCurrent())
+        return std::unexpected(NSError(kDomain, 3, "the session that loaded the home list has ended"));
+    return write(accountFolder(tag.account()) + "/" + kHomeListFile, answer);
+}
+
+Status JVHomeCacheArchive::writeHomeDetail(const JVSessionTag& tag, std::int64_t homeId, const Value& batchResults)
+{
+    std::lock_guard guard(g_archiveLock);
+    if (!tag.isCurrent())
+        return std::unexpected(NSError(kDomain, 3, "the session that loaded the home has ended"));
+    return write(accountFolder(tag.account()) + "/" + kHomeDetailFile,
+        Value::dict({ { std::to_string(homeId), batchResults.toJSON() } }));
+}
+
+std::optional<Value> JVHomeCacheArchive::readHomeList(const std::string& account)
+{
+    if (account.empty())
+        return std::nullopt;
+    std::lock_guard guard(g_archiveLock);
+    return read(accountFolder(account) + "/" + kHomeListFile);
+}
+
+std::optional<Value> JVHomeCacheArchive::readHomeDetail(const std::string& account)
+{
+    if (account.empty())
+        return std::nullopt;
+    std::lock_guard guard(g_archiveLock);
+    return read(accountFolder(account) + "/" + kHomeDetailFile);
+}
+
+bool JVHomeCacheArchive::removeDetailOfHome(const std::string& account, std::int64_t homeId)
+{
+    if (account.empty())
+        return false;
+    std::lock_guard guard(g_archiveLock);
+    std::string relative = accountFolder(account) + "/" + kHomeDetailFile;
+    auto detail = read(relative);
     if (!detail || !detail->contains(std::to_string(homeId)))
         return false;
-    auto path = pathFor(kHomeDetailFile);
+    auto path = pathFor(relative);
     return path && JVSDKFile::sharedInstance().jvsdk_delFileAtPath(*path);
 }
 
 void JVHomeCacheArchive::removeAll()
 {
+    std::lock_guard guard(g_archiveLock);
     if (auto folder = pathFor(kFolder))
         JVSDKFile::sharedInstance().jvsdk_delFileAtPath(*folder);
 }
 
-void JVHomeCacheArchive::replayInto(JVHomeCacheService& cache)
+void JVHomeCacheArchive::adoptLegacyArchives(const std::string& account, bool sessionWasKept)
 {
-    if (auto list = readHomeList(); list && list->isArray() && !list->arrayValue().empty())
+    std::lock_guard guard(g_archiveLock);
+    for (const char* name : { kHomeListFile, kHomeDetailFile }) {
+        auto legacy = pathFor(std::string(kFolder) + "/" + name);
+        if (!legacy || !JVSDKFile::sharedInstance().jvsdk_fileExistsAtPath(*legacy))
+            continue;
+        if (sessionWasKept && !account.empty()) {
+            auto bytes = NSFileManager::defaultManager()->contentsAtPath(*legacy);
+            auto value = bytes ? openedArchive(*bytes, JVDeviceUtils::legacyDeviceCacheLocalKey()) : std::nullopt;
+            if (value) {
+                if (auto status = write(accountFolder(account) + "/" + name, *value); !status)
+                    JV_DEVICE_LOG_WARN("earlier home archive not moved: " + status.error().message());
+            }
+        }
+        JVSDKFile::sharedInstance().jvsdk_delFileAtPath(*legacy);
+    }
+}
+
+void JVHomeCacheArchive::replayInto(JVHomeCacheService& cache, const JVSessionTag& tag, bool sessionWasKept)
+{
+    adoptLegacyArchives(tag.account(), sessionWasKept);
+    if (!tag.isSignedIn())
+        return;
+    if (auto list = readHomeList(tag.account()); list && list->isArray() && !list->arrayValue().empty())
         cache.updateHomesList(homesOf(*list));
-    auto detail = readHomeDetail();
+    auto detail = readHomeDetail(tag.account());
     if (!detail)
         return;
     for (const auto& [homeKey, text] : detail->dictionaryValue()) {

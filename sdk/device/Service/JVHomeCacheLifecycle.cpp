@@ -8,6 +8,8 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "sdk/base/session/JarvoUserRestored.h"
+#include "sdk/device/Service/JVSessionTag.h"
 #include "sdk/base/settings/JVSDKSettings.h"
 #include "sdk/device/Service/JVAntiReplayService.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
@@ -67,7 +69,10 @@ void JVHomeCacheService::clearLocalCache()
 
 void JVHomeCacheService::initLocalCacheData()
 {
-    JVHomeCacheArchive::replayInto(*this);
+    auto user = JarvoUser::isLogin() ? JarvoUser::sharedInstance() : nullptr;
+    JVSessionTag tag = JVSessionTag::current();
+    JVSessionScope scope(tag);
+    JVHomeCacheArchive::replayInto(*this, tag, JarvoUserWasRestored(user));
 }
 
 bool JVHomeCacheService::isJarvoApp()

@@ -8,6 +8,7 @@
 #include "foundation/sdk/JVSDKNotification.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
+#include "sdk/device/Service/JVSessionTag.h"
 #include "sdk/device/Service/JVHomeCacheTopics.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
@@ -112,7 +113,14 @@ template<class F> auto JVHomeCacheService::read(F&& f)
 
 void JVHomeCacheService::enqueue(std::function<void(Maps&)> work)
 {
-    m_serialQueue->async([this, self = shared_from_this(), work = std::move(work)] { work(*m_maps); });
+    std::optional<JVSessionTag> tag;
+    if (auto scoped = JVSessionScope::current())
+        tag = *scoped;
+    m_serialQueue->async([this, self = shared_from_this(), tag = std::move(tag), work = std::move(work)] {
+        if (tag && !tag->isCurrent())
+            return;
+        work(*m_maps);
+    });
 }
 
 void JVHomeCacheService::drain()

@@ -29,17 +29,23 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
     addApiRequest("jarvo.m.my.shared.device.list", none, "1.0");
 
     auto self = sharedFromThis<JVHomeService>();
+    JVSessionTag tag = JVSessionTag::current();
     sendRequest(Value::dict({ { "gid", homeId } }),
-        [self, homeId, success, failure](const std::vector<JVApiMergeModel>& models) {
-            DispatchQueue::global()->async([self, homeId, models, success, failure] {
+        [self, tag, homeId, success, failure](const std::vector<JVApiMergeModel>& models) {
+            DispatchQueue::global()->async([self, tag, homeId, models, success, failure] {
+                if (!tag.isCurrent()) {
+                    self->failForEndedSession(failure);
+                    return;
+                }
                 auto cache = JVHomeCacheService::sharedInstance();
+                JVSessionScope scope(tag);
                 Value results = Value::array();
                 for (const auto& model : models) {
                     if (!model.success()) {
                         // What came before stays in the cache; this result ends the load.
                         JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
                         cache->drain();
-                        self->askMeshRelations(homeId, results);
+                        self->askMeshRelations(tag, homeId, results);
                         NSError error = model.error().value_or(NSError("JarvoSmartErrorDomain", 1501, "batch result failed"));
                         DispatchQueue::main()->async([failure, error] { if (failure) failure(error); });
                         return;
@@ -47,11 +53,17 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
                     results.append(model.archive());
                 }
                 JVHomeCacheArchive::applyHomeDetail(*cache, homeId, results);
-                self->askMeshRelations(homeId, results);
+                cache->drain();
+                if (!tag.isCurrent()) {
+                    // Whatever the load queued was dropped; nothing of it is kept.
+                    self->failForEndedSession(failure);
+                    return;
+                }
+                self->askMeshRelations(tag, homeId, results);
                 cache->subscribeAllTopic();
                 JVSDKNotification::jvsdk_postNotificationName(kNotificationCheckBLEDevice);
                 DispatchQueue::main()->async([success] { if (success) success(); });
-                if (auto status = JVHomeCacheArchive::writeHomeDetail(homeId, results); !status)
+                if (auto status = JVHomeCacheArchive::writeHomeDetail(tag, homeId, results); !status)
                     JV_DEVICE_LOG_WARN("home detail archive not written: " + status.error().message());
             });
         },
@@ -60,6 +72,13 @@ void JVHomeService::loadHomeDataWithHomeId(std::int64_t homeId, Done success, Fa
                 failure(error);
             JVSDKNotification::jvsdk_postNotificationName(kNotificationGatewayListRefreshedFailed);
         });
+}
+
+void JVHomeService::failForEndedSession(const Failure& failure)
+{
+    JV_DEVICE_LOG_INFO("home detail dropped: the session that asked for it has ended");
+    NSError error("JarvoSmartErrorDomain", kErrorSessionEnded, "the account changed during the load");
+    DispatchQueue::main()->async([failure, error] { if (failure) failure(error); });
 }
 
 void JVHomeService::updateDeviceAndGroupOrder(const Value& orderList, std::int64_t homeId, Done success,
@@ -76,7 +95,7 @@ void JVHomeService::updateDeviceAndGroupOrder(const Value& orderList, std::int64
         failure);
 }
 
-void JVHomeService::askMeshRelations(std::int64_t homeId, const Value& results)
+void JVHomeService::askMeshRelations(const JVSessionTag& tag, std::int64_t homeId, const Value& results)
 {
     std::string meshId;
     for (const Value& result : results.arrayValue())
@@ -90,10 +109,11 @@ void JVHomeService::askMeshRelations(std::int64_t homeId, const Value& results)
     // Sent from the main queue like every call; the mesh table reads the
     // cache, which it may do there.
     auto self = sharedFromThis<JVHomeService>();
-    DispatchQueue::main()->async([self, meshId, homeId] {
+    DispatchQueue::main()->async([self, tag, meshId, homeId] {
         self->requestWithApiName("jarvo.m.mesh.relation.list", Value::dict({ { "meshId", meshId } }), "1.0",
-            [homeId](const Value& relations) {
-                JVMeshOnlineStatus::sharedInstance()->updateMeshOnlineStatus(relations, homeId);
+            [tag, homeId](const Value& relations) {
+                if (tag.isCurrent())
+                    JVMeshOnlineStatus::sharedInstance()->updateMeshOnlineStatus(relations, homeId);
             },
             [](const NSError& error) {
                 JV_DEVICE_LOG_WARN("mesh relations not loaded: " + error.message());

@@ -8,6 +8,11 @@
 //   auto homes = std::make_shared<JVHomeService>();
 //   homes->loadHomeDataWithHomeId(homeId, [] { ... }, [](const NSError& e) { ... });
 //
+// A load belongs to the session it began in: when that session has ended
+// by the time the answer is applied (logout, another sign-in), nothing of
+// it reaches the cache, the topics or the archive, and it fails with
+// kErrorSessionEnded.
+//
 // A failed result inside the batch ends the load with that result's error
 // (the cache keeps what came before it; topics and archive are untouched).
 // Each load ends in exactly one block, on the main queue, after every cache
@@ -24,6 +29,7 @@
 #include <functional>
 
 #include "sdk/base/api/JVApiMergeService.h"
+#include "sdk/device/Service/JVSessionTag.h"
 
 inline constexpr const char* kNotificationGatewayListRefreshedFailed = "kNotificationGatewayListRefreshedFailed";
 
@@ -32,11 +38,14 @@ class JVHomeService : public JVApiMergeService {
 public:
     using Done = std::function<void()>;
 
+    static constexpr long kErrorSessionEnded = 1509;
+
     void loadHomeDataWithHomeId(std::int64_t homeId, Done success, Failure failure);
     // `orderList`: [{"bizId", "bizType": "6" device or "5" group}] in order.
     void updateDeviceAndGroupOrder(const Value& orderList, std::int64_t homeId, Done success, Failure failure);
 
 private:
     // From the batch's mesh result, when it lists a proprietary mesh.
-    void askMeshRelations(std::int64_t homeId, const Value& results);
+    void askMeshRelations(const JVSessionTag& tag, std::int64_t homeId, const Value& results);
+    void failForEndedSession(const Failure& failure);
 };

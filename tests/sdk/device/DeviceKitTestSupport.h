@@ -15,7 +15,9 @@
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVSessionTag.h"
 
 namespace devicekit {
 
@@ -30,6 +32,29 @@ inline void resetKit()
     JVCommandFilterService::sharedInstance()->reset();
     JVHomeCacheArchive::removeAll();
     NSRunLoop::runUntilIdle();
+}
+
+// A session of `uid` without a cloud, for the archives that belong to one;
+// `restored` makes it a session kept from an earlier run.
+inline JVSessionTag signInSession(const std::string& uid, bool restored = false)
+{
+    JarvoUser::resetWithUserInfo(Value::dict({ { "uid", uid }, { "sid", "sid-" + uid } }), 0);
+    if (restored)
+        JarvoUser::resetInstance();
+    NSRunLoop::runUntilIdle();
+    return JVSessionTag::current();
+}
+
+inline void signOutSession()
+{
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+}
+
+// The archives' account: the signed-in one.
+inline std::string archiveAccount()
+{
+    return JVSessionTag::current().account();
 }
 
 // Records the payloads of the names it watches, in order.

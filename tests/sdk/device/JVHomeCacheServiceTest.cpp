@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
+#include "foundation/crypto/JVInstallKey.h"
 #include "foundation/sdk/JVSDKFile.h"
 #include "platform/foundation/NSFileManager.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -20,13 +22,18 @@ namespace {
 
 class HomeCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { devicekit::resetKit(); }
+    void SetUp() override
+    {
+        devicekit::resetKit();
+        session = devicekit::signInSession("archive-uid");
+    }
     void TearDown() override
     {
-        JVDeviceUtils::setDeviceCacheLocalKey("");
+        devicekit::signOutSession();
         devicekit::resetKit();
     }
     std::shared_ptr<JVHomeCacheService> cache = JVHomeCacheService::sharedInstance();
+    JVSessionTag session;
 };
 
 std::shared_ptr<JarvoSmartGroupModel> group(const std::string& id, std::int64_t time = 0, bool share = false)
@@ -222,13 +229,13 @@ Value batch(std::int64_t homeId)
 
 TEST_F(HomeCacheTest, ArchivesReplayAtLoginSkippingBadEntries)
 {
-    ASSERT_TRUE(JVHomeCacheArchive::writeHomeList(Value::array({ Value::dict({ { "gid", 41 }, { "name", "A" } }),
+    ASSERT_TRUE(JVHomeCacheArchive::writeHomeList(session, Value::array({ Value::dict({ { "gid", 41 }, { "name", "A" } }),
         Value::dict({ { "gid", 42 }, { "name", "B" } }) })));
-    ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(42, batch(42)));
+    ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(session, 42, batch(42)));
 
     // Encrypted: neither a name nor a device key reads in the clear.
-    auto raw = NSFileManager::defaultManager()->contentsAtPath(
-        *JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(JVHomeCacheArchive::kHomeDetailFile));
+    auto raw = NSFileManager::defaultManager()->contentsAtPath(*JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(
+        JVHomeCacheArchive::accountFolder(session.account()) + "/" + JVHomeCacheArchive::kHomeDetailFile));
     ASSERT_TRUE(raw);
     std::string bytes(raw->begin(), raw->end());
     EXPECT_EQ(bytes.find("0123456789abcdef"), std::string::npos);
@@ -248,20 +255,19 @@ TEST_F(HomeCacheTest, ArchivesReplayAtLoginSkippingBadEntries)
     ASSERT_NE(cache->getMeshModelWithMeshId("mesh9"), nullptr) << "the replay went on past the bad mesh result";
     EXPECT_EQ(cache->getMeshModelWithMeshId("mesh9")->homeId(), 42);
 
-    // Under another key the archives do not open: the replay finds nothing.
+    // Under another installation's key the archives do not open: the
+    // replay finds nothing.
     cache->reset();
-    JVDeviceUtils::setDeviceCacheLocalKey("another brand key");
+    std::filesystem::remove(std::filesystem::path(JVInstallKey::defaultDirectory()) / "device-cache.key");
     cache->initLocalCacheData();
     EXPECT_TRUE(cache->getHomeList().empty());
-    JVDeviceUtils::setDeviceCacheLocalKey("");
-    EXPECT_EQ(JVDeviceUtils::getDeviceCacheLocalKey(),
-        Bytes(JVDeviceUtils::kDefaultDeviceCacheLocalKey.begin(), JVDeviceUtils::kDefaultDeviceCacheLocalKey.end()));
 }
 
 TEST_F(HomeCacheTest, ACorruptFileIsSkippedAndTheOtherStillReplays)
 {
-    ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(42, batch(42)));
-    auto listPath = *JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(JVHomeCacheArchive::kHomeListFile);
+    ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(session, 42, batch(42)));
+    auto listPath = *JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(
+        JVHomeCacheArchive::accountFolder(session.account()) + "/" + JVHomeCacheArchive::kHomeListFile);
     ASSERT_TRUE(NSFileManager::writeAtomically(listPath, Bytes { 1, 2, 3, 4, 5 }));
     cache->initLocalCacheData();
     EXPECT_TRUE(cache->getHomeList().size() == 1u) << "only the detail's own home";
@@ -270,11 +276,13 @@ TEST_F(HomeCacheTest, ACorruptFileIsSkippedAndTheOtherStillReplays)
 
 TEST_F(HomeCacheTest, RemovingOneHomeKeepsAnotherHomesDetail)
 {
-    ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(42, batch(42)));
-    EXPECT_FALSE(JVHomeCacheArchive::removeDetailOfHome(41));
-    EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail().has_value());
-    EXPECT_TRUE(JVHomeCacheArchive::removeDetailOfHome(42));
-    EXPECT_FALSE(JVHomeCacheArchive::readHomeDetail().has_value());
+    ASSERT_TRUE(JVHomeCacheArchive::writeHomeDetail(session, 42, batch(42)));
+    EXPECT_FALSE(JVHomeCacheArchive::removeDetailOfHome(session.account(), 41));
+    EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail(session.account()).has_value());
+    EXPECT_FALSE(JVHomeCacheArchive::removeDetailOfHome("another-uid", 42)) << "another account's detail is its own";
+    EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail(session.account()).has_value());
+    EXPECT_TRUE(JVHomeCacheArchive::removeDetailOfHome(session.account(), 42));
+    EXPECT_FALSE(JVHomeCacheArchive::readHomeDetail(session.account()).has_value());
 }
 
 TEST_F(HomeCacheTest, RuleDevicesMergeFirstAndOnce)

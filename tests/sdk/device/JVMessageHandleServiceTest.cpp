@@ -329,7 +329,8 @@ TEST_F(DispatchTest, LogoutClearsEveryTableOfTheAccount)
     JVMeshOnlineStatus::sharedInstance()->updateMeshOnlineStatusWithNodeIdArr({ "0a" }, "gw1", true);
     dispatch(4, "smart/mb/in/dev1", Value::dict({ { "dps", Value::dict({ { "1", true } }) } }), "", "dev1", 5);
     dispatch(4, "smart/mb/in/old", Value::dict({ { "dps", Value::dict({ { "1", true } }) } }), "", "old", 5);
-    ASSERT_TRUE(JVHomeCacheArchive::writeHomeList(Value::array({ Value::dict({ { "gid", 1 } }) })));
+    JVSessionTag session = devicekit::signInSession("dispatch-uid");
+    ASSERT_TRUE(JVHomeCacheArchive::writeHomeList(session, Value::array({ Value::dict({ { "gid", 1 } }) })));
     EXPECT_GT(JVAntiReplayService::sharedInstance()->trackedDeviceCount(), 0u);
     EXPECT_GT(JVCommandFilterService::sharedInstance()->trackedDeviceCount(), 0u);
 
@@ -341,8 +342,8 @@ TEST_F(DispatchTest, LogoutClearsEveryTableOfTheAccount)
     EXPECT_EQ(JVMeshOnlineStatus::sharedInstance()->count(), 0u);
     EXPECT_EQ(JVAntiReplayService::sharedInstance()->trackedDeviceCount(), 0u);
     EXPECT_EQ(JVCommandFilterService::sharedInstance()->trackedDeviceCount(), 0u);
-    EXPECT_FALSE(JVHomeCacheArchive::readHomeList().has_value());
-    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(JVHomeCacheArchive::readHomeList(session.account()).has_value());
+    devicekit::signOutSession();
 }
 
 TEST_F(DispatchTest, OnlineTables)

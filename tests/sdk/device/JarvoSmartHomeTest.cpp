@@ -94,8 +94,8 @@ TEST_F(JarvoSmartHomeTest, TheManagerListsCreatesAndOrdersHomes)
     ASSERT_EQ(homes.size(), 2u);
     EXPECT_EQ(homes[0]->homeId(), homeId);
     EXPECT_EQ(homes[1]->name(), "Cabin");
-    ASSERT_TRUE(NSRunLoop::runUntil([] { return JVHomeCacheArchive::readHomeList().has_value(); }, 20.0));
-    EXPECT_EQ(JVHomeCacheArchive::readHomeList()->count(), 2u);
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return JVHomeCacheArchive::readHomeList(devicekit::archiveAccount()).has_value(); }, 20.0));
+    EXPECT_EQ(JVHomeCacheArchive::readHomeList(devicekit::archiveAccount())->count(), 2u);
 
     Answer sorted = wait([&](auto done, auto failed) { manager->sortHomeList({ homes[1], homes[0] }, done, failed); });
     ASSERT_EQ(sorted.successes, 1);
@@ -145,9 +145,9 @@ TEST_F(JarvoSmartHomeTest, TheDetailBatchFillsTheCache)
     EXPECT_EQ(kitchen->deviceList()[0]->devId(), kPlug);
     ASSERT_EQ(home->groupList().size(), 1u);
     EXPECT_EQ(JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(std::stoll(*groupId)).size(), 1u);
-    auto archived = JVHomeCacheArchive::readHomeDetail();
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVHomeCacheArchive::readHomeDetail().has_value(); }, 20.0));
-    EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail()->contains(std::to_string(homeId)));
+    auto archived = JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount()).has_value(); }, 20.0));
+    EXPECT_TRUE(JVHomeCacheArchive::readHomeDetail(devicekit::archiveAccount())->contains(std::to_string(homeId)));
 }
 
 TEST_F(JarvoSmartHomeTest, TheDetailOfAHomeThatIsNotOursFails)

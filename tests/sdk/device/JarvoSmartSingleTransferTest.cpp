@@ -68,7 +68,8 @@ TEST(HomeCacheLoginTest, AnAppUpdateStartsFromAnEmptyCache)
     std::string version = NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue();
     Value homes = Value::array({ Value::dict({ { "gid", 5 }, { "name", "Kept" } }) });
 
-    ASSERT_TRUE(JVHomeCacheArchive::writeHomeList(homes));
+    JVSessionTag session = devicekit::signInSession("update-uid");
+    ASSERT_TRUE(JVHomeCacheArchive::writeHomeList(session, homes));
     JVSDKUserDefault::jvsdk_setUserDefault(Value(version), JVHomeCacheService::kDefaultLastAppVersion);
     cache->loginAction();
     EXPECT_EQ(cache->getHomeList().size(), 1u) << "same version: replayed";
@@ -76,8 +77,8 @@ TEST(HomeCacheLoginTest, AnAppUpdateStartsFromAnEmptyCache)
     JVSDKUserDefault::jvsdk_setUserDefault(Value("0.0.1-old"), JVHomeCacheService::kDefaultLastAppVersion);
     cache->loginAction();
     EXPECT_TRUE(cache->getHomeList().empty()) << "after an update the archives are gone before the replay";
-    EXPECT_FALSE(JVHomeCacheArchive::readHomeList().has_value());
+    EXPECT_FALSE(JVHomeCacheArchive::readHomeList(session.account()).has_value());
     EXPECT_EQ(JVSDKUserDefault::jvsdk_getUserDefault(JVHomeCacheService::kDefaultLastAppVersion), Value(version));
     cache->logoutAction();
-    NSRunLoop::runUntilIdle();
+    devicekit::signOutSession();
 }
