@@ -148,6 +148,8 @@ void ScriptBridge::startOnQueue(std::uint64_t generation, std::optional<NSError>
         return;
     auto engine = std::make_shared<Engine>();
     engine->engine = std::make_unique<ScriptEngine>();
+    if (double limit = m_callTimeLimit.load(); limit > 0)
+        engine->engine->setCallTimeLimit(limit);
     installHostFunctions(*engine->engine);
     if (auto failure = engine->engine->evaluate(scriptPreludeSource(), "jv-prelude.js")) {
         failed(*failure, true);
@@ -327,6 +329,14 @@ void ScriptBridge::invalidate()
         engine->engine->stop();
         m_queue->async([engine = std::move(engine)]() mutable { engine.reset(); });
     }
+}
+
+void ScriptBridge::setCallTimeLimit(double seconds)
+{
+    m_callTimeLimit = seconds;
+    std::lock_guard lock(m_lock);
+    if (m_engine)
+        m_engine->engine->setCallTimeLimit(seconds);
 }
 
 void ScriptBridge::enqueue(std::function<void(ScriptEngine&)> task)

@@ -19,8 +19,7 @@ void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit, 
 JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
 
 namespace {
-// How often (real seconds) a running call looks at its limit and at stop():
-// the limit itself is read on the platform clock, so tests move it.
+// How often (real seconds) a running call looks at its limit and at stop().
 constexpr double kWatchdogSlice = 0.05;
 } // namespace
 
@@ -31,22 +30,37 @@ struct ScriptEngine::Impl {
     std::list<HostFunction> functions;
     std::optional<std::string> pendingThrow;
 
-    double limit { kDefaultCallTimeLimit };
+    std::atomic<double> limit { kDefaultCallTimeLimit };
     std::atomic<bool> stopped { false };
     // Of the outermost call now running, on the engine's thread.
     int depth { 0 };
     double callStart { 0 };
+    int slices { 0 };
     std::optional<ScriptException::Ending> ending;
 
-    // Called by the engine on its own thread while a call runs.
-    static bool shouldTerminate(JSContextRef, void* data)
+    // Called by the engine on its own thread once per slice a call runs.
+    static bool shouldTerminate(JSContextRef context, void* data)
     {
         auto* impl = static_cast<Impl*>(data);
+        double limit = impl->limit.load();
+        ++impl->slices;
+        // Past the limit by its own running time and by the platform clock:
+        // a test that moves the clock while a call runs never ends it early.
         if (impl->stopped.load())
             impl->ending = ScriptException::Ending::Stopped;
-        else if (impl->limit > 0 && Clock::current().monotonicNow() - impl->callStart >= impl->limit)
+        else if (limit > 0 && impl->slices * kWatchdogSlice >= limit
+            && Clock::current().monotonicNow() - impl->callStart >= limit)
             impl->ending = ScriptException::Ending::TimeLimit;
-        return impl->ending.has_value();
+        if (impl->ending)
+            return true;
+        // The engine does not look again on its own once told to go on.
+        watch(JSContextGetGroup(context), impl);
+        return false;
+    }
+
+    static void watch(JSContextGroupRef group, Impl* impl)
+    {
+        JSContextGroupSetExecutionTimeLimit(group, kWatchdogSlice, &Impl::shouldTerminate, impl);
     }
 
     // Brackets every call into the engine; nothing when it must not start.
@@ -56,6 +70,7 @@ struct ScriptEngine::Impl {
             return ScriptException { "the script engine was stopped", {}, {}, 0, ScriptException::Ending::Stopped };
         if (depth++ == 0) {
             callStart = Clock::current().monotonicNow();
+            slices = 0;
             ending.reset();
         }
         return std::nullopt;
@@ -148,8 +163,7 @@ ScriptEngine::ScriptEngine()
     m_impl->context = jsc_context_new();
     // Each GLib context has an engine (a context group) of its own, so the
     // watchdog speaks for this engine only.
-    JSContextGroupRef group = JSContextGetGroup(jscContextGetJSContext(m_impl->context));
-    JSContextGroupSetExecutionTimeLimit(group, kWatchdogSlice, &Impl::shouldTerminate, m_impl.get());
+    Impl::watch(JSContextGetGroup(jscContextGetJSContext(m_impl->context)), m_impl.get());
 }
 
 ScriptEngine::~ScriptEngine()
@@ -189,17 +203,12 @@ std::optional<ScriptException> ScriptEngine::callGlobal(const std::string& name,
 {
     if (auto refused = m_impl->enter())
         return refused;
-    bool inside = true;
-    auto leave = [&] {
-        if (std::exchange(inside, false))
-            m_impl->leave();
-    };
     jsc_context_clear_exception(m_impl->context);
     JSCValue* function = jsc_context_get_value(m_impl->context, name.c_str());
     if (!function || !jsc_value_is_function(function)) {
         if (function)
             g_object_unref(function);
-        leave();
+        m_impl->leave();
         return ScriptException { name + " is not a function", {}, {}, 0 };
     }
     std::vector<JSCValue*> params;
@@ -207,7 +216,7 @@ std::optional<ScriptException> ScriptEngine::callGlobal(const std::string& name,
     for (const auto& arg : args)
         params.push_back(stringValue(m_impl->context, arg));
     JSCValue* returned = jsc_value_function_callv(function, guint(params.size()), params.data());
-    leave();
+    m_impl->leave();
     for (JSCValue* param : params)
         g_object_unref(param);
     g_object_unref(function);
@@ -223,7 +232,6 @@ void ScriptEngine::throwError(const std::string& message)
 {
     m_impl->pendingThrow = message;
 }
-
 
 void ScriptEngine::setCallTimeLimit(double seconds)
 {

@@ -13,13 +13,14 @@
 //   auto failure = engine.evaluate("var x = hostAdd(1, 2);", "test.js");
 //
 // Every call into the engine (evaluate, callGlobal) may run for at most the
-// call time limit on the platform clock; a call past it ends with an
-// exception whose `ending` says so, and the engine stays usable. stop()
-// ends the running call and every later one, so a context whose owner is
-// going away never holds its thread.
+// call time limit; a call past it, by its own running time and by the
+// platform clock, ends with an exception whose `ending` says so, and the
+// engine stays usable. stop() ends the running call and every later one,
+// so a context whose owner is going away never holds its thread.
 //
 // Thread rule: one thread at a time (the owning bridge's queue), except
-// stop(), which is safe from any thread; the engine does no other locking.
+// setCallTimeLimit() and stop(), which are safe from any thread; the
+// engine does no other locking.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ public:
     // Makes the host function now running throw `message` once it returns.
     void throwError(const std::string& message);
 
-    // Seconds of the platform clock one call may run; 0 for no limit.
+    // Seconds one call may run; 0 for no limit.
     void setCallTimeLimit(double seconds);
     double callTimeLimit() const;
     // Ends the running call soon and refuses every later one. Any thread.

@@ -47,6 +47,9 @@ struct TimeLimitCase {
     bool asApplicationScript; // else from a timer, which reaches the fatal hook
 };
 
+// Short, so a looping test call ends soon by its running time as well.
+constexpr double kTestCallLimit = 0.2;
+
 TEST_F(ScriptTimeLimitTest, ACallPastTheLimitEndsWithAnErrorAndTheBridgeGoesOn)
 {
     const TimeLimitCase cases[] = { { "an application script", true }, { "a timer", false } };
@@ -54,6 +57,7 @@ TEST_F(ScriptTimeLimitTest, ACallPastTheLimitEndsWithAnErrorAndTheBridgeGoesOn)
         SCOPED_TRACE(c.name);
         fatals.clear();
         auto bridge = start(std::string(kRecorderScript) + "var after = 0;");
+        bridge->setCallTimeLimit(kTestCallLimit);
         std::optional<NSError> ended;
         bool answered = false;
         if (c.asApplicationScript) {
@@ -66,8 +70,8 @@ TEST_F(ScriptTimeLimitTest, ACallPastTheLimitEndsWithAnErrorAndTheBridgeGoesOn)
             clock->advance(0.011);
         }
         ASSERT_TRUE(waitUntilLooping(bridge));
-        // Real time alone never ends it: the limit is read on the platform clock.
-        clock->advance(ScriptEngine::kDefaultCallTimeLimit);
+        // Its running time alone never ends it: the platform clock must pass the limit too.
+        clock->advance(kTestCallLimit);
         if (c.asApplicationScript) {
             ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered; }));
             ASSERT_TRUE(ended);
@@ -87,23 +91,39 @@ TEST_F(ScriptTimeLimitTest, ACallPastTheLimitEndsWithAnErrorAndTheBridgeGoesOn)
     }
 }
 
-TEST_F(ScriptTimeLimitTest, ACallWithinTheLimitRunsToItsEnd)
+struct WithinLimitCase {
+    const char* name;
+    double limit;
+    double clockAdvance; // while the call runs
+    int runMilliseconds; // the call's own running time
+};
+
+TEST_F(ScriptTimeLimitTest, ACallPastTheLimitByOnlyOneMeasureRunsToItsEnd)
 {
-    auto bridge = start("var total = 0;");
-    // A second short of the limit passes while the loop runs.
-    bool answered = false;
-    std::optional<NSError> ended;
-    bridge->enqueueApplicationScript(
-        "NativeModules.TestLoopSignalModule.looping(); var t0 = Date.now(); while (Date.now() - t0 < 200) { total++; }",
-        "short.js", [&](std::optional<NSError> e) {
-            ended = e;
-            answered = true;
-        });
-    ASSERT_TRUE(waitUntilLooping(bridge));
-    clock->advance(ScriptEngine::kDefaultCallTimeLimit - 1);
-    ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered; }));
-    EXPECT_FALSE(ended) << ended->message();
-    EXPECT_GT(probe(bridge, "total").intValue(), 0);
+    const WithinLimitCase cases[] = {
+        // A test moving the platform clock during a slow call must not end it.
+        { "the platform clock passes the limit, the call runs briefly", ScriptEngine::kDefaultCallTimeLimit, 60, 300 },
+        { "the call runs past the limit, the platform clock does not", kTestCallLimit, kTestCallLimit / 2, 600 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bridge = start("var total = 0;");
+        bridge->setCallTimeLimit(c.limit);
+        bool answered = false;
+        std::optional<NSError> ended;
+        bridge->enqueueApplicationScript("NativeModules.TestLoopSignalModule.looping(); var t0 = Date.now();"
+                                         "while (Date.now() - t0 < "
+                + std::to_string(c.runMilliseconds) + ") { total++; }",
+            "short.js", [&](std::optional<NSError> e) {
+                ended = e;
+                answered = true;
+            });
+        ASSERT_TRUE(waitUntilLooping(bridge));
+        clock->advance(c.clockAdvance);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answered; }));
+        EXPECT_FALSE(ended) << ended->message();
+        EXPECT_GT(probe(bridge, "total").intValue(), 0);
+    }
 }
 
 TEST_F(ScriptTimeLimitTest, ClosingALoopingBridgeEndsItsThreads)
