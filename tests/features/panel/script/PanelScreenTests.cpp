@@ -13,6 +13,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,9 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        // A removal or crash alert left up would take the next test's taps.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
         JVRCTPanelContext::setCurrentPanelContext(nullptr);
         JVRCTPreloadBridge::clearWarmBridge();
         PanelModuleFixture::TearDown();
