@@ -37,7 +37,8 @@ NSError errorOf(const ScriptException& exception)
     std::string where = exception.sourceURL.empty()
         ? std::string()
         : " (" + exception.sourceURL + ":" + std::to_string(exception.line) + ")";
-    return NSError(kScriptErrorDomain, 1, exception.message + where);
+    int code = exception.ending == ScriptException::Ending::TimeLimit ? kScriptTimeLimitErrorCode : 1;
+    return NSError(kScriptErrorDomain, code, exception.message + where);
 }
 
 Result<std::string> readBundle(const std::string& url)
@@ -78,9 +79,12 @@ ScriptBridge::ScriptBridge()
 
 ScriptBridge::~ScriptBridge()
 {
-    // The context goes away on its own queue, after whatever runs there now.
-    if (m_engine)
+    // The context goes away on its own queue, once whatever runs there now
+    // has been stopped.
+    if (m_engine) {
+        m_engine->engine->stop();
         m_queue->async([engine = std::move(m_engine)]() mutable { engine.reset(); });
+    }
 }
 
 std::string ScriptBridge::bundleURL()
@@ -144,6 +148,8 @@ void ScriptBridge::startOnQueue(std::uint64_t generation, std::optional<NSError>
         return;
     auto engine = std::make_shared<Engine>();
     engine->engine = std::make_unique<ScriptEngine>();
+    if (double limit = m_callTimeLimit.load(); limit > 0)
+        engine->engine->setCallTimeLimit(limit);
     installHostFunctions(*engine->engine);
     if (auto failure = engine->engine->evaluate(scriptPreludeSource(), "jv-prelude.js")) {
         failed(*failure, true);
@@ -317,8 +323,20 @@ void ScriptBridge::invalidate()
         modules.swap(m_modules);
         waiting.swap(m_waiting);
     }
-    if (engine)
+    if (engine) {
+        // A script that never returns would hold the queue's thread and the
+        // engine's own threads for good.
+        engine->engine->stop();
         m_queue->async([engine = std::move(engine)]() mutable { engine.reset(); });
+    }
+}
+
+void ScriptBridge::setCallTimeLimit(double seconds)
+{
+    m_callTimeLimit = seconds;
+    std::lock_guard lock(m_lock);
+    if (m_engine)
+        m_engine->engine->setCallTimeLimit(seconds);
 }
 
 void ScriptBridge::enqueue(std::function<void(ScriptEngine&)> task)
@@ -379,6 +397,9 @@ void ScriptBridge::enqueueApplicationScript(std::string code, std::string url,
 
 void ScriptBridge::failed(const ScriptException& exception, bool isLoad)
 {
+    // Ended because the bridge went away: nobody is left to tell.
+    if (exception.ending == ScriptException::Ending::Stopped)
+        return;
     NSError error = errorOf(exception);
     if (isLoad)
         postLoadNotification(false, error, exception.stack);

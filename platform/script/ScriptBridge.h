@@ -103,6 +103,9 @@ public:
     ScriptDevSettings& devSettings() { return m_devSettings; }
     ScriptPerformanceLogger& performanceLogger() { return m_performance; }
     std::shared_ptr<DispatchQueue> scriptQueue() const { return m_queue; }
+    // Seconds one script call may run (ScriptEngine::kDefaultCallTimeLimit
+    // unless set), for this bridge's engine now and after a restart.
+    void setCallTimeLimit(double seconds);
 
     // Root views (ScriptRootView calls these).
     int registerRootView(const std::shared_ptr<ScriptRootView>& root);
@@ -146,4 +149,5 @@ private:
     std::atomic<std::uint64_t> m_generation { 0 };
     std::atomic<bool> m_valid { false };
     std::atomic<bool> m_loaded { false };
+    std::atomic<double> m_callTimeLimit { 0 };
 };

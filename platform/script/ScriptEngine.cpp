@@ -1,8 +1,27 @@
 #include "platform/script/ScriptEngine.h"
 
+#include <JavaScriptCore/JSContextRef.h>
 #include <jsc/jsc.h>
 
+#include <atomic>
 #include <list>
+
+#include "platform/foundation/Dispatch.h"
+
+// The engine's watchdog is in its private interface, which Debian does not
+// ship as a header; the library exports it. The GLib context's own engine
+// context is reached the same way.
+extern "C" {
+typedef bool (*JVShouldTerminateCallback)(JSContextRef context, void* data);
+void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit, JVShouldTerminateCallback callback,
+    void* data);
+}
+JSGlobalContextRef jscContextGetJSContext(JSCContext* context);
+
+namespace {
+// How often (real seconds) a running call looks at its limit and at stop().
+constexpr double kWatchdogSlice = 0.05;
+} // namespace
 
 struct ScriptEngine::Impl {
     JSCContext* context { nullptr };
@@ -11,12 +30,69 @@ struct ScriptEngine::Impl {
     std::list<HostFunction> functions;
     std::optional<std::string> pendingThrow;
 
+    std::atomic<double> limit { kDefaultCallTimeLimit };
+    std::atomic<bool> stopped { false };
+    // Of the outermost call now running, on the engine's thread.
+    int depth { 0 };
+    double callStart { 0 };
+    int slices { 0 };
+    std::optional<ScriptException::Ending> ending;
+
+    // Called by the engine on its own thread once per slice a call runs.
+    static bool shouldTerminate(JSContextRef context, void* data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        double limit = impl->limit.load();
+        ++impl->slices;
+        // Past the limit by its own running time and by the platform clock:
+        // a test that moves the clock while a call runs never ends it early.
+        if (impl->stopped.load())
+            impl->ending = ScriptException::Ending::Stopped;
+        else if (limit > 0 && impl->slices * kWatchdogSlice >= limit
+            && Clock::current().monotonicNow() - impl->callStart >= limit)
+            impl->ending = ScriptException::Ending::TimeLimit;
+        if (impl->ending)
+            return true;
+        // The engine does not look again on its own once told to go on.
+        watch(JSContextGetGroup(context), impl);
+        return false;
+    }
+
+    static void watch(JSContextGroupRef group, Impl* impl)
+    {
+        JSContextGroupSetExecutionTimeLimit(group, kWatchdogSlice, &Impl::shouldTerminate, impl);
+    }
+
+    // Brackets every call into the engine; nothing when it must not start.
+    std::optional<ScriptException> enter()
+    {
+        if (stopped.load())
+            return ScriptException { "the script engine was stopped", {}, {}, 0, ScriptException::Ending::Stopped };
+        if (depth++ == 0) {
+            callStart = Clock::current().monotonicNow();
+            slices = 0;
+            ending.reset();
+        }
+        return std::nullopt;
+    }
+    void leave() { --depth; }
+
     std::optional<ScriptException> takeException()
     {
         JSCException* exception = jsc_context_get_exception(context);
-        if (!exception)
+        if (!exception && !(depth == 0 && ending))
             return std::nullopt;
         ScriptException result;
+        if (depth == 0 && ending) {
+            result.ending = *ending;
+            result.message = *ending == ScriptException::Ending::TimeLimit
+                ? "the script ran past its time limit"
+                : "the script engine was stopped";
+            ending.reset();
+            if (exception)
+                jsc_context_clear_exception(context);
+            return result;
+        }
         if (const char* message = jsc_exception_get_message(exception))
             result.message = message;
         if (const char* name = jsc_exception_get_name(exception); name && *name)
@@ -85,6 +161,9 @@ ScriptEngine::ScriptEngine()
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->context = jsc_context_new();
+    // Each GLib context has an engine (a context group) of its own, so the
+    // watchdog speaks for this engine only.
+    Impl::watch(JSContextGetGroup(jscContextGetJSContext(m_impl->context)), m_impl.get());
 }
 
 ScriptEngine::~ScriptEngine()
@@ -95,9 +174,12 @@ ScriptEngine::~ScriptEngine()
 std::optional<ScriptException> ScriptEngine::evaluate(std::string_view code, const std::string& sourceURL,
     std::string* result)
 {
+    if (auto refused = m_impl->enter())
+        return refused;
     jsc_context_clear_exception(m_impl->context);
     JSCValue* value = jsc_context_evaluate_with_source_uri(m_impl->context, code.data(), gssize(code.size()),
         sourceURL.c_str(), 1);
+    m_impl->leave();
     if (value) {
         if (result)
             *result = textOf(value);
@@ -119,11 +201,14 @@ void ScriptEngine::defineFunction(const std::string& name, HostFunction function
 std::optional<ScriptException> ScriptEngine::callGlobal(const std::string& name, const std::vector<std::string>& args,
     std::string* result)
 {
+    if (auto refused = m_impl->enter())
+        return refused;
     jsc_context_clear_exception(m_impl->context);
     JSCValue* function = jsc_context_get_value(m_impl->context, name.c_str());
     if (!function || !jsc_value_is_function(function)) {
         if (function)
             g_object_unref(function);
+        m_impl->leave();
         return ScriptException { name + " is not a function", {}, {}, 0 };
     }
     std::vector<JSCValue*> params;
@@ -131,6 +216,7 @@ std::optional<ScriptException> ScriptEngine::callGlobal(const std::string& name,
     for (const auto& arg : args)
         params.push_back(stringValue(m_impl->context, arg));
     JSCValue* returned = jsc_value_function_callv(function, guint(params.size()), params.data());
+    m_impl->leave();
     for (JSCValue* param : params)
         g_object_unref(param);
     g_object_unref(function);
@@ -147,3 +233,17 @@ void ScriptEngine::throwError(const std::string& message)
     m_impl->pendingThrow = message;
 }
 
+void ScriptEngine::setCallTimeLimit(double seconds)
+{
+    m_impl->limit = seconds > 0 ? seconds : 0;
+}
+
+double ScriptEngine::callTimeLimit() const
+{
+    return m_impl->limit;
+}
+
+void ScriptEngine::stop()
+{
+    m_impl->stopped = true;
+}

@@ -12,8 +12,15 @@
 //       return std::optional<std::string>(std::to_string(std::stoi(a[0]) + std::stoi(a[1]))); });
 //   auto failure = engine.evaluate("var x = hostAdd(1, 2);", "test.js");
 //
-// Thread rule: one thread at a time (the owning bridge's queue); the engine
-// itself does no locking of its own.
+// Every call into the engine (evaluate, callGlobal) may run for at most the
+// call time limit; a call past it, by its own running time and by the
+// platform clock, ends with an exception whose `ending` says so, and the
+// engine stays usable. stop() ends the running call and every later one,
+// so a context whose owner is going away never holds its thread.
+//
+// Thread rule: one thread at a time (the owning bridge's queue), except
+// setCallTimeLimit() and stop(), which are safe from any thread; the
+// engine does no other locking.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,10 +29,13 @@
 #include <vector>
 
 struct ScriptException {
+    // Why the call ended early, when the script did not throw.
+    enum class Ending { Thrown, TimeLimit, Stopped };
     std::string message;
     std::string stack;
     std::string sourceURL;
     unsigned line { 0 };
+    Ending ending { Ending::Thrown };
 };
 
 class ScriptEngine {
@@ -34,6 +44,10 @@ public:
     // undefined on the script side. A host function may throw by returning
     // through throwError().
     using HostFunction = std::function<std::optional<std::string>(const std::vector<std::string>& args)>;
+
+    // What a panel's call may take: far more than any handler or bundle
+    // needs, far less than a user waits for a frozen panel.
+    static constexpr double kDefaultCallTimeLimit = 10.0;
 
     ScriptEngine();
     ~ScriptEngine();
@@ -51,6 +65,12 @@ public:
         std::string* result = nullptr);
     // Makes the host function now running throw `message` once it returns.
     void throwError(const std::string& message);
+
+    // Seconds one call may run; 0 for no limit.
+    void setCallTimeLimit(double seconds);
+    double callTimeLimit() const;
+    // Ends the running call soon and refuses every later one. Any thread.
+    void stop();
 
     struct Impl;
 

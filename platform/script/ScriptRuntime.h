@@ -34,6 +34,9 @@ inline constexpr const char* kScriptModuleDidInitializeNotification = "JVScriptM
 
 // Error domain of the runtime's own errors (script exceptions, load failures).
 inline constexpr const char* kScriptErrorDomain = "JVScriptErrorDomain";
+// Its code for a call that ran past the engine's time limit (1: a script
+// exception, 2: a bundle that cannot be read).
+inline constexpr int kScriptTimeLimitErrorCode = 3;
 
 class ScriptRuntime {
 public:

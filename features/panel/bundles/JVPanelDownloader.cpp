@@ -123,7 +123,8 @@ struct BundleOperation : JVPanelDownloader::Operation {
         panelInfo = panel;
         if (!panel.content.starts_with("https://"))
             return deliver(std::nullopt, 0, downloaderError(JVPanelDownloader::NoArchiveAddress, "no archive address"));
-        if (!JVPanelIsSafeName(panel.version) || !JVPanelIsSafeName(uiId) || !JVPanelIsSafeName(uiType))
+        if (!JVPanelIsSafeName(panel.version) || !JVPanelIsSafeName(uiId) || !JVPanelIsSafeName(uiPhase)
+            || !JVPanelIsSafeName(uiType))
             return deliver(std::nullopt, 0, downloaderError(JVPanelDownloader::UnsafeName, "unsafe bundle name"));
 
         auto config = JVApiEnvironment::current()->sessionConfiguration();
@@ -150,8 +151,11 @@ struct BundleOperation : JVPanelDownloader::Operation {
                                                 "archive answered HTTP " + std::to_string(http->statusCode())));
             std::error_code ec;
             fs::create_directories(cacheDirectory, ec);
-            std::string target
-                = (fs::path(cacheDirectory) / (uiId + "_" + uiType + "_" + panelInfo->version + ".tar.gz")).string();
+            // Two phases of one version are two downloads at once: each keeps
+            // its own verified file.
+            std::string target = (fs::path(cacheDirectory)
+                / (uiId + "_" + uiPhase + "_" + uiType + "_" + panelInfo->version + ".tar.gz"))
+                                     .string();
             fs::remove(target, ec);
             fs::rename(location, target, ec);
             if (ec) {

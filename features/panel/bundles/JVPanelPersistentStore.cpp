@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "features/panel/bundles/JVPanelFolderSwap.h"
 #include "features/panel/bundles/JVPanelNames.h"
 #include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
@@ -167,6 +168,7 @@ void JVPanelPersistentStore::checkAndCreateRootDirIfNeeded()
         fs::remove_all(m_rootDirPath, ec);
     if (!fs::is_directory(m_rootDirPath, ec))
         fs::create_directories(m_rootDirPath, ec);
+    JVPanelFolderSwap::recoverSwaps(m_rootDirPath);
 }
 
 void JVPanelPersistentStore::loadMetaItemsFileOrCreateIfNeeded()
@@ -381,9 +383,9 @@ bool JVPanelPersistentStore::storePanelWithTarFile(const std::string& tarFile, c
             }
             digests.set(relative, jv_md5String(*bytes));
         }
-        fs::remove_all(target, ec);
-        fs::rename(work, target, ec);
-        if (ec) {
+        // The installed panel stays until the new one has its place: an open
+        // panel keeps its files and a failed rename loses nothing.
+        if (!JVPanelFolderSwap::swap(work.string(), target.string())) {
             fs::remove_all(work, ec);
             return;
         }

@@ -8,8 +8,9 @@
 //   panel/<productId>_<i18nTime>.json   a language pack
 //   panel/__access_time__.json     last access and size of every item
 //
-// A bundle is unpacked into a fresh hidden folder and moved into place with
-// one rename. The digest of every unpacked file is recorded in the
+// A bundle is unpacked into a fresh hidden folder and swapped into place
+// (JVPanelFolderSwap): the installed folder is deleted only once the new one
+// holds its name, so a failed store keeps the installed panel. The digest of every unpacked file is recorded in the
 // key-value store (under the SHA-1 of the folder name) and checked before
 // each load: a changed, missing or added file makes the panel absent, so
 // the preloader fetches it again. Past the cost limit (50 MiB by default)

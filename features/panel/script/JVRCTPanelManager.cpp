@@ -117,6 +117,18 @@ std::shared_ptr<JVRCTPanelDeviceKit> JVRCTPanelManager::kit() const
     return JVRCTPanelDeviceKit::shared();
 }
 
+bool JVRCTPanelManager::ownsDevice(const std::string& id) const
+{
+    std::string own = devId();
+    if (own.empty() || id.empty())
+        return false;
+    if (id == own)
+        return true;
+    auto k = kit();
+    auto record = k ? k->deviceWithId(id) : nullptr;
+    return record && record->parentId() == own;
+}
+
 std::shared_ptr<JarvoSmartHomeModel> JVRCTPanelManager::currentHome() const
 {
     auto k = kit();

@@ -75,6 +75,8 @@ private:
     bool isGroup() const;
     bool isVDevice() const;
     std::shared_ptr<JVRCTPanelDeviceKit> kit() const;
+    // The panel's own device, or a cached device whose parent it is.
+    bool ownsDevice(const std::string& id) const;
     std::shared_ptr<JarvoSmartHomeModel> currentHome() const;
 
     // Data points.

@@ -11,6 +11,11 @@ NSError invalidDevice()
     return jvsdk_errorWithErrorCode(1501, "device id invalid");
 }
 
+NSError foreignDevice()
+{
+    return jvsdk_errorWithErrorCode(1501, "device not of this panel");
+}
+
 } // namespace
 
 void JVRCTPanelManager::registerDeviceMethods()
@@ -51,9 +56,14 @@ void JVRCTPanelManager::registerDeviceMethods()
         k->firmwareUpgradeInfo(devId(), answerEmpty(call, 0), answerError(call, 1));
     });
 
+    // Sub-device calls reach only the panel's device and its own children:
+    // a panel is downloaded code and gets no say over the rest of the home.
     implement("getSubDeviceList", [this](const ScriptCall& call) {
         auto k = kit();
-        m_tempDevice = k ? k->deviceWithId(call[0]["devId"].stringValue()) : nullptr;
+        std::string id = call[0]["devId"].stringValue();
+        if (k && k->deviceWithId(id) && !ownsDevice(id))
+            return void(call.callback(2)(foreignDevice()));
+        m_tempDevice = k ? k->deviceWithId(id) : nullptr;
         if (!m_tempDevice)
             return void(call.callback(2)(invalidDevice()));
         k->subDevices(m_tempDevice->devId(), [cb = call.callback(1)](const Value& records) {
@@ -70,6 +80,8 @@ void JVRCTPanelManager::registerDeviceMethods()
         std::string sub = call[0]["devId"].stringValue();
         if (!k || sub.empty())
             return void(call.callback(2)(invalidDevice()));
+        if (!ownsDevice(sub))
+            return void(call.callback(2)(foreignDevice()));
         auto home = k->currentHome();
         Value post = Value::dict({ { "meshId", gwId().empty() ? devId() : gwId() }, { "devId", sub } });
         Value get = Value::dict({ { "gid", Value(home ? home->homeId() : 0) } });
@@ -78,7 +90,10 @@ void JVRCTPanelManager::registerDeviceMethods()
 
     implement("renameSubDeviceName", [this](const ScriptCall& call) {
         auto k = kit();
-        m_tempDevice = k ? k->deviceWithId(call[0]["devId"].stringValue()) : nullptr;
+        std::string id = call[0]["devId"].stringValue();
+        if (k && k->deviceWithId(id) && !ownsDevice(id))
+            return void(call.callback(2)(foreignDevice()));
+        m_tempDevice = k ? k->deviceWithId(id) : nullptr;
         std::string name = call[0]["name"].stringValue();
         if (!m_tempDevice)
             return void(call.callback(2)(invalidDevice()));

@@ -82,12 +82,7 @@ void JVRCTPanelManager::passThrough(const ScriptCall& call, bool rn)
     std::string gw = postData["gwId"].stringValue().empty() ? gwId() : postData["gwId"].stringValue();
     std::string dev = postData["devId"].stringValue().empty() ? devId() : postData["devId"].stringValue();
     // Only device APIs, and only for this panel's device or its children.
-    auto allowed = [&](const std::string& id) {
-        if (id.empty() || id == devId() || id == gwId())
-            return true;
-        auto record = k->deviceWithId(id);
-        return record && !devId().empty() && record->parentId() == devId();
-    };
+    auto allowed = [&](const std::string& id) { return id.empty() || id == gwId() || ownsDevice(id); };
     if (!JVRCTPassThroughRules::isAllowedApi(api) || !allowed(gw) || !allowed(dev))
         return void(failure(jvsdk_errorWithErrorCode(1501, "api not allowed for this panel")));
     if (!gw.empty())

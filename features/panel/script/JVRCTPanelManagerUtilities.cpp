@@ -2,7 +2,7 @@
 #include "features/panel/script/JVRCTPanelManager.h"
 
 #include "features/panel/script/JVLightColorUtils.h"
-#include "foundation/crypto/NSStringJVCrypto.h"
+#include "features/panel/script/JVRCTPanelTextCipher.h"
 #include "foundation/geo/JVCoordinateTransform.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/CLLocation.h"
@@ -56,10 +56,11 @@ void JVRCTPanelManager::registerUtilityMethods()
                 if (auto parent = k->deviceWithId(device->parentId()))
                     device = parent;
             std::string key = device ? device->localKey() : std::string();
+            // Only text: a string argument, never another value's text form.
             std::optional<std::string> out;
-            if (!key.empty())
-                out = encrypt ? jv_AES128EncryptWithKey(call[0].stringValue(), key)
-                              : jv_AES128DecryptWithKey(call[0].stringValue(), key);
+            if (call[0].isString())
+                out = encrypt ? JVRCTPanelTextCipher::encrypt(call[0].stringValue(), key)
+                              : JVRCTPanelTextCipher::decrypt(call[0].stringValue(), key);
             call.callback(1)({ out ? Value(*out) : Value::null() });
         };
     };

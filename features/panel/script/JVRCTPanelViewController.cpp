@@ -26,8 +26,12 @@ JVRCTPanelViewController::~JVRCTPanelViewController()
 {
     if (m_context && JVRCTPanelContext::currentPanelContext() == m_context)
         JVRCTPanelContext::setCurrentPanelContext(nullptr);
-    if (m_bridge)
+    if (m_bridge) {
         m_bridge->setJv_panelContext(nullptr);
+        // The bridge is this panel's alone; a script still running there
+        // (one that never returns included) ends with it.
+        m_bridge->invalidate();
+    }
     if (m_meshOfflineTimer)
         m_meshOfflineTimer->invalidate();
     NSNotificationCenter::defaultCenter().removeObserver(m_runtimeOwner.get());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "features/panel/bundles/JVPanelFolderSwap.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "platform/foundation/Dispatch.h"
@@ -17,6 +18,8 @@ namespace {
 
 class PanelStoreTest : public ::testing::Test {
 protected:
+    void TearDown() override { JVPanelFolderSwap::setRenamer(nullptr); }
+
     void SetUp() override
     {
         clock = ManualClock::install(1'700'000'000.0);
@@ -146,6 +149,58 @@ TEST_F(PanelStoreTest, UnpackingAgainReplacesTheOldContentWhole)
     testsupport::writeFile(broken, "not gzip");
     EXPECT_FALSE(store->storePanelWithTarFile(broken.string(), uiId, "H5", "1.0", false));
     EXPECT_FALSE(fs::exists(root() / (uiId + "_1.0")));
+}
+
+struct SwapStopCase {
+    const char* what;
+    // Which renames fail, by the names they move from and to.
+    std::function<bool(const std::string& from, const std::string& to)> fails;
+    bool reopens; // the app starts again with a new store over the same root
+};
+
+TEST_F(PanelStoreTest, AReplacementStoppedMidSwapKeepsTheOldPanel)
+{
+    auto startsWith = [](const std::string& path, const char* prefix) {
+        return fs::path(path).filename().string().starts_with(prefix);
+    };
+    const std::vector<SwapStopCase> cases {
+        { "the new folder cannot take its place",
+            [&](const std::string& from, const std::string&) { return startsWith(from, ".unpack-"); }, false },
+        { "the old folder cannot step aside",
+            [&](const std::string&, const std::string& to) { return startsWith(to, ".old-"); }, false },
+        // Nothing after the first rename happens: the old folder waits aside.
+        { "the app is killed between the two renames",
+            [&](const std::string& from, const std::string&) {
+                return startsWith(from, ".unpack-") || startsWith(from, ".old-");
+            },
+            true },
+    };
+    auto first = panelbundles::writeArchive(temp / "one.tar.gz", { E::file("index.html", "<p>one</p>") });
+    auto second = panelbundles::writeArchive(temp / "two.tar.gz", { E::file("index.html", "<p>two</p>") });
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string uiId = prefix + "swap" + std::to_string(n++);
+        ASSERT_TRUE(store->storePanelWithTarFile(first.string(), uiId, "H5", "1.0", false));
+        JVPanelFolderSwap::setRenamer([&c](const std::string& from, const std::string& to, std::error_code& ec) {
+            if (c.fails(from, to))
+                ec = std::make_error_code(std::errc::io_error);
+            else
+                fs::rename(from, to, ec);
+        });
+        NSError error;
+        EXPECT_FALSE(store->storePanelWithTarFile(second.string(), uiId, "H5", "1.0", false, &error));
+        EXPECT_EQ(error.code(), JVPanelPersistentStore::kUnpackErrorCode);
+        JVPanelFolderSwap::setRenamer(nullptr);
+        if (c.reopens) {
+            store = std::make_shared<JVPanelPersistentStore>(root().string());
+            store->loadMetaItemsFileOrCreateIfNeeded();
+        }
+        EXPECT_TRUE(store->h5PanelExistWithUiId(uiId, "1.0"));
+        EXPECT_EQ(testsupport::readFile(root() / (uiId + "_1.0") / "index.html"), "<p>one</p>");
+        for (const auto& name : panelbundles::listTree(root()))
+            EXPECT_NE(name.front(), '.') << name;
+    }
 }
 
 TEST_F(PanelStoreTest, AnArchiveWithoutItsEntryFileStoresButNeverCountsAsPresent)

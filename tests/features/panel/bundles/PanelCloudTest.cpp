@@ -7,6 +7,7 @@
 #include "features/panel/bundles/JVPanelInfo.h"
 #include "features/panel/bundles/JVPanelPersistentStore.h"
 #include "features/panel/bundles/JVPanelPreloader.h"
+#include "foundation/crypto/NSStringJVCrypto.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "tests/features/panel/bundles/PanelBundleSupport.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -79,10 +80,10 @@ protected:
         return result;
     }
 
-    std::shared_ptr<BundleOutcome> download(const std::string& id)
+    std::shared_ptr<BundleOutcome> download(const std::string& id, const std::string& phase = "release")
     {
         auto outcome = std::make_shared<BundleOutcome>();
-        downloader->downloadPanelBundleWithUIId(id, "release", "RN", nullptr, nullptr,
+        downloader->downloadPanelBundleWithUIId(id, phase, "RN", nullptr, nullptr,
             [outcome](const std::optional<std::string>& file, int type, const std::optional<NSError>& error) {
                 outcome->calls++;
                 outcome->file = file;
@@ -194,7 +195,23 @@ TEST_F(PanelCloudTest, AnUpperCaseDigestIsAccepted)
     waitFor(outcome);
     EXPECT_FALSE(outcome->error);
     ASSERT_TRUE(outcome->file);
-    EXPECT_EQ(fs::path(*outcome->file).filename(), uiId + "_RN_1.0.0.tar.gz");
+    EXPECT_EQ(fs::path(*outcome->file).filename(), uiId + "_release_RN_1.0.0.tar.gz");
+}
+
+TEST_F(PanelCloudTest, TwoPhasesOfOneVersionKeepVerifiedArchivesOfTheirOwn)
+{
+    auto release = download(uiId, "release");
+    auto preview = download(uiId, "preview");
+    waitFor(release);
+    waitFor(preview);
+    ASSERT_TRUE(release->file && preview->file);
+    EXPECT_FALSE(release->error || preview->error);
+    EXPECT_NE(*release->file, *preview->file);
+    // Each file is still the one its own check passed.
+    for (const auto& file : { *release->file, *preview->file }) {
+        auto bytes = testsupport::readFile(file);
+        EXPECT_EQ(jv_md5String(bytes), hosted["fileMd5"].stringValue()) << file;
+    }
 }
 
 TEST_F(PanelCloudTest, JoinedRequestsMakeOneCallAndAllGetTheSameAnswer)

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "foundation/crypto/NSDataJVCrypto.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
+#include "platform/foundation/Hex.h"
 #include "foundation/helpers/JVFileUtils.h"
 
 namespace {
@@ -35,6 +37,52 @@ TEST_F(PanelManagerUtilityTest, GarbledCipherTextAnswersNull)
     open("lamp1");
     run("M.aes128DecryptedStringWithPassword('not hex at all', rec('plain'))");
     EXPECT_EQ(probe("log"), *Value::fromJSON(R"([["plain", null]])"));
+}
+
+struct CipherLimitCase {
+    const char* name;
+    std::string argument; // a script expression
+    bool encrypt;
+    bool answersText; // else null
+};
+
+// The helpers take and give back short printable text only, so a panel
+// cannot make them seal or open the random bytes of the LAN key exchange,
+// which uses the same key and cipher.
+TEST_F(PanelManagerUtilityTest, TheLocalKeyHelpersTakeAndGiveOnlyShortPrintableText)
+{
+    const std::string key = "a1b2c3d4e5f6a7b8";
+    auto sealedHex = [&](const Bytes& plain) { return "'" + hexEncode(*jv_AES128EncryptWithKey(plain, key)) + "'"; };
+    auto sealedText = [&](const std::string& text) { return "'" + *jv_AES128EncryptWithKey(text, key) + "'"; };
+    Bytes random16 = { 0x8f, 0x01, 0xd3, 0x77, 0x00, 0xe1, 0x5a, 0x9c, 0x31, 0xfe, 0x02, 0x6b, 0xc4, 0x10, 0x88, 0x4d };
+    const std::string longest(256, 'x');
+    const CipherLimitCase cases[] = {
+        { "a lock code", "'1234'", true, true },
+        { "text with tabs and line breaks", "'a\\tb\\r\\nc'", true, true },
+        { "non-Latin text", "'\u6e29\u5ea6 \u00e9t\u00e9'", true, true },
+        { "the longest text", "'" + longest + "'", true, true },
+        { "one byte past the longest", "'" + longest + "y'", true, false },
+        { "a control character", "'ab\\u0001'", true, false },
+        { "a second-block control character", "'ab\\u0085'", true, false },
+        { "a number, not text", "1234", true, false },
+        { "an object, not text", "{a: 1}", true, false },
+        { "sealed text", sealedText("open sesame"), false, true },
+        { "sealed longest text", sealedText(longest), false, true },
+        { "sealed random bytes, as the key exchange sends", sealedHex(random16), false, false },
+        { "sealed text with a control character", sealedText("ab\x02"), false, false },
+        { "sealed text past the longest", sealedText(longest + "y"), false, false },
+    };
+    kit->devices["lamp1"]->setLocalKey(key);
+    open("lamp1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("log = []; M." + std::string(c.encrypt ? "aes128EncryptedStringWithPassword" : "aes128DecryptedStringWithPassword")
+            + "(" + c.argument + ", rec('out'))");
+        Value log = probe("log");
+        ASSERT_EQ(log.count(), 1u) << log.toJSON();
+        EXPECT_EQ(log[0][1].isString(), c.answersText) << log.toJSON();
+    }
+    EXPECT_TRUE(fatals.empty());
 }
 
 TEST_F(PanelManagerUtilityTest, PanelInfoCarriesTheProductsLanguagePack)

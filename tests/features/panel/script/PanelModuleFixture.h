@@ -11,6 +11,7 @@
 #include "platform/script/ScriptEngine.h"
 #include "platform/script/ScriptRootView.h"
 #include "tests/features/panel/script/FakePanelDeviceKit.h"
+#include "tests/features/panel/script/PanelRecorderBridge.h"
 #include "tests/support/TestSupport.h"
 
 inline void PrintTo(const Value& value, std::ostream* out)
@@ -59,52 +60,16 @@ protected:
     // Opens a panel of `devId` (or of a group when `group` is not empty).
     void open(const std::string& devId, const std::string& group = {}, bool mesh = false)
     {
-        std::string path = (dir.path() / "base.js").string();
-        std::ofstream(path) << R"JS(
-            var log = [];
-            function rec(tag) { return function () { log.push([tag].concat(Array.prototype.slice.call(arguments))); }; }
-            var M = NativeModules.JVRCTPanelManager;
-            function brief() {
-              return log.map(function (e) {
-                return e.length > 1 && e[1] && typeof e[1] === 'object' && e[1].code !== undefined ? [e[0], e[1].code] : e;
-              });
-            }
-            AppRegistry.registerComponent('JVRCTApp', function () { return function (props, root) { root.render(h('View', null)); }; });
-        )JS";
-        bridge = JVRCTBridge::make(path);
-        bridge->waitForIdle();
-        root = ScriptRootView::make(bridge, "JVRCTApp", Value::dict());
-        bridge->setRootView(root);
-        context = std::make_shared<JVRCTPanelContext>();
-        context->setDevId(devId);
-        context->setGwId(devId);
-        context->setGroupId(group);
-        context->setIsGroup(!group.empty());
-        context->setIsMeshDevice(mesh);
-        context->setUiId("ui-lamp");
-        context->setRootView(root);
-        bridge->setJv_panelContext(context);
-        JVRCTPanelContext::setCurrentPanelContext(context);
-        bridge->waitForIdle();
+        auto panel = PanelRecorderBridge::open(dir.path(), devId, group, mesh);
+        bridge = panel.bridge;
+        root = panel.root;
+        context = panel.context;
         module = bridge->moduleOfType<JVRCTPanelManager>();
         ASSERT_TRUE(module);
     }
 
-    void run(const std::string& code)
-    {
-        bridge->performWithEngine([code](ScriptEngine& e) { e.evaluate(code, "step.js"); });
-        bridge->waitForIdle();
-    }
-
-    Value probe(const std::string& expression)
-    {
-        std::string out;
-        bridge->waitForIdle();
-        bridge->performWithEngine([&](ScriptEngine& e) { e.evaluate("JSON.stringify(" + expression + ")", "probe.js", &out); });
-        bridge->waitForIdle();
-        auto v = Value::fromJSON(out);
-        return v ? *v : Value();
-    }
+    void run(const std::string& code) { PanelRecorderBridge { bridge, root, context }.run(code); }
+    Value probe(const std::string& expression) { return PanelRecorderBridge { bridge, root, context }.probe(expression); }
 
     testsupport::TempDir dir;
     std::shared_ptr<ManualClock> clock;

@@ -1,5 +1,6 @@
 #include "tests/features/panel/script/PanelModuleFixture.h"
 
+#include <atomic>
 #include <filesystem>
 
 #include "features/panel/script/JVRCTPanelViewController.h"
@@ -12,6 +13,7 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +32,9 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        // A removal or crash alert left up would take the next test's taps.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
         JVRCTPanelContext::setCurrentPanelContext(nullptr);
         JVRCTPreloadBridge::clearWarmBridge();
         PanelModuleFixture::TearDown();
@@ -186,6 +191,46 @@ TEST_F(PanelScreenTest, AMeshNodeBackWithinTwoSecondsIsNeverReportedOffline)
     clock->advance(0.2);
     EXPECT_EQ(probe("states"), *Value::fromJSON("[true, false]"));
     bridge.reset();
+}
+
+} // namespace
+
+namespace {
+
+std::size_t panelProcessThreadCount()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST_F(PanelScreenTest, AClosedPanelEndsAScriptThatNeverReturns)
+{
+    // The script says it loops through a kit call the test sees, then spins.
+    const std::string looping = "NativeModules.JVRCTPanelManager.renameTitle('looping', function () {}, function () {});"
+                                "var junk; while (true) { junk = [junk, {}]; junk = null; }";
+    std::size_t before = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        kit->calls.clear();
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(kit->devices["demo-lamp-0001"]);
+        screen->setBundle(store(looping), true);
+        screen->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !kit->callsOf("renameDevice").empty(); }));
+        auto queue = screen->bridge()->scriptQueue();
+        screen.reset();
+        // The engine goes on its queue once the loop has been stopped.
+        auto drained = std::make_shared<std::atomic<bool>>(false);
+        queue->async([drained] { *drained = true; });
+        ASSERT_TRUE(NSRunLoop::runUntil([drained] { return drained->load(); }));
+        // The first round starts the engine's process-wide threads.
+        if (round == 0)
+            before = panelProcessThreadCount();
+    }
+    EXPECT_TRUE(NSRunLoop::runUntil([&] { return panelProcessThreadCount() <= before; }))
+        << panelProcessThreadCount() << " threads, " << before << " after the first panel";
 }
 
 } // namespace
