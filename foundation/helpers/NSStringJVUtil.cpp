@@ -165,6 +165,21 @@ std::string jv_substringToIndex(std::string_view text, std::size_t index, bool i
     return substringWithRange(text, 0, std::min(index, count), ignoreCharacterSequence, Adjust::EndOnly);
 }
 
+std::vector<std::string> jv_composedCharacters(std::string_view text)
+{
+    icu::UnicodeString u = unicode(text);
+    icu::BreakIterator* it = characterIterator();
+    if (it)
+        it->setText(u);
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < u.length();) {
+        Span span = composedSequenceAt(it, u, i);
+        out.push_back(utf8Of(u.tempSubStringBetween(span.begin, span.end)));
+        i = span.end;
+    }
+    return out;
+}
+
 std::string jv_substringWithRange(std::string_view text, std::size_t location, std::size_t length,
     bool ignoreCharacterSequence)
 {

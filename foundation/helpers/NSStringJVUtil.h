@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Bytes.h"
 
@@ -31,6 +32,10 @@ enum NSNumberFormatterRoundingMode {
     NSNumberFormatterRoundHalfDown = 5,
     NSNumberFormatterRoundHalfUp = 6,
 };
+
+// The text's composed character sequences, each whole, in order: what a
+// user sees as one character (a letter, an emoji, a letter with its marks).
+std::vector<std::string> jv_composedCharacters(std::string_view text);
 
 std::string jv_substringFromIndex(std::string_view text, std::size_t index, bool ignoreCharacterSequence);
 std::string jv_substringToIndex(std::string_view text, std::size_t index, bool ignoreCharacterSequence);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,7 +28,15 @@ void BatteryGauge::setRoot(std::filesystem::path root)
     g_root = std::move(root);
 }
 
-double BatteryGauge::level()
+namespace {
+
+// The machine's battery and its charge in per cent; nothing without one.
+struct MachineBattery {
+    std::filesystem::path folder;
+    int percent;
+};
+
+std::optional<MachineBattery> machineBattery()
 {
     std::filesystem::path root;
     {
@@ -49,10 +58,33 @@ double BatteryGauge::level()
             int percent = std::stoi(text, &used);
             if (used == 0)
                 continue;
-            return std::clamp(percent, 0, 100) / 100.0;
+            return MachineBattery { supply, std::clamp(percent, 0, 100) };
         } catch (const std::exception&) {
             continue;
         }
     }
-    return -1;
+    return std::nullopt;
+}
+
+} // namespace
+
+double BatteryGauge::level()
+{
+    auto battery = machineBattery();
+    return battery ? battery->percent / 100.0 : -1;
+}
+
+BatteryGauge::State BatteryGauge::state()
+{
+    auto battery = machineBattery();
+    if (!battery)
+        return State::Unknown;
+    std::string status = firstLine(battery->folder / "status");
+    if (status == "Charging")
+        return State::Charging;
+    if (status == "Full")
+        return State::Full;
+    if (status == "Discharging" || status == "Not charging")
+        return State::Unplugged;
+    return State::Unknown;
 }

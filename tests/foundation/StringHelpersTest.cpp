@@ -39,6 +39,22 @@ TEST(StringSubstringTest, ToIndexNeverSplitsACharacter)
     EXPECT_EQ(jv_substringToIndex(text, 0, false), "");
 }
 
+TEST(StringSubstringTest, ComposedCharactersAreWholeSequences)
+{
+    using List = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        List expected;
+    } cases[] = {
+        { "", {} },
+        { "ab", { "a", "b" } },
+        { "\xC3\xA4\xEF\xBC\x91", { "\xC3\xA4", "\xEF\xBC\x91" } },
+        { "1" + kThumb + kEAcute + kFlag + "z", { "1", kThumb, kEAcute, kFlag, "z" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jv_composedCharacters(c.text), c.expected) << c.text;
+}
+
 TEST(StringSubstringTest, FromIndexAdjustsOnlyTheStart)
 {
     const std::string text = "a" + kThumb + "b";

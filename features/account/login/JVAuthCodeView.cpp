@@ -1,5 +1,7 @@
 #include "features/account/login/JVAuthCodeView.h"
 
+#include "foundation/helpers/NSStringJVUtil.h"
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/animation/CABasicAnimation.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -129,7 +131,7 @@ std::optional<bool> JVAuthCodeView::textField_shouldChangeCharactersInRange_repl
     if (replacement.empty())
         return true;
     // A paste into a field not yet full is taken whole and cut to six next.
-    return field.text().size() < kCodeLength;
+    return jv_composedCharacters(field.text()).size() < kCodeLength;
 }
 
 void JVAuthCodeView::handleTextChanged()
@@ -146,24 +148,29 @@ void JVAuthCodeView::setAuthCode(const std::string& code)
 
 void JVAuthCodeView::checkAuthCodeLabel()
 {
-    std::string text = m_codeTextField->text();
-    if (text.size() > kCodeLength) {
-        text = text.substr(0, kCodeLength);
+    // Boxes hold characters, not bytes: a key of another script must never
+    // leave half a character in a box.
+    std::vector<std::string> characters = jv_composedCharacters(m_codeTextField->text());
+    if (characters.size() > kCodeLength) {
+        characters.resize(kCodeLength);
+        std::string text;
+        for (const auto& c : characters)
+            text += c;
         m_codeTextField->setText(text);
     }
     for (std::size_t i = 0; i < kCodeLength; ++i) {
-        m_labels[i]->setText(i < text.size() ? std::string(1, text[i]) : std::string());
+        m_labels[i]->setText(i < characters.size() ? characters[i] : std::string());
         m_labels[i]->setSelect(false);
     }
-    if (text.empty()) {
+    if (characters.empty()) {
         m_labels[0]->setSelect(true);
         return;
     }
-    if (text.size() == kCodeLength) {
+    if (characters.size() == kCodeLength) {
         toggleComplete();
         return;
     }
-    m_labels[text.size()]->setSelect(true);
+    m_labels[characters.size()]->setSelect(true);
 }
 
 void JVAuthCodeView::toggleComplete()

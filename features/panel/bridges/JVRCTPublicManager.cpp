@@ -18,6 +18,7 @@
 #include "foundation/sdk/JVSDKUtil.h"
 #include "foundation/sdk/NSDateJVSDK.h"
 #include "platform/audio/JVAudioLevelMeter.h"
+#include "platform/foundation/BatteryGauge.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptBridge.h"
@@ -62,8 +63,9 @@ JVRCTPublicManager::JVRCTPublicManager()
             done({ JVPanelPhoneFacts::batteryPercentText() });
     });
     implement("deviceIsCharging", [](const ScriptCall& call) {
+        auto state = BatteryGauge::state();
         if (auto done = call.callback(0))
-            done({ false });
+            done({ state == BatteryGauge::State::Charging || state == BatteryGauge::State::Full });
     });
     implement("getNetworkType", [this](const ScriptCall& call) {
         if (auto done = call.callback(0))

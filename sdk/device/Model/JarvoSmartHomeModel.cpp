@@ -17,6 +17,8 @@ std::shared_ptr<JarvoSmartHomeModel> JarvoSmartHomeModel::fromJSON(const Value& 
     h->m_latitude = jvsdk_toDouble(json["lat"]);
     h->m_longitude = jvsdk_toDouble(json["lon"]);
     h->m_admin = jvsdk_toBool(json["admin"]);
+    h->m_backgroundUrl = jv_recordText(json["background"]);
+    h->m_nickName = jv_recordText(json["nickName"]);
     return h;
 }
 

@@ -30,11 +30,15 @@ public:
     JV_RECORD_FIELD(double, latitude, setLatitude)
     JV_RECORD_FIELD(double, longitude, setLongitude)
     JV_RECORD_FIELD(bool, admin, setAdmin)
+    // "background": the address of the home's background picture.
+    JV_RECORD_FIELD(std::string, backgroundUrl, setBackgroundUrl)
+    // Sent by the cloud with the home; nothing reads meaning into it.
+    JV_RECORD_FIELD(std::string, nickName, setNickName)
 
 private:
     mutable std::mutex m_lock;
     std::int64_t m_homeId { 0 };
-    std::string m_name, m_geoName;
+    std::string m_name, m_geoName, m_backgroundUrl, m_nickName;
     std::int64_t m_displayOrder { 0 }, m_role { 0 }, m_dealStatus { 0 };
     double m_latitude { 0 }, m_longitude { 0 };
     bool m_admin { false };

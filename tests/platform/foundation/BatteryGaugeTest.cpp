@@ -47,4 +47,39 @@ TEST(BatteryGaugeTest, TheFirstReadableBatteryCounts)
     BatteryGauge::setRoot({});
 }
 
+TEST(BatteryGaugeTest, TheMachineBatterysChargingState)
+{
+    using State = BatteryGauge::State;
+    struct Case {
+        const char* status; // nullptr: no status file
+        State state;
+    } cases[] = {
+        { "Charging", State::Charging },
+        { "Full", State::Full },
+        { "Discharging", State::Unplugged },
+        { "Not charging", State::Unplugged },
+        { "Unknown", State::Unknown },
+        { nullptr, State::Unknown },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status ? c.status : "no status");
+        testsupport::TempDir root;
+        testsupport::writeFile(root / "power_supply" / "BAT0" / "type", "Battery\n");
+        testsupport::writeFile(root / "power_supply" / "BAT0" / "capacity", "70\n");
+        if (c.status)
+            testsupport::writeFile(root / "power_supply" / "BAT0" / "status", std::string(c.status) + "\n");
+        // A charging mouse says nothing of the machine.
+        testsupport::writeFile(root / "power_supply" / "mouse" / "type", "Battery\n");
+        testsupport::writeFile(root / "power_supply" / "mouse" / "scope", "Device\n");
+        testsupport::writeFile(root / "power_supply" / "mouse" / "capacity", "10\n");
+        testsupport::writeFile(root / "power_supply" / "mouse" / "status", "Charging\n");
+        BatteryGauge::setRoot(root / "power_supply");
+        EXPECT_EQ(BatteryGauge::state(), c.state);
+    }
+    testsupport::TempDir none;
+    BatteryGauge::setRoot(none.path());
+    EXPECT_EQ(BatteryGauge::state(), State::Unknown) << "no battery";
+    BatteryGauge::setRoot({});
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceGroupService.h"
@@ -208,3 +210,27 @@ TEST(JarvoSmartGroupDevListModelTest, OnlineNeedsTheDeviceAndItsGateway)
 }
 
 } // namespace
+
+TEST(JarvoSmartHomeModelTest, EveryFieldOfTheHomeIsRead)
+{
+    auto home = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", "42" }, { "name", "Flat" }, { "geoName", "Berlin" },
+        { "lat", 52.52 }, { "lon", "13.40" }, { "background", "https://cdn.example/flat.png" }, { "displayOrder", 3 },
+        { "admin", 1 }, { "role", 2 }, { "dealStatus", 2 }, { "nickName", 7 }, { "unknown", "ignored" } }));
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->homeId(), 42);
+    EXPECT_EQ(home->name(), "Flat");
+    EXPECT_EQ(home->geoName(), "Berlin");
+    EXPECT_DOUBLE_EQ(home->latitude(), 52.52);
+    EXPECT_DOUBLE_EQ(home->longitude(), 13.40);
+    EXPECT_EQ(home->backgroundUrl(), "https://cdn.example/flat.png");
+    EXPECT_EQ(home->displayOrder(), 3);
+    EXPECT_TRUE(home->admin());
+    EXPECT_EQ(home->role(), 2);
+    EXPECT_EQ(home->dealStatus(), 2);
+    EXPECT_EQ(home->nickName(), "7") << "a number given for a text reads as its decimal text";
+
+    auto bare = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "background", Value() } }));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->backgroundUrl(), "");
+    EXPECT_EQ(bare->nickName(), "");
+}

@@ -243,6 +243,41 @@ TEST_F(LoginScreens, TheCodeViewTypesPastesAndDeletes)
     EXPECT_EQ(selected(), 0);
 }
 
+TEST_F(LoginScreens, TheCodeViewHoldsWholeCharactersOfAnyScript)
+{
+    auto code = JVAuthCodeView::make();
+    window->addSubview(code);
+    code->setFrame(CGRect::make(24, 200, 300, 140));
+    std::vector<std::string> reported;
+    code->authCodeCompleted([&](const std::string& c) { reported.push_back(c); });
+    ASSERT_TRUE(code->codeTextField()->becomeFirstResponder());
+    struct Case {
+        const char* typed;
+        const char* field;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        // Full-width digits of an Asian keyboard: three bytes each.
+        { "\uFF11\uFF12", "\uFF11\uFF12", { "\uFF11", "\uFF12", "", "", "", "" } },
+        // An emoji and a letter with a combining mark stay whole.
+        { "1\U0001F44Dé\u0301", "1\U0001F44Dé\u0301", { "1", "\U0001F44D", "é\u0301", "", "", "" } },
+        // Seven characters of two bytes: six are kept, none cut in half.
+        { "ääääääz", "ääääää", { "ä", "ä", "ä", "ä", "ä", "ä" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        code->setAuthCode("");
+        UITestDriver::typeText(c.typed);
+        EXPECT_EQ(code->authCode(), c.field);
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(code->labels()[i]->text(), c.boxes[i]) << "box " << i;
+    }
+    // Six characters fill the code, however many bytes: no seventh is taken.
+    UITestDriver::typeText("1");
+    EXPECT_EQ(code->authCode(), "ääääää");
+    settle(0.2);
+    EXPECT_EQ(reported, std::vector<std::string> { "ääääää" });
+}
+
 TEST_F(LoginScreens, TheResendCountdownRunsOnThePlatformClock)
 {
     auto code = JVAuthCodeView::make();

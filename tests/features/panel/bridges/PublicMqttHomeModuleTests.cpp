@@ -127,6 +127,40 @@ TEST_F(PublicModule, PhoneFactsCarryAPositionOnlyWithPermission)
     BatteryGauge::setRoot({});
 }
 
+TEST_F(PublicModule, BatteryAndChargingFollowTheMachinesBattery)
+{
+    struct Case {
+        const char* status;
+        const char* capacity;
+        Value battery;
+        Value charging;
+    } cases[] = {
+        { "Charging", "41", Value("41"), Value(true) },
+        { "Full", "100", Value("100"), Value(true) },
+        { "Discharging", "7", Value("7"), Value(false) },
+        { nullptr, nullptr, Value("-100"), Value(false) }, // no battery
+    };
+    open("lamp1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status ? c.status : "no battery");
+        testsupport::TempDir root;
+        std::filesystem::create_directories(root / "supplies");
+        if (c.status) {
+            testsupport::writeFile(root / "supplies" / "BAT0" / "type", "Battery\n");
+            testsupport::writeFile(root / "supplies" / "BAT0" / "capacity", std::string(c.capacity) + "\n");
+            testsupport::writeFile(root / "supplies" / "BAT0" / "status", std::string(c.status) + "\n");
+        }
+        BatteryGauge::setRoot(root / "supplies");
+        run("NativeModules.JVRCTPublicManager.battery(rec('level'));"
+            "NativeModules.JVRCTPublicManager.deviceIsCharging(rec('charging'));");
+        auto log = takeLog();
+        ASSERT_EQ(log.count(), 2u) << log.toJSON(false);
+        EXPECT_EQ(log[0][1], c.battery);
+        EXPECT_EQ(log[1][1], c.charging);
+    }
+    BatteryGauge::setRoot({});
+}
+
 // A network source that has joined one Wi-Fi network.
 class JoinedWifi : public ReachabilitySource {
 public:
