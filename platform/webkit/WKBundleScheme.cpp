@@ -60,9 +60,9 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& fi
 
 } // namespace
 
-std::string WKBundleScheme::urlForPath(std::string_view relativePath)
+std::string WKBundleScheme::urlForPath(std::string_view relativePath, std::string_view host)
 {
-    std::string url = kPrefix;
+    std::string url = std::string(kScheme) + "://" + std::string(host) + "/";
     std::size_t start = 0;
     while (start <= relativePath.size()) {
         auto slash = relativePath.find('/', start);
@@ -76,17 +76,73 @@ std::string WKBundleScheme::urlForPath(std::string_view relativePath)
     return url;
 }
 
+namespace {
+
+bool isHostText(std::string_view host)
+{
+    if (host.empty())
+        return false;
+    for (unsigned char c : host)
+        if (!std::islower(c) && !std::isdigit(c) && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+// The host and what follows its "/", for an address of the scheme.
+std::optional<std::pair<std::string, std::string_view>> splitBundleURL(std::string_view url)
+{
+    std::string_view scheme = "jvbundle://";
+    if (url.size() < scheme.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
+            return std::nullopt;
+    auto rest = url.substr(scheme.size());
+    auto slash = rest.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    std::string host(rest.substr(0, slash));
+    for (auto& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!isHostText(host))
+        return std::nullopt;
+    return std::pair<std::string, std::string_view> { host, rest.substr(slash + 1) };
+}
+
+} // namespace
+
 std::optional<std::string> WKBundleScheme::pathOfURL(std::string_view url)
 {
-    std::string_view prefix = kPrefix;
-    if (url.size() < prefix.size())
+    auto parts = splitBundleURL(url);
+    if (!parts)
         return std::nullopt;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
-            return std::nullopt;
-    auto rest = url.substr(prefix.size());
+    auto rest = parts->second;
     rest = rest.substr(0, rest.find_first_of("?#"));
     return percentDecode(rest);
+}
+
+std::optional<std::string> WKBundleScheme::hostOfURL(std::string_view url)
+{
+    auto parts = splitBundleURL(url);
+    if (!parts)
+        return std::nullopt;
+    return parts->first;
+}
+
+std::string WKBundleScheme::hostFor(std::string_view id)
+{
+    bool plain = !id.empty() && !id.starts_with("x-");
+    for (unsigned char c : id)
+        plain = plain && (std::islower(c) || std::isdigit(c) || c == '-');
+    if (plain)
+        return std::string(id);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string host = "x-";
+    for (unsigned char c : id) {
+        host += kHex[c >> 4];
+        host += kHex[c & 15];
+    }
+    return host;
 }
 
 std::optional<std::filesystem::path> WKBundleScheme::resolve(const std::filesystem::path& root, std::string_view relativePath)

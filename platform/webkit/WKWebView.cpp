@@ -36,10 +36,15 @@ struct AsyncCall {
     Completion completion;
 };
 
-// The bundle folder of each engine view, for the scheme handler.
-std::map<WebKitWebView*, std::optional<std::filesystem::path>>& bundleRoots()
+struct BundleSource {
+    std::optional<std::filesystem::path> root;
+    std::string host;
+};
+
+// The bundle folder and host of each engine view, for the scheme handler.
+std::map<WebKitWebView*, BundleSource>& bundleRoots()
 {
-    static std::map<WebKitWebView*, std::optional<std::filesystem::path>> roots;
+    static std::map<WebKitWebView*, BundleSource> roots;
     return roots;
 }
 
@@ -96,10 +101,14 @@ void serveBundleFile(WebKitURISchemeRequest* request, gpointer)
         g_error_free(error);
     };
     auto found = bundleRoots().find(webkit_uri_scheme_request_get_web_view(request));
-    if (found == bundleRoots().end() || !found->second)
+    if (found == bundleRoots().end() || !found->second.root)
         return fail("no bundle for this view");
-    auto path = WKBundleScheme::pathOfURL(text(webkit_uri_scheme_request_get_uri(request)));
-    auto file = path ? WKBundleScheme::resolve(*found->second, *path) : std::nullopt;
+    std::string address = text(webkit_uri_scheme_request_get_uri(request));
+    // Another host's address would run this bundle's files in that origin.
+    if (WKBundleScheme::hostOfURL(address) != found->second.host)
+        return fail("not this view's bundle");
+    auto path = WKBundleScheme::pathOfURL(address);
+    auto file = path ? WKBundleScheme::resolve(*found->second.root, *path) : std::nullopt;
     if (!file)
         return fail("not in the bundle");
     std::ifstream in(*file, std::ios::binary);
@@ -187,14 +196,60 @@ std::string bridgeWorld(const std::string& name) { return "jvbridge-" + name; }
 
 std::string quoted(const std::string& text) { return Value(text).toJSON(false); }
 
+// "scheme://host:port", the port filled in for http(s); nothing without a host.
+std::optional<std::string> originOf(const std::string& url)
+{
+    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+    if (!uri)
+        return std::nullopt;
+    std::string scheme = text(g_uri_get_scheme(uri));
+    for (auto& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string host = text(g_uri_get_host(uri));
+    for (auto& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    int port = g_uri_get_port(uri);
+    g_uri_unref(uri);
+    if (host.empty())
+        return std::nullopt;
+    if (port < 0)
+        port = scheme == "https" ? 443 : scheme == "http" ? 80 : 0;
+    return scheme + "://" + host + ":" + std::to_string(port);
+}
+
+std::string schemeOf(const std::string& url)
+{
+    auto colon = url.find(':');
+    std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+    for (auto& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+// Addresses the engine loads itself; any other is the app's to judge.
+bool engineLoadsScheme(const std::string& scheme)
+{
+    return scheme == "http" || scheme == "https" || scheme == WKBundleScheme::kScheme || scheme == "about"
+        || scheme == "data" || scheme == "blob";
+}
+
+// Lists the page's subframes from the main frame, in a world of its own:
+// a frame's address when it shares the main frame's origin, else "".
+constexpr const char* kSubframeListScript
+    = "(function(){var out=[];function walk(w){for(var i=0;i<w.length;i++){var f=w[i],u='';"
+      "try{u=String(f.location.href);}catch(e){}out.push(u);try{walk(f);}catch(e){}}}walk(window);return out;})()";
+constexpr const char* kSubframeListWorld = "jvframes";
+
 } // namespace
 
 namespace {
+
 bool& engineStarted()
 {
     static bool started = false;
     return started;
 }
+
 } // namespace
 
 bool WKWebView::isEngineRunning() { return engineStarted(); }
@@ -279,7 +334,7 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     gtk_widget_set_size_request(GTK_WIDGET(engine->view), width, height);
     gtk_container_add(GTK_CONTAINER(engine->window), GTK_WIDGET(engine->view));
     gtk_widget_show_all(engine->window);
-    bundleRoots()[engine->view] = configuration.bundleRoot;
+    bundleRoots()[engine->view] = { configuration.bundleRoot, configuration.bundleHost };
 
     auto* rawEngine = engine.get();
     auto view = std::make_shared<WKWebView>(frame, std::move(engine));
@@ -328,6 +383,11 @@ void WKWebView::loadRequest(const NSURLRequest& request)
 {
     m_timedOut = false;
     m_engine->failedThisLoad = false;
+    m_headerOrigin.reset();
+    if (!request.allHTTPHeaderFields().empty()) {
+        m_headerOrigin = originOf(request.URL()).value_or("");
+        m_headerTimeout = request.timeoutInterval();
+    }
     WebKitURIRequest* engineRequest = webkit_uri_request_new(request.URL().c_str());
     SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(engineRequest);
     if (headers)
@@ -556,6 +616,60 @@ void WKWebView::getCookies(const std::string& url, std::function<void(Result<std
     GLibMainContextPump::shared().wake();
 }
 
+void WKWebView::removeCookies(std::function<bool(const std::string& domain)> which, std::function<void(Status)> completion)
+{
+    // The store lives in memory with the engine: none started, none kept.
+    if (!engineStarted()) {
+        if (completion)
+            DispatchQueue::main()->async([completion] { completion({}); });
+        return;
+    }
+    struct Removal {
+        std::function<bool(const std::string&)> which;
+        std::function<void(Status)> completion;
+        int waiting { 1 };
+        void done()
+        {
+            if (--waiting == 0) {
+                if (completion)
+                    completion({});
+                delete this;
+            }
+        }
+    };
+    auto* removal = new Removal { std::move(which), std::move(completion) };
+    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());
+    webkit_cookie_manager_get_all_cookies(manager, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* removal = static_cast<Removal*>(data);
+            auto* manager = WEBKIT_COOKIE_MANAGER(source);
+            GError* error = nullptr;
+            GList* list = webkit_cookie_manager_get_all_cookies_finish(manager, result, &error);
+            g_clear_error(&error);
+            for (GList* item = list; item; item = item->next) {
+                auto* soup = static_cast<SoupCookie*>(item->data);
+                std::string domain = text(soup_cookie_get_domain(soup));
+                if (domain.starts_with("."))
+                    domain.erase(0, 1);
+                if (removal->which && removal->which(domain)) {
+                    ++removal->waiting;
+                    webkit_cookie_manager_delete_cookie(manager, soup, nullptr,
+                        [](GObject* source, GAsyncResult* result, gpointer data) {
+                            webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+                            static_cast<Removal*>(data)->done();
+                        },
+                        removal);
+                }
+                soup_cookie_free(soup);
+            }
+            g_list_free(list);
+            removal->done();
+            GLibMainContextPump::shared().wake();
+        },
+        removal);
+    GLibMainContextPump::shared().wake();
+}
+
 void WKWebView::takeSnapshot(std::function<void(Result<UIImagePtr>)> completion)
 {
     using Call = AsyncCall<std::function<void(Result<UIImagePtr>)>>;
@@ -655,18 +769,71 @@ bool WKWebView::engineDecidePolicy(void* decision, int type)
     info.userGesture = webkit_navigation_action_is_user_gesture(action);
     info.redirect = webkit_navigation_action_is_redirect(action);
     info.sourcePageURL = URL();
+    if (!info.opensNewWindow && engineLoadsScheme(schemeOf(info.url))) {
+        engineFinishDecision(policy, info);
+        return true;
+    }
+    // Decided once the subframes are listed; the engine waits for it.
+    g_object_ref(policy);
+    struct Pending {
+        std::weak_ptr<WKWebView> view;
+        WebKitPolicyDecision* policy;
+        WKNavigationAction info;
+    };
+    auto* pending = new Pending { weakFromThis<WKWebView>(), policy, std::move(info) };
+    webkit_web_view_evaluate_javascript(m_engine->view, kSubframeListScript, -1, kSubframeListWorld, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            g_clear_error(&error);
+            Value list = valueOf(value);
+            if (value)
+                g_object_unref(value);
+            if (list.isArray()) {
+                pending->info.subframesListed = true;
+                for (std::size_t i = 0; i < list.count(); ++i)
+                    pending->info.subframeURLs.push_back(list[i].stringValue());
+            }
+            if (auto view = pending->view.lock())
+                view->engineFinishDecision(pending->policy, pending->info);
+            else
+                webkit_policy_decision_ignore(pending->policy);
+            g_object_unref(pending->policy);
+            GLibMainContextPump::shared().wake();
+        },
+        pending);
+    GLibMainContextPump::shared().wake();
+    return true;
+}
+
+void WKWebView::engineFinishDecision(void* decision, const WKNavigationAction& info)
+{
+    auto* policy = static_cast<WebKitPolicyDecision*>(decision);
     auto answer = m_decide ? m_decide(info) : WKNavigationActionPolicy::Allow;
+    bool headersWouldLeave = info.redirect && m_headerOrigin && originOf(info.url) != *m_headerOrigin;
     // The view has no second window to open: a page asking for one gets a
     // no, whatever the answer.
-    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow)
+    if (answer == WKNavigationActionPolicy::Cancel || info.opensNewWindow || headersWouldLeave)
         webkit_policy_decision_ignore(policy);
     else
         webkit_policy_decision_use(policy);
-    return true;
+    if (answer == WKNavigationActionPolicy::Allow && headersWouldLeave) {
+        // Followed as a load of its own, carrying none of the app's fields.
+        DispatchQueue::main()->async([weak = weakFromThis<WKWebView>(), url = info.url, timeout = m_headerTimeout] {
+            NSMutableURLRequest plain(url, timeout);
+            plain.setCachePolicy(NSURLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+            if (auto self = weak.lock())
+                self->loadRequest(plain);
+        });
+    }
+    GLibMainContextPump::shared().wake();
 }
 
 void WKWebView::engineLoadChanged(int event)
 {
+    if (event == WEBKIT_LOAD_COMMITTED)
+        m_headerOrigin.reset();
     if (event == WEBKIT_LOAD_STARTED) {
         m_engine->failedThisLoad = false;
         if (m_didStart)

@@ -50,9 +50,11 @@ struct WKUserScript {
 
 struct WKWebViewConfiguration {
     std::vector<WKUserScript> userScripts;
-    // The folder served under "jvbundle://bundle/" (WKBundleScheme); none
-    // refuses every such address.
+    // The folder served under "jvbundle://<bundleHost>/" (WKBundleScheme);
+    // none refuses every such address. The view serves no other host, so
+    // its pages cannot borrow another bundle's origin.
     std::optional<std::filesystem::path> bundleRoot;
+    std::string bundleHost { "bundle" };
 };
 
 struct WKNavigationAction {
@@ -65,6 +67,26 @@ struct WKNavigationAction {
     bool redirect { false };
     // The main frame's address when the page asked for the navigation.
     std::string sourcePageURL;
+    // The engine does not say which frame asked. For a new window and for
+    // an address the engine does not load itself (not http(s), the bundle
+    // scheme, about:, data: or blob:), the view first lists the page's
+    // subframes: each one's address when it shares the main frame's
+    // origin, empty when it is another origin's, so a decision can refuse
+    // what a foreign frame might have asked for.
+    bool subframesListed { false };
+    std::vector<std::string> subframeURLs;
+
+    // Whether a subframe of another origin (or an unlisted page) could
+    // have asked for this navigation.
+    bool mayComeFromForeignFrame() const
+    {
+        if (!subframesListed)
+            return true;
+        for (const auto& url : subframeURLs)
+            if (url.empty())
+                return true;
+        return false;
+    }
 };
 
 enum class WKNavigationActionPolicy { Cancel, Allow };
@@ -130,6 +152,9 @@ public:
 
     // http(s) and bundle addresses; the request's time-out (0: none) runs
     // on the platform clock; the cache policy picks reload or normal load.
+    // The request's header fields go to its own origin only: a redirect
+    // to another origin is put to the decision handler (redirect = true)
+    // and, when allowed, loaded anew without them.
     void loadRequest(const NSURLRequest& request);
     void loadHTMLString(const std::string& html, const std::string& baseURL);
     void stopLoading();
@@ -173,6 +198,10 @@ public:
 
     void setCookie(const WKHTTPCookie& cookie, std::function<void(Status)> completion);
     void getCookies(const std::string& url, std::function<void(Result<std::vector<WKHTTPCookie>>)> completion);
+    // Deletes every cookie of the shared store whose domain (without its
+    // leading ".") `which` names; the completion runs once, on the main
+    // queue, when they are gone (at once when the engine never started).
+    static void removeCookies(std::function<bool(const std::string& domain)> which, std::function<void(Status)> completion);
 
     // A new picture of the page; the view shows it from then on.
     void takeSnapshot(std::function<void(Result<UIImagePtr>)> completion);
@@ -185,6 +214,7 @@ public:
 
     // Engine signal entry points (WKWebView.cpp's C callbacks).
     bool engineDecidePolicy(void* decision, int type);
+    void engineFinishDecision(void* decision, const WKNavigationAction& info);
     void engineLoadChanged(int event);
     void engineLoadFailed(const NSError& error);
     bool engineScriptDialog(void* dialog);
@@ -208,6 +238,10 @@ private:
     std::map<std::string, std::function<void(const Value&)>> m_messageHandlers;
     std::map<std::string, std::function<void(const WKFrameMessage&)>> m_bridgeHandlers;
     std::shared_ptr<NSTimer> m_timeout;
+    // The origin and time-out of the load whose request carried header
+    // fields, until it commits.
+    std::optional<std::string> m_headerOrigin;
+    TimeInterval m_headerTimeout { 0 };
     bool m_timedOut { false };
     UIImagePtr m_snapshot;
     CGSize m_engineSize { 0, 0 };

@@ -133,7 +133,7 @@ void JXBaseWebViewController::connectWebView()
         if (!hybrid)
             return WKNavigationActionPolicy::Allow;
         auto self = weak.lock();
-        if (self && url && self->isTrustedPage(action.sourcePageURL)) {
+        if (self && url && self->isTrustedPage(action.sourcePageURL) && !action.mayComeFromForeignFrame()) {
             // Out of the engine's callback: an action may push screens.
             DispatchQueue::main()->async([weak, call = *url] {
                 if (auto self = weak.lock())
@@ -246,14 +246,27 @@ std::optional<std::string> JXBaseWebViewController::p_appendURLThemeParameterIfN
     return out + fragment;
 }
 
+namespace {
+
+JXBaseWebViewController::RemotePageTrust& remotePageTrust()
+{
+    static JXBaseWebViewController::RemotePageTrust trust;
+    return trust;
+}
+
+} // namespace
+
+void JXBaseWebViewController::setRemotePageTrust(RemotePageTrust trust) { remotePageTrust() = std::move(trust); }
+
 bool JXBaseWebViewController::isTrustedPage(const std::string& pageURL) const
 {
     if (WKBundleScheme::pathOfURL(pageURL))
-        return true;
+        return WKBundleScheme::hostOfURL(pageURL) == WKBundleScheme::kDefaultHost;
     if (m_origin != JVRouteOrigin::App || !m_openedOrigin)
         return false;
     auto origin = originOf(pageURL);
-    return origin && origin->starts_with("https://") && *origin == *m_openedOrigin;
+    return origin && origin->starts_with("https://") && *origin == *m_openedOrigin && remotePageTrust()
+        && remotePageTrust()(pageURL);
 }
 
 void JXBaseWebViewController::pageFinished()

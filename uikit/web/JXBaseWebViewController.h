@@ -15,11 +15,16 @@
 //
 // Pages may call the app through "hybrid:" addresses, which never load.
 // Only the app's own pages may: bundle pages, and https pages of the host
-// the app itself opened (route origin "app"). A remote http page, a page
-// a link led to, or any page opened from outside calls nothing.
+// the app itself opened (route origin "app") that the installed remote
+// page trust (the web container's domain rules) accepts; with none
+// installed no remote page may. A remote http page, a page a link led to,
+// or any page opened from outside calls nothing; nor does any page while
+// it holds a frame of another origin, since the engine does not name the
+// frame that asked.
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +76,10 @@ public:
     void updateTopViewTitle(const std::string& title) { setTitle(title); }
     // Whether the page at `pageURL` may call the app.
     bool isTrustedPage(const std::string& pageURL) const;
+    // Which remote pages may call the app at all (besides being of the
+    // host the app opened); empty: none.
+    using RemotePageTrust = std::function<bool(const std::string& pageURL)>;
+    static void setRemotePageTrust(RemotePageTrust trust);
 
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
 

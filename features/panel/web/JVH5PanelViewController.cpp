@@ -115,6 +115,8 @@ void JVH5PanelViewController::viewDidLoad()
     // The bundle folder is the only place the page's files come from.
     m_bundleRoot = page.parent_path();
     configuration.bundleRoot = m_bundleRoot;
+    // Each panel is an origin of its own: no storage shared with another's page.
+    configuration.bundleHost = bundleHost();
     auto made = WKWebView::make(view()->bounds(), configuration);
     if (!made)
         return;
@@ -125,8 +127,12 @@ void JVH5PanelViewController::viewDidLoad()
         auto url = JVRouteURL::URLWithString(action.url);
         if (!url || lowerText(url->scheme()) != "hybrid")
             return WKNavigationActionPolicy::Allow;
-        // Commands only from the panel's own pages.
-        if (WKBundleScheme::pathOfURL(action.sourcePageURL))
+        // Commands only from the panel's own pages; the engine does not
+        // name the asking frame, so none while a frame of another origin
+        // is in the page.
+        auto self = weak.lock();
+        if (self && WKBundleScheme::hostOfURL(action.sourcePageURL) == self->bundleHost()
+            && !action.mayComeFromForeignFrame())
             DispatchQueue::main()->async([weak, call = *url] {
                 if (auto self = weak.lock())
                     self->handleRequest(call);
@@ -151,7 +157,14 @@ void JVH5PanelViewController::viewDidLoad()
     });
     view()->addSubview(m_webView);
     layoutWebView();
-    m_webView->loadRequest(NSURLRequest(WKBundleScheme::urlForPath(page.filename().string()), kPageTimeout));
+    m_webView->loadRequest(NSURLRequest(WKBundleScheme::urlForPath(page.filename().string(), bundleHost()), kPageTimeout));
+}
+
+std::string JVH5PanelViewController::bundleHost() const
+{
+    if (!groupId().empty())
+        return WKBundleScheme::hostFor("group-" + groupId());
+    return devId().empty() ? std::string("panel") : WKBundleScheme::hostFor(devId());
 }
 
 void JVH5PanelViewController::viewDidLayoutSubviews()

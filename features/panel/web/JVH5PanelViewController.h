@@ -17,8 +17,13 @@
 // The page's alert, confirm and prompt become alerts (JVWebScriptDialog);
 // the bar's back goes back in the page's history before leaving.
 //
-// Commands count only from the panel's own bundle pages (the main frame
-// is a page of the bundle folder); anything else is cancelled unheard.
+// The page is served as "jvbundle://<panel host>/index.html", the host
+// the device's id (a group's: "group-<id>") as WKBundleScheme::hostFor
+// makes it, so each panel is an origin of its own and no panel reads
+// another's web storage. Commands count only from the panel's own bundle
+// pages (the main frame is a page of its host) while no frame of another
+// origin is in the page, since the engine does not name the asking frame;
+// anything else is cancelled unheard.
 // Every command is answered exactly once: unknown commands and missing
 // parameters answer a failure, commands that only change the screen answer
 // a success with no data. "apiRequest" passes only the allow-listed
@@ -102,6 +107,9 @@ public:
     void jsCommondSuccess_data(std::int64_t sid, const Value& data) override;
     void closeCurrentViewController(H5AlertPickerViewController& picker) override;
     void evaluatingJavaScript_parameters(const std::string& function, const Value& parameters) override;
+
+    // The bundle host of this panel's pages.
+    std::string bundleHost() const;
 
 private:
     void registerCommands();

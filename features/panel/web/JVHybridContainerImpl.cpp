@@ -1,5 +1,6 @@
 #include "features/panel/web/JVHybridContainerImpl.h"
 
+
 #include "features/panel/web/JVHybridContainerVC.h"
 #include "features/panel/web/JVHybridDomainRulesManager.h"
 #include "features/panel/web/JVHybridUtil.h"
@@ -8,6 +9,7 @@
 #include "modulekit/JVModuleLoginNotifyProtocol.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/JVRouteURL.h"
+#include "uikit/web/JXBaseWebViewController.h"
 
 JV_REGISTER_CLASS(JVHybridContainerImpl);
 JV_REGISTER_SELECTOR(JVHybridContainerImpl, JVModuleLoginNotifyProtocol::kUserDidLoginSuccess,
@@ -18,6 +20,12 @@ JV_REGISTER_SELECTOR(JVHybridContainerImpl, JVModuleLoginNotifyProtocol::kUserDi
     &JVHybridContainerImpl::userDidLogOut);
 JV_REGISTER_SELECTOR(JVHybridContainerImpl, JVModuleLoginNotifyProtocol::kUserDidForcedLogOut,
     &JVHybridContainerImpl::userDidForcedLogOut);
+
+JVHybridContainerImpl::JVHybridContainerImpl()
+{
+    JXBaseWebViewController::setRemotePageTrust(
+        [](const std::string& pageURL) { return JVHybridDomainRulesManager::pageIsTrusted(pageURL); });
+}
 
 std::optional<std::vector<JVModuleServiceInfo>> JVHybridContainerImpl::registModuleServices()
 {
@@ -80,5 +88,14 @@ std::shared_ptr<UIViewController> JVHybridContainerImpl::hybridVCWithUrl(const s
 
 void JVHybridContainerImpl::userDidLoginSuccess() { JVHybridUtil::forceRefreshUserToken(); }
 void JVHybridContainerImpl::userDidAutoLoginSuccess() { JVHybridUtil::forceRefreshUserToken(); }
-void JVHybridContainerImpl::userDidLogOut() { JVHybridUtil::forceRefreshUserToken(); }
-void JVHybridContainerImpl::userDidForcedLogOut() { JVHybridUtil::forceRefreshUserToken(); }
+void JVHybridContainerImpl::userDidLogOut()
+{
+    JVHybridUtil::forceRefreshUserToken();
+    JVHybridUtil::removeTrustedCookies();
+}
+
+void JVHybridContainerImpl::userDidForcedLogOut()
+{
+    JVHybridUtil::forceRefreshUserToken();
+    JVHybridUtil::removeTrustedCookies();
+}

@@ -1,7 +1,9 @@
 #pragma once
 // JVHybridContainerImpl: the web container's module. It serves
 // JVHybridContainerProtocol, drops and refetches the web token at every
-// sign-in and sign-out, and handles the route "jarvoweb":
+// sign-in and sign-out (removing the trusted hosts' cookies at sign-out),
+// lends its domain rules to the plain web screens (JXBaseWebViewController's
+// remote page trust), and handles the route "jarvoweb":
 //
 //   "url"            the page (required, a string)
 //   "_jv_navTitle"   bar title        } moved, percent-encoded, into the
@@ -29,6 +31,8 @@ class JVHybridContainerImpl : public NSObject,
     JV_CLASS(JVHybridContainerImpl, NSObject)
 public:
     static constexpr const char* kWebRoute = "jarvoweb";
+
+    JVHybridContainerImpl();
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;

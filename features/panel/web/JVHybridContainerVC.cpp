@@ -339,7 +339,10 @@ void JVHybridContainerVC::loadURL()
 WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAction& action)
 {
     const std::string& target = action.url;
-    bool fromTrustedPage = isTrustedPage(action.sourcePageURL);
+    // The engine does not name the frame that asked: only a trusted page
+    // holding no frame of another origin speaks for the app, and a
+    // redirect is the server's asking, never the page's.
+    bool fromTrustedPage = !action.redirect && isTrustedPage(action.sourcePageURL) && !action.mayComeFromForeignFrame();
     auto parts = JVHybridURLParts::of(target);
     std::string scheme = parts ? parts->scheme : std::string();
     if (scheme == WKBundleScheme::kScheme)
@@ -348,9 +351,10 @@ WKNavigationActionPolicy JVHybridContainerVC::decidePolicy(const WKNavigationAct
     if (scheme == "data" || scheme == "blob")
         return action.opensNewWindow ? WKNavigationActionPolicy::Cancel : WKNavigationActionPolicy::Allow;
     if (JVHybridDomainRulesManager::externalSchemeValidation(target)) {
-        if (!isAppScheme(scheme))
+        // Another app opens only for what the user did.
+        if (!isAppScheme(scheme) && action.userGesture && !action.redirect)
             environment().openExternalURL(target);
-        else if (fromTrustedPage)
+        else if (isAppScheme(scheme) && fromTrustedPage)
             environment().openRoute(target, JVRouteOrigin::App);
         return WKNavigationActionPolicy::Cancel;
     }

@@ -7,6 +7,7 @@
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "modulekit/JVCustomConfig.h"
 #include "platform/uikit/app/UIDevice.h"
+#include "platform/webkit/WKWebView.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 
 std::shared_ptr<JVHybridUtil> JVHybridUtil::sharedInstance()
@@ -67,6 +68,18 @@ void JVHybridUtil::forceRefreshUserToken()
     self->m_updated = Clock::current().wallNow();
     if (JarvoSmartUser::sharedInstance()->isLogin())
         getUserTokenFromRemote(nullptr);
+}
+
+void JVHybridUtil::removeTrustedCookies(std::function<void()> done)
+{
+    WKWebView::removeCookies(
+        [](const std::string& domain) {
+            return JVHybridDomainRulesManager::matchRules("https://" + domain + "/") == JVHybridDomainRulesManager::kMatchTrusted;
+        },
+        [done = std::move(done)](Status) {
+            if (done)
+                done();
+        });
 }
 
 Value JVHybridUtil::extraInfo()

@@ -9,7 +9,9 @@
 // clock); then the cloud is asked again. A failed fetch drops the cached
 // token. Sign-in, sign-out and forced sign-out drop it too
 // (forceRefreshUserToken), and a new one is fetched while someone is
-// signed in.
+// signed in. Sign-out and forced sign-out also remove the web engine's
+// cookies of trusted hosts (removeTrustedCookies), so no web session of
+// one account reaches the next.
 //
 // Only a request for a trusted page (JVHybridDomainRulesManager::pageIsTrusted:
 // https on a trusted host) gets the app headers: "jarvo-custom-header:
@@ -46,6 +48,9 @@ public:
     static void getUserToken(TokenBlock block);
     static void getUserTokenFromRemote(TokenBlock block);
     static void forceRefreshUserToken();
+    // Removes the shared cookie store's cookies whose domain is a trusted
+    // host; `done` (may be empty) runs once when they are gone.
+    static void removeTrustedCookies(std::function<void()> done = nullptr);
 
     static std::shared_ptr<NSMutableURLRequest> createURLRequestWithURL(const std::string& url,
         const std::optional<std::string>& token);

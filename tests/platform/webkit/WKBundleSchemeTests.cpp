@@ -71,13 +71,38 @@ TEST(WKBundleScheme, AddressesCarryTheEncodedPathAndGiveItBack)
         { "jvbundle://bundle/a/b.html?x=1#top", "a/b.html" },
         { "JVBUNDLE://BUNDLE/a.html", "a.html" },
         { "jvbundle://bundle/..%2Fsecret", "../secret" },   // decoded; resolve() refuses it
-        { "jvbundle://other/a.html", std::nullopt },
+        { "jvbundle://other/a.html", "a.html" },        // a panel's own host
+        { "jvbundle://bad_host/a.html", std::nullopt },
+        { "jvbundle:///a.html", std::nullopt },
         { "https://bundle/a.html", std::nullopt },
         { "jvbundle://bundle/a%00.html", std::nullopt },
         { "jvbundle://bundle/a%zz.html", std::nullopt },
     };
     for (const auto& c : cases)
         EXPECT_EQ(WKBundleScheme::pathOfURL(c.url), c.path) << c.url;
+}
+
+TEST(WKBundleScheme, EveryIdGetsAHostOfItsOwn)
+{
+    struct Case {
+        const char* id;
+        const char* host;
+    };
+    const Case cases[] = {
+        { "vdevo123", "vdevo123" },
+        { "group-7", "group-7" },
+        { "VDEVO123", "x-564445564f313233" },   // hosts ignore case: ids must not
+        { "a_b", "x-615f62" },
+        { "x-61", "x-782d3631" },               // an id cannot pose as another's encoding
+        { "", "x-" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WKBundleScheme::hostFor(c.id), c.host) << c.id;
+        auto url = WKBundleScheme::urlForPath("index.html", WKBundleScheme::hostFor(c.id));
+        EXPECT_EQ(WKBundleScheme::hostOfURL(url), std::optional<std::string>(c.host)) << url;
+        EXPECT_EQ(WKBundleScheme::pathOfURL(url), std::optional<std::string>("index.html")) << url;
+    }
+    EXPECT_EQ(WKBundleScheme::hostOfURL("https://bundle/a.html"), std::nullopt);
 }
 
 TEST(WKBundleScheme, ContentTypesByExtension)

@@ -239,9 +239,14 @@ struct RemotePages : WebScreenTest {
         server->route("/slow", HttpTestResponse::held(HttpTestResponse::text(200, html, { { "Content-Type", "text/html" } })));
         ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
         ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "localhost"));
+        server->route("/foreign", HttpTestResponse::text(200, "<script>addEventListener('message', function(e) {"
+            " location.href = e.data; }); parent.postMessage('listening', '*');</script>", { { "Content-Type", "text/html" } }));
+        // The domain rules, as the web container's module lends them: 127.0.0.1 only.
+        JXBaseWebViewController::setRemotePageTrust([](const std::string& url) { return url.starts_with("https://127.0.0.1:"); });
     }
     void TearDown() override
     {
+        JXBaseWebViewController::setRemotePageTrust(nullptr);
         server->releaseHeld();
         WebScreenTest::TearDown();
     }
@@ -258,6 +263,8 @@ TEST_F(RemotePages, OnlyAnHttpsPageOfTheHostTheAppOpenedMayCallTheApp)
     };
     const Case cases[] = {
         { "the app's own https page", JVRouteOrigin::App, server->url("/page"), std::nullopt, true },
+        { "the app's own page on a host the rules do not trust", JVRouteOrigin::App, server->url("/page", "localhost"),
+            std::nullopt, false },
         { "the same page from a deep link", JVRouteOrigin::External, server->url("/page"), std::nullopt, false },
         { "a page a link led to on another host", JVRouteOrigin::App, server->url("/page"), server->url("/page", "localhost"), false },
     };
@@ -275,7 +282,7 @@ TEST_F(RemotePages, OnlyAnHttpsPageOfTheHostTheAppOpenedMayCallTheApp)
         EXPECT_EQ(page->calls.size(), c.trusted ? 1u : 0u) << c.name;
         EXPECT_EQ(page->requests.size(), c.trusted ? 1u : 0u) << c.name;
     }
-    EXPECT_GE(server->requestCount("/page"), 3u);
+    EXPECT_GE(server->requestCount("/page"), 4u);
 }
 
 TEST_F(RemotePages, PlainHttpAndOtherHostsAreNeverTrusted)
@@ -300,6 +307,30 @@ TEST_F(RemotePages, PlainHttpAndOtherHostsAreNeverTrusted)
     };
     for (const auto& c : cases)
         EXPECT_EQ(page->isTrustedPage(c.url), c.trusted) << c.url;
+    JXBaseWebViewController::setRemotePageTrust(nullptr);
+    EXPECT_FALSE(page->isTrustedPage(https)) << "no rules, no remote page";
+    EXPECT_TRUE(page->isTrustedPage("jvbundle://bundle/pages/ready.html"));
+    EXPECT_FALSE(page->isTrustedPage("jvbundle://dev-1/index.html")) << "a panel's bundle is not the app's";
+}
+
+TEST_F(RemotePages, AFrameOfAnotherOriginInATrustedPageCallsNothing)
+{
+    auto page = show(std::make_shared<RecordingPage>("pages/ready.html"));
+    ASSERT_TRUE(finishedLoading(*page));
+    run(*page, "addEventListener('message', function(e) { if (e.data === 'listening') document.title = 'listening'; });"
+               "var f = document.createElement('iframe'); f.id = 'foreign'; f.src = '" + server->url("/foreign") + "';"
+               "document.body.appendChild(f), 1");
+    ASSERT_TRUE(waitFor([&] { return page->webView()->title() == "listening"; }));
+    std::string address = "hybrid://app:2/pushActivatorEZModeView?%7B%7D";
+    decided.clear();
+    run(*page, "document.getElementById('foreign').contentWindow.postMessage('" + address + "', '*'), 1");
+    ASSERT_TRUE(waitFor([&] { return std::find(decided.begin(), decided.end(), address) != decided.end(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(page->calls.empty());
+
+    run(*page, "document.getElementById('foreign').remove(), 1");
+    ask(*page, address);
+    EXPECT_EQ(page->calls.size(), 1u) << "the page itself is heard again";
 }
 
 TEST_F(RemotePages, APageThatDoesNotAnswerFailsAfterTheTimeOut)

@@ -8,6 +8,7 @@
 #include "features/panel/web/JVH5PanelViewController.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
@@ -151,6 +152,51 @@ TEST_F(H5PanelTest, APageOutsideTheBundleIsNeverHeard)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(screen->answeredCommands(), 0u);
     EXPECT_EQ(run("answers.length").intValue(), 0);
+}
+
+TEST_F(H5PanelTest, AFrameOfAnotherOriginInThePanelPageIsNeverHeard)
+{
+    testsupport::TestCertificateAuthority ca;
+    auto identity = ca.issueServerIdentity({ "127.0.0.1" });
+    HttpsTestServer server(identity);
+    server.route("/foreign", HttpTestResponse::text(200, "<script>addEventListener('message', function(e) { location.href = e.data; });"
+                                                         "parent.postMessage('listening', '*');</script>",
+        { { "Content-Type", "text/html" } }));
+    ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
+    run("addEventListener('message', function(e) { if (e.data === 'listening') window.frameListens = true; });"
+        "var f = document.createElement('iframe'); f.id = 'foreign'; f.src = " + Value(server.url("/foreign")).toJSON()
+        + "; document.body.appendChild(f), 1");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return run("window.frameListens === true").boolValue(); }, 30.0));
+    std::string address = "hybrid://x:3/getDevInfo";
+    decided.clear();
+    run("document.getElementById('foreign').contentWindow.postMessage(" + Value(address).toJSON() + ", '*'), 1");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return std::find(decided.begin(), decided.end(), address) != decided.end(); }, 30.0));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(screen->answeredCommands(), 0u);
+
+    // The panel's own page is heard again once the frame is gone.
+    run("document.getElementById('foreign').remove(), 1");
+    Value answer = command(address, 1);
+    EXPECT_EQ(answer["o"]["devId"].stringValue(), "dev-web");
+}
+
+TEST_F(H5PanelTest, EachDevicesPanelIsAnOriginOfItsOwn)
+{
+    EXPECT_EQ(screen->webView()->URL(), "jvbundle://dev-web/index.html");
+    run("localStorage.setItem('owner', 'dev-web'), 1");
+    auto other = std::make_shared<JVH5PanelViewController>();
+    other->setDevId("Dev_Other");
+    other->setUrl((temp / "bundle/index.html").string());
+    other->view();
+    ASSERT_TRUE(other->webView());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return other->webView()->title() == "ready"; }, 30.0));
+    EXPECT_EQ(other->webView()->URL(), "jvbundle://" + WKBundleScheme::hostFor("Dev_Other") + "/index.html");
+    std::optional<Value> seen;
+    other->webView()->evaluateJavaScript("localStorage.getItem('owner')", [&](Result<Value> r) { seen = r.value_or(Value("error")); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return seen.has_value(); }, 30.0));
+    EXPECT_EQ(*seen, Value::null()) << "one device's panel reads nothing of another's";
+    EXPECT_EQ(run("localStorage.getItem('owner')").stringValue(), "dev-web");
+    run("localStorage.clear(), 1");
 }
 
 } // namespace
