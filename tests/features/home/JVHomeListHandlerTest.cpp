@@ -18,6 +18,7 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/view/UIView.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/home/ScopedSkinBindings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -130,6 +131,8 @@ protected:
 
     testsupport::TempDir m_dir;
     std::string m_previousRoot;
+    // The tiles are bound to this file's classes while a test runs.
+    ScopedSkinBindings m_skin;
     std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
     std::shared_ptr<JVSmartHouseHomeBiz> biz { std::make_shared<JVSmartHouseHomeBiz>() };
     std::vector<unsigned> updates;

@@ -52,11 +52,10 @@ protected:
         JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(cache->getDeviceInfoWithDevId("lamp1"), nullptr,
             Value(), Value(), [&](const std::optional<NSError>& error) { answer = error; });
         std::shared_ptr<JVRCTPanelViewController> panel;
-        eventually([&] {
-            clock->advance(0.05);
+        testsupport::waitMovingClock(*clock, [&] {
             panel = std::dynamic_pointer_cast<JVRCTPanelViewController>(nav->topViewController());
             return answer.has_value() && panel && panel->rootView() && panel->rootView()->hasContent();
-        });
+        }, 0.05, kEventuallySeconds);
         EXPECT_TRUE(answer.has_value() && !answer->has_value()) << (answer && *answer ? (*answer)->message() : "");
         return panel;
     }
