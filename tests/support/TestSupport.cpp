@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 #include <chrono>
 

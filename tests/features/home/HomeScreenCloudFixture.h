@@ -28,6 +28,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
+#include "tests/support/ClockWaits.h"
 
 struct HomeScreenCloudTest : DeviceCloudFixture {
     void SetUp() override

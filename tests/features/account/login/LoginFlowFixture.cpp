@@ -21,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 

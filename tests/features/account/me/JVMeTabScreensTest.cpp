@@ -48,6 +48,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 

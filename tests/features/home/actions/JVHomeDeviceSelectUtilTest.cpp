@@ -7,7 +7,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/home/actions/HomeActionsFixture.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
 
 namespace home_actions_test {
 namespace {

@@ -41,6 +41,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/UIScreenJVNotch.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 

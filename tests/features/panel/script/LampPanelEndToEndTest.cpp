@@ -30,6 +30,7 @@
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
