@@ -1,10 +1,13 @@
 #include "platform/foundation/NSURLSessionTask.h"
 
 #include <filesystem>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/foundation/CurlDriver.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/URLLoadActivity.h"
 
 JV_REGISTER_ABSTRACT_CLASS(NSURLSessionTask);
 JV_REGISTER_ABSTRACT_CLASS(NSURLSessionDataTask);
@@ -12,6 +15,19 @@ JV_REGISTER_ABSTRACT_CLASS(NSURLSessionUploadTask);
 JV_REGISTER_ABSTRACT_CLASS(NSURLSessionDownloadTask);
 
 namespace {
+
+// Tasks resumed and not yet answered.
+std::mutex g_runningLock;
+std::unordered_set<const NSURLSessionTask*> g_runningTasks;
+
+void noteRunning(const NSURLSessionTask* task, bool running)
+{
+    std::lock_guard guard(g_runningLock);
+    if (running)
+        g_runningTasks.insert(task);
+    else
+        g_runningTasks.erase(task);
+}
 
 void removeFile(const std::string& path)
 {
@@ -33,7 +49,11 @@ NSURLSessionTask::NSURLSessionTask(Kind kind, std::shared_ptr<NSURLSession> sess
 {
 }
 
-NSURLSessionTask::~NSURLSessionTask() = default;
+NSURLSessionTask::~NSURLSessionTask()
+{
+    // Never answered (its queue went away first): no longer under way either.
+    noteRunning(this, false);
+}
 
 std::shared_ptr<NSURLResponse> NSURLSessionTask::response() const
 {
@@ -94,6 +114,8 @@ void NSURLSessionTask::resume()
         if (m_state != NSURLSessionTaskState::Suspended)
             return;
         m_state = NSURLSessionTaskState::Running;
+        // Under the task's lock, so its end (which takes it) comes after.
+        noteRunning(this, true);
     }
     auto self = sharedFromThis<NSURLSessionTask>();
     if (m_session->isInvalidated()) {
@@ -165,6 +187,13 @@ void NSURLSessionTask::deliver(const URLLoadOutcome& outcome)
     // Handlers often capture their task; dropping them breaks that cycle.
     m_dataCompletion = nullptr;
     m_downloadCompletion = nullptr;
+    noteRunning(this, false);
+}
+
+std::size_t URLLoadActivity::runningTaskCount()
+{
+    std::lock_guard guard(g_runningLock);
+    return g_runningTasks.size();
 }
 
 void NSURLSessionTask::deliverData(Bytes chunk)

@@ -462,7 +462,7 @@ struct HttpsTestServer::Impl {
     }
 };
 
-HttpsTestServer::HttpsTestServer(const TestIdentity& identity)
+HttpsTestServer::HttpsTestServer(const TestIdentity& identity, std::uint16_t port)
     : m_impl(std::make_unique<Impl>())
 {
     // A client that goes away mid-reply must not kill the test program.
@@ -488,15 +488,19 @@ HttpsTestServer::HttpsTestServer(const TestIdentity& identity)
         throw std::runtime_error("HttpsTestServer: unusable identity");
 
     impl.listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // A given port was usually just left by another server, whose closed
+    // connections may still linger on it.
+    int reuse = 1;
+    ::setsockopt(impl.listenFd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(port);
     socklen_t size = sizeof address;
     if (::bind(impl.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::listen(impl.listenFd, 128) != 0
         || ::getsockname(impl.listenFd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("HttpsTestServer: cannot listen on 127.0.0.1");
+        throw std::runtime_error("HttpsTestServer: cannot listen on 127.0.0.1:" + std::to_string(port));
     impl.port = ntohs(address.sin_port);
 
     if (::pipe2(impl.wakePipe, O_CLOEXEC) != 0)

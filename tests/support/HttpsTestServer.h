@@ -1,7 +1,7 @@
 #pragma once
 // A loopback HTTPS/1.1 server for tests that need a real peer.
 //
-// It listens on 127.0.0.1 on an ephemeral port and runs on its own thread,
+// It listens on 127.0.0.1 on an ephemeral port (or a given one) and runs on its own thread,
 // serving routes that a test programs: a fixed reply (status, headers,
 // body), an echo of what it received, a reply held until the test releases
 // it, a dropped connection, or raw bytes. Every request that reaches a route
@@ -75,7 +75,9 @@ class HttpsTestServer {
 public:
     using Handler = std::function<HttpTestResponse(const HttpTestRequest&)>;
 
-    explicit HttpsTestServer(const TestIdentity& identity);
+    // `port` 0 lets the system pick a free one; another takes over a port
+    // a server just left (the same address under another identity).
+    explicit HttpsTestServer(const TestIdentity& identity, std::uint16_t port = 0);
     ~HttpsTestServer();
     HttpsTestServer(const HttpsTestServer&) = delete;
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;

@@ -12,11 +12,62 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 
 #include "platform/uikit/graphics/UIImage.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {
+
+namespace detail {
+
+    inline int channelDistance(std::uint32_t a, std::uint32_t b)
+    {
+        int d = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        return d;
+    }
+
+    // The reference's most common pixel: what the picture is drawn on.
+    inline std::uint32_t backgroundOf(const UIImage& reference)
+    {
+        std::unordered_map<std::uint32_t, long> counts;
+        for (int y = 0; y < reference.pixelHeight(); ++y)
+            for (int x = 0; x < reference.pixelWidth(); ++x)
+                ++counts[reference.pixelAt(x, y)];
+        auto most = std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; });
+        return most == counts.end() ? 0 : most->first;
+    }
+
+    // A couple of levels of rasteriser rounding pass; shapes, colours and
+    // text do not. At most 1 per mille of the picture may differ, and at most
+    // 1 in 50 of its drawn pixels (those off the background in either
+    // picture): a spinner of a hundred pixels on a white screen counts
+    // against its hundred pixels, so a blank screen cannot pass for it.
+    inline ::testing::AssertionResult comparedWithReference(const UIImage& image, const UIImage& reference, const std::string& name)
+    {
+        const std::uint32_t background = backgroundOf(reference);
+        long differing = 0, drawn = 0;
+        int worst = 0;
+        for (int y = 0; y < image.pixelHeight(); ++y)
+            for (int x = 0; x < image.pixelWidth(); ++x) {
+                std::uint32_t a = image.pixelAt(x, y), b = reference.pixelAt(x, y);
+                int d = channelDistance(a, b);
+                worst = std::max(worst, d);
+                if (d > 3)
+                    ++differing;
+                if (channelDistance(a, background) > 3 || channelDistance(b, background) > 3)
+                    ++drawn;
+            }
+        long total = long(image.pixelWidth()) * image.pixelHeight();
+        if (differing * 1000 > total || differing * 50 > drawn)
+            return ::testing::AssertionFailure() << name << ": " << differing << " of " << total << " pixels ("
+                                                 << drawn << " drawn) differ from the reference (worst by " << worst << ")";
+        return ::testing::AssertionSuccess();
+    }
+
+} // namespace detail
 
 // `folder` is relative to the source tree.
 inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, const std::string& folder, const std::string& name)
@@ -38,24 +89,7 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
     if (reference->pixelWidth() != image->pixelWidth() || reference->pixelHeight() != image->pixelHeight())
         return ::testing::AssertionFailure() << name << ": size " << image->pixelWidth() << "x" << image->pixelHeight()
                                              << " but the reference is " << reference->pixelWidth() << "x" << reference->pixelHeight();
-    // A couple of levels of rasteriser rounding pass; shapes, colours and text do not.
-    long differing = 0;
-    int worst = 0;
-    for (int y = 0; y < image->pixelHeight(); ++y)
-        for (int x = 0; x < image->pixelWidth(); ++x) {
-            std::uint32_t a = image->pixelAt(x, y), b = reference->pixelAt(x, y);
-            int d = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-            worst = std::max(worst, d);
-            if (d > 3)
-                ++differing;
-        }
-    long total = long(image->pixelWidth()) * image->pixelHeight();
-    if (differing * 1000 > total)
-        return ::testing::AssertionFailure() << name << ": " << differing << " of " << total
-                                             << " pixels differ from the reference (worst by " << worst << ")";
-    return ::testing::AssertionSuccess();
+    return detail::comparedWithReference(*image, *reference, name);
 }
 
 } // namespace testsupport

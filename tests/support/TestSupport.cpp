@@ -1,10 +1,16 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/ClockWaits.h"
+
+#include <chrono>
 
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <unistd.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/URLLoadActivity.h"
 
 namespace testsupport {
 
@@ -48,6 +54,20 @@ std::string readFile(const std::filesystem::path& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+        // A short real wait for answers and for work of other threads.
+        if (NSRunLoop::runUntil(done, 0.01))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return done();
+        if (URLLoadActivity::runningTaskCount() == 0)
+            clock.advance(step);
+    }
 }
 
 } // namespace testsupport

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr long kValiditySeconds = 30L * 24 * 3600;
-
 struct PKeyFree { void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); } };
 struct X509Free { void operator()(X509* c) const { X509_free(c); } };
 struct BioFree { void operator()(BIO* b) const { BIO_free(b); } };
@@ -78,7 +76,7 @@ bool addExtension(X509* cert, X509* issuer, int nid, const std::string& value)
     return added;
 }
 
-Result<X509Ptr> newCertificate(const std::string& commonName, EVP_PKEY* subjectKey)
+Result<X509Ptr> newCertificate(const std::string& commonName, EVP_PKEY* subjectKey, long validitySeconds)
 {
     X509Ptr cert(X509_new());
     if (!cert)
@@ -94,7 +92,7 @@ Result<X509Ptr> newCertificate(const std::string& commonName, EVP_PKEY* subjectK
     BN_free(bn);
 
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -24L * 3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), kValiditySeconds);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), validitySeconds);
     X509_set_pubkey(cert.get(), subjectKey);
 
     X509_NAME* name = X509_get_subject_name(cert.get());
@@ -117,6 +115,31 @@ double notAfterSeconds(X509* cert)
     return double(timegm(&tm));
 }
 
+X509Ptr readCertificate(const std::string& pem)
+{
+    BioPtr bio(BIO_new_mem_buf(pem.data(), int(pem.size())));
+    return X509Ptr(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+}
+
+PKeyPtr readKey(const std::string& pem)
+{
+    BioPtr bio(BIO_new_mem_buf(pem.data(), int(pem.size())));
+    return PKeyPtr(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+}
+
+Result<CloudServerIdentity> identityFromCertificate(X509* cert, EVP_PKEY* key)
+{
+    CloudServerIdentity identity;
+    JV_TRY(identity.certificatePem, pemOfCertificate(cert));
+    JV_TRY(identity.privateKeyPem, keyPem(key));
+    JV_TRY(identity.certificateDer, certificateDer(cert));
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(identity.certificateDer.data(), identity.certificateDer.size(), digest);
+    identity.sha256 = hexEncode(Bytes(digest, digest + sizeof digest));
+    identity.notAfter = notAfterSeconds(cert);
+    return identity;
+}
+
 } // namespace
 
 struct CloudCertificateAuthority::Keys {
@@ -131,13 +154,14 @@ CloudCertificateAuthority::CloudCertificateAuthority()
 
 CloudCertificateAuthority::~CloudCertificateAuthority() = default;
 
-Result<std::unique_ptr<CloudCertificateAuthority>> CloudCertificateAuthority::create(const std::string& commonName)
+Result<std::unique_ptr<CloudCertificateAuthority>> CloudCertificateAuthority::create(
+    const std::string& commonName, long validitySeconds)
 {
     std::unique_ptr<CloudCertificateAuthority> ca(new CloudCertificateAuthority());
     ca->m_keys->key.reset(EVP_EC_gen("P-256"));
     if (!ca->m_keys->key)
         return failure("key generation");
-    JV_TRY(ca->m_keys->certificate, newCertificate(commonName, ca->m_keys->key.get()));
+    JV_TRY(ca->m_keys->certificate, newCertificate(commonName, ca->m_keys->key.get(), validitySeconds));
     X509* cert = ca->m_keys->certificate.get();
     X509_set_issuer_name(cert, X509_get_subject_name(cert));
     if (!addExtension(cert, cert, NID_basic_constraints, "critical,CA:TRUE")
@@ -150,14 +174,15 @@ Result<std::unique_ptr<CloudCertificateAuthority>> CloudCertificateAuthority::cr
     return ca;
 }
 
-Result<CloudServerIdentity> CloudCertificateAuthority::issueServerIdentity(const std::vector<std::string>& names) const
+Result<CloudServerIdentity> CloudCertificateAuthority::issueServerIdentity(
+    const std::vector<std::string>& names, long validitySeconds) const
 {
     if (names.empty())
         return failure("a server certificate needs at least one name");
     PKeyPtr key(EVP_EC_gen("P-256"));
     if (!key)
         return failure("key generation");
-    JV_TRY(X509Ptr cert, newCertificate(names.front(), key.get()));
+    JV_TRY(X509Ptr cert, newCertificate(names.front(), key.get(), validitySeconds));
     X509* ca = m_keys->certificate.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(ca));
 
@@ -176,13 +201,31 @@ Result<CloudServerIdentity> CloudCertificateAuthority::issueServerIdentity(const
     if (X509_sign(cert.get(), m_keys->key.get(), EVP_sha256()) <= 0)
         return failure("server signature");
 
-    CloudServerIdentity identity;
-    JV_TRY(identity.certificatePem, pemOfCertificate(cert.get()));
-    JV_TRY(identity.privateKeyPem, keyPem(key.get()));
-    JV_TRY(identity.certificateDer, certificateDer(cert.get()));
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(identity.certificateDer.data(), identity.certificateDer.size(), digest);
-    identity.sha256 = hexEncode(Bytes(digest, digest + sizeof digest));
-    identity.notAfter = notAfterSeconds(cert.get());
-    return identity;
+    return identityFromCertificate(cert.get(), key.get());
+}
+
+Result<std::unique_ptr<CloudCertificateAuthority>> CloudCertificateAuthority::load(
+    const std::string& certificatePem, const std::string& privateKeyPem)
+{
+    std::unique_ptr<CloudCertificateAuthority> ca(new CloudCertificateAuthority());
+    ca->m_keys->certificate = readCertificate(certificatePem);
+    ca->m_keys->key = readKey(privateKeyPem);
+    if (!ca->m_keys->certificate || !ca->m_keys->key || X509_check_private_key(ca->m_keys->certificate.get(), ca->m_keys->key.get()) != 1)
+        return failure("the kept authority does not load");
+    ca->m_certificatePem = certificatePem;
+    return ca;
+}
+
+Result<CloudServerIdentity> CloudCertificateAuthority::identityOf(const std::string& certificatePem, const std::string& privateKeyPem)
+{
+    X509Ptr cert = readCertificate(certificatePem);
+    PKeyPtr key = readKey(privateKeyPem);
+    if (!cert || !key || X509_check_private_key(cert.get(), key.get()) != 1)
+        return failure("the kept server certificate does not load");
+    return identityFromCertificate(cert.get(), key.get());
+}
+
+Result<std::string> CloudCertificateAuthority::privateKeyPem() const
+{
+    return keyPem(m_keys->key.get());
 }

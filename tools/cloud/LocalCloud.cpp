@@ -1,4 +1,5 @@
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudKeptIdentity.h"
 #include "tools/cloud/CloudErrorDomain.h"
 
 #include <httplib.h>
@@ -139,18 +140,39 @@ struct LocalCloud::Impl {
         return identity;
     }
 
-    Status issueIdentity()
+    std::vector<std::string> identityNames() const
     {
         std::vector<std::string> names = options.hostNames;
         if (options.certificateCoversAddresses) {
             names.push_back(options.bindAddress);
             names.insert(names.end(), options.extraAddresses.begin(), options.extraAddresses.end());
         }
-        JV_TRY(auto issued, authority->issueServerIdentity(names));
+        return names;
+    }
+
+    Status useIdentity(CloudServerIdentity issued)
+    {
         JV_TRY(auto loaded, load(std::move(issued)));
         std::lock_guard guard(lock);
         identity = std::move(loaded);
         return {};
+    }
+
+    Status issueIdentity()
+    {
+        JV_TRY(auto issued, authority->issueServerIdentity(identityNames()));
+        return useIdentity(std::move(issued));
+    }
+
+    Status makeOrLoadIdentity()
+    {
+        if (options.keptIdentityFolder.empty()) {
+            JV_TRY(authority, CloudCertificateAuthority::create());
+            return issueIdentity();
+        }
+        JV_TRY(auto kept, CloudKeptIdentity::loadOrMake(options.keptIdentityFolder, identityNames()));
+        authority = std::move(kept.authority);
+        return useIdentity(std::move(kept.server));
     }
 
     std::unique_ptr<httplib::SSLServer> makeServer()
@@ -321,8 +343,7 @@ Status LocalCloud::start()
     std::signal(SIGPIPE, SIG_IGN);
 
     JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
-    JV_TRY(m_impl->authority, CloudCertificateAuthority::create());
-    JV_TRY_STATUS(m_impl->issueIdentity());
+    JV_TRY_STATUS(m_impl->makeOrLoadIdentity());
     if (const auto& brokerOptions = m_impl->options.broker) {
         m_impl->broker = std::make_unique<CloudBrokerAccess>(*m_impl->store, *brokerOptions);
         JV_TRY_STATUS(m_impl->broker->prepare(*m_impl->authority));

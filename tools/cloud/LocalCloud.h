@@ -67,6 +67,11 @@ struct LocalCloudOptions {
     // Also put the bound addresses into the certificate, so a client may
     // verify against an address (off: a client must keep the host name).
     bool certificateCoversAddresses { false };
+    // Set: the authority and the server certificate are kept in this
+    // folder and used again at the next start (CloudKeptIdentity), so an
+    // app that pinned the certificate keeps reaching the cloud. Empty: made
+    // anew in memory at every start.
+    std::string keptIdentityFolder;
     // 0 closes every connection after its reply. More keeps idle
     // connections that long (faster clients; stop() may wait that long for
     // one).

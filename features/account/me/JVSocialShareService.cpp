@@ -74,6 +74,11 @@ void JVSocialShareService::registerService(const std::string& name, std::shared_
         m_services[name] = std::move(service);
 }
 
+void JVSocialShareService::removeService(const std::string& name)
+{
+    m_services.erase(name);
+}
+
 std::shared_ptr<JVSocialPlatformService> JVSocialShareService::serviceOfType(std::uint64_t type) const
 {
     auto it = m_services.find(socialNameWithType(type));

@@ -54,6 +54,7 @@ public:
     static std::string socialNameWithType(std::uint64_t type);
 
     void registerService(const std::string& name, std::shared_ptr<JVSocialPlatformService> service);
+    void removeService(const std::string& name);
     std::shared_ptr<JVSocialPlatformService> serviceOfType(std::uint64_t type) const;
     bool avaliableForType(std::uint64_t type) const;
     // The share sheet's targets: every service's offer plus the desktop's

@@ -48,6 +48,18 @@ std::string JVTSUISkinManager::getViewClassWithIViewComponent(const std::string&
     return ClassRegistry::shared().hasClass(name) ? name : "";
 }
 
+std::map<std::string, std::string> JVTSUISkinManager::bindings()
+{
+    std::lock_guard lock(g_registryLock);
+    return registry();
+}
+
+void JVTSUISkinManager::restoreBindings(std::map<std::string, std::string> bindings)
+{
+    std::lock_guard lock(g_registryLock);
+    registry() = std::move(bindings);
+}
+
 std::shared_ptr<JVTSUISkinManager> JVTSUISkinManager::sharedInstance()
 {
     static auto instance = std::make_shared<JVTSUISkinManager>();

@@ -26,6 +26,11 @@ public:
     // The bound class's name; "" when nothing is bound or no such class is
     // registered.
     static std::string getViewClassWithIViewComponent(const std::string& protocol);
+    // Every binding as made (protocol -> view class), and putting such a copy
+    // back in place of all of them: the default skin binds once a process,
+    // so whoever binds classes of its own for a while restores the skin's.
+    static std::map<std::string, std::string> bindings();
+    static void restoreBindings(std::map<std::string, std::string> bindings);
 
     static std::shared_ptr<JVTSUISkinManager> sharedInstance();
     void appendUIConfigWithKey(const std::string& key, std::any value);

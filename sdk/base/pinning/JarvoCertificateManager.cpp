@@ -122,6 +122,11 @@ bool JarvoCertificateManager::isLegalWithHost(std::string_view host, const NSURL
     case Verdict::NotIncluded:
         sendWithType(EventType::NotIncluded, std::string(host));
         JV_BASE_LOG_INFO("certificate is not include ,host = " + std::string(host));
+        // Without this a list that names none of the app's hosts (an empty
+        // preset, a first start) would never be fetched, and pinning would
+        // never engage: the first contact fetches and stores it, and the
+        // hosts it names are held to it from then on.
+        updateCertificate();
         return true;
     case Verdict::MatchedOutOfDate:
         // The certificate still matches; the refresh fetches its successor.
@@ -156,13 +161,13 @@ void JarvoCertificateManager::updateCertificate()
         return;
     // Checks run inside a handshake on the transfer thread; the refresh
     // starts its own load from elsewhere.
-    DispatchQueue::global()->async([weak = weakFromThis<JarvoCertificateManager>()] {
+    DispatchQueue::global()->async([weak = weakFromThis<JarvoCertificateManager>(), generation = m_generation.load()] {
         auto self = weak.lock();
         if (!self)
             return;
         self->getCertificatesWithComplete(
-            [weak](CertificateMap, std::vector<JarvoCertificateModel> entries) {
-                if (auto self = weak.lock()) {
+            [weak, generation](CertificateMap, std::vector<JarvoCertificateModel> entries) {
+                if (auto self = weak.lock(); self && self->m_generation.load() == generation) {
                     self->replaceCertificates(entries);
                     self->saveCerts(entries);
                 }
@@ -225,10 +230,12 @@ void JarvoCertificateManager::getCertificatesWithComplete(Completion complete, F
     auto session = NSURLSession::sessionWithConfiguration_delegate_delegateQueue(
         std::move(config), {}, DispatchQueue::serial("JarvoCertificateManager.refresh"));
 
-    auto fail = [weak = weakFromThis<JarvoCertificateManager>(), failure](const NSError& error) {
+    auto fail = [weak = weakFromThis<JarvoCertificateManager>(), generation = m_generation.load(), failure](
+                    const NSError& error) {
         JV_BASE_LOG_INFO("certificate request fail,error = " + error.description());
         if (auto self = weak.lock()) {
-            self->m_isRequestCertificate.store(false);
+            if (self->m_generation.load() == generation)
+                self->m_isRequestCertificate.store(false);
             self->sendWithType(EventType::RefreshFailed, std::nullopt);
         }
         if (failure)
@@ -319,4 +326,13 @@ void JarvoCertificateManager::setCertificateServiceURLs(std::string releaseURL, 
 void JarvoCertificateManager::resetServiceSettings()
 {
     setCertificateServiceURLs(kDefaultReleaseServiceURL, kDefaultPreReleaseServiceURL);
+}
+
+void JarvoCertificateManager::reset()
+{
+    m_generation.fetch_add(1);
+    m_isRequestCertificate.store(false);
+    resetServiceSettings();
+    m_certifates.setDictionary({});
+    fetchCertificate();
 }

@@ -6,7 +6,9 @@
 // already accepted is also a pinned one. The list comes from the local
 // store, at first from a preset resource, and is refreshed from the cloud's
 // certificate service when an entry nears its expiry or a certificate does
-// not match. Hosts without an entry are accepted, so pinning only ever
+// not match, or when a host without an entry is contacted (so the list is
+// fetched and stored at first contact even when the preset names none of
+// the app's hosts). Hosts without an entry are accepted, so pinning only ever
 // narrows the hosts the list names.
 //
 //   auto config = JVSDKSettings::sharedInstance()->sessionConfiguration();
@@ -99,6 +101,11 @@ public:
     void setCertificateServiceURLs(std::string releaseURL, std::string preReleaseURL);
     void resetServiceSettings();
 
+    // Back to how a start of the program finds it: the list loaded again
+    // from the store (or the preset), no refresh run yet, the default
+    // service addresses. A refresh still under way is dropped when it ends.
+    void reset();
+
     // A manager of its own, with an empty list (tests); config() loads it.
     JarvoCertificateManager();
 
@@ -110,6 +117,8 @@ private:
 
     JVSDKSafeMutableDictionary<std::string, JarvoCertificateModel> m_certifates;
     std::atomic<bool> m_isRequestCertificate { false };
+    // Counts reset()s, so a refresh started before one changes nothing after it.
+    std::atomic<unsigned> m_generation { 0 };
 
     mutable std::mutex m_lock;
     std::string m_releaseServiceURL { kDefaultReleaseServiceURL };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "foundation/localization/JVLanguageLoader.h"
@@ -20,12 +21,14 @@
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
+#include "tests/support/ClockWaits.h"
 
 struct HomeScreenCloudTest : DeviceCloudFixture {
     void SetUp() override
@@ -35,9 +38,7 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
         UIScreen::mainScreen()->setScale(1);
-        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
-        UIImage::addResourcePath(testsupport::sourceDir() / "app" / "bundle");
+        appResources.emplace();
         window = std::make_shared<UIWindow>();
         window->setBackgroundColor(UIColor::whiteColor());
         window->makeKeyAndVisible();
@@ -52,6 +53,7 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         JVWebImageManager::sharedManager()->setSessionConfigurationProvider({});
         JVWebImageManager::sharedManager()->memoryCache()->removeAll();
         window.reset();
+        appResources.reset();
         JVSmartHouseHomeBiz::clearCacheHome();
         DeviceCloudFixture::TearDown();
         UIScreen::mainScreen()->reset();
@@ -63,14 +65,9 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         clock->advance(0.01);
         NSRunLoop::runUntilIdle();
     }
-    // Runs the loop (and the clock, for animations) until `done` holds.
-    bool until(const std::function<bool()>& done)
-    {
-        return NSRunLoop::runUntil([&] {
-            clock->advance(0.05);
-            return done();
-        }, 30.0);
-    }
+    // Runs the loop (and the clock, for animations, while no cloud answer
+    // is on its way) until `done` holds.
+    bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
     // Loads the signed-in account's homes into the cache, as the app does.
     void loadHomes()
     {
@@ -114,4 +111,5 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
     }
 
     std::shared_ptr<UIWindow> window;
+    std::optional<testsupport::ScopedAppResources> appResources;
 };

@@ -8,6 +8,7 @@
 #include "features/home/skeleton/JVTSProtocolTable.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
 #include "platform/foundation/NSObject.h"
+#include "tests/features/home/ScopedSkinBindings.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ JV_REGISTER_CLASS(JVHomeTestTipsView);
 TEST(JVHomeHeaderConfigTest, OnlyComponentsTheSkinProvidesAreConfigured)
 {
     JVHomeHeaderConfig::declareProtocols();
+    ScopedSkinBindings skin;
+    skin.clear();
     EXPECT_EQ(JVHomeHeaderConfig::getViewConfig()->getConfigItemCount(), 0u) << "nothing bound yet";
 
     JVTSProtocolTable::shared().registerClass("JVHomeTestTipsView", { kJVSHHeader1stIViewComponent });

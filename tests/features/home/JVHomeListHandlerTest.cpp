@@ -18,6 +18,7 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/view/UIView.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/features/home/ScopedSkinBindings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -75,6 +76,8 @@ protected:
         JVSLKVOperator::createKVInstance();
         JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
         JVSmartHouseHomeBiz::clearCacheHome();
+        // This file's skin has only its own tiles, whatever ran before.
+        m_skin.clear();
         bindTiles(true);
         NSNotificationCenter::defaultCenter().addObserver(m_owner, JVHomeListHandler::kRefreshForWatch,
             [this](const NSNotification&) { watchPosts++; });
@@ -130,6 +133,8 @@ protected:
 
     testsupport::TempDir m_dir;
     std::string m_previousRoot;
+    // The skin as it was before the test, put back after it.
+    ScopedSkinBindings m_skin;
     std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
     std::shared_ptr<JVSmartHouseHomeBiz> biz { std::make_shared<JVSmartHouseHomeBiz>() };
     std::vector<unsigned> updates;

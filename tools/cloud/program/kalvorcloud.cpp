@@ -6,8 +6,11 @@
 //               [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]]
 //
 // It keeps its store in DIR/cloud.sqlite, writes its certificate
-// authority's public certificate to DIR/cloud-ca.pem (made anew each run;
-// the private keys never leave memory), seeds the demo account, prints one
+// authority's public certificate to DIR/cloud-ca.pem (made anew each run,
+// the private keys only in memory; with --pin-certificates the authority
+// and the server certificate are kept in DIR/identity, keys 0600, and used
+// again, so an app that pinned the certificate reaches the next run too),
+// seeds the demo account, prints one
 // JSON line saying where it listens, and serves until SIGINT or SIGTERM.
 // With an app key it registers the app; the security image at PATH is read
 // for its secret when it exists, else written with a new one.
@@ -117,6 +120,9 @@ Arguments parse(int argc, char** argv)
     if (!hosts.empty())
         args.options.hostNames = hosts;
     args.options.databasePath = (std::filesystem::path(args.dataDir) / "cloud.sqlite").string();
+    // Pins name the server certificate: the next run must present the same.
+    if (args.pinCertificates)
+        args.options.keptIdentityFolder = (std::filesystem::path(args.dataDir) / "identity").string();
     if (useBroker) {
         if (!brokerBindGiven)
             broker.address = args.options.bindAddress;

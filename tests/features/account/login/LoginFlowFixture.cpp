@@ -21,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -121,13 +122,7 @@ void LoginFlowFixture::reloadRoot()
 
 bool LoginFlowFixture::waitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000; ++i) {
-        NSRunLoop::runUntil([&] { return done(); }, 0.01);
-        if (done())
-            return true;
-        clock->advance(0.05);
-    }
-    return done();
+    return testsupport::waitMovingClock(*clock, done, 0.05, 20.0);
 }
 
 void LoginFlowFixture::settle(double seconds)

@@ -24,7 +24,8 @@ protected:
     void TearDown() override;
 
     // Runs the main queue and the clock in small steps until `done`
-    // (network answers arrive in real time); false after 20 s.
+    // (network answers arrive in real time, and the clock stands while one
+    // is on its way); false after 20 s.
     bool waitFor(const std::function<bool()>& done);
     // Lets animations and delayed work of `seconds` of the clock run.
     void settle(double seconds = 1.0);

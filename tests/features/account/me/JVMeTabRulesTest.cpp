@@ -91,6 +91,10 @@ TEST(ShareTypes, ARegisteredPlatformGetsItsKeysAndShares)
     auto platform = std::make_shared<Platform>();
     auto& service = JVSocialShareService::shared();
     service.registerService("JVFacebookService", platform);
+    // The shared service outlives the test: no platform stays behind.
+    struct Unregister {
+        ~Unregister() { JVSocialShareService::shared().removeService("JVFacebookService"); }
+    } unregister;
     service.registerWithType(5, "key", "");
     EXPECT_EQ(platform->keys, "") << "an empty secret registers nothing";
     service.registerWithType(5, "key", "secret");

@@ -40,6 +40,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
@@ -47,6 +48,7 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -122,6 +124,18 @@ protected:
         return ok;
     }
 
+    // For waits that also need the clock (the pages' timed steps): it moves
+    // only while no cloud answer is on its way.
+    bool untilMovingClock(const std::function<bool()>& done)
+    {
+        bool ok = testsupport::waitMovingClock(*clock, [&] {
+            window->layoutIfNeeded();
+            return done();
+        }, 0.1, 20.0);
+        settle(0.5);
+        return ok;
+    }
+
     std::shared_ptr<UINavigationController> showMeTab()
     {
         module = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>();
@@ -153,7 +167,14 @@ protected:
         return row ? row->rightLabel()->text() : "";
     }
 
-    UIImagePtr snapshot() { return ViewRenderer::snapshot(*window, 2); }
+    // Taken once every picture the screen asked for has arrived or failed.
+    UIImagePtr snapshot()
+    {
+        EXPECT_TRUE(NSRunLoop::runUntil([] { return JVWebImageManager::sharedManager()->runningLoadCount() == 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        return ViewRenderer::snapshot(*window, 2);
+    }
 
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVSmartUserCenterDefaultUISkinImpl> module;
@@ -190,11 +211,7 @@ TEST_F(MeTabScreens, TheInformationPageShowsAndChangesTheProfile)
 
     page->updateNickname("Mira");
     // The page reports success half a second after the cloud's answer.
-    ASSERT_TRUE(until([&] {
-        clock->advance(0.1);
-        window->layoutIfNeeded();
-        return textOf("center_nickname") == "Mira";
-    }));
+    ASSERT_TRUE(untilMovingClock([&] { return textOf("center_nickname") == "Mira"; }));
     EXPECT_EQ(cloud->store().account("uid-ann")->nickname, "Mira");
 }
 
@@ -221,9 +238,7 @@ TEST_F(MeTabScreens, TheTimeZonePageSearchesAndSavesTheChoice)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timezone_list"));
     ASSERT_TRUE(until([&] { return cloud->store().account("uid-ann")->timezoneId == "Asia/Tokyo"; }));
     // The page closes (an animation on the clock) and the row shows the new zone.
-    ASSERT_TRUE(until([&] {
-        clock->advance(0.1);
-        window->layoutIfNeeded();
+    ASSERT_TRUE(untilMovingClock([&] {
         return std::dynamic_pointer_cast<JVAccountInfoViewController>(JV_TopViewController()) != nullptr
             && textOf("center_timezone") == "(UTC+09:00) Tokyo, Asia";
     }));
@@ -267,8 +282,14 @@ TEST_F(MeTabScreens, AHeadPortraitPickedFromTheLibraryIsUploadedAsPngAndShown)
         ASSERT_TRUE(decoded) << name;
         EXPECT_EQ(decoded->pixelWidth(), decoded->pixelHeight()) << "cropped square";
         EXPECT_EQ(JarvoSmartUser::sharedInstance()->headIconUrl(), url) << "the profile was read again";
-        ASSERT_TRUE(cell->iconView()->image());
-        EXPECT_EQ(cell->iconView()->image()->pixelWidth(), decoded->pixelWidth()) << "the new picture is shown";
+        // The profile can be read again before the upload's answer reaches
+        // the cell, and the cell then loads the new address afresh: wait for
+        // the new picture itself (the two fixtures crop to other sizes).
+        EXPECT_TRUE(until([&] {
+            auto shown = cell->iconView()->image();
+            return shown && shown->pixelWidth() == decoded->pixelWidth()
+                && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
+        })) << name << ": the new picture is shown";
     }
 }
 

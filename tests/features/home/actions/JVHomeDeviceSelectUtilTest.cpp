@@ -7,6 +7,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/features/home/actions/HomeActionsFixture.h"
+#include "tests/support/ClockWaits.h"
 
 namespace home_actions_test {
 namespace {
@@ -87,11 +88,8 @@ TEST_F(SelectUtilTest, AnAdministratorDismissesAnEmptyGroupInTheCloud)
     ASSERT_TRUE(textShown("group_dismiss_dialog_title"));
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
     // No cloud answers this app: the failure is shown and the group stays.
-    ASSERT_TRUE(eventually([&] {
-        NSRunLoop::runUntilIdle();
-        clock->advance(1);
-        return !JXProgressUtils::shownErrorText().empty();
-    }));
+    ASSERT_TRUE(testsupport::waitMovingClock(
+        *clock, [&] { return !JXProgressUtils::shownErrorText().empty(); }, 1, kEventuallySeconds));
     EXPECT_TRUE(cached(12));
 }
 

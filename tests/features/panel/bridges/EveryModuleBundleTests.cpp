@@ -41,6 +41,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/UIScreenJVNotch.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -95,11 +96,10 @@ protected:
         std::optional<std::optional<NSError>> answer;
         JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(cache->getDeviceInfoWithDevId("lamp1"), nullptr,
             Value(), Value(), [&](const std::optional<NSError>& error) { answer = error; });
-        eventually([&] {
-            clock->advance(0.05);
+        testsupport::waitMovingClock(*clock, [&] {
             panel = std::dynamic_pointer_cast<JVRCTPanelViewController>(nav->topViewController());
             return answer.has_value() && panel && panel->rootView() && panel->rootView()->hasContent();
-        });
+        }, 0.05, kEventuallySeconds);
         ASSERT_TRUE(panel) << (answer ? (*answer ? (*answer)->message() : "answered") : "no answer") << " top "
                            << (nav->topViewController() ? nav->topViewController()->className() : "none");
         ASSERT_TRUE(answer.has_value() && !answer->has_value()) << (answer && *answer ? (*answer)->message() : "");
@@ -123,15 +123,14 @@ protected:
         panel->bridge()->waitForIdle();
     }
 
-    // Until `done`, moving the clock along so the cloud and the broker answer.
+    // Until `done`, moving the clock along (while no cloud answer is on its
+    // way) for the panel's timed steps.
     bool until(const std::function<bool()>& done)
     {
-        return eventually([&] {
-            clock->advance(0.05);
-            NSRunLoop::runUntilIdle();
+        return testsupport::waitMovingClock(*clock, [&] {
             panel->bridge()->waitForIdle();
             return done();
-        });
+        }, 0.05, kEventuallySeconds);
     }
 
     std::shared_ptr<JVRCTPanelViewController> panel;

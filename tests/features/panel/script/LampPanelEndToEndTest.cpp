@@ -30,6 +30,7 @@
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -52,11 +53,10 @@ protected:
         JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(cache->getDeviceInfoWithDevId("lamp1"), nullptr,
             Value(), Value(), [&](const std::optional<NSError>& error) { answer = error; });
         std::shared_ptr<JVRCTPanelViewController> panel;
-        eventually([&] {
-            clock->advance(0.05);
+        testsupport::waitMovingClock(*clock, [&] {
             panel = std::dynamic_pointer_cast<JVRCTPanelViewController>(nav->topViewController());
             return answer.has_value() && panel && panel->rootView() && panel->rootView()->hasContent();
-        });
+        }, 0.05, kEventuallySeconds);
         EXPECT_TRUE(answer.has_value() && !answer->has_value()) << (answer && *answer ? (*answer)->message() : "");
         return panel;
     }

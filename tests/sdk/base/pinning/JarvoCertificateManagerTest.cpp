@@ -12,6 +12,7 @@
 #include "sdk/base/pinning/JarvoCertificateManager.h"
 #include "sdk/base/settings/JVSDKStorageKeys.h"
 #include "tests/sdk/base/entry/SdkTestState.h"
+#include "tests/sdk/base/pinning/PinEvents.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -26,17 +27,6 @@ LocalCloudOptions cloudOptions()
     LocalCloudOptions options;
     options.hostNames = { kApiHost, kCertsHost, "localhost" };
     return options;
-}
-
-struct PinEvent {
-    int type;
-    std::string host;
-    bool operator==(const PinEvent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const PinEvent& event)
-{
-    return out << "{" << event.type << ", " << event.host << "}";
 }
 
 class PinningTest : public ::testing::Test {
@@ -141,13 +131,41 @@ TEST_F(PinningTest, RightCertificateIsAcceptedWrongOneRefusedThenRefreshed)
     EXPECT_EQ(nextStart->certificates().at(kApiHost).sha256s(), std::vector<std::string> { serverDigest() });
 }
 
-TEST_F(PinningTest, HostsWithoutAnEntryAreAccepted)
+TEST_F(PinningTest, HostsWithoutAnEntryAreAcceptedAndFetchTheListOnce)
 {
     usePins({ entry(kApiHost, kWrongDigest) });
     EXPECT_FALSE(send("localhost"));
+    ASSERT_TRUE(waitForRefreshToEnd());
+    EXPECT_EQ(events, (std::vector<PinEvent> { { 1, "localhost" }, { 5, "" } }));
+    EXPECT_EQ(refreshes(), 1u);
+    // The fetched list is in use and stored for the next start.
+    EXPECT_EQ(manager->certificates().at(kApiHost).sha256s(), std::vector<std::string> { serverDigest() });
+    auto nextStart = std::make_shared<JarvoCertificateManager>();
+    nextStart->fetchCertificate();
+    EXPECT_EQ(nextStart->certificates().at("localhost").sha256s(), std::vector<std::string> { serverDigest() });
+
+    events.clear();
+    EXPECT_TRUE(manager->isLegalWithHost("other.kalvor.test", trustFor("other.kalvor.test")));
     NSRunLoop::runUntilIdle();
-    EXPECT_EQ(events, (std::vector<PinEvent> { { 1, "localhost" } }));
-    EXPECT_EQ(refreshes(), 0u);
+    EXPECT_EQ(events, (std::vector<PinEvent> { { 1, "other.kalvor.test" } }));
+    EXPECT_EQ(refreshes(), 1u) << "one successful refresh a run";
+}
+
+TEST_F(PinningTest, AnUnlistedHostRetriesAFailedRefreshAtItsNextContact)
+{
+    usePins({});
+    cloud.injectFault(CloudFault::make("/v1/certs_query", CloudFault::Kind::DropConnection));
+    EXPECT_TRUE(manager->isLegalWithHost(kApiHost, trustFor(kApiHost)));
+    ASSERT_TRUE(waitForRefreshToEnd());
+    EXPECT_EQ(events, (std::vector<PinEvent> { { 1, kApiHost }, { 6, "" } }));
+    EXPECT_TRUE(manager->certificates().empty());
+
+    events.clear();
+    EXPECT_TRUE(manager->isLegalWithHost(kApiHost, trustFor(kApiHost)));
+    ASSERT_TRUE(waitForRefreshToEnd());
+    EXPECT_EQ(events, (std::vector<PinEvent> { { 1, kApiHost }, { 5, "" } }));
+    EXPECT_EQ(refreshes(), 2u);
+    EXPECT_EQ(manager->certificates().at(kApiHost).sha256s(), std::vector<std::string> { serverDigest() });
 }
 
 TEST_F(PinningTest, NearExpiryStartsOneRefreshButNeverAcceptsAWrongCertificate)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/localization/JVLanguageLoader.h"
@@ -12,6 +13,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/view/UIKeyboard.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
 #include "tests/support/TestSupport.h"
 #include "tests/uikit/core/UIKitCoreFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -28,10 +30,7 @@ struct AlertTest : uikit_core_test::UIKitCoreTest {
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
         UIScreen::mainScreen()->setScale(1);
-        // The app's strings and pictures, as the running app has them.
-        auto bundle = NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(bundle, "en");
-        UIImage::addResourcePath(testsupport::sourceDir() / "app" / "bundle");
+        appResources.emplace();
         window = keyWindow();
     }
     void TearDown() override
@@ -42,6 +41,7 @@ struct AlertTest : uikit_core_test::UIKitCoreTest {
         settle();
         window.reset();
         UIKeyboard::reset();
+        appResources.reset();
         UIKitCoreTest::TearDown();
     }
     // Lets springs and queued steps finish.
@@ -69,6 +69,7 @@ struct AlertTest : uikit_core_test::UIKitCoreTest {
     }
 
     std::shared_ptr<UIWindow> window;
+    std::optional<testsupport::ScopedAppResources> appResources;
     // Alerts a test keeps past its end (flagged to survive remove-all).
     std::vector<std::shared_ptr<JVAlertView>> kept;
 };

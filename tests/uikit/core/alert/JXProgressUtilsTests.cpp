@@ -35,12 +35,16 @@ struct ProgressUtilsTest : AlertTest {
 
 TEST_F(ProgressUtilsTest, TheSameErrorTextShowsOnceWhileUp)
 {
+    // The last error alert is kept for the process; an earlier test's may be it.
+    const auto before = JXProgressUtils::lastErrorAlert();
+    const std::size_t upBefore = alertsUp();
     JXProgressUtils::showError("");
     JXProgressUtils::showError(Value());
     JXProgressUtils::showError(Value(42));
     JXProgressUtils::showError(Value::dict({ { "k", "v" } }));
     settle();
-    EXPECT_EQ(JXProgressUtils::lastErrorAlert(), nullptr) << "nothing for no text, nil, a number or a dictionary";
+    EXPECT_EQ(JXProgressUtils::lastErrorAlert(), before) << "nothing for no text, nil, a number or a dictionary";
+    EXPECT_EQ(alertsUp(), upBefore);
 
     JXProgressUtils::showError("Device offline");
     settle();

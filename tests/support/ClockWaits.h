@@ -1,0 +1,17 @@
+#pragma once
+// Waits that move the manual clock while real answers arrive.
+
+#include <functional>
+
+class ManualClock;
+
+namespace testsupport {
+
+// Runs the main queue until `done()` holds, for at most `seconds` of real
+// time, moving `clock` on by `step` between short real waits, but only
+// while no URL load is under way: a time-out on the clock then never races
+// an answer still on its way. For waits on animations or timers that also
+// need real answers (the cloud, a broker).
+bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step = 0.05, double seconds = 30.0);
+
+} // namespace testsupport
