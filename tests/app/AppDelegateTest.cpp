@@ -119,11 +119,15 @@ TEST_F(AppDelegateTest, LaunchMakesAWhiteKeyWindowForTheDelegateAndStartsTheModu
     auto delegate = std::make_shared<AppDelegate>();
     app->setDelegate(delegate);
     UIApplication::setSharedApplication(app);
-    ASSERT_EQ(UIWindow::keyWindow(), nullptr);
+    // Whatever window an earlier test in this process still holds, the
+    // launch makes a new one and makes it key.
+    auto before = UIWindow::keyWindow();
 
     EXPECT_TRUE(delegate->application_didFinishLaunchingWithOptions(app, {}));
     ASSERT_NE(delegate->window(), nullptr);
+    EXPECT_NE(delegate->window(), before);
     EXPECT_TRUE(delegate->window()->isKeyWindow());
+    EXPECT_EQ(UIWindow::keyWindow(), delegate->window());
     EXPECT_GE(indexOf("app.didFinishLaunching"), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "tests/uikit/core/UIKitCoreFixture.h"
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/core/alert/JVAlertViewWindow.h"
+#include "uikit/core/alert/JVAlertViewWindowObserver.h"
 
 namespace alert_test {
 
@@ -32,6 +33,9 @@ struct AlertTest : uikit_core_test::UIKitCoreTest {
         UIScreen::mainScreen()->setScale(1);
         appResources.emplace();
         window = keyWindow();
+        // Windows of alerts an earlier test let go are forgotten on the
+        // observer's next look; take that look now, so no test sees them.
+        JVAlertViewWindowObserver::sharedInstance()->lastWindow();
     }
     void TearDown() override
     {
