@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLError.h"
@@ -146,6 +147,13 @@ void onTitleChanged(GObject*, GParamSpec*, gpointer data)
         view->engineTitleChanged();
 }
 
+gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->enginePageDamaged();
+    return FALSE;
+}
+
 gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
 {
     auto view = static_cast<SignalTarget*>(data)->view.lock();
@@ -266,6 +274,7 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
     g_signal_connect(rawEngine->view, "script-dialog", G_CALLBACK(onScriptDialog), target);
     g_signal_connect(rawEngine->view, "notify::title", G_CALLBACK(onTitleChanged), target);
+    g_signal_connect(rawEngine->window, "damage-event", G_CALLBACK(onDamage), target);
     GLibMainContextPump::shared().wake();
     return view;
 }
@@ -282,6 +291,7 @@ WKWebView::~WKWebView()
     if (!m_engine || !m_engine->view)
         return;
     g_signal_handlers_disconnect_by_data(m_engine->view, m_engine->target.get());
+    g_signal_handlers_disconnect_by_data(m_engine->window, m_engine->target.get());
     for (auto& target : m_engine->messageTargets) {
         g_signal_handlers_disconnect_by_data(m_engine->content, target.get());
         webkit_user_content_manager_unregister_script_message_handler(m_engine->content, target->first.c_str());
@@ -566,11 +576,88 @@ void WKWebView::takeSnapshot(std::function<void(Result<UIImagePtr>)> completion)
                 return;
             view->m_snapshot = picture;
             view->setNeedsDisplay();
+            view->mirrorPageTexts();
             if (call->completion)
                 call->completion(picture);
         },
         call);
     GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::enginePageDamaged()
+{
+    if (m_repaintInFlight) {
+        m_repaintAgain = true;
+        return;
+    }
+    m_repaintInFlight = true;
+    takeSnapshot([weak = weakFromThis<WKWebView>()](Result<UIImagePtr>) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_repaintInFlight = false;
+        if (std::exchange(self->m_repaintAgain, false))
+            self->enginePageDamaged();
+    });
+}
+
+namespace {
+
+// One visible text of the page, where the picture shows it.
+class WKPageTextView : public UIView {
+public:
+    WKPageTextView(const CGRect& frame, std::string text)
+        : UIView(frame)
+        , m_text(std::move(text))
+    {
+        setUserInteractionEnabled(false);
+        setBackgroundColor(UIColor::clearColor());
+    }
+    std::string visibleText() const override { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// Leaf elements (and buttons) with text, in the viewport's coordinates:
+// [[text, id, x, y, width, height], ...].
+constexpr const char* kPageTextsScript = R"JS((function () {
+  var out = [];
+  var all = document.body ? document.body.querySelectorAll('*') : [];
+  for (var i = 0; i < all.length; i++) {
+    var e = all[i];
+    if (e.children.length && e.tagName !== 'BUTTON') continue;
+    var t = (e.innerText || '').trim();
+    if (!t) continue;
+    var r = e.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0 || r.bottom <= 0 || r.right <= 0) continue;
+    var s = getComputedStyle(e);
+    if (s.visibility === 'hidden' || s.display === 'none' || s.opacity === '0') continue;
+    out.push([t, e.id || '', r.left, r.top, r.width, r.height]);
+  }
+  return out;
+})())JS";
+
+} // namespace
+
+void WKWebView::mirrorPageTexts()
+{
+    evaluateJavaScript(kPageTextsScript, [weak = weakFromThis<WKWebView>()](Result<Value> found) {
+        auto self = weak.lock();
+        if (!self || !found || !found->isArray())
+            return;
+        for (auto& old : self->m_pageTexts)
+            old->removeFromSuperview();
+        self->m_pageTexts.clear();
+        for (const auto& entry : found->arrayValue()) {
+            auto text = std::make_shared<WKPageTextView>(CGRectMake(entry[2].doubleValue(), entry[3].doubleValue(),
+                                                            entry[4].doubleValue(), entry[5].doubleValue()),
+                entry[0].stringValue());
+            text->setAccessibilityIdentifier(entry[1].stringValue());
+            self->addSubview(text);
+            self->m_pageTexts.push_back(std::move(text));
+        }
+    });
 }
 
 void WKWebView::drawRect(const CGRect&)

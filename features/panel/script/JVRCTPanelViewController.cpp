@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "features/panel/screens/JVPanelLoadMaskView.h"
 #include "features/panel/screens/JVPanelLogHelper.h"
 #include "features/panel/screens/JVPanelService.h"
@@ -124,7 +125,10 @@ std::shared_ptr<JarvoSmartDeviceModel> JVRCTPanelViewController::liveDevice() co
 Value JVRCTPanelViewController::initialProperties() const
 {
     auto kit = JVRCTPanelDeviceKit::shared();
-    auto model = device();
+    // The caller's record can be one the cache has since replaced (a tile
+    // keeps its own until the home rebuilds): the panel opens on what the
+    // cache holds now.
+    auto model = liveDevice();
     Value info = JVRCTPanelManager::getDevInfoFromDeviceModel(model);
     if (!info.isDictionary())
         info = Value::dict();
@@ -141,7 +145,8 @@ Value JVRCTPanelViewController::initialProperties() const
     info.set("isUniversalPanel", kit && kit->kvInt("config_" + keyId + "_" + kit->userId()) == 1);
     auto gw = kit && !gwId().empty() ? kit->deviceWithId(gwId()) : nullptr;
     if (const auto& road = gw ? gw : model)
-        info.set("networkType", JVPanelService::getPanelNetworkType(*road, road->isLocalOnline(), true));
+        info.set("networkType",
+            JVPanelService::getPanelNetworkType(*road, road->isLocalOnline(), JVRCTBridgeKit::shared()->internetReachable()));
     if (kit) {
         if (!kit->meshId().empty())
             info.set("meshId", kit->meshId());
