@@ -147,13 +147,6 @@ void onTitleChanged(GObject*, GParamSpec*, gpointer data)
         view->engineTitleChanged();
 }
 
-gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data)
-{
-    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
-        view->enginePageDamaged();
-    return FALSE;
-}
-
 gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
 {
     auto view = static_cast<SignalTarget*>(data)->view.lock();
@@ -190,6 +183,17 @@ void onBridgeScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* re
 }
 
 std::string bridgeWorld(const std::string& name) { return "jvbridge-" + name; }
+
+// The page's own changes, told from a script world of their own (pages can
+// neither see nor stop it), at most once per 16 ms.
+constexpr const char* kPageChangeChannel = "jvpagechange";
+
+void onPageChangeMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
+{
+    auto* target = static_cast<std::pair<std::string, std::weak_ptr<WKWebView>>*>(data);
+    if (auto view = target->second.lock())
+        view->enginePageDamaged();
+}
 
 std::string quoted(const std::string& text) { return Value(text).toJSON(false); }
 
@@ -274,9 +278,32 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
     g_signal_connect(rawEngine->view, "script-dialog", G_CALLBACK(onScriptDialog), target);
     g_signal_connect(rawEngine->view, "notify::title", G_CALLBACK(onTitleChanged), target);
-    g_signal_connect(rawEngine->window, "damage-event", G_CALLBACK(onDamage), target);
+    view->watchPageChanges();
     GLibMainContextPump::shared().wake();
     return view;
+}
+
+void WKWebView::watchPageChanges()
+{
+    std::string world = bridgeWorld(kPageChangeChannel);
+    std::string source = std::string("(function(){var post=window.webkit.messageHandlers.") + kPageChangeChannel
+        + ";var queued=false;function tell(){if(queued)return;queued=true;"
+          "setTimeout(function(){queued=false;post.postMessage(0);},16);}"
+          "new MutationObserver(tell).observe(document,{subtree:true,childList:true,attributes:true,characterData:true});"
+          "['transitionend','animationend','scroll','load'].forEach(function(n){document.addEventListener(n,tell,true);});"
+          "})();";
+    WebKitUserScript* user = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);
+    webkit_user_content_manager_add_script(m_engine->content, user);
+    webkit_user_script_unref(user);
+    auto target = std::make_unique<std::pair<std::string, std::weak_ptr<WKWebView>>>(kPageChangeChannel,
+        weakFromThis<WKWebView>());
+    std::string signal = std::string("script-message-received::") + kPageChangeChannel;
+    g_signal_connect(m_engine->content, signal.c_str(), G_CALLBACK(onPageChangeMessage), target.get());
+    webkit_user_content_manager_register_script_message_handler_in_world(m_engine->content, kPageChangeChannel,
+        world.c_str());
+    // Unregistered with the bridge channels when the view goes.
+    m_engine->bridgeTargets.push_back(std::move(target));
 }
 
 WKWebView::WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine)
@@ -291,7 +318,6 @@ WKWebView::~WKWebView()
     if (!m_engine || !m_engine->view)
         return;
     g_signal_handlers_disconnect_by_data(m_engine->view, m_engine->target.get());
-    g_signal_handlers_disconnect_by_data(m_engine->window, m_engine->target.get());
     for (auto& target : m_engine->messageTargets) {
         g_signal_handlers_disconnect_by_data(m_engine->content, target.get());
         webkit_user_content_manager_unregister_script_message_handler(m_engine->content, target->first.c_str());

@@ -182,8 +182,8 @@ public:
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);
     void engineTitleChanged();
-    // The engine drew something new into its window: the view's picture
-    // follows within a frame or two, whatever changed the page.
+    // The page changed (its document, an animation's end, a scroll): the
+    // view's picture follows within a frame or two, whatever changed it.
     void enginePageDamaged();
 
 private:
@@ -191,6 +191,7 @@ private:
     void cancelTimeout();
     void finishFailure(const NSError& error);
     void fitEngineToBounds();
+    void watchPageChanges();
     // Puts the page's visible texts over the picture as views of their own
     // (no touches, nothing drawn), so tests and journeys find and tap them
     // as they find a label's text.
