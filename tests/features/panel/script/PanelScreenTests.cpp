@@ -15,6 +15,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,11 @@ protected:
     }
     void TearDown() override
     {
+        // The removal and crash alerts some tests raise must not cover the next test's screens.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
         screen.reset();
         JVRCTPanelContext::setCurrentPanelContext(nullptr);
         JVRCTPreloadBridge::clearWarmBridge();
