@@ -180,17 +180,21 @@ std::string_view scriptPreludeSource()
     }
     return { type: node.type, props: props, children: node.children.map(function (c) { return serialize(c, handlers); }) };
   }
-  function Root(tag) { this.tag = tag; this.handlers = {}; }
+  // A touch on a view the last render has not reached yet (it is mounted on
+  // the main queue, later) names the render before: its handlers stay until
+  // the next render, so that touch still lands on what the user saw.
+  function Root(tag) { this.tag = tag; this.handlers = {}; this.previousHandlers = {}; }
   Root.prototype.render = function (tree) {
     var handlers = {};
     var json = JSON.stringify(serialize(tree, handlers));
+    this.previousHandlers = this.handlers;
     this.handlers = handlers;
     hostRender(this.tag, json);
   };
   var roots = {};
   global.__jvHostEvent = function (tag, handlerId, bodyJSON) {
     var root = roots[tag];
-    var fn = root && root.handlers[handlerId];
+    var fn = root && (root.handlers[handlerId] || root.previousHandlers[handlerId]);
     if (fn) fn(bodyJSON === '' ? undefined : JSON.parse(bodyJSON));
   };
 

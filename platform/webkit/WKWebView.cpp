@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -194,6 +195,17 @@ void onBridgeScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* re
 
 std::string bridgeWorld(const std::string& name) { return "jvbridge-" + name; }
 
+// The page's own changes, told from a script world of their own (pages can
+// neither see nor stop it), at most once per 16 ms.
+constexpr const char* kPageChangeChannel = "jvpagechange";
+
+void onPageChangeMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
+{
+    auto* target = static_cast<std::pair<std::string, std::weak_ptr<WKWebView>>*>(data);
+    if (auto view = target->second.lock())
+        view->enginePageDamaged();
+}
+
 std::string quoted(const std::string& text) { return Value(text).toJSON(false); }
 
 // "scheme://host:port", the port filled in for http(s); nothing without a host.
@@ -347,8 +359,32 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
     g_signal_connect(rawEngine->view, "script-dialog", G_CALLBACK(onScriptDialog), target);
     g_signal_connect(rawEngine->view, "notify::title", G_CALLBACK(onTitleChanged), target);
+    view->watchPageChanges();
     GLibMainContextPump::shared().wake();
     return view;
+}
+
+void WKWebView::watchPageChanges()
+{
+    std::string world = bridgeWorld(kPageChangeChannel);
+    std::string source = std::string("(function(){var post=window.webkit.messageHandlers.") + kPageChangeChannel
+        + ";var queued=false;function tell(){if(queued)return;queued=true;"
+          "setTimeout(function(){queued=false;post.postMessage(0);},16);}"
+          "new MutationObserver(tell).observe(document,{subtree:true,childList:true,attributes:true,characterData:true});"
+          "['transitionend','animationend','scroll','load'].forEach(function(n){document.addEventListener(n,tell,true);});"
+          "})();";
+    WebKitUserScript* user = webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);
+    webkit_user_content_manager_add_script(m_engine->content, user);
+    webkit_user_script_unref(user);
+    auto target = std::make_unique<std::pair<std::string, std::weak_ptr<WKWebView>>>(kPageChangeChannel,
+        weakFromThis<WKWebView>());
+    std::string signal = std::string("script-message-received::") + kPageChangeChannel;
+    g_signal_connect(m_engine->content, signal.c_str(), G_CALLBACK(onPageChangeMessage), target.get());
+    webkit_user_content_manager_register_script_message_handler_in_world(m_engine->content, kPageChangeChannel,
+        world.c_str());
+    // Unregistered with the bridge channels when the view goes.
+    m_engine->bridgeTargets.push_back(std::move(target));
 }
 
 WKWebView::WKWebView(const CGRect& frame, std::unique_ptr<WKWebViewEngineState> engine)
@@ -706,11 +742,88 @@ void WKWebView::takeSnapshot(std::function<void(Result<UIImagePtr>)> completion)
                 return;
             view->m_snapshot = picture;
             view->setNeedsDisplay();
+            view->mirrorPageTexts();
             if (call->completion)
                 call->completion(picture);
         },
         call);
     GLibMainContextPump::shared().wake();
+}
+
+void WKWebView::enginePageDamaged()
+{
+    if (m_repaintInFlight) {
+        m_repaintAgain = true;
+        return;
+    }
+    m_repaintInFlight = true;
+    takeSnapshot([weak = weakFromThis<WKWebView>()](Result<UIImagePtr>) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_repaintInFlight = false;
+        if (std::exchange(self->m_repaintAgain, false))
+            self->enginePageDamaged();
+    });
+}
+
+namespace {
+
+// One visible text of the page, where the picture shows it.
+class WKPageTextView : public UIView {
+public:
+    WKPageTextView(const CGRect& frame, std::string text)
+        : UIView(frame)
+        , m_text(std::move(text))
+    {
+        setUserInteractionEnabled(false);
+        setBackgroundColor(UIColor::clearColor());
+    }
+    std::string visibleText() const override { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+// Leaf elements (and buttons) with text, in the viewport's coordinates:
+// [[text, id, x, y, width, height], ...].
+constexpr const char* kPageTextsScript = R"JS((function () {
+  var out = [];
+  var all = document.body ? document.body.querySelectorAll('*') : [];
+  for (var i = 0; i < all.length; i++) {
+    var e = all[i];
+    if (e.children.length && e.tagName !== 'BUTTON') continue;
+    var t = (e.innerText || '').trim();
+    if (!t) continue;
+    var r = e.getBoundingClientRect();
+    if (r.width <= 0 || r.height <= 0 || r.bottom <= 0 || r.right <= 0) continue;
+    var s = getComputedStyle(e);
+    if (s.visibility === 'hidden' || s.display === 'none' || s.opacity === '0') continue;
+    out.push([t, e.id || '', r.left, r.top, r.width, r.height]);
+  }
+  return out;
+})())JS";
+
+} // namespace
+
+void WKWebView::mirrorPageTexts()
+{
+    evaluateJavaScript(kPageTextsScript, [weak = weakFromThis<WKWebView>()](Result<Value> found) {
+        auto self = weak.lock();
+        if (!self || !found || !found->isArray())
+            return;
+        for (auto& old : self->m_pageTexts)
+            old->removeFromSuperview();
+        self->m_pageTexts.clear();
+        for (const auto& entry : found->arrayValue()) {
+            auto text = std::make_shared<WKPageTextView>(CGRectMake(entry[2].doubleValue(), entry[3].doubleValue(),
+                                                            entry[4].doubleValue(), entry[5].doubleValue()),
+                entry[0].stringValue());
+            text->setAccessibilityIdentifier(entry[1].stringValue());
+            self->addSubview(text);
+            self->m_pageTexts.push_back(std::move(text));
+        }
+    });
 }
 
 void WKWebView::drawRect(const CGRect&)

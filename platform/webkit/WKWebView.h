@@ -221,12 +221,20 @@ public:
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);
     void engineTitleChanged();
+    // The page changed (its document, an animation's end, a scroll): the
+    // view's picture follows within a frame or two, whatever changed it.
+    void enginePageDamaged();
 
 private:
     void startTimeout(TimeInterval seconds);
     void cancelTimeout();
     void finishFailure(const NSError& error);
     void fitEngineToBounds();
+    void watchPageChanges();
+    // Puts the page's visible texts over the picture as views of their own
+    // (no touches, nothing drawn), so tests and journeys find and tap them
+    // as they find a label's text.
+    void mirrorPageTexts();
 
     std::unique_ptr<WKWebViewEngineState> m_engine;
     NavigationDecision m_decide;
@@ -244,5 +252,9 @@ private:
     TimeInterval m_headerTimeout { 0 };
     bool m_timedOut { false };
     UIImagePtr m_snapshot;
+    // One repaint in flight at a time; damage meanwhile asks for one more.
+    bool m_repaintInFlight { false };
+    bool m_repaintAgain { false };
+    std::vector<std::shared_ptr<UIView>> m_pageTexts;
     CGSize m_engineSize { 0, 0 };
 };

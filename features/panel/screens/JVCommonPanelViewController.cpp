@@ -27,14 +27,18 @@ std::mutex& publisherLock()
     return m;
 }
 
-JVCommonPanelViewController::Publisher& publisher()
+JVCommonPanelViewController::Publisher kitPublisher()
 {
-    static JVCommonPanelViewController::Publisher p = [](const std::string& devId, const std::string&,
-                                                         const Value& dps, JVCommonPanelViewController::Success success,
-                                                         JVCommonPanelViewController::Failure failure) {
+    return [](const std::string& devId, const std::string&, const Value& dps, JVCommonPanelViewController::Success success,
+               JVCommonPanelViewController::Failure failure) {
         JVMessageHandleService::sharedInstance()->publishMessage(Value::dict({ { "dps", dps } }), devId, 5,
             std::move(success), std::move(failure));
     };
+}
+
+JVCommonPanelViewController::Publisher& publisher()
+{
+    static JVCommonPanelViewController::Publisher p = kitPublisher();
     return p;
 }
 
@@ -165,7 +169,8 @@ public:
 void JVCommonPanelViewController::setPublisher(Publisher p)
 {
     std::lock_guard lock(publisherLock());
-    publisher() = std::move(p);
+    // None set means the kit's again: a send must always have a road.
+    publisher() = p ? std::move(p) : kitPublisher();
 }
 
 void JVCommonPanelViewController::viewDidLoad()

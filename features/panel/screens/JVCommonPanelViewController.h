@@ -29,7 +29,7 @@ public:
     using Success = std::function<void()>;
     using Failure = std::function<void(const NSError&)>;
     // Sends {dpId: value} to the device, or to the group when `groupId` is
-    // set. Default: the device kit's publisher.
+    // set. Default (and after setting none): the device kit's publisher.
     using Publisher = std::function<void(const std::string& devId, const std::string& groupId, const Value& dps,
         Success success, Failure failure)>;
     static void setPublisher(Publisher publisher);

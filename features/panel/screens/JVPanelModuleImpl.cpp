@@ -5,6 +5,7 @@
 #include "features/panel/native/JarvoRNApi.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/screens/JVPanelScreenSetters.h"
+#include "features/panel/script/JVRCTPanelContext.h"
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -49,7 +50,12 @@ JVPanelModuleImpl::Environment defaultEnvironment()
                 nav->popToRootViewControllerAnimated(false);
     };
     env.showError = [](const std::string& text) { JXProgressUtils::showError(text); };
-    env.markPanelContextActiveDelete = [] { };
+    env.markPanelContextActiveDelete = [] {
+        // The panel on screen removes its own device: its screen must not
+        // take the coming removal notice for someone else's act.
+        if (auto context = JVRCTPanelContext::currentPanelContext())
+            context->setIsActiveDelete(true);
+    };
     env.openDeveloperPanel = [](const std::string& devId, const std::string& url) {
         auto screen = ClassRegistry::shared().createAs<UIViewController>("JVRCTPanelViewController");
         if (!screen) {

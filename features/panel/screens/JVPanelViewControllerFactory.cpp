@@ -116,9 +116,9 @@ void JVPanelViewControllerFactory::presentPanelViewControllerWithDevice(
     gotoPanelViewControllerWithDevice(device, group, initialProps, contextProps, true, 0, 0.4, true, std::move(completion));
 }
 
-void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-    const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& initialProps, const Value& contextProps,
-    bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime, bool usePresent, Completion completion)
+void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(
+    const std::shared_ptr<JarvoSmartDeviceModel>& callerDevice, const std::shared_ptr<JarvoSmartGroupModel>& group,
+    const Value& initialProps, const Value& contextProps, bool pushUntilLoaded, double waitAtLeastTime, double maxLoadingTime, bool usePresent, Completion completion)
 {
     auto& env = environment();
     const std::int64_t scene = initialProps["scene"].isNil() ? 0 : initialProps["scene"].intValue();
@@ -126,9 +126,14 @@ void JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(const std::
     if (JVRNPanelVCPushHelper::instance()->isBusy())
         return finish(completion, panelError(kBusyCode, "PanelVC is busy"));
 
-    // Wi-Fi and Zigbee group panels speak for the group.
-    if (group && device && group->type() != 1 && group->type() != 3)
+    // Wi-Fi and Zigbee group panels speak for the group. The caller's record
+    // may be the home cache's own, shared by every screen: the panel gets a
+    // copy that carries the group's id.
+    std::shared_ptr<JarvoSmartDeviceModel> device = callerDevice;
+    if (group && device && group->type() != 1 && group->type() != 3) {
+        device = device->copy();
         device->setDevId(group->groupId());
+    }
 
     if (scene != 0) {
         auto homeId = env.currentHomeId();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "features/home/JVHomeDpTexts.h"
 #include "foundation/sdk/NSBundleJVSDK.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -172,6 +173,20 @@ void JVRCTPanelManager::registerDataPointMethods()
         if (dpId.empty() || !dps.contains(dpId))
             return void(call.callback(2)(systemError()));
         call.callback(1)({ Value::dict({ { "value", dps[dpId] } }) });
+    });
+
+    // The texts the home's tiles show for values, by the same rule (the
+    // schema's input type, scale and unit), so a panel and its tile agree.
+    implement("getDpValueTexts", [this](const ScriptCall& call) {
+        Value texts = Value::dict();
+        if (m_smartDevice && call[0].isDictionary()) {
+            JVHomeDpTexts rule = JVHomeDpTexts::fromDevice(*m_smartDevice);
+            for (const auto& [id, value] : call[0].dictionaryValue())
+                if (auto schema = rule.getSchemaByDpId(Value(id)))
+                    if (auto text = rule.localizedDpValue(value, *schema, false))
+                        texts.set(id, *text);
+        }
+        call.callback(1)({ texts });
     });
 
     implement("getDpDataFromMeshDevice", [this](const ScriptCall& call) {

@@ -1,7 +1,9 @@
 #include "features/panel/script/JVRCTPanelViewController.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "features/panel/bridges/JVRCTBridgeKit.h"
 #include "features/panel/screens/JVPanelLoadMaskView.h"
 #include "features/panel/screens/JVPanelLogHelper.h"
 #include "features/panel/screens/JVPanelService.h"
@@ -10,6 +12,7 @@
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/log/JVLogger.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/script/ScriptRootView.h"
 #include "platform/script/ScriptRuntime.h"
@@ -128,7 +131,10 @@ std::shared_ptr<JarvoSmartDeviceModel> JVRCTPanelViewController::liveDevice() co
 Value JVRCTPanelViewController::initialProperties() const
 {
     auto kit = JVRCTPanelDeviceKit::shared();
-    auto model = device();
+    // The caller's record can be one the cache has since replaced (a tile
+    // keeps its own until the home rebuilds): the panel opens on what the
+    // cache holds now.
+    auto model = liveDevice();
     Value info = JVRCTPanelManager::getDevInfoFromDeviceModel(model);
     if (!info.isDictionary())
         info = Value::dict();
@@ -145,7 +151,8 @@ Value JVRCTPanelViewController::initialProperties() const
     info.set("isUniversalPanel", kit && kit->kvInt("config_" + keyId + "_" + kit->userId()) == 1);
     auto gw = kit && !gwId().empty() ? kit->deviceWithId(gwId()) : nullptr;
     if (const auto& road = gw ? gw : model)
-        info.set("networkType", JVPanelService::getPanelNetworkType(*road, road->isLocalOnline(), true));
+        info.set("networkType",
+            JVPanelService::getPanelNetworkType(*road, road->isLocalOnline(), JVRCTBridgeKit::shared()->internetReachable()));
     if (kit) {
         if (!kit->meshId().empty())
             info.set("meshId", kit->meshId());
@@ -179,7 +186,7 @@ void JVRCTPanelViewController::loadWebView(const std::string& path, bool isBizPa
     m_bridge->setRootView(m_rootView);
     m_bridge->devSettings().setIsDevModeEnabled(true);
     m_bridge->devSettings().setIsShakeToShowDevMenuEnabled(true);
-    m_rootView->setFrame(view()->bounds());
+    m_rootView->setFrame(contentFrame());
 
     m_context = std::make_shared<JVRCTPanelContext>();
     m_context->setExtraInitialProps(m_extraInitialProps);
@@ -200,6 +207,26 @@ void JVRCTPanelViewController::loadWebView(const std::string& path, bool isBizPa
         view()->insertSubview_belowSubview(m_rootView, m_mask.get());
     else
         view()->addSubview(m_rootView);
+}
+
+CGRect JVRCTPanelViewController::contentFrame()
+{
+    auto content = view();
+    CGRect bounds = content->bounds();
+    // The screen's view may already start below the bar, or run under it.
+    double top = jv_topBarHidden(*this) ? 0 : std::max(0.0, JV_NaviBarHeight() - content->frame().minY());
+    auto nav = navigationController();
+    auto bar = nav && !nav->isNavigationBarHidden() ? nav->navigationBar() : nullptr;
+    if (!jv_topBarHidden(*this) && bar && !bar->isHidden() && bar->window() && content->window())
+        top = std::max(0.0, double(bar->convertRect_toView(bar->bounds(), content.get()).maxY()));
+    return CGRect::make(0, top, bounds.width(), std::max(0.0, bounds.height() - top));
+}
+
+void JVRCTPanelViewController::viewDidLayoutSubviews()
+{
+    JVBasePanelViewController::viewDidLayoutSubviews();
+    if (m_rootView)
+        m_rootView->setFrame(contentFrame());
 }
 
 void JVRCTPanelViewController::viewWillAppear(bool animated)

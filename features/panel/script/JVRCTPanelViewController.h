@@ -42,6 +42,9 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The root view fills the screen's view below its bar (all of it when
+    // the bar is hidden), whatever size the view had when it loaded.
+    void viewDidLayoutSubviews() override;
 
     void loadDevicePanel();
     void loadWebView(const std::string& path, bool isBizPack, bool isRNDebuging);
@@ -77,6 +80,7 @@ public:
     static void setRCTFatalErrorIfNeed();
 
 private:
+    CGRect contentFrame();
     void event_dpDataChange(const Value& dps);
     void sendEvent(const std::string& name, const Value& body = {});
     void observeRuntime();

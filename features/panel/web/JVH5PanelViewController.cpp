@@ -185,9 +185,18 @@ void JVH5PanelViewController::fireEvent(const std::string& name, const Value& da
         + Value(name).toJSON() + "," + data.toJSON() + ");");
 }
 
+std::shared_ptr<JarvoSmartDeviceModel> JVH5PanelViewController::liveDevice() const
+{
+    auto given = device();
+    auto kit = JVRCTPanelDeviceKit::shared();
+    std::string id = given ? given->devId() : devId();
+    auto live = kit && !id.empty() ? kit->deviceWithId(id) : nullptr;
+    return live ? live : given;
+}
+
 void JVH5PanelViewController::deviceDpsUpdate(const Value& payload)
 {
-    auto model = device();
+    auto model = liveDevice();
     if (!model || (payload["devId"].stringValue() != model->devId() && payload["gwId"].stringValue() != gwId()))
         return;
     Value dps = payload["dps"].isDictionary() ? payload["dps"] : model->dps();
@@ -243,7 +252,7 @@ void JVH5PanelViewController::mqttConnectState(std::int64_t state)
         fireEvent("JV.Event.network.state", Value::dict({ { "state", true } }));
         return;
     }
-    auto model = device();
+    auto model = liveDevice();
     // A Bluetooth device, or one the local network reaches, did not lose its road.
     if (model && (model->ability() == 5 || model->isLocalOnline()))
         return;
@@ -253,13 +262,13 @@ void JVH5PanelViewController::mqttConnectState(std::int64_t state)
 void JVH5PanelViewController::reportDeviceState()
 {
     fireEvent("JV.Event.device.state", Value::dict({ { "state", true } }));
-    auto model = device();
+    auto model = liveDevice();
     fireEvent("JV.Event.device.localState", Value::dict({ { "state", model && model->isLocalOnline() } }));
 }
 
 void JVH5PanelViewController::reloadDevicePanel(const Value& payload)
 {
-    auto model = device();
+    auto model = liveDevice();
     bool aboutThis = (payload["gwId"].isNil() && payload["devId"].isNil()) || payload["gwId"].stringValue() == gwId()
         || (model && payload["devId"].stringValue() == model->devId());
     if (aboutThis && model)
@@ -330,7 +339,7 @@ void JVH5PanelViewController::registerDeviceCommands()
         return command;
     };
     m_commands["getDevInfo"] = [](JVH5PanelViewController& screen, const Value&, Answer answer) {
-        auto model = screen.device();
+        auto model = screen.liveDevice();
         if (!model) {
             answer(std::nullopt, "no device");
             return;
@@ -343,7 +352,7 @@ void JVH5PanelViewController::registerDeviceCommands()
             std::nullopt);
     };
     m_commands["getDpData"] = [](JVH5PanelViewController& screen, const Value& parameters, Answer answer) {
-        auto model = screen.device();
+        auto model = screen.liveDevice();
         const Value& dpId = parameters["dpId"];
         if (!model || !dpId.isString() || !model->dps().contains(dpId.stringValue())) {
             answer(std::nullopt, "no such data point");

@@ -86,6 +86,9 @@ public:
     // The cloud connection's state (2: connected).
     void mqttConnectState(std::int64_t state);
     void reportDeviceState();
+    // What the cache holds now for the panel's device: the record the panel
+    // was opened with can be one the cache has since replaced.
+    std::shared_ptr<JarvoSmartDeviceModel> liveDevice() const;
 
     void handleRequest(const JVRouteURL& url);
     // The answer objects of one command.

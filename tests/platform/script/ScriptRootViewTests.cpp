@@ -125,3 +125,47 @@ TEST_F(ScriptRootViewTest, ARootViewGoneStopsItsApplication)
 }
 
 } // namespace
+
+namespace {
+
+// The script renders again (a timer here, a native answer or a report in a
+// panel) while its last frame is still on screen: the new frame is mounted
+// on the main queue later, and a touch in between names the frame the user
+// saw. That touch must still reach its handler.
+constexpr const char* kRerenderingApp = R"JS(
+var presses = [];
+AppRegistry.registerComponent('Rerendering', function () {
+  return function (props, root) {
+    var label = 'first';
+    function draw() {
+      var shown = label;
+      root.render(h('Touchable', { testID: 'press', style: { height: 40 }, onPress: function () { presses.push(shown); } },
+        h('Text', null, label)));
+    }
+    draw();
+    setTimeout(function () { label = 'second'; draw(); }, 100);
+  };
+});
+)JS";
+
+TEST_F(ScriptRootViewTest, ATouchBetweenARenderAndItsMountingStillLands)
+{
+    auto bridge = start(kRerenderingApp);
+    auto root = show(bridge, "Rerendering", Value::dict());
+    clock->advance(0.1);
+    bridge->waitForIdle();
+    NSRunLoop::runUntilIdle();
+    auto press = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("press"));
+    ASSERT_TRUE(press);
+
+    // The first frame's press handler (the bridge's first handler id), as a
+    // touch on the frame still shown sends it.
+    bridge->dispatchViewEvent(root->rootTag(), 1, Value());
+    bridge->waitForIdle();
+    press->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    EXPECT_EQ(probe(bridge, "presses"), *Value::fromJSON(R"(["first", "second"])"));
+    EXPECT_TRUE(fatals.empty());
+}
+
+} // namespace

@@ -300,6 +300,43 @@ TEST_F(WebViewTest, TheViewDrawsThePagesPicture)
     EXPECT_EQ(drawn->pixelAt(300, 400), 0xFFFF0000u);
 }
 
+// A page that changes itself (its scripts, a message from the app) shows
+// in the view without anyone asking for a picture, and its visible texts
+// lie over the picture where it draws them, taking no touches.
+TEST_F(WebViewTest, TheViewFollowsThePageAndCarriesItsVisibleTexts)
+{
+    testsupport::writeFile(root / "state.html",
+        "<html><body style='margin:0;background:#ffffff'>"
+        "<button id='power' style='position:absolute;left:10px;top:20px;width:100px;height:40px'>Power</button>"
+        "<p id='state' style='position:absolute;left:10px;top:100px;margin:0'>Off</p>"
+        "<p style='display:none'>Hidden</p>"
+        "<div id='lamp' style='position:absolute;left:0;top:200px;width:50px;height:50px;background:#0000ff'></div>"
+        "</body></html>");
+    makeView();
+    loadBundlePage("state.html");
+    auto textView = [&](const char* text) -> std::shared_ptr<UIView> {
+        for (const auto& sub : web->subviews())
+            if (sub->visibleText() == text)
+                return sub;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return textView("Off") != nullptr; }));
+    auto power = textView("Power");
+    ASSERT_TRUE(power);
+    EXPECT_EQ(power->accessibilityIdentifier(), "power");
+    EXPECT_EQ(power->frame(), CGRectMake(10, 20, 100, 40));
+    EXPECT_FALSE(power->isUserInteractionEnabled());
+    EXPECT_EQ(web->hitTest(CGPointMake(60, 40), nullptr), web) << "a touch on the text reaches the page";
+    EXPECT_FALSE(textView("Hidden"));
+    EXPECT_EQ(web->lastSnapshot()->pixelAt(20, 220), 0xFF0000FFu);
+
+    // The page changes by itself: the picture and the texts follow.
+    ASSERT_TRUE(evaluate("setTimeout(function () { document.getElementById('state').textContent = 'On';"
+                         " document.getElementById('lamp').style.background = '#ff0000'; }, 10), 1"));
+    ASSERT_TRUE(waitFor([&] { return textView("On") != nullptr && web->lastSnapshot()->pixelAt(20, 220) == 0xFFFF0000u; }));
+    EXPECT_FALSE(textView("Off"));
+}
+
 } // namespace
 
 namespace {

@@ -22,7 +22,11 @@ public:
 
     void setGwId(const std::string& v) override { calls.push_back("gwId=" + v); }
     void setDevId(const std::string& v) override { calls.push_back("devId=" + v); }
-    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>&) override { calls.push_back("device"); }
+    void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& d) override
+    {
+        calls.push_back("device");
+        deviceId = d ? d->devId() : std::string();
+    }
     void setUiId(const std::string& v) override { calls.push_back("uiId=" + v); }
     void setUiVersion(const std::string& v) override { calls.push_back("uiVersion=" + v); }
     void setGroupId(const std::string& v) override { calls.push_back("groupId=" + v); }
@@ -33,6 +37,7 @@ public:
 
     std::optional<bool> shownWithMask;
     std::vector<std::string> calls;
+    std::string deviceId;
 
 private:
     std::shared_ptr<UIView> m_root;
@@ -316,6 +321,7 @@ TEST_F(PanelFactoryTest, TheScreenGetsItsPropertiesInOrder)
         Value initial, context;
         std::shared_ptr<JarvoSmartGroupModel> group;
         std::vector<std::string> calls;
+        const char* screenDeviceId;
     };
     auto wifiGroup = std::make_shared<JarvoSmartGroupModel>();
     wifiGroup->setGroupId("g9");
@@ -325,18 +331,18 @@ TEST_F(PanelFactoryTest, TheScreenGetsItsPropertiesInOrder)
     meshGroup->setType(1);
     const std::vector<Case> cases {
         { "plain", device(Value::dict()), Value::dict(), Value::dict(), nullptr,
-            { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0" } },
+            { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0" }, "dev1" },
         { "sub-device with a parent", device(Value::dict({ { "parentId", "gw1" }, { "capability", 1 << 12 } })),
-            Value(), Value(), nullptr, { "gwId=gw1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0" } },
+            Value(), Value(), nullptr, { "gwId=gw1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0" }, "dev1" },
         { "capability without a parent", device(Value::dict({ { "capability", 1 << 13 } })), Value(), Value(), nullptr,
-            { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0" } },
+            { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0" }, "dev1" },
         { "extra properties", device(Value::dict()), Value::dict({ { "a", 1 } }), Value::dict({ { "b", 2 } }), nullptr,
             { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0", "userInfo", "contextProps",
-                "initialProps" } },
+                "initialProps" }, "dev1" },
         { "Wi-Fi group speaks for the group", device(Value::dict()), Value(), Value(), wifiGroup,
-            { "gwId=g9", "devId=g9", "device", "uiId=ui1", "uiVersion=1.0", "groupId=g9", "group" } },
+            { "gwId=g9", "devId=g9", "device", "uiId=ui1", "uiVersion=1.0", "groupId=g9", "group" }, "g9" },
         { "mesh group keeps its member", device(Value::dict()), Value(), Value(), meshGroup,
-            { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0", "groupId=g10", "group" } },
+            { "gwId=dev1", "devId=dev1", "device", "uiId=ui1", "uiVersion=1.0", "groupId=g10", "group" }, "dev1" },
     };
     for (const auto& c : cases) {
         pushed.clear();
@@ -346,6 +352,9 @@ TEST_F(PanelFactoryTest, TheScreenGetsItsPropertiesInOrder)
         auto screen = std::dynamic_pointer_cast<RecordingPanelScreen>(pushed[0].screen);
         ASSERT_TRUE(screen) << c.what;
         EXPECT_EQ(screen->calls, c.calls) << c.what;
+        EXPECT_EQ(screen->deviceId, c.screenDeviceId) << c.what;
+        // The caller's record may be the home cache's shared one.
+        EXPECT_EQ(c.model->devId(), "dev1") << c.what << ": the caller's record was changed";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "features/panel/screens/JVPanelModuleImpl.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "features/panel/script/JVRCTPanelContext.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteManager.h"
@@ -202,6 +203,34 @@ TEST_F(PanelRoutesTest, ActiveDeleteAndDeveloperPanelsAreForTheAppOnly)
 #else
     EXPECT_TRUE(JVPanelModuleImpl::developerRoutesEnabled());
 #endif
+}
+
+// The route's own work, with the module's real marker: the panel on screen
+// is told its coming removal notice is the user's act.
+TEST_F(PanelRoutesTest, ActiveDeleteMarksThePanelOnScreenOnly)
+{
+    struct Case {
+        const char* what;
+        bool withPanel;
+        bool fromApp;
+        std::optional<bool> handled;
+        bool marked;
+    };
+    const Case cases[] = {
+        { "the app's own page, a panel on screen", true, true, true, true },
+        { "the app's own page, no panel", false, true, true, false },
+        { "from outside, a panel on screen", true, false, false, false },
+    };
+    auto previous = JVRCTPanelContext::currentPanelContext();
+    for (const auto& c : cases) {
+        JVPanelModuleImpl::resetEnvironment();
+        JVPanelModuleImpl::environment().isLogin = [] { return true; };
+        auto context = std::make_shared<JVRCTPanelContext>();
+        JVRCTPanelContext::setCurrentPanelContext(c.withPanel ? context : nullptr);
+        EXPECT_EQ(route("markPanelContextActiveDelete", Value::dict(), !c.fromApp), c.handled) << c.what;
+        EXPECT_EQ(context->isActiveDelete(), c.marked) << c.what;
+    }
+    JVRCTPanelContext::setCurrentPanelContext(previous);
 }
 
 TEST(PanelGroupEditorTest, TheGroupsKindChoosesItsEditor)

@@ -24,6 +24,11 @@ protected:
         auto lamp = kit->addDevice("demo-lamp-0001");
         lamp->setName("Living room lamp");
         lamp->setDps(Value::dict({ { "1", true }, { "2", 500 } }));
+        // The demo product's points (tools/cloud/CloudDemo.cpp).
+        lamp->setSchemaArray(JarvoSmartSchemaModel::arrayFromValue(*Value::fromJSON(R"([
+            {"id": 1, "code": "switch_led", "mode": "rw", "type": "obj", "property": {"type": "bool"}},
+            {"id": 2, "code": "bright_value", "mode": "rw", "type": "obj",
+             "property": {"type": "value", "min": 10, "max": 1000, "scale": 0, "step": 1}}])")));
     }
     void TearDown() override
     {
@@ -73,7 +78,7 @@ TEST_F(LampPanelTest, FirstFrameShowsTheLampAsReported)
     ASSERT_TRUE(root->hasContent());
     EXPECT_EQ(textOf("lamp_name"), "Living room lamp");
     EXPECT_EQ(textOf("lamp_state"), "On");
-    EXPECT_EQ(textOf("lamp_level"), "Brightness 50%");
+    EXPECT_EQ(textOf("lamp_level"), "Brightness 500");
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), "tests/features/panel/script/reference",
         "lamp_panel_on"));
     EXPECT_TRUE(fatals.empty());
@@ -95,7 +100,9 @@ TEST_F(LampPanelTest, ATapSendsTheCommandAndTheReportRedraws)
     context->eventDispatcher("dpDataChange", Value::dict({ { "1", false } }));
     bridge->waitForIdle();
     EXPECT_EQ(textOf("lamp_state"), "Off");
-    EXPECT_EQ(textOf("lamp_level"), "Brightness 50%");
+    EXPECT_EQ(textOf("lamp_level"), "Brightness 500");
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), "tests/features/panel/script/reference",
+        "lamp_panel_off"));
 }
 
 TEST_F(LampPanelTest, AFailedCommandIsShown)

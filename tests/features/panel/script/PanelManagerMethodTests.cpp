@@ -1,5 +1,6 @@
 #include "tests/features/panel/script/PanelModuleFixture.h"
 
+#include "features/home/JVJXHomeDataMappingService.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -99,13 +100,59 @@ TEST_F(PanelManagerMethodTest, MethodsAnswerWithValueOrError)
     EXPECT_TRUE(fatals.empty());
 }
 
+// A value point reads the same on the panel as on its tile's quick item:
+// one rule (input type, scale, unit) for both.
+TEST_F(PanelManagerMethodTest, ValueTextsAreTheTilesTexts)
+{
+    struct Case {
+        const char* what;
+        const char* property;
+        const char* schemaExt;
+        int value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "plain, no unit", R"({"type": "value", "min": 10, "max": 1000, "scale": 0})", "", 500, "500" },
+        { "plain with a unit", R"({"type": "value", "min": 0, "max": 3000, "scale": 0, "unit": "W"})", "", 40, "40 W" },
+        { "scaled with a unit", R"({"type": "value", "min": 0, "max": 1000, "scale": 1, "unit": "\u00b0C"})", "", 235,
+            "23.5\u00b0C" },
+        { "per cent by input type", R"({"type": "value", "min": 10, "max": 1000, "scale": 0})",
+            R"([{"id": 2, "inputType": "percent"}])", 505, "50%" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lamp = kit->devices["lamp1"];
+        Value schema = Value::dict({ { "id", 2 }, { "code", "bright_value" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", *Value::fromJSON(c.property) } });
+        lamp->setSchemaArray(JarvoSmartSchemaModel::arrayFromValue(Value::array({ schema })));
+        lamp->setOriginJson(Value::dict({ { "schemaExt", c.schemaExt } }));
+        lamp->setDps(Value::dict({ { "2", c.value } }));
+        lamp->setQuickOpDps(Value::array({ 2 }));
+        const std::string text = Value::fromJSON(std::string("\"") + c.text + "\"")->stringValue();
+
+        JVJXHomeDataEntity tile;
+        tile.deviceModel = lamp;
+        tile.isOnline = true;
+        JVJXHomeDataMappingService::statusQuick(tile);
+        ASSERT_TRUE(tile.quickDatas && tile.quickDatas->size() == 1u);
+        EXPECT_EQ((*tile.quickDatas)[0].subTitle, text) << "the tile";
+
+        open("lamp1");
+        run("M.getDpValueTexts({'2': " + std::to_string(c.value) + ", '9': 1}, rec('ok'))");
+        EXPECT_EQ(probe("log"), Value::array({ Value::array({ "ok", Value::dict({ { "2", text } }) }) })) << "the panel";
+        TearDown();
+        SetUp();
+    }
+    EXPECT_TRUE(fatals.empty());
+}
+
 TEST_F(PanelManagerMethodTest, EveryMethodAnswersAtMostOnceAndOnlyNavigationStaysSilent)
 {
     open("lamp1");
     const std::set<std::string> silent = { "showDeviceMenu", "goToAlarmListActivity", "gotoDpAlarm",
         "gotoDeviceWifiNetworkMonitor", "gotoBlePermissions", "pushToNextPageWithDeviceId", "disablePopGesture",
         "enablePopGesture", "startBLEListening", "stopActiveSubDeviceWithGwId" };
-    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 47u);
+    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 48u);
     for (const auto& name : JVRCTPanelManager::exportedMethodNames())
         run("M." + name + "(rec('" + name + "'), rec('" + name + "'), rec('" + name + "'), rec('" + name + "'))");
     clock->advance(1.0);

@@ -3,15 +3,20 @@
 #include <atomic>
 #include <filesystem>
 
+#include "features/panel/screens/JVRNPanelVCPushHelper.h"
 #include "features/panel/script/JVRCTPanelViewController.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -31,6 +36,11 @@ protected:
     }
     void TearDown() override
     {
+        // The removal and crash alerts some tests raise must not cover the next test's screens.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
         screen.reset();
         // A removal or crash alert left up would take the next test's taps.
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
@@ -234,3 +244,111 @@ TEST_F(PanelScreenTest, AClosedPanelEndsAScriptThatNeverReturns)
 }
 
 } // namespace
+
+TEST_F(PanelScreenTest, ThePanelsNetworkTypeReadsTheDeviceAndTheMachinesNetwork)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t deviceType;
+        bool localOnline;
+        bool internet;
+        const char* networkType;
+    };
+    const Case cases[] = {
+        { "cloud only, internet up", 0, false, true, "WIFI" },
+        { "cloud only, internet down", 0, false, false, "NONE" },
+        { "on the home network, internet down", 0, true, false, "WIFI" },
+        { "SIG mesh node, internet down", 12, false, false, "BLE" },
+    };
+    auto network = std::make_shared<ManualReachabilitySource>();
+    Reachability::setSource(network);
+    for (const auto& c : cases) {
+        auto lamp = kit->devices["demo-lamp-0001"];
+        lamp->setDeviceType(c.deviceType);
+        lamp->setIsLocalOnline(c.localOnline);
+        network->setState(c.internet ? NetworkState::viaWiFi() : NetworkState::notReachable());
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(lamp);
+        EXPECT_EQ(screen->initialProperties()["devInfo"]["networkType"], Value(c.networkType)) << c.what;
+    }
+    Reachability::setSource(nullptr);
+}
+
+TEST_F(PanelScreenTest, APanelOpensOnWhatTheCacheHoldsNowNotOnTheRecordItWasGiven)
+{
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
+    const std::string code(std::istreambuf_iterator<char>(lamp), {});
+    struct Case {
+        const char* what;
+        bool given;
+        bool cached;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "switched off since the caller's record was made", true, false, "Off" },
+        { "switched on since the caller's record was made", false, true, "On" },
+    };
+    for (const auto& c : cases) {
+        auto live = kit->devices["demo-lamp-0001"];
+        live->setDps(Value::dict({ { "1", c.cached }, { "2", 500 } }));
+        auto given = live->copy();
+        given->setDps(Value::dict({ { "1", c.given }, { "2", 500 } }));
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(given);
+        screen->setBundle(store(code), true);
+        screen->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        screen->bridge()->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(lampState(), c.shown) << c.what;
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+}
+
+// However its content and its push race, a panel opened as a tile opens it
+// shows all of its content below the bar and takes taps there.
+TEST_F(PanelScreenTest, APanelTakesTapsWhetherItsContentShowedBeforeOrAfterItsPush)
+{
+    std::ifstream lamp(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle");
+    const std::string code(std::istreambuf_iterator<char>(lamp), {});
+    struct Case {
+        const char* what;
+        bool waitsForContent;
+    };
+    const Case cases[] = { { "content shown before the push", true }, { "pushed before its content", false } };
+    auto helper = JVRNPanelVCPushHelper::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit->calls.clear();
+        auto window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+        auto nav = std::make_shared<UINavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        NSRunLoop::runUntilIdle();
+        helper->setPusher([nav](const std::shared_ptr<UIViewController>& s) { nav->pushViewController(s, true); });
+        screen = std::make_shared<JVRCTPanelViewController>();
+        screen->setDevice(kit->devices["demo-lamp-0001"]);
+        screen->setBundle(store(code), true);
+        JVRNPanelVCPushHelper::pushRNPanelVC(screen, c.waitsForContent, 0.2, 0.5, nullptr);
+        for (int i = 0; i < 20; ++i) {
+            NSRunLoop::runUntilIdle();
+            if (screen->isViewLoaded())
+                screen->bridge()->waitForIdle();
+            clock->advance(0.1);
+        }
+        ASSERT_EQ(nav->topViewController(), screen);
+        // Its first line is not under the bar: a tap there reaches it.
+        auto name = UITestDriver::tapViewWithAccessibilityIdentifier("lamp_name");
+        EXPECT_TRUE(name) << (name ? "" : name.error().localizedDescription());
+        auto tapped = UITestDriver::tapViewWithText("Turn off");
+        EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().localizedDescription());
+        screen->bridge()->waitForIdle();
+        EXPECT_EQ(kit->callsOf("publishDps").size(), 1u);
+        helper->setPusher(nullptr);
+        window->setHidden(true);
+        nav->popToRootViewControllerAnimated(false);
+        screen.reset();
+        NSRunLoop::runUntilIdle();
+    }
+}

@@ -11,6 +11,8 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -20,6 +22,7 @@
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tests/uikit/core/alert/AlertFixture.h"
@@ -42,12 +45,12 @@ struct DemoPlugPanelTest : webtest::PlugPanelTest {
         return run("document.body.getAttribute(" + Value(name).toJSON() + ") || ''").stringValue();
     }
 
-    void openPanel()
+    void openPanel(std::shared_ptr<JarvoSmartDeviceModel> given = nullptr)
     {
         panel = std::make_shared<JVH5PanelViewController>();
         panel->setDevId("plug1");
         panel->setGwId("plug1");
-        panel->setDevice(cache->getDeviceInfoWithDevId("plug1"));
+        panel->setDevice(given ? given : cache->getDeviceInfoWithDevId("plug1"));
         panel->setUrl((testsupport::sourceDir() / "tools/cloud/bundles/demoplug_1.0.0/files/index.html").string());
         auto nav = std::make_shared<UINavigationController>();
         nav->pushViewController(panel, false);
@@ -83,6 +86,37 @@ TEST_F(DemoPlugPanelTest, ThePagesButtonSwitchesThePlugAndThePageFollowsItsRepor
         NSRunLoop::runUntilIdle();
         return run("document.body.getAttribute('data-network')").stringValue() == "offline";
     }));
+}
+
+TEST_F(DemoPlugPanelTest, ThePageOpensOnTheCachesStateAndTheWindowFollowsEveryReport)
+{
+    // The caller's record is one the cache has since replaced: it still says on.
+    auto given = cache->getDeviceInfoWithDevId("plug1")->copy();
+    given->setDps(Value::dict({ { "1", true } }));
+    openPanel(given);
+    auto shows = [&](const char* text) {
+        return eventually([&] {
+            NSRunLoop::runUntilIdle();
+            return UITestDriver::findViewWithText(text) != nullptr;
+        });
+    };
+    ASSERT_TRUE(eventually([&] { return panel->answeredCommands() >= 1 && power() == "off"; })) << "getDevInfo read the cache";
+    ASSERT_TRUE(shows("Off")) << "the window shows what the page shows";
+    auto before = panel->webView()->lastSnapshot();
+
+    ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(shows("On")) << "a report repaints the window without a tap";
+    EXPECT_NE(panel->webView()->lastSnapshot(), before);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*panel->view(), 1), "tests/features/panel/web/reference",
+        "plug_panel_on"));
+
+    // A tap on the page's button as the window shows it reaches the page.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Power"));
+    ASSERT_TRUE(eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return plug->dps()["1"] == Value(false);
+    })) << "the tap switched the plug";
+    ASSERT_TRUE(shows("Off")) << "and the window followed its report";
 }
 
 TEST_F(DemoPlugPanelTest, TheRoadChooserSendsOverTheCloudOnlyOrTheHomeNetworkOnly)
