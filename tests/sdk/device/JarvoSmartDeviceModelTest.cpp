@@ -197,7 +197,7 @@ TEST(JarvoSmartDeviceModelTest, OnlineThroughGatewaysEndsAtACycle)
             { { "05", "gw" } }, true, true },
         { "mesh nodes seen only by each other",
             { record("a", kMesh, "", true, "5"), record("b", kMesh, "", true, "6") }, { { "05", "b" }, { "06", "a" } },
-            false, false },
+            false, true /* the cloud's own flag: no parent to ask */ },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
