@@ -202,8 +202,9 @@ TEST_F(HomeTabFollow, TheCurrentHomeRemovedElsewhereIsNamedInAnAlertAndTheNextHo
 
     ASSERT_TRUE(cloudPublisher().publishHomeChange(demoHome, 39, "del", Value::dict({ { "id", demoHome } })));
     const std::string title = jv_localized("jv_remove_out_family_title") + "\"Demo home\"";
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(title) != nullptr; })) << "the alert names the home";
-    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_remove_out_family_subtitle")));
+    const std::string subtitle = jv_localized("jv_remove_out_family_subtitle");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(title) && UITestDriver::findViewWithText(subtitle); }))
+        << "the alert names the home";
     EXPECT_EQ(home->homeBiz()->currentHome() ? home->homeBiz()->currentHome()->homeId() : 0, holidayFlat)
         << "the first joined home took its place";
 
