@@ -73,6 +73,16 @@ JVSmartHouseHomeBiz::JVSmartHouseHomeBiz()
 {
 }
 
+std::shared_ptr<JarvoSmartHomeManager> JVSmartHouseHomeBiz::homeManager()
+{
+    if (!m_homeManager) {
+        m_homeManager = std::make_shared<JarvoSmartHomeManager>();
+        if (auto self = weak_from_this().lock())
+            m_homeManager->setDelegate(self);
+    }
+    return m_homeManager;
+}
+
 std::vector<JVSmartHouseHomeBiz::HomePtr> JVSmartHouseHomeBiz::cachedHomes() const
 {
     return JVHomeCacheService::sharedInstance()->getHomeList();
@@ -121,7 +131,8 @@ bool JVSmartHouseHomeBiz::isCurrentDefaultHome() const
 void JVSmartHouseHomeBiz::fetchHomeListWithSuccess(std::function<void(const std::vector<HomePtr>&)> success,
     std::function<void(const NSError&)> failure)
 {
-    auto manager = std::make_shared<JarvoSmartHomeManager>();
+    // The manager lives until the call ends, even past this object.
+    auto manager = homeManager();
     manager->getHomeListWithSuccess(
         [manager, success = std::move(success)](const std::vector<HomePtr>& homes) {
             if (success)

@@ -11,7 +11,10 @@
 //   if (auto home = biz->currentHome()) ...
 //
 // The list is the home cache's (JVHomeCacheService::getHomeList), in its
-// order; the owner calls updateCurrentIndex() again when it changes.
+// order; the owner calls updateCurrentIndex() again when it changes. The
+// home manager (made on first use, with this object as its delegate) tells
+// it of homes added and removed elsewhere and of the MQTT channel coming up;
+// the object passes them on to its delegate and its two actions.
 //
 // Thread-safety: main thread.
 
@@ -26,6 +29,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
 
 class JVSmartHouseHomeBiz;
 
@@ -37,7 +41,8 @@ public:
     virtual void homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t) { }
 };
 
-class JVSmartHouseHomeBiz : public std::enable_shared_from_this<JVSmartHouseHomeBiz> {
+class JVSmartHouseHomeBiz : public JarvoSmartHomeManagerDelegate,
+                            public std::enable_shared_from_this<JVSmartHouseHomeBiz> {
 public:
     using HomePtr = std::shared_ptr<JarvoSmartHomeModel>;
     static constexpr const char* kCurrentHomeIdKey = "kCurrentHomeIdKey";
@@ -63,6 +68,9 @@ public:
     void setOnMqttChangedAction(std::function<void()> action) { m_onMqttChangedAction = std::move(action); }
     std::size_t currentIndex() const { return m_currentIndex; }
     HomePtr currentHomeModel() const { return m_currentHomeModel; }
+    // Made on first use, with this object as its delegate: from then on it
+    // hears of homes added and removed and of the MQTT channel coming up.
+    std::shared_ptr<JarvoSmartHomeManager> homeManager();
 
     void updateCurrentIndex();
     void updateIndexToAcceptHome();
@@ -86,7 +94,12 @@ public:
     // What the home manager reports.
     void homeManager_didAddHome(const HomePtr& home);
     void homeManager_didRemoveHome(std::int64_t homeId);
-    void serviceConnectedSuccess();
+    void homeManager_didAddHome(JarvoSmartHomeManager&, const HomePtr& home) override { homeManager_didAddHome(home); }
+    void homeManager_didRemoveHome(JarvoSmartHomeManager&, std::int64_t homeId) override
+    {
+        homeManager_didRemoveHome(homeId);
+    }
+    void serviceConnectedSuccess() override;
 
 private:
     std::int64_t m_lastIndex { 0 };
@@ -95,5 +108,6 @@ private:
     std::function<void()> m_onMqttChangedAction;
     std::size_t m_currentIndex { 0 };
     HomePtr m_currentHomeModel;
+    std::shared_ptr<JarvoSmartHomeManager> m_homeManager;
     std::shared_ptr<JarvoSmartRequest> m_request;
 };

@@ -100,6 +100,19 @@ static void seedDashboard(LocalCloud& cloud, const std::string& uid)
             });
 }
 
+// A second home of the demo account, without devices, for the home switcher.
+static Status seedHolidayFlat(CloudStore& store, const std::string& uid)
+{
+    for (const auto& home : CloudHomeStore(store).homesOf(uid))
+        if (home.ownerUid == uid && home.name == CloudDemo::kSecondHome)
+            return {};
+    CloudHome flat;
+    flat.ownerUid = uid;
+    flat.name = CloudDemo::kSecondHome;
+    JV_TRY_STATUS(store.createHome(flat));
+    return {};
+}
+
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
@@ -112,6 +125,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
             device.localKey = newLocalKey();
             JV_TRY_STATUS(store.putDevice(device));
         }
+        JV_TRY_STATUS(seedHolidayFlat(store, existing->uid));
         seedDashboard(cloud, existing->uid);
         return *existing;
     }
@@ -151,6 +165,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.localKey = newLocalKey();
     plug.dps = Value::dict({ { "1", false } });
     JV_TRY_STATUS(store.putDevice(plug));
+    JV_TRY_STATUS(seedHolidayFlat(store, account.uid));
     seedDashboard(cloud, account.uid);
     return account;
 }

@@ -4,7 +4,8 @@
 //
 //   e-mail demo@kalvor.test, country code 1, password "kalvor-demo",
 //   one home ("Demo home", New York) with a lamp, a plug and three sensor
-//   readings on its dashboard (temperature with units, humidity, PM2.5).
+//   readings on its dashboard (temperature with units, humidity, PM2.5),
+//   and a second home without devices or place ("Holiday flat").
 //
 // The run command registers the default brand's app with the constants
 // below; the bundle's security image (app/bundle/t_s.bmp) was made for that
@@ -33,6 +34,7 @@ public:
     static constexpr const char* kEmail = "demo@kalvor.test";
     static constexpr const char* kCountryCode = "1";
     static constexpr const char* kPassword = "kalvor-demo";
+    static constexpr const char* kSecondHome = "Holiday flat";
 
     static constexpr const char* kAppKey = "kalvordemoapp2026k01";
     static constexpr const char* kAppSecret = "kalvor-demo-app-secret";

@@ -6,10 +6,12 @@
 #include "features/home/JVHomeEvents.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVJXHomeDataMappingService.h"
+#include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/model/JVHomeListProtocols.h"
 #include "features/home/skeleton/JVTSTableViewController.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
+#include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeQuickSwitch.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -30,6 +32,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/UIViewControllerJVHelpers.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
 
@@ -131,14 +134,21 @@ void JVHomeIndexViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
+    if (auto self = weak.lock())
+        JVHomeDataManager::sharedInstance()->addDelegate(self);
     m_homeBiz = std::make_shared<JVSmartHouseHomeBiz>();
     m_homeBiz->setDelegate(weak);
     m_homeBiz->setOnChangeCurrentHomeAction([weak](const JVSmartHouseHomeBiz::HomePtr&) {
         if (auto self = weak.lock()) {
             self->reloadHeaderView(false);
             self->reloadListIsRefresh(true);
+            // Whatever was open belonged to the home that is gone.
+            jv_goBackToFirstPage(*self, true);
         }
     });
+    // From here on the tab hears of homes added and removed elsewhere and of
+    // the MQTT channel coming up.
+    m_homeBiz->homeManager();
     m_headerRequest = JVHomeHeaderRequest::create(
         [weak]() -> std::optional<JVHomeHeaderFacts> {
             auto self = weak.lock();
@@ -594,9 +604,15 @@ void JVHomeIndexViewController::updateCurrentHome(const Value&)
     reloadListIsRefresh(false);
 }
 
-void JVHomeIndexViewController::homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>&)
+void JVHomeIndexViewController::homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>& home)
 {
     handleNotificationAddHome();
+    JarvoSmartHomeUtil::checkHomeIsPending(home);
+}
+
+void JVHomeIndexViewController::homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>&)
+{
+    updateCurrentHome(Value());
 }
 
 void JVHomeIndexViewController::homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t)

@@ -18,6 +18,11 @@
 //                          device and group models and the tile data
 //   setNoHomeControllerFactory  the screen pushed when the user has no home
 //   kHomeSwitcherRoute     the route the top bar's home name opens
+// The tab follows the current home: a choice in the home switcher, a home
+// added or removed elsewhere (the current one removed: an alert names it,
+// the first joined home takes its place and the screen returns to its
+// root), and every time the MQTT channel connects again (the detail is
+// fetched anew, as reports may have been missed meanwhile).
 // The quick switch publishes through the device or group object itself and
 // shows a failed publish's error; the tile follows the device's report.
 // The header's network tip shows while the internet is unreachable (the
@@ -38,6 +43,7 @@
 #include "features/home/skeleton/JVTSBaseCombineView.h"
 #include "features/home/skin/JVSHCommonIViewCallback.h"
 #include "features/home/skin/JVSHDefaultDeviceListEmptyTipView.h"
+#include "features/home/switcher/JVHomeManagerDelegate.h"
 #include "features/home/tab/JVHomeErrorView.h"
 #include "features/home/tiles/JVHomeIndexDeviceShareTipCellView.h"
 #include "features/home/tiles/JVSHDeviceNormalCellCallback.h"
@@ -65,7 +71,8 @@ class JVHomeIndexViewController : public JXBaseViewController,
                                   public JVSHDeviceListEmptyTipCallback,
                                   public JVTabPagingContainerDataSource,
                                   public JVTabPagingContainerDelegate,
-                                  public JVSmartHouseProtocol {
+                                  public JVSmartHouseProtocol,
+                                  public JVHomeManagerDelegate {
     JV_CLASS(JVHomeIndexViewController, JXBaseViewController)
 public:
     static constexpr const char* kHomeSwitcherRoute = "jv_home_switcher";
@@ -119,9 +126,11 @@ public:
     void tabPaingContainer_currentItemDidChange_forItemAtIndex(JVTabPagingContainer& container,
         const std::shared_ptr<NSObject>& item, std::size_t index) override;
 
-    // Current home.
+    // Current home: homes added and removed elsewhere, and the switcher's choice.
     void homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>&) override;
     void homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t) override;
+    bool respondsToChangeCurrentHome() const override { return true; }
+    void homeManager_changeCurrentHome(JVHomeDataManager&, const std::shared_ptr<JarvoSmartHomeModel>&) override;
 
     std::shared_ptr<JVSmartHouseHomeBiz> homeBiz() const { return m_homeBiz; }
     std::shared_ptr<JVHomeListHandler> listHandler() const { return m_listHandler; }

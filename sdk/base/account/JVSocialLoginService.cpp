@@ -28,13 +28,18 @@ void JVSocialLoginService::login(const std::string& api, const Value& params, st
     Value withOptions = params;
     withOptions.set("options", JVUserService::options());
     requestWithApiName(api, withOptions, "1.0",
-        [source, success = std::move(success)](const Value& result) {
+        [source, success = std::move(success), failure](const Value& result) {
+            if (!JVUserService::replyHoldsSession(result)) {
+                if (failure)
+                    failure(systemError());
+                return;
+            }
             JarvoUser::resetWithUserInfo(result, source);
             JVSDKNotification::jvsdk_postNotificationName(kNotificationLoginSuccess);
             if (success)
                 success();
         },
-        std::move(failure));
+        failure);
 }
 
 void JVSocialLoginService::loginByQQ(const std::string& countryCode, const std::string& userId,

@@ -62,14 +62,26 @@ void JVUserService::send(const std::string& api, const std::string& version, con
     requestWithApiName(api, params, version, std::move(then), std::move(failure));
 }
 
+bool JVUserService::replyHoldsSession(const Value& result)
+{
+    auto record = JarvoUser::fromValue(result);
+    return record && !record->sid().empty() && !record->uid().empty();
+}
+
 void JVUserService::openSession(const std::string& api, const std::string& version, const Value& params,
     std::uint64_t source, Success success, Failure failure)
 {
-    send(api, version, params, [source, success = std::move(success)](const Value& result) {
+    send(api, version, params, [source, success = std::move(success), failure](const Value& result) {
+        // A reply without a session signs nobody in: whatever was stored stays.
+        if (!replyHoldsSession(result)) {
+            if (failure)
+                failure(systemError());
+            return;
+        }
         JarvoUser::resetWithUserInfo(result, source);
         if (success)
             success(result);
-    }, std::move(failure));
+    }, failure);
 }
 
 void JVUserService::sendVerifyCodeWithUserName(const std::string& userName, const std::optional<std::string>& region,

@@ -4,6 +4,8 @@
 // sign-out, account deletion, data upgrade, server time) through the
 // request facade and, for the calls that open a session, stores the
 // returned account (JarvoUser::resetWithUserInfo) before its success runs.
+// A reply that names no session (no sid or no uid) is a failure (1501
+// "system_error") and leaves the stored session as it was.
 // Names, versions, parameters and errors: docs/protocols.md, section 14.
 //
 //   auto service = std::make_shared<JVUserService>();
@@ -113,6 +115,9 @@ public:
     void getServiceTimerWithSuccess(Success success, std::function<void()> failure);
 
     static Value options();
+    // The reply of a session-opening call names a session: a session id and
+    // the account's uid.
+    static bool replyHoldsSession(const Value& result);
 
 private:
     // A reply handler that ignores the result and calls `success`.

@@ -35,7 +35,14 @@ void JVUserService::switchUserRegion(const std::string& regionCode, Done success
     std::uint64_t source = user ? user->source() : 0;
     std::string countryCode = JVEnvConfig::sharedInstance()->countryCode();
     send("jarvo.m.user.area.select", "1.0", Value::dict({ { "server", regionCode } }),
-        [source, countryCode, success = std::move(success)](const Value& result) {
+        [source, countryCode, success = std::move(success), failure](const Value& result) {
+            // Without a new session the old one is kept: the next call tells
+            // whether the cloud still knows it.
+            if (!replyHoldsSession(result)) {
+                if (failure)
+                    failure(systemError());
+                return;
+            }
             // The old session is gone at the cloud; the new region's replaces it.
             JarvoUser::clearUserInfo();
             JVEnvConfig::sharedInstance()->setCountryCode(countryCode);
@@ -43,7 +50,7 @@ void JVUserService::switchUserRegion(const std::string& regionCode, Done success
             if (success)
                 success();
         },
-        std::move(failure));
+        failure);
 }
 
 void JVUserService::userUpdate(const std::string& nickname, Done success, Failure failure)

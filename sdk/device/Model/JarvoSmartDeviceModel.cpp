@@ -1,5 +1,6 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,6 +85,32 @@ template<class F> void applyModules(F& d)
         d.isOnline = other->isOnline, d.verSw = other->verSw;
     }
 }
+
+// The records whose online state this thread is working out. Parents and
+// mesh gateways come from the cloud: a record met again on its own way up
+// is a cycle, which proves nothing and reads as offline.
+thread_local std::vector<const JarvoSmartDeviceModel*> t_asking;
+
+class OnlineQuestion {
+public:
+    explicit OnlineQuestion(const JarvoSmartDeviceModel* record)
+        : m_cycle(std::find(t_asking.begin(), t_asking.end(), record) != t_asking.end())
+    {
+        if (!m_cycle)
+            t_asking.push_back(record);
+    }
+    ~OnlineQuestion()
+    {
+        if (!m_cycle)
+            t_asking.pop_back();
+    }
+    OnlineQuestion(const OnlineQuestion&) = delete;
+    OnlineQuestion& operator=(const OnlineQuestion&) = delete;
+    bool isCycle() const { return m_cycle; }
+
+private:
+    bool m_cycle;
+};
 
 // The gateway's record is online; no record reads as offline.
 bool gatewayOnline(const std::string& parentId, const JarvoSmartDeviceModel* self)
@@ -292,6 +319,9 @@ Value JarvoSmartDeviceModel::dpCodes() const
 
 bool JarvoSmartDeviceModel::isOnline() const
 {
+    OnlineQuestion question(this);
+    if (question.isCycle())
+        return false;
     std::uint64_t kind = deviceType();
     if (kind == 6) {
         if (capabilityIsSupport(0))
@@ -324,6 +354,9 @@ bool JarvoSmartDeviceModel::isOnline() const
 
 bool JarvoSmartDeviceModel::isCloudOnline() const
 {
+    OnlineQuestion question(this);
+    if (question.isCycle())
+        return false;
     if (deviceType() == 6 && pcc().size() == 4)
         return capabilityIsSupport(0) ? wifiModuleOnline() : JVMeshOnlineStatus::sharedInstance()->isOnline(nodeId());
     std::string parent = parentId();

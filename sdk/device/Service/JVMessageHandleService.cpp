@@ -14,6 +14,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVDeviceUtils.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVHomeCacheTopics.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 
 namespace {
@@ -83,6 +84,14 @@ void JVMessageHandleService::setTcpProbe(TcpProbe probe)
 bool JVMessageHandleService::isDataChannelTopic(std::string_view topic)
 {
     return topic.starts_with("m/m/i/");
+}
+
+bool JVMessageHandleService::isOwnUserTopic(std::string_view topic)
+{
+    auto user = JarvoUser::sharedInstance();
+    if (!user || user->uid().empty())
+        return false;
+    return topic == JVHomeCacheTopics::userTopic();
 }
 
 bool JVMessageHandleService::isUserTopic(std::string_view topic)
@@ -372,6 +381,13 @@ void JVMessageHandleService::handleMessage(const JarvoSmartResponseMessageModel&
         post(kNotificationProductWarning, body);
         break;
     case 66:
+        // Only the cloud speaks on the account's own topic; a device or a
+        // home topic must not be able to sign the user out.
+        if (!isOwnUserTopic(topic)) {
+            JV_DEVICE_LOG_WARN("session message outside the account's topic, dropped");
+            fallback = false;
+            break;
+        }
         if (type == "update"
             && (jv_recordText(body["type"]) == "sessionInvalidAll" || jv_recordText(body["type"]) == "sessionInvalidOther")) {
             JarvoUser::clearUserInfo();

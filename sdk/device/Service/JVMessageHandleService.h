@@ -15,7 +15,8 @@
 //   service->publishMessage(Value::dict({{"dps", dps}}), devId, 5, onSent, onFailed);
 //
 // A message on a device topic that names another device than its topic is
-// dropped: one device's key never speaks for another.
+// dropped: one device's key never speaks for another; a session-invalid
+// message (protocol 66) counts only on the account's own topic.
 //
 // Thread-safety: dispatch and publish run on the main queue; logout may be
 // called from any thread.
@@ -58,6 +59,9 @@ public:
 
     static bool isDataChannelTopic(std::string_view topic);
     static bool isUserTopic(std::string_view topic);
+    // The signed-in account's own topic ("<prefix>/mb/<uid>"); false while
+    // signed out.
+    static bool isOwnUserTopic(std::string_view topic);
     void updateGroupRelationWithGroupId(const std::string& groupId, bool panelChanged);
 
     void loginAction();

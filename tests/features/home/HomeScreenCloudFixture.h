@@ -86,8 +86,9 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         return ViewRenderer::snapshotScreen(1);
     }
 
-    // Signs in as the local cloud's demo account, loads its homes and the
-    // demo home's detail, makes that home current and answers its id.
+    // Signs in as the local cloud's demo account, loads its homes (the demo
+    // home and the holiday flat) and the demo home's detail, makes that home
+    // current and answers its id.
     std::int64_t signInDemo()
     {
         auto demo = CloudDemo::seed(*cloud);
@@ -98,8 +99,12 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         JVHomeCacheService::sharedInstance()->reset();
         loadHomes();
         auto homes = JVHomeCacheService::sharedInstance()->getHomeList();
-        EXPECT_EQ(homes.size(), 1u);
-        std::int64_t demoHome = homes.empty() ? 0 : homes.front()->homeId();
+        EXPECT_EQ(homes.size(), 2u) << "the demo home and the holiday flat";
+        std::int64_t demoHome = 0;
+        for (const auto& home : homes)
+            if (home->name() == "Demo home")
+                demoHome = home->homeId();
+        EXPECT_NE(demoHome, 0);
         bool done = false;
         JarvoSmartHome::homeWithHomeId(demoHome)->getHomeDetailWithSuccess([&](const auto&) { done = true; },
             [&](const NSError&) { done = true; });

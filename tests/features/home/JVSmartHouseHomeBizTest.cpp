@@ -7,6 +7,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -203,5 +204,54 @@ INSTANTIATE_TEST_SUITE_P(CurrentHome, Removal,
         RemovalCase { "LeftOnThisDeviceNoAlert", 101, 101, 0, 102, 1 },
         RemovalCase { "OtherHomeRemovedShowsNothing", 102, 0, 0, 101, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HomeEventRecorder : JVSmartHouseProtocol {
+    std::vector<std::int64_t> added, deleted;
+    void homeBiz_didAddHome(JVSmartHouseHomeBiz&, const HomePtr& h) override { added.push_back(h ? h->homeId() : 0); }
+    void homeBiz_didDeleteHome(JVSmartHouseHomeBiz&, std::int64_t id) override { deleted.push_back(id); }
+};
+
+// The cache's changes reach the object through its home manager, as they
+// do when the MQTT dispatcher adds or removes a home.
+TEST_F(CurrentHomeTest, TheHomeManagerTellsOfHomesAddedAndRemovedElsewhere)
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    setHomes({ home(101, J, "Flat"), home(102, J) });
+    cache->drain();
+    auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+    auto delegate = std::make_shared<HomeEventRecorder>();
+    biz->setDelegate(delegate);
+    std::vector<std::int64_t> changedTo;
+    biz->setOnChangeCurrentHomeAction([&](const HomePtr& h) { changedTo.push_back(h->homeId()); });
+    ASSERT_TRUE(biz->homeManager());
+    EXPECT_EQ(biz->homeManager(), biz->homeManager()) << "made once";
+    biz->updateCurrentIndex();
+    ASSERT_EQ(biz->currentHome()->homeId(), 101);
+
+    cache->addHomeInfo(home(103, I, "Cabin"));
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->added, std::vector<std::int64_t> { 103 });
+
+    cache->removeHome(101);
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->deleted, std::vector<std::int64_t> { 101 });
+    ASSERT_EQ(alerts.size(), 1u) << "the current home went without this device leaving it";
+    EXPECT_NE(alerts[0].find("\"Flat\""), std::string::npos) << alerts[0];
+    EXPECT_EQ(changedTo, std::vector<std::int64_t> { 102 });
+    EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), 102);
+
+    // A manager whose object is gone tells nobody.
+    delegate->deleted.clear();
+    std::weak_ptr<JVSmartHouseHomeBiz> gone = biz;
+    biz.reset();
+    EXPECT_TRUE(gone.expired()) << "the manager does not keep its delegate";
+    cache->removeHome(102);
+    cache->drain();
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(delegate->deleted.empty());
+    EXPECT_EQ(alerts.size(), 1u);
+}
 
 } // namespace

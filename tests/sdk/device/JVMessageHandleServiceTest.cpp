@@ -323,6 +323,55 @@ TEST_F(DispatchTest, ARefreshNeverTakesAKeyFromAnotherDevice)
     EXPECT_EQ(cache->getDeviceInfoWithDevId("liar"), nullptr);
 }
 
+// A session-invalid message signs the user out only on the account's own
+// topic: a device, a home, a group or another account cannot.
+TEST_F(DispatchTest, OnlyTheAccountsOwnTopicEndsItsSession)
+{
+    struct Case {
+        const char* name;
+        std::string topic;
+        std::string type;
+        const char* invalid;
+        bool signedIn;
+        bool signedOut;
+        std::vector<std::string> posted;
+    };
+    const std::string own = "brandx/mb/uid-ann";
+    const Case cases[] = {
+        { "own topic, all sessions", own, "update", "sessionInvalidAll", true, true,
+            { JarvoSmartUserNotificationUserSessionInvalid, kNotificationMQTTMessage } },
+        { "own topic, other sessions", own, "update", "sessionInvalidOther", true, true,
+            { JarvoSmartUserNotificationUserSessionInvalid, kNotificationMQTTMessage } },
+        { "own topic, not an update", own, "add", "sessionInvalidAll", true, false, { kNotificationMQTTMessage } },
+        { "a device's topic", "smart/mb/in/dev1", "update", "sessionInvalidAll", true, false, {} },
+        { "a home's topic", "m/ug/1", "update", "sessionInvalidAll", true, false, {} },
+        { "a group's topic", "m/dg/20", "update", "sessionInvalidAll", true, false, {} },
+        { "another account's topic", "brandx/mb/uid-bob", "update", "sessionInvalidAll", true, false, {} },
+        { "another brand's topic", "smart/mb/uid-ann", "update", "sessionInvalidAll", true, false, {} },
+        { "signed out already", own, "update", "sessionInvalidAll", false, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JarvoUser::clearUserInfo();
+        if (c.signedIn)
+            JarvoUser::resetWithUserInfo(
+                Value::dict({ { "sid", "sid-ann" }, { "uid", "uid-ann" }, { "partnerIdentity", "brandx" } }), 6);
+        NSRunLoop::runUntilIdle();
+        NotificationRecorder recorder({ JarvoSmartUserNotificationUserSessionInvalid, kNotificationMQTTMessage });
+        dispatch(66, c.topic, Value::dict({ { "type", c.invalid } }), c.type, c.topic == "smart/mb/in/dev1" ? "dev1" : "");
+        std::vector<std::string> posted;
+        for (const auto& e : recorder.events)
+            posted.push_back(e.name);
+        std::sort(posted.begin(), posted.end());
+        std::vector<std::string> expected = c.posted;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(posted, expected);
+        EXPECT_EQ(JarvoUser::isLogin(), c.signedIn && !c.signedOut);
+    }
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+}
+
 TEST_F(DispatchTest, LogoutClearsEveryTableOfTheAccount)
 {
     JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId("ble1", true);

@@ -9,6 +9,7 @@
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Service/JVDeviceGroupService.h"
+#include "sdk/device/Service/JVMeshOnlineStatus.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
@@ -159,6 +160,64 @@ TEST(JarvoSmartDeviceModelTest, ASubDeviceIsOfflineWithItsGateway)
     EXPECT_TRUE(sub->isCloudOnline());
     cache->removeDeviceWithDevId("gw");
     EXPECT_FALSE(sub->isOnline()) << "a gateway that left the cache is not online";
+    devicekit::resetKit();
+}
+
+// Parents and mesh gateways come from the cloud and may name each other: a
+// cycle reads as offline instead of overflowing the stack.
+TEST(JarvoSmartDeviceModelTest, OnlineThroughGatewaysEndsAtACycle)
+{
+    constexpr std::uint64_t kWifi = 1, kMesh = 1u << 11, kSigMesh = 1u << 15;
+    auto record = [](const char* devId, std::uint64_t capability, const char* parent, bool online,
+                      const char* nodeId = "") {
+        return Value::dict({ { "devId", devId }, { "productId", "p" }, { "capability", capability },
+            { "parentId", parent }, { "isOnline", online }, { "nodeId", nodeId }, { "vendorInfo", "0101" } });
+    };
+    struct MeshSight {
+        const char* nodeKey;
+        const char* gateway;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Value> records;
+        std::vector<MeshSight> mesh;
+        bool online;
+        bool cloudOnline;
+    };
+    const Case cases[] = {
+        { "a sub-device of an online gateway", { record("a", kWifi, "gw", true), record("gw", kWifi, "", true) }, {},
+            true, true },
+        { "its own parent", { record("a", kWifi, "a", true) }, {}, true, true },
+        { "two gateways naming each other", { record("a", kWifi, "b", true), record("b", kWifi, "a", true) }, {},
+            false, false },
+        { "three in a ring",
+            { record("a", kWifi, "b", true), record("b", kWifi, "c", true), record("c", kWifi, "a", true) }, {},
+            false, false },
+        { "a SIG mesh node under its own child",
+            { record("a", kSigMesh, "b", true, "ab"), record("b", kSigMesh, "a", true, "cd") }, {}, false, false },
+        { "a mesh node seen by an online gateway", { record("a", kMesh, "", true, "5"), record("gw", kWifi, "", true) },
+            { { "05", "gw" } }, true, true },
+        { "mesh nodes seen only by each other",
+            { record("a", kMesh, "", true, "5"), record("b", kMesh, "", true, "6") }, { { "05", "b" }, { "06", "a" } },
+            false, true /* the cloud's own flag: no parent to ask */ },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        devicekit::resetKit();
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
+        for (const auto& json : c.records)
+            devices.push_back(decode(json));
+        auto cache = JVHomeCacheService::sharedInstance();
+        cache->updateDeviceList(devices, 1);
+        cache->drain();
+        for (const auto& sight : c.mesh)
+            JVMeshOnlineStatus::sharedInstance()->updateMeshOnlineStatusWithNodeIdArr({ sight.nodeKey }, sight.gateway, true);
+        auto asked = cache->getDeviceInfoWithDevId("a");
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->isOnline(), c.online);
+        EXPECT_EQ(asked->isCloudOnline(), c.cloudOnline);
+        EXPECT_EQ(asked->isOnline(), c.online) << "a second question starts afresh";
+    }
     devicekit::resetKit();
 }
 

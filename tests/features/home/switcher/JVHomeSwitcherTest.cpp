@@ -165,9 +165,10 @@ TEST_F(HomeScreenCloudTest, TheSwitcherWithTheDemoAccount)
     auto keeper = JVHomeDataManager::create();
     keeper->setHomeWindow(window);
     keeper->showHomeManageView();
-    ASSERT_TRUE(until([&] { return keeper->homeManageView()->tableView()->numberOfRowsInSection(0) == 1; }));
+    ASSERT_TRUE(until([&] { return keeper->homeManageView()->tableView()->numberOfRowsInSection(0) == 2; }));
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Demo home"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Holiday flat"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher"));
     JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
 }
