@@ -116,8 +116,11 @@ protected:
         auto broker = std::make_unique<DeviceSimBroker>(options);
         auto started = broker->start();
         EXPECT_TRUE(started) << started.error().description() << broker->log();
-        // The pid file comes right after the listener opens.
-        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(access().pidFile()); }));
+        // The pid file comes before mosquitto takes SIGHUP, which would end
+        // it until then; it says "running" once it does.
+        EXPECT_TRUE(eventually([&] {
+            return std::filesystem::exists(access().pidFile()) && broker->log().find(" running") != std::string::npos;
+        })) << broker->log();
         return broker;
     }
 
