@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -40,6 +41,17 @@ bool isMosquitto(pid_t pid)
     std::string name;
     std::getline(comm, name);
     return name == "mosquitto";
+}
+
+// mosquitto writes its pid file before it takes SIGHUP: a reload asked
+// before then would end it. It reads the files itself as it starts.
+bool catchesHangup(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::strtoull(line.c_str() + 7, nullptr, 16) >> (SIGHUP - 1)) & 1;
+    return false;
 }
 
 struct Login {
@@ -184,15 +196,15 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
             if (isSafeName(group["id"].stringValue()))
                 acl << "topic read m/dg/" << group["id"].stringValue() << "\n";
         };
-        // Owned homes and the homes whose invitation the account accepted.
+        // Owned homes and the homes whose invitation the account accepted;
+        // a custom member's granted devices only.
         for (const auto& home : homes.homesOf(account->uid)) {
-            auto member = homes.memberRecord(home.homeId, account->uid);
-            if (member && (*member)["dealStatus"].intValue() != 2)
+            if (homes.roleOf(home.homeId, account->uid) == CloudHomeStore::Role::None)
                 continue;
             acl << "topic read m/ug/" << home.homeId << "\n";
-            for (const auto& device : m_store.devices(home.homeId))
+            for (const auto& device : homes.devicesSeenIn(home.homeId, account->uid))
                 deviceTopics(device);
-            for (const auto& group : homes.groupsOf(home.homeId))
+            for (const auto& group : homes.groupsSeenIn(home.homeId, account->uid))
                 groupTopic(group);
         }
         for (const auto& device : homes.devicesSharedTo(account->uid))
@@ -236,7 +248,7 @@ void CloudBrokerAccess::signalBroker()
 {
     std::ifstream in(pidFile());
     long pid = 0;
-    if (!(in >> pid) || pid <= 1 || !isMosquitto(pid_t(pid)))
+    if (!(in >> pid) || pid <= 1 || !isMosquitto(pid_t(pid)) || !catchesHangup(pid_t(pid)))
         return;
     if (::kill(pid_t(pid), SIGHUP) == 0)
         ++m_reloads;

@@ -9,13 +9,15 @@
 // Each live session may log in with the MQTT credentials the app derives
 // for it (docs/protocols.md, "MQTT credentials") and reach the topics of the
 // homes it owns or has joined (an accepted invitation), their devices and
-// groups, and the devices and groups shared with it; each device the cloud
+// groups (a custom member: the granted devices and the groups of those
+// alone), and the devices and groups shared with it; each device the cloud
 // hands a login to (deviceLogin) reaches its own topics only. When
 // sessions, homes, devices, memberships, shares or groups change,
 // refresh() rewrites both files and sends SIGHUP to the broker named by the
 // pid file, which reloads them: a new login works at once, a logged out
 // session can no longer connect, and its still open connection is no
-// longer sent anything.
+// longer sent anything. A broker that does not yet take SIGHUP (it writes
+// its pid file first) is not signalled: the signal would end it.
 //
 //   CloudBrokerOptions options { .dir = dataDir / "broker", .port = 8883 };
 //   LocalCloudOptions cloudOptions;

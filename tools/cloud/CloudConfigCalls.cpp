@@ -48,6 +48,10 @@ void CloudConfigCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(lock());
         clouds()[&cloud] = Published {};
     }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(lock());
+        clouds().erase(key);
+    });
     cloud.registerApi("jarvo.m.pull.config.data.for.app", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
         const Value& input = call.params["input"];
         if (!input.isArray())

@@ -67,6 +67,11 @@ void CloudCountryCalls::registerInto(LocalCloud& cloud)
         state().lists.erase(&cloud);
         state().failures.erase(&cloud);
     }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(state().lock);
+        state().lists.erase(key);
+        state().failures.erase(key);
+    });
     cloud.registerApi("jarvo.m.country.list", CloudApiEntry { { "3.0" }, false, [&cloud](CloudCallContext& call) {
         const std::string language = languageOf(call.common["lang"].stringValue());
         std::lock_guard guard(state().lock);

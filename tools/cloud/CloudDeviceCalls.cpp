@@ -58,11 +58,13 @@ CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::str
     return CloudReply::ok(true);
 }
 
+// The gateway's sub-devices the caller sees.
 Value subDevicesOf(CloudCallContext& call, CloudHomeStore& homes, const CloudDevice& gateway)
 {
     Value list = Value::array();
     for (const auto& device : call.cloud.store().devices(gateway.homeId))
-        if (homes.deviceExtras(device.devId)["parentId"].stringValue() == gateway.devId)
+        if (homes.deviceExtras(device.devId)["parentId"].stringValue() == gateway.devId
+            && homes.seesDevice(device, cloudUidOf(call)))
             list.append(homes.deviceJSON(device));
     return list;
 }

@@ -33,6 +33,10 @@ void CloudDomainCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(lock());
         clouds()[&cloud] = Lists {};
     }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(lock());
+        clouds().erase(key);
+    });
     cloud.registerApi("jarvo.m.app.domain.query", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
         std::string bizCode = call.params["bizCode"].stringValue();
         if (bizCode.empty())

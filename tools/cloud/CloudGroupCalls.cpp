@@ -59,7 +59,7 @@ Value candidates(CloudCallContext& call, CloudHomeStore& homes, std::int64_t hom
     const std::string& gatewayId, const Value& members)
 {
     Value list = Value::array();
-    for (const auto& device : call.cloud.store().devices(homeId)) {
+    for (const auto& device : homes.devicesSeenIn(homeId, call.session->uid)) {
         if (device.productId != productId)
             continue;
         Value extras = homes.deviceExtras(device.devId);
@@ -171,7 +171,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         } else if (homes.roleOf(homeId, call.session->uid) == Role::None) {
             return CloudReply::error("NOT_EXISTS", "no such home");
         }
-        for (const auto& device : call.cloud.store().devices(homeId)) {
+        for (const auto& device : homes.devicesSeenIn(homeId, call.session->uid)) {
             bool checked = false;
             for (const auto& m : members.arrayValue())
                 checked = checked || m.stringValue() == device.devId;

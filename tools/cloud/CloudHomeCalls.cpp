@@ -55,7 +55,8 @@ Value homeJSON(CloudCallContext& call, CloudHomeStore& homes, const CloudHome& h
     std::int64_t roleValue = record && role != Role::Owner ? (*record)["role"].intValue() : static_cast<int>(role);
     Value rooms = Value::array();
     for (const auto& room : homes.roomsOf(home.homeId))
-        rooms.append(Value::dict({ { "id", room["id"] }, { "name", room["name"] }, { "displayOrder", room["displayOrder"] } }));
+        if (homes.seesRoom(room, cloudUidOf(call)))
+            rooms.append(Value::dict({ { "id", room["id"] }, { "name", room["name"] }, { "displayOrder", room["displayOrder"] } }));
     return Value::dict({ { "gid", home.homeId }, { "name", home.name }, { "geoName", home.geoName }, { "lon", home.lon },
         { "lat", home.lat }, { "role", roleValue }, { "admin", role >= Role::Admin },
         { "dealStatus", dealStatusOf(homes, home.homeId, cloudUidOf(call)) }, { "displayOrder", displayOrder },
@@ -111,6 +112,21 @@ Status place(CloudHomeStore& homes, std::int64_t homeId, std::int64_t type, cons
     return {};
 }
 
+// The room with only what the account sees in it.
+Value seenPartOf(CloudHomeStore& homes, Value room, const std::string& uid)
+{
+    Value devIds = Value::array(), groupIds = Value::array();
+    for (const auto& id : room["devIds"].arrayValue())
+        if (homes.visibleDevice(id.stringValue(), uid))
+            devIds.append(id);
+    for (const auto& id : room["groupIds"].arrayValue())
+        if (auto group = homes.group(id.stringValue()); group && homes.canSeeGroup(*group, uid))
+            groupIds.append(id);
+    room.set("devIds", devIds);
+    room.set("groupIds", groupIds);
+    return room;
+}
+
 Value roomEntries(const Value& room)
 {
     Value list = Value::array();
@@ -122,21 +138,28 @@ Value roomEntries(const Value& room)
     return list;
 }
 
-// Every device and group of the home with its room and orders.
+// Every device and group of the home the caller sees, with its room and orders.
 Value sortList(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
 {
+    const std::string& uid = cloudUidOf(call);
     Value stored = call.cloud.store().document("biz-order", std::to_string(homeId)).value_or(Value::dict())["list"];
     std::vector<std::pair<std::string, std::int64_t>> things;
     for (const auto& item : stored.arrayValue())
         if (inHome(call, homes, homeId, item["bizType"].intValue(), item["bizId"].stringValue()))
             things.emplace_back(item["bizId"].stringValue(), item["bizType"].intValue());
+    std::erase_if(things, [&](const auto& thing) {
+        if (thing.second == 6)
+            return !homes.visibleDevice(thing.first, uid);
+        auto group = homes.group(thing.first);
+        return !group || !homes.canSeeGroup(*group, uid);
+    });
     auto listed = [&](const std::string& id, std::int64_t type) {
         return std::find(things.begin(), things.end(), std::make_pair(id, type)) != things.end();
     };
-    for (const auto& device : call.cloud.store().devices(homeId))
+    for (const auto& device : homes.devicesSeenIn(homeId, uid))
         if (!listed(device.devId, 6))
             things.emplace_back(device.devId, 6);
-    for (const auto& group : homes.groupsOf(homeId))
+    for (const auto& group : homes.groupsSeenIn(homeId, uid))
         if (!listed(group["id"].stringValue(), 5))
             things.emplace_back(group["id"].stringValue(), 5);
     auto rooms = homes.roomsOf(homeId);
@@ -255,7 +278,8 @@ void registerHomes(LocalCloud& cloud)
         if (!member || (*member)["dealStatus"].intValue() != 1)
             return CloudReply::error("NOT_EXISTS", "no invitation to this home");
         Status status = call.params["action"].boolValue()
-            ? homes.putMember(homeId, cloudUidOf(call), (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member, 2)
+            // The role offered, a custom member's too.
+            ? homes.putMember(homeId, cloudUidOf(call), static_cast<Role>(std::clamp(int((*member)["role"].intValue()), -1, 1)), 2)
             : homes.removeMember(homeId, cloudUidOf(call));
         if (!status)
             return cloudStoreFailed(status.error());
@@ -379,9 +403,9 @@ void registerRooms(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.device.relation.entity.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto room = homes.room(call.params["parentId"].intValue());
-        if (!room || homes.roleOf((*room)["homeId"].intValue(), cloudUidOf(call)) == Role::None)
+        if (!room || !homes.seesRoom(*room, cloudUidOf(call)))
             return CloudReply::error("NOT_EXISTS", "no such room");
-        return CloudReply::ok(roomEntries(*room));
+        return CloudReply::ok(roomEntries(seenPartOf(homes, *room, cloudUidOf(call))));
     });
 }
 
@@ -399,7 +423,8 @@ void registerDetail(LocalCloud& cloud)
         for (const char* kind : { "mesh", "sigmesh" }) {
             Value list = Value::array();
             for (auto& mesh : CloudMeshCalls::meshesOf(call.cloud.store(), homeOf(call), kind))
-                list.append(std::move(mesh));
+                if (CloudMeshCalls::seesMesh(homes, mesh, cloudUidOf(call)))
+                    list.append(std::move(mesh));
             lists.set(kind, list);
         }
         return CloudReply::ok(lists);
@@ -409,7 +434,7 @@ void registerDetail(LocalCloud& cloud)
         if (!member(call, homes))
             return noHome();
         Value list = Value::array();
-        for (const auto& group : homes.groupsOf(homeOf(call)))
+        for (const auto& group : homes.groupsSeenIn(homeOf(call), cloudUidOf(call)))
             list.append(group);
         return CloudReply::ok(list);
     });
@@ -418,7 +443,7 @@ void registerDetail(LocalCloud& cloud)
         if (!member(call, homes))
             return noHome();
         Value list = Value::array();
-        for (const auto& device : call.cloud.store().devices(homeOf(call)))
+        for (const auto& device : homes.devicesSeenIn(homeOf(call), cloudUidOf(call)))
             list.append(homes.deviceJSON(device));
         return CloudReply::ok(list);
     });
@@ -445,11 +470,11 @@ void registerDetail(LocalCloud& cloud)
             if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
         };
-        for (const auto& device : call.cloud.store().devices(homeOf(call)))
+        for (const auto& device : homes.devicesSeenIn(homeOf(call), cloudUidOf(call)))
             want(device.productId);
         for (const auto& device : homes.devicesSharedTo(cloudUidOf(call)))
             want(device.productId);
-        for (const auto& group : homes.groupsOf(homeOf(call)))
+        for (const auto& group : homes.groupsSeenIn(homeOf(call), cloudUidOf(call)))
             want(group["productId"].stringValue());
         for (const auto& group : homes.groupsSharedTo(cloudUidOf(call)))
             want(group["productId"].stringValue());
@@ -466,9 +491,10 @@ void registerDetail(LocalCloud& cloud)
         std::int64_t homeId = homeOf(call);
         Value rooms = Value::array();
         for (const auto& room : homes.roomsOf(homeId))
-            rooms.append(Value::dict({ { "id", room["id"] } }));
+            if (homes.seesRoom(room, cloudUidOf(call)))
+                rooms.append(Value::dict({ { "id", room["id"] } }));
         Value groups = Value::array();
-        for (const auto& group : homes.groupsOf(homeId)) {
+        for (const auto& group : homes.groupsSeenIn(homeId, cloudUidOf(call))) {
             Value devices = Value::array();
             for (const auto& id : group["devIds"].arrayValue())
                 devices.append(Value::dict({ { "id", id } }));

@@ -41,12 +41,18 @@ bool isNumber(const Value& v)
 // yet accepted is not membership).
 bool isMember(LocalCloud& cloud, std::int64_t homeId, const std::string& uid)
 {
-    CloudHomeStore homes(cloud.store());
-    auto role = homes.roleOf(homeId, uid);
-    if (role == CloudHomeStore::Role::Owner)
+    return CloudHomeStore(cloud.store()).roleOf(homeId, uid) != CloudHomeStore::Role::None;
+}
+
+// A reading of a room the member sees (a custom member: of a granted room).
+bool seesReading(CloudHomeStore& homes, std::int64_t homeId, const std::string& uid, const CloudDashboardItem& item)
+{
+    if (!homes.isCustomMember(homeId, uid))
         return true;
-    auto record = homes.memberRecord(homeId, uid);
-    return role != CloudHomeStore::Role::None && record && (*record)["dealStatus"].intValue() == 2;
+    for (const auto& room : homes.roomsOf(homeId))
+        if (room["name"].stringValue() == item.roomName && homes.seesRoom(room, uid))
+            return true;
+    return false;
 }
 
 std::int64_t homeIdOf(const Value& v)
@@ -161,10 +167,13 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
             tempUnit = account ? account->tempUnit : 1;
         }
         Value::Array list;
+        CloudHomeStore homes(call.cloud.store());
         std::lock_guard lock(me->m_lock);
         for (const auto& item : me->m_dashboards[homeId]) {
             if (limit > 0 && std::int64_t(list.size()) == limit)
                 break;
+            if (!seesReading(homes, homeId, call.session->uid, item))
+                continue;
             // "id" too, for the device kit's weather records.
             auto [value, unit] = inUnit(item, tempUnit);
             list.push_back(Value::dict({ { "infoId", item.infoId }, { "id", item.infoId }, { "roomName", item.roomName },
@@ -182,10 +191,11 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
         if (!isMember(call.cloud, homeId, call.session->uid))
             return CloudReply::error(kNoPermission, "not a member of the home");
         Value::Array list;
+        CloudHomeStore homes(call.cloud.store());
         std::lock_guard lock(me->m_lock);
         for (const auto& w : me->m_warnings) {
             auto device = call.cloud.store().device(w.devId);
-            if (w.read || !device || device->homeId != homeId)
+            if (w.read || !device || device->homeId != homeId || !homes.seesDevice(*device, call.session->uid))
                 continue;
             list.push_back(Value::dict({ { "id", w.id }, { "devId", w.devId }, { "productId", device->productId },
                 { "dpId", w.dpId }, { "warnLevel", w.warnLevel }, { "latestWarnTime", w.latestWarnTime } }));
@@ -200,7 +210,8 @@ std::shared_ptr<CloudHomeScreenCalls> CloudHomeScreenCalls::registerInto(LocalCl
         if (!me || devId.empty() || warnId <= 0)
             return CloudReply::error(kParamIllegal, "devId and latestProdWarnId are required");
         auto device = call.cloud.store().device(devId);
-        if (!device || !isMember(call.cloud, device->homeId, call.session->uid))
+        if (!device || !isMember(call.cloud, device->homeId, call.session->uid)
+            || !CloudHomeStore(call.cloud.store()).seesDevice(*device, call.session->uid))
             return CloudReply::error(kNoPermission, "not a member of the device's home");
         std::lock_guard lock(me->m_lock);
         for (auto& w : me->m_warnings)

@@ -103,10 +103,33 @@ CloudHomeStore::Role CloudHomeStore::roleOf(std::int64_t homeId, const std::stri
         return Role::None;
     if (home->ownerUid == uid)
         return Role::Owner;
-    auto member = m_store.document(kMember, pairId(std::to_string(homeId), uid));
-    if (!member)
+    auto member = memberRecord(homeId, uid);
+    if (!member || (*member)["dealStatus"].intValue() != 2)
         return Role::None;
     return (*member)["role"].intValue() >= 1 ? Role::Admin : Role::Member;
+}
+
+bool CloudHomeStore::isCustomMember(std::int64_t homeId, const std::string& uid) const
+{
+    if (roleOf(homeId, uid) != Role::Member)
+        return false;
+    return (*memberRecord(homeId, uid))["role"].intValue() < 0;
+}
+
+std::string CloudHomeStore::rightsKey(std::int64_t homeId, const std::string& uid)
+{
+    return pairId(std::to_string(homeId), uid);
+}
+
+std::vector<std::int64_t> CloudHomeStore::roomsGranted(std::int64_t homeId, const std::string& uid) const
+{
+    std::vector<std::int64_t> out;
+    auto rights = m_store.document(kRightsKind, rightsKey(homeId, uid));
+    if (!rights)
+        return out;
+    for (const auto& id : (*rights)["rooms"].arrayValue())
+        out.push_back(id.intValue());
+    return out;
 }
 
 Status CloudHomeStore::putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus)
@@ -127,6 +150,8 @@ std::optional<Value> CloudHomeStore::memberRecord(std::int64_t homeId, const std
 
 Status CloudHomeStore::removeMember(std::int64_t homeId, const std::string& uid)
 {
+    // Grants die with the membership, not to return with a later invitation.
+    JV_TRY_STATUS(m_store.removeDocument(kRightsKind, rightsKey(homeId, uid)));
     return m_store.removeDocument(kMember, pairId(std::to_string(homeId), uid));
 }
 
@@ -178,11 +203,49 @@ std::vector<Value> CloudHomeStore::groupsSharedTo(const std::string& uid) const
 std::optional<CloudDevice> CloudHomeStore::visibleDevice(const std::string& devId, const std::string& uid) const
 {
     auto device = m_store.device(devId);
-    if (!device)
+    if (!device || !seesDevice(*device, uid))
         return std::nullopt;
-    if (roleOf(device->homeId, uid) != Role::None || isDeviceSharedTo(devId, uid))
-        return device;
-    return std::nullopt;
+    return device;
+}
+
+bool CloudHomeStore::seesDevice(const CloudDevice& device, const std::string& uid) const
+{
+    if (roleOf(device.homeId, uid) != Role::None) {
+        if (!isCustomMember(device.homeId, uid))
+            return true;
+        for (auto roomId : roomsGranted(device.homeId, uid)) {
+            auto granted = room(roomId);
+            if (!granted || (*granted)["homeId"].intValue() != device.homeId)
+                continue;
+            for (const auto& id : (*granted)["devIds"].arrayValue())
+                if (id.stringValue() == device.devId)
+                    return true;
+        }
+    }
+    return isDeviceSharedTo(device.devId, uid);
+}
+
+std::vector<CloudDevice> CloudHomeStore::devicesSeenIn(std::int64_t homeId, const std::string& uid) const
+{
+    std::vector<CloudDevice> out;
+    if (roleOf(homeId, uid) == Role::None)
+        return out;
+    bool custom = isCustomMember(homeId, uid);
+    for (auto& device : m_store.devices(homeId))
+        if (!custom || seesDevice(device, uid))
+            out.push_back(std::move(device));
+    return out;
+}
+
+bool CloudHomeStore::seesRoom(const Value& room, const std::string& uid) const
+{
+    std::int64_t homeId = room["homeId"].intValue();
+    if (roleOf(homeId, uid) == Role::None)
+        return false;
+    if (!isCustomMember(homeId, uid))
+        return true;
+    auto granted = roomsGranted(homeId, uid);
+    return std::find(granted.begin(), granted.end(), room["id"].intValue()) != granted.end();
 }
 
 Result<std::string> CloudHomeStore::createGroup(Value group)
@@ -236,8 +299,31 @@ Value CloudHomeStore::withProductIcon(Value group) const
 
 bool CloudHomeStore::canSeeGroup(const Value& group, const std::string& uid) const
 {
-    return roleOf(group["homeId"].intValue(), uid) != Role::None
-        || m_store.document(kGroupShare, pairId(group["id"].stringValue(), uid)).has_value();
+    std::int64_t homeId = group["homeId"].intValue();
+    if (roleOf(homeId, uid) != Role::None) {
+        if (!isCustomMember(homeId, uid))
+            return true;
+        const auto& ids = group["devIds"].arrayValue();
+        bool seesEach = !ids.empty();
+        for (const auto& id : ids) {
+            auto device = m_store.device(id.stringValue());
+            seesEach = seesEach && device && seesDevice(*device, uid);
+        }
+        if (seesEach)
+            return true;
+    }
+    return m_store.document(kGroupShare, pairId(group["id"].stringValue(), uid)).has_value();
+}
+
+std::vector<Value> CloudHomeStore::groupsSeenIn(std::int64_t homeId, const std::string& uid) const
+{
+    std::vector<Value> out;
+    if (roleOf(homeId, uid) == Role::None)
+        return out;
+    for (auto& group : groupsOf(homeId))
+        if (canSeeGroup(group, uid))
+            out.push_back(std::move(group));
+    return out;
 }
 
 Result<std::int64_t> CloudHomeStore::createRoom(std::int64_t homeId, const std::string& name)
@@ -291,7 +377,7 @@ Status CloudHomeStore::removeHome(std::int64_t homeId)
         JV_TRY_STATUS(removeRoom(room["id"].intValue()));
     for (const auto& [id, member] : m_store.documents(kMember))
         if (member["homeId"].intValue() == homeId)
-            JV_TRY_STATUS(m_store.removeDocument(kMember, id));
+            JV_TRY_STATUS(removeMember(homeId, member["uid"].stringValue()));
     CloudShareRelations shares(m_store);
     for (const auto& relation : shares.relationsOfHome(homeId))
         JV_TRY_STATUS(shares.removeRelation(relation["id"].intValue()));

@@ -11,8 +11,10 @@
 //
 // Rights: the owner of a home and its admin members manage it (rename,
 // remove, reset devices; create, change and dismiss groups); every member
-// sees and controls its devices; an account a device or group is shared
-// with sees and controls that one alone.
+// sees and controls its devices, a custom member (role -1) only those of
+// the rooms granted to it; an account a device or group is shared with
+// sees and controls that one alone. An invitation grants nothing until the
+// invited account accepts it.
 //
 // Thread-safety: every method may be called from any thread (the store's
 // lock); a read-change-write of one record is not atomic across callers.
@@ -46,12 +48,22 @@ public:
     // Removes the device, its extras, its shares and its group memberships.
     Status removeDevice(const std::string& devId);
 
+    // None for an account whose invitation is still open; a custom member
+    // reads as Member (see isCustomMember for what it may see).
     Role roleOf(std::int64_t homeId, const std::string& uid) const;
+    // A joined member with role -1.
+    bool isCustomMember(std::int64_t homeId, const std::string& uid) const;
+    // The rooms the owner or an admin granted to the member.
+    std::vector<std::int64_t> roomsGranted(std::int64_t homeId, const std::string& uid) const;
+    // Where the member rights calls keep the grants: {"rooms", "ruleIds"}.
+    static constexpr const char* kRightsKind = "member-rights";
+    static std::string rightsKey(std::int64_t homeId, const std::string& uid);
     // dealStatus 1: invited, not yet accepted; 2: accepted.
     Status putMember(std::int64_t homeId, const std::string& uid, Role role, int dealStatus = 2);
     std::optional<Value> memberRecord(std::int64_t homeId, const std::string& uid) const;
     Status removeMember(std::int64_t homeId, const std::string& uid);
-    // Homes the account owns or is a member of.
+    // Homes the account owns, is a member of or is invited to (the home list
+    // shows invitations; nothing else does).
     std::vector<CloudHome> homesOf(const std::string& uid) const;
 
     Status shareDevice(const std::string& devId, const std::string& uid);
@@ -62,6 +74,12 @@ public:
 
     // The device when the account may see (and control) it.
     std::optional<CloudDevice> visibleDevice(const std::string& devId, const std::string& uid) const;
+    bool seesDevice(const CloudDevice& device, const std::string& uid) const;
+    // The devices of the home the account sees as a member: all of them,
+    // a custom member's granted ones, none for anyone else.
+    std::vector<CloudDevice> devicesSeenIn(std::int64_t homeId, const std::string& uid) const;
+    // A room a member sees: every room, for a custom member a granted one.
+    bool seesRoom(const Value& room, const std::string& uid) const;
 
     // Groups: {"id", "name", "productId", "homeId", "devIds", "type",
     // "localId", "meshId", "dps", "iconUrl", "standard", "categoryCode"}.
@@ -72,7 +90,10 @@ public:
     // As listed (also groupsSharedTo): a group without an icon of its own
     // carries its product's.
     std::vector<Value> groupsOf(std::int64_t homeId) const;
+    // A custom member sees a group of devices it all sees (a command to the
+    // group reaches each of them).
     bool canSeeGroup(const Value& group, const std::string& uid) const;
+    std::vector<Value> groupsSeenIn(std::int64_t homeId, const std::string& uid) const;
 
     // Rooms: {"id", "homeId", "name", "displayOrder", "devIds", "groupIds"}.
     Result<std::int64_t> createRoom(std::int64_t homeId, const std::string& name);

@@ -51,6 +51,10 @@ void CloudIconfontCalls::publish(LocalCloud& cloud, const std::string& version, 
 void CloudIconfontCalls::registerInto(LocalCloud& cloud)
 {
     publish(cloud, "1", cloudDefaultIconfont(), cloudDefaultIconname());
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(iconfontState().lock);
+        iconfontState().current.erase(key);
+    });
     cloud.registerApi("jarvo.m.iconfont.version.get", CloudApiEntry { { "1.0" }, false, [&cloud](CloudCallContext&) {
         std::lock_guard guard(iconfontState().lock);
         return CloudReply::ok(Value::dict({ { "version", iconfontState().current[&cloud].version } }));

@@ -117,19 +117,30 @@ CloudMeTabCalls::RedDots CloudMeTabCalls::redDots(const std::string& uid) const
     return it == m_redDots.end() ? RedDots {} : it->second;
 }
 
-void CloudMeTabCalls::recordUpload(const std::string& cloudKey, const std::string& uid)
+void CloudMeTabCalls::recordUpload(const std::string& cloudKey, const std::string& uid, double now)
 {
     std::lock_guard guard(m_lock);
-    m_uploaders[cloudKey] = uid;
+    std::erase_if(m_uploaders,
+        [now](const auto& entry) { return entry.second.signedAt + kUploadOwnerLifetime < now; });
+    while (m_uploaders.size() >= kMaxUploadOwners && !m_uploaders.contains(cloudKey))
+        m_uploaders.erase(std::min_element(m_uploaders.begin(), m_uploaders.end(),
+            [](const auto& a, const auto& b) { return a.second.signedAt < b.second.signedAt; }));
+    m_uploaders[cloudKey] = Upload { uid, now };
 }
 
-std::optional<std::string> CloudMeTabCalls::uploaderOf(const std::string& cloudKey) const
+std::optional<std::string> CloudMeTabCalls::uploaderOf(const std::string& cloudKey, double now) const
 {
     std::lock_guard guard(m_lock);
     auto it = m_uploaders.find(cloudKey);
-    if (it == m_uploaders.end())
+    if (it == m_uploaders.end() || it->second.signedAt + kUploadOwnerLifetime < now)
         return std::nullopt;
-    return it->second;
+    return it->second.uid;
+}
+
+std::size_t CloudMeTabCalls::uploadOwnerCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_uploaders.size();
 }
 
 std::shared_ptr<CloudMeTabCalls> CloudMeTabCalls::registerInto(LocalCloud& cloud,

@@ -11,7 +11,9 @@
 //   "s.m.user.mobile.check.code" 1.0           a code sent to the account's own mobile (session)
 //
 // It also remembers who signed each upload address, so a head picture can
-// only be an object the same account uploaded (uploaderOf), and it holds
+// only be an object the same account uploaded (uploaderOf): for
+// kUploadOwnerLifetime seconds of the cloud's clock, at most
+// kMaxUploadOwners addresses (the oldest go first). And it holds
 // the red-dot answers per account, which tests and the run command set.
 //
 // Thread-safety: handlers run on server threads; the tables lock.
@@ -47,8 +49,11 @@ public:
     void setRedDots(const std::string& uid, RedDots dots);
     RedDots redDots(const std::string& uid) const;
 
-    void recordUpload(const std::string& cloudKey, const std::string& uid);
-    std::optional<std::string> uploaderOf(const std::string& cloudKey) const;
+    static constexpr double kUploadOwnerLifetime = 24 * 3600;
+    static constexpr std::size_t kMaxUploadOwners = 4096;
+    void recordUpload(const std::string& cloudKey, const std::string& uid, double now);
+    std::optional<std::string> uploaderOf(const std::string& cloudKey, double now) const;
+    std::size_t uploadOwnerCount() const;
 
     // Every canonical zone of the system's time-zone data, by standard
     // offset then id; "(UTC+01:00) Berlin, Europe".
@@ -59,5 +64,9 @@ public:
 private:
     mutable std::mutex m_lock;
     std::map<std::string, RedDots> m_redDots;
-    std::map<std::string, std::string> m_uploaders;
+    struct Upload {
+        std::string uid;
+        double signedAt { 0 };
+    };
+    std::map<std::string, Upload> m_uploaders;
 };

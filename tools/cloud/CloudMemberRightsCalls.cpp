@@ -10,7 +10,7 @@
 namespace {
 
 using Role = CloudHomeStore::Role;
-constexpr const char* kRightsKind = "member-rights";
+constexpr const char* kRightsKind = CloudHomeStore::kRightsKind;
 
 // The member record of the home by its number.
 std::optional<Value> rightsMember(CloudStore& store, std::int64_t homeId, std::int64_t memberId)
@@ -23,14 +23,9 @@ std::optional<Value> rightsMember(CloudStore& store, std::int64_t homeId, std::i
     return std::nullopt;
 }
 
-std::string rightsKey(std::int64_t homeId, const std::string& uid)
-{
-    return std::to_string(homeId) + "/" + uid;
-}
-
 Value rightsOf(CloudStore& store, std::int64_t homeId, const std::string& uid)
 {
-    return store.document(kRightsKind, rightsKey(homeId, uid))
+    return store.document(kRightsKind, CloudHomeStore::rightsKey(homeId, uid))
         .value_or(Value::dict({ { "rooms", Value::array() }, { "ruleIds", Value::array() } }));
 }
 
@@ -67,11 +62,7 @@ std::optional<Value> rightsList(const Value& text)
 std::vector<std::int64_t> CloudMemberRightsCalls::roomsGranted(CloudStore& store, std::int64_t homeId,
     const std::string& uid)
 {
-    std::vector<std::int64_t> out;
-    Value rights = rightsOf(store, homeId, uid);
-    for (const auto& id : rights["rooms"].arrayValue())
-        out.push_back(id.intValue());
-    return out;
+    return CloudHomeStore(store).roomsGranted(homeId, uid);
 }
 
 void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
@@ -121,7 +112,7 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
         std::string uid = (*member)["uid"].stringValue();
         Value rights = rightsOf(call.cloud.store(), homeId, uid);
         rights.set("rooms", kept);
-        if (auto status = call.cloud.store().putDocument(kRightsKind, rightsKey(homeId, uid), rights); !status)
+        if (auto status = call.cloud.store().putDocument(kRightsKind, CloudHomeStore::rightsKey(homeId, uid), rights); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });
@@ -141,7 +132,7 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
         std::string uid = (*member)["uid"].stringValue();
         Value rights = rightsOf(call.cloud.store(), homeId, uid);
         rights.set("ruleIds", kept);
-        if (auto status = call.cloud.store().putDocument(kRightsKind, rightsKey(homeId, uid), rights); !status)
+        if (auto status = call.cloud.store().putDocument(kRightsKind, CloudHomeStore::rightsKey(homeId, uid), rights); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });

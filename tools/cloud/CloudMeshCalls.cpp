@@ -67,9 +67,14 @@ CloudReply createMesh(CloudCallContext& call, CloudHomeStore& homes, bool sig)
 std::optional<Value> visibleMesh(CloudCallContext& call, CloudHomeStore& homes)
 {
     auto mesh = call.cloud.store().document(kMeshKind, call.params["meshId"].stringValue());
-    if (!mesh || homes.roleOf((*mesh)["ownerId"].intValue(), cloudUidOf(call)) == Role::None)
+    if (!mesh || !CloudMeshCalls::seesMesh(homes, *mesh, cloudUidOf(call)))
         return std::nullopt;
     return mesh;
+}
+
+bool partOfMesh(const Value& extras, const std::string& meshId)
+{
+    return extras["meshGatewayOf"].stringValue() == meshId || extras["meshId"].stringValue() == meshId;
 }
 
 } // namespace
@@ -88,6 +93,19 @@ std::vector<Value> CloudMeshCalls::meshesOf(CloudStore& store, std::int64_t home
         mesh.remove("created");
     }
     return out;
+}
+
+bool CloudMeshCalls::seesMesh(const CloudHomeStore& homes, const Value& mesh, const std::string& uid)
+{
+    std::int64_t homeId = mesh["ownerId"].intValue();
+    if (homes.roleOf(homeId, uid) == Role::None)
+        return false;
+    if (!homes.isCustomMember(homeId, uid))
+        return true;
+    for (const auto& device : homes.devicesSeenIn(homeId, uid))
+        if (partOfMesh(homes.deviceExtras(device.devId), mesh["meshId"].stringValue()))
+            return true;
+    return false;
 }
 
 void CloudMeshCalls::registerInto(LocalCloud& cloud)
@@ -121,7 +139,7 @@ void CloudMeshCalls::registerInto(LocalCloud& cloud)
             return meshNotFound();
         std::string meshId = (*mesh)["meshId"].stringValue();
         std::vector<CloudDevice> gateways, nodes;
-        for (const auto& device : call.cloud.store().devices((*mesh)["ownerId"].intValue())) {
+        for (const auto& device : homes.devicesSeenIn((*mesh)["ownerId"].intValue(), cloudUidOf(call))) {
             Value extras = homes.deviceExtras(device.devId);
             if (extras["meshGatewayOf"].stringValue() == meshId)
                 gateways.push_back(device);

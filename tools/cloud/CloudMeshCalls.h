@@ -17,6 +17,9 @@
 
 #include "platform/foundation/Value.h"
 
+#include <string>
+
+class CloudHomeStore;
 class CloudStore;
 class LocalCloud;
 
@@ -25,4 +28,5 @@ public:
     static void registerInto(LocalCloud& cloud);
     // The home's meshes of one kind ("mesh" or "sigmesh"), oldest first.
     static std::vector<Value> meshesOf(CloudStore& store, std::int64_t homeId, const char* kind);
+    static bool seesMesh(const CloudHomeStore& homes, const Value& mesh, const std::string& uid);
 };

@@ -29,7 +29,11 @@ struct PanelState {
     std::map<std::string, Value> properties;
     // "<devId>|<dpId>" -> records in time order.
     std::map<std::string, std::vector<DpRecord>> history;
-    std::vector<Value> logs;
+    struct LogReport {
+        double receivedAt { 0 };
+        Value data;
+    };
+    std::vector<LogReport> logs;
 };
 
 std::mutex& stateLock()
@@ -98,6 +102,10 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
         std::lock_guard lock(stateLock());
         states()[&cloud] = PanelState {};
     }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard lock(stateLock());
+        states().erase(key);
+    });
     LocalCloud* self = &cloud;
 
     cloud.registerApi("s.m.ui.upgrade", entry("2.0", [self](CloudCallContext& call) {
@@ -157,8 +165,7 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
             data = Value::fromJSON(data.stringValue()).value_or(Value());
         if (!data.isDictionary() || text(data["logType"]).empty())
             return CloudReply::error("PARAM_ERROR", "data with a logType is needed");
-        std::lock_guard lock(stateLock());
-        states()[self].logs.push_back(data);
+        keepLogReport(*self, data, call.now);
         return CloudReply::ok(Value(true));
     }));
 
@@ -308,8 +315,28 @@ void CloudPanelCalls::addDpHistory(LocalCloud& cloud, const std::string& devId, 
     states()[&cloud].history[devId + "|" + dpId].push_back(DpRecord { timeMs, value });
 }
 
+void CloudPanelCalls::keepLogReport(LocalCloud& cloud, const Value& data, double now)
+{
+    std::lock_guard lock(stateLock());
+    // Any signed-in client may report: the oldest and the stale go.
+    auto& logs = states()[&cloud].logs;
+    std::erase_if(logs, [now](const auto& log) { return log.receivedAt + kLogReportLifetime < now; });
+    if (logs.size() >= kMaxLogReports)
+        logs.erase(logs.begin(), logs.begin() + std::ptrdiff_t(logs.size() - kMaxLogReports + 1));
+    logs.push_back({ now, data });
+}
+
+std::size_t CloudPanelCalls::cloudsHeld()
+{
+    std::lock_guard lock(stateLock());
+    return states().size();
+}
+
 std::vector<Value> CloudPanelCalls::reportedLogs(LocalCloud& cloud)
 {
     std::lock_guard lock(stateLock());
-    return states()[&cloud].logs;
+    std::vector<Value> out;
+    for (const auto& log : states()[&cloud].logs)
+        out.push_back(log.data);
+    return out;
 }

@@ -56,6 +56,13 @@ public:
     static Status hostBundleFolders(LocalCloud& cloud, const std::string& root);
     static void addDpHistory(LocalCloud& cloud, const std::string& devId, const std::string& dpId,
         std::int64_t timeMs, const Value& value);
-    // The records "jarvo.m.log.report" received, in order.
+    // The records "jarvo.m.log.report" received, in order: the last
+    // kMaxLogReports of the last kLogReportLifetime seconds (cloud clock).
+    static constexpr std::size_t kMaxLogReports = 500;
+    static constexpr double kLogReportLifetime = 7 * 24 * 3600;
     static std::vector<Value> reportedLogs(LocalCloud& cloud);
+    // What "jarvo.m.log.report" does with a report.
+    static void keepLogReport(LocalCloud& cloud, const Value& data, double now);
+    // Clouds whose per-cloud panel state is held (for tests of its bound).
+    static std::size_t cloudsHeld();
 };

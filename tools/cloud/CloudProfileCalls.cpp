@@ -69,7 +69,7 @@ void CloudProfileCalls::registerInto(LocalCloud& cloud)
                 // Only a picture this account uploaded: another's key must not
                 // become this account's face.
                 if (key.find("..") != std::string::npos || !call.cloud.storedObject(key)
-                    || call.cloud.meTab().uploaderOf(key) != call.session->uid)
+                    || call.cloud.meTab().uploaderOf(key, call.now) != call.session->uid)
                     return CloudReply::error(kParamError, "no such picture");
                 account.headPic = *(pictureUrl = call.cloud.url("/storage/" + key));
             }

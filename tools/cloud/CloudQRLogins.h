@@ -10,10 +10,13 @@
 //   logins.collect(token, now);                 // "uid-ann", once
 //
 // A token lives kLifetime seconds, is confirmed once and collected once;
-// an expired, unknown or used token is refused.
+// an expired, unknown or used token is refused. Anyone may ask for tokens,
+// so at most kMaxWaiting are kept (a new one pushes out the oldest) and an
+// expired one is forgotten a further kLifetime on.
 //
 // Thread-safety: every method may be called from any thread.
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,6 +25,7 @@
 class CloudQRLogins {
 public:
     static constexpr double kLifetime = 120;
+    static constexpr std::size_t kMaxWaiting = 256;
 
     enum class Outcome { Confirmed, Unknown, Expired, Used };
 
@@ -38,6 +42,7 @@ public:
     Outcome confirm(const std::string& token, const std::string& uid, double now);
     // The confirmed account, once; the token is gone afterwards.
     std::optional<std::string> collect(const std::string& token, double now);
+    std::size_t waitingCount() const;
 
 private:
     mutable std::mutex m_lock;

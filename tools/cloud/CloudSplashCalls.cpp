@@ -86,6 +86,10 @@ void CloudSplashCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(lock());
         clouds()[&cloud] = Published {};
     }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(lock());
+        clouds().erase(key);
+    });
     cloud.registerApi(kListApi, CloudApiEntry { { "2.0" }, false, [](CloudCallContext& call) {
         Value list = Value::array();
         std::lock_guard guard(lock());

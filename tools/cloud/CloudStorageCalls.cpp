@@ -14,7 +14,7 @@ void CloudStorageCalls::registerInto(LocalCloud& cloud)
         if (method != "PUT" || fileName.empty())
             return CloudReply::error("PARAM_ERROR", "uploads need a file name and the PUT method");
         std::string cloudKey = CloudObjectStorage::makeCloudKey(p["biz"].stringValue(), fileName);
-        call.cloud.meTab().recordUpload(cloudKey, call.session->uid);
+        call.cloud.meTab().recordUpload(cloudKey, call.session->uid, call.now);
         std::string url = call.cloud.storageUploadUrl(cloudKey, type, call.now + LocalCloud::kStorageUrlLifetime);
         return CloudReply::ok(Value::dict({
             { "url", url },

@@ -142,7 +142,9 @@ std::string textArrayJSON(const std::vector<std::string>& items)
 // Members, shares and groups decide which MQTT topics an account reaches.
 bool decidesAccess(const std::string& kind)
 {
-    return kind == "member" || kind == "share" || kind == "group" || kind == "group-share";
+    // Rooms and member rights bound what a custom member reaches.
+    return kind == "member" || kind == "share" || kind == "group" || kind == "group-share" || kind == "room"
+        || kind == "member-rights";
 }
 
 } // namespace

@@ -65,6 +65,10 @@ void CloudWebContainerCalls::registerInto(LocalCloud& cloud)
         std::lock_guard guard(webLock());
         webStates()[&cloud] = WebState {};
     }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(webLock());
+        webStates().erase(key);
+    });
     cloud.registerApi("jarvo.m.client.url.conf.get", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
         std::lock_guard guard(webLock());
         const auto& rules = webStates()[&call.cloud].rules;

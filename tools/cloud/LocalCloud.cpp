@@ -114,6 +114,7 @@ struct LocalCloud::Impl {
     CloudVerificationCodes codes;
     CloudQRLogins qrLogins;
     std::map<std::string, std::string> endReasons;
+    std::vector<std::function<void()>> forgetters;
     std::atomic<bool> singleDevice { false };
     std::shared_ptr<CloudSocialCalls> social;
     std::shared_ptr<CloudTimerCalls> timers;
@@ -332,6 +333,13 @@ LocalCloud::LocalCloud(LocalCloudOptions options)
 LocalCloud::~LocalCloud()
 {
     stop();
+    std::vector<std::function<void()>> forgetters;
+    {
+        std::lock_guard guard(m_impl->lock);
+        forgetters.swap(m_impl->forgetters);
+    }
+    for (auto& forget : forgetters)
+        forget();
 }
 
 Status LocalCloud::start()
@@ -399,6 +407,12 @@ Status LocalCloud::start()
             std::this_thread::yield();
     m_impl->running = true;
     return {};
+}
+
+void LocalCloud::whenDestroyed(std::function<void()> forget)
+{
+    std::lock_guard guard(m_impl->lock);
+    m_impl->forgetters.push_back(std::move(forget));
 }
 
 void LocalCloud::stop()

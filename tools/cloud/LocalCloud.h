@@ -26,6 +26,7 @@
 // Thread-safety: every method may be called from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,6 +181,10 @@ public:
     void setClockSkew(double seconds);
 
     void registerApi(std::string name, CloudApiEntry entry);
+    // Runs when the cloud is destroyed: call families that keep state per
+    // cloud outside it forget theirs, so it neither piles up nor passes to a
+    // later cloud at the same address.
+    void whenDestroyed(std::function<void()> forget);
 
     void injectFault(CloudFault fault);
     void clearFaults();

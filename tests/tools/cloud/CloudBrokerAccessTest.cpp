@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <tuple>
+#include <vector>
 
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
 #include "sdk/base/core/JarvoSmartCore.h"
@@ -116,8 +122,11 @@ protected:
         auto broker = std::make_unique<DeviceSimBroker>(options);
         auto started = broker->start();
         EXPECT_TRUE(started) << started.error().description() << broker->log();
-        // The pid file comes right after the listener opens.
-        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(access().pidFile()); }));
+        // The pid file comes before mosquitto takes SIGHUP, which would end
+        // it until then; it says "running" once it does.
+        EXPECT_TRUE(eventually([&] {
+            return std::filesystem::exists(access().pidFile()) && broker->log().find(" running") != std::string::npos;
+        })) << broker->log();
         return broker;
     }
 
@@ -203,6 +212,36 @@ protected:
         channel.subscribeToTopic(topic, info, [&] { subscribed = true; },
             [&](const NSError& error) { ADD_FAILURE() << topic << ": " << error.description(); });
         ASSERT_TRUE(eventually([&] { return subscribed; })) << topic;
+    }
+
+    // The first message the app hears after `sim` reported and then
+    // `witness` did: the witness's when the broker kept `sim`'s report from
+    // the app.
+    std::string firstHeardAfter(AppConnection& app, DeviceSimMqttDevice& sim, DeviceSimMqttDevice& witness)
+    {
+        std::size_t before = app.delegate->messages.size();
+        std::size_t acked = sim.acknowledgedCount();
+        EXPECT_TRUE(sim.publishReport(Value::dict({ { "1", true } })));
+        EXPECT_TRUE(eventually([&] { return sim.acknowledgedCount() == acked + 1; }));
+        acked = witness.acknowledgedCount();
+        EXPECT_TRUE(witness.publishReport(Value::dict({ { "1", false } })));
+        EXPECT_TRUE(eventually([&] { return app.delegate->messages.size() > before; }));
+        std::string first = app.delegate->messages[before].model.devId();
+        // Both, when both were let through; settle before the next round.
+        EXPECT_TRUE(eventually([&] { return witness.acknowledgedCount() == acked + 1; }));
+        if (first != witness.profile().gwId) {
+            EXPECT_TRUE(eventually([&] { return app.delegate->messages.size() == before + 2; }));
+        }
+        return first;
+    }
+
+    // Makes a change of who may reach what and waits for the broker to
+    // take it in.
+    void changeAccess(DeviceSimBroker& broker, const std::function<Status()>& change)
+    {
+        std::size_t reloads = occurrences(broker.log(), "Reloading config");
+        ASSERT_TRUE(change());
+        awaitReload(broker, reloads);
     }
 
     // Waits for the broker to take in the files the cloud rewrote.
@@ -413,29 +452,8 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
     ASSERT_TRUE(eventually([&] { return theirSim->isReady() && sharedSim->isReady() && lampSim->isReady(); }))
         << broker->log();
 
-    // The first message the app hears after `sim` reported and then the
-    // lamp: the lamp's when the broker kept `sim`'s report from the app.
-    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) {
-        std::size_t before = app->delegate->messages.size();
-        std::size_t acked = sim.acknowledgedCount();
-        EXPECT_TRUE(sim.publishReport(Value::dict({ { "1", true } })));
-        EXPECT_TRUE(eventually([&] { return sim.acknowledgedCount() == acked + 1; }));
-        acked = lampSim->acknowledgedCount();
-        EXPECT_TRUE(lampSim->publishReport(Value::dict({ { "1", false } })));
-        EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() > before; }));
-        std::string first = app->delegate->messages[before].model.devId();
-        // Both, when both were let through; settle before the next round.
-        EXPECT_TRUE(eventually([&] { return lampSim->acknowledgedCount() == acked + 1; }));
-        if (first != lampDevice.devId) {
-            EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() == before + 2; }));
-        }
-        return first;
-    };
-    auto changeAccess = [&](const std::function<Status()>& change) {
-        std::size_t reloads = occurrences(broker->log(), "Reloading config");
-        ASSERT_TRUE(change());
-        awaitReload(*broker, reloads);
-    };
+    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) { return this->firstHeardAfter(*app, sim, *lampSim); };
+    auto changeAccess = [&](const std::function<Status()>& change) { this->changeAccess(*broker, change); };
 
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "not a member yet";
     std::size_t reloads = access().reloadCount();
@@ -456,4 +474,71 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "a member that left hears no more";
     acl = testsupport::readFile(access().aclFile());
     EXPECT_EQ(acl.find("m/dg/" + *groupId), std::string::npos) << acl;
+}
+
+TEST_F(CloudBrokerAccessTest, ACustomMemberHearsOnlyTheDevicesOfItsGrantedRooms)
+{
+    auto broker = startBroker();
+    Value user = login();
+    auto app = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    CloudHomeStore homes(cloud.store());
+
+    // Another account's home: a device in the hall, granted to the demo
+    // user, and one in the attic, not granted.
+    CloudDevice hallDevice = strangersDevice();
+    CloudDevice atticDevice = hallDevice;
+    atticDevice.devId = "stranger-0003";
+    ASSERT_TRUE(cloud.store().putDevice(atticDevice));
+    std::vector<std::int64_t> rooms;
+    for (const auto& [name, devId] : { std::pair { "Hall", hallDevice.devId }, std::pair { "Attic", atticDevice.devId } }) {
+        auto id = homes.createRoom(hallDevice.homeId, name);
+        ASSERT_TRUE(id);
+        Value room = *homes.room(*id);
+        room.set("devIds", Value::array({ devId }));
+        ASSERT_TRUE(homes.putRoom(room));
+        rooms.push_back(*id);
+    }
+    auto grant = [&](Value roomIds) {
+        return cloud.store().putDocument(CloudHomeStore::kRightsKind,
+            CloudHomeStore::rightsKey(hallDevice.homeId, demo.uid), Value::dict({ { "rooms", roomIds } }));
+    };
+    ASSERT_TRUE(grant(Value::array({ rooms[0] })));
+
+    auto lampDevice = *cloud.store().device("demo-lamp-0001");
+    for (const auto& device : { hallDevice, atticDevice, lampDevice })
+        subscribe(*app->channel, "smart/mb/in/" + device.devId, deviceInfo(device));
+    auto hallSim = startDevice(hallDevice.devId, access().deviceLogin(hallDevice.devId));
+    auto atticSim = startDevice(atticDevice.devId, access().deviceLogin(atticDevice.devId));
+    auto lampSim = startDevice(lampDevice.devId, access().deviceLogin(lampDevice.devId));
+    ASSERT_TRUE(eventually([&] { return hallSim->isReady() && atticSim->isReady() && lampSim->isReady(); }))
+        << broker->log();
+
+    constexpr auto kCustom = static_cast<CloudHomeStore::Role>(-1);
+    changeAccess(*broker, [&] { return homes.putMember(hallDevice.homeId, demo.uid, kCustom, 2); });
+    EXPECT_EQ(firstHeardAfter(*app, *hallSim, *lampSim), hallDevice.devId) << "a device of a granted room";
+    EXPECT_EQ(firstHeardAfter(*app, *atticSim, *lampSim), lampDevice.devId) << "a room not granted";
+
+    changeAccess(*broker, [&] { return grant(Value::array({ rooms[0], rooms[1] })); });
+    EXPECT_EQ(firstHeardAfter(*app, *atticSim, *lampSim), atticDevice.devId) << "granted at once";
+}
+
+TEST_F(CloudBrokerAccessTest, ABrokerThatCannotYetReloadIsNotSignalled)
+{
+    // A process named mosquitto that, like mosquitto before it sets up its
+    // handlers, would die of SIGHUP.
+    std::filesystem::path program = dir / "mosquitto";
+    std::filesystem::copy_file("/bin/sleep", program);
+    pid_t pid = 0;
+    std::string path = program.string(), seconds = "120";
+    char* argv[] = { path.data(), seconds.data(), nullptr };
+    ASSERT_EQ(::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+    testsupport::writeFile(access().pidFile(), std::to_string(pid) + "\n");
+
+    (void)login();
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "still running";
+    EXPECT_EQ(access().reloadCount(), 0u);
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, &status, 0);
 }
