@@ -75,6 +75,24 @@ Status seedProducts(LocalCloud& cloud)
     return {};
 }
 
+// A second, empty home for the home switcher; made after "Demo home", so
+// that one stays first and current. Stores seeded before it gain it.
+Status seedSecondHome(CloudStore& store, const std::string& uid)
+{
+    for (const auto& home : store.homes(uid))
+        if (home.name == CloudDemo::kSecondHomeName)
+            return {};
+    CloudHome home;
+    home.ownerUid = uid;
+    home.name = CloudDemo::kSecondHomeName;
+    home.geoName = "Lisbon";
+    home.lon = -9.1393;
+    home.lat = 38.7223;
+    if (auto made = store.createHome(home); !made)
+        return std::unexpected(made.error());
+    return {};
+}
+
 } // namespace
 
 Status CloudDemo::publishSplash(LocalCloud& cloud)
@@ -112,6 +130,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
             device.localKey = newLocalKey();
             JV_TRY_STATUS(store.putDevice(device));
         }
+        JV_TRY_STATUS(seedSecondHome(store, existing->uid));
         seedDashboard(cloud, existing->uid);
         return *existing;
     }
@@ -151,6 +170,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.localKey = newLocalKey();
     plug.dps = Value::dict({ { "1", false } });
     JV_TRY_STATUS(store.putDevice(plug));
+    JV_TRY_STATUS(seedSecondHome(store, account.uid));
     seedDashboard(cloud, account.uid);
     return account;
 }

@@ -3,15 +3,17 @@
 // user sees the app work without any outside service.
 //
 //   e-mail demo@kalvor.test, country code 1, password "kalvor-demo",
-//   one home ("Demo home", New York) with a lamp, a plug and three sensor
-//   readings on its dashboard (temperature with units, humidity, PM2.5).
+//   two homes: "Demo home" (New York, first and current) with a lamp, a plug
+//   and three sensor readings on its dashboard (temperature with units,
+//   humidity, PM2.5), and "Holiday flat" (Lisbon), empty, for the switcher.
 //
 // The run command registers the default brand's app with the constants
 // below; the bundle's security image (app/bundle/t_s.bmp) was made for that
 // app key. They are demo credentials of the local cloud, not of any real one.
 //
 // Seeding is idempotent: a store that already holds the account keeps it
-// (its devices only gain local keys they lack).
+// (its devices only gain local keys they lack, and it gains the second
+// home when it has none of that name).
 //
 // deviceList() describes the demo devices the way the device simulator
 // reads them (tools/devicesim, `devicesim --devices FILE`): each with its
@@ -39,6 +41,8 @@ public:
     static constexpr const char* kBundleId = "com.kalvor.smart";
 
     static constexpr const char* kFirstDeviceAddress = "127.0.0.11";
+    static constexpr const char* kHomeName = "Demo home";
+    static constexpr const char* kSecondHomeName = "Holiday flat";
 
     static Result<CloudAccount> seed(LocalCloud& cloud);
     // One splash advertisement, valid from a day ago for a year, whose

@@ -101,8 +101,12 @@ struct HomeScreenCloudTest : DeviceCloudFixture {
         JVHomeCacheService::sharedInstance()->reset();
         loadHomes();
         auto homes = JVHomeCacheService::sharedInstance()->getHomeList();
-        EXPECT_EQ(homes.size(), 1u);
-        std::int64_t demoHome = homes.empty() ? 0 : homes.front()->homeId();
+        EXPECT_EQ(homes.size(), 2u) << "the demo home and the holiday flat";
+        std::int64_t demoHome = 0;
+        for (const auto& home : homes)
+            if (home->name() == CloudDemo::kHomeName)
+                demoHome = home->homeId();
+        EXPECT_NE(demoHome, 0);
         bool done = false;
         JarvoSmartHome::homeWithHomeId(demoHome)->getHomeDetailWithSuccess([&](const auto&) { done = true; },
             [&](const NSError&) { done = true; });

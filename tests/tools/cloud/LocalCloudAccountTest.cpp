@@ -52,8 +52,12 @@ TEST_F(LocalCloudAccount, TheDemoAccountSignsInAndGetsASessionForThisCloud)
     ASSERT_TRUE(after.signValid) << "an ended session's replies are still signed with its key";
     EXPECT_EQ(after.envelope["errorCode"].stringValue(), "USER_SESSION_LOSS");
 
-    ASSERT_EQ(cloud.store().homes(seeded->uid).size(), 1u);
-    EXPECT_EQ(cloud.store().devices(cloud.store().homes(seeded->uid)[0].homeId).size(), 2u);
+    auto homes = cloud.store().homes(seeded->uid);
+    ASSERT_EQ(homes.size(), 2u);
+    EXPECT_EQ(homes[0].name, CloudDemo::kHomeName) << "made first, so listed first and current";
+    EXPECT_EQ(cloud.store().devices(homes[0].homeId).size(), 2u);
+    EXPECT_EQ(homes[1].name, CloudDemo::kSecondHomeName);
+    EXPECT_TRUE(cloud.store().devices(homes[1].homeId).empty());
     EXPECT_TRUE(CloudDemo::seed(cloud)) << "seeding twice keeps the first account";
     EXPECT_EQ(CloudDemo::seed(cloud)->uid, seeded->uid);
 }
