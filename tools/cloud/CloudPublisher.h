@@ -96,8 +96,9 @@ public:
     // before a change that ends their rights to the home's topic.
     std::vector<std::string> accountsOfHome(std::int64_t homeId) const;
 
-    // Sends the points as protocol 5 on "smart/mb/out/<devId>" and waits for
-    // the device's protocol-4 report that carries any of them: the reported
+    // Sends the points as protocol 5 on "smart/mb/out/<devId>" (a
+    // sub-device's to its gateway, with its node id) and waits for the
+    // device's protocol-4 report that carries any of them: the reported
     // points, or the error the command ended in.
     std::expected<Value, CloudCommandError> sendCommand(const CloudDevice& device, const Value& dps,
         const std::string& pv);

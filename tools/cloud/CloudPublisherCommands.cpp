@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPublisherEnvelope.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -17,6 +18,38 @@ namespace {
 constexpr std::int64_t kOnlineProtocol = 1;
 constexpr std::int64_t kReportProtocol = 4;
 constexpr std::int64_t kCommandProtocol = 5;
+
+// Where a device's commands go: a sub-device's (a parent and a node id) to
+// its gateway, naming the node; its reports come back the same way.
+struct CommandRoute {
+    CloudDevice target;
+    Value body;
+};
+
+std::optional<CommandRoute> routeOf(CloudStore& store, const CloudDevice& device, const Value& dps)
+{
+    Value extras = CloudHomeStore(store).deviceExtras(device.devId);
+    std::string parentId = extras["parentId"].stringValue();
+    std::string nodeId = extras["nodeId"].stringValue();
+    if (parentId.empty() || nodeId.empty())
+        return CommandRoute { device, Value::dict({ { "devId", device.devId }, { "dps", dps } }) };
+    auto gateway = store.device(parentId);
+    if (!gateway)
+        return std::nullopt;
+    return CommandRoute { *gateway, Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps } }) };
+}
+
+// The sub-device of the gateway with that node id.
+std::optional<CloudDevice> subDeviceOf(CloudStore& store, const CloudDevice& gateway, const std::string& nodeId)
+{
+    CloudHomeStore homes(store);
+    for (auto& device : store.devices(gateway.homeId)) {
+        Value extras = homes.deviceExtras(device.devId);
+        if (extras["parentId"].stringValue() == gateway.devId && extras["nodeId"].stringValue() == nodeId)
+            return device;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -66,16 +99,21 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
         r = m_commandR;
         m_waiting.push_back(command);
     }
-    CloudPublisherEnvelope::Message message;
-    message.direction = CloudPublisherEnvelope::Direction::ToDevice;
-    message.meta = Value::dict({ { "devId", device.devId }, { "protocol", kCommandProtocol }, { "pv", pv },
-        { "t", std::int64_t(now()) }, { "s", s }, { "r", r } });
-    message.body = Value::dict({ { "devId", device.devId }, { "dps", dps } });
-    auto sealed = CloudPublisherEnvelope::seal(message, device.devId, CloudPublisherEnvelope::Key::localKey(device.localKey));
-    if (!sealed || device.localKey.empty())
+    auto route = routeOf(m_store, device, dps);
+    std::optional<Bytes> sealed;
+    if (route && !route->target.localKey.empty()) {
+        CloudPublisherEnvelope::Message message;
+        message.direction = CloudPublisherEnvelope::Direction::ToDevice;
+        message.meta = Value::dict({ { "devId", route->target.devId }, { "protocol", kCommandProtocol }, { "pv", pv },
+            { "t", std::int64_t(now()) }, { "s", s }, { "r", r } });
+        message.body = route->body;
+        sealed = CloudPublisherEnvelope::seal(message, route->target.devId,
+            CloudPublisherEnvelope::Key::localKey(route->target.localKey));
+    }
+    if (!sealed)
         finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the device has no key to command it with" }));
     else
-        publish("smart/mb/out/" + device.devId, std::move(*sealed));
+        publish("smart/mb/out/" + route->target.devId, std::move(*sealed));
 
     // The time-out runs on the platform clock, so a test's manual clock
     // decides it; stop() ends the wait should that clock go away first.
@@ -110,13 +148,19 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
         (void)m_store.putDevice(*device);
         return;
     }
-    // Sub-device reports ("cid") belong to records the gateway keeps.
-    if (protocol != kReportProtocol || body.contains("cid") || !body["dps"].isDictionary() || body["dps"].isEmpty())
+    if (protocol != kReportProtocol || !body["dps"].isDictionary() || body["dps"].isEmpty())
         return;
+    // A gateway reports for its sub-devices with their node id.
+    if (body.contains("cid")) {
+        const Value& cid = body["cid"];
+        device = subDeviceOf(m_store, *device, cid.isString() ? cid.stringValue() : std::to_string(cid.intValue()));
+        if (!device)
+            return;
+    }
     for (const auto& [id, value] : body["dps"].dictionaryValue())
         device->dps.set(id, value);
     (void)m_store.putDevice(*device);
-    answerCommands(devId, body["dps"]);
+    answerCommands(device->devId, body["dps"]);
 }
 
 // A report answers every waiting command to the device that it shares a

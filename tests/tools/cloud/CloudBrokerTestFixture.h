@@ -152,10 +152,11 @@ protected:
 
     // A simulated device connecting with the given login.
     std::unique_ptr<DeviceSimMqttDevice> startDevice(const std::string& devId,
-        const std::pair<std::string, std::string>& login)
+        const std::pair<std::string, std::string>& login, std::vector<DeviceSimProfile::SubDevice> subDevices = {})
     {
         DeviceSimProfile profile;
         profile.gwId = devId;
+        profile.subDevices = std::move(subDevices);
         if (auto device = cloud.store().device(devId))
             profile.localKey = device->localKey;
         DeviceSimMqttDevice::Options options;

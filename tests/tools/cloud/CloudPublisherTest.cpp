@@ -139,6 +139,30 @@ TEST_F(CloudPublisherTest, APublishSwitchesTheLampAndAnswersAfterItsReport)
     EXPECT_TRUE(eventually([&] { return cloud.store().device(kLamp)->dps["2"].intValue() == 120; }));
 }
 
+TEST_F(CloudPublisherTest, ASubDevicesPublishGoesThroughItsGateway)
+{
+    login();
+    CloudHomeStore homes(cloud.store());
+    CloudDevice gateway { .devId = "demo-gw-0001", .homeId = homeId, .name = "Hub", .localKey = "0123456789abcdef" };
+    CloudDevice sensor { .devId = "demo-gw-0001-s7", .homeId = homeId, .name = "Siren", .localKey = "fedcba9876543210" };
+    ASSERT_TRUE(cloud.store().putDevice(gateway));
+    ASSERT_TRUE(cloud.store().putDevice(sensor));
+    ASSERT_TRUE(homes.putDeviceExtras(sensor.devId, Value::dict({ { "parentId", gateway.devId }, { "nodeId", "7" } })));
+    auto hub = startDevice(gateway.devId, access().deviceLogin(gateway.devId),
+        { DeviceSimProfile::SubDevice { sensor.devId, "7", Value::dict({ { "1", false } }) } });
+    ASSERT_TRUE(eventually([&] { return hub->isReady(); })) << broker->log();
+
+    auto reply = client->send(client->make("jarvo.m.device.dp.publish", "1.0",
+        Value::dict({ { "gwId", gateway.devId }, { "devId", sensor.devId }, { "dps", Value::dict({ { "1", true } }).toJSON() } })));
+    EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    EXPECT_TRUE(hub->subDeviceDps("7")["1"].boolValue()) << "the gateway switched its node";
+    auto commands = hub->commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].body, Value::dict({ { "cid", "7" }, { "ctype", 0 }, { "dps", Value::dict({ { "1", true } }) } }));
+    EXPECT_TRUE(cloud.store().device(sensor.devId)->dps["1"].boolValue()) << "the node's report is the sensor's";
+    EXPECT_FALSE(cloud.store().device(gateway.devId)->dps.contains("1"));
+}
+
 TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
 {
     login();
@@ -184,15 +208,18 @@ TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
         device.online = true;
         ASSERT_TRUE(cloud.store().putDevice(device));
         double wait = c.arrange();
-        auto pending = publishInBackground(Value::dict({ { "1", false } }));
+        CloudTestReply reply;
         if (wait > 0) {
+            auto pending = publishInBackground(Value::dict({ { "1", false } }));
             ASSERT_TRUE(eventually([&] { return publisher().waitingCommandCount() == 1; })) << c.name;
             clock->advance(wait - 0.5);
             EXPECT_EQ(publisher().waitingCommandCount(), 1u) << c.name << ": still waiting before the time-out";
             clock->advance(0.5);
+            reply = pending.get();
+        } else {
+            reply = client->send(publishRequest(Value::dict({ { "1", false } })));
         }
-        auto reply = pending.get();
-        ASSERT_TRUE(reply.signValid) << c.name << ": " << reply.body;
+        ASSERT_TRUE(reply.signValid) << c.name << ": " << reply.body << (reply.error ? reply.error->description() : "");
         EXPECT_FALSE(reply.envelope["success"].boolValue()) << c.name;
         EXPECT_EQ(reply.envelope["errorCode"].stringValue(), c.errorCode) << c.name;
         EXPECT_EQ(publisher().waitingCommandCount(), 0u) << c.name;
