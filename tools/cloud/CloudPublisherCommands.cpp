@@ -84,6 +84,14 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     auto command = std::make_shared<PendingCommand>();
     command->devId = device.devId;
     command->dps = dps;
+    // The time-out runs on the platform clock, so a test's manual clock
+    // decides it; stop() ends the wait should that clock go away first. It
+    // counts from before the command is known to wait.
+    std::weak_ptr<PendingCommand> weak = command;
+    DispatchQueue::global()->after(m_options.commandTimeout, [weak] {
+        if (auto pending = weak.lock())
+            finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "the device did not answer in time" }));
+    });
     std::int64_t s = 0, r = 0;
     {
         std::lock_guard guard(m_lock);
@@ -115,13 +123,6 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     else
         publish("smart/mb/out/" + route->target.devId, std::move(*sealed));
 
-    // The time-out runs on the platform clock, so a test's manual clock
-    // decides it; stop() ends the wait should that clock go away first.
-    std::weak_ptr<PendingCommand> weak = command;
-    DispatchQueue::global()->after(m_options.commandTimeout, [weak] {
-        if (auto pending = weak.lock())
-            finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "the device did not answer in time" }));
-    });
     std::unique_lock wait(command->lock);
     command->done.wait(wait, [&] { return command->outcome.has_value(); });
     auto outcome = std::move(*command->outcome);
