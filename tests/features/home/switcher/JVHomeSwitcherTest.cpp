@@ -165,7 +165,7 @@ TEST_F(HomeScreenCloudTest, TheSwitcherWithTheDemoAccount)
     auto keeper = JVHomeDataManager::create();
     keeper->setHomeWindow(window);
     keeper->showHomeManageView();
-    ASSERT_TRUE(until([&] { return keeper->homeManageView()->tableView()->numberOfRowsInSection(0) == 1; }));
+    ASSERT_TRUE(until([&] { return keeper->homeManageView()->tableView()->numberOfRowsInSection(0) == 2; })) << "the demo home and the holiday flat";
     settle();
     EXPECT_TRUE(UITestDriver::findViewWithText("Demo home"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher"));
