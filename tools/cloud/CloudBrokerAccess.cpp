@@ -64,6 +64,7 @@ struct Login {
 CloudBrokerAccess::CloudBrokerAccess(CloudStore& store, CloudBrokerOptions options)
     : m_store(store)
     , m_options(std::move(options))
+    , m_cloudPassword(hexEncode(CloudCrypto::randomBytes(24)))
 {
 }
 
@@ -104,6 +105,7 @@ Status CloudBrokerAccess::prepare(const CloudCertificateAuthority& authority)
     JV_TRY(auto identity, authority.issueServerIdentity({ m_options.hostName, "localhost", m_options.address }));
     JV_TRY_STATUS(writeOwnerOnly(dir / "broker-cert.pem", identity.certificatePem));
     JV_TRY_STATUS(writeOwnerOnly(dir / "broker-key.pem", identity.privateKeyPem));
+    JV_TRY_STATUS(writeOwnerOnly(caFile(), authority.certificatePem()));
 
     std::ostringstream config;
     config << "# Written by the local cloud at its start; it rewrites the password and\n"
@@ -157,6 +159,11 @@ std::pair<std::string, std::string> CloudBrokerAccess::deviceLogin(const std::st
     return { kDeviceUserPrefix + devId, password };
 }
 
+std::pair<std::string, std::string> CloudBrokerAccess::cloudLogin() const
+{
+    return { kCloudUser, m_cloudPassword };
+}
+
 Status CloudBrokerAccess::writeAccessFiles(bool force)
 {
     std::lock_guard guard(m_lock);
@@ -166,7 +173,17 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
     std::vector<Login> logins;
     std::ostringstream acl;
     acl << "# Who may reach which topics; rewritten by the local cloud.\n";
-    std::set<std::string> users;
+    std::set<std::string> users { kCloudUser };
+
+    // The cloud itself: every device's reports, commands to any device,
+    // and what it owes apps on the home, group and user topics.
+    logins.push_back({ kCloudUser, m_cloudPassword });
+    acl << "\nuser " << kCloudUser << "\n"
+        << "topic read smart/mb/in/+\n"
+        << "topic write smart/mb/out/+\n"
+        << "topic write m/ug/+\n"
+        << "topic write m/dg/+\n"
+        << "topic write +/mb/+\n";
 
     for (const auto& session : m_store.liveSessions()) {
         auto app = m_store.app(session.appKey);

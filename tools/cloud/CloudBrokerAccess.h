@@ -11,7 +11,9 @@
 // homes it owns or has joined (an accepted invitation), their devices and
 // groups (a custom member: the granted devices and the groups of those
 // alone), and the devices and groups shared with it; each device the cloud
-// hands a login to (deviceLogin) reaches its own topics only. When
+// hands a login to (deviceLogin) reaches its own topics only. The cloud's
+// own client (cloudLogin, CloudPublisher) reads every device's reports and
+// writes commands, home, group and user topics. When
 // sessions, homes, devices, memberships, shares or groups change,
 // refresh() rewrites both files and sends SIGHUP to the broker named by the
 // pid file, which reloads them: a new login works at once, a logged out
@@ -67,12 +69,17 @@ public:
 
     // The device's login, made on the first request and kept for this run.
     std::pair<std::string, std::string> deviceLogin(const std::string& devId);
+    // The cloud's own login, made with the access and kept for this run.
+    std::pair<std::string, std::string> cloudLogin() const;
+    static constexpr const char* kCloudUser = "kalvorcloud";
 
     const CloudBrokerOptions& options() const { return m_options; }
     std::filesystem::path configFile() const { return m_options.dir / "mosquitto.conf"; }
     std::filesystem::path passwordFile() const { return m_options.dir / "passwords"; }
     std::filesystem::path aclFile() const { return m_options.dir / "acl"; }
     std::filesystem::path pidFile() const { return m_options.dir / "mosquitto.pid"; }
+    // The cloud's certificate authority, for the cloud's own client.
+    std::filesystem::path caFile() const { return m_options.dir / "cloud-ca.pem"; }
     // Reload signals sent so far.
     std::size_t reloadCount() const;
 
@@ -90,6 +97,7 @@ private:
     CloudBrokerOptions m_options;
     mutable std::mutex m_lock;
     std::map<std::string, std::string> m_devicePasswords;
+    const std::string m_cloudPassword;
     std::string m_fingerprint;
     std::size_t m_reloads { 0 };
     bool m_prepared { false };

@@ -2,6 +2,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -41,7 +42,11 @@ std::optional<Value> dpsParam(const Value& dps)
     return std::nullopt;
 }
 
-CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId, const Value& rawDps)
+// NB-IoT devices have no MQTT road in this world; the cloud stands in for them.
+enum class PublishRoad { Mqtt, StandIn };
+
+CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::string& devId, const Value& rawDps,
+    PublishRoad road)
 {
     auto dps = dpsParam(rawDps);
     if (!dps || dps->isEmpty())
@@ -51,6 +56,16 @@ CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::str
         return deviceNotExists();
     if (!device->online)
         return CloudReply::error("GW_OFFLINE", "the device is offline");
+    // With a broker the command goes to the device, and its report (which
+    // the publisher stores) is the answer.
+    if (auto* publisher = call.cloud.publisher(); publisher && road == PublishRoad::Mqtt) {
+        std::string pv = homes.deviceJSON(*device)["moduleMap"]["wifi"]["pv"].stringValue();
+        auto reported = publisher->sendCommand(*device, *dps, pv.empty() ? "2.2" : pv);
+        if (!reported)
+            return CloudReply::error(reported.error().code, reported.error().message);
+        return CloudReply::ok(true);
+    }
+    // Without one there is no road to the device: the cloud stands in for it.
     for (const auto& [id, value] : dps->dictionaryValue())
         device->dps.set(id, value);
     if (auto status = call.cloud.store().putDevice(*device); !status)
@@ -135,6 +150,7 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
                     return cloudStoreFailed(status.error());
             if (auto status = homes.removeDevice(device->devId); !status)
                 return cloudStoreFailed(status.error());
+            CloudPublisherChanges::deviceRemoved(call.cloud, device->homeId, device->devId);
             return CloudReply::ok(true);
         });
 
@@ -165,11 +181,11 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"]);
+        return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"], PublishRoad::Mqtt);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.nb.device.dp.publish", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
-        return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"]);
+        return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"], PublishRoad::StandIn);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.dp.report", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
@@ -228,6 +244,9 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.my.shared.device.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        // Inside a home's detail batch it answers, as every entry, only a member.
+        if (call.common.contains("gid") && homes.roleOf(call.common["gid"].intValue(), cloudUidOf(call)) == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
         Value list = Value::array();
         for (const auto& device : homes.devicesSharedTo(cloudUidOf(call)))
             list.append(homes.deviceJSON(device));

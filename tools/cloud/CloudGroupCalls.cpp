@@ -4,6 +4,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -98,6 +99,7 @@ CloudReply create(CloudCallContext& call, CloudHomeStore& homes, Value group, co
     auto id = homes.createGroup(group);
     if (!id)
         return cloudStoreFailed(id.error());
+    CloudPublisherChanges::groupChanged(call.cloud, "add", *homes.group(*id));
     return CloudReply::ok(*homes.group(*id));
 }
 
@@ -192,6 +194,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         group->set("name", call.params["name"]);
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::groupChanged(call.cloud, "update", *group);
         return CloudReply::ok(true);
     });
 
@@ -202,6 +205,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             return refusal;
         if (auto status = homes.removeGroup((*group)["id"].stringValue()); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::groupChanged(call.cloud, "del", *group);
         return CloudReply::ok(true);
     });
 
@@ -222,6 +226,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             group->set("devIds", *members);
             if (auto status = homes.putGroup(*group); !status)
                 return cloudStoreFailed(status.error());
+            CloudPublisherChanges::groupChanged(call.cloud, "update", *group);
             return CloudReply::ok(true);
         });
 
@@ -297,6 +302,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
         group->set("iconUrl", url);
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::groupChanged(call.cloud, "update", *group);
         return CloudReply::ok(url);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudStore.h"
@@ -213,6 +214,7 @@ void registerHomes(LocalCloud& cloud)
             if (!room.stringValue().empty())
                 if (auto made = homes.createRoom(*id, room.stringValue()); !made)
                     return cloudStoreFailed(made.error());
+        CloudPublisherChanges::homeJoined(call.cloud, *id, cloudUidOf(call));
         return CloudReply::ok(Value::dict({ { "gid", *id }, { "displayOrder", std::int64_t(homes.homesOf(cloudUidOf(call)).size()) - 1 } }));
     });
 
@@ -231,6 +233,7 @@ void registerHomes(LocalCloud& cloud)
             home->lat = p["lat"].doubleValue(), home->lon = p["lon"].doubleValue();
         if (auto status = call.cloud.store().updateHome(*home); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::homeRenamed(call.cloud, *home);
         if (call.version == "3.0" && p["rooms"].isArray()) {
             auto options = Value::fromJSON(p["options"].stringValue());
             if (options && (*options)["overWriteRoom"].boolValue())
@@ -251,8 +254,10 @@ void registerHomes(LocalCloud& cloud)
             return noHome();
         if (role != Role::Owner)
             return CloudReply::error("PERMISSION_DENIED", "only the home's owner may dismiss it");
+        auto joined = CloudPublisherChanges::accountsOfHome(call.cloud, homeId);
         if (auto status = homes.removeHome(homeId); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::homeLeft(call.cloud, homeId, joined);
         return CloudReply::ok(true);
     });
 
@@ -283,6 +288,8 @@ void registerHomes(LocalCloud& cloud)
             : homes.removeMember(homeId, cloudUidOf(call));
         if (!status)
             return cloudStoreFailed(status.error());
+        if (call.params["action"].boolValue())
+            CloudPublisherChanges::homeJoined(call.cloud, homeId, cloudUidOf(call));
         return CloudReply::ok(true);
     });
 }
@@ -547,6 +554,9 @@ void CloudHomeCalls::registerInto(LocalCloud& cloud)
     registerDetail(cloud);
     // The detail batch asks the shared groups under 2.0 as well.
     registerHomeStoreApi(cloud, "jarvo.m.my.shared.device.group.list", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        // Inside a home's detail batch it answers, as every entry, only a member.
+        if (call.common.contains("gid") && homes.roleOf(homeOf(call), cloudUidOf(call)) == Role::None)
+            return noHome();
         Value list = Value::array();
         for (const auto& group : homes.groupsSharedTo(cloudUidOf(call)))
             list.append(group);

@@ -2,6 +2,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -122,6 +123,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             return memberDenied("only the owner removes admins; only admins remove members");
         if (auto status = homes.removeMember(homeId, (*member)["uid"].stringValue()); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::homeLeft(call.cloud, homeId, { (*member)["uid"].stringValue() });
         return CloudReply::ok(true);
     });
 

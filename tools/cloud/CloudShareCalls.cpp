@@ -4,6 +4,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudShareRelations.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -155,6 +156,7 @@ CloudReply shareByAccount(CloudCallContext& call, CloudHomeStore& homes, const V
     for (const auto& id : groupIds.arrayValue())
         if (auto status = shares.shareGroup(*relation, id.stringValue()); !status)
             return cloudStoreFailed(status.error());
+    CloudPublisherChanges::sharesChanged(call.cloud, receiver->uid);
     return CloudReply::ok(Value::dict({ { "relationId", (*relation)["id"] },
         { "receiverName", sharePersonName(*receiver) } }));
 }
@@ -199,6 +201,7 @@ void registerSharerSide(LocalCloud& cloud)
         for (const auto& id : call.params["devIds"].arrayValue())
             if (auto status = shares.shareDevice(*relation, id.stringValue()); !status)
                 return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, (*relation)["receiverUid"].stringValue());
         return CloudReply::ok(true);
     });
 
@@ -236,6 +239,7 @@ void registerSharerSide(LocalCloud& cloud)
             return refusal;
         if (auto status = CloudShareRelations(call.cloud.store()).removeRelation((*relation)["id"].intValue()); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, (*relation)["receiverUid"].stringValue());
         return CloudReply::ok(true);
     });
 
@@ -262,6 +266,7 @@ void registerSharerSide(LocalCloud& cloud)
             return shareNotFound("shared device");
         if (auto status = shares.unshareDevice(*relation, devId); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, (*relation)["receiverUid"].stringValue());
         return CloudReply::ok(true);
     });
 
@@ -297,6 +302,7 @@ void registerSharerSide(LocalCloud& cloud)
             return shareNotFound("shared group");
         if (auto status = shares.unshareGroup(*relation, groupId); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, (*relation)["receiverUid"].stringValue());
         return CloudReply::ok(true);
     });
 }
@@ -349,6 +355,7 @@ void registerReceiverSide(LocalCloud& cloud)
             return refusal;
         if (auto status = CloudShareRelations(call.cloud.store()).removeRelation((*relation)["id"].intValue()); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, cloudUidOf(call));
         return CloudReply::ok(true);
     });
 
@@ -374,6 +381,7 @@ void registerReceiverSide(LocalCloud& cloud)
         auto status = group ? shares.unshareGroup(*relation, resId) : shares.unshareDevice(*relation, resId);
         if (!status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, cloudUidOf(call));
         return CloudReply::ok(true);
     });
 
@@ -428,6 +436,7 @@ void registerInvitations(LocalCloud& cloud)
             return cloudStoreFailed(status.error());
         if (auto status = shares.removeInvitation((*invitation)["id"].intValue()); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::sharesChanged(call.cloud, cloudUidOf(call));
         return CloudReply::ok(true);
     });
 }

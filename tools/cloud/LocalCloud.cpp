@@ -106,6 +106,7 @@ struct LocalCloud::Impl {
     std::unique_ptr<CloudStore> store;
     std::unique_ptr<CloudCertificateAuthority> authority;
     std::unique_ptr<CloudBrokerAccess> broker;
+    std::unique_ptr<CloudPublisher> publisher;
     CloudApiRegistry registry;
     CloudFaultPlan faults;
     CloudReplayGuard replays;
@@ -358,6 +359,12 @@ Status LocalCloud::start()
         // The app looks the broker's name up through HTTP-DNS.
         JV_TRY_STATUS(m_impl->store->putDnsRecord(CloudDnsRecord { brokerOptions->hostName, { brokerOptions->address } }));
         m_impl->store->setAccessObserver([broker = m_impl->broker.get()] { (void)broker->refresh(); });
+        auto [user, password] = m_impl->broker->cloudLogin();
+        m_impl->publisher = std::make_unique<CloudPublisher>(*m_impl->store,
+            CloudPublisherOptions { .address = brokerOptions->address, .port = brokerOptions->port,
+                .caFile = m_impl->broker->caFile().string(), .userName = user, .password = password,
+                .now = [impl = m_impl.get()] { return impl->now(); } });
+        JV_TRY_STATUS(m_impl->publisher->start());
     }
 
     CloudTimeCalls::registerInto(*this);
@@ -420,6 +427,9 @@ void LocalCloud::stop()
     if (!m_impl->running.exchange(false))
         return;
     m_impl->faults.shutdown();
+    // Calls waiting for a device end first, so the servers can stop.
+    if (m_impl->publisher)
+        m_impl->publisher->stop();
     for (auto& server : m_impl->servers)
         server->stop();
     for (auto& thread : m_impl->threads)
@@ -632,6 +642,11 @@ void LocalCloud::linkSocialIdentity(const std::string& provider, const std::stri
 CloudBrokerAccess* LocalCloud::brokerAccess() const
 {
     return m_impl->broker.get();
+}
+
+CloudPublisher* LocalCloud::publisher() const
+{
+    return m_impl->publisher.get();
 }
 
 Status LocalCloud::setDnsRecord(const CloudDnsRecord& record)

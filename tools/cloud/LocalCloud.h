@@ -39,6 +39,7 @@
 #include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudCertificateAuthority.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudReceivedCall.h"
 #include "tools/cloud/CloudRecords.h"
 #include "tools/cloud/CloudQRLogins.h"
@@ -161,6 +162,10 @@ public:
     CloudHomeScreenCalls& homeScreen() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
+    // The cloud's own client of that broker (CloudPublisher), when the
+    // options name a broker; started with the cloud, connected once the
+    // broker runs.
+    CloudPublisher* publisher() const;
 
     // HTTP-DNS answers and the pinning list.
     Status setDnsRecord(const CloudDnsRecord& record);

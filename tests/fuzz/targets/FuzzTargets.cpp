@@ -22,6 +22,7 @@ constexpr std::array kTargets {
     Target { "lan_report", lanReport },
     Target { "panel_archive", panelArchive },
     Target { "wav_file", wavFile },
+    Target { "cloud_device_message", cloudDeviceMessage },
 };
 
 } // namespace

@@ -10,31 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-#include <tuple>
 #include <vector>
 
-#include "foundation/crypto/NSStringJVSDKCrypto.h"
-#include "sdk/base/core/JarvoSmartCore.h"
-#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
-#include "tests/sdk/base/mqtt/MqttRecordingDelegate.h"
-#include "tests/support/TestSupport.h"
-#include "tests/tools/cloud/CloudTestFixture.h"
-#include "tests/tools/devicesim/Eventually.h"
-#include "tools/cloud/CloudDemo.h"
-#include "tools/cloud/CloudHomeStore.h"
-#include "tools/devicesim/DeviceSimBroker.h"
-#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
 
 namespace {
-
-std::size_t occurrences(const std::string& text, const std::string& piece)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++count;
-    return count;
-}
 
 unsigned mode(const std::filesystem::path& path)
 {
@@ -43,219 +23,7 @@ unsigned mode(const std::filesystem::path& path)
     return info.st_mode & 0777;
 }
 
-// Created before the cloud, which writes into it.
-struct BrokerFolder {
-    testsupport::TempDir dir;
-    CloudBrokerOptions brokerOptions;
-
-    BrokerFolder()
-    {
-        brokerOptions.dir = dir / "broker";
-        brokerOptions.port = DeviceSimBroker::freePort();
-    }
-
-    LocalCloudOptions cloudOptions() const
-    {
-        LocalCloudOptions options;
-        options.broker = brokerOptions;
-        return options;
-    }
-};
-
-class CloudBrokerAccessTest : protected BrokerFolder, public CloudTestFixture {
-protected:
-    CloudBrokerAccessTest()
-        : CloudTestFixture(cloudOptions())
-    {
-    }
-
-    void SetUp() override
-    {
-        CloudTestFixture::SetUp();
-        auto seeded = CloudDemo::seed(cloud);
-        ASSERT_TRUE(seeded);
-        demo = *seeded;
-        JarvoSmartCore::setBundleId(app.bundleId);
-        JarvoSmartCore::setAppKey_imageData(app.appKey, app.appSecret, *cloud.securityImage(app.appKey));
-    }
-
-    void TearDown() override { JarvoSmartCore::reset(); }
-
-    CloudBrokerAccess& access() { return *cloud.brokerAccess(); }
-
-    // The app's password login; the reply's user record.
-    Value login()
-    {
-        auto token = client->call("jarvo.m.user.username.token.get", "2.0",
-            Value::dict({ { "username", CloudDemo::kEmail }, { "countryCode", CloudDemo::kCountryCode } }));
-        auto encrypted = jvsdk_hexRSAEncryptWithPublicKey(jvsdk_md5String(CloudDemo::kPassword),
-            token.envelope["result"]["pbKey"].stringValue());
-        auto reply = client->call("jarvo.m.user.email.password.login", "3.0",
-            Value::dict({ { "email", CloudDemo::kEmail }, { "countryCode", CloudDemo::kCountryCode },
-                { "passwd", encrypted.value_or("") }, { "token", token.envelope["result"]["token"].stringValue() } }));
-        EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
-        const Value& user = reply.envelope["result"];
-        client->setSession(user["sid"].stringValue(), user["ecode"].stringValue());
-        return user;
-    }
-
-    void logout()
-    {
-        auto reply = client->call("jarvo.m.user.loginout", "1.0", Value(Value::Dictionary {}));
-        EXPECT_TRUE(reply.envelope["result"].boolValue()) << reply.envelope.toJSON();
-    }
-
-    // The MQTT login the SDK derives for a signed-in user record.
-    std::pair<std::string, std::string> mqttLogin(const Value& user) const
-    {
-        auto args = std::tuple { app.appKey, app.appSecret, user["ecode"].stringValue(),
-            user["partnerIdentity"].stringValue(), user["sid"].stringValue() };
-        return { std::apply(JarvoSmartCore::mqttUserName, args), std::apply(JarvoSmartCore::mqttPassword, args) };
-    }
-
-    std::unique_ptr<DeviceSimBroker> startBroker()
-    {
-        DeviceSimBroker::Options options;
-        options.workDir = dir / "broker-run";
-        options.configFile = access().configFile();
-        options.port = brokerOptions.port;
-        auto broker = std::make_unique<DeviceSimBroker>(options);
-        auto started = broker->start();
-        EXPECT_TRUE(started) << started.error().description() << broker->log();
-        // The pid file comes before mosquitto takes SIGHUP, which would end
-        // it until then; it says "running" once it does.
-        EXPECT_TRUE(eventually([&] {
-            return std::filesystem::exists(access().pidFile()) && broker->log().find(" running") != std::string::npos;
-        })) << broker->log();
-        return broker;
-    }
-
-    struct AppConnection {
-        std::shared_ptr<JarvoSmartMQTTChannel> channel;
-        std::shared_ptr<MqttRecordingDelegate> delegate;
-        ~AppConnection()
-        {
-            if (channel)
-                channel->close();
-        }
-    };
-
-    // Connects as the app does, to the broker the login reply names; returns
-    // once the broker answered.
-    std::unique_ptr<AppConnection> connectApp(const Value& user, const std::string& password)
-    {
-        auto connection = std::make_unique<AppConnection>();
-        connection->channel = JarvoSmartMQTTChannel::create();
-        connection->channel->setTrustedCertificatesPEM(cloud.caCertificatePem());
-        std::string address = brokerOptions.address;
-        connection->channel->setHostResolver(
-            { [address](const std::string&) -> std::optional<std::string> { return address; }, nullptr });
-        connection->delegate = std::make_shared<MqttRecordingDelegate>();
-        connection->channel->addDelegate(connection->delegate);
-        JarvoSmartMQTTConfigModel config;
-        config.setClientId("iOS_broker_test_" + std::to_string(++m_clients));
-        config.setUserName(mqttLogin(user).first);
-        config.setPassword(password);
-        config.setMbHost(user["domain"]["mobileMqttsUrl"].stringValue());
-        config.setPort(brokerOptions.port);
-        config.setUseSSL(true);
-        connection->channel->startConnectToHostWithMqttConfig(config);
-        EXPECT_TRUE(eventually([&] { return !connection->delegate->states.empty(); }));
-        return connection;
-    }
-
-    // A simulated device connecting with the given login.
-    std::unique_ptr<DeviceSimMqttDevice> startDevice(const std::string& devId,
-        const std::pair<std::string, std::string>& login)
-    {
-        DeviceSimProfile profile;
-        profile.gwId = devId;
-        if (auto device = cloud.store().device(devId))
-            profile.localKey = device->localKey;
-        DeviceSimMqttDevice::Options options;
-        options.host = brokerOptions.address;
-        options.port = brokerOptions.port;
-        options.caFile = (dir / "ca.pem").string();
-        testsupport::writeFile(options.caFile, cloud.caCertificatePem());
-        std::tie(options.userName, options.password) = login;
-        // Two logins may play one device; the broker keeps one client per id.
-        options.clientId = "sim_" + devId + "_" + login.first;
-        auto device = std::make_unique<DeviceSimMqttDevice>(profile, options);
-        EXPECT_TRUE(device->start());
-        return device;
-    }
-
-    // A device in another account's home.
-    CloudDevice strangersDevice()
-    {
-        CloudAccount stranger;
-        stranger.username = "stranger@kalvor.test";
-        auto account = cloud.createAccount(stranger, "pw-stranger");
-        CloudHome home;
-        home.ownerUid = account->uid;
-        CloudDevice device;
-        device.devId = "stranger-0001";
-        device.homeId = *cloud.store().createHome(home);
-        device.localKey = "0123456789abcdef";
-        EXPECT_TRUE(cloud.store().putDevice(device));
-        return device;
-    }
-
-    static Value deviceInfo(const CloudDevice& device)
-    {
-        return Value::dict({ { "gwId", device.devId }, { "localKey", device.localKey }, { "pv", 2.2 } });
-    }
-
-    void subscribe(JarvoSmartMQTTChannel& channel, const std::string& topic, const Value& info)
-    {
-        bool subscribed = false;
-        channel.subscribeToTopic(topic, info, [&] { subscribed = true; },
-            [&](const NSError& error) { ADD_FAILURE() << topic << ": " << error.description(); });
-        ASSERT_TRUE(eventually([&] { return subscribed; })) << topic;
-    }
-
-    // The first message the app hears after `sim` reported and then
-    // `witness` did: the witness's when the broker kept `sim`'s report from
-    // the app.
-    std::string firstHeardAfter(AppConnection& app, DeviceSimMqttDevice& sim, DeviceSimMqttDevice& witness)
-    {
-        std::size_t before = app.delegate->messages.size();
-        std::size_t acked = sim.acknowledgedCount();
-        EXPECT_TRUE(sim.publishReport(Value::dict({ { "1", true } })));
-        EXPECT_TRUE(eventually([&] { return sim.acknowledgedCount() == acked + 1; }));
-        acked = witness.acknowledgedCount();
-        EXPECT_TRUE(witness.publishReport(Value::dict({ { "1", false } })));
-        EXPECT_TRUE(eventually([&] { return app.delegate->messages.size() > before; }));
-        std::string first = app.delegate->messages[before].model.devId();
-        // Both, when both were let through; settle before the next round.
-        EXPECT_TRUE(eventually([&] { return witness.acknowledgedCount() == acked + 1; }));
-        if (first != witness.profile().gwId) {
-            EXPECT_TRUE(eventually([&] { return app.delegate->messages.size() == before + 2; }));
-        }
-        return first;
-    }
-
-    // Makes a change of who may reach what and waits for the broker to
-    // take it in.
-    void changeAccess(DeviceSimBroker& broker, const std::function<Status()>& change)
-    {
-        std::size_t reloads = occurrences(broker.log(), "Reloading config");
-        ASSERT_TRUE(change());
-        awaitReload(broker, reloads);
-    }
-
-    // Waits for the broker to take in the files the cloud rewrote.
-    void awaitReload(DeviceSimBroker& broker, std::size_t before)
-    {
-        ASSERT_TRUE(eventually([&] { return occurrences(broker.log(), "Reloading config") > before; }))
-            << broker.log();
-    }
-
-    CloudAccount demo;
-
-private:
-    int m_clients { 0 };
-};
+class CloudBrokerAccessTest : public CloudBrokerTestFixture { };
 
 } // namespace
 
@@ -309,7 +77,7 @@ TEST_F(CloudBrokerAccessTest, MosquittoAcceptsAFreshLoginAndRefusesItAfterLogout
     auto broker = startBroker();
     ASSERT_TRUE(broker->isRunning());
 
-    std::size_t reloads = occurrences(broker->log(), "Reloading config");
+    std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
     Value user = login();
     EXPECT_EQ(user["domain"]["mobileMqttsUrl"].stringValue(), brokerOptions.hostName);
     awaitReload(*broker, reloads);
@@ -343,7 +111,7 @@ TEST_F(CloudBrokerAccessTest, MosquittoAcceptsAFreshLoginAndRefusesItAfterLogout
     Value lampInfo = deviceInfo(lampDevice);
 
     // A second session of the same account, still signed in afterwards.
-    reloads = occurrences(broker->log(), "Reloading config");
+    reloads = brokerLogOccurrences(broker->log(), "Reloading config");
     Value other = login();
     awaitReload(*broker, reloads);
     auto otherApp = connectApp(other, mqttLogin(other).second);
@@ -352,7 +120,7 @@ TEST_F(CloudBrokerAccessTest, MosquittoAcceptsAFreshLoginAndRefusesItAfterLogout
     otherApp->channel->subscribeToTopic("smart/mb/in/demo-lamp-0001", lampInfo, [&] { subscribed = true; }, nullptr);
     ASSERT_TRUE(eventually([&] { return subscribed; }));
 
-    reloads = occurrences(broker->log(), "Reloading config");
+    reloads = brokerLogOccurrences(broker->log(), "Reloading config");
     client->setSession(user["sid"].stringValue(), user["ecode"].stringValue());
     logout();
     awaitReload(*broker, reloads);
@@ -452,8 +220,29 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
     ASSERT_TRUE(eventually([&] { return theirSim->isReady() && sharedSim->isReady() && lampSim->isReady(); }))
         << broker->log();
 
-    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) { return this->firstHeardAfter(*app, sim, *lampSim); };
-    auto changeAccess = [&](const std::function<Status()>& change) { this->changeAccess(*broker, change); };
+    // The first message the app hears after `sim` reported and then the
+    // lamp: the lamp's when the broker kept `sim`'s report from the app.
+    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) {
+        std::size_t before = app->delegate->messages.size();
+        std::size_t acked = sim.acknowledgedCount();
+        EXPECT_TRUE(sim.publishReport(Value::dict({ { "1", true } })));
+        EXPECT_TRUE(eventually([&] { return sim.acknowledgedCount() == acked + 1; }));
+        acked = lampSim->acknowledgedCount();
+        EXPECT_TRUE(lampSim->publishReport(Value::dict({ { "1", false } })));
+        EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() > before; }));
+        std::string first = app->delegate->messages[before].model.devId();
+        // Both, when both were let through; settle before the next round.
+        EXPECT_TRUE(eventually([&] { return lampSim->acknowledgedCount() == acked + 1; }));
+        if (first != lampDevice.devId) {
+            EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() == before + 2; }));
+        }
+        return first;
+    };
+    auto changeAccess = [&](const std::function<Status()>& change) {
+        std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+        ASSERT_TRUE(change());
+        awaitReload(*broker, reloads);
+    };
 
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "not a member yet";
     std::size_t reloads = access().reloadCount();

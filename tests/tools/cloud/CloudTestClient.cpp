@@ -1,6 +1,10 @@
 #include "tests/tools/cloud/CloudTestClient.h"
 
 #include <cmath>
+#include <map>
+
+#include <httplib.h>
+#include <openssl/pem.h>
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Dispatch.h"
@@ -147,8 +151,42 @@ CloudTestReply CloudTestClient::raw(const std::string& method, const std::string
 
 CloudTestReply CloudTestClient::send(const CloudTestRequest& request, const std::string& body) const
 {
-    CloudTestReply reply = raw("POST", m_cloud.url(request.path), body,
-        HTTPHeaderFields { { "Content-Type", "application/x-www-form-urlencoded" } });
+    return opened(request, raw("POST", m_cloud.url(request.path), body,
+        HTTPHeaderFields { { "Content-Type", "application/x-www-form-urlencoded" } }));
+}
+
+CloudTestReply CloudTestClient::sendFromAnyThread(const CloudTestRequest& request) const
+{
+    httplib::SSLClient http(m_cloud.apiHost(), m_cloud.port());
+    std::map<std::string, std::string> addresses;
+    for (const auto& [host, address] : m_cloud.hostAddressOverrides())
+        addresses[host] = address;
+    http.set_hostname_addr_map(addresses);
+    http.enable_server_certificate_verification(true);
+    const std::string& pem = m_cloud.caCertificatePem();
+    BIO* bio = BIO_new_mem_buf(pem.data(), int(pem.size()));
+    X509* ca = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    X509_STORE* store = X509_STORE_new();
+    X509_STORE_add_cert(store, ca);
+    X509_free(ca);
+    http.set_ca_cert_store(store);
+    http.set_read_timeout(60);
+    CloudTestReply reply;
+    auto answer = http.Post(request.path, encode(request), "application/x-www-form-urlencoded");
+    if (!answer) {
+        reply.error = NSError("CloudTestClient", 1, httplib::to_string(answer.error()));
+        return reply;
+    }
+    reply.status = answer->status;
+    reply.body = answer->body;
+    reply.json = Value::fromJSON(reply.body).value_or(Value());
+    reply.envelope = reply.json;
+    return opened(request, std::move(reply));
+}
+
+CloudTestReply CloudTestClient::opened(const CloudTestRequest& request, CloudTestReply reply) const
+{
     const Value& sign = reply.json["sign"];
     if (!sign.isString() || sign.stringValue().empty())
         return reply;

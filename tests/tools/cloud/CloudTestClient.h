@@ -58,6 +58,9 @@ public:
 
     CloudTestReply send(const CloudTestRequest& request, const std::string& body) const;
     CloudTestReply send(const CloudTestRequest& request) const { return send(request, encode(request)); }
+    // The same over a socket of its own, without the main run loop: for a
+    // call the test lets wait on another thread while it moves the clock.
+    CloudTestReply sendFromAnyThread(const CloudTestRequest& request) const;
     CloudTestReply call(const std::string& api, const std::string& version, Value params) const
     {
         return send(make(api, version, std::move(params)));
@@ -71,6 +74,9 @@ public:
     std::shared_ptr<NSURLSession> session() const { return m_session; }
 
 private:
+    // Checks and opens a sealed reply.
+    CloudTestReply opened(const CloudTestRequest& request, CloudTestReply reply) const;
+
     LocalCloud& m_cloud;
     CloudApp m_app;
     Bytes m_appKeyMaterial;

@@ -2,6 +2,7 @@
 
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudDemo.h"
 
 namespace {
 
@@ -140,4 +141,52 @@ TEST_F(LocalCloudBatch, TheBatchCallHasOneVersion)
     }
     // Nothing inside ran.
     EXPECT_EQ(cloud.receivedCalls("test.double").size(), 0u);
+}
+
+// The app's one batch for a home's detail: every entry reads the home from
+// the batch's common "gid", and each answers only a member of it.
+TEST_F(LocalCloudBatch, AHomesDetailAnswersEachEntryToMembersOnly)
+{
+    auto demo = CloudDemo::seed(cloud);
+    ASSERT_TRUE(demo);
+    std::int64_t homeId = cloud.store().homes(demo->uid)[0].homeId;
+    const std::pair<const char*, const char*> calls[] = {
+        { "jarvo.m.my.group.mesh.list", "2.0" },
+        { "jarvo.m.location.get", "3.0" },
+        { "jarvo.m.my.group.device.group.list", "3.0" },
+        { "jarvo.m.my.group.device.list", "1.0" },
+        { "jarvo.m.my.rule.device.list", "1.0" },
+        { "jarvo.m.device.ref.info.my.list", "5.0" },
+        { "jarvo.m.my.group.device.relation.list", "2.0" },
+        { "jarvo.m.my.group.device.sort.list", "1.0" },
+        { "jarvo.m.my.shared.device.group.list", "2.0" },
+        { "jarvo.m.my.shared.device.list", "1.0" },
+    };
+    auto detail = [&] {
+        Value::Array entries;
+        for (const auto& [api, version] : calls) {
+            Value params = std::string(api) == "jarvo.m.location.get" ? Value::dict({ { "gid", homeId } })
+                : std::string(api) == "jarvo.m.device.ref.info.my.list" ? Value::dict({ { "zigbeeGroup", true } })
+                : Value(Value::Dictionary {});
+            entries.push_back(entry(api, version, params));
+        }
+        CloudTestRequest request = client->make("jarvo.m.api.batch.invoke", "1.0",
+            Value::dict({ { "apis", Value(std::move(entries)) } }));
+        request.common.set("gid", std::to_string(homeId));
+        auto reply = client->send(request);
+        EXPECT_TRUE(reply.signValid) << reply.body;
+        return reply.envelope["result"];
+    };
+
+    Value stranger = detail();
+    ASSERT_EQ(stranger.count(), std::size(calls)) << stranger.toJSON();
+    for (std::size_t i = 0; i < std::size(calls); ++i)
+        EXPECT_EQ(stranger[i]["errorCode"].stringValue(), "NOT_EXISTS") << calls[i].first << ": " << stranger[i].toJSON();
+
+    auto owner = cloud.openSession(demo->uid, app.appKey);
+    client->setSession(owner->sid, owner->ecode);
+    Value member = detail();
+    ASSERT_EQ(member.count(), std::size(calls));
+    for (std::size_t i = 0; i < std::size(calls); ++i)
+        EXPECT_TRUE(member[i]["success"].boolValue()) << calls[i].first << ": " << member[i].toJSON();
 }

@@ -1,0 +1,333 @@
+// The local cloud as a client of its own broker: a data-point publish on
+// the cloud road reaches the simulated device and answers by its report,
+// and home, member, group and share changes reach the signed-in apps of the
+// accounts concerned, and no one else.
+
+#include <future>
+#include <thread>
+
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudPublisher.h"
+#include "tools/cloud/CloudPublisherEnvelope.h"
+
+namespace {
+
+constexpr const char* kLamp = "demo-lamp-0001";
+
+class CloudPublisherTest : public CloudBrokerTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudBrokerTestFixture::SetUp();
+        broker = startBroker();
+        ASSERT_TRUE(eventually([&] { return publisher().isConnected(); })) << broker->log();
+        homeId = cloud.store().homes(demo.uid)[0].homeId;
+    }
+
+    void TearDown() override
+    {
+        // A call still waiting for a device ends before the clock goes.
+        cloud.stop();
+        CloudBrokerTestFixture::TearDown();
+    }
+
+    CloudPublisher& publisher() { return *cloud.publisher(); }
+
+    // The demo account's login, once the broker took in its MQTT login.
+    Value loginForMqtt()
+    {
+        std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+        Value user = login();
+        awaitReload(*broker, reloads);
+        return user;
+    }
+
+    std::unique_ptr<DeviceSimMqttDevice> startLamp()
+    {
+        auto lamp = startDevice(kLamp, access().deviceLogin(kLamp));
+        if (auto* device = lamp.get()) {
+            EXPECT_TRUE(eventually([device] { return device->isReady(); })) << broker->log();
+        }
+        return lamp;
+    }
+
+    // The cloud-road publish the app makes when MQTT is down: "dps" as JSON text.
+    CloudTestRequest publishRequest(const Value& dps)
+    {
+        return client->make("jarvo.m.device.dp.publish", "1.0",
+            Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "dps", dps.toJSON() } }));
+    }
+
+    // Sent from another thread, since the cloud answers only once the
+    // device's fate is known.
+    std::future<CloudTestReply> publishInBackground(const Value& dps)
+    {
+        CloudTestRequest request = publishRequest(dps);
+        return std::async(std::launch::async, [this, request] { return client->sendFromAnyThread(request); });
+    }
+
+    // Another account of the same app, signed in, its app connected and
+    // listening on its user topic.
+    struct SignedInApp {
+        CloudAccount account;
+        Value user;
+        std::unique_ptr<AppConnection> connection;
+    };
+
+    SignedInApp signInOther(const std::string& name)
+    {
+        CloudAccount account;
+        account.username = name;
+        account.email = name;
+        account.countryCode = CloudDemo::kCountryCode;
+        account.partnerIdentity = "kalvor";
+        SignedInApp other;
+        other.account = *cloud.createAccount(account, "pw-" + name);
+        std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+        auto session = cloud.openSession(other.account.uid, app.appKey);
+        other.user = cloud.loginResult(other.account, *session);
+        awaitReload(*broker, reloads);
+        other.connection = connectApp(other.user, mqttLogin(other.user).second);
+        EXPECT_EQ(other.connection->delegate->states.front(), 2) << broker->log();
+        subscribe(*other.connection->channel, userTopic(other.account.uid), Value::dict());
+        return other;
+    }
+
+    static std::string userTopic(const std::string& uid) { return "kalvor/mb/" + uid; }
+
+    // The messages an app heard, from `from` on, as "topic protocol type body".
+    static std::vector<std::string> heard(const AppConnection& app, std::size_t from = 0)
+    {
+        std::vector<std::string> lines;
+        const auto& messages = app.delegate->messages;
+        for (std::size_t i = from; i < messages.size(); ++i)
+            lines.push_back(messages[i].topic + " " + std::to_string(messages[i].model.protocol()) + " "
+                + messages[i].model.type() + " " + messages[i].model.message().toJSON());
+        return lines;
+    }
+
+    std::unique_ptr<DeviceSimBroker> broker;
+    std::int64_t homeId { 0 };
+};
+
+} // namespace
+
+TEST_F(CloudPublisherTest, APublishSwitchesTheLampAndAnswersAfterItsReport)
+{
+    login();
+    auto lamp = startLamp();
+    ASSERT_TRUE(lamp);
+    ASSERT_TRUE(cloud.store().device(kLamp)->dps["1"].boolValue()) << "the demo lamp starts on";
+
+    auto reply = client->send(publishRequest(Value::dict({ { "1", false } })));
+    ASSERT_TRUE(reply.signValid) << reply.body;
+    EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    EXPECT_FALSE(lamp->dps()["1"].boolValue()) << "the simulated lamp switched off";
+    // The call no longer writes the record itself: the stored value is
+    // the report's, taken before the answer went out.
+    EXPECT_FALSE(cloud.store().device(kLamp)->dps["1"].boolValue());
+
+    auto commands = lamp->commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].protocol, 5);
+    EXPECT_EQ(commands[0].meta["devId"].stringValue(), kLamp);
+    EXPECT_EQ(commands[0].body["dps"], Value::dict({ { "1", false } }));
+    EXPECT_EQ(publisher().waitingCommandCount(), 0u);
+
+    // A report the lamp makes on its own keeps the record too.
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "2", 120 } })));
+    EXPECT_TRUE(eventually([&] { return cloud.store().device(kLamp)->dps["2"].intValue() == 120; }));
+}
+
+TEST_F(CloudPublisherTest, ASubDevicesPublishGoesThroughItsGateway)
+{
+    login();
+    CloudHomeStore homes(cloud.store());
+    CloudDevice gateway { .devId = "demo-gw-0001", .homeId = homeId, .name = "Hub", .localKey = "0123456789abcdef" };
+    CloudDevice sensor { .devId = "demo-gw-0001-s7", .homeId = homeId, .name = "Siren", .localKey = "fedcba9876543210" };
+    ASSERT_TRUE(cloud.store().putDevice(gateway));
+    ASSERT_TRUE(cloud.store().putDevice(sensor));
+    ASSERT_TRUE(homes.putDeviceExtras(sensor.devId, Value::dict({ { "parentId", gateway.devId }, { "nodeId", "7" } })));
+    auto hub = startDevice(gateway.devId, access().deviceLogin(gateway.devId),
+        { DeviceSimProfile::SubDevice { sensor.devId, "7", Value::dict({ { "1", false } }) } });
+    ASSERT_TRUE(eventually([&] { return hub->isReady(); })) << broker->log();
+
+    auto reply = client->send(client->make("jarvo.m.device.dp.publish", "1.0",
+        Value::dict({ { "gwId", gateway.devId }, { "devId", sensor.devId }, { "dps", Value::dict({ { "1", true } }).toJSON() } })));
+    EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    EXPECT_TRUE(hub->subDeviceDps("7")["1"].boolValue()) << "the gateway switched its node";
+    auto commands = hub->commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].body, Value::dict({ { "cid", "7" }, { "ctype", 0 }, { "dps", Value::dict({ { "1", true } }) } }));
+    EXPECT_TRUE(cloud.store().device(sensor.devId)->dps["1"].boolValue()) << "the node's report is the sensor's";
+    EXPECT_FALSE(cloud.store().device(gateway.devId)->dps.contains("1"));
+}
+
+TEST_F(CloudPublisherTest, OfflineAndSilentDevicesFailAsDocumented)
+{
+    login();
+    struct Case {
+        const char* name;
+        // Makes the lamp offline or silent; answers the time to move the clock.
+        std::function<double()> arrange;
+        std::string errorCode;
+    };
+    std::unique_ptr<DeviceSimMqttDevice> lamp;
+    std::shared_ptr<ManualClock> clock;
+    const Case cases[] = {
+        { "stored offline",
+            [&] {
+                auto device = *cloud.store().device(kLamp);
+                device.online = false;
+                EXPECT_TRUE(cloud.store().putDevice(device));
+                return 0.0;
+            },
+            "GW_OFFLINE" },
+        { "the device said it went offline",
+            [&] {
+                lamp = startLamp();
+                CloudPublisherEnvelope::Message offline;
+                offline.meta = Value::dict({ { "devId", kLamp }, { "protocol", 1 }, { "pv", "2.2" }, { "t", 0 } });
+                offline.body = Value::dict({ { "online", false } });
+                auto sealed = CloudPublisherEnvelope::seal(offline, kLamp,
+                    CloudPublisherEnvelope::Key::localKey(cloud.store().device(kLamp)->localKey));
+                EXPECT_TRUE(sealed && lamp->publishRaw(std::string("smart/mb/in/") + kLamp, *sealed));
+                EXPECT_TRUE(eventually([&] { return !cloud.store().device(kLamp)->online; }));
+                return 0.0;
+            },
+            "GW_OFFLINE" },
+        { "online, but no one answers",
+            [&] {
+                clock = ManualClock::install();
+                return publisher().options().commandTimeout;
+            },
+            "DEVICE_NO_RESPONSE" },
+    };
+    for (const auto& c : cases) {
+        auto device = *cloud.store().device(kLamp);
+        device.online = true;
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        double wait = c.arrange();
+        CloudTestReply reply;
+        if (wait > 0) {
+            auto pending = publishInBackground(Value::dict({ { "1", false } }));
+            ASSERT_TRUE(eventually([&] { return publisher().waitingCommandCount() == 1; })) << c.name;
+            clock->advance(wait - 0.5);
+            EXPECT_EQ(publisher().waitingCommandCount(), 1u) << c.name << ": still waiting before the time-out";
+            clock->advance(0.5);
+            reply = pending.get();
+        } else {
+            reply = client->send(publishRequest(Value::dict({ { "1", false } })));
+        }
+        ASSERT_TRUE(reply.signValid) << c.name << ": " << reply.body << (reply.error ? reply.error->description() : "");
+        EXPECT_FALSE(reply.envelope["success"].boolValue()) << c.name;
+        EXPECT_EQ(reply.envelope["errorCode"].stringValue(), c.errorCode) << c.name;
+        EXPECT_EQ(publisher().waitingCommandCount(), 0u) << c.name;
+        if (lamp) {
+            EXPECT_TRUE(lamp->commands().empty()) << c.name << ": nothing is sent to an offline device";
+            lamp.reset();
+        }
+        clock.reset();
+    }
+}
+
+TEST_F(CloudPublisherTest, ChangesReachTheAppsOfTheirAccountsAndNoOneElse)
+{
+    Value owner = loginForMqtt();
+    auto ownerApp = connectApp(owner, mqttLogin(owner).second);
+    ASSERT_EQ(ownerApp->delegate->states.front(), 2) << broker->log();
+    std::string homeTopic = "m/ug/" + std::to_string(homeId);
+    subscribe(*ownerApp->channel, homeTopic, Value::dict());
+    subscribe(*ownerApp->channel, userTopic(demo.uid), Value::dict());
+    SignedInApp friendApp = signInOther("friend@kalvor.test");
+    SignedInApp stranger = signInOther("stranger@kalvor.test");
+    // The broker grants the subscription and then keeps the home's messages from it.
+    subscribe(*stranger.connection->channel, homeTopic, Value::dict());
+
+    struct Case {
+        const char* name;
+        std::string api;
+        std::string version;
+        std::function<Value()> params;
+        AppConnection* listener;
+        std::string expected;
+    };
+    std::int64_t memberId = 0;
+    const std::string id = std::to_string(homeId);
+    const Case cases[] = {
+        { "a home renamed", "jarvo.m.location.update", "2.0",
+            [&] { return Value::dict({ { "gid", homeId }, { "name", "Town house" }, { "geoName", "New York" } }); },
+            ownerApp.get(), homeTopic + " 40 update {\"id\":" + id + ",\"name\":\"Town house\"}" },
+        { "a group made", "s.m.dev.group.add", "2.1",
+            [&] { return Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kLamp }) } }); },
+            ownerApp.get(), homeTopic + " 37 add {\"id\":1001}" },
+        { "a member joined", "jarvo.m.group.member.add", "2.0",
+            [&] { return Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode }, { "userAccount", "friend@kalvor.test" }, { "name", "Friend" }, { "admin", false } }); },
+            nullptr, "" },
+        { "a device shared", "jarvo.m.sharing.device.account.add", "2.0",
+            [&] { return Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode }, { "userAccount", "friend@kalvor.test" }, { "devIds", Value::array({ kLamp }) } }); },
+            friendApp.connection.get(), userTopic(friendApp.account.uid) + " 0  {}" },
+        { "a member removed", "jarvo.m.group.member.remove", "3.0",
+            [&] { return Value::dict({ { "id", memberId } }); },
+            friendApp.connection.get(), userTopic(friendApp.account.uid) + " 39 del {\"id\":" + id + "}" },
+    };
+    for (const auto& c : cases) {
+        std::size_t before = c.listener ? c.listener->delegate->messages.size() : 0;
+        // Calls on a home's things name it as the common "gid" too.
+        CloudTestRequest request = client->make(c.api, c.version, c.params());
+        request.common.set("gid", std::to_string(homeId));
+        auto reply = client->send(request);
+        ASSERT_TRUE(reply.envelope["success"].boolValue()) << c.name << ": " << reply.envelope.toJSON();
+        if (c.api == "jarvo.m.group.member.add")
+            memberId = reply.envelope["result"].intValue();
+        if (!c.listener)
+            continue;
+        ASSERT_TRUE(eventually([&] { return c.listener->delegate->messages.size() > before; })) << c.name;
+        EXPECT_EQ(heard(*c.listener, before)[0], c.expected) << c.name;
+    }
+
+    // The friend accepts an invitation from its own app: its other clients
+    // learn of the home on its user topic.
+    CloudTestClient friendClient(cloud, app);
+    friendClient.setSession(friendApp.user["sid"].stringValue(), friendApp.user["ecode"].stringValue());
+    ASSERT_TRUE(client->call("jarvo.m.group.member.add", "2.0", cases[2].params()).envelope["success"].boolValue());
+    std::size_t before = friendApp.connection->delegate->messages.size();
+    auto accepted = friendClient.call("jarvo.m.group.member.process", "1.0",
+        Value::dict({ { "gid", homeId }, { "action", true } }));
+    ASSERT_TRUE(accepted.envelope["success"].boolValue()) << accepted.envelope.toJSON();
+    ASSERT_TRUE(eventually([&] { return friendApp.connection->delegate->messages.size() > before; }));
+    EXPECT_EQ(heard(*friendApp.connection, before)[0], userTopic(friendApp.account.uid) + " 39 add {\"id\":" + id + "}");
+
+    // The stranger heard nothing of it; a share of its own is the first
+    // thing it hears, so nothing earlier was merely late.
+    auto shared = client->call("jarvo.m.sharing.device.account.add", "2.0",
+        Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode },
+            { "userAccount", "stranger@kalvor.test" }, { "devIds", Value::array({ kLamp }) } }));
+    ASSERT_TRUE(shared.envelope["success"].boolValue()) << shared.envelope.toJSON();
+    ASSERT_TRUE(eventually([&] { return !stranger.connection->delegate->messages.empty(); }));
+    EXPECT_EQ(heard(*stranger.connection), std::vector<std::string> { userTopic(stranger.account.uid) + " 0  {}" });
+    EXPECT_EQ(heard(*ownerApp).size(), 2u) << "the owner's app heard its home's changes only";
+}
+
+TEST_F(CloudPublisherTest, ThePublisherComesBackWithTheBrokerAndSendsWhatWaited)
+{
+    login();
+    broker->stop();
+    ASSERT_TRUE(eventually([&] { return !publisher().isConnected(); }));
+
+    auto renamed = client->call("jarvo.m.location.update", "2.0",
+        Value::dict({ { "gid", homeId }, { "name", "Renamed while away" }, { "geoName", "" } }));
+    ASSERT_TRUE(renamed.envelope["success"].boolValue()) << renamed.envelope.toJSON();
+    EXPECT_EQ(publisher().queuedCount(), 1u) << "kept for the broker's return" << renamed.envelope.toJSON() << renamed.body;
+
+    ASSERT_TRUE(broker->start()) << broker->log();
+    ASSERT_TRUE(eventually([&] { return publisher().connectCount() == 2 && publisher().queuedCount() == 0; }))
+        << broker->log();
+
+    // Subscribed to the reports again: a command is answered as before.
+    auto lamp = startLamp();
+    ASSERT_TRUE(lamp);
+    auto reply = client->send(publishRequest(Value::dict({ { "1", false } })));
+    EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+    EXPECT_FALSE(lamp->dps()["1"].boolValue());
+}

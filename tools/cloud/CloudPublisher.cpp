@@ -1,0 +1,151 @@
+#include "tools/cloud/CloudPublisher.h"
+
+#include <mosquitto.h>
+
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudErrorDomain.h"
+
+namespace {
+
+// Short: it also paces the first tries while the broker is not up yet.
+constexpr int kKeepAliveSeconds = 5;
+constexpr const char* kReportTopics = "smart/mb/in/+";
+
+void initMosquittoOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+std::unexpected<NSError> mosquittoFailure(int rc, const std::string& what)
+{
+    return makeError(kLocalCloudErrorDomain, 40, what + ": " + mosquitto_strerror(rc));
+}
+
+} // namespace
+
+CloudPublisher::CloudPublisher(CloudStore& store, CloudPublisherOptions options)
+    : m_store(store)
+    , m_options(std::move(options))
+    , m_clientId(kClientIdPrefix + hexEncode(CloudCrypto::randomBytes(6)))
+{
+}
+
+CloudPublisher::~CloudPublisher()
+{
+    stop();
+    if (m_mosq)
+        mosquitto_destroy(m_mosq);
+}
+
+Status CloudPublisher::start()
+{
+    if (m_started)
+        return makeError(kLocalCloudErrorDomain, 41, "the publisher starts once");
+    initMosquittoOnce();
+    m_mosq = mosquitto_new(m_clientId.c_str(), true, this);
+    if (!m_mosq)
+        return makeError(kLocalCloudErrorDomain, 40, "no MQTT client");
+    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_username_pw_set(m_mosq, m_options.userName.c_str(), m_options.password.c_str());
+    if (int rc = mosquitto_tls_set(m_mosq, m_options.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+        rc != MOSQ_ERR_SUCCESS)
+        return mosquittoFailure(rc, "TLS set-up");
+    mosquitto_connect_callback_set(m_mosq, onConnect);
+    mosquitto_disconnect_callback_set(m_mosq, onDisconnect);
+    mosquitto_message_callback_set(m_mosq, onMessage);
+    mosquitto_reconnect_delay_set(m_mosq, 1, 4, false);
+    // The broker may start after the cloud: a refused first connect is
+    // tried again by the loop like any lost connection.
+    (void)mosquitto_connect_async(m_mosq, m_options.address.c_str(), m_options.port, kKeepAliveSeconds);
+    if (int rc = mosquitto_loop_start(m_mosq); rc != MOSQ_ERR_SUCCESS)
+        return mosquittoFailure(rc, "loop");
+    m_started = true;
+    return {};
+}
+
+void CloudPublisher::stop()
+{
+    std::vector<std::shared_ptr<PendingCommand>> waiting;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopped)
+            return;
+        m_stopped = true;
+        waiting.swap(m_waiting);
+    }
+    for (auto& command : waiting)
+        finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the cloud is stopping" }));
+    if (m_mosq && m_started) {
+        mosquitto_disconnect(m_mosq);
+        mosquitto_loop_stop(m_mosq, true);
+    }
+    m_connected = false;
+}
+
+std::size_t CloudPublisher::queuedCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_queue.size();
+}
+
+void CloudPublisher::publish(const std::string& topic, Bytes payload)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopped)
+            return;
+        if (m_queue.size() >= kQueueLimit)
+            m_queue.pop_front();
+        m_queue.push_back({ topic, std::move(payload) });
+    }
+    flushQueue();
+}
+
+// Hands the queue to the library in order while the connection is up; a
+// message it does not take stays first in line for the next connect.
+void CloudPublisher::flushQueue()
+{
+    std::lock_guard guard(m_lock);
+    while (m_connected && !m_queue.empty()) {
+        const Outgoing& next = m_queue.front();
+        int rc = mosquitto_publish(m_mosq, nullptr, next.topic.c_str(), int(next.payload.size()), next.payload.data(),
+            1, false);
+        if (rc != MOSQ_ERR_SUCCESS)
+            return;
+        m_queue.pop_front();
+    }
+}
+
+void CloudPublisher::onConnect(mosquitto* mosq, void* self, int rc)
+{
+    auto* publisher = static_cast<CloudPublisher*>(self);
+    if (rc != 0)
+        return;
+    mosquitto_subscribe(mosq, nullptr, kReportTopics, 1);
+    publisher->m_connected = true;
+    ++publisher->m_connects;
+    publisher->flushQueue();
+}
+
+void CloudPublisher::onDisconnect(mosquitto*, void* self, int)
+{
+    static_cast<CloudPublisher*>(self)->m_connected = false;
+}
+
+void CloudPublisher::onMessage(mosquitto*, void* self, const mosquitto_message* message)
+{
+    std::string topic = message->topic ? message->topic : "";
+    std::string prefix = "smart/mb/in/";
+    if (!topic.starts_with(prefix) || message->payloadlen <= 0)
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(message->payload);
+    static_cast<CloudPublisher*>(self)->handleDeviceMessage(topic.substr(prefix.size()),
+        Bytes(bytes, bytes + message->payloadlen));
+}
+
+double CloudPublisher::now() const
+{
+    return m_options.now ? m_options.now() : 0;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// CloudPublisher: the local cloud's one client of its own broker. Every
+// cloud feature that must reach a device or a signed-in app goes through
+// it: data-point commands, and the home, group, member and share changes
+// of docs/protocols.md, section 13.7.
+//
+// One connection (its own login, CloudBrokerAccess::cloudLogin), one queue:
+// what is published while the broker is away waits (oldest dropped past
+// kQueueLimit) and goes out in order at the next connect; the library
+// reconnects on its own. It hears every device's report topic
+// ("smart/mb/in/+"): reports keep the stored points, online messages the
+// stored state, and a waiting command gets its answer.
+//
+//   auto* publisher = cloud.publisher();           // nil without a broker
+//   publisher->publishToHome(homeId, 40, "update", Value::dict({{"id", homeId}, {"name", "Flat"}}));
+//   Result<Value> reported = publisher->sendCommand(device, dps, "2.2");   // blocks
+//
+// Thread-safety: every method may be called from any thread. sendCommand
+// blocks its caller until the device reports, the time-out on the cloud's
+// clock passes, or stop() runs; each command ends exactly once.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+#include "tools/cloud/CloudRecords.h"
+
+class CloudStore;
+struct mosquitto;
+struct mosquitto_message;
+
+struct CloudPublisherOptions {
+    std::string address { "127.0.0.1" };
+    std::uint16_t port { 8883 };
+    // The broker's certificate authority, a PEM file.
+    std::string caFile;
+    std::string userName;
+    std::string password;
+    // A device that has not reported by then fails the command.
+    double commandTimeout { 8.0 };
+    // The cloud's time, seconds since 1970.
+    std::function<double()> now;
+};
+
+// The errors a command ends in (docs/protocols.md, 15.3).
+struct CloudCommandError {
+    std::string code;
+    std::string message;
+};
+
+class CloudPublisher {
+public:
+    static constexpr std::size_t kQueueLimit = 1000;
+    static constexpr const char* kClientIdPrefix = "kalvorcloud_";
+
+    CloudPublisher(CloudStore& store, CloudPublisherOptions options);
+    ~CloudPublisher();
+    CloudPublisher(const CloudPublisher&) = delete;
+    CloudPublisher& operator=(const CloudPublisher&) = delete;
+
+    // Connects in the background; a broker that is not up yet is tried
+    // again until it is.
+    Status start();
+    // Ends every waiting command with "JARVO_COMMON_ERROR" and disconnects.
+    void stop();
+
+    const CloudPublisherOptions& options() const { return m_options; }
+    bool isConnected() const { return m_connected; }
+    std::size_t connectCount() const { return m_connects; }
+    std::size_t queuedCount() const;
+    std::size_t waitingCommandCount() const;
+
+    // QoS 1, not retained; queued while the broker is away.
+    void publish(const std::string& topic, Bytes payload);
+
+    // A message for the apps signed in to the accounts that joined the home,
+    // on "m/ug/<homeId>", sealed once for each app key among their sessions
+    // (key mode 0). `devId` goes into the meta.
+    void publishToHome(std::int64_t homeId, std::int64_t protocol, const std::string& type, const Value& body,
+        const std::string& devId = {});
+    // A message on the account's user topics ("smart/mb/<uid>" and, with a
+    // partner identity, "<partnerIdentity>/mb/<uid>"), sealed for each app
+    // key among the account's sessions.
+    void publishToAccount(const std::string& uid, std::int64_t protocol, const std::string& type, const Value& body);
+    // The accounts that joined the home (owner and accepted members): ask
+    // before a change that ends their rights to the home's topic.
+    std::vector<std::string> accountsOfHome(std::int64_t homeId) const;
+
+    // Sends the points as protocol 5 on "smart/mb/out/<devId>" (a
+    // sub-device's to its gateway, with its node id) and waits for the
+    // device's protocol-4 report that carries any of them: the reported
+    // points, or the error the command ended in.
+    std::expected<Value, CloudCommandError> sendCommand(const CloudDevice& device, const Value& dps,
+        const std::string& pv);
+
+private:
+    struct PendingCommand;
+    struct Outgoing {
+        std::string topic;
+        Bytes payload;
+    };
+
+    static void onConnect(mosquitto* mosq, void* self, int rc);
+    static void onDisconnect(mosquitto* mosq, void* self, int rc);
+    static void onMessage(mosquitto* mosq, void* self, const mosquitto_message* message);
+    void flushQueue();
+    void handleDeviceMessage(const std::string& devId, const Bytes& payload);
+    void answerCommands(const std::string& devId, const Value& dps);
+    static void finishCommand(PendingCommand& command, std::expected<Value, CloudCommandError> outcome);
+    double now() const;
+    // Seals for every app key of the sessions `wanted` accepts.
+    std::vector<std::pair<std::string, Bytes>> sealForApps(const std::string& channel, std::int64_t protocol,
+        const std::string& type, const Value& body, const std::string& devId,
+        const std::function<bool(const CloudSession&)>& wanted) const;
+
+    CloudStore& m_store;
+    CloudPublisherOptions m_options;
+    std::string m_clientId;
+    mosquitto* m_mosq { nullptr };
+    mutable std::mutex m_lock;
+    std::deque<Outgoing> m_queue;
+    std::vector<std::shared_ptr<PendingCommand>> m_waiting;
+    std::int64_t m_commandCounter { 0 };
+    // Drawn once per run, as a device's app draws its own.
+    std::int64_t m_commandR { 0 };
+    std::atomic<bool> m_connected { false };
+    std::atomic<std::size_t> m_connects { 0 };
+    bool m_started { false };
+    bool m_stopped { false };
+};

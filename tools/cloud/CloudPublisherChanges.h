@@ -1,0 +1,40 @@
+#pragma once
+// CloudPublisherChanges: what a change made by a call owes the signed-in
+// apps, one line in the call's handler after the change is kept
+// (docs/protocols.md, 13.7). Each does nothing when the cloud has no
+// broker.
+//
+//   CloudPublisherChanges::homeRenamed(call.cloud, *home);
+//
+// Thread-safety: as CloudPublisher.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "tools/cloud/CloudRecords.h"
+
+class LocalCloud;
+
+class CloudPublisherChanges {
+public:
+    // 40 "update" {"id", "name"} on the home topic.
+    static void homeRenamed(LocalCloud& cloud, const CloudHome& home);
+    // 39 "add" {"id"} on the account's user topics: a home it made or joined.
+    static void homeJoined(LocalCloud& cloud, std::int64_t homeId, const std::string& uid);
+    // 39 "del" {"id"} on each account's user topics: the home is gone for
+    // them (their rights to its topic end with it).
+    static void homeLeft(LocalCloud& cloud, std::int64_t homeId, const std::vector<std::string>& uids);
+    // The accounts homeLeft() must reach when the whole home goes: ask
+    // before removing it.
+    static std::vector<std::string> accountsOfHome(LocalCloud& cloud, std::int64_t homeId);
+    // 37 "add" / "update" / "del" on the group's home topic; "update"
+    // carries the group's name, points (JSON text), product and icon.
+    static void groupChanged(LocalCloud& cloud, const std::string& type, const Value& group);
+    // 0 {} on the receiver's user topics: its shared devices and groups
+    // changed.
+    static void sharesChanged(LocalCloud& cloud, const std::string& receiverUid);
+    // 0 "del" on the home topic, meta "devId" the device: gone from the home.
+    static void deviceRemoved(LocalCloud& cloud, std::int64_t homeId, const std::string& devId);
+};

@@ -1,0 +1,186 @@
+// The publisher's device side: data-point commands and what devices send
+// on their report topics.
+
+#include "tools/cloud/CloudPublisher.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <optional>
+
+#include "platform/foundation/Dispatch.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisherEnvelope.h"
+#include "tools/cloud/CloudStore.h"
+
+namespace {
+
+constexpr std::int64_t kOnlineProtocol = 1;
+constexpr std::int64_t kReportProtocol = 4;
+constexpr std::int64_t kCommandProtocol = 5;
+
+// Where a device's commands go: a sub-device's (a parent and a node id) to
+// its gateway, naming the node; its reports come back the same way.
+struct CommandRoute {
+    CloudDevice target;
+    Value body;
+};
+
+std::optional<CommandRoute> routeOf(CloudStore& store, const CloudDevice& device, const Value& dps)
+{
+    Value extras = CloudHomeStore(store).deviceExtras(device.devId);
+    std::string parentId = extras["parentId"].stringValue();
+    std::string nodeId = extras["nodeId"].stringValue();
+    if (parentId.empty() || nodeId.empty())
+        return CommandRoute { device, Value::dict({ { "devId", device.devId }, { "dps", dps } }) };
+    auto gateway = store.device(parentId);
+    if (!gateway)
+        return std::nullopt;
+    return CommandRoute { *gateway, Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps } }) };
+}
+
+// The sub-device of the gateway with that node id.
+std::optional<CloudDevice> subDeviceOf(CloudStore& store, const CloudDevice& gateway, const std::string& nodeId)
+{
+    CloudHomeStore homes(store);
+    for (auto& device : store.devices(gateway.homeId)) {
+        Value extras = homes.deviceExtras(device.devId);
+        if (extras["parentId"].stringValue() == gateway.devId && extras["nodeId"].stringValue() == nodeId)
+            return device;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+struct CloudPublisher::PendingCommand {
+    std::string devId;
+    Value dps;
+    std::mutex lock;
+    std::condition_variable done;
+    std::optional<std::expected<Value, CloudCommandError>> outcome;
+};
+
+void CloudPublisher::finishCommand(PendingCommand& command, std::expected<Value, CloudCommandError> outcome)
+{
+    {
+        std::lock_guard guard(command.lock);
+        if (command.outcome)
+            return;
+        command.outcome = std::move(outcome);
+    }
+    command.done.notify_all();
+}
+
+std::size_t CloudPublisher::waitingCommandCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_waiting.size();
+}
+
+std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudDevice& device, const Value& dps,
+    const std::string& pv)
+{
+    auto command = std::make_shared<PendingCommand>();
+    command->devId = device.devId;
+    command->dps = dps;
+    // The time-out runs on the platform clock, so a test's manual clock
+    // decides it; stop() ends the wait should that clock go away first. It
+    // counts from before the command is known to wait.
+    std::weak_ptr<PendingCommand> weak = command;
+    DispatchQueue::global()->after(m_options.commandTimeout, [weak] {
+        if (auto pending = weak.lock())
+            finishCommand(*pending, std::unexpected(CloudCommandError { "DEVICE_NO_RESPONSE", "the device did not answer in time" }));
+    });
+    std::int64_t s = 0, r = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopped)
+            return std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the cloud is stopping" });
+        if (m_commandR == 0) {
+            Bytes random = CloudCrypto::randomBytes(4);
+            std::uint32_t drawn = std::uint32_t(random[0]) << 24 | std::uint32_t(random[1]) << 16
+                | std::uint32_t(random[2]) << 8 | random[3];
+            m_commandR = 1000 + std::int64_t(drawn % (100000000 - 1000 + 1));
+        }
+        s = ++m_commandCounter;
+        r = m_commandR;
+        m_waiting.push_back(command);
+    }
+    auto route = routeOf(m_store, device, dps);
+    std::optional<Bytes> sealed;
+    if (route && !route->target.localKey.empty()) {
+        CloudPublisherEnvelope::Message message;
+        message.direction = CloudPublisherEnvelope::Direction::ToDevice;
+        message.meta = Value::dict({ { "devId", route->target.devId }, { "protocol", kCommandProtocol }, { "pv", pv },
+            { "t", std::int64_t(now()) }, { "s", s }, { "r", r } });
+        message.body = route->body;
+        sealed = CloudPublisherEnvelope::seal(message, route->target.devId,
+            CloudPublisherEnvelope::Key::localKey(route->target.localKey));
+    }
+    if (!sealed)
+        finishCommand(*command, std::unexpected(CloudCommandError { "JARVO_COMMON_ERROR", "the device has no key to command it with" }));
+    else
+        publish("smart/mb/out/" + route->target.devId, std::move(*sealed));
+
+    std::unique_lock wait(command->lock);
+    command->done.wait(wait, [&] { return command->outcome.has_value(); });
+    auto outcome = std::move(*command->outcome);
+    wait.unlock();
+    std::lock_guard guard(m_lock);
+    std::erase(m_waiting, command);
+    return outcome;
+}
+
+void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& payload)
+{
+    auto device = m_store.device(devId);
+    if (!device || device->localKey.empty())
+        return;
+    auto message = CloudPublisherEnvelope::open(payload, devId, CloudPublisherEnvelope::Key::localKey(device->localKey));
+    // One device's key never speaks for another, as in the app.
+    if (!message || message->direction != CloudPublisherEnvelope::Direction::ToApp
+        || message->meta["devId"].stringValue() != devId || !message->body.isDictionary())
+        return;
+    std::int64_t protocol = message->meta["protocol"].intValue();
+    const Value& body = message->body;
+    if (protocol == kOnlineProtocol && body["online"].isBool()) {
+        device->online = body["online"].boolValue();
+        (void)m_store.putDevice(*device);
+        return;
+    }
+    if (protocol != kReportProtocol || !body["dps"].isDictionary() || body["dps"].isEmpty())
+        return;
+    // A gateway reports for its sub-devices with their node id.
+    if (body.contains("cid")) {
+        const Value& cid = body["cid"];
+        device = subDeviceOf(m_store, *device, cid.isString() ? cid.stringValue() : std::to_string(cid.intValue()));
+        if (!device)
+            return;
+    }
+    for (const auto& [id, value] : body["dps"].dictionaryValue())
+        device->dps.set(id, value);
+    (void)m_store.putDevice(*device);
+    answerCommands(device->devId, body["dps"]);
+}
+
+// A report answers every waiting command to the device that it shares a
+// point with.
+void CloudPublisher::answerCommands(const std::string& devId, const Value& dps)
+{
+    std::vector<std::shared_ptr<PendingCommand>> answered;
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto& command : m_waiting) {
+            if (command->devId != devId)
+                continue;
+            for (const auto& [id, value] : command->dps.dictionaryValue())
+                if (dps.contains(id)) {
+                    answered.push_back(command);
+                    break;
+                }
+        }
+    }
+    for (const auto& command : answered)
+        finishCommand(*command, dps);
+}
