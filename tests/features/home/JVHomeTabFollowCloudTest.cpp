@@ -169,7 +169,9 @@ TEST_F(HomeTabFollow, AChoiceInTheSwitcherShowsThatHomeAndBack)
         // The drop-down's row, not the top bar behind it.
         ASSERT_TRUE(UITestDriver::tapViewWithText(step.choose));
         ASSERT_TRUE(until([&] { return showsHome(*home, *step.homeId, step.choose); }));
-        EXPECT_EQ(tileNamed(*home, kFollowedLampName) != nullptr, step.lampShows);
+        // The tiles follow the chosen home's detail, which comes after it.
+        EXPECT_TRUE(until([&] { return (tileNamed(*home, kFollowedLampName) != nullptr) == step.lampShows; }))
+            << (step.lampShows ? "the lamp's tile is back" : "the lamp's tile went with its home");
     }
 }
 

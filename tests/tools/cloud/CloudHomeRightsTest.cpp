@@ -99,7 +99,9 @@ protected:
             device.homeId = homeId;
             device.name = devId;
             device.localKey = std::string(devId) + "-local-key";
-            device.online = true;
+            // Offline: a command that passes the rights check ends on the
+            // device road at once, with no device to wait for.
+            device.online = false;
             ASSERT_TRUE(cloud.store().putDevice(device));
         }
         place("lamp-1", hall);
@@ -216,6 +218,7 @@ TEST_F(CloudHomeRightsTest, EachPersonReachesWhatItsPlaceInTheHomeGrants)
     const char* NE = "NOT_EXISTS";
     const char* PD = "PERMISSION_DENIED";
     const char* NP = "NO_PERMISSION";
+    const char* SENT = "GW_OFFLINE"; // let through to the device
     Observe localKey = [](const Value& device) { return device["localKey"].stringValue(); };
     std::vector<FamilyCase> cases = {
         { "device read and local key", "jarvo.m.device.get", "3.1", Value::dict({ { "devId", "lamp-1" } }), false, localKey,
@@ -226,10 +229,10 @@ TEST_F(CloudHomeRightsTest, EachPersonReachesWhatItsPlaceInTheHomeGrants)
             { "lamp-1 plug-1", "lamp-1 plug-1", "lamp-1 plug-1", "lamp-1", NE, NE } },
         { "command", "jarvo.m.device.dp.publish", "1.0",
             Value::dict({ { "devId", "lamp-1" }, { "dps", Value::dict({ { "1", true } }) } }), false, nullptr,
-            { "ok", "ok", "ok", "ok", NE, NE } },
+            { SENT, SENT, SENT, SENT, NE, NE } },
         { "command outside the granted rooms", "jarvo.m.device.dp.publish", "1.0",
             Value::dict({ { "devId", "plug-1" }, { "dps", Value::dict({ { "1", true } }) } }), false, nullptr,
-            { "ok", "ok", "ok", NE, NE, NE } },
+            { SENT, SENT, SENT, NE, NE, NE } },
         { "device management", "jarvo.m.device.update", "1.1", Value::dict({ { "devId", "lamp-1" }, { "name", "Lamp" } }),
             false, nullptr, { "ok", "ok", PD, PD, NE, NE } },
         { "sub-devices", "jarvo.m.device.sub.list", "1.1", Value::dict({ { "meshId", "lamp-1" } }), false, each("devId"),

@@ -125,7 +125,11 @@ TEST_F(ContainerTrustTest, SignOutRemovesTheTrustedHostsCookiesOnly)
         EXPECT_TRUE(waitFor([&] { return found.has_value(); }));
         return found.value_or(std::vector<std::string> {});
     };
-    ASSERT_EQ(names("localhost"), (std::vector<std::string> { "countryCode", "jarvo-area-code", "page_session" }));
+    // The container's own cookies and the page's; "jarvo-token" too when an
+    // earlier test in the process left a user token.
+    auto before = names("localhost");
+    for (const char* name : { "countryCode", "jarvo-area-code", "page_session" })
+        ASSERT_NE(std::find(before.begin(), before.end(), name), before.end()) << name;
 
     JVHybridContainerImpl module;
     module.userDidLogOut();
