@@ -74,9 +74,10 @@ function(jv_test name)
   set(labels unit ${ARG_LABELS})
   # One CTest entry per program: a sanitizer build pays about a second to
   # start each process, which per test case would be most of the run.
-  # Shuffled, so a test that leans on another's leftovers fails here; the
-  # output names the seed (GTEST_RANDOM_SEED=<seed> repeats that order).
-  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # GTEST_SHUFFLE=1 in the environment runs each program shuffled, so a
+  # test that leans on another's leftovers fails; the output names the seed
+  # (GTEST_RANDOM_SEED=<seed> repeats that order).
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
