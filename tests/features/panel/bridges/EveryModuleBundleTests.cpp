@@ -70,6 +70,10 @@ protected:
 
     void TearDown() override
     {
+        // Animations still under way (the load mask fading out) hold their
+        // views until they end on the clock.
+        clock->advance(2);
+        NSRunLoop::runUntilIdle();
         if (panel && panel->presentedViewController())
             panel->dismissViewControllerAnimated(false);
         panel.reset();

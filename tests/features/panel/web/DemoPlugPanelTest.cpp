@@ -107,8 +107,16 @@ TEST_F(DemoPlugPanelTest, ThePageOpensOnTheCachesStateAndTheWindowFollowsEveryRe
     ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", true } })));
     ASSERT_TRUE(shows("On")) << "a report repaints the window without a tap";
     EXPECT_NE(panel->webView()->lastSnapshot(), before);
-    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*panel->view(), 1), "tests/features/panel/web/reference",
-        "plug_panel_on"));
+    // The page's texts can come a snapshot before its last paint settles.
+    auto looksOn = [&] {
+        return testsupport::matchesReference(ViewRenderer::snapshot(*panel->view(), 1), "tests/features/panel/web/reference",
+            "plug_panel_on");
+    };
+    eventually([&] {
+        NSRunLoop::runUntilIdle();
+        return bool(looksOn());
+    });
+    EXPECT_TRUE(looksOn());
 
     // A tap on the page's button as the window shows it reaches the page.
     ASSERT_TRUE(UITestDriver::tapViewWithText("Power"));
