@@ -220,29 +220,8 @@ TEST_F(CloudBrokerAccessTest, MembersAndShareesReachWhatTheyMaySee)
     ASSERT_TRUE(eventually([&] { return theirSim->isReady() && sharedSim->isReady() && lampSim->isReady(); }))
         << broker->log();
 
-    // The first message the app hears after `sim` reported and then the
-    // lamp: the lamp's when the broker kept `sim`'s report from the app.
-    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) {
-        std::size_t before = app->delegate->messages.size();
-        std::size_t acked = sim.acknowledgedCount();
-        EXPECT_TRUE(sim.publishReport(Value::dict({ { "1", true } })));
-        EXPECT_TRUE(eventually([&] { return sim.acknowledgedCount() == acked + 1; }));
-        acked = lampSim->acknowledgedCount();
-        EXPECT_TRUE(lampSim->publishReport(Value::dict({ { "1", false } })));
-        EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() > before; }));
-        std::string first = app->delegate->messages[before].model.devId();
-        // Both, when both were let through; settle before the next round.
-        EXPECT_TRUE(eventually([&] { return lampSim->acknowledgedCount() == acked + 1; }));
-        if (first != lampDevice.devId) {
-            EXPECT_TRUE(eventually([&] { return app->delegate->messages.size() == before + 2; }));
-        }
-        return first;
-    };
-    auto changeAccess = [&](const std::function<Status()>& change) {
-        std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
-        ASSERT_TRUE(change());
-        awaitReload(*broker, reloads);
-    };
+    auto firstHeardAfter = [&](DeviceSimMqttDevice& sim) { return this->firstHeardAfter(*app, sim, *lampSim); };
+    auto changeAccess = [&](const std::function<Status()>& change) { this->changeAccess(*broker, change); };
 
     EXPECT_EQ(firstHeardAfter(*theirSim), lampDevice.devId) << "not a member yet";
     std::size_t reloads = access().reloadCount();
