@@ -28,20 +28,24 @@ std::shared_ptr<JarvoSmartHome> JarvoSmartHomeUtil::currentHome()
     return JarvoSmartHome::homeWithHomeId(JVSmartHouseHomeBiz::cachedHomeId().value_or(0));
 }
 
-bool JarvoSmartHomeUtil::homeAdminValidation()
+bool JarvoSmartHomeUtil::homeAdminValidation(const std::shared_ptr<JarvoSmartHomeModel>& home)
 {
-    auto id = JVSmartHouseHomeBiz::cachedHomeId();
-    if (!id || *id == 0) {
+    if (!home) {
         if (auto routes = JVModule::routeService())
             routes->openRoute("jumpHome", Value());
         return false;
     }
-    auto model = JarvoSmartHome::homeWithHomeId(*id)->homeModel();
-    if (model && model->role() >= 1)
+    if (home->admin())
         return true;
     JVAlertView::simpleAlertWithTitle(jv_localized("jv_member_not_operate"), jv_localized("jv_contact_manager"),
-        jv_localized("got_it"));
+        jv_localized("cancel"));
     return false;
+}
+
+bool JarvoSmartHomeUtil::homeAdminValidation()
+{
+    auto id = JVSmartHouseHomeBiz::cachedHomeId();
+    return homeAdminValidation(id && *id != 0 ? JarvoSmartHome::homeWithHomeId(*id)->homeModel() : nullptr);
 }
 
 std::shared_ptr<JarvoSmartHomeManager> JarvoSmartHomeUtil::homeManager()

@@ -24,8 +24,10 @@ public:
 
     // The object of the stored current home; home 0 (no model) without one.
     static std::shared_ptr<JarvoSmartHome> currentHome();
-    // True for role 1 or more. Without a current home it opens "jumpHome";
-    // a member gets the refusal alert.
+    // True when the user administers `home` (its "admin" flag). Without a
+    // home it opens "jumpHome"; a plain member gets the refusal alert.
+    static bool homeAdminValidation(const std::shared_ptr<JarvoSmartHomeModel>& home);
+    // The same for the current home.
     static bool homeAdminValidation();
     // What became of an answered invitation: accepted or declined, and
     // whether the cloud took the answer.

@@ -64,6 +64,10 @@ void JVTabBarController::reloadData()
 
 void JVTabBarController::buildTabs()
 {
+    // Only the first build picks the start tab; a rebuild (a root rebuilt
+    // after the gesture unlock, modules reloaded) keeps the user's tab.
+    const bool firstBuild = !m_built;
+    const std::size_t selectedBefore = selectedIndex();
     m_built = true;
     auto source = jv_dataSource();
     auto delegate = jv_delegate();
@@ -160,7 +164,10 @@ void JVTabBarController::buildTabs()
         badgeViews.push_back(item->customBadgeView());
     m_bar->setCustomBadgeViews(std::move(badgeViews));
 
-    if (!m_items.empty()) {
+    if (!firstBuild) {
+        if (selectedBefore < children.size())
+            setSelectedIndex(selectedBefore);
+    } else if (!m_items.empty()) {
         std::size_t start = source ? source->jv_defaultTabIndex() : 0;
         if (start >= m_items.size())
             start = 0;

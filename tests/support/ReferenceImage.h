@@ -79,8 +79,12 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
         auto png = image->pngData();
         if (!png)
             return ::testing::AssertionFailure() << "cannot encode " << name;
+        std::error_code made;
+        std::filesystem::create_directories(path.parent_path(), made);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        if (!out.flush())
+            return ::testing::AssertionFailure() << "cannot write " << path;
         return ::testing::AssertionSuccess() << "updated " << path;
     }
     auto reference = UIImage::imageWithContentsOfFile(path);

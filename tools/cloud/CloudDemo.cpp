@@ -55,6 +55,17 @@ Value dataPoint(int id, const char* code, Value prop)
     return Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", prop } });
 }
 
+// The plug speaks the standard "switch" code through its own "switch_1".
+Value plugStandardMapping()
+{
+    auto rule = [](const char* key, const char* code, const char* target) {
+        return Value::dict({ { key, code }, { "strategyCode", "default" }, { "standardType", "Boolean" },
+            { "strategyValue", Value::dict({ { target, "$" } }).toJSON() } });
+    };
+    return Value::dict({ { "functionSchemaList", Value::array({ rule("standardCode", "switch", "switch_1") }) },
+        { "statusSchemaList", Value::array({ rule("dpCode", "switch_1", "switch") }) } });
+}
+
 // The demo products: the data points the simulator's devices speak, and
 // their icons (URLs name the cloud's port, so they are set at every start).
 Status seedProducts(LocalCloud& cloud)
@@ -71,7 +82,7 @@ Status seedProducts(LocalCloud& cloud)
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", "demo.plug" }, { "name", "Demo plug" },
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
-        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+        { "sSchema", plugStandardMapping() }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
     return {};
 }
 

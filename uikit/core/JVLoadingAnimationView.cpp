@@ -1,5 +1,6 @@
 #include "uikit/core/JVLoadingAnimationView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,17 +21,13 @@ JVLoadingAnimationView::JVLoadingAnimationView(std::shared_ptr<JVLoadingAnimatio
     setFrame(CGRectMake(0, 0, 2 * radius + 2, 2 * radius + 2));
     setBackgroundColor(UIColor::clearColor());
     m_shape->setFrame(bounds());
-    auto path = UIBezierPath::bezierPathWithArcCenter({ radius + 1, radius + 1 }, radius, -std::numbers::pi / 2,
-        3 * std::numbers::pi / 2, true);
-    m_shape->setPath(path);
     m_shape->setLineWidth(2);
     m_shape->setLineCap(CGLineCap::Round);
     m_shape->setFillColor(UIColor::clearColor());
     UIColorPtr color = m_builder ? m_builder->lineColor() : nullptr;
     m_shape->setStrokeColor(color ? color : UIColor::grayColor());
-    m_shape->setStrokeStart(0);
-    m_shape->setStrokeEnd(0);
     layer()->addSublayer(m_shape);
+    redrawAnimateLayer();
 }
 
 JVLoadingAnimationView::~JVLoadingAnimationView()
@@ -43,11 +40,37 @@ double JVLoadingAnimationView::width() const { return m_builder ? 2 * m_builder-
 
 double JVLoadingAnimationView::height() const { return width(); }
 
+JVLoadingAnimationView::Arc JVLoadingAnimationView::arcForProgress(double progress)
+{
+    constexpr double pi = std::numbers::pi;
+    // The head runs 8π/3 in a cycle: 2π round the circle plus the 2π/3 the
+    // tail needs to catch up; clamping to one turn from the top makes the
+    // arc grow out of and shrink into twelve o'clock.
+    double head = progress * 8 * pi / 3 - pi / 2;
+    double tail = head - 2 * pi / 3;
+    auto clamp = [&](double angle) { return std::clamp(angle, -pi / 2, 3 * pi / 2); };
+    return { clamp(head), clamp(tail) };
+}
+
+void JVLoadingAnimationView::setProgress(double progress)
+{
+    m_progress = progress;
+    redrawAnimateLayer();
+}
+
+void JVLoadingAnimationView::redrawAnimateLayer()
+{
+    double radius = m_builder ? m_builder->radius() : 0;
+    Arc arc = arcForProgress(m_progress);
+    CGRect box = frame();
+    m_shape->setPath(UIBezierPath::bezierPathWithArcCenter({ box.size.width / 2, box.size.height / 2 }, radius, arc.head,
+        arc.tail, false));
+}
+
 void JVLoadingAnimationView::beginAnimation()
 {
     if (m_link)
         return;
-    m_start = CACurrentMediaTime();
     std::weak_ptr<JVLoadingAnimationView> weak = sharedFromThis<JVLoadingAnimationView>();
     m_link = CADisplayLink::displayLink([weak](CADisplayLink&) {
         if (auto self = weak.lock())
@@ -67,12 +90,12 @@ void JVLoadingAnimationView::stopAnimation()
 
 void JVLoadingAnimationView::tick()
 {
-    // Each period the arc's head runs round in the first half and its
-    // tail catches up in the second, while the whole turns once.
-    double phase = std::fmod(CACurrentMediaTime() - m_start, kPeriod) / kPeriod;
-    double head = std::min(1.0, phase * 2);
-    double tail = std::max(0.0, phase * 2 - 1);
-    m_shape->setStrokeEnd(head);
-    m_shape->setStrokeStart(tail);
-    m_shape->setAffineTransform(CGAffineTransform::makeRotation(phase * 2 * std::numbers::pi));
+    double now = CACurrentMediaTime() * 1000;
+    // A manual test clock may read 0 at the first tick, so a flag, not 0.
+    if (!m_started) {
+        m_startMSeconds = now;
+        m_started = true;
+    }
+    auto elapsed = static_cast<long long>(now - m_startMSeconds);
+    setProgress(static_cast<double>(elapsed % 1300) / 1300);
 }

@@ -100,7 +100,7 @@ std::int64_t JVRCTStandardGroupManager::countDpCode(const std::vector<std::share
             continue;
         }
         auto stand = device->standSchemaModel();
-        if (!stand.isProductCompatibled)
+        if (!stand.isProductCompatibled())
             continue;
         for (const auto& function : stand.functionSchemaList)
             count += function.standardCode.find(code) != std::string::npos ? 1 : 0;

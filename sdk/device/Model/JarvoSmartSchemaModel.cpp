@@ -29,6 +29,7 @@ JarvoSmartSchemaPropertyModel JarvoSmartSchemaPropertyModel::fromValue(const Val
     p.label = texts(json["label"]);
     p.range = texts(json["range"]);
     p.rangeIsArray = json["range"].isArray();
+    p.selectedValue = jvsdk_toInt(json["selectedValue"]);
     return p;
 }
 
@@ -65,7 +66,7 @@ std::vector<JarvoSmartSchemaModel> JarvoSmartSchemaModel::arrayFromValue(const V
 JarvoSmartStandSchemaModel JarvoSmartStandSchemaModel::fromValue(const Value& json)
 {
     JarvoSmartStandSchemaModel m;
-    m.isProductCompatibled = json["isProductCompatibled"].boolValue();
+    m.writtenCompatibleFlag = json["isProductCompatibled"].boolValue();
     for (const Value& f : json["functionSchemaList"].arrayValue())
         m.functionSchemaList.push_back({ jv_recordText(f["standardCode"]), jv_recordText(f["standardType"]), jv_recordText(f["strategyCode"]),
             jv_recordText(f["strategyValue"]) });

@@ -28,6 +28,8 @@ struct JarvoSmartSchemaPropertyModel {
     // cloud sent an array at all.
     std::vector<std::string> range;
     bool rangeIsArray { false };
+    // Working value of the scene value dialogs; the cloud does not send it.
+    std::int64_t selectedValue { 0 };
 
     static JarvoSmartSchemaPropertyModel fromValue(const Value& json);
 };
@@ -64,7 +66,10 @@ struct JarvoSmartStatusSchemaModel {
 };
 
 struct JarvoSmartStandSchemaModel {
-    bool isProductCompatibled { false };
+    // A product is compatible when it maps anything; the cloud's own
+    // "isProductCompatibled" is kept as written and never read.
+    bool isProductCompatibled() const { return !statusSchemaList.empty() || !functionSchemaList.empty(); }
+    bool writtenCompatibleFlag { false };
     std::vector<JarvoSmartFunctionSchemaModel> functionSchemaList;
     std::vector<JarvoSmartStatusSchemaModel> statusSchemaList;
 

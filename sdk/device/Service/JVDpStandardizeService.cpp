@@ -88,7 +88,7 @@ Value JVDpStandardizeService::standardizePublishWithDpCodes(const Value& dpCodes
                 result.set(s->dpId, value);
             continue;
         }
-        if (!stand.isProductCompatibled) {
+        if (!stand.isProductCompatibled()) {
             JV_DEVICE_LOG_WARN("⚠️👮 Warning! the pid " + device.productId() + " not compatibled");
             continue;
         }
@@ -130,7 +130,7 @@ Value JVDpStandardizeService::standardizeReportWithDps(const Value& dps, const J
             result.set(s->code, value);
             continue;
         }
-        if (!stand.isProductCompatibled) {
+        if (!stand.isProductCompatibled()) {
             JV_DEVICE_LOG_WARN("⚠️ Warning! the pid " + device.productId() + " not compatibled");
             continue;
         }

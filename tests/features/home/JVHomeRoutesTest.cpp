@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/home/JVHomeRoutes.h"
+#include "features/home/JarvoSmartHomeUtil.h"
 #include "features/home/sort/JVFamilyDevicesSortViewController.h"
 #include "foundation/helpers/JVTextScan.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -84,6 +85,49 @@ TEST_F(HomeRoutesTest, TheSortPageOpensForAHomeIdAndFromOutsideOnlyForItsAdminis
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }
+}
+
+// Answers "jumpHome" by counting it.
+class JumpHomeRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+public:
+    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "jumpHome" }; }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host, const std::string&,
+        const Value&) override
+    {
+        opened += host == "jumpHome";
+        return true;
+    }
+    int opened { 0 };
+};
+
+TEST_F(HomeRoutesTest, OnlyAnAdministratorPassesTheHomeCheckAndAMemberIsToldWhy)
+{
+    auto jump = std::make_shared<JumpHomeRecorder>();
+    routes->registRoute("jumpHome", jump);
+    struct Case {
+        const char* name;
+        std::shared_ptr<JarvoSmartHomeModel> home;
+        bool passes, refusalShown;
+        int jumps;
+    };
+    const Case cases[] {
+        { "an administrator", JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 7 }, { "admin", true }, { "role", 1 } })), true, false, 0 },
+        { "the owner", JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 7 }, { "admin", true }, { "role", 2 } })), true, false, 0 },
+        { "a member", JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 8 }, { "admin", false }, { "role", 0 } })), false, true, 0 },
+        { "no home", nullptr, false, false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        jump->opened = 0;
+        EXPECT_EQ(JarvoSmartHomeUtil::homeAdminValidation(c.home), c.passes);
+        settle();
+        EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("jv_member_not_operate")) != nullptr, c.refusalShown);
+        EXPECT_EQ(UITestDriver::findViewWithText(jv_localized("jv_contact_manager")) != nullptr, c.refusalShown);
+        EXPECT_EQ(jump->opened, c.jumps) << "only without a home does it go to the home tab";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    routes->unregistRoute("jumpHome");
 }
 
 TEST_F(HomeRoutesTest, TheDashboardRoutePushesNothingWhileSignedOut)

@@ -206,6 +206,45 @@ TEST_F(JVTabBarControllerTest, StartTab)
     }
 }
 
+TEST_F(JVTabBarControllerTest, ARebuildKeepsTheTabTheUserIsOn)
+{
+    source->defaultIndex = 0;
+    show();
+    ASSERT_EQ(tabs->selectedIndex(), 0u);
+    tabs->setSelectedIndex(2);
+    // As when the root is rebuilt after the gesture unlock.
+    tabs->reloadData();
+    EXPECT_EQ(tabs->selectedIndex(), 2u) << "not back on the start tab";
+    EXPECT_EQ(tabs->selectedViewController(), (*source->items)[2]->viewController());
+
+    source->items->pop_back();
+    tabs->reloadData();
+    EXPECT_EQ(tabs->viewControllers().size(), 2u);
+    EXPECT_LT(tabs->selectedIndex(), 2u) << "a tab that went away leaves a tab that exists selected";
+}
+
+TEST_F(JVTabBarControllerTest, TheBarIsTallerOnScreensWithAHomeIndicator)
+{
+    struct Case {
+        double screenHeight, barHeight;
+    };
+    for (const Case c : { Case { 667, 49 }, Case { 811, 49 }, Case { 812, 83 }, Case { 926, 83 } }) {
+        SCOPED_TRACE(c.screenHeight);
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, c.screenHeight));
+        auto controller = std::make_shared<JVTabBarController>();
+        EXPECT_EQ(controller->tabBarHeight(), c.barHeight);
+        controller->setJv_dataSource(source);
+        auto screenWindow = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, c.screenHeight));
+        screenWindow->setRootViewController(controller);
+        screenWindow->layoutIfNeeded();
+        CGRect bar = controller->tabBar()->frame();
+        EXPECT_EQ(bar.height(), c.barHeight);
+        EXPECT_EQ(bar.maxY(), c.screenHeight) << "on the bottom edge";
+        screenWindow->setRootViewController(nullptr);
+    }
+    UIScreen::mainScreen()->reset();
+}
+
 TEST_F(JVTabBarControllerTest, WithoutItemsItShowsOnePlaceholder)
 {
     source->items = std::nullopt;

@@ -7,6 +7,7 @@
 #include "sdk/base/mqtt/JarvoSmartResponseMessageModel.h"
 #include "sdk/device/Service/JVDeviceKitCloud.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVDpStandardizeService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 
 namespace {
@@ -92,6 +93,40 @@ TEST_F(JVDeviceKitCloudTest, AUserMessageReloadsTheSharedLists)
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0]->devId(), "lent-1");
     EXPECT_TRUE(shared[0]->isShare());
+}
+
+// A product with a standard mapping: what the cloud keeps under "sSchema"
+// reaches the device record, and standard codes go out as the product's own
+// data points and come back as standard codes.
+TEST_F(JVDeviceKitCloudTest, AProductsStandardMappingTravelsWithItsDevices)
+{
+    auto rule = [](const char* from, const char* to) {
+        return Value::dict({ { from, to }, { "strategyCode", "default" }, { "standardType", "Boolean" } });
+    };
+    Value publish = rule("standardCode", "switch");
+    publish.set("strategyValue", Value::dict({ { "switch_led", "$" } }).toJSON());
+    Value report = rule("dpCode", "switch_led");
+    report.set("strategyValue", Value::dict({ { "switch", "$" } }).toJSON());
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "mapped.p" }, { "name", "Mapped lamp" },
+        { "schemaInfo", Value::dict({ { "schema", devicekit::schemaJSON().toJSON() } }) },
+        { "sSchema", Value::dict({ { "functionSchemaList", Value::array({ publish }) }, { "statusSchemaList", Value::array({ report }) } }) } })));
+    addCloudDevice("mapped-1", "mapped.p", true);
+    sync("mapped-1");
+    auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId("mapped-1");
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(record->standSchemaModel().isProductCompatibled());
+
+    std::optional<NSError> error;
+    EXPECT_EQ(JVDpStandardizeService::standardizePublishWithDpCodes(Value::dict({ { "switch", true } }), *record, &error),
+        Value::dict({ { "1", true } }));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(JVDpStandardizeService::standardizeReportWithDps(Value::dict({ { "1", false } }), *record, &error),
+        Value::dict({ { "switch", false } }));
+    EXPECT_FALSE(error);
+
+    sync(kLamp);
+    EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->standSchemaModel().isProductCompatibled())
+        << "a product without a mapping";
 }
 
 } // namespace

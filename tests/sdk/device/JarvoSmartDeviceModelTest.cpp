@@ -8,6 +8,7 @@
 
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Model/JarvoSmartSchemaModel.h"
 #include "sdk/device/Service/JVDeviceGroupService.h"
 #include "sdk/device/Service/JVMeshOnlineStatus.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -219,6 +220,48 @@ TEST(JarvoSmartDeviceModelTest, OnlineThroughGatewaysEndsAtACycle)
         EXPECT_EQ(asked->isOnline(), c.online) << "a second question starts afresh";
     }
     devicekit::resetKit();
+}
+
+TEST(JarvoSmartSchemaModelTest, EntriesDecodeTheirIdAsTextAndTheirPropertyBounds)
+{
+    auto schema = JarvoSmartSchemaModel::arrayFromJSONText(
+        R"([{"id":21,"code":"bright","mode":"rw","type":"obj","property":{"type":"value","min":0,"max":1000,"scale":1,"step":1,"selectedValue":"40"}},
+            {"id":"3","code":"mode","type":"obj","property":{"type":"enum","range":["white",7,"colour"]}},
+            {"id":4,"code":"raw","type":"raw"},
+            "not an entry"])");
+    ASSERT_EQ(schema.size(), 3u);
+    EXPECT_EQ(schema[0].dpId, "21") << "a number becomes its decimal text";
+    EXPECT_EQ(schema[0].property.max, 1000);
+    EXPECT_EQ(schema[0].property.scale, 1) << "0.0 to 100.0 in steps of 0.1";
+    EXPECT_EQ(schema[0].property.selectedValue, 40);
+    EXPECT_EQ(schema[1].property.range, (std::vector<std::string> { "white", "colour" })) << "only texts are kept";
+    EXPECT_TRUE(schema[1].property.rangeIsArray);
+    EXPECT_EQ(schema[1].property.min, 0);
+    EXPECT_EQ(schema[1].property.step, 0);
+    EXPECT_TRUE(schema[2].property.type.empty()) << "no property, no value type";
+}
+
+TEST(JarvoSmartSchemaModelTest, AProductIsCompatibleWhenItMapsSomething)
+{
+    const Value mapping = Value::array({ Value::dict({ { "dpCode", "switch_led" }, { "standardCode", "switch" } }) });
+    struct Case {
+        const char* what;
+        Value json;
+        bool compatible;
+    };
+    const Case cases[] = {
+        { "status mappings", Value::dict({ { "statusSchemaList", mapping } }), true },
+        { "function mappings only", Value::dict({ { "statusSchemaList", Value::array() }, { "functionSchemaList", mapping } }), true },
+        { "nothing mapped, whatever the flag says",
+            Value::dict({ { "isProductCompatibled", true }, { "statusSchemaList", Value::array() }, { "functionSchemaList", Value::array() } }),
+            false },
+        { "mapped though the flag says no", Value::dict({ { "isProductCompatibled", false }, { "functionSchemaList", mapping } }), true },
+        { "no standard schema", Value(), false },
+    };
+    for (const auto& c : cases) {
+        auto stand = JarvoSmartStandSchemaModel::fromValue(c.json);
+        EXPECT_EQ(stand.isProductCompatibled(), c.compatible) << c.what;
+    }
 }
 
 TEST(JarvoSmartGroupModelTest, DecodingAndTheGroupTypeOverride)

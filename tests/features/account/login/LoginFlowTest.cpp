@@ -106,6 +106,8 @@ TEST_F(LoginFlow, ACodeLoginForAnUnknownAccountOffersRegistrationInPlaceOfTheTwo
     ASSERT_TRUE(tap("login_btn_get_code"));
     ASSERT_TRUE(waitFor([&] { return visible("gotoreg_confirm"); }));
     ASSERT_TRUE(tap("gotoreg_confirm"));
+    // The alert goes away first; the screens change after it.
+    ASSERT_TRUE(waitFor([&] { return topAs<JVForeignRegisterViewController>() != nullptr; }));
     auto nav = top()->navigationController();
     ASSERT_TRUE(nav);
     // The guide and the code login give way to the registration screen.
@@ -148,6 +150,7 @@ TEST_F(LoginFlow, RegisteringATakenAccountOffersLoginWithTheSameAccount)
     ASSERT_TRUE(tap("register_verification"));
     ASSERT_TRUE(waitFor([&] { return visible("gotologin_confirm"); }));
     ASSERT_TRUE(tap("gotologin_confirm"));
+    ASSERT_TRUE(waitFor([&] { return topAs<JVLoginViewController>() != nullptr; }));
     auto login = topAs<JVLoginViewController>();
     ASSERT_TRUE(login);
     EXPECT_EQ(login->account(), kEmail);

@@ -23,12 +23,13 @@ std::shared_ptr<JarvoSmartDeviceModel> standardDevice(const std::string& id, std
     return d;
 }
 
-std::shared_ptr<JarvoSmartDeviceModel> mappedDevice(const std::string& id, bool compatible, std::vector<std::string> codes)
+// `claimsCompatible` is what the cloud's flag says; the mapping decides.
+std::shared_ptr<JarvoSmartDeviceModel> mappedDevice(const std::string& id, bool claimsCompatible, std::vector<std::string> codes)
 {
     auto d = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", id } }));
     d->setDevId(id);
     JarvoSmartStandSchemaModel stand;
-    stand.isProductCompatibled = compatible;
+    stand.writtenCompatibleFlag = claimsCompatible;
     for (auto& c : codes)
         stand.functionSchemaList.push_back({ c, "", "", "" });
     d->setStandSchemaModel(stand);
@@ -53,7 +54,7 @@ TEST_F(GroupModule, CountsDataPointsByCodeAsSubstringsOfSchemasAndMappings)
 {
     JVRCTBridgeKit::Devices devices = { standardDevice("a", { "switch", "switch_1", "bright_value" }),
         standardDevice("b", { "switch_led" }), mappedDevice("c", true, { "switch", "colour" }),
-        mappedDevice("d", false, { "switch" }) };
+        mappedDevice("d", true, {}) };
     struct Case {
         const char* code;
         std::int64_t count;
