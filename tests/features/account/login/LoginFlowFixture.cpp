@@ -3,6 +3,7 @@
 #include "features/account/login/JVLoginBaseController.h"
 #include "features/account/login/JVLoginModuleAppleAuthorizationController.h"
 #include "features/account/login/JVLoginModuleDefaultUISkinImpl.h"
+#include "foundation/localization/JVLanguageLoader.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -77,6 +78,8 @@ void LoginFlowFixture::SetUp()
     testsupport::writeFile(bundle / "config_modules.json",
         R"({"modules": ["TestLoginApplication", "JVLoginModuleDefaultUISkinImpl", "JVLoginModuleBizKitImpl"], "application": "TestLoginApplication"})");
     NSBundle::setMainBundle(NSBundle::bundleWithPath(bundle.string()));
+    // The texts come from this bundle, whatever an earlier test left registered.
+    JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
     JVCustomConfig::resetSharedInstance();
     JVModuleManager::resetFramework();
     auto manager = JVModuleManager::sharedInstance();
@@ -108,6 +111,8 @@ void LoginFlowFixture::TearDown()
     window.reset();
     JVModuleManager::resetFramework();
     NSBundle::setMainBundle(nullptr);
+    // The brand bundle goes with the test's folder; never leave it registered.
+    JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
     JVCustomConfig::resetSharedInstance();
     NSLocale::setCurrentLocaleIdentifier(std::nullopt);
     NSLocale::setPreferredLanguages(std::nullopt);
