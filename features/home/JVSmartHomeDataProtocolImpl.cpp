@@ -1,7 +1,6 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 
-#include <mutex>
-
+#include "features/home/JVSmartHouseHomeBiz.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSFileManager.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -27,16 +26,10 @@ std::string JVSmartHomeDataProtocolImpl::suiteNameForBundle(const std::string& b
 
 std::shared_ptr<NSUserDefaults> JVSmartHomeDataProtocolImpl::groupUserdefault()
 {
-    static std::once_flag once;
-    static std::shared_ptr<NSUserDefaults> defaults;
-    std::call_once(once, [] {
-        auto bundle = NSBundle::mainBundle();
-        std::string suite = bundle
-            ? suiteNameForBundle(bundle->bundlePath(), bundle->infoDictionary()["CFBundleIdentifier"].stringValue())
-            : "";
-        defaults = suite.empty() ? NSUserDefaults::standardUserDefaults() : NSUserDefaults::initWithSuiteName(suite);
-    });
-    return defaults;
+    // The home biz reads and writes the current home in the app group's
+    // defaults; one source for both, so a choice written here is the one
+    // the home tab reads back.
+    return JVSmartHouseHomeBiz::getGroupDefault();
 }
 
 std::int64_t JVSmartHomeDataProtocolImpl::currentHomeId()

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
@@ -140,10 +142,7 @@ protected:
     std::int64_t holidayFlat { 0 };
 };
 
-// Passes alone and with its own suite; after the other home-tab suites of
-// this program the choice never reaches the tab (state one of them leaves in
-// the switcher's keeper). Off until that is found.
-TEST_F(HomeTabFollow, DISABLED_AChoiceInTheSwitcherShowsThatHomeAndBack)
+TEST_F(HomeTabFollow, AChoiceInTheSwitcherShowsThatHomeAndBack)
 {
     auto home = showConnectedTab();
     ASSERT_TRUE(home);
@@ -173,7 +172,8 @@ TEST_F(HomeTabFollow, DISABLED_AChoiceInTheSwitcherShowsThatHomeAndBack)
         ASSERT_TRUE(UITestDriver::tapViewWithText(step.choose));
         ASSERT_TRUE(until([&] { return showsHome(*home, *step.homeId, step.choose); }))
             << "current " << (home->homeBiz()->currentHome() ? home->homeBiz()->currentHome()->homeId() : 0) << " stored "
-            << JVSmartHouseHomeBiz::cachedHomeId().value_or(-1) << " loading " << home->isLoading() << " named "
+            << JVSmartHouseHomeBiz::cachedHomeId().value_or(-1) << " written "
+            << JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() << " loading " << home->isLoading() << " named "
             << (UITestDriver::findViewWithText(step.choose) != nullptr) << " want " << *step.homeId;
         // The tiles follow the chosen home's detail, which comes after it.
         EXPECT_TRUE(until([&] { return (tileNamed(*home, kFollowedLampName) != nullptr) == step.lampShows; }))
