@@ -12,6 +12,7 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/media/AVPlayer.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -104,10 +105,12 @@ void JVSplashViewController::initUI()
     m_splashImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_splashImageView->setClipsToBounds(true);
     m_splashImageView->setFrame(CGRect::make((W - w) / 2, 0, w, h));
-    // Still images only: a GIF shows its first frame; video has no player here.
+    // A GIF shows its first frame.
     if (ext == "png" || ext == "jpg" || ext == "gif")
         m_splashImageView->setImage(UIImage::imageWithContentsOfFile(m_splash.localUrl));
     view()->addSubview(m_splashImageView);
+    if (ext == "mp4" || ext == "mov")
+        setUpVideo();
 
     m_logoImageView = std::make_shared<UIImageView>(appIcon());
     m_logoImageView->setBackgroundColor(UIColor::whiteColor());
@@ -149,12 +152,31 @@ void JVSplashViewController::initUI()
     }));
 }
 
+void JVSplashViewController::setUpVideo()
+{
+    const std::string& local = m_splash.localUrl;
+    m_player = AVPlayer::playerWithURL(local.starts_with("file://") ? local : "file://" + local);
+    if (!m_player)
+        return;
+    m_videoView = std::make_shared<UIImageView>();
+    m_videoView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_videoView->setClipsToBounds(true);
+    m_videoView->setFrame(UIScreen::mainScreen()->bounds());
+    view()->addSubview(m_videoView);
+    m_player->onFrame = [weak = std::weak_ptr<UIImageView>(m_videoView)](const UIImagePtr& frame) {
+        if (auto video = weak.lock())
+            video->setImage(frame);
+    };
+}
+
 void JVSplashViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, false);
     stopTimer();
+    if (m_player && !m_finished)
+        m_player->play();
     m_remainTime = std::numeric_limits<double>::max();
     startTimer(m_splash.duration);
     DispatchQueue::main()->after(0.3, [weak = weakFromThis<JVSplashViewController>()] {
@@ -210,6 +232,8 @@ void JVSplashViewController::skipButtonAction(UIButton* sender)
     if (m_finished)
         return;
     m_finished = true;
+    if (m_player)
+        m_player->stop();
     if (auto delegate = m_delegate.lock())
         delegate->jv_splashViewController_displayFinish(*this, m_splash);
 }
@@ -235,10 +259,18 @@ void JVSplashViewController::jumpAction()
     skipButtonAction(nullptr);
 }
 
-void JVSplashViewController::appEnterBackground() { stopTimer(); }
+void JVSplashViewController::appEnterBackground()
+{
+    if (m_player)
+        m_player->pause();
+    stopTimer();
+}
 
 void JVSplashViewController::appEnterForeground()
 {
-    if (!m_finished)
-        startTimer(m_remainTime);
+    if (m_finished)
+        return;
+    if (m_player)
+        m_player->play();
+    startTimer(m_remainTime);
 }

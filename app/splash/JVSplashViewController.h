@@ -4,7 +4,9 @@
 // left, and a countdown on the platform clock (0.2 s ticks) that ends the
 // splash when it runs out. A tap anywhere follows the advertisement's link.
 // Going to the background stops the countdown; coming back resumes it with
-// the time that was left.
+// the time that was left. A video advertisement ("mp4", "mov") plays over
+// the whole screen through the platform's video player, paused in the
+// background; until its first picture the launch image shows through.
 //
 // Thread-safety: main thread only.
 
@@ -15,6 +17,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controllers/UIViewController.h"
 
+class AVPlayer;
 class JVSplashModuleImpl;
 class UIButton;
 class UIImageView;
@@ -45,10 +48,15 @@ public:
     static std::string URLWithRoute(const std::string& route);
 
     double remainTime() const { return m_remainTime; }
+    // The video advertisement's player and the view its pictures go to; null
+    // for a picture or when the platform cannot play video.
+    std::shared_ptr<AVPlayer> videoPlayer() const { return m_player; }
+    std::shared_ptr<UIImageView> videoView() const { return m_videoView; }
     std::shared_ptr<UILabel> remainLabel() const { return m_remainLabel; }
 
 private:
     void initUI();
+    void setUpVideo();
 
     JVSplashModel m_splash;
     std::weak_ptr<JVSplashModuleImpl> m_delegate;
@@ -56,6 +64,8 @@ private:
     std::shared_ptr<UILabel> m_remainLabel;
     std::shared_ptr<UIImageView> m_splashImageView;
     std::shared_ptr<UIImageView> m_logoImageView;
+    std::shared_ptr<UIImageView> m_videoView;
+    std::shared_ptr<AVPlayer> m_player;
     std::shared_ptr<NSTimer> m_timer;
     double m_expireTime { 0 };
     double m_remainTime { std::numeric_limits<double>::max() };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/splash/JVSplashMediaCache.h"
 #include "app/splash/JVSplashModuleImpl.h"
 #include "app/splash/JVSplashViewController.h"
@@ -11,7 +14,10 @@
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "tests/platform/media/EncodedVideo.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -199,4 +205,43 @@ TEST_F(JVSplashModuleTest, LinksFromTheSplash)
     EXPECT_EQ(JVSplashViewController::URLWithRoute("://device"), "kJVModuleRouteFakeScheme://device");
     EXPECT_EQ(JVSplashViewController::URLWithRoute("device?id=1"), "kJVModuleRouteFakeScheme://device?id=1");
     EXPECT_EQ(JVSplashViewController::URLWithRoute("https://x.test/a"), "https://x.test/a");
+}
+
+// A video advertisement plays through the platform's player over the whole
+// screen instead of leaving a blank area for its duration.
+TEST_F(JVSplashModuleTest, AVideoAdvertisementPlaysOverTheScreenUntilTheSplashEnds)
+{
+    if (!AVPlayer::isAvailable())
+        GTEST_SKIP() << "no video player on this machine";
+    // GStreamer finds the container by its content, whatever the name says.
+    auto encoded = m_dir / "clip.avi";
+    ASSERT_TRUE(media_test::encodeVideo(encoded, "smpte", 50));
+    std::ifstream in(encoded, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string url = "https://cdn.kalvor.test/clip.mov";
+    ASSERT_TRUE(cache->storeData(url, bytes));
+    auto module = makeModule();
+    auto list = Value::array({ with(ad("9", url), "duration", 5) });
+    ASSERT_TRUE(NSFileManager::defaultManager()->createFileAtPath(
+        cachesDirectory() + "/" + JVSplashModuleImpl::kCacheFileName, bytesFromString(list.toJSON())));
+    ASSERT_TRUE(module->enableSplash()) << "a cached video is chosen";
+    int finished = 0;
+    module->setFinishTask([&] { ++finished; });
+    auto controller = std::dynamic_pointer_cast<JVSplashViewController>(module->splashViewController());
+    ASSERT_TRUE(controller);
+    controller->loadViewIfNeeded();
+    auto player = controller->videoPlayer();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(controller->videoView());
+    EXPECT_EQ(controller->videoView()->frame(), UIScreen::mainScreen()->bounds()) << "the whole screen";
+    EXPECT_FALSE(controller->videoView()->image()) << "nothing before it plays";
+
+    controller->viewWillAppear(false);
+    // The player decodes on its own threads; its pictures come to the main queue.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return controller->videoView()->image() != nullptr || player->failed(); }, 20.0));
+    ASSERT_FALSE(player->failed());
+    EXPECT_EQ(controller->videoView()->image(), player->currentFrame());
+
+    clock->advance(5.1);
+    EXPECT_EQ(finished, 1) << "the countdown ends a video splash too";
 }
