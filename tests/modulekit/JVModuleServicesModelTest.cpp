@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "modulekit/JVHomekitDevice.h"
 #include "modulekit/JVInfraredModel.h"
 #include "modulekit/JVModuleHookInfo.h"
 #include "modulekit/JVModuleServiceInfo.h"
@@ -50,6 +51,66 @@ TEST(JVModuleServicesModelTest, InfraredModelClearReleasesWhatCallbacksCapture)
     EXPECT_TRUE(weak.expired());
     EXPECT_FALSE(model.success());
     EXPECT_FALSE(model.failure());
+}
+
+std::shared_ptr<HMService> makersService(std::initializer_list<const char*> types)
+{
+    auto service = std::make_shared<HMService>(JVHomekitDevice::kJarvoServiceType);
+    for (const char* type : types)
+        service->addCharacteristic(std::make_shared<HMCharacteristic>(type, Value(type)));
+    return service;
+}
+
+TEST(JVModuleServicesModelTest, AnAccessoryGivesItsReachabilityAndTheMakersCharacteristics)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<HMService>> services;
+        bool jarvo, active, token, pid;
+    };
+    auto other = std::make_shared<HMService>("0000003E-0000-1000-8000-0026BB765291");
+    other->addCharacteristic(std::make_shared<HMCharacteristic>(JVHomekitDevice::kPidCharacteristicType));
+    const Case cases[] = {
+        { "no service of the maker's", { other }, false, false, false, false },
+        { "the maker's service, all three",
+            { other, makersService({ JVHomekitDevice::kActiveCharacteristicType, JVHomekitDevice::kTokenCharacteristicType,
+                         JVHomekitDevice::kPidCharacteristicType }) },
+            true, true, true, true },
+        { "the maker's service without a token",
+            { makersService({ JVHomekitDevice::kActiveCharacteristicType, JVHomekitDevice::kPidCharacteristicType, "FFFF" }) }, true,
+            true, false, true },
+        { "an empty service of the maker's", { makersService({}) }, true, false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto accessory = std::make_shared<HMAccessory>("Lamp", true);
+        for (const auto& service : c.services)
+            accessory->addService(service);
+        auto device = JVHomekitDevice::homeKitDeviceWithAccessory(accessory);
+        EXPECT_EQ(device->accessory(), accessory);
+        EXPECT_TRUE(device->reachable());
+        EXPECT_EQ(device->jarvoService(), c.jarvo);
+        EXPECT_EQ(device->active() != nullptr, c.active);
+        EXPECT_EQ(device->token() != nullptr, c.token);
+        EXPECT_EQ(device->pid() != nullptr, c.pid);
+        if (device->pid())
+            EXPECT_EQ(device->pid()->value(), Value(JVHomekitDevice::kPidCharacteristicType)) << "the maker's, not another service's";
+    }
+
+    // A second accessory without the token keeps the one found before.
+    auto device = JVHomekitDevice::homeKitDeviceWithAccessory(nullptr);
+    EXPECT_FALSE(device->reachable());
+    auto first = std::make_shared<HMAccessory>("Lamp", true);
+    first->addService(makersService({ JVHomekitDevice::kTokenCharacteristicType }));
+    device->setAccessory(first);
+    auto token = device->token();
+    ASSERT_TRUE(token);
+    auto second = std::make_shared<HMAccessory>("Lamp", false);
+    second->addService(makersService({ JVHomekitDevice::kPidCharacteristicType }));
+    device->setAccessory(second);
+    EXPECT_FALSE(device->reachable()) << "the new accessory's reachability";
+    EXPECT_EQ(device->token(), token);
+    EXPECT_TRUE(device->pid());
 }
 
 TEST(JVModuleServicesModelTest, DeclarationRecords)
