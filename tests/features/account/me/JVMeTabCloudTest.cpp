@@ -4,6 +4,10 @@
 #include "features/account/me/JVGestureIdentityCheck.h"
 #include "features/account/me/JVSmartUserCenterBadgeService.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
+#include "features/account/me/JVSmartUserCenterBizKitImpl.h"
+#include "features/account/me/JVUserCenterEvents.h"
+#include "modulekit/JVModuleLoginNotifyProtocol.h"
+#include "modulekit/JVModuleNotifyManager.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -135,6 +139,51 @@ TEST_F(MeTabCloud, RefreshesAreThrottledToOneAMinuteOnThePlatformClock)
     badges->forciblyRefreshMessageRedDot();
     EXPECT_TRUE(NSRunLoop::runUntil([&] { return dots->help.size() >= 5; }, 20.0));
     EXPECT_EQ(cloud->receivedCount("jarvo.council.feedback.unread.count"), 4u) << "forced refreshes both reach the cloud";
+}
+
+// The login module's notifies reach the me tab's module: a sign-in fetches
+// the red dots before the tab is opened, a sign-out hides the old user's.
+TEST_F(MeTabCloud, ASignInFetchesTheRedDotsAndASignOutHidesThem)
+{
+    CloudMeTabCalls::RedDots answer;
+    answer.feedbackUnread = 1;
+    cloud->meTab().setRedDots(uid, answer);
+    auto module = std::make_shared<JVSmartUserCenterBizKitImpl>();
+    auto notify = JVModuleNotifyManager::oneInstance();
+    const auto names = module->registRespondsNotifies().value_or(std::vector<std::string> {});
+    ASSERT_EQ(names.size(), 4u);
+    for (const auto& name : names)
+        notify->registResponder(module, name);
+    int userInfoUpdates = 0;
+    auto observer = std::make_shared<int>();
+    NSNotificationCenter::defaultCenter().addObserver(observer, JXNotificationUpdateUserInfo,
+        [&](const NSNotification&) { ++userInfoUpdates; });
+
+    struct Case {
+        const char* notifyName;
+        std::size_t fetches;
+        int updates;
+    };
+    const Case signIns[] = { { JVModuleLoginNotifyProtocol::kUserDidLoginSuccess, 1, 1 },
+        { JVModuleLoginNotifyProtocol::kUserDidAutoLoginSuccess, 2, 2 } };
+    for (const auto& c : signIns) {
+        SCOPED_TRACE(c.notifyName);
+        clock->advance(61); // past the refresh throttle
+        notify->triggerNotify_withUserInfo(c.notifyName, Value());
+        EXPECT_EQ(userInfoUpdates, c.updates) << "the user row refreshes";
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.council.feedback.unread.count") == c.fetches; }, 20.0));
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return !dots->help.empty() && dots->help.back(); }, 20.0));
+    }
+
+    for (const char* signOut : { JVModuleLoginNotifyProtocol::kUserDidLogOut, JVModuleLoginNotifyProtocol::kUserDidForcedLogOut }) {
+        SCOPED_TRACE(signOut);
+        biz->setShouldShow(true);
+        notify->triggerNotify_withUserInfo(signOut, Value());
+        EXPECT_FALSE(biz->shouldShow());
+    }
+    NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+    for (const auto& name : names)
+        notify->unregistResponder(module, name);
 }
 
 TEST_F(MeTabCloud, TheForegroundRefreshWaitsAMinuteAfterTheBackground)
