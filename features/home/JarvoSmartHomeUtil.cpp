@@ -1,6 +1,15 @@
 #include "features/home/JarvoSmartHomeUtil.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "features/home/JVHomeRoutes.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "foundation/domains/JVDomainQueryModel.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "modulekit/JVCustomConfig.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -45,7 +54,68 @@ bool JarvoSmartHomeUtil::homeAdminValidation(const std::shared_ptr<JarvoSmartHom
 bool JarvoSmartHomeUtil::homeAdminValidation()
 {
     auto id = JVSmartHouseHomeBiz::cachedHomeId();
-    return homeAdminValidation(id && *id != 0 ? JarvoSmartHome::homeWithHomeId(*id)->homeModel() : nullptr);
+    if (!id || *id == 0) {
+        if (auto routes = JVModule::routeService())
+            routes->openRoute("jumpHome", Value());
+        return false;
+    }
+    auto model = JarvoSmartHome::homeWithHomeId(*id)->homeModel();
+    if (model && model->role() >= 1)
+        return true;
+    JVAlertView::simpleAlertWithTitle(jv_localized("jv_member_not_operate"), jv_localized("jv_contact_manager"),
+        jv_localized("got_it"));
+    return false;
+}
+
+std::string JarvoSmartHomeUtil::defaultUpgradePageUrl()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    const Value& configured = config ? config->rawConfig()["firmware_notice_url"] : Value();
+    return configured.isString() && !configured.stringValue().empty() ? configured.stringValue() : kDefaultUpgradePageUrl;
+}
+
+namespace {
+
+void openUpgradePage()
+{
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    auto open = [](const std::string& address) {
+        if (auto routes = JVModule::routeService())
+            routes->openRoute(JVHomeRoutes::browserRoute(address), Value());
+    };
+    if (!domains) {
+        open(JarvoSmartHomeUtil::defaultUpgradePageUrl());
+        return;
+    }
+    JXProgressUtils::showMessag("", nullptr);
+    domains->getDomainWithBizCode("updevice", std::string("season"),
+        [open](const std::shared_ptr<JVDomainQueryModel>& entry) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            std::string address = JarvoSmartHomeUtil::defaultUpgradePageUrl();
+            std::string country = JV_ISOCountryCode().value_or("");
+            std::transform(country.begin(), country.end(), country.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            if (country != "CN" && entry)
+                address = entry->urlStringWithParams(Value::dict({ { "lang", "en" } }));
+            open(address);
+        },
+        [](const NSError& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            JXProgressUtils::showError(error);
+        });
+}
+
+} // namespace
+
+void JarvoSmartHomeUtil::showErrorDialog()
+{
+    const std::string key = "ERRORKEY_Devices" + JarvoUser::sharedInstance()->uid();
+    Value shown = JVSLKVOperator::objectValueForKey_objectClass(key, "NSString");
+    if (shown.isString() && !shown.stringValue().empty())
+        return;
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("firmware_upgrade_exception_tip"),
+        jv_localized("firmware_upgrade_exception_msg"), jv_localized("firmware_upgrade_exception_check"), {},
+        [](const auto&, long) { openUpgradePage(); });
+    JVSLKVOperator::setObjectValue(Value(key), key);
 }
 
 std::shared_ptr<JarvoSmartHomeManager> JarvoSmartHomeUtil::homeManager()

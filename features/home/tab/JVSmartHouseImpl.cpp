@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "features/home/JVHomeRoutes.h"
+#include "features/home/JVSmartHouseIndexProtocolImpl.h"
 #include "features/home/JVJXHomeDeviceTempDataUtil.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
@@ -151,6 +152,11 @@ void JVSmartHouseImpl::handleSortFamilyDevices(const Value& params)
     if (!page || !top)
         return;
     top->presentViewController(JVNavigationController::initWithRootViewController(page), true);
+}
+
+std::optional<std::vector<JVModuleServiceInfo>> JVSmartHouseImpl::registModuleServices()
+{
+    return std::vector { JVModuleServiceInfo::of<JVSmartHouseIndexProtocol, JVSmartHouseIndexProtocolImpl>() };
 }
 
 std::optional<std::vector<std::string>> JVSmartHouseImpl::registRespondsNotifies()

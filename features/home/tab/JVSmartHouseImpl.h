@@ -21,6 +21,7 @@
 
 #include "modulekit/JVModuleNotifyRegisterProtocol.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "modulekit/JVModuleTabRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
 
@@ -34,7 +35,8 @@ inline constexpr const char* JV_URL_FAMILY_FAMILY_DEVICES = "family_devices";
 class JVSmartHouseImpl : public NSObject,
                          public JVModuleTabRegisterProtocol,
                          public JVModuleRouteRegisterProtocol,
-                         public JVModuleNotifyRegisterProtocol {
+                         public JVModuleNotifyRegisterProtocol,
+                         public JVModuleServiceRegisterProtocol {
     JV_CLASS(JVSmartHouseImpl, NSObject)
 public:
     // A page the routes open: the dashboard, or the order page for a home.
@@ -50,6 +52,8 @@ public:
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;
     std::optional<std::vector<std::string>> registRespondsNotifies() override;
+    // JVSmartHouseIndexProtocol, for the modules that need the home screen.
+    std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
 
     void userDidLogOut();
     void userDidForcedLogOut() { userDidLogOut(); }
