@@ -152,6 +152,12 @@ gboolean onTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertifica
     return TRUE;
 }
 
+void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+{
+    if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+        view->engineProcessTerminated();
+}
+
 void onTitleChanged(GObject*, GParamSpec*, gpointer data)
 {
     if (auto view = static_cast<SignalTarget*>(data)->view.lock())
@@ -359,6 +365,7 @@ Result<std::shared_ptr<WKWebView>> WKWebView::make(const CGRect& frame, const WK
     g_signal_connect(rawEngine->view, "load-failed-with-tls-errors", G_CALLBACK(onTLSErrors), target);
     g_signal_connect(rawEngine->view, "script-dialog", G_CALLBACK(onScriptDialog), target);
     g_signal_connect(rawEngine->view, "notify::title", G_CALLBACK(onTitleChanged), target);
+    g_signal_connect(rawEngine->view, "web-process-terminated", G_CALLBACK(onProcessTerminated), target);
     view->watchPageChanges();
     GLibMainContextPump::shared().wake();
     return view;
@@ -1023,6 +1030,21 @@ void WKWebView::engineScriptMessage(const std::string& name, const Value& body)
     auto found = m_messageHandlers.find(name);
     if (found != m_messageHandlers.end() && found->second)
         found->second(body);
+}
+
+void WKWebView::engineProcessTerminated()
+{
+    // A load in flight ends with the process; its time-out must not fire later.
+    cancelTimeout();
+    if (m_processTerminated)
+        m_processTerminated();
+}
+
+void WKWebView::terminateWebContentProcess()
+{
+    if (m_engine && m_engine->view)
+        webkit_web_view_terminate_web_process(m_engine->view);
+    GLibMainContextPump::shared().wake();
 }
 
 void WKWebView::engineTitleChanged()

@@ -195,6 +195,11 @@ public:
     void setScriptDialogHandler(DialogHandler handler) { m_dialog = std::move(handler); }
     // The page's title can arrive after its load finished.
     void setTitleChangeHandler(std::function<void()> handler) { m_titleChanged = std::move(handler); }
+    // The page's process went away (crashed, killed, out of memory); the
+    // view shows nothing new until it loads again.
+    void setWebContentProcessDidTerminateHandler(std::function<void()> handler) { m_processTerminated = std::move(handler); }
+    // Ends the page's process, as a crash would (for tests of recovery).
+    void terminateWebContentProcess();
 
     void setCookie(const WKHTTPCookie& cookie, std::function<void(Status)> completion);
     void getCookies(const std::string& url, std::function<void(Result<std::vector<WKHTTPCookie>>)> completion);
@@ -221,6 +226,7 @@ public:
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);
     void engineTitleChanged();
+    void engineProcessTerminated();
     // The page changed (its document, an animation's end, a scroll): the
     // view's picture follows within a frame or two, whatever changed it.
     void enginePageDamaged();
@@ -242,6 +248,7 @@ private:
     std::function<void()> m_didFinish;
     std::function<void(const NSError&)> m_didFail;
     std::function<void()> m_titleChanged;
+    std::function<void()> m_processTerminated;
     DialogHandler m_dialog;
     std::map<std::string, std::function<void(const Value&)>> m_messageHandlers;
     std::map<std::string, std::function<void(const WKFrameMessage&)>> m_bridgeHandlers;

@@ -13,6 +13,8 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVRouteURL.h"
 #include "modulekit/NSURLJVRoute.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/JVNavigationBarItemMaker.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -20,6 +22,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/webkit/WKBundleScheme.h"
 #include "platform/webkit/WKWebView.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -118,6 +121,7 @@ JVHybridContainerVC::JVHybridContainerVC() = default;
 
 JVHybridContainerVC::~JVHybridContainerVC()
 {
+    NSNotificationCenter::defaultCenter().removeObserver(this);
     if (!m_webView)
         return;
     // No page callback may reach a container that is going away.
@@ -126,6 +130,7 @@ JVHybridContainerVC::~JVHybridContainerVC()
     m_webView->setDidFinishHandler(nullptr);
     m_webView->setDidFailHandler(nullptr);
     m_webView->setTitleChangeHandler(nullptr);
+    m_webView->setWebContentProcessDidTerminateHandler(nullptr);
     m_webView->stopLoading();
 }
 
@@ -163,6 +168,15 @@ void JVHybridContainerVC::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     showHybridLoading();
     auto weak = weakFromThis<JVHybridContainerVC>();
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(shared_from_this(), UIApplicationDidEnterBackgroundNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->appDidEnterBackground();
+    });
+    center.addObserver(shared_from_this(), UIApplicationWillEnterForegroundNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->appWillEnterForeground();
+    });
     auto start = [weak] {
         auto self = weak.lock();
         if (!self)
@@ -236,6 +250,11 @@ void JVHybridContainerVC::createWebView(bool trusted)
         self->hideHybridLoading();
         if (!ignorableFailure(error))
             self->showLoadFailed();
+    });
+    // A page process that died shows nothing: load the page again.
+    m_webView->setWebContentProcessDidTerminateHandler([weak] {
+        if (auto self = weak.lock(); self && self->m_webView)
+            self->m_webView->reload();
     });
     m_webView->addScriptMessageHandler(kDomInteractiveHandler, [weak](const Value&) {
         if (auto self = weak.lock())
@@ -415,9 +434,49 @@ void JVHybridContainerVC::pageFinished()
     if (title().empty())
         if (auto pageTitle = m_webView->title(); pageTitle && !pageTitle->empty())
             setTitle(*pageTitle);
+    refreshCloseItem();
 }
 
+void JVHybridContainerVC::refreshCloseItem()
+{
+    if (!m_webView || !m_webView->canGoBack()) {
+        setJv_topBarLeftItem(*this, nullptr);
+        return;
+    }
+    NSTextAttributes attributes;
+    attributes.font = UIFont::systemFontOfSize(30);
+    attributes.baselineOffset = 1;
+    setJv_topBarLeftItem(*this, JVNavigationBarItem::itemWithMaker([&](JVNavigationBarItemMaker& make) {
+        make.normalTitle(std::string("×")).normalTitleAttribute(attributes).titleFont(UIFont::systemFontOfSize(30))
+            .accessibilityIdentifier("hybrid_close");
+    }));
+}
+
+void JVHybridContainerVC::jv_naviLeftItemAction(const JVNavigationBarItemPtr&) { closeAction(); }
+
 void JVHybridContainerVC::closeAction() { jv_naviDefaultBackItemAction(*this); }
+
+namespace {
+
+bool isTopScreen(const UIViewController& screen) { return JV_TopViewController().get() == &screen; }
+
+} // namespace
+
+void JVHybridContainerVC::appDidEnterBackground()
+{
+    if (!isTopScreen(*this))
+        return;
+    beginAppearanceTransition(false, false);
+    endAppearanceTransition();
+}
+
+void JVHybridContainerVC::appWillEnterForeground()
+{
+    if (!isTopScreen(*this))
+        return;
+    beginAppearanceTransition(true, false);
+    endAppearanceTransition();
+}
 
 void JVHybridContainerVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {

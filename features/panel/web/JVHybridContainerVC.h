@@ -100,12 +100,20 @@ public:
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // The "×" item shown once the page has history: it leaves at once.
+    bool respondsToNaviLeftItemAction() const override { return true; }
+    void jv_naviLeftItemAction(const JVNavigationBarItemPtr& item) override;
+    // The app going to the background or coming back: the top container
+    // disappears and appears again, so pages and plugins hear it.
+    void appDidEnterBackground();
+    void appWillEnterForeground();
 
     // The page side of the bridge, injected into trusted pages.
     static std::string bridgePageScript();
 
 private:
     void createWebView(bool trusted);
+    void refreshCloseItem();
     void registerPlugins();
     void loadTrustedCookiesThen(std::function<void()> next);
     WKNavigationActionPolicy decidePolicy(const WKNavigationAction& action);

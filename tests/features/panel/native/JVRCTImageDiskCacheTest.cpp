@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "features/panel/native/JVRCTImageDiskCache.h"
+#include "features/panel/native/JVRCTNetworkImageView.h"
 #include "features/panel/native/JarvoRNApi.h"
 #include "foundation/crypto/NSStringJVCrypto.h"
+#include "platform/script/ScriptViewManager.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudSplashCalls.h"
@@ -132,6 +134,70 @@ TEST_F(ImageCacheTest, NetworkLoadsStoreGoodAnswersAndAreServedFromDiskAfterward
 TEST(JarvoRNApiTest, TheNativeInterfaceVersion)
 {
     EXPECT_EQ(JarvoRNApi::version(), "5.23");
+}
+
+} // namespace
+
+namespace {
+
+// The "Image" element of script panels: its network picture comes through
+// the shared disk cache, once; a source replaced before its answer is not
+// shown; a bad answer reaches onError.
+class PanelImageElementTest : public ImageCacheTest {
+protected:
+    void TearDown() override
+    {
+        JVRCTImageDiskCache::jv_clearAllNetworkImageCached();
+        ImageCacheTest::TearDown();
+    }
+    std::shared_ptr<JVRCTNetworkImageView> element(const Value& source)
+    {
+        auto manager = ScriptViewManagerRegistry::managerForComponent("Image");
+        EXPECT_TRUE(manager) << "panels have an Image component";
+        if (!manager)
+            return nullptr;
+        auto view = std::dynamic_pointer_cast<JVRCTNetworkImageView>(manager->view());
+        EXPECT_TRUE(view);
+        if (view)
+            manager->setProperty(*view, "source", source);
+        return view;
+    }
+};
+
+TEST_F(PanelImageElementTest, ANetworkPictureIsFetchedOnceAndShownByEveryElement)
+{
+    ASSERT_TRUE(cloud->store().putObject("img/lamp.png", png, "image/png", cloud->now()));
+    const std::string address = cloud->url("/storage/img/lamp.png");
+    for (const Value& source : { Value::dict({ { "uri", address } }), Value(address) }) {
+        SCOPED_TRACE(source.toJSON());
+        auto view = element(source);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return view->image() != nullptr; }, 20.0));
+        EXPECT_EQ(view->image()->pixelWidth(), 8);
+    }
+    EXPECT_EQ(cloud->receivedCount("/storage/img/lamp.png"), 1u) << "the second element reads the disk";
+}
+
+TEST_F(PanelImageElementTest, OnlyTheLatestSourceShowsAndFailuresAreReported)
+{
+    ASSERT_TRUE(cloud->store().putObject("img/a.png", png, "image/png", cloud->now()));
+    ASSERT_TRUE(cloud->store().putObject("img/b.png", CloudSplashCalls::demoImage(4, 4), "image/png", cloud->now()));
+    auto manager = ScriptViewManagerRegistry::managerForComponent("Image");
+    ASSERT_TRUE(manager);
+    auto view = element(Value(cloud->url("/storage/img/a.png")));
+    ASSERT_TRUE(view);
+    manager->setProperty(*view, "source", Value(cloud->url("/storage/img/b.png")));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("/storage/img/a.png") == 1 && view->image(); }, 20.0));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(view->image()->pixelWidth(), 4) << "the replaced source's answer is dropped";
+
+    std::vector<std::string> failed;
+    view->onFailed = [&](const std::string& address, const NSError&) { failed.push_back(address); };
+    const std::string missing = cloud->url("/storage/img/none.png");
+    manager->setProperty(*view, "source", Value(missing));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !failed.empty(); }, 20.0));
+    EXPECT_EQ(failed, std::vector<std::string> { missing });
+    EXPECT_FALSE(view->image());
 }
 
 } // namespace

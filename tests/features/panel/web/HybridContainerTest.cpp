@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "features/panel/web/JVHybridLoadViews.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -243,6 +247,84 @@ TEST_F(HybridContainerTest, ThePageMovesThroughItsHistoryAndOpensRoutesAndOutsid
     ASSERT_TRUE(loaded(*container, "second"));
     EXPECT_EQ(askAndWait(*container, R"("plugin.page.goBackOrForward", -1)", 1).toJSON(), R"({"success":true})");
     ASSERT_TRUE(loaded(*container, "trusted"));
+}
+
+} // namespace
+
+namespace {
+
+// Once the page has history a "×" item closes the whole screen; on the
+// first page there is none and the back item leaves.
+TEST_F(HybridContainerTest, AClosingItemComesWithPageHistoryAndLeavesAtOnce)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<UIViewController>();
+    auto nav = UINavigationController::initWithRootViewController(root);
+    window->setRootViewController(nav);
+    auto container = JVHybridContainerVC::hybridVCWithUrl(server->url("/trusted", "localhost"));
+    nav->pushViewController(container, false);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    EXPECT_FALSE(jv_topBarLeftItem(*container)) << "no history yet";
+
+    run(*container, "location.href = " + Value(server->url("/second", "localhost")).toJSON() + ", 1");
+    ASSERT_TRUE(loaded(*container, "second"));
+    ASSERT_TRUE(waitFor([&] { return jv_topBarLeftItem(*container) != nullptr; }));
+    EXPECT_EQ(jv_topBarLeftItem(*container)->normalTitle(), std::optional<std::string>("×"));
+
+    container->jv_naviLeftItemAction(jv_topBarLeftItem(*container));
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(nav->topViewController(), root) << "the screen closed, not one page back";
+    window->setRootViewController(nullptr);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+}
+
+TEST_F(HybridContainerTest, APageWhoseProcessDiedIsLoadedAgain)
+{
+    auto container = open(server->url("/trusted", "localhost"));
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    EXPECT_EQ(run(*container, "window.marker = 5"), Value(5));
+    auto web = container->webView();
+    container->webView()->terminateWebContentProcess();
+    // A fresh document in a new process: the old page's state is gone.
+    ASSERT_TRUE(waitFor([&] {
+        std::optional<Value> marker;
+        web->evaluateJavaScript("typeof window.marker", [&](Result<Value> r) { marker = r ? *r : Value("failed"); });
+        NSRunLoop::runUntil([&] { return marker.has_value(); }, 2.0);
+        return marker == Value("undefined");
+    })) << "the page was loaded again";
+    EXPECT_TRUE(loaded(*container, "trusted"));
+}
+
+TEST_F(HybridContainerTest, TheTopPageHearsTheAppGoToTheBackgroundAndComeBack)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    auto container = JVHybridContainerVC::hybridVCWithUrl(server->url("/trusted", "localhost"));
+    auto nav = UINavigationController::initWithRootViewController(container);
+    window->setRootViewController(nav);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(loaded(*container, "trusted"));
+    run(*container, R"(JVBridge.call("plugin.lifecycle.onShow", null, function(a) { answers.push(["show", a]); }),
+        JVBridge.call("plugin.lifecycle.onHide", null, function(a) { answers.push(["hide", a]); }), 1)");
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 1; }));
+
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 2; }));
+    EXPECT_EQ(answers(*container)[1].toJSON(), R"(["hide",{"success":true}])");
+    EXPECT_FALSE(container->isViewAppearing());
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    ASSERT_TRUE(waitFor([&] { return answers(*container).count() == 3; }));
+    EXPECT_EQ(answers(*container)[2].toJSON(), R"(["show",{"data":{"initial":false},"success":true}])");
+    EXPECT_TRUE(container->isViewAppearing());
+    window->setRootViewController(nullptr);
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
 }
 
 } // namespace
