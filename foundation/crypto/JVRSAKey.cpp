@@ -333,3 +333,21 @@ std::string JVRSAKey::pem() const
 }
 
 std::string JVRSAKey::publicKeyPEM() const { return writePEM(writePublicPEM, m_key.get()); }
+
+std::optional<Bytes> JVRSAKey::encryptWithKeyText(const Bytes& data, std::string_view publicKey, bool keyWithHeader,
+    std::uint32_t padding)
+{
+    if (data.empty() || publicKey.empty())
+        return std::nullopt;
+    auto key = importPublicKey(publicKey, keyWithHeader);
+    return key ? key->encrypt(data, padding) : std::nullopt;
+}
+
+std::optional<Bytes> JVRSAKey::decryptWithKeyText(const Bytes& data, std::string_view privateKey, bool keyWithHeader,
+    std::uint32_t padding)
+{
+    if (data.empty() || privateKey.empty())
+        return std::nullopt;
+    auto key = importPrivateKey(privateKey, keyWithHeader);
+    return key ? key->decrypt(data, padding) : std::nullopt;
+}

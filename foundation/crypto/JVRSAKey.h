@@ -71,6 +71,12 @@ public:
     // kept whole. Raw RSA carries no length, so there each block loses the
     // leading zero bytes that filled a short chunk up to the block size.
     std::optional<Bytes> decrypt(const Bytes& data, std::uint32_t padding) const;
+    // One call from key text to result, as both RSA façades do it: nullopt
+    // for empty data, empty key text or a key that does not parse.
+    static std::optional<Bytes> encryptWithKeyText(const Bytes& data, std::string_view publicKey, bool keyWithHeader,
+        std::uint32_t padding);
+    static std::optional<Bytes> decryptWithKeyText(const Bytes& data, std::string_view privateKey, bool keyWithHeader,
+        std::uint32_t padding);
 
     // PKCS #1 v1.5 signatures over the digest of `data` (private key signs).
     std::optional<Bytes> sign(const Bytes& data, MessageDigest::Algorithm digest) const;

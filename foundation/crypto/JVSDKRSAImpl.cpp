@@ -3,23 +3,17 @@
 std::optional<Bytes> JVSDKRSAImpl::jvsdk_encryptData(
     const Bytes& data, std::string_view publicKey, const std::shared_ptr<JVSDKRSAConfig>& config)
 {
-    if (data.empty() || publicKey.empty() || !config)
+    if (!config)
         return std::nullopt;
-    auto key = JVRSAKey::importPublicKey(publicKey, config->keyWithHeader());
-    if (!key)
-        return std::nullopt;
-    return key->encrypt(data, config->paddingType());
+    return JVRSAKey::encryptWithKeyText(data, publicKey, config->keyWithHeader(), config->paddingType());
 }
 
 std::optional<Bytes> JVSDKRSAImpl::jvsdk_decryptData(
     const Bytes& data, std::string_view privateKey, const std::shared_ptr<JVSDKRSAConfig>& config)
 {
-    if (data.empty() || privateKey.empty() || !config)
+    if (!config)
         return std::nullopt;
-    auto key = JVRSAKey::importPrivateKey(privateKey, config->keyWithHeader());
-    if (!key)
-        return std::nullopt;
-    return key->decrypt(data, config->paddingType());
+    return JVRSAKey::decryptWithKeyText(data, privateKey, config->keyWithHeader(), config->paddingType());
 }
 
 void JVSDKRSAImpl::jvsdk_generateKeyPairWithSize(std::int64_t size, const KeyPairHandler& keyPair)
