@@ -106,9 +106,12 @@ static void seedDashboard(LocalCloud& cloud, const std::string& uid)
 // A pinned "Good night" scene and an automation in the demo home, once.
 // The automation starts off, so a device switched in a test or a demo
 // does not set off another.
-static Status seedScenes(LocalCloud& cloud, const std::string& uid)
+Status CloudDemo::publishScenes(LocalCloud& cloud)
 {
-    auto homes = cloud.store().homes(uid);
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    auto homes = cloud.store().homes(account->uid);
     if (homes.empty())
         return {};
     std::int64_t homeId = homes.front().homeId;
@@ -163,7 +166,6 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
         }
         JV_TRY_STATUS(seedHolidayFlat(store, existing->uid));
         seedDashboard(cloud, existing->uid);
-        JV_TRY_STATUS(seedScenes(cloud, existing->uid));
         return *existing;
     }
 
@@ -204,7 +206,6 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     JV_TRY_STATUS(store.putDevice(plug));
     JV_TRY_STATUS(seedHolidayFlat(store, account.uid));
     seedDashboard(cloud, account.uid);
-    JV_TRY_STATUS(seedScenes(cloud, account.uid));
     return account;
 }
 
