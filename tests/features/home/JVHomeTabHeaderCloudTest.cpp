@@ -289,7 +289,9 @@ TEST_F(HomeHeaderCloud, APinnedSceneOfTheSceneKitRunsWhenItsCardIsTapped)
     EXPECT_EQ(names, (std::vector<std::string> { "Good night" })) << "the automation is no card";
     ASSERT_TRUE(goodNight);
     cloud->clearReceived();
-    ASSERT_TRUE(UITestDriver::tapView(*goodNight));
+    // As a person taps it: on its name.
+    auto tapped = UITestDriver::tapView(*goodNight->nameLabel());
+    ASSERT_TRUE(tapped) << tapped.error().description();
     settle();
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.rule.trigger") == 1 && cloud->scenes().activeRuns() == 0; }));
     EXPECT_FALSE(cloud->store().device("demo-lamp-0001")->dps["1"].boolValue());

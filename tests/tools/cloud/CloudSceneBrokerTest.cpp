@@ -3,6 +3,8 @@
 // client, an automation fires on a device's own report, and every change of
 // a rule reaches the home's signed-in apps as MQTT 401.
 
+#include <mutex>
+
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -65,6 +67,13 @@ TEST_F(CloudSceneBrokerTest, ARunSwitchesTheSimulatedLampAndPlugAndIsLogged)
     auto lamp = startSim(st::kLamp);
     auto plug = startSim(st::kPlug);
     ASSERT_TRUE(lamp && plug);
+    // What the program hands to the lamp's LAN side.
+    std::mutex heardLock;
+    std::vector<Value> heardByLan;
+    lamp->setCommandObserver([&](const Value& changed) {
+        std::lock_guard guard(heardLock);
+        heardByLan.push_back(changed);
+    });
     std::string id = saved(st::tapToRun("Good night", Value::array({ st::switchAction(st::kLamp, false), st::switchAction(st::kPlug, true) })));
     Value reply = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }));
     ASSERT_TRUE(reply["success"].boolValue()) << reply.toJSON();
@@ -75,6 +84,11 @@ TEST_F(CloudSceneBrokerTest, ARunSwitchesTheSimulatedLampAndPlugAndIsLogged)
     ASSERT_EQ(plug->commands().size(), 1u);
     EXPECT_EQ(lamp->commands()[0].body["dps"], Value::dict({ { "1", false } }));
     EXPECT_EQ(plug->commands()[0].body["dps"], Value::dict({ { "1", true } }));
+    {
+        std::lock_guard guard(heardLock);
+        EXPECT_EQ(heardByLan, (std::vector<Value> { Value::dict({ { "1", false } }) }));
+    }
+    lamp->setCommandObserver(nullptr);
     auto logs = logsOf(id);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0]["execResult"].intValue(), CloudSceneEngine::Succeeded) << logs[0].toJSON();
