@@ -1,6 +1,8 @@
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
@@ -30,6 +32,14 @@ void JarvoSmartSceneManager::observeAutomationChanges()
             Value body = JVNotificationPayload::valueOf(n);
             delegate->sceneManager_state_sceneId(jv_recordScalarText(body["type"]), jv_recordScalarText(body["ruleId"]));
         });
+    // The account's scenes do not outlive its session, on disk neither.
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationLogout, [](const NSNotification&) {
+        auto clear = [] { JarvoSmartSceneCacheService::sharedInstance()->clear(); };
+        if (DispatchQueue::isMainThread())
+            clear();
+        else
+            DispatchQueue::main()->async(clear);
+    });
 }
 
 std::shared_ptr<JVSceneService> JarvoSmartSceneManager::service()

@@ -4,6 +4,7 @@
 // cloud fails, then marked stale), recommended and collected templates,
 // the order, the execution log, and automation changes the cloud reports
 // over MQTT 401 (kNotificationAutoSceneUpdate), passed to its delegate.
+// Sign-out clears the cache, memory and file.
 //
 //   manager->getSceneListWithHomeId(homeId, [](const SceneList& scenes, bool stale) { ... }, onError);
 //
@@ -40,7 +41,8 @@ public:
     using Failure = std::function<void(const NSError&)>;
 
     static std::shared_ptr<JarvoSmartSceneManager> sharedInstance();
-    // Observes 401 changes; sharedInstance() calls it once.
+    // Observes 401 changes, and sign-out, which clears the scene cache;
+    // sharedInstance() calls it once.
     void observeAutomationChanges();
 
     void setDelegate(const std::shared_ptr<JarvoSmartSceneManagerDelegate>& delegate) { m_delegate = delegate; }

@@ -346,3 +346,16 @@ TEST_F(JarvoSmartSceneKit, AutomationChangesReachTheDelegate)
     manager->setDelegate(nullptr);
     EXPECT_EQ(delegate->heard, (std::vector<std::string> { "disable r1" }));
 }
+
+TEST_F(JarvoSmartSceneKit, SigningOutClearsTheSceneCache)
+{
+    JarvoSmartSceneManager::sharedInstance();
+    created(Value::dict({ { "name", "Kept" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_EQ(list().scenes.size(), 1u);
+    auto cache = JarvoSmartSceneCacheService::sharedInstance();
+    ASSERT_TRUE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    EXPECT_FALSE(cache->sceneList());
+}
