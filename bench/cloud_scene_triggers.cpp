@@ -1,7 +1,8 @@
 // The local cloud's automation decision for one device report: 10,000
 // rules, 100 of them watching the reporting device (the rest spread over
 // 1,000 others), every report a change that makes half of the 100 fire.
-// Goal: a report's firings decided in under 1 ms.
+// Goal: a report's firings decided in under 1 ms (about 6 us on a loaded
+// 2026 build machine, 50 firings a report).
 
 #include <benchmark/benchmark.h>
 
