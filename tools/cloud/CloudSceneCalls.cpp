@@ -352,5 +352,35 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         return CloudReply::ok(published(*rule));
     });
 
+    // A gateway's local scenes are numbered 1..255 (its Zigbee scene and
+    // group ids); each call hands every named gateway its lowest free one.
+    registerHomeStoreApi(cloud, "jarvo.m.device.scene", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& gwIds = call.params["gwIds"];
+        if (!gwIds.isArray() || gwIds.arrayValue().empty())
+            return cloudParamError("\"gwIds\" must be a non-empty array of gateway ids");
+        Value answer = Value::array();
+        for (const auto& idValue : gwIds.arrayValue()) {
+            std::string gwId = idValue.stringValue();
+            auto gateway = homes.visibleDevice(gwId, cloudUidOf(call));
+            if (!gateway)
+                return CloudReply::error("NOT_EXISTS", "no such gateway");
+            if (homes.roleOf(gateway->homeId, cloudUidOf(call)) < Role::Admin)
+                return cloudManagersOnly();
+            Value taken = call.cloud.store().document("gateway-scene-ids", gwId).value_or(Value::array());
+            std::int64_t free = 0;
+            for (std::int64_t n = 1; n <= 255 && free == 0; ++n)
+                if (std::none_of(taken.arrayValue().begin(), taken.arrayValue().end(),
+                        [n](const Value& t) { return t.intValue() == n; }))
+                    free = n;
+            if (free == 0)
+                return CloudReply::error("SCENE_LIMIT_EXCEEDED", "the gateway holds 255 local scenes");
+            taken.append(free);
+            if (auto status = call.cloud.store().putDocument("gateway-scene-ids", gwId, taken); !status)
+                return cloudStoreFailed(status.error());
+            answer.append(Value::dict({ { "gwId", gwId }, { "sid", std::to_string(free) }, { "gid", std::to_string(free) } }));
+        }
+        return CloudReply::ok(answer);
+    });
+
     return engine;
 }

@@ -137,3 +137,12 @@ void JVSceneService::getSmartSceneLogDetailWithHomeId(std::int64_t homeId, const
     requestWithApiName("jarvo.m.linkage.log.detail.query", params, gid(homeId), "1.0", std::move(success),
         std::move(failure));
 }
+
+void JVSceneService::getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure)
+{
+    Value list = Value::array();
+    for (const auto& id : gwIds)
+        list.append(id);
+    requestWithApiName("jarvo.m.device.scene", Value::dict({ { "gwIds", list } }), "1.0", std::move(success),
+        std::move(failure));
+}

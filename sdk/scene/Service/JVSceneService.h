@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
@@ -44,5 +46,7 @@ public:
     void getCondicationDPListWithParams(const Value& params, Raw success, Failure failure);
     void getDeviceListWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
     void getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
+    // The local scene ids of gateways that get a scene: [{"gwId", "sid", "gid"}].
+    void getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure);
     void getSmartSceneLogDetailWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
 };

@@ -13,6 +13,7 @@
 #include "sdk/device/Service/JVLanDeviceLink.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JVSceneService.h"
 #include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
@@ -358,4 +359,33 @@ TEST_F(JarvoSmartSceneKit, SigningOutClearsTheSceneCache)
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
     EXPECT_FALSE(cache->sceneList());
+}
+
+TEST_F(JarvoSmartSceneKit, GatewaysGetTheirLowestFreeLocalSceneIds)
+{
+    auto service = std::make_shared<JVSceneService>();
+    auto ask = [&](std::vector<std::string> gwIds) {
+        Value answer;
+        std::optional<NSError> error;
+        bool ended = false;
+        service->getLocalSceneGroupWithGwIdList(gwIds,
+            [&](const Value& result) {
+                answer = result;
+                ended = true;
+            },
+            [&](const NSError& e) {
+                error = e;
+                ended = true;
+            });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 20.0));
+        return std::pair { answer, error };
+    };
+    auto [first, firstError] = ask({ kLamp, kPlug });
+    ASSERT_FALSE(firstError) << firstError->message();
+    EXPECT_EQ(first, Value::array({ Value::dict({ { "gwId", kLamp }, { "sid", "1" }, { "gid", "1" } }),
+                         Value::dict({ { "gwId", kPlug }, { "sid", "1" }, { "gid", "1" } }) }));
+    EXPECT_EQ(ask({ kLamp }).first[0]["sid"].stringValue(), "2");
+    EXPECT_TRUE(ask({ "stranger-gw" }).second) << "a gateway outside the account's homes";
+    signInAs(member, "member-uid");
+    EXPECT_TRUE(ask({ kLamp }).second) << "a member does not write scenes into gateways";
 }
