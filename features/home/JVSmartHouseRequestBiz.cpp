@@ -29,6 +29,12 @@ void JVSmartHouseRequestBiz::setSceneListSource(SceneListSource source)
     g_sceneSource = std::move(source);
 }
 
+bool JVSmartHouseRequestBiz::hasSceneListSource()
+{
+    std::lock_guard lock(g_sceneLock);
+    return bool(g_sceneSource);
+}
+
 JVSmartHouseRequestBiz::JVSmartHouseRequestBiz()
     : m_request(std::make_shared<JarvoSmartRequest>())
 {

@@ -60,6 +60,7 @@ public:
     using SceneListSource = std::function<void(std::int64_t homeId, std::function<void(const Value&)> success,
         std::function<void(const NSError&)> failure)>;
     static void setSceneListSource(SceneListSource source);
+    static bool hasSceneListSource();
 
     JVSmartHouseRequestBiz();
 

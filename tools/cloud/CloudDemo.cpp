@@ -12,6 +12,8 @@
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPictures.h"
+#include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -112,6 +114,43 @@ static void seedDashboard(LocalCloud& cloud, const std::string& uid)
 }
 
 // A second home of the demo account, without devices, for the home switcher.
+// A pinned "Good night" scene and an automation in the demo home, once.
+// The automation starts off, so a device switched in a test or a demo
+// does not set off another.
+Status CloudDemo::publishScenes(LocalCloud& cloud)
+{
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    auto homes = cloud.store().homes(account->uid);
+    if (homes.empty())
+        return {};
+    std::int64_t homeId = homes.front().homeId;
+    for (const auto& rule : CloudSceneRules::rulesOf(cloud.store(), homeId))
+        if (rule["name"].stringValue() == "Good night")
+            return {};
+    auto dp = [](const char* devId, bool on) {
+        return Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", devId },
+            { "executorProperty", Value::dict({ { "1", on } }) } });
+    };
+    Value goodNight = Value::dict({ { "name", "Good night" }, { "stickyOnTop", true }, { "matchType", 1 },
+        { "displayColor", "3F51B5" }, { "actions", Value::array({ dp("demo-lamp-0001", false), dp("demo-plug-0001", false) }) } });
+    Value plugFollows = Value::dict({ { "name", "Lamp on, plug on" }, { "matchType", 1 }, { "enabled", false },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", "demo-lamp-0001" },
+                            { "entitySubIds", "1" }, { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },
+        { "actions", Value::array({ dp("demo-plug-0001", true) }) } });
+    for (const Value& expr : { goodNight, plugFollows }) {
+        std::string id = CloudSceneRules::newId("rule-");
+        CloudReply refusal;
+        auto rule = CloudSceneRules::accept(expr, homeId, id, cloud.store(), refusal);
+        if (!rule)
+            return makeError("CloudDemo", 1, refusal.errorMessage);
+        JV_TRY_STATUS(cloud.store().putDocument(CloudSceneRules::kRuleKind, id, *rule));
+        cloud.scenes().ruleSaved(*rule);
+    }
+    return {};
+}
+
 static Status seedHolidayFlat(CloudStore& store, const std::string& uid)
 {
     for (const auto& home : CloudHomeStore(store).homesOf(uid))

@@ -46,6 +46,10 @@ public:
     // One splash advertisement, valid from a day ago for a year, whose
     // picture is an object of the cloud's storage.
     static Status publishSplash(LocalCloud& cloud);
+    // The demo home's scenes: a pinned "Good night" (lamp and plug off)
+    // and an automation, off, that switches the plug on with the lamp.
+    // Once; after seed().
+    static Status publishScenes(LocalCloud& cloud);
     // The lamp's script panel and the plug's web panel: the products' panel
     // records and every bundle folder under `bundlesRoot` (none when empty).
     static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);

@@ -103,6 +103,12 @@ public:
     std::expected<Value, CloudCommandError> sendCommand(const CloudDevice& device, const Value& dps,
         const std::string& pv);
 
+    // Hears every data-point report after it is stored (a sub-device's
+    // under its own id), on the library's thread; the scene engine's road
+    // to automations. Empty removes it.
+    using ReportListener = std::function<void(const std::string& devId, const Value& dps)>;
+    void setReportListener(ReportListener listener);
+
 private:
     struct PendingCommand;
     struct Outgoing {
@@ -135,6 +141,7 @@ private:
     std::int64_t m_commandR { 0 };
     std::atomic<bool> m_connected { false };
     std::atomic<std::size_t> m_connects { 0 };
+    ReportListener m_reportListener;
     bool m_started { false };
     bool m_stopped { false };
 };

@@ -162,6 +162,19 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
         device->dps.set(id, value);
     (void)m_store.putDevice(*device);
     answerCommands(device->devId, body["dps"]);
+    ReportListener listener;
+    {
+        std::lock_guard guard(m_lock);
+        listener = m_reportListener;
+    }
+    if (listener)
+        listener(device->devId, body["dps"]);
+}
+
+void CloudPublisher::setReportListener(ReportListener listener)
+{
+    std::lock_guard guard(m_lock);
+    m_reportListener = std::move(listener);
 }
 
 // A report answers every waiting command to the device that it shares a

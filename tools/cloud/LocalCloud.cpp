@@ -45,6 +45,8 @@
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudSceneCalls.h"
+#include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
@@ -124,6 +126,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudFirmwareCalls> firmware;
     std::shared_ptr<CloudMeTabCalls> meTab;
     std::shared_ptr<CloudHomeScreenCalls> homeScreen;
+    std::shared_ptr<CloudSceneEngine> scenes;
     CloudApiGateway gateway;
 
     mutable std::mutex lock;
@@ -396,6 +399,8 @@ Status LocalCloud::start()
     CloudPanelCalls::registerInto(*this);
     CloudWebContainerCalls::registerInto(*this);
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
+    m_impl->scenes = CloudSceneCalls::registerInto(*this);
+    m_impl->scenes->start();
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
@@ -430,6 +435,9 @@ void LocalCloud::stop()
     // Calls waiting for a device end first, so the servers can stop.
     if (m_impl->publisher)
         m_impl->publisher->stop();
+    // Runs end once their commands have (above) and their delays do.
+    if (m_impl->scenes)
+        m_impl->scenes->stop();
     for (auto& server : m_impl->servers)
         server->stop();
     for (auto& thread : m_impl->threads)
@@ -740,6 +748,11 @@ std::size_t LocalCloud::receivedCount(std::string_view apiOrPath) const
 void LocalCloud::clearReceived()
 {
     m_impl->log.clear();
+}
+
+CloudSceneEngine& LocalCloud::scenes() const
+{
+    return *m_impl->scenes;
 }
 
 CloudHomeScreenCalls& LocalCloud::homeScreen() const

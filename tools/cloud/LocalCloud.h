@@ -52,6 +52,7 @@ class CloudFeedbackCalls;
 class CloudFirmwareCalls;
 class CloudMeTabCalls;
 class CloudHomeScreenCalls;
+class CloudSceneEngine;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -160,6 +161,9 @@ public:
     // The home screen's dashboard items and device warnings
     // (CloudHomeScreenCalls).
     CloudHomeScreenCalls& homeScreen() const;
+    // The scene rules' runs and automations (CloudSceneEngine). Valid
+    // after start().
+    CloudSceneEngine& scenes() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
     // The cloud's own client of that broker (CloudPublisher), when the

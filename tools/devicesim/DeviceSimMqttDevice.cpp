@@ -158,10 +158,24 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
         ++m_rejected;
     if (changed.isEmpty())
         return;
-    if (command.body.contains("cid"))
+    if (command.body.contains("cid")) {
         publishSubDeviceReport(nodeId, changed);
-    else
-        publishReport(changed);
+        return;
+    }
+    publishReport(changed);
+    std::function<void(const Value&)> observer;
+    {
+        std::lock_guard lock(m_lock);
+        observer = m_commandObserver;
+    }
+    if (observer)
+        observer(changed);
+}
+
+void DeviceSimMqttDevice::setCommandObserver(std::function<void(const Value& changed)> observer)
+{
+    std::lock_guard lock(m_lock);
+    m_commandObserver = std::move(observer);
 }
 
 Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nodeId, const Value& dps)

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ public:
     std::vector<Command> commands() const;
     std::size_t rejectedCount() const { return m_rejected; }
     Value dps() const;
+    // Hears the points an MQTT command changed on the device itself (not a
+    // sub-device), after its report; on the library's thread. The program
+    // keeps the device's LAN side in step with it.
+    void setCommandObserver(std::function<void(const Value& changed)> observer);
     // A sub-device's points; nil for a node id the gateway does not have.
     Value subDeviceDps(const std::string& nodeId) const;
     const DeviceSimProfile& profile() const { return m_profile; }
@@ -112,6 +117,7 @@ private:
     Options m_options;
     mosquitto* m_mosq { nullptr };
     mutable std::mutex m_lock;
+    std::function<void(const Value&)> m_commandObserver;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };
     std::atomic<std::size_t> m_connects { 0 };

@@ -38,6 +38,9 @@ JVSHDefaultSceneItemView::JVSHDefaultSceneItemView(const CGRect& frame)
     m_maskView->setBackgroundColor(UIColor::clearColor());
     m_maskView->layer()->setCornerRadius(kSceneCardCorner);
     m_maskView->setClipsToBounds(true);
+    // The card takes the tap wherever it lands, its name included.
+    m_maskView->setUserInteractionEnabled(false);
+    m_backgroundView->setUserInteractionEnabled(false);
     m_iconImageView->setTintColor(UIColor::whiteColor());
     m_nameLabel->setFont(UIFont::boldSystemFontOfSize(16));
     m_nameLabel->setNumberOfLines(2);

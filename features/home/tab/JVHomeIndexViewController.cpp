@@ -1,4 +1,5 @@
 #include "features/home/tab/JVHomeIndexViewController.h"
+#include "features/home/tab/JVHomeSceneStrip.h"
 
 #include <algorithm>
 #include <any>
@@ -851,9 +852,9 @@ void JVHomeIndexViewController::viewComponentTriggerAllRoomsAction(UIView&)
     JVHomeEvents::record(JV_EVENT_10000088);
 }
 
-void JVHomeIndexViewController::viewComponent_didTappedSceneItem(UIView&, const JVHISceneItemEntity&)
+void JVHomeIndexViewController::viewComponent_didTappedSceneItem(UIView&, const JVHISceneItemEntity& item)
 {
-    // Running the scene needs the scene kit, which the app does not have yet.
+    JVHomeSceneStrip::run(item.model);
     JVHomeEvents::record(JV_EVENT_10000093);
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_SCENE_ITEM);
 }

@@ -3,6 +3,7 @@
 #include "features/home/actions/JVHomeTileActions.h"
 #include "features/home/nohome/JVHomeIndexEmptyController.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
+#include "features/home/tab/JVHomeSceneStrip.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
@@ -39,6 +40,7 @@ void JVHomeTabWiring::install()
             return;
         JVHomeTileActions::handle(*target, *action.tile, eventOf(action), JV_TopViewController());
     });
+    JVHomeSceneStrip::install();
     JVHomeIndexViewController::setNoHomeControllerFactory(
         [] { return std::static_pointer_cast<UIViewController>(std::make_shared<JVHomeIndexEmptyController>()); });
 }

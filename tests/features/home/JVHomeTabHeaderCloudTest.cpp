@@ -15,6 +15,7 @@
 #include "features/home/model/JVHomeListHandler.h"
 #include "features/home/skin/JVPopOptionView.h"
 #include "features/home/skin/JVSHDefaultNetworkTipsView.h"
+#include "features/home/skin/JVSHDefaultSceneItemView.h"
 #include "features/home/skin/JVSHDefaultScenesView.h"
 #include "features/home/skin/JVSHDefaultWeatherView.h"
 #include "features/home/skin/JVSHWebImage.h"
@@ -36,6 +37,7 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "tools/cloud/CloudSceneEngine.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
 #include "sdk/base/session/JarvoUser.h"
@@ -264,3 +266,34 @@ TEST_F(HomeHeaderCloud, TheRoomMenuOpensOverTheTabAndItsLayoutRowSwitchesToGridT
 }
 
 } // namespace
+
+TEST_F(HomeHeaderCloud, APinnedSceneOfTheSceneKitRunsWhenItsCardIsTapped)
+{
+    ASSERT_TRUE(CloudDemo::publishScenes(*cloud));
+    ASSERT_TRUE(cloud->store().device("demo-lamp-0001")->dps["1"].boolValue());
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return shown<UIView>("homepage_scenelist") != nullptr; }));
+    std::shared_ptr<JVSHDefaultScenesView> strip;
+    for (auto view = UITestDriver::findViewWithAccessibilityIdentifier("homepage_scenelist"); view && !strip; view = view->superview())
+        strip = std::dynamic_pointer_cast<JVSHDefaultScenesView>(view);
+    ASSERT_TRUE(strip);
+    std::shared_ptr<JVSHDefaultSceneItemView> goodNight;
+    std::vector<std::string> names;
+    for (const auto& card : strip->cards())
+        if (!card->isHidden()) {
+            names.push_back(card->nameLabel()->text());
+            if (card->nameLabel()->text() == "Good night")
+                goodNight = card;
+        }
+    EXPECT_EQ(names, (std::vector<std::string> { "Good night" })) << "the automation is no card";
+    ASSERT_TRUE(goodNight);
+    cloud->clearReceived();
+    // As a person taps it: on its name.
+    auto tapped = UITestDriver::tapView(*goodNight->nameLabel());
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settle();
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.rule.trigger") == 1 && cloud->scenes().activeRuns() == 0; }));
+    EXPECT_FALSE(cloud->store().device("demo-lamp-0001")->dps["1"].boolValue());
+    EXPECT_FALSE(cloud->store().device("demo-plug-0001")->dps["1"].boolValue());
+}

@@ -203,6 +203,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
         return 1;
     }
+    if (auto scenes = CloudDemo::publishScenes(cloud); !scenes) {
+        std::cerr << "kalvorcloud: " << scenes.error().description() << "\n";
+        return 1;
+    }
     if (auto splash = CloudDemo::publishSplash(cloud); !splash) {
         std::cerr << "kalvorcloud: " << splash.error().description() << "\n";
         return 1;

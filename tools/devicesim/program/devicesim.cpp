@@ -229,6 +229,9 @@ int main(int argc, char** argv)
                     started.error().description().c_str());
                 return 1;
             }
+            // One device: what a command over MQTT (the cloud's, a scene's)
+            // changes, its LAN side reports too and holds from then on.
+            device->setCommandObserver([raw = gateway.get()](const Value& changed) { raw->report(changed); });
             mqttDevices.push_back(std::move(device));
         }
         gateways.push_back(std::move(gateway));

@@ -1,0 +1,22 @@
+#pragma once
+// The home tab's pinned-scenes strip and the scene kit: the strip's list
+// is the current home's scenes from JarvoSmartSceneManager (the cached list
+// when the cloud fails), and a tapped card runs its scene through
+// JarvoSmartScene. A failed local send and a failed run show as errors.
+//
+//   JVHomeSceneStrip::install();            // the home module, once
+//   JVHomeSceneStrip::run(item.model);      // a card's tap
+//
+// Thread-safety: main thread.
+
+#include "platform/foundation/Value.h"
+
+namespace JVHomeSceneStrip {
+
+void install();
+// `model`: the scene as the strip's list carries it.
+void run(const Value& model);
+// The strip's entry of a scene: its JSON and "isManualScene".
+Value listEntry(const Value& sceneJSON);
+
+} // namespace JVHomeSceneStrip

@@ -1,0 +1,52 @@
+#pragma once
+// JVSceneService: the linkage cloud's calls, one method per call
+// (docs/protocols.md, section 27). Home ids travel as "gid" beside the
+// business parameters; the two saves answer the saved record, calls whose
+// answer is not read answer nothing.
+//
+//   service->exeuteSmartSceneWithParams(Value::dict({{"ruleId", id}}), done, failed);
+//
+// Thread-safety: call on the main thread; every call ends in exactly one
+// of its blocks there.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class JVSceneService : public JarvoSmartRequest {
+    JV_CLASS(JVSceneService, JarvoSmartRequest)
+public:
+    using Done = std::function<void()>;
+    using Raw = JarvoSmartRequest::Success;
+    using Failure = JarvoSmartRequest::Failure;
+    using SceneSuccess = std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&)>;
+
+    void getSmartSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    void getRecommendedSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    void getCollectionSceneListWithHomeId(std::int64_t homeId, Raw success, Failure failure);
+    void triggerRecommendSceneWithSceneId(std::int64_t sceneId, std::int64_t homeId, Done success, Failure failure);
+    void removeRecommendSceneWithSceneId(std::int64_t sceneId, std::int64_t homeId, Done success, Failure failure);
+    // `params`: the rule expression, sent as its JSON text.
+    void saveRecommendSceneWithSceneId(std::int64_t sceneId, std::int64_t homeId, const Value& params,
+        SceneSuccess success, Failure failure);
+    // `params`: {"ruleExpr": expression object}.
+    void addSmartSceneWithHomeId(std::int64_t homeId, const Value& params, SceneSuccess success, Failure failure);
+    void modifySmartSceneWithParams(const Value& params, SceneSuccess success, Failure failure);
+    void deleteSmartSceneWithParams(const Value& params, Done success, Failure failure);
+    void exeuteSmartSceneWithParams(const Value& params, Done success, Failure failure);
+    void enableSceneWithParams(const Value& params, Done success, Failure failure);
+    void disableSceneWithParams(const Value& params, Done success, Failure failure);
+    void sortSceneWithHomeId(std::int64_t homeId, const Value& params, Done success, Failure failure);
+    void getDeviceDPListWithParams(const Value& params, Raw success, Failure failure);
+    void getCondicationDPListWithParams(const Value& params, Raw success, Failure failure);
+    void getDeviceListWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
+    void getSmartSceneLogWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
+    // The local scene ids of gateways that get a scene: [{"gwId", "sid", "gid"}].
+    void getLocalSceneGroupWithGwIdList(const std::vector<std::string>& gwIds, Raw success, Failure failure);
+    void getSmartSceneLogDetailWithHomeId(std::int64_t homeId, const Value& params, Raw success, Failure failure);
+};

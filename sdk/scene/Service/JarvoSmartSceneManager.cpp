@@ -1,0 +1,155 @@
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
+#include "sdk/device/Model/JVRecordText.h"
+#include "sdk/scene/Service/JVSceneService.h"
+#include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+
+std::shared_ptr<JarvoSmartSceneManager> JarvoSmartSceneManager::sharedInstance()
+{
+    static auto instance = [] {
+        auto manager = std::make_shared<JarvoSmartSceneManager>();
+        manager->observeAutomationChanges();
+        return manager;
+    }();
+    return instance;
+}
+
+void JarvoSmartSceneManager::observeAutomationChanges()
+{
+    std::weak_ptr<JarvoSmartSceneManager> weak = weak_from_this();
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationAutoSceneUpdate,
+        [weak](const NSNotification& n) {
+            auto self = weak.lock();
+            auto delegate = self ? self->m_delegate.lock() : nullptr;
+            if (!delegate)
+                return;
+            Value body = JVNotificationPayload::valueOf(n);
+            delegate->sceneManager_state_sceneId(jv_recordScalarText(body["type"]), jv_recordScalarText(body["ruleId"]));
+        });
+    // The account's scenes do not outlive its session, on disk neither.
+    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationLogout, [](const NSNotification&) {
+        auto clear = [] { JarvoSmartSceneCacheService::sharedInstance()->clear(); };
+        if (DispatchQueue::isMainThread())
+            clear();
+        else
+            DispatchQueue::main()->async(clear);
+    });
+}
+
+std::shared_ptr<JVSceneService> JarvoSmartSceneManager::service()
+{
+    if (!m_service)
+        m_service = std::make_shared<JVSceneService>();
+    return m_service;
+}
+
+void JarvoSmartSceneManager::cancelRequest()
+{
+    if (m_service)
+        m_service->cancel();
+    m_service.reset();
+}
+
+void JarvoSmartSceneManager::markTemplates(SceneList& scenes, bool recommended)
+{
+    for (auto& scene : scenes) {
+        std::uint64_t mark = scene->conditions.empty() ? 1 : 2;
+        (recommended ? scene->recommendType : scene->collectionType) = mark;
+    }
+}
+
+void JarvoSmartSceneManager::getSceneListWithHomeId(std::int64_t homeId, ListSuccess success, Failure failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<const SceneList&, bool>(std::move(success), std::move(failure));
+    service()->getSmartSceneListWithHomeId(homeId,
+        [done, homeId](const Value& result) {
+            SceneList scenes = JarvoSmartSceneModel::listFromJSON(result);
+            auto cache = JarvoSmartSceneCacheService::sharedInstance();
+            cache->updateSceneList(scenes);
+            if (result.isArray())
+                cache->updateSceneListToDisk(result, homeId);
+            done(scenes, false);
+        },
+        [done, failed, homeId](const NSError& error) {
+            auto cache = JarvoSmartSceneCacheService::sharedInstance();
+            auto cached = cache->loadSceneListFromDiskWithHomeId(homeId);
+            if (!cached)
+                return failed(error);
+            cache->updateSceneList(*cached);
+            done(*cached, true);
+        });
+}
+
+void JarvoSmartSceneManager::getRecommendedSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success,
+    Failure failure)
+{
+    service()->getRecommendedSceneListWithHomeId(homeId,
+        [success](const Value& result) {
+            SceneList scenes = JarvoSmartSceneModel::listFromJSON(result);
+            markTemplates(scenes, true);
+            if (success)
+                success(scenes);
+        },
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::getCollectionSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success,
+    Failure failure)
+{
+    service()->getCollectionSceneListWithHomeId(homeId,
+        [success](const Value& result) {
+            SceneList scenes = JarvoSmartSceneModel::listFromJSON(result);
+            markTemplates(scenes, false);
+            if (success)
+                success(scenes);
+        },
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::sortSceneWithHomeId(std::int64_t homeId, const std::vector<std::string>& sceneIds,
+    Done success, Failure failure)
+{
+    Value ids = Value::array();
+    for (const auto& id : sceneIds)
+        ids.append(id);
+    service()->sortSceneWithHomeId(homeId, Value::dict({ { "sortedRuleIds", ids.toJSON() } }), std::move(success),
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::getSmartSceneLogWithHomeId(std::int64_t homeId, std::int64_t startTime,
+    std::int64_t endTime, int size, const std::optional<std::string>& lastId, std::int64_t lastRecordTime,
+    std::function<void(const JarvoSmartSceneLogModel&)> success, Failure failure)
+{
+    Value params = Value::dict({ { "startTime", startTime }, { "endTime", endTime }, { "size", size } });
+    if (lastId)
+        params.set("lastId", *lastId);
+    if (lastRecordTime > 0)
+        params.set("lastRecordTime", lastRecordTime);
+    service()->getSmartSceneLogWithHomeId(homeId, params,
+        [success](const Value& result) {
+            if (success)
+                success(JarvoSmartSceneLogModel::fromJSON(result));
+        },
+        std::move(failure));
+}
+
+void JarvoSmartSceneManager::getSmartSceneLogDetailWithHomeId(std::int64_t homeId,
+    const std::optional<std::string>& eventId, std::int64_t startTime, std::int64_t endTime, std::int64_t returnType,
+    std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success, Failure failure)
+{
+    Value params = Value::dict({ { "startTime", startTime }, { "endTime", endTime }, { "returnType", returnType } });
+    if (eventId)
+        params.set("eventId", *eventId);
+    service()->getSmartSceneLogDetailWithHomeId(homeId, params,
+        [success](const Value& result) {
+            if (success)
+                success(JarvoSmartSceneLogDetailModel::listFromJSON(result));
+        },
+        std::move(failure));
+}

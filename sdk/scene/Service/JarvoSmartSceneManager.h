@@ -1,0 +1,72 @@
+#pragma once
+// JarvoSmartSceneManager: the kit's one object for a home's scenes taken
+// together: the list (kept in the scene cache, served from it when the
+// cloud fails, then marked stale), recommended and collected templates,
+// the order, the execution log, and automation changes the cloud reports
+// over MQTT 401 (kNotificationAutoSceneUpdate), passed to its delegate.
+// Sign-out clears the cache, memory and file.
+//
+//   manager->getSceneListWithHomeId(homeId, [](const SceneList& scenes, bool stale) { ... }, onError);
+//
+// Thread-safety: call on the main thread; every operation ends in exactly
+// one of its blocks there.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class JVSceneService;
+
+class JarvoSmartSceneManagerDelegate {
+public:
+    virtual ~JarvoSmartSceneManagerDelegate() = default;
+    // "update", "enable" or "disable" and the rule's id.
+    virtual void sceneManager_state_sceneId(const std::string& state, const std::string& sceneId) = 0;
+};
+
+class JarvoSmartSceneManager : public std::enable_shared_from_this<JarvoSmartSceneManager> {
+public:
+    using SceneList = std::vector<std::shared_ptr<JarvoSmartSceneModel>>;
+    // `stale`: the cloud failed and the list is the cached one.
+    using ListSuccess = std::function<void(const SceneList& scenes, bool stale)>;
+    using TemplatesSuccess = std::function<void(const SceneList& scenes)>;
+    using Done = std::function<void()>;
+    using Failure = std::function<void(const NSError&)>;
+
+    static std::shared_ptr<JarvoSmartSceneManager> sharedInstance();
+    // Observes 401 changes, and sign-out, which clears the scene cache;
+    // sharedInstance() calls it once.
+    void observeAutomationChanges();
+
+    void setDelegate(const std::shared_ptr<JarvoSmartSceneManagerDelegate>& delegate) { m_delegate = delegate; }
+
+    void getSceneListWithHomeId(std::int64_t homeId, ListSuccess success, Failure failure);
+    void getRecommendedSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success, Failure failure);
+    void getCollectionSceneListWithHomeId(std::int64_t homeId, TemplatesSuccess success, Failure failure);
+    void sortSceneWithHomeId(std::int64_t homeId, const std::vector<std::string>& sceneIds, Done success,
+        Failure failure);
+    void getSmartSceneLogWithHomeId(std::int64_t homeId, std::int64_t startTime, std::int64_t endTime, int size,
+        const std::optional<std::string>& lastId, std::int64_t lastRecordTime,
+        std::function<void(const JarvoSmartSceneLogModel&)> success, Failure failure);
+    void getSmartSceneLogDetailWithHomeId(std::int64_t homeId, const std::optional<std::string>& eventId,
+        std::int64_t startTime, std::int64_t endTime, std::int64_t returnType,
+        std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success, Failure failure);
+    void cancelRequest();
+
+    // Marks templates 1 without conditions, 2 with (recommended or collected).
+    static void markTemplates(SceneList& scenes, bool recommended);
+
+private:
+    std::shared_ptr<JVSceneService> service();
+
+    std::weak_ptr<JarvoSmartSceneManagerDelegate> m_delegate;
+    std::shared_ptr<JVSceneService> m_service;
+    std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
+};

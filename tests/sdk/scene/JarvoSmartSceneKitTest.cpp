@@ -1,0 +1,391 @@
+// The scene kit against the local cloud: creating, listing (with the
+// sealed cache standing in when the cloud fails), running by road with
+// the fall-back to the cloud, recommended-scene guards and 401 changes.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "foundation/sdk/JVSDKFile.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVLanDeviceLink.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JVSceneService.h"
+#include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tools/cloud/CloudSceneEngine.h"
+
+namespace {
+
+// A LAN link to the devices it names; records the requests and answers
+// them as told.
+class FakeLanLink : public JVLanDeviceLink {
+public:
+    std::set<std::string> linked;
+    std::optional<NSError> failWith;
+    struct Request {
+        std::string devId;
+        int type;
+        Value body;
+    };
+    std::vector<Request> requests;
+
+    bool isLinked(const std::string& devId) const override { return linked.contains(devId); }
+    double protocolVersion(const std::string& devId) const override { return isLinked(devId) ? 3.3 : 0; }
+    void publish(const std::string&, const std::string&, const Value&, SuccessBlock, FailureBlock failure) override
+    {
+        failure(NSError("lan", 1, "not in this test"));
+    }
+    void request(const std::string& devId, int type, const Value& body, RequestSuccess success, FailureBlock failure) override
+    {
+        requests.push_back({ devId, type, body });
+        if (failWith)
+            failure(*failWith);
+        else
+            success(Value::dict());
+    }
+};
+
+class SceneDelegate : public JarvoSmartSceneManagerDelegate {
+public:
+    std::vector<std::string> heard;
+    void sceneManager_state_sceneId(const std::string& state, const std::string& sceneId) override
+    {
+        heard.push_back(state + " " + sceneId);
+    }
+};
+
+class JarvoSmartSceneKit : public DeviceCloudFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        JarvoSmartSceneCacheService::sharedInstance()->clear();
+    }
+
+    void TearDown() override
+    {
+        JarvoSmartSceneCacheService::sharedInstance()->clear();
+        DeviceCloudFixture::TearDown();
+    }
+
+    static Value switchAction(const std::string& devId, bool on, Value extra = Value())
+    {
+        Value a = Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", devId },
+            { "executorProperty", Value::dict({ { "1", on } }) } });
+        if (!extra.isNil())
+            a.set("extraProperty", extra);
+        return a;
+    }
+
+    // Created through the kit; the saved record.
+    std::shared_ptr<JarvoSmartSceneModel> created(const Value& json)
+    {
+        auto model = JarvoSmartSceneModel::fromJSON(json);
+        std::shared_ptr<JarvoSmartSceneModel> saved;
+        Answer a = wait([&](auto done, auto failed) {
+            JarvoSmartScene::addNewSceneWithSceneModel(*model, homeId,
+                [&saved, done](const std::shared_ptr<JarvoSmartSceneModel>& s) {
+                    saved = s;
+                    done();
+                },
+                failed);
+        });
+        EXPECT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        return saved;
+    }
+
+    struct ListAnswer {
+        int successes { 0 }, failures { 0 };
+        JarvoSmartSceneManager::SceneList scenes;
+        bool stale { false };
+    };
+    ListAnswer list()
+    {
+        ListAnswer answer;
+        bool ended = false;
+        JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId,
+            [&](const JarvoSmartSceneManager::SceneList& scenes, bool stale) {
+                answer.successes++;
+                answer.scenes = scenes;
+                answer.stale = stale;
+                ended = true;
+            },
+            [&](const NSError&) {
+                answer.failures++;
+                ended = true;
+            });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        return answer;
+    }
+
+    bool runsSettled()
+    {
+        return NSRunLoop::runUntil([&] { return cloud->scenes().activeRuns() == 0; }, 20.0);
+    }
+};
+
+} // namespace
+
+TEST_F(JarvoSmartSceneKit, ATapToRunSceneIsCreatedListedCachedAndRunInTheCloud)
+{
+    auto saved = created(Value::dict({ { "name", "Lights on" }, { "stickyOnTop", true },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 99 } }) }) },
+        { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(saved->sceneId.empty());
+    EXPECT_TRUE(saved->enabled);
+    EXPECT_TRUE(saved->conditions.empty());
+    auto sent = cloud->receivedCalls("jarvo.m.linkage.rule.save");
+    ASSERT_EQ(sent.size(), 1u);
+
+    ListAnswer listed = list();
+    ASSERT_EQ(listed.successes, 1);
+    EXPECT_FALSE(listed.stale);
+    ASSERT_EQ(listed.scenes.size(), 1u);
+    EXPECT_EQ(listed.scenes[0]->devList, (std::vector<std::string> { kLamp, kPlug }));
+    EXPECT_EQ(JarvoSmartSceneCacheService::sharedInstance()->getSceneModelWithSceneId(saved->sceneId)->name, "Lights on");
+
+    auto scene = JarvoSmartScene::sceneWithSceneModel(listed.scenes[0]);
+    ASSERT_TRUE(scene);
+    Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
+    EXPECT_EQ(run.successes, 1);
+    EXPECT_TRUE(run.onMain);
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::Cloud);
+    ASSERT_TRUE(runsSettled());
+    EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
+    EXPECT_TRUE(cloudDevice(kPlug).dps["1"].boolValue());
+    // The run wrote nothing into the cached record.
+    EXPECT_EQ(listed.scenes[0]->actions[0]->status, 0);
+
+    Answer removed = wait([&](auto done, auto failed) { scene->deleteSceneWithSuccess(done, failed); });
+    EXPECT_EQ(removed.successes, 1);
+    EXPECT_TRUE(list().scenes.empty());
+    EXPECT_FALSE(JarvoSmartScene::sceneWithSceneModel(JarvoSmartSceneModel::fromJSON(Value::dict())))
+        << "a record without an id has no scene object";
+}
+
+TEST_F(JarvoSmartSceneKit, AFailedListIsServedFromTheSealedCacheAndMarkedStale)
+{
+    created(Value::dict({ { "name", "Cached" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_EQ(list().scenes.size(), 1u);
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.rule.query", "SYSTEM_ERROR"));
+    ListAnswer fallback = list();
+    EXPECT_EQ(fallback.successes, 1);
+    EXPECT_EQ(fallback.failures, 0);
+    EXPECT_TRUE(fallback.stale);
+    ASSERT_EQ(fallback.scenes.size(), 1u);
+    EXPECT_EQ(fallback.scenes[0]->name, "Cached");
+
+    // A damaged file, another home's or none is no cache: the error is told.
+    auto cache = JarvoSmartSceneCacheService::sharedInstance();
+    std::string path = *JVSDKFile::sharedInstance().jvsdk_getAtDocumentPath(JarvoSmartSceneCacheService::kRelativePath);
+    Bytes sealed = *NSFileManager::defaultManager()->contentsAtPath(path);
+    EXPECT_EQ(std::string(sealed.begin(), sealed.end()).find("Cached"), std::string::npos) << "the file is sealed";
+    EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId + 1));
+    for (std::size_t at : { std::size_t(0), sealed.size() / 2, sealed.size() - 1 }) {
+        Bytes tampered = sealed;
+        tampered[at] ^= 0x01;
+        ASSERT_TRUE(NSFileManager::writeAtomically(path, tampered));
+        EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId)) << "byte " << at;
+    }
+    ASSERT_TRUE(NSFileManager::writeAtomically(path, Bytes(sealed.begin(), sealed.begin() + 20)));
+    EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.rule.query", "SYSTEM_ERROR"));
+    ListAnswer failed = list();
+    EXPECT_EQ(failed.successes, 0);
+    EXPECT_EQ(failed.failures, 1);
+
+    // An empty list is written but is no cache.
+    cache->updateSceneListToDisk(Value::array(), homeId);
+    EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    cache->updateSceneListToDisk(Value::array({ Value::dict({ { "id", "r" }, { "name", "n" } }) }), homeId);
+    EXPECT_TRUE(cache->loadSceneListFromDiskWithHomeId(homeId));
+}
+
+TEST_F(JarvoSmartSceneKit, LocalRoadsAndTheirFallBackToTheCloud)
+{
+    auto lan = std::make_shared<FakeLanLink>();
+    JVLanDeviceLink::install(lan);
+    Value local = Value::dict({ { "gwId", kPlug }, { "sid", 12 } });
+    struct Case {
+        const char* name;
+        bool linked;
+        Value actions;
+        bool lanFails;
+        int lanRequests;
+        std::size_t cloudRuns;
+        int localFailures;
+    } cases[] = {
+        { "all local, linked", true, Value::array({ switchAction(kLamp, true, local) }), false, 1, 0, 0 },
+        { "all local, the send fails", true, Value::array({ switchAction(kLamp, true, local) }), true, 1, 1, 1 },
+        { "all local, not linked", false, Value::array({ switchAction(kLamp, true, local) }), false, 0, 1, 0 },
+        { "partly local", true, Value::array({ switchAction(kLamp, true, local), switchAction(kPlug, true) }), false, 1, 1, 0 },
+        { "partly local, the send fails unseen", true, Value::array({ switchAction(kLamp, true, local), switchAction(kPlug, true) }), true, 1, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        lan->linked = c.linked ? std::set<std::string> { kPlug } : std::set<std::string> {};
+        lan->failWith = c.lanFails ? std::optional<NSError>(NSError("lan", 7, "timed out", "LAN_TIMEOUT")) : std::nullopt;
+        lan->requests.clear();
+        cloud->clearReceived();
+        auto saved = created(Value::dict({ { "name", c.name }, { "actions", c.actions } }));
+        ASSERT_TRUE(saved) << c.name;
+        cloud->clearReceived();
+        auto scene = JarvoSmartScene::sceneWithSceneModel(saved);
+        std::vector<NSError> localFailures;
+        scene->setLocalFailureHandler([&](const NSError& e) { localFailures.push_back(e); });
+        Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
+        EXPECT_EQ(run.successes, 1) << c.name;
+        EXPECT_EQ(run.calls(), 1) << c.name;
+        ASSERT_EQ(int(lan->requests.size()), c.lanRequests) << c.name;
+        if (c.lanRequests) {
+            EXPECT_EQ(lan->requests[0].devId, kPlug);
+            EXPECT_EQ(lan->requests[0].type, 17);
+            EXPECT_EQ(lan->requests[0].body, Value::dict({ { "sid", "12" }, { "gid", "12" } })) << c.name;
+        }
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), c.cloudRuns) << c.name;
+        ASSERT_EQ(int(localFailures.size()), c.localFailures) << c.name;
+        if (c.localFailures) {
+            EXPECT_EQ(localFailures[0].code(), 1501);
+            EXPECT_FALSE(localFailures[0].stringCode().empty()) << "the channel's cause is kept";
+        }
+        ASSERT_TRUE(runsSettled());
+    }
+}
+
+TEST_F(JarvoSmartSceneKit, ANewLocalSceneStartsOnItsGatewayByLanOrMqtt)
+{
+    auto lan = std::make_shared<FakeLanLink>();
+    JVLanDeviceLink::install(lan);
+    addCloudDevice("gw-1", "plug.p", true);
+    addCloudDevice("node-1", "lamp.p", true, Value::dict({ { "parentId", "gw-1" }, { "nodeId", "3" } }));
+    sync("gw-1");
+    sync("node-1");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(device("node-1")->deviceModel()->parentId(), "gw-1");
+
+    auto model = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "local-1" }, { "newLocalScene", true },
+        { "actions", Value::array({ switchAction("node-1", true) }) } }));
+    lan->linked = { "gw-1" };
+    auto scene = JarvoSmartScene::sceneWithSceneModel(model);
+    Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
+    EXPECT_EQ(run.successes, 1);
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::NewLocalLan);
+    ASSERT_EQ(lan->requests.size(), 1u);
+    EXPECT_EQ(lan->requests[0].type, 19);
+    EXPECT_EQ(lan->requests[0].body, Value::dict({ { "sceneId", "local-1" } }));
+
+    // Not on the LAN: MQTT 403 to the gateway, which fails here (no
+    // broker), and the cloud takes over and answers.
+    lan->linked.clear();
+    lan->requests.clear();
+    std::vector<NSError> localFailures;
+    scene->setLocalFailureHandler([&](const NSError& e) { localFailures.push_back(e); });
+    Answer mqtt = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::NewLocalMqtt);
+    EXPECT_TRUE(lan->requests.empty());
+    EXPECT_EQ(mqtt.calls(), 1);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.trigger"), localFailures.size());
+}
+
+TEST_F(JarvoSmartSceneKit, RecommendedScenesNeedANumericIdAndAreMarked)
+{
+    for (const char* id : { "abc", "", "0", "12x" }) {
+        auto scene = std::make_shared<JarvoSmartScene>(JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", id } })));
+        cloud->clearReceived();
+        Answer a = wait([&](auto done, auto failed) { scene->triggerRecommendSceneWithHomeId(homeId, done, failed); });
+        EXPECT_EQ(a.failures, 1) << id;
+        ASSERT_TRUE(a.error);
+        EXPECT_EQ(a.error->message(), "Error scene");
+        EXPECT_EQ(a.error->code(), 1501);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.recom.rule.handle"), 0u) << id;
+    }
+    JarvoSmartSceneManager::SceneList templates;
+    bool ended = false;
+    JarvoSmartSceneManager::sharedInstance()->getRecommendedSceneListWithHomeId(homeId,
+        [&](const JarvoSmartSceneManager::SceneList& list) {
+            templates = list;
+            ended = true;
+        },
+        [&](const NSError&) { ended = true; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 20.0));
+    ASSERT_FALSE(templates.empty());
+    for (const auto& t : templates)
+        EXPECT_EQ(t->recommendType, t->conditions.empty() ? 1u : 2u);
+
+    // Saving a template makes it one of the home's rules.
+    auto scene = JarvoSmartScene::sceneWithSceneModel(templates[0]);
+    std::shared_ptr<JarvoSmartSceneModel> saved;
+    Answer s = wait([&](auto done, auto failed) {
+        scene->saveRecommendSceneWithHomeId(homeId, [&saved, done](const std::shared_ptr<JarvoSmartSceneModel>& m) {
+            saved = m;
+            done();
+        }, failed);
+    });
+    ASSERT_EQ(s.successes, 1) << (s.error ? s.error->message() : "");
+    EXPECT_EQ(saved->name, templates[0]->name);
+    EXPECT_EQ(list().scenes.size(), 1u);
+}
+
+TEST_F(JarvoSmartSceneKit, AutomationChangesReachTheDelegate)
+{
+    auto delegate = std::make_shared<SceneDelegate>();
+    auto manager = JarvoSmartSceneManager::sharedInstance();
+    // No delegate: ignored.
+    manager->setDelegate(nullptr);
+    NSNotificationCenter::defaultCenter().post(kNotificationAutoSceneUpdate,
+        JVNotificationPayload::make(Value::dict({ { "type", "enable" }, { "ruleId", "r0" } })));
+    manager->setDelegate(delegate);
+    NSNotificationCenter::defaultCenter().post(kNotificationAutoSceneUpdate,
+        JVNotificationPayload::make(Value::dict({ { "type", "disable" }, { "ruleId", "r1" } })));
+    manager->setDelegate(nullptr);
+    EXPECT_EQ(delegate->heard, (std::vector<std::string> { "disable r1" }));
+}
+
+TEST_F(JarvoSmartSceneKit, SigningOutClearsTheSceneCache)
+{
+    JarvoSmartSceneManager::sharedInstance();
+    created(Value::dict({ { "name", "Kept" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_EQ(list().scenes.size(), 1u);
+    auto cache = JarvoSmartSceneCacheService::sharedInstance();
+    ASSERT_TRUE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(cache->loadSceneListFromDiskWithHomeId(homeId));
+    EXPECT_FALSE(cache->sceneList());
+}
+
+TEST_F(JarvoSmartSceneKit, GatewaysGetTheirLowestFreeLocalSceneIds)
+{
+    auto service = std::make_shared<JVSceneService>();
+    auto ask = [&](std::vector<std::string> gwIds) {
+        Value answer;
+        std::optional<NSError> error;
+        bool ended = false;
+        service->getLocalSceneGroupWithGwIdList(gwIds,
+            [&](const Value& result) {
+                answer = result;
+                ended = true;
+            },
+            [&](const NSError& e) {
+                error = e;
+                ended = true;
+            });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return ended; }, 20.0));
+        return std::pair { answer, error };
+    };
+    auto [first, firstError] = ask({ kLamp, kPlug });
+    ASSERT_FALSE(firstError) << firstError->message();
+    EXPECT_EQ(first, Value::array({ Value::dict({ { "gwId", kLamp }, { "sid", "1" }, { "gid", "1" } }),
+                         Value::dict({ { "gwId", kPlug }, { "sid", "1" }, { "gid", "1" } }) }));
+    EXPECT_EQ(ask({ kLamp }).first[0]["sid"].stringValue(), "2");
+    EXPECT_TRUE(ask({ "stranger-gw" }).second) << "a gateway outside the account's homes";
+    signInAs(member, "member-uid");
+    EXPECT_TRUE(ask({ kLamp }).second) << "a member does not write scenes into gateways";
+}

@@ -1,0 +1,147 @@
+// The cloud's scene engine against a real broker and simulated devices: a
+// run switches the simulated lamp and plug through the cloud's own broker
+// client, an automation fires on a device's own report, and every change of
+// a rule reaches the home's signed-in apps as MQTT 401.
+
+#include <mutex>
+
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tests/tools/cloud/CloudSceneTestSupport.h"
+#include "tools/cloud/CloudSceneEngine.h"
+
+namespace st = scenetest;
+
+namespace {
+
+class CloudSceneBrokerTest : public CloudBrokerTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudBrokerTestFixture::SetUp();
+        broker = startBroker();
+        ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+        homeId = cloud.store().homes(demo.uid)[0].homeId;
+        st::clearRules(cloud);
+    }
+
+    void TearDown() override
+    {
+        cloud.stop();
+        CloudBrokerTestFixture::TearDown();
+    }
+
+    std::unique_ptr<DeviceSimMqttDevice> startSim(const std::string& devId)
+    {
+        auto sim = startDevice(devId, access().deviceLogin(devId));
+        if (auto* device = sim.get()) {
+            EXPECT_TRUE(eventually([device] { return device->isReady(); })) << broker->log();
+        }
+        return sim;
+    }
+
+    std::string saved(const Value& expr)
+    {
+        Value reply = st::save(*client, homeId, expr);
+        EXPECT_TRUE(reply["success"].boolValue()) << reply.toJSON();
+        return reply["result"]["id"].stringValue();
+    }
+
+    std::vector<Value> logsOf(const std::string& ruleId)
+    {
+        std::vector<Value> logs;
+        for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind))
+            if (log["ruleId"].stringValue() == ruleId)
+                logs.push_back(log);
+        return logs;
+    }
+
+    std::unique_ptr<DeviceSimBroker> broker;
+    std::int64_t homeId { 0 };
+};
+
+} // namespace
+
+TEST_F(CloudSceneBrokerTest, ARunSwitchesTheSimulatedLampAndPlugAndIsLogged)
+{
+    login();
+    auto lamp = startSim(st::kLamp);
+    auto plug = startSim(st::kPlug);
+    ASSERT_TRUE(lamp && plug);
+    // What the program hands to the lamp's LAN side.
+    std::mutex heardLock;
+    std::vector<Value> heardByLan;
+    lamp->setCommandObserver([&](const Value& changed) {
+        std::lock_guard guard(heardLock);
+        heardByLan.push_back(changed);
+    });
+    std::string id = saved(st::tapToRun("Good night", Value::array({ st::switchAction(st::kLamp, false), st::switchAction(st::kPlug, true) })));
+    Value reply = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }));
+    ASSERT_TRUE(reply["success"].boolValue()) << reply.toJSON();
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0; }));
+    EXPECT_FALSE(lamp->dps()["1"].boolValue());
+    EXPECT_TRUE(plug->dps()["1"].boolValue());
+    ASSERT_EQ(lamp->commands().size(), 1u);
+    ASSERT_EQ(plug->commands().size(), 1u);
+    EXPECT_EQ(lamp->commands()[0].body["dps"], Value::dict({ { "1", false } }));
+    EXPECT_EQ(plug->commands()[0].body["dps"], Value::dict({ { "1", true } }));
+    {
+        std::lock_guard guard(heardLock);
+        EXPECT_EQ(heardByLan, (std::vector<Value> { Value::dict({ { "1", false } }) }));
+    }
+    lamp->setCommandObserver(nullptr);
+    auto logs = logsOf(id);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["execResult"].intValue(), CloudSceneEngine::Succeeded) << logs[0].toJSON();
+    // The stored points are the devices' reports.
+    EXPECT_FALSE(cloud.store().device(st::kLamp)->dps["1"].boolValue());
+    EXPECT_TRUE(cloud.store().device(st::kPlug)->dps["1"].boolValue());
+}
+
+TEST_F(CloudSceneBrokerTest, AnAutomationFiresOnASimulatedReportADisabledOneDoesNot)
+{
+    login();
+    auto lamp = startSim(st::kLamp);
+    auto plug = startSim(st::kPlug);
+    ASSERT_TRUE(lamp && plug);
+    std::string fires = saved(st::automation("Plug on, lamp off", Value::array({ st::switchCondition(st::kPlug, true) }),
+        Value::array({ st::switchAction(st::kLamp, false) })));
+    Value brighten = Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", st::kLamp },
+        { "executorProperty", Value::dict({ { "2", 900 } }) } });
+    std::string quiet = saved(st::automation("Disabled", Value::array({ st::switchCondition(st::kPlug, true) }), Value::array({ brighten }), 1, false));
+
+    ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 1; })) << "the automation switched the lamp off";
+    EXPECT_EQ(lamp->commands()[0].body["dps"], Value::dict({ { "1", false } }));
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0 && logsOf(fires).size() == 1; }));
+    EXPECT_EQ(logsOf(fires)[0]["trigger"].stringValue(), "automation");
+    EXPECT_TRUE(logsOf(quiet).empty());
+
+    // The same value reported again is no change: nothing more is sent.
+    std::size_t acked = plug->acknowledgedCount();
+    ASSERT_TRUE(plug->publishReport(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return plug->acknowledgedCount() > acked; }));
+    ASSERT_TRUE(lamp->publishReport(Value::dict({ { "3", "white" } })));
+    ASSERT_TRUE(eventually([&] { return cloud.store().device(st::kLamp)->dps["3"].stringValue() == "white"; }));
+    EXPECT_EQ(logsOf(fires).size(), 1u);
+    EXPECT_EQ(lamp->commands().size(), 1u);
+}
+
+TEST_F(CloudSceneBrokerTest, RuleChangesReachASecondAppAs401)
+{
+    std::size_t reloads = brokerLogOccurrences(broker->log(), "Reloading config");
+    Value owner = login();
+    awaitReload(*broker, reloads);
+    auto app = connectApp(owner, mqttLogin(owner).second);
+    ASSERT_EQ(app->delegate->states.front(), 2) << broker->log();
+    subscribe(*app->channel, "m/ug/" + std::to_string(homeId), Value::dict());
+
+    std::string id = saved(st::automation("Auto", Value::array({ st::switchCondition(st::kPlug, true) }), Value::array({ st::switchAction(st::kLamp, true) })));
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.disable", "1.0", Value::dict({ { "ruleId", id } }))["success"].boolValue());
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.remove", "1.0", Value::dict({ { "ruleId", id } }))["success"].boolValue());
+    ASSERT_TRUE(eventually([&] { return app->delegate->messages.size() >= 3; }));
+    std::vector<std::string> heard;
+    for (const auto& m : app->delegate->messages)
+        heard.push_back(std::to_string(m.model.protocol()) + " " + m.model.type() + " " + m.model.message()["type"].stringValue()
+            + " " + m.model.message()["ruleId"].stringValue());
+    EXPECT_EQ(heard, (std::vector<std::string> { "401 update update " + id, "401 update disable " + id, "401 update update " + id }));
+}

@@ -1,0 +1,352 @@
+// The local cloud's scene rules without a broker (the cloud stands in for
+// the devices): saving and its refusals, rights by role, runs in order with
+// delays on the manual clock, automations fired by the runs' changes,
+// chains cut, and the execution log.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "tests/tools/cloud/CloudSceneTestSupport.h"
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneRules.h"
+
+namespace st = scenetest;
+
+namespace {
+
+class CloudSceneCalls : public CloudTestFixture {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install(1'797'508'800.0);
+        CloudTestFixture::SetUp();
+        auto seeded = CloudDemo::seed(cloud);
+        ASSERT_TRUE(seeded);
+        demo = *seeded;
+        homeId = cloud.store().homes(demo.uid)[0].homeId;
+        useAccount(demo.uid);
+        st::clearRules(cloud);
+    }
+
+    void TearDown() override { cloud.stop(); }
+
+    void useAccount(const std::string& uid)
+    {
+        auto session = cloud.openSession(uid, app.appKey);
+        ASSERT_TRUE(session);
+        client->setSession(session->sid, session->ecode);
+    }
+
+    // A joined member of the demo home with `role` (-1 custom).
+    std::string addMember(const std::string& name, CloudHomeStore::Role role, bool custom = false)
+    {
+        CloudAccount account;
+        account.username = name;
+        account.email = name;
+        auto created = cloud.createAccount(account, "pw-" + name);
+        EXPECT_TRUE(created);
+        CloudHomeStore homes(cloud.store());
+        EXPECT_TRUE(homes.putMember(homeId, created->uid, role));
+        if (custom) {
+            Value record = *homes.memberRecord(homeId, created->uid);
+            record.set("role", -1);
+            EXPECT_TRUE(cloud.store().putDocument("member", std::to_string(homeId) + "/" + created->uid, record));
+        }
+        return created->uid;
+    }
+
+    std::string saved(const Value& expr)
+    {
+        Value reply = st::save(*client, homeId, expr);
+        EXPECT_TRUE(reply["success"].boolValue()) << reply.toJSON();
+        return reply["result"]["id"].stringValue();
+    }
+
+    Value points(const std::string& devId) { return cloud.store().device(devId)->dps; }
+
+    bool runsSettled()
+    {
+        return eventually([&] { return cloud.scenes().activeRuns() == 0; });
+    }
+
+    // Waits until the engine's runs all wait on a delay or are done.
+    bool runsWaiting(std::size_t delays)
+    {
+        return eventually([&] { return cloud.scenes().waitingDelays() == delays; });
+    }
+
+    std::vector<Value> logsOf(const std::string& ruleId)
+    {
+        std::vector<Value> logs;
+        for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind))
+            if (log["ruleId"].stringValue() == ruleId)
+                logs.push_back(log);
+        return logs;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    CloudAccount demo;
+    std::int64_t homeId { 0 };
+};
+
+} // namespace
+
+TEST_F(CloudSceneCalls, ARunSwitchesInOrderWaitsOutItsDelayOnTheClockAndIsLogged)
+{
+    std::string id = saved(st::tapToRun("Good night",
+        Value::array({ st::switchAction(st::kLamp, false), st::delayAction(1, 30), st::switchAction(st::kPlug, true) })));
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(points(st::kLamp)["1"].boolValue());
+    ASSERT_FALSE(points(st::kPlug)["1"].boolValue());
+
+    Value reply = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }));
+    ASSERT_TRUE(reply["success"].boolValue()) << reply.toJSON();
+    ASSERT_TRUE(runsWaiting(1));
+    EXPECT_FALSE(points(st::kLamp)["1"].boolValue());
+    EXPECT_FALSE(points(st::kPlug)["1"].boolValue()) << "the plug waits for the delay";
+
+    clock->advance(89);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(cloud.scenes().waitingDelays(), 1u);
+    EXPECT_FALSE(points(st::kPlug)["1"].boolValue());
+    clock->advance(1);
+    ASSERT_TRUE(runsSettled());
+    EXPECT_TRUE(points(st::kPlug)["1"].boolValue());
+
+    auto logs = logsOf(id);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["execResult"].intValue(), CloudSceneEngine::Succeeded);
+    EXPECT_EQ(logs[0]["ruleName"].stringValue(), "Good night");
+    const auto& details = logs[0]["details"].arrayValue();
+    ASSERT_EQ(details.size(), 3u);
+    EXPECT_EQ(details[0]["actionEntityId"].stringValue(), st::kLamp);
+    EXPECT_EQ(details[1]["actionExecutor"].stringValue(), "delay");
+    EXPECT_EQ(details[2]["actionEntityId"].stringValue(), st::kPlug);
+    for (const auto& d : details)
+        EXPECT_EQ(d["execStatus"].intValue(), CloudSceneEngine::Done) << d.toJSON();
+    // The delay's wait shows in the times of the actions after it.
+    EXPECT_EQ(std::stoll(details[2]["executeTime"].stringValue()) - std::stoll(details[0]["executeTime"].stringValue()), 90000);
+
+    Value page = st::call(*client, "jarvo.m.linkage.log.info.query", "1.0",
+        Value::dict({ { "startTime", 0 }, { "endTime", 0 }, { "size", 10 } }), homeId);
+    ASSERT_TRUE(page["success"].boolValue()) << page.toJSON();
+    ASSERT_EQ(page["result"]["datas"].arrayValue().size(), 1u);
+    EXPECT_EQ(page["result"]["totalCount"].intValue(), 1);
+    std::string eventId = page["result"]["datas"][0]["eventId"].stringValue();
+    Value detail = st::call(*client, "jarvo.m.linkage.log.detail.query", "1.0", Value::dict({ { "eventId", eventId } }), homeId);
+    EXPECT_EQ(detail["result"].arrayValue().size(), 3u);
+}
+
+TEST_F(CloudSceneCalls, AFailedActionIsLoggedAndTheRunGoesOn)
+{
+    auto plug = *cloud.store().device(st::kPlug);
+    plug.online = false;
+    ASSERT_TRUE(cloud.store().putDevice(plug));
+    std::string id = saved(st::tapToRun("Both", Value::array({ st::switchAction(st::kPlug, true), st::switchAction(st::kLamp, false) })));
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }))["success"].boolValue());
+    ASSERT_TRUE(runsSettled());
+    EXPECT_FALSE(points(st::kLamp)["1"].boolValue());
+    auto logs = logsOf(id);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["execResult"].intValue(), CloudSceneEngine::SomeFailed);
+    EXPECT_EQ(logs[0]["details"][0]["errorCode"].stringValue(), "GW_OFFLINE");
+    EXPECT_EQ(logs[0]["details"][1]["execStatus"].intValue(), CloudSceneEngine::Done);
+}
+
+TEST_F(CloudSceneCalls, SavesAreRefusedBySymbol)
+{
+    std::string other = saved(st::tapToRun("Other", Value::array({ st::switchAction(st::kLamp, true) })));
+    std::string automationId = saved(st::automation("Auto", Value::array({ st::switchCondition(st::kPlug, true) }),
+        Value::array({ st::switchAction(st::kLamp, true) })));
+    // A device of another account's home.
+    CloudAccount strangerAccount;
+    strangerAccount.username = "stranger@kalvor.test";
+    auto stranger = cloud.createAccount(strangerAccount, "pw-stranger");
+    CloudHome strangerHome;
+    strangerHome.ownerUid = stranger->uid;
+    CloudDevice foreign;
+    foreign.devId = "stranger-lamp";
+    foreign.homeId = *cloud.store().createHome(strangerHome);
+    ASSERT_TRUE(cloud.store().putDevice(foreign));
+
+    Value manyActions = Value::array();
+    for (int i = 0; i < 31; ++i)
+        manyActions.append(st::switchAction(st::kLamp, i % 2 == 0));
+    Value badOperator = st::switchCondition(st::kPlug, true);
+    badOperator.set("expr", Value::array({ Value::array({ "$dp1", "~", true }) }));
+    Value wrongPoint = st::switchCondition(st::kPlug, true);
+    wrongPoint.set("entitySubIds", "2");
+    Value orderedBool = st::switchCondition(st::kPlug, true);
+    orderedBool.set("expr", Value::array({ Value::array({ "$dp1", ">", true }) }));
+    Value selfRun = st::tapToRun("Self", Value::array({ st::ruleAction("ruleTrigger", other) }));
+    selfRun.set("id", other);
+
+    struct Case {
+        const char* name;
+        Value expr;
+        const char* code;
+    } cases[] = {
+        { "foreign device", st::tapToRun("x", Value::array({ st::switchAction("stranger-lamp", true) })), "SCENE_DEVICE_NOT_IN_HOME" },
+        { "unknown device", st::tapToRun("x", Value::array({ st::switchAction("nobody", true) })), "SCENE_DEVICE_NOT_IN_HOME" },
+        { "foreign condition", st::automation("x", Value::array({ st::switchCondition("stranger-lamp", true) }),
+              Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_DEVICE_NOT_IN_HOME" },
+        { "unknown executor", st::tapToRun("x", Value::array({ st::ruleAction("launchRocket", "x") })), "SCENE_EXECUTOR_UNKNOWN" },
+        { "bad operator", st::automation("x", Value::array({ badOperator }), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_EXPR_INVALID" },
+        { "variable of another point", st::automation("x", Value::array({ wrongPoint }), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_EXPR_INVALID" },
+        { "ordered boolean", st::automation("x", Value::array({ orderedBool }), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_EXPR_INVALID" },
+        { "no actions", st::tapToRun("x", Value::array()), "SCENE_EXPR_INVALID" },
+        { "no name", st::tapToRun("", Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_EXPR_INVALID" },
+        { "empty points", st::tapToRun("x", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", st::kLamp } }) })), "SCENE_EXPR_INVALID" },
+        { "runs itself", selfRun, "SCENE_RULE_SELF_REFERENCE" },
+        { "runs an unknown rule", st::tapToRun("x", Value::array({ st::ruleAction("ruleTrigger", "rule-none") })), "SCENE_RULE_NOT_IN_HOME" },
+        { "runs an automation", st::tapToRun("x", Value::array({ st::ruleAction("ruleTrigger", automationId) })), "SCENE_EXPR_INVALID" },
+        { "switches a tap-to-run", st::tapToRun("x", Value::array({ st::ruleAction("ruleEnable", other) })), "SCENE_EXPR_INVALID" },
+        { "31 actions", st::tapToRun("x", manyActions), "SCENE_LIMIT_EXCEEDED" },
+        { "long name", st::tapToRun(std::string(101, 'n'), Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_LIMIT_EXCEEDED" },
+        { "delay over five hours", st::tapToRun("x", Value::array({ st::delayAction(300, 1) })), "SCENE_LIMIT_EXCEEDED" },
+        { "delay of nothing", st::tapToRun("x", Value::array({ st::delayAction(0, 0) })), "SCENE_EXPR_INVALID" },
+        { "unknown condition kind", st::automation("x", Value::array({ Value::dict({ { "entityType", 42 }, { "expr", Value::array({ 1 }) } }) }),
+              Value::array({ st::switchAction(st::kLamp, true) })), "SCENE_CONDITION_UNSUPPORTED" },
+    };
+    for (const auto& c : cases) {
+        Value reply = st::save(*client, homeId, c.expr);
+        EXPECT_FALSE(reply["success"].boolValue()) << c.name;
+        EXPECT_EQ(reply["errorCode"].stringValue(), c.code) << c.name << ": " << reply.toJSON();
+    }
+    // Nothing of them was kept.
+    Value list = st::call(*client, "jarvo.m.linkage.rule.query", "5.0", Value::dict(), homeId);
+    EXPECT_EQ(list["result"].arrayValue().size(), 2u);
+}
+
+TEST_F(CloudSceneCalls, MembersRunAndReadCustomMembersOnlyTheirGrantedRulesAdminsChange)
+{
+    std::string granted = saved(st::tapToRun("Granted", Value::array({ st::switchAction(st::kLamp, false) })));
+    std::string kept = saved(st::tapToRun("Kept", Value::array({ st::switchAction(st::kPlug, true) })));
+    std::string member = addMember("member@kalvor.test", CloudHomeStore::Role::Member);
+    std::string custom = addMember("custom@kalvor.test", CloudHomeStore::Role::Member, true);
+    std::string admin = addMember("admin@kalvor.test", CloudHomeStore::Role::Admin);
+    ASSERT_TRUE(cloud.store().putDocument(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, custom),
+        Value::dict({ { "rooms", Value::array() }, { "ruleIds", Value::array({ granted }) } })));
+    CloudAccount outsiderAccount;
+    outsiderAccount.username = "outsider@kalvor.test";
+    std::string outsider = cloud.createAccount(outsiderAccount, "pw-outsider")->uid;
+
+    struct Case {
+        std::string uid;
+        std::size_t listed;
+        bool runsGranted;
+        bool runsKept;
+        bool changes;
+    } cases[] = {
+        { demo.uid, 2, true, true, true },
+        { admin, 2, true, true, true },
+        { member, 2, true, true, false },
+        { custom, 1, true, false, false },
+        { outsider, 0, false, false, false },
+    };
+    for (const auto& c : cases) {
+        useAccount(c.uid);
+        Value list = st::call(*client, "jarvo.m.linkage.rule.query", "5.0", Value::dict(), homeId);
+        EXPECT_EQ(list["result"].arrayValue().size(), c.listed) << c.uid << list.toJSON();
+        EXPECT_EQ(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", granted } }))["success"].boolValue(), c.runsGranted) << c.uid;
+        Value keptRun = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", kept } }));
+        EXPECT_EQ(keptRun["success"].boolValue(), c.runsKept) << c.uid;
+        if (!c.runsKept)
+            EXPECT_EQ(keptRun["errorCode"].stringValue(), "NOT_EXISTS") << c.uid;
+        ASSERT_TRUE(runsSettled());
+        Value renamed = st::tapToRun("Renamed", Value::array({ st::switchAction(st::kLamp, false) }));
+        renamed.set("id", granted);
+        Value change = st::save(*client, homeId, renamed);
+        EXPECT_EQ(change["success"].boolValue(), c.changes) << c.uid << change.toJSON();
+        Value fresh = st::save(*client, homeId, st::tapToRun("Fresh", Value::array({ st::switchAction(st::kLamp, false) })));
+        EXPECT_EQ(fresh["success"].boolValue(), c.changes) << c.uid;
+        if (fresh["success"].boolValue()) {
+            Value removed = st::call(*client, "jarvo.m.linkage.rule.remove", "1.0", Value::dict({ { "ruleId", fresh["result"]["id"] } }));
+            EXPECT_TRUE(removed["success"].boolValue());
+        }
+        if (c.uid != outsider && !c.changes)
+            EXPECT_EQ(change["errorCode"].stringValue(), "PERMISSION_DENIED") << c.uid;
+    }
+}
+
+TEST_F(CloudSceneCalls, AnAutomationFiresOnTheChangeARunMakesNotWhenDisabled)
+{
+    std::string lampOn = saved(st::automation("Plug on, lamp on", Value::array({ st::switchCondition(st::kPlug, true) }),
+        Value::array({ st::switchAction(st::kLamp, true) })));
+    std::string plugOn = saved(st::tapToRun("Plug on", Value::array({ st::switchAction(st::kPlug, true) })));
+    std::string plugOff = saved(st::tapToRun("Plug off", Value::array({ st::switchAction(st::kPlug, false) })));
+    std::string lampOff = saved(st::tapToRun("Lamp off", Value::array({ st::switchAction(st::kLamp, false) })));
+    auto trigger = [&](const std::string& id) {
+        ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }))["success"].boolValue());
+        ASSERT_TRUE(runsSettled());
+    };
+    trigger(lampOff);
+    trigger(plugOn);
+    EXPECT_TRUE(points(st::kLamp)["1"].boolValue()) << "fired by the plug's change";
+    EXPECT_EQ(logsOf(lampOn).size(), 1u);
+    EXPECT_EQ(logsOf(lampOn)[0]["trigger"].stringValue(), "automation");
+
+    // Disabled, the same change fires nothing.
+    trigger(plugOff);
+    trigger(lampOff);
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.disable", "1.0", Value::dict({ { "ruleId", lampOn } }))["success"].boolValue());
+    trigger(plugOn);
+    EXPECT_FALSE(points(st::kLamp)["1"].boolValue());
+    EXPECT_EQ(logsOf(lampOn).size(), 1u);
+    // A tap-to-run scene has no switch.
+    Value refused = st::call(*client, "jarvo.m.linkage.rule.disable", "1.0", Value::dict({ { "ruleId", plugOn } }));
+    EXPECT_EQ(refused["errorCode"].stringValue(), "PARAM_ERROR");
+}
+
+TEST_F(CloudSceneCalls, AChainOfAutomationsIsCutAtTheFixedDepth)
+{
+    // Each change sets off the next, for ever: lamp on -> plug on -> lamp
+    // off -> plug off -> lamp on ...
+    auto lamp = *cloud.store().device(st::kLamp);
+    lamp.dps.set("1", false);
+    ASSERT_TRUE(cloud.store().putDevice(lamp));
+    saved(st::automation("A", Value::array({ st::switchCondition(st::kLamp, true) }), Value::array({ st::switchAction(st::kPlug, true) })));
+    saved(st::automation("B", Value::array({ st::switchCondition(st::kPlug, true) }), Value::array({ st::switchAction(st::kLamp, false) })));
+    saved(st::automation("C", Value::array({ st::switchCondition(st::kLamp, false) }), Value::array({ st::switchAction(st::kPlug, false) })));
+    saved(st::automation("D", Value::array({ st::switchCondition(st::kPlug, false) }), Value::array({ st::switchAction(st::kLamp, true) })));
+    std::string lampOn = saved(st::tapToRun("Lamp on", Value::array({ st::switchAction(st::kLamp, true) })));
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", lampOn } }))["success"].boolValue());
+    ASSERT_TRUE(runsSettled());
+    std::size_t ran = 0, cut = 0;
+    for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind)) {
+        if (log["trigger"].stringValue() != "automation")
+            continue;
+        if (log["execResultMsg"].stringValue() == "not run")
+            ++cut;
+        else
+            ++ran;
+    }
+    EXPECT_EQ(ran, std::size_t(CloudSceneEngine::kMaxDepth - 1));
+    EXPECT_EQ(cut, 1u);
+}
+
+TEST_F(CloudSceneCalls, ARuleRunsAndSwitchesOthersAndTheOrderIsSaved)
+{
+    std::string lampOff = saved(st::tapToRun("Lamp off", Value::array({ st::switchAction(st::kLamp, false) })));
+    std::string autoId = saved(st::automation("Auto", Value::array({ st::switchCondition(st::kPlug, true) }),
+        Value::array({ st::switchAction(st::kLamp, true) }), 1, false));
+    std::string both = saved(st::tapToRun("Both", Value::array({ st::ruleAction("ruleTrigger", lampOff), st::ruleAction("ruleEnable", autoId) })));
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", both } }))["success"].boolValue());
+    ASSERT_TRUE(runsSettled());
+    EXPECT_FALSE(points(st::kLamp)["1"].boolValue());
+    EXPECT_TRUE(CloudSceneRules::rule(cloud.store(), autoId).value()["enabled"].boolValue());
+
+    Value order = Value::array({ both, autoId, lampOff });
+    ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.sort", "1.0", Value::dict({ { "sortedRuleIds", order.toJSON() } }), homeId)["success"].boolValue());
+    Value list = st::call(*client, "jarvo.m.linkage.rule.query", "5.0", Value::dict(), homeId);
+    ASSERT_EQ(list["result"].arrayValue().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(list["result"][i]["id"].stringValue(), order[i].stringValue());
+    Value unknown = st::call(*client, "jarvo.m.linkage.rule.sort", "1.0",
+        Value::dict({ { "sortedRuleIds", Value::array({ "rule-none" }).toJSON() } }), homeId);
+    EXPECT_EQ(unknown["errorCode"].stringValue(), "PARAM_ERROR");
+}

@@ -1,0 +1,386 @@
+#include "tools/cloud/CloudSceneCalls.h"
+
+#include <algorithm>
+
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneRules.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+using Role = CloudHomeStore::Role;
+
+CloudReply ruleNotExists()
+{
+    return CloudReply::error("NOT_EXISTS", "no such rule");
+}
+
+// What the caller may do in a home.
+struct Access {
+    std::int64_t homeId { 0 };
+    Role role { Role::None };
+    bool custom { false };
+    std::vector<std::string> granted;
+
+    bool manages() const { return role >= Role::Admin; }
+    bool reaches(const std::string& ruleId) const
+    {
+        return role != Role::None && (!custom || std::find(granted.begin(), granted.end(), ruleId) != granted.end());
+    }
+};
+
+Access accessOf(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
+{
+    Access access;
+    access.homeId = homeId;
+    access.role = homes.roleOf(homeId, cloudUidOf(call));
+    access.custom = access.role != Role::None && homes.isCustomMember(homeId, cloudUidOf(call));
+    if (access.custom) {
+        auto rights = call.cloud.store().document(CloudHomeStore::kRightsKind,
+            CloudHomeStore::rightsKey(homeId, cloudUidOf(call)));
+        if (rights)
+            for (const auto& id : (*rights)["ruleIds"].arrayValue())
+                access.granted.push_back(id.stringValue());
+    }
+    return access;
+}
+
+std::int64_t homeOfCall(const CloudCallContext& call)
+{
+    return call.params.contains("gid") ? call.params["gid"].intValue() : call.common["gid"].intValue();
+}
+
+// A rule as the app reads it.
+Value published(const Value& rule)
+{
+    Value out = rule;
+    out.set("homeId", Value());
+    out.set("order", Value());
+    out.set("localLinkage", false);
+    out.set("newLocalScene", false);
+    out.set("boundForPanel", false);
+    return out;
+}
+
+// The rule the call names and the caller's access to its home; a refusal
+// unless the caller reaches it (and, with `manage`, may change it).
+std::optional<std::pair<Value, Access>> namedRule(CloudCallContext& call, CloudHomeStore& homes, bool manage,
+    CloudReply& refusal)
+{
+    auto rule = CloudSceneRules::rule(call.cloud.store(), call.params["ruleId"].stringValue());
+    if (!rule) {
+        refusal = ruleNotExists();
+        return std::nullopt;
+    }
+    Access access = accessOf(call, homes, (*rule)["homeId"].intValue());
+    if (!access.reaches((*rule)["id"].stringValue())) {
+        refusal = ruleNotExists();
+        return std::nullopt;
+    }
+    if (manage && !access.manages()) {
+        refusal = cloudManagersOnly();
+        return std::nullopt;
+    }
+    return std::pair { *rule, access };
+}
+
+// The fixed template library, made for the home's devices: everything
+// off, everything on.
+std::vector<Value> templatesOf(CloudStore& store, std::int64_t homeId)
+{
+    std::vector<Value> templates;
+    const std::pair<std::int64_t, const char*> kinds[] = { { 1, "All off" }, { 2, "All on" } };
+    for (const auto& [id, name] : kinds) {
+        Value actions = Value::array();
+        for (const auto& device : store.devices(homeId))
+            if (device.dps.contains("1") && device.dps["1"].isBool())
+                actions.append(Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", device.devId },
+                    { "entityName", device.name }, { "executorProperty", Value::dict({ { "1", id == 2 } }) } }));
+        templates.push_back(Value::dict({ { "id", std::to_string(id) }, { "name", name }, { "enabled", true },
+            { "homeId", homeId }, { "matchType", 1 }, { "preConditions", Value::array() },
+            { "conditions", Value::array() }, { "actions", actions },
+            { "recomDescription", id == 1 ? "Switches every device off" : "Switches every device on" },
+            { "recomCoefficient", 1.0 } }));
+    }
+    return templates;
+}
+
+std::string hiddenKey(std::int64_t homeId)
+{
+    return std::to_string(homeId);
+}
+
+} // namespace
+
+std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& cloud)
+{
+    auto engine = std::make_shared<CloudSceneEngine>(cloud);
+    std::weak_ptr<CloudSceneEngine> weak = engine;
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.query", { "5.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        Value list = Value::array();
+        for (const auto& rule : CloudSceneRules::rulesOf(call.cloud.store(), access.homeId))
+            if (access.reaches(rule["id"].stringValue()))
+                list.append(published(rule));
+        return CloudReply::ok(list);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.save", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
+        Value expr = call.params["ruleExpr"];
+        if (expr.isString())
+            expr = Value::fromJSON(expr.stringValue()).value_or(Value());
+        std::string ruleId = expr["id"].stringValue();
+        std::int64_t homeId = homeOfCall(call);
+        if (!ruleId.empty()) {
+            auto existing = CloudSceneRules::rule(call.cloud.store(), ruleId);
+            if (!existing)
+                return ruleNotExists();
+            homeId = (*existing)["homeId"].intValue();
+        } else {
+            ruleId = CloudSceneRules::newId("rule-");
+        }
+        Access access = accessOf(call, homes, homeId);
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        if (!access.manages())
+            return cloudManagersOnly();
+        CloudReply refusal;
+        auto rule = CloudSceneRules::accept(expr, homeId, ruleId, call.cloud.store(), refusal);
+        if (!rule)
+            return refusal;
+        if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, ruleId, *rule); !status)
+            return cloudStoreFailed(status.error());
+        if (auto engine = weak.lock())
+            engine->ruleSaved(*rule);
+        CloudSceneEngine::announce(call.cloud, homeId, "update", ruleId);
+        return CloudReply::ok(published(*rule));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.remove", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto named = namedRule(call, homes, true, refusal);
+        if (!named)
+            return refusal;
+        std::string ruleId = named->first["id"].stringValue();
+        if (auto status = call.cloud.store().removeDocument(CloudSceneRules::kRuleKind, ruleId); !status)
+            return cloudStoreFailed(status.error());
+        if (auto engine = weak.lock())
+            engine->ruleRemoved(ruleId);
+        CloudSceneEngine::announce(call.cloud, named->second.homeId, "update", ruleId);
+        return CloudReply::ok(true);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.trigger", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
+        CloudReply refusal;
+        auto named = namedRule(call, homes, false, refusal);
+        if (!named)
+            return refusal;
+        auto engine = weak.lock();
+        if (!engine || engine->run(named->first, "manual", cloudUidOf(call)).empty())
+            return CloudReply::error("JARVO_COMMON_ERROR", "the cloud is stopping");
+        return CloudReply::ok(true);
+    });
+
+    for (bool enable : { true, false }) {
+        registerHomeStoreApi(cloud, enable ? "jarvo.m.linkage.rule.enable" : "jarvo.m.linkage.rule.disable", { "1.0" },
+            [weak, enable](CloudCallContext& call, CloudHomeStore& homes) {
+                CloudReply refusal;
+                auto named = namedRule(call, homes, true, refusal);
+                if (!named)
+                    return refusal;
+                Value rule = named->first;
+                if (CloudSceneRules::isTapToRun(rule))
+                    return cloudParamError("a tap-to-run scene is always enabled");
+                rule.set("enabled", enable);
+                if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, rule["id"].stringValue(), rule); !status)
+                    return cloudStoreFailed(status.error());
+                if (auto engine = weak.lock())
+                    engine->ruleSaved(rule);
+                CloudSceneEngine::announce(call.cloud, named->second.homeId, enable ? "enable" : "disable",
+                    rule["id"].stringValue());
+                return CloudReply::ok(true);
+            });
+    }
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.sort", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        if (!access.manages())
+            return cloudManagersOnly();
+        auto ids = Value::fromJSON(call.params["sortedRuleIds"].stringValue());
+        if (!ids || !ids->isArray())
+            return cloudParamError("\"sortedRuleIds\" must be the JSON text of an array of rule ids");
+        auto rules = CloudSceneRules::rulesOf(call.cloud.store(), access.homeId);
+        std::vector<Value> ordered;
+        for (const auto& id : ids->arrayValue()) {
+            auto it = std::find_if(rules.begin(), rules.end(), [&](const Value& r) { return r["id"].stringValue() == id.stringValue(); });
+            if (it == rules.end())
+                return cloudParamError("every id must name a rule of the home, once");
+            ordered.push_back(*it);
+            rules.erase(it);
+        }
+        // Rules the list leaves out keep their order after the named ones.
+        ordered.insert(ordered.end(), rules.begin(), rules.end());
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            ordered[i].set("order", std::int64_t(i));
+            if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, ordered[i]["id"].stringValue(), ordered[i]); !status)
+                return cloudStoreFailed(status.error());
+        }
+        return CloudReply::ok(true);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.log.info.query", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        const Value& p = call.params;
+        std::int64_t start = p["startTime"].intValue(), end = p["endTime"].intValue();
+        std::int64_t size = std::clamp<std::int64_t>(p["size"].intValue() <= 0 ? 20 : p["size"].intValue(), 1, 100);
+        std::vector<Value> logs;
+        for (auto& [id, log] : call.cloud.store().documents(CloudSceneEngine::kLogKind)) {
+            std::int64_t at = log["execTime"].intValue();
+            if (log["homeId"].intValue() == access.homeId && access.reaches(log["ruleId"].stringValue())
+                && (start <= 0 || at >= start) && (end <= 0 || at <= end))
+                logs.push_back(log);
+        }
+        // Newest first; the event id breaks ties so pages never overlap.
+        std::sort(logs.begin(), logs.end(), [](const Value& a, const Value& b) {
+            if (a["execTime"].intValue() != b["execTime"].intValue())
+                return a["execTime"].intValue() > b["execTime"].intValue();
+            return a["eventId"].stringValue() > b["eventId"].stringValue();
+        });
+        std::size_t from = 0;
+        if (p.contains("lastId")) {
+            for (std::size_t i = 0; i < logs.size(); ++i)
+                if (logs[i]["eventId"].stringValue() == p["lastId"].stringValue())
+                    from = i + 1;
+        }
+        Value datas = Value::array();
+        for (std::size_t i = from; i < logs.size() && std::int64_t(datas.arrayValue().size()) < size; ++i) {
+            Value entry = logs[i];
+            entry.set("execTime", std::to_string(logs[i]["execTime"].intValue()));
+            entry.set("details", Value());
+            entry.set("homeId", Value());
+            entry.set("ownerId", std::to_string(access.homeId));
+            datas.append(entry);
+        }
+        return CloudReply::ok(Value::dict({ { "datas", datas }, { "totalCount", std::int64_t(logs.size()) } }));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.log.detail.query", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto log = call.cloud.store().document(CloudSceneEngine::kLogKind, call.params["eventId"].stringValue());
+        if (!log)
+            return CloudReply::error("NOT_EXISTS", "no such run");
+        Access access = accessOf(call, homes, (*log)["homeId"].intValue());
+        if (!access.reaches((*log)["ruleId"].stringValue()))
+            return CloudReply::error("NOT_EXISTS", "no such run");
+        return CloudReply::ok((*log)["details"]);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.rule.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        Value hidden = call.cloud.store().document("scene-recom-hidden", hiddenKey(access.homeId)).value_or(Value::array());
+        Value list = Value::array();
+        for (const auto& t : templatesOf(call.cloud.store(), access.homeId)) {
+            bool gone = std::any_of(hidden.arrayValue().begin(), hidden.arrayValue().end(),
+                [&](const Value& id) { return id.stringValue() == t["id"].stringValue(); });
+            if (!gone && !t["actions"].arrayValue().empty())
+                list.append(published(t));
+        }
+        return CloudReply::ok(list);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.query.collection", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        if (accessOf(call, homes, homeOfCall(call)).role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        return CloudReply::ok(Value::array());
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.recom.rule.handle", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
+        Access access = accessOf(call, homes, homeOfCall(call));
+        if (access.role == Role::None)
+            return CloudReply::error("NOT_EXISTS", "no such home");
+        std::string id = std::to_string(call.params["recomRuleId"].intValue());
+        auto templates = templatesOf(call.cloud.store(), access.homeId);
+        auto it = std::find_if(templates.begin(), templates.end(), [&](const Value& t) { return t["id"].stringValue() == id; });
+        if (it == templates.end())
+            return CloudReply::error("NOT_EXISTS", "no such recommendation");
+        std::string action = call.params["action"].stringValue();
+        if (action == "trigger") {
+            auto engine = weak.lock();
+            Value run = *it;
+            run.set("id", "recom-" + id);
+            if (!engine || engine->run(run, "manual", cloudUidOf(call)).empty())
+                return CloudReply::error("JARVO_COMMON_ERROR", "the cloud is stopping");
+            return CloudReply::ok(true);
+        }
+        if (!access.manages())
+            return cloudManagersOnly();
+        if (action == "remove") {
+            Value hidden = call.cloud.store().document("scene-recom-hidden", hiddenKey(access.homeId)).value_or(Value::array());
+            hidden.append(id);
+            if (auto status = call.cloud.store().putDocument("scene-recom-hidden", hiddenKey(access.homeId), hidden); !status)
+                return cloudStoreFailed(status.error());
+            return CloudReply::ok(true);
+        }
+        if (action != "save")
+            return cloudParamError("\"action\" is trigger, remove or save");
+        auto expr = Value::fromJSON(call.params["ruleExpr"].stringValue());
+        if (!expr)
+            return cloudParamError("\"ruleExpr\" must be the JSON text of a rule expression");
+        Value fresh = *expr;
+        fresh.set("id", Value());
+        std::string ruleId = CloudSceneRules::newId("rule-");
+        CloudReply refusal;
+        auto rule = CloudSceneRules::accept(fresh, access.homeId, ruleId, call.cloud.store(), refusal);
+        if (!rule)
+            return refusal;
+        if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, ruleId, *rule); !status)
+            return cloudStoreFailed(status.error());
+        if (auto engine = weak.lock())
+            engine->ruleSaved(*rule);
+        CloudSceneEngine::announce(call.cloud, access.homeId, "update", ruleId);
+        return CloudReply::ok(published(*rule));
+    });
+
+    // A gateway's local scenes are numbered 1..255 (its Zigbee scene and
+    // group ids); each call hands every named gateway its lowest free one.
+    registerHomeStoreApi(cloud, "jarvo.m.device.scene", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        const Value& gwIds = call.params["gwIds"];
+        if (!gwIds.isArray() || gwIds.arrayValue().empty())
+            return cloudParamError("\"gwIds\" must be a non-empty array of gateway ids");
+        Value answer = Value::array();
+        for (const auto& idValue : gwIds.arrayValue()) {
+            std::string gwId = idValue.stringValue();
+            auto gateway = homes.visibleDevice(gwId, cloudUidOf(call));
+            if (!gateway)
+                return CloudReply::error("NOT_EXISTS", "no such gateway");
+            if (homes.roleOf(gateway->homeId, cloudUidOf(call)) < Role::Admin)
+                return cloudManagersOnly();
+            Value taken = call.cloud.store().document("gateway-scene-ids", gwId).value_or(Value::array());
+            std::int64_t free = 0;
+            for (std::int64_t n = 1; n <= 255 && free == 0; ++n)
+                if (std::none_of(taken.arrayValue().begin(), taken.arrayValue().end(),
+                        [n](const Value& t) { return t.intValue() == n; }))
+                    free = n;
+            if (free == 0)
+                return CloudReply::error("SCENE_LIMIT_EXCEEDED", "the gateway holds 255 local scenes");
+            taken.append(free);
+            if (auto status = call.cloud.store().putDocument("gateway-scene-ids", gwId, taken); !status)
+                return cloudStoreFailed(status.error());
+            answer.append(Value::dict({ { "gwId", gwId }, { "sid", std::to_string(free) }, { "gid", std::to_string(free) } }));
+        }
+        return CloudReply::ok(answer);
+    });
+
+    return engine;
+}
