@@ -43,8 +43,10 @@ JVIconfontService::~JVIconfontService()
 
 std::shared_ptr<JVIconfontService> JVIconfontService::shareInstance()
 {
-    static const auto shared = std::make_shared<JVIconfontService>();
-    return shared;
+    // Never destroyed: at exit its destructor would reach the logger and the
+    // URL session's statics after they are gone.
+    static const auto* shared = new std::shared_ptr<JVIconfontService>(std::make_shared<JVIconfontService>());
+    return *shared;
 }
 
 std::string JVIconfontService::iconfontDir()
