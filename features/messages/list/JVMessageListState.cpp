@@ -110,6 +110,13 @@ void JVMessageListState::applyRead()
     m_selected.clear();
 }
 
+void JVMessageListState::markRead(const std::string& msgId)
+{
+    for (auto& m : m_messages)
+        if (m.msgId == msgId)
+            m.hasNotRead = false;
+}
+
 std::optional<JVMessageListState::Removal> JVMessageListState::deleteRequest() const
 {
     if (m_selected.empty())

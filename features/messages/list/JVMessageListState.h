@@ -77,6 +77,8 @@ public:
     };
     std::optional<Call> readRequest() const;
     void applyRead();
+    // A row opened: read here at once.
+    void markRead(const std::string& msgId);
 
     // Deleting: nullopt when nothing is selected.
     struct Removal {
