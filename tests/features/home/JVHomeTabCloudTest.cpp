@@ -284,9 +284,9 @@ TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLo
 
     // Without a block the home still reloads.
     NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
-    settle(1);
+    EXPECT_TRUE(home->isLoading());
+    EXPECT_TRUE(until([&] { return !home->isLoading(); }));
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(home->isLoading());
 }
 
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)
