@@ -71,7 +71,7 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
         if (auto* publisher = cloud.publisher()) {
             publisher->publishToAccount(uid, 802, "", Value::dict({ { "bizType", "securityMsg" }, { "title", alarm.title },
                 { "dn", device->name }, { "et", alarm.eventType }, { "gn", home ? home->name : std::string() },
-                { "t", seconds }, { "link", alarm.link }, { "devId", device->devId } }));
+                { "t", dateTimeText(cloud, uid, at) }, { "link", alarm.link }, { "devId", device->devId } }));
         }
     }
     return reached;
