@@ -1,6 +1,7 @@
 #include "features/messages/center/JVPushSettingViewController.h"
 
 #include "features/messages/center/JVMessageSettingSwitchCell.h"
+#include "features/messages/dnd/JVDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -8,6 +9,8 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/table/JVSHTitleTableViewCell.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
 
@@ -42,7 +45,9 @@ void JVPushSettingViewController::viewDidLoad()
     setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_settings")) });
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("message_push");
-    m_table->jv_config_bundle([](JVTableViewMaker& m) { m.cls("switch", JVMessageSettingSwitchCell::kClassName); },
+    m_table->jv_config_bundle([](JVTableViewMaker& m) {
+        m.cls("switch", JVMessageSettingSwitchCell::kClassName).cls("periods", JVSHTitleTableViewCell::kClassName);
+    },
         "JVMessageCenterModule");
     view()->addSubview(m_table);
     m_switches = switches();
@@ -120,5 +125,9 @@ void JVPushSettingViewController::reloadRows()
                 } };
             m.cell("switch").height(56).rawModel(row);
         }
+        m.cell("periods").height(56).rawModel(jv_localized("dnd_periods")).selectBlock([weak](const auto&) {
+            if (auto self = weak.lock(); self && self->navigationController())
+                self->navigationController()->pushViewController(std::make_shared<JVDNDListViewController>(), true);
+        });
     });
 }

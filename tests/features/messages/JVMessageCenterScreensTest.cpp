@@ -6,6 +6,10 @@
 
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/dnd/JVDNDEditorModel.h"
+#include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVDNDService.h"
+#include "tools/cloud/CloudDndCalls.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -229,4 +233,72 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
     page->flip("message_push_nodisturb", true);
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), 0u);
+}
+
+TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
+{
+    JVDNDEditorModel period = JVDNDEditorModel::newPeriod();
+    for (int day = 0; day < 7; ++day)
+        period.toggleDay(day);
+    EXPECT_EQ(period.loops, "0000001") << "the last day stays";
+    period.toggleDay(6);
+    EXPECT_EQ(period.loops, "0000001");
+    EXPECT_FALSE(period.canSave()) << "no device yet";
+    period.toggleDevice("dev-door");
+    EXPECT_TRUE(period.canSave());
+    period.toggleDevice("dev-door");
+    EXPECT_FALSE(period.canSave());
+
+    struct Case {
+        const char* loops;
+        const char* text;
+    } cases[] = {
+        { "1111111", "dnd_every_day" }, { "0111110", "dnd_working_days" }, { "1000001", "dnd_weekend" },
+        { "0101000", "dnd_day_mon dnd_day_wed" }, { "1000010", "dnd_day_fri dnd_day_sun" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVDNDEditorModel::repeatText(c.loops), c.text) << c.loops;
+    EXPECT_EQ(JVDNDEditorModel::rangeText("08:00", "09:30"), "08:00 - 09:30");
+    EXPECT_EQ(JVDNDEditorModel::rangeText("23:00", "07:00"), "23:00 - 07:00 dnd_next_day");
+}
+
+TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromTheirPages)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "0111110", done, failed);
+    }));
+    auto settings = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
+    ASSERT_TRUE(until([&] { return shows("23:00 - 07:00 (next day)"); }));
+    EXPECT_TRUE(shows("Working days"));
+    EXPECT_TRUE(shows("1 devices"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
+
+    // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(until([&] { return shows("\u2610 Window") && shows("\u2610 Door"); }));
+    auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    ASSERT_TRUE(editor);
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
+    editor->setTime("08:00");
+    editor->chooseEnd(true);
+    editor->setTime("09:00");
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return shows("Choose at least one device"); })) << "no device chosen";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("\u2610 Window"));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_editor"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return cloud->dnd().periodsOf(kUid).size() == 2; }));
+    auto added = cloud->dnd().periodsOf(kUid)[1];
+    EXPECT_EQ(added.startTime, "08:00");
+    EXPECT_EQ(added.endTime, "09:00");
+    EXPECT_EQ(added.loops, "1000001");
+    EXPECT_EQ(added.devIds, (std::vector<std::string> { "dev-window" }));
+    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekend"); })) << "back on the list, read anew";
 }
