@@ -47,6 +47,7 @@ std::shared_ptr<UIButton> barButton(const std::string& title)
 JVMessageCenterViewController::JVMessageCenterViewController(int category)
     : m_tab(category >= 0 && category <= 2 ? category : 0)
 {
+    setHidesBottomBarWhenPushed(true);
 }
 
 std::shared_ptr<JVMessageCenterViewController> JVMessageCenterViewController::alarmDetail(

@@ -38,6 +38,11 @@ std::vector<JVPushSettingViewController::Switch> JVPushSettingViewController::sw
     };
 }
 
+JVPushSettingViewController::JVPushSettingViewController()
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
 void JVPushSettingViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();

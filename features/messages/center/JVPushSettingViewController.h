@@ -33,6 +33,7 @@ public:
     // The rows, in order; the cloud calls behind them.
     static std::vector<Switch> switches();
 
+    JVPushSettingViewController();
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 

@@ -37,6 +37,7 @@ std::string textOfTime(const NSDate& date)
 JVDNDEditorViewController::JVDNDEditorViewController(JVDNDEditorModel model)
     : m_model(std::move(model))
 {
+    setHidesBottomBarWhenPushed(true);
 }
 
 void JVDNDEditorViewController::viewDidLoad()

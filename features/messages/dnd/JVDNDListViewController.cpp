@@ -28,6 +28,11 @@ std::string deviceCount(std::size_t count)
 
 } // namespace
 
+JVDNDListViewController::JVDNDListViewController()
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
 void JVDNDListViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();

@@ -18,6 +18,7 @@ class JVTableView;
 class JVDNDListViewController : public JXBaseViewController {
     JV_CLASS(JVDNDListViewController, JXBaseViewController)
 public:
+    JVDNDListViewController();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
