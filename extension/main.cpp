@@ -1,7 +1,10 @@
 // alertext: the notification extension, run as a program that is handed a
 // push payload (a file argument, or standard input) and prints the content
-// to show. Until the push handling lands it shows the payload's own alert.
+// to show. It plays both sides of the platform: it gives the push to
+// NotificationService and, as the system would, puts the content handed
+// back into the notification centre shared with the app.
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,18 +13,25 @@
 #include <sstream>
 #include <string>
 
+#include "extension/NotificationService.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/Value.h"
+#include "sdk/base/entry/JVCloudEndpoint.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: alertext [--data-root DIR] [--bundle DIR] [PAYLOAD.json]\n"
+    "usage: alertext [--data-root DIR] [--bundle DIR] [--cloud FILE] [--request-id ID] [--expire SECONDS] [PAYLOAD.json]\n"
     "\n"
-    "Reads a push payload (JSON) from the file or from standard input and\n"
-    "prints the notification content to show, as JSON.\n"
+    "Reads a push payload (JSON) from the file or from standard input, confirms\n"
+    "it to the cloud, posts the pushes the signed-in user missed, and prints the\n"
+    "notification content to show, as JSON; that content is also added to the\n"
+    "notification list the app shares (under ID, else the push's record id).\n"
+    "The program ends when its flow has ended, or after SECONDS (default 30),\n"
+    "the platform's time limit.\n"
     "Exit status: 0 shown, 65 when the payload is not a JSON object.\n";
 
 std::string readAll(std::istream& in)
@@ -29,18 +39,45 @@ std::string readAll(std::istream& in)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+UNNotificationRequest requestOf(const Value& payload, std::string identifier)
+{
+    // The alert may be a text or a dictionary with title and body.
+    const Value& alert = payload["aps"]["alert"];
+    UNNotificationRequest request;
+    request.content.title = alert["title"].stringValue();
+    request.content.body = alert.isDictionary() ? alert["body"].stringValue() : alert.stringValue();
+    request.content.sound = payload["aps"]["sound"].stringValue();
+    request.content.userInfo = payload;
+    if (identifier.empty())
+        identifier = payload["pushRecordId"].stringValue();
+    if (identifier.empty())
+        identifier = "push-" + std::to_string(static_cast<long long>(NSDate::now().timeIntervalSince1970() * 1000.0));
+    request.identifier = identifier;
+    return request;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string payloadPath;
+    std::string requestId;
+    double expireSeconds = 30;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if ((arg == "--data-root" || arg == "--bundle") && i + 1 < argc) {
+        if (arg == "--request-id" && i + 1 < argc) {
+            requestId = argv[++i];
+            continue;
+        }
+        if (arg == "--expire" && i + 1 < argc) {
+            expireSeconds = std::atof(argv[++i]);
+            continue;
+        }
+        if ((arg == "--data-root" || arg == "--bundle" || arg == "--cloud") && i + 1 < argc) {
             ++i;
             continue;
         }
@@ -67,10 +104,35 @@ int main(int argc, char** argv)
             payload ? "" : payload.error().message().c_str());
         return 65;
     }
-    // The alert may be a text or a dictionary with title and body.
-    const Value& alert = (*payload)["aps"]["alert"];
-    Value content = Value::dict({ { "title", alert["title"].stringValue() },
-        { "body", alert.isDictionary() ? alert["body"].stringValue() : alert.stringValue() } });
-    std::printf("%s\n", content.toJSON().c_str());
+    if (auto endpoint = JVCloudEndpoint::fromLaunch()) {
+        if (!*endpoint) {
+            std::fprintf(stderr, "alertext: --cloud: %s\n", endpoint->error().localizedDescription().c_str());
+            return 2;
+        }
+        (*endpoint)->apply();
+    }
+
+    UNNotificationRequest request = requestOf(*payload, requestId);
+    auto shownDelivered = std::make_shared<std::atomic<bool>>(false);
+    auto service = NotificationService::make();
+    service->didReceiveNotificationRequest(request, [request, shownDelivered](const UNNotificationContent& content) {
+        std::printf("%s\n", Value::dict({ { "title", content.title }, { "body", content.body } }).toJSON().c_str());
+        std::fflush(stdout);
+        UNNotificationRequest shown { request.identifier, content };
+        UNUserNotificationCenter::currentNotificationCenter()->addNotificationRequest(shown,
+            [shownDelivered](const std::optional<NSError>&) { *shownDelivered = true; });
+    });
+    DispatchQueue::main()->after(expireSeconds, [service] {
+        service->serviceExtensionTimeWillExpire();
+        NSRunLoop::stop();
+    });
+    auto watch = NSTimer::scheduledTimer(0.02, true, [service, shownDelivered] {
+        if (service->flowEnded() && *shownDelivered)
+            NSRunLoop::stop();
+    });
+    NSRunLoop::run();
+    watch->invalidate();
+    // After an expiry the shown content may still be on its way to the list.
+    NSRunLoop::runUntil([&] { return shownDelivered->load(); }, 2.0);
     return ProcessExit::finishMain(0);
 }

@@ -4,6 +4,7 @@
 
 #include "app/application/JVAppService.h"
 #include "app/application/JVLoginUnavailableViewController.h"
+#include "app/application/JVPushCatchUp.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -109,6 +110,7 @@ bool JVSmartApplicationModuleImpl::application_didFinishLaunchingWithOptions(
             notify->triggerNotify_withUserInfo_postNotification("userDidAutoLoginSuccess", Value(),
                 kAutoLoginNotification);
     }
+    JVPushCatchUp::installPresentationDelegate();
     resetRootViewController(mainViewController());
     register3DTouchItem(application);
     sendEvent(kEventLaunchFinished);
@@ -147,6 +149,7 @@ std::shared_ptr<UIViewController> JVSmartApplicationModuleImpl::mainViewControll
             }
             if (!root)
                 root = std::make_shared<UIViewController>();
+            JVPushCatchUp::fetchMissedPushes();
         }
     } else {
         if (auto tabs = JVModule::tabService())

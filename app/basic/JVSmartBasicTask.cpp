@@ -4,6 +4,8 @@
 #include "foundation/log/JVLogger.h"
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/device/Service/JVDeviceKit.h"
 
@@ -20,6 +22,14 @@ void JVSmartBasicTask::start()
     sdk->setValue(Value(oem && oem->sslPinning()), JarvoSmartSDK::kSSLPinningKey);
     sdk->setChannel("oem");
     sdk->setEnv(JarvoSmartSDK::kEnvRelease);
+    // The notification extension shares the app's notification list and environment.
+    if (std::string group = sdk->appGroupId(); !group.empty()) {
+        UNUserNotificationCenter::setSharedContainerGroup(group);
+        if (auto shared = NSUserDefaults::initWithSuiteName(group)) {
+            shared->setObject(Value(sdk->env()), JVSDKSettings::kSharedEnvKey);
+            shared->synchronize();
+        }
+    }
     // A remembered session signs in during the start: the kit listens first.
     JVDeviceKit::start();
     auto started = sdk->startWithAppKey(oem ? oem->jvAppKey().value_or("") : std::string(),

@@ -7,7 +7,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
+#include "tools/cloud/CloudAlarms.h"
 #include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -163,6 +165,18 @@ static Status seedHolidayFlat(CloudStore& store, const std::string& uid)
     return {};
 }
 
+// The message centre keeps its lists in memory: each start gets one message
+// of every kind.
+static void seedMessages(LocalCloud& cloud, const std::string& uid)
+{
+    if (!cloud.messages().messagesOf(uid).empty())
+        return;
+    CloudAlarms::notice(cloud, uid, 3, "Kalvor Smart 1.1", "Scenes can now run at sunset.");
+    CloudAlarms::notice(cloud, uid, 2, "Welcome to Demo home", "Demo joined the home.");
+    CloudAlarms::raise(cloud, CloudAlarm { .devId = "demo-plug-0001", .title = "Kitchen plug overheated",
+        .eventType = "Over temperature" });
+}
+
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
@@ -177,6 +191,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
         }
         JV_TRY_STATUS(seedHolidayFlat(store, existing->uid));
         seedDashboard(cloud, existing->uid);
+        seedMessages(cloud, existing->uid);
         return *existing;
     }
 
@@ -217,6 +232,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     JV_TRY_STATUS(store.putDevice(plug));
     JV_TRY_STATUS(seedHolidayFlat(store, account.uid));
     seedDashboard(cloud, account.uid);
+    seedMessages(cloud, account.uid);
     return account;
 }
 

@@ -8,20 +8,20 @@
 
 namespace {
 
-struct Lists {
+struct DomainLists {
     std::map<std::string, Value> domainsByRegion;
     Value links { Value::dict() };
 };
 
-std::mutex& lock()
+std::mutex& domainListsLock()
 {
     static std::mutex m;
     return m;
 }
 
-std::map<const LocalCloud*, Lists>& clouds()
+std::map<const LocalCloud*, DomainLists>& domainLists()
 {
-    static std::map<const LocalCloud*, Lists> c;
+    static std::map<const LocalCloud*, DomainLists> c;
     return c;
 }
 
@@ -30,12 +30,12 @@ std::map<const LocalCloud*, Lists>& clouds()
 void CloudDomainCalls::registerInto(LocalCloud& cloud)
 {
     {
-        std::lock_guard guard(lock());
-        clouds()[&cloud] = Lists {};
+        std::lock_guard guard(domainListsLock());
+        domainLists()[&cloud] = DomainLists {};
     }
     cloud.whenDestroyed([key = &cloud] {
-        std::lock_guard guard(lock());
-        clouds().erase(key);
+        std::lock_guard guard(domainListsLock());
+        domainLists().erase(key);
     });
     cloud.registerApi("jarvo.m.app.domain.query", CloudApiEntry { { "2.0" }, true, [](CloudCallContext& call) {
         std::string bizCode = call.params["bizCode"].stringValue();
@@ -43,8 +43,8 @@ void CloudDomainCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("PARAM_ERROR", "bizCode is required");
         auto account = call.cloud.store().account(call.session->uid);
         std::string region = account ? account->regionCode : "";
-        std::lock_guard guard(lock());
-        auto& lists = clouds()[&call.cloud];
+        std::lock_guard guard(domainListsLock());
+        auto& lists = domainLists()[&call.cloud];
         auto it = lists.domainsByRegion.find(region);
         Value all = it == lists.domainsByRegion.end() ? Value::dict() : it->second;
         if (bizCode == "ALL")
@@ -55,19 +55,19 @@ void CloudDomainCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(one);
     } });
     cloud.registerApi("jarvo.m.app.build.common.get", CloudApiEntry { { "2.0" }, false, [](CloudCallContext& call) {
-        std::lock_guard guard(lock());
-        return CloudReply::ok(clouds()[&call.cloud].links);
+        std::lock_guard guard(domainListsLock());
+        return CloudReply::ok(domainLists()[&call.cloud].links);
     } });
 }
 
 void CloudDomainCalls::setDomains(LocalCloud& cloud, const std::string& regionCode, const Value& domains)
 {
-    std::lock_guard guard(lock());
-    clouds()[&cloud].domainsByRegion[regionCode] = domains;
+    std::lock_guard guard(domainListsLock());
+    domainLists()[&cloud].domainsByRegion[regionCode] = domains;
 }
 
 void CloudDomainCalls::setAppLinks(LocalCloud& cloud, const Value& links)
 {
-    std::lock_guard guard(lock());
-    clouds()[&cloud].links = links;
+    std::lock_guard guard(domainListsLock());
+    domainLists()[&cloud].links = links;
 }

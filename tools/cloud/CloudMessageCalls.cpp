@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudMessageCalls.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "tools/cloud/LocalCloud.h"
@@ -39,9 +40,10 @@ void CloudMessageCalls::addMessage(const std::string& uid, const Value& message)
 {
     std::lock_guard l(m_lock);
     auto& list = m_messages[uid];
-    list.push_back(message);
-    std::stable_sort(list.begin(), list.end(),
-        [](const Value& a, const Value& b) { return a["time"].intValue() > b["time"].intValue(); });
+    // Newest first; of messages with one time, the last added first.
+    auto at = std::find_if(list.begin(), list.end(),
+        [&](const Value& m) { return m["time"].intValue() <= message["time"].intValue(); });
+    list.insert(at, message);
 }
 
 void CloudMessageCalls::clearMessages(const std::string& uid)
@@ -66,7 +68,7 @@ std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& c
         return me ? me->messagesOf(call.session->uid) : std::vector<Value> {};
     };
 
-    cloud.registerApi("jarvo.m.msg.list", CloudApiEntry { { "2.0", "3.0", "4.0", "5.0" }, true, [listOf](CloudCallContext& call) {
+    cloud.registerApi("jarvo.m.msg.list", CloudApiEntry { { "2.0", "3.0", "4.0", "5.0", "5.1" }, true, [listOf](CloudCallContext& call) {
         const Value& p = call.params;
         std::vector<Value> all = listOf(call);
         if (call.version == "2.0") {
@@ -82,6 +84,9 @@ std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& c
             if (call.version != "3.0" && m["msgType"].intValue() != p["msgType"].intValue())
                 continue;
             if (call.version == "5.0" && m["msgSrcId"].stringValue() != p["msgSrcId"].stringValue())
+                continue;
+            // 5.1: the source only when one is named; without one, every message of the kind.
+            if (call.version == "5.1" && !p["msgSrcId"].isNil() && m["msgSrcId"].stringValue() != p["msgSrcId"].stringValue())
                 continue;
             chosen.push_back(m);
         }
@@ -103,6 +108,31 @@ std::shared_ptr<CloudMessageCalls> CloudMessageCalls::registerInto(LocalCloud& c
                 unread[kind] = true;
         }
         return CloudReply::ok(Value::dict({ { "alarm", unread[1] }, { "family", unread[2] }, { "notification", unread[3] } }));
+    } });
+
+    auto markRead = [weak](CloudCallContext& call, const std::function<bool(const Value&)>& chosen) {
+        auto me = weak.lock();
+        if (!me)
+            return CloudReply::error("SYSTEM_ERROR", "the cloud is stopping");
+        std::lock_guard l(me->m_lock);
+        for (auto& m : me->m_messages[call.session->uid]) {
+            if (m["msgType"].intValue() == call.params["msgType"].intValue() && chosen(m))
+                m.set("hasNotRead", false);
+        }
+        return CloudReply::ok(true);
+    };
+
+    cloud.registerApi("jarvo.m.msg.read.batch", CloudApiEntry { { "1.0" }, true, [markRead](CloudCallContext& call) {
+        if (!call.params["msgType"].isInteger() || !call.params["ids"].isString())
+            return CloudReply::error("PARAM_ERROR", "msgType and ids (\"a,b\") are needed");
+        auto ids = split(call.params["ids"].stringValue());
+        return markRead(call, [&](const Value& m) { return ids.count(m["id"].stringValue()) > 0; });
+    } });
+
+    cloud.registerApi("jarvo.m.msg.read.all", CloudApiEntry { { "1.0" }, true, [markRead](CloudCallContext& call) {
+        if (!call.params["msgType"].isInteger())
+            return CloudReply::error("PARAM_ERROR", "msgType is needed");
+        return markRead(call, [](const Value&) { return true; });
     } });
 
     cloud.registerApi("jarvo.m.msg.remove", CloudApiEntry { { "1.0", "2.0" }, true, [weak](CloudCallContext& call) {

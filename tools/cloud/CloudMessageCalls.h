@@ -7,6 +7,10 @@
 //   "jarvo.m.msg.list" 3.0   {"datas", "totalCount"}: a page ("limit", "offset")
 //   "jarvo.m.msg.list" 4.0   the same of one kind ("msgType")
 //   "jarvo.m.msg.list" 5.0   the same of one kind and source ("msgSrcId")
+//   "jarvo.m.msg.list" 5.1   as 5.0, every source of the kind when "msgSrcId" is left out
+//                            ("keepOrig" is taken and changes nothing: messages are never merged)
+//   "jarvo.m.msg.read.batch" 1.0  "msgType", "ids" ("a,b", may be empty): those become read
+//   "jarvo.m.msg.read.all" 1.0    "msgType": every message of the kind becomes read
 //   "jarvo.m.msg.maxtime" 1.0  the newest "time", 0 without messages
 //   "jarvo.m.msg.new" 1.0    {"alarm", "family", "notification"}: unread ones of each kind
 //   "jarvo.m.msg.remove" 1.0 by "ids" ("a,b"); 2.0 of one kind by "ids" or "msgSrcIds"

@@ -39,6 +39,9 @@
 #include "tools/cloud/CloudReplayGuard.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudPushCalls.h"
+#include "tools/cloud/CloudDndCalls.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
@@ -122,6 +125,8 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudSocialCalls> social;
     std::shared_ptr<CloudTimerCalls> timers;
     std::shared_ptr<CloudMessageCalls> messages;
+    std::shared_ptr<CloudPushCalls> pushes;
+    std::shared_ptr<CloudDndCalls> dnd;
     std::shared_ptr<CloudFeedbackCalls> feedback;
     std::shared_ptr<CloudFirmwareCalls> firmware;
     std::shared_ptr<CloudMeTabCalls> meTab;
@@ -375,7 +380,9 @@ Status LocalCloud::start()
     CloudCodeCalls::registerInto(*this);
     CloudQRLoginCalls::registerInto(*this);
     CloudProfileCalls::registerInto(*this);
-    CloudPushCalls::registerInto(*this);
+    m_impl->pushes = CloudPushCalls::registerInto(*this);
+    m_impl->dnd = CloudDndCalls::registerInto(*this);
+    m_impl->pushes->setQuietCheck([this](const std::string& uid, const Value& message) { return alarmIsQuiet(uid, message); });
     CloudSpeechCalls::registerInto(*this);
     m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
@@ -629,6 +636,30 @@ CloudTimerCalls& LocalCloud::timers() const
 CloudMessageCalls& LocalCloud::messages() const
 {
     return *m_impl->messages;
+}
+
+CloudPushCalls& LocalCloud::pushes() const
+{
+    return *m_impl->pushes;
+}
+
+CloudDndCalls& LocalCloud::dnd() const
+{
+    return *m_impl->dnd;
+}
+
+bool LocalCloud::alarmIsQuiet(const std::string& uid, const Value& message) const
+{
+    std::string devId = message["msgSrcId"].stringValue();
+    if (message["msgType"].intValue() != 1 || devId.empty())
+        return false;
+    double at = now();
+    int offset = 0;
+    if (auto account = store().account(uid)) {
+        if (auto zone = NSTimeZone::timeZoneWithName(account->timezoneId))
+            offset = zone->secondsFromGMTForDate(NSDate::dateWithTimeIntervalSince1970(at));
+    }
+    return m_impl->dnd->quiet(uid, devId, at, offset);
 }
 
 CloudFeedbackCalls& LocalCloud::feedback() const

@@ -48,6 +48,8 @@
 class CloudSocialCalls;
 class CloudTimerCalls;
 class CloudMessageCalls;
+class CloudPushCalls;
+class CloudDndCalls;
 class CloudFeedbackCalls;
 class CloudFirmwareCalls;
 class CloudMeTabCalls;
@@ -156,6 +158,12 @@ public:
     // feedback threads and firmware offers.
     CloudTimerCalls& timers() const;
     CloudMessageCalls& messages() const;
+    // Push tokens, switches and the pushes sent and still unconfirmed.
+    CloudPushCalls& pushes() const;
+    // Do-not-disturb periods; an alarm of a device inside one of its
+    // account's periods (in the account's time zone) is listed, not pushed.
+    CloudDndCalls& dnd() const;
+    bool alarmIsQuiet(const std::string& uid, const Value& message) const;
     CloudFeedbackCalls& feedback() const;
     CloudFirmwareCalls& firmware() const;
     // The home screen's dashboard items and device warnings

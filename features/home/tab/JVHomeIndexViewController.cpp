@@ -20,6 +20,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/services/JVNotificationBlock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -596,13 +597,18 @@ void JVHomeIndexViewController::handleNotificationAddHome()
     m_homeBiz->updateCurrentIndex();
 }
 
-void JVHomeIndexViewController::updateCurrentHome(const Value&)
+void JVHomeIndexViewController::updateCurrentHome(const Value& userInfo)
 {
     showLoading();
     removeErrorView();
     m_homeBiz->updateCurrentIndex();
     NSNotificationCenter::defaultCenter().post(JVSmartHouseHomeBiz::kHomeIdDidChanged);
-    reloadListIsRefresh(false);
+    // The message centre's next step (opening the device) waits for the new home.
+    auto block = userInfo["block"].objectAs<JVNotificationBlock>();
+    reloadListIsRefresh(false, [block] {
+        if (block)
+            block->run();
+    });
 }
 
 void JVHomeIndexViewController::homeBiz_didAddHome(JVSmartHouseHomeBiz&, const std::shared_ptr<JarvoSmartHomeModel>& home)

@@ -8,6 +8,7 @@
 #include "features/panel/bundles/JVPanelPreloader.h"
 #include "features/panel/native/JVRCTImageDiskCache.h"
 #include "features/panel/native/JarvoRNApi.h"
+#include "features/panel/script/JVRCTPanelContext.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "modulekit/JVModule.h"
 
@@ -121,8 +122,13 @@ void JVPanelProtocolImpl::dispatchEventName(const std::string& name, const Value
         std::lock_guard lock(hookLock());
         d = dispatcher();
     }
-    if (d)
+    if (d) {
         d(name, data);
+        return;
+    }
+    // The open script panel hears it; with none open nothing happens.
+    if (auto context = JVRCTPanelContext::currentPanelContext())
+        context->eventDispatcher(name, data);
 }
 
 std::string JVPanelProtocolImpl::rnVersionForApp()

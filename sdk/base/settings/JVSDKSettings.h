@@ -28,6 +28,9 @@ public:
     static constexpr std::int64_t kEnvDaily = 0;
     static constexpr std::int64_t kEnvPrepare = 1;
     static constexpr std::int64_t kEnvRelease = 2;
+    // In the app group's defaults: the app's environment, which its
+    // extensions use too.
+    static constexpr const char* kSharedEnvKey = "JVSDKAppEnv";
 
     static std::shared_ptr<JVSDKSettings> sharedInstance();
 

@@ -26,6 +26,7 @@
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/services/JVNotificationBlock.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -260,6 +261,32 @@ TEST_F(HomeTabCloud, APullToRefreshLoadsTheHomeAgainAndEndsItsAnimation)
     settle(2);
     EXPECT_FALSE(home->currentPage()->isRefreshing());
     EXPECT_FALSE(home->isLoading()) << "a pull shows no full-screen indicator";
+}
+
+TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLoaded)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    int runs = 0;
+    bool tilesWhenRun = false;
+    auto block = JVNotificationBlock::make([&] {
+        ++runs;
+        tilesWhenRun = tileNamed(*home, "Kitchen plug") != nullptr;
+    });
+    NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged, nullptr,
+        Value::dict({ { "block", Value(block) } }));
+    EXPECT_EQ(runs, 0) << "not before the home has loaded";
+    ASSERT_TRUE(until([&] { return runs > 0; }));
+    settle(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(tilesWhenRun);
+
+    // Without a block the home still reloads.
+    NSNotificationCenter::defaultCenter().post(kJVMCNotificationHomeIdDidChanged);
+    EXPECT_TRUE(home->isLoading());
+    EXPECT_TRUE(until([&] { return !home->isLoading(); }));
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(HomeTabCloud, TheStoredGridChoiceShowsTwoTilesARow)

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudAlarms.h"
+#include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPublisherEnvelope.h"
 
@@ -331,3 +333,33 @@ TEST_F(CloudPublisherTest, ThePublisherComesBackWithTheBrokerAndSendsWhatWaited)
     EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
     EXPECT_FALSE(lamp->dps()["1"].boolValue());
 }
+
+TEST_F(CloudPublisherTest, AnAlarmIsListedForItsAccountAndReachesItsAppsAs802)
+{
+    Value owner = loginForMqtt();
+    auto ownerApp = connectApp(owner, mqttLogin(owner).second);
+    ASSERT_EQ(ownerApp->delegate->states.front(), 2) << broker->log();
+    subscribe(*ownerApp->channel, userTopic(demo.uid), Value::dict());
+    SignedInApp stranger = signInOther("stranger@kalvor.test");
+
+    std::size_t before = ownerApp->delegate->messages.size();
+    std::size_t listed = cloud.messages().messagesOf(demo.uid).size();
+    auto reached = CloudAlarms::raise(cloud, CloudAlarm { .devId = kLamp, .title = "Lamp overheated",
+        .eventType = "Over temperature", .link = std::string("kalvorsmart://panelEx?devId=") + kLamp });
+    EXPECT_EQ(reached, (std::vector<std::string> { demo.uid }));
+    ASSERT_TRUE(eventually([&] { return ownerApp->delegate->messages.size() > before; }));
+    const auto& message = ownerApp->delegate->messages[before];
+    EXPECT_EQ(message.topic, userTopic(demo.uid));
+    EXPECT_EQ(message.model.protocol(), 802);
+    const Value& body = message.model.message();
+    EXPECT_EQ(body["bizType"].stringValue(), "securityMsg");
+    EXPECT_EQ(body["title"].stringValue(), "Lamp overheated");
+    EXPECT_EQ(body["devId"].stringValue(), kLamp);
+    EXPECT_EQ(body["gn"].stringValue(), cloud.store().home(homeId)->name);
+    EXPECT_EQ(body["t"].stringValue().size(), std::string("yyyy-MM-dd HH:mm:ss").size());
+    EXPECT_EQ(cloud.messages().messagesOf(demo.uid).size(), listed + 1);
+    EXPECT_EQ(cloud.messages().messagesOf(demo.uid).front()["msgSrcId"].stringValue(), kLamp);
+    EXPECT_TRUE(cloud.messages().messagesOf(stranger.account.uid).empty()) << "not the stranger's device";
+    EXPECT_TRUE(heard(*stranger.connection).empty());
+}
+

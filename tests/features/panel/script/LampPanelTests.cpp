@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/panel/script/JVRCTPreloadBridge.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -103,6 +104,22 @@ TEST_F(LampPanelTest, ATapSendsTheCommandAndTheReportRedraws)
     EXPECT_EQ(textOf("lamp_level"), "Brightness 500");
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*root, 1), "tests/features/panel/script/reference",
         "lamp_panel_off"));
+}
+
+// Other modules reach the open panel through the panel service.
+TEST_F(LampPanelTest, TheServicesEventsReachTheOpenPanelOnly)
+{
+    openLamp();
+    JVPanelProtocolImpl service;
+    JVRCTPanelContext::setCurrentPanelContext(nullptr);
+    service.dispatchEventName("dpDataChange", Value::dict({ { "1", false } }));
+    bridge->waitForIdle();
+    EXPECT_EQ(textOf("lamp_state"), "On") << "no panel is the open one";
+    JVRCTPanelContext::setCurrentPanelContext(context);
+    service.dispatchEventName("dpDataChange", Value::dict({ { "1", false } }));
+    bridge->waitForIdle();
+    EXPECT_EQ(textOf("lamp_state"), "Off");
+    JVRCTPanelContext::setCurrentPanelContext(nullptr);
 }
 
 TEST_F(LampPanelTest, AFailedCommandIsShown)

@@ -1,0 +1,74 @@
+#pragma once
+// JVSmokeAlarmView: the security alarm card: a dimmed cover over the whole
+// window and a card with the alarm's title, four details (device, event,
+// home, time), a red view button, a line counting further alarms and a
+// close button. The cover takes every touch outside the card.
+//
+//   card->setModel(alarm);
+//   card->showInView(window, [] { ... view button ... });
+//   card->dismissFromSuperview();        // 0.4 s, then onClosed
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIView.h"
+
+struct JVSmokeAlarmModel {
+    std::string title;
+    std::string dn;
+    std::string et;
+    std::string gn;
+    std::string t;
+    std::string link;
+    std::string devId;
+    std::string bizType;
+
+    static JVSmokeAlarmModel fromValue(const Value& payload);
+};
+
+class JVSmokeAlarmView : public UIView {
+    JV_CLASS(JVSmokeAlarmView, UIView)
+public:
+    static constexpr double kCloseSeconds = 0.4;
+
+    JVSmokeAlarmView();
+
+    bool isShow() const { return m_isShow; }
+    bool isClosing() const { return m_closing; }
+    const JVSmokeAlarmModel& model() const { return m_model; }
+    void setModel(const JVSmokeAlarmModel& model);
+    int nums() const { return m_nums; }
+    void setNums(int nums);
+
+    void showInView(const std::shared_ptr<UIView>& view, std::function<void()> viewBlock);
+    void dismissFromSuperview();
+    // Runs when a closing has ended.
+    void setOnClosed(std::function<void()> onClosed) { m_onClosed = std::move(onClosed); }
+    // The count line's tap: close, then the message centre's alarm tab.
+    void moreLblClick();
+
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<UIView> m_cover;
+    std::shared_ptr<UIView> m_card;
+    std::shared_ptr<UILabel> m_title;
+    std::vector<std::pair<std::shared_ptr<UILabel>, std::shared_ptr<UILabel>>> m_rows;
+    std::shared_ptr<UIButton> m_doneBtn;
+    std::shared_ptr<UIButton> m_moreBtn;
+    std::shared_ptr<UIButton> m_cancelBtn;
+    JVSmokeAlarmModel m_model;
+    int m_nums { 0 };
+    bool m_isShow { false };
+    bool m_closing { false };
+    bool m_wired { false };
+    std::function<void()> m_block;
+    std::function<void()> m_onClosed;
+};

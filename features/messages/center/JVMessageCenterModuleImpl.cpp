@@ -1,0 +1,36 @@
+#include "features/messages/center/JVMessageCenterModuleImpl.h"
+
+#include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVPushSettingViewController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVMessageCenterModuleImpl);
+
+std::optional<std::vector<std::string>> JVMessageCenterModuleImpl::registModuleRoutes()
+{
+    return std::vector<std::string> { "messageCenter", "push_setting" };
+}
+
+std::optional<bool> JVMessageCenterModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
+    const std::string& host, const std::string&, const Value& params)
+{
+    std::shared_ptr<UIViewController> page;
+    if (host == "messageCenter") {
+        const Value& category = params["category"];
+        int tab = category.isString() ? std::atoi(category.stringValue().c_str()) : int(category.intValue());
+        page = std::make_shared<JVMessageCenterViewController>(tab);
+    } else if (host == "push_setting") {
+        page = std::make_shared<JVPushSettingViewController>();
+    } else {
+        return false;
+    }
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        nav = std::dynamic_pointer_cast<UINavigationController>(top);
+    if (!nav)
+        return false;
+    nav->pushViewController(page, true);
+    return true;
+}

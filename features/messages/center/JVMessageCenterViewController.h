@@ -1,0 +1,70 @@
+#pragma once
+// JVMessageCenterViewController: the message centre ("messageCenter"): three
+// tabs (alarms, home messages, notices), each a list paged by 15 and grouped
+// by day, and an edit mode that selects rows, marks alarms read and deletes.
+// An alarm row opens the alarms of its source: the same page in its detail
+// form. Each list keeps its state in a JVMessageListState; a tab loads when
+// first shown and again after a failed first load.
+//
+// Every cloud answer holds the page weakly; failures show their error.
+//
+// Thread-safety: main thread only.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/messages/list/JVMessageListState.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVTableView;
+
+class JVMessageCenterViewController : public JXBaseViewController {
+    JV_CLASS(JVMessageCenterViewController, JXBaseViewController)
+public:
+    // The centre, opening on `category` (0 alarms, 1 home messages, 2 notices).
+    explicit JVMessageCenterViewController(int category = 0);
+    // The detail form: the alarms of one source.
+    static std::shared_ptr<JVMessageCenterViewController> alarmDetail(const JarvoSmartMessageListModel& source);
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    int selectedTab() const { return m_tab; }
+    void selectTab(int tab);
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing);
+    const JVMessageListState& state() const { return m_states[std::size_t(m_tab)]; }
+    JVMessageListState& state() { return m_states[std::size_t(m_tab)]; }
+    std::shared_ptr<JVTableView> tableView() const { return m_table; }
+
+    void loadFirstPage();
+    void loadMore();
+    void deleteSelected();
+    void markSelectedRead();
+
+private:
+    void reloadRows();
+    void tapRow(const JarvoSmartMessageListModel& message);
+    void received(int tab, std::vector<JarvoSmartMessageListModel> page, bool replace);
+    void request(int tab, std::int64_t offset, std::function<void(std::vector<JarvoSmartMessageListModel>)> success,
+        std::function<void(const NSError&)> failure);
+    void updateBars();
+
+    bool m_detail { false };
+    std::optional<JarvoSmartMessageListModel> m_source;
+    int m_tab { 0 };
+    bool m_editing { false };
+    std::array<JVMessageListState, 4> m_states { JVMessageListState(JVMessageListState::PageType::Alarms),
+        JVMessageListState(JVMessageListState::PageType::HomeMessages),
+        JVMessageListState(JVMessageListState::PageType::Notices),
+        JVMessageListState(JVMessageListState::PageType::AlarmDetail) };
+    std::vector<std::shared_ptr<UIButton>> m_tabButtons;
+    std::shared_ptr<UIView> m_bottomBar;
+    std::shared_ptr<UIButton> m_deleteButton;
+    std::shared_ptr<UIButton> m_readButton;
+    std::shared_ptr<JVTableView> m_table;
+};

@@ -1,0 +1,64 @@
+#include "features/messages/center/JVMessageRowCell.h"
+
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVMessageRowCell);
+
+void JVMessageRowCell::initView()
+{
+    auto content = contentView();
+    m_check = std::make_shared<UILabel>();
+    m_check->setFont(UIFont::systemFontOfSize(18));
+    m_check->setTextColor(JV_HexColor(0x097FFF));
+    m_title = std::make_shared<UILabel>();
+    m_title->setFont(UIFont::boldSystemFontOfSize(16));
+    m_title->setTextColor(JV_HexColor(0x22242C));
+    m_text = std::make_shared<UILabel>();
+    m_text->setFont(UIFont::systemFontOfSize(14));
+    m_text->setTextColor(JV_HexColor(0x6B6F7A));
+    m_time = std::make_shared<UILabel>();
+    m_time->setFont(UIFont::systemFontOfSize(12));
+    m_time->setTextColor(JV_HexColor(0x9A9DA6));
+    m_dot = std::make_shared<UIView>();
+    m_dot->setBackgroundColor(JV_HexColor(0xFF4D4F));
+    m_dot->layer()->setCornerRadius(4);
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_check, m_title, m_text, m_time, m_dot })
+        content->addSubview(v);
+    m_check->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(20, 24));
+    });
+    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(44);
+        make.top().equalTo(content).offset(12);
+        make.right().equalTo(content).offset(-80);
+    });
+    m_time->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.top().equalTo(content).offset(14);
+    });
+    m_text->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(44);
+        make.top().equalTo(content).offset(38);
+        make.right().equalTo(content).offset(-16);
+    });
+    m_dot->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(24);
+        make.top().equalTo(content).offset(18);
+        make.size().equalTo(CGSizeMake(8, 8));
+    });
+}
+
+void JVMessageRowCell::cellWillAppear()
+{
+    auto row = item() ? item()->rawModelAs<Row>() : Row {};
+    m_title->setText(row.title);
+    m_text->setText(row.text);
+    m_time->setText(row.time);
+    m_dot->setHidden(!row.unread || row.editing);
+    m_check->setHidden(!row.editing);
+    m_check->setText(row.selected ? "\u2611" : "\u2610");
+}

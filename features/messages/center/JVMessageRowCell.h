@@ -1,0 +1,36 @@
+#pragma once
+// JVMessageRowCell: one message of a list: its title, text and time, a dot
+// while unread and, in edit mode, whether it is selected. The row's
+// rawModel is a JVMessageRowCell::Row.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/view/UIView.h"
+#include "uikit/table/JVTableViewCell.h"
+
+class JVMessageRowCell : public JVTableViewCell {
+    JV_CLASS(JVMessageRowCell, JVTableViewCell)
+public:
+    struct Row {
+        std::string title;
+        std::string text;
+        std::string time;
+        bool unread { false };
+        bool editing { false };
+        bool selected { false };
+    };
+
+    void initView() override;
+    void cellWillAppear() override;
+
+private:
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_text;
+    std::shared_ptr<UILabel> m_time;
+    std::shared_ptr<UIView> m_dot;
+    std::shared_ptr<UILabel> m_check;
+};

@@ -1,0 +1,138 @@
+#include "features/messages/center/JVPushSettingViewController.h"
+
+#include "features/messages/center/JVMessageSettingSwitchCell.h"
+#include "features/messages/dnd/JVDNDListViewController.h"
+#include "features/messages/dnd/JVDNDService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/table/JVSHTitleTableViewCell.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewMaker.h"
+
+JV_REGISTER_CLASS(JVPushSettingViewController);
+
+std::vector<JVPushSettingViewController::Switch> JVPushSettingViewController::switches()
+{
+    auto sdk = [] { return JarvoSmartSDK::sharedInstance(); };
+    return {
+        { "message_push_phone",
+            [sdk](auto done, auto failed) { sdk()->getPushStatusWithSuccess(done, failed); },
+            [sdk](bool on, auto done, auto failed) { sdk()->setPushStatusWithStatus(on, done, failed); } },
+        { "message_push_alarm",
+            [sdk](auto done, auto failed) { sdk()->getDevicePushStatusWithSuccess(done, failed); },
+            [sdk](bool on, auto done, auto failed) { sdk()->setDevicePushStatusWithStauts(on, done, failed); } },
+        { "message_push_family",
+            [sdk](auto done, auto failed) { sdk()->getFamilyPushStatusWithSuccess(done, failed); },
+            [sdk](bool on, auto done, auto failed) { sdk()->setFamilyPushStatusWithStauts(on, done, failed); } },
+        { "message_push_notice",
+            [sdk](auto done, auto failed) { sdk()->getNoticePushStatusWithSuccess(done, failed); },
+            [sdk](bool on, auto done, auto failed) { sdk()->setNoticePushStatusWithStauts(on, done, failed); } },
+        { "message_push_nodisturb",
+            [](auto done, auto failed) { JVDNDService::getDeviceDNDSettingSuccess(done, failed); },
+            [](bool on, auto done, auto failed) { JVDNDService::setDeviceDNDSetting(on, done, failed); } },
+    };
+}
+
+JVPushSettingViewController::JVPushSettingViewController()
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+void JVPushSettingViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
+    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_settings")) });
+    m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
+    m_table->setAccessibilityIdentifier("message_push");
+    m_table->jv_config_bundle([](JVTableViewMaker& m) {
+        m.cls("switch", JVMessageSettingSwitchCell::kClassName).cls("periods", JVSHTitleTableViewCell::kClassName);
+    },
+        "JVMessageCenterModule");
+    view()->addSubview(m_table);
+    m_switches = switches();
+    readAll();
+}
+
+void JVPushSettingViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+}
+
+std::optional<bool> JVPushSettingViewController::stateOf(const std::string& key) const
+{
+    auto it = m_states.find(key);
+    return it == m_states.end() ? std::nullopt : it->second;
+}
+
+void JVPushSettingViewController::readAll()
+{
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    for (const auto& s : m_switches) {
+        m_states[s.key] = std::nullopt;
+        std::string key = s.key;
+        s.read(
+            [weak, key](bool on) {
+                if (auto self = weak.lock()) {
+                    self->m_states[key] = on;
+                    self->reloadRows();
+                }
+            },
+            [weak](const NSError& error) {
+                if (weak.lock())
+                    JXProgressUtils::showError(error);
+            });
+    }
+    reloadRows();
+}
+
+void JVPushSettingViewController::flip(const std::string& key, bool on)
+{
+    auto before = stateOf(key);
+    auto it = std::find_if(m_switches.begin(), m_switches.end(), [&](const Switch& s) { return s.key == key; });
+    if (!before || it == m_switches.end())
+        return;
+    m_states[key] = on;
+    reloadRows();
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    it->write(on, [] {},
+        [weak, key, before](const NSError& error) {
+            if (auto self = weak.lock()) {
+                self->m_states[key] = before;
+                self->reloadRows();
+                JXProgressUtils::showError(error);
+            }
+        });
+}
+
+void JVPushSettingViewController::reloadRows()
+{
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    m_table->jv_setup([&](JVTableViewMaker& m) {
+        m.section("push").headerHeight(16);
+        for (const auto& s : m_switches) {
+            if (s.key == "message_push_nodisturb")
+                m.section("nodisturb").headerHeight(16);
+            auto state = stateOf(s.key);
+            std::string key = s.key;
+            JVMessageSettingSwitchCell::Row row { jv_localized(s.key), state.value_or(false), state.has_value(),
+                [weak, key](bool on) {
+                    if (auto self = weak.lock())
+                        self->flip(key, on);
+                } };
+            m.cell("switch").height(56).rawModel(row);
+        }
+        m.cell("periods").height(56).rawModel(jv_localized("dnd_periods")).selectBlock([weak](const auto&) {
+            if (auto self = weak.lock(); self && self->navigationController())
+                self->navigationController()->pushViewController(std::make_shared<JVDNDListViewController>(), true);
+        });
+    });
+}

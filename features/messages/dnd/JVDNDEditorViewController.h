@@ -1,0 +1,46 @@
+#pragma once
+// JVDNDEditorViewController: adds or changes one do-not-disturb period: a
+// time wheel for the start or the end (whichever row was chosen), the days
+// of the week and the devices of the user's homes. "Save" adds or updates
+// the period and goes back; "Delete period" removes an existing one.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "features/messages/dnd/JVDNDEditorModel.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVTableView;
+
+class JVDNDEditorViewController : public JXBaseViewController {
+    JV_CLASS(JVDNDEditorViewController, JXBaseViewController)
+public:
+    explicit JVDNDEditorViewController(JVDNDEditorModel model = JVDNDEditorModel::newPeriod());
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    const JVDNDEditorModel& model() const { return m_model; }
+    // The wheel edits the end instead of the start.
+    void chooseEnd(bool end);
+    void setTime(const std::string& hhmm);
+    void toggleDay(int day);
+    void toggleDevice(const std::string& devId);
+    void save();
+    void remove();
+
+private:
+    void reloadRows();
+    void updateDays();
+
+    JVDNDEditorModel m_model;
+    bool m_editingEnd { false };
+    std::vector<JVDNDFamilyModel> m_homes;
+    std::shared_ptr<UIDatePicker> m_picker;
+    std::vector<std::shared_ptr<UIButton>> m_days;
+    std::shared_ptr<JVTableView> m_table;
+};

@@ -1,0 +1,126 @@
+#include "features/messages/dnd/JVDNDListViewController.h"
+
+#include "features/messages/center/JVMessageRowCell.h"
+#include "features/messages/dnd/JVDNDEditorModel.h"
+#include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVDNDService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/table/JVSHTitleTableViewCell.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewMaker.h"
+
+JV_REGISTER_CLASS(JVDNDListViewController);
+
+namespace {
+
+std::string deviceCount(std::size_t count)
+{
+    std::string text = jv_localized("dnd_device_count");
+    if (auto at = text.find("%@"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
+} // namespace
+
+JVDNDListViewController::JVDNDListViewController()
+{
+    setHidesBottomBarWhenPushed(true);
+}
+
+void JVDNDListViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
+    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("dnd_periods")) });
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    auto add = JVNavigationBarItem::itemWithTitle(jv_localized("dnd_add"));
+    add->setTarget(shared_from_this());
+    add->setAction([weak](NSObject&, JVNavigationBarItem&) {
+        if (auto self = weak.lock())
+            self->openEditor(std::nullopt);
+    });
+    setJv_topBarRightItems(*this, { add });
+    m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
+    m_table->setAccessibilityIdentifier("dnd_list");
+    m_table->jv_config_bundle([](JVTableViewMaker& m) {
+        m.cls("period", JVMessageRowCell::kClassName).cls("note", JVSHTitleTableViewCell::kClassName);
+    }, "JVMessageCenterModule");
+    view()->addSubview(m_table);
+}
+
+void JVDNDListViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    loadPeriods();
+}
+
+void JVDNDListViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    m_table->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+}
+
+void JVDNDListViewController::loadPeriods()
+{
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    JVDNDService::getDNDListSuccess(
+        [weak](std::vector<JVDNDTimerModel> periods) {
+            if (auto self = weak.lock()) {
+                self->m_failed = false;
+                self->m_periods = std::move(periods);
+                self->reloadRows();
+            }
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock()) {
+                self->m_failed = true;
+                self->m_periods.reset();
+                self->reloadRows();
+                JXProgressUtils::showError(error);
+            }
+        });
+}
+
+void JVDNDListViewController::reloadRows()
+{
+    std::weak_ptr<JVDNDListViewController> weak = weakFromThis<JVDNDListViewController>();
+    m_table->jv_setup([&](JVTableViewMaker& m) {
+        m.section("periods").headerHeight(16);
+        if (!m_periods) {
+            if (m_failed)
+                m.cell("note").height(56).rawModel(jv_localized("message_load_again")).selectBlock([weak](const auto&) {
+                    if (auto self = weak.lock())
+                        self->loadPeriods();
+                });
+            return;
+        }
+        if (m_periods->empty()) {
+            m.cell("note").height(56).rawModel(jv_localized("dnd_no_periods"));
+            return;
+        }
+        for (const auto& period : *m_periods) {
+            JVMessageRowCell::Row row { JVDNDEditorModel::rangeText(period.startTime, period.endTime),
+                JVDNDEditorModel::repeatText(period.loops), deviceCount(period.devIds.size()), false, false, false };
+            m.cell("period").height(72).rawModel(row).selectBlock([weak, period](const auto&) {
+                if (auto self = weak.lock())
+                    self->openEditor(period);
+            });
+        }
+    });
+}
+
+void JVDNDListViewController::openEditor(const std::optional<JVDNDTimerModel>& period)
+{
+    auto editor = std::make_shared<JVDNDEditorViewController>(
+        period ? JVDNDEditorModel::editing(*period) : JVDNDEditorModel::newPeriod());
+    if (auto nav = navigationController())
+        nav->pushViewController(editor, true);
+}

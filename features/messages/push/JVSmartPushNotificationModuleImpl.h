@@ -1,0 +1,50 @@
+#pragma once
+// JVSmartPushNotificationModuleImpl: the push module. It registers itself as
+// the service of JVPushNotificationProtocol, to which the application
+// module forwards the push token and the pushes the user opens, and of
+// JVSmartPushConfirmProtocol (the receipts, JVSmartPushNotificationBaseService).
+// As the notification centre's delegate it decides how a push that arrives
+// while the app is in the foreground is presented.
+//
+// A push's link opens as a link from outside the app (through the app
+// delegate's URL handling), and only when the push is addressed to the
+// signed-in account: a push for another account that used this phone
+// opens nothing. A video-call link gets the push time in seconds appended.
+// Doorbell pushes ("doorbell", "ac_doorbell") go to the camera module and
+// are not presented; until it exists they show nothing.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "modulekit/JVModuleServiceRegisterProtocol.h"
+#include "modulekit/services/JVPushNotificationProtocol.h"
+#include "platform/foundation/NSObject.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
+
+class JVSmartPushNotificationModuleImpl : public NSObject,
+                                          public JVModuleServiceRegisterProtocol,
+                                          public JVPushNotificationProtocol,
+                                          public UNUserNotificationCenterDelegate {
+    JV_CLASS(JVSmartPushNotificationModuleImpl, NSObject)
+public:
+    static constexpr const char* kVideoCallMarker = "videoCall";
+
+    std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
+
+    void didRegisterForRemoteNotificationsWithDeviceToken(const Bytes& token) override;
+    void didFailToRegisterForRemoteNotificationsWithError(const NSError& error) override;
+    void didReceiveRemoteNotification(const Value& payload,
+        std::function<void(UIBackgroundFetchResult)> completion) override;
+    void userNotificationCenter_willPresentNotification(const std::shared_ptr<UNUserNotificationCenter>& centre,
+        const UNNotification& notification, std::function<void(unsigned options)> completionHandler) override;
+
+    // The link a push opens, or nullopt: none, or not for the signed-in
+    // account.
+    static std::optional<std::string> linkToOpen(const Value& payload, const std::string& signedInUid);
+    // The message kind: the link's "type", else "msgType".
+    static std::string kindOf(const Value& payload);
+    static bool isDoorbell(const std::string& kind);
+};

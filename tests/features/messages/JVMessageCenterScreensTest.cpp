@@ -1,0 +1,304 @@
+// The message centre and the push settings in a window against the local
+// cloud: tabs, day sections, edit mode, an alarm's source, the switches,
+// with reference screenshots.
+
+#include <filesystem>
+
+#include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVPushSettingViewController.h"
+#include "features/messages/dnd/JVDNDEditorModel.h"
+#include "features/messages/dnd/JVDNDEditorViewController.h"
+#include "features/messages/dnd/JVDNDService.h"
+#include "tools/cloud/CloudDndCalls.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/features/messages/MessagesCloudFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudMessageCalls.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
+
+namespace {
+
+const char* const kScreenReferences = "tests/features/messages/reference";
+
+} // namespace
+
+class MessageCenterScreens : public MessagesCloudFixture {
+protected:
+    void SetUp() override
+    {
+        MessagesCloudFixture::SetUp();
+        JVWebImageAppSession::install();
+        JVSLKVOperator::createKVInstance();
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Europe/Berlin"));
+        bundle = std::filesystem::temp_directory_path() / ("jv-messages-bundle-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(bundle / "en.lproj");
+        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
+            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
+        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+
+        // 2023-11-14 22:13:20 UTC is 23:13 in Berlin; one alarm each side of midnight.
+        addMessage("a1", 1, "dev-door", "Door opened", "Door: contact", 1'700'000'000 - 1'800, true);
+        addMessage("a2", 1, "dev-window", "Window opened", "Window: contact", 1'700'000'000 - 90'000, false);
+        addMessage("a3", 1, "", "Smoke alarm", "Hall: smoke", 1'700'000'000 - 3'600, true);
+        addMessage("h1", 2, "", "Ann joined Flat", "A new member", 1'700'000'000 - 7'200, true);
+        addMessage("n1", 3, "", "Version 2.0", "A new version is out", 1'700'000'000 - 600, true);
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+        UIImage::setResourcePaths({});
+        ProcessInfo::processInfo()->setBundleDirectory({});
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+        std::filesystem::remove_all(bundle);
+        MessagesCloudFixture::TearDown();
+    }
+
+    void addMessage(const std::string& id, int kind, const std::string& source, const std::string& title,
+        const std::string& text, std::int64_t time, bool unread)
+    {
+        cloud->messages().addMessage(kUid, Value::dict({ { "id", id }, { "msgType", kind }, { "msgSrcId", source },
+            { "msgTypeContent", title }, { "msgContent", text }, { "time", time }, { "hasNotRead", unread } }));
+    }
+
+    void settle(double seconds = 1)
+    {
+        clock->advance(seconds);
+        window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+
+    bool until(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil([&] {
+            window->layoutIfNeeded();
+            return done();
+        }, 20.0);
+        settle(0.5);
+        return ok;
+    }
+
+    template<class Page> std::shared_ptr<Page> show(std::shared_ptr<Page> page)
+    {
+        window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+        settle();
+        return page;
+    }
+
+    UIImagePtr snapshot()
+    {
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        return ViewRenderer::snapshot(*window, 2);
+    }
+
+    bool shows(const char* text) { return UITestDriver::findViewWithText(text) != nullptr; }
+
+    std::shared_ptr<UIWindow> window;
+    std::filesystem::path bundle;
+};
+
+TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    EXPECT_TRUE(shows("Smoke alarm"));
+    EXPECT_TRUE(shows("Window opened"));
+    EXPECT_FALSE(shows("Version 2.0"));
+    auto sections = centre->state().sections(NSTimeZone::localTimeZone());
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].first, "2023-11-14");
+    EXPECT_EQ(sections[1].first, "2023-11-13");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarms_tab"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Home"));
+    ASSERT_TRUE(until([&] { return shows("Ann joined Flat"); }));
+    EXPECT_FALSE(shows("Door opened"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "home_tab"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Notices"));
+    ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "notices_tab"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u) << "each tab loads once";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Alarms"));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u);
+}
+
+TEST_F(MessageCenterScreens, AFailedFirstLoadCanBeTriedAgain)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.msg.list", "SYSTEM_ERROR", "busy"));
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(2));
+    ASSERT_TRUE(until([&] { return shows("Could not load. Tap to try again"); }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Could not load. Tap to try again"));
+    ASSERT_TRUE(until([&] { return shows("Version 2.0"); }));
+}
+
+TEST_F(MessageCenterScreens, EditModeSelectsASourceAndDeletesItsAlarms)
+{
+    auto centre = show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    settle();
+    ASSERT_TRUE(centre->isEditing());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Smoke alarm"));
+    settle();
+    EXPECT_EQ(centre->state().selectedCount(), 2u);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarms_edit"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete"));
+    ASSERT_TRUE(until([&] { return !shows("Door opened"); }));
+    EXPECT_FALSE(shows("Smoke alarm"));
+    EXPECT_TRUE(shows("Window opened"));
+    auto removal = cloud->receivedCalls("jarvo.m.msg.remove").back().params;
+    EXPECT_EQ(removal["msgType"].intValue(), 1);
+    EXPECT_EQ(removal["msgSrcIds"].stringValue(), "dev-door");
+    EXPECT_EQ(removal["ids"].stringValue(), "a3") << "a source-less alarm goes by its id";
+    EXPECT_EQ(cloud->messages().messagesOf(kUid).size(), 3u);
+    EXPECT_FALSE(centre->isEditing());
+}
+
+TEST_F(MessageCenterScreens, AnAlarmRowOpensTheAlarmsOfItsSource)
+{
+    addMessage("a4", 1, "dev-door", "Door closed", "Door: contact", 1'700'000'000 - 1'000, false);
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Door opened"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVMessageCenterViewController>(JV_TopViewController())
+                                   && cloud->receivedCalls("jarvo.m.msg.list").back().version == "5.1"; }));
+    settle(1);
+    auto detail = std::dynamic_pointer_cast<JVMessageCenterViewController>(JV_TopViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->state().messages().size() == 2; }));
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.msg.list").back().params["msgSrcId"].stringValue(), "dev-door");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarm_detail"));
+}
+
+TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailedWrite)
+{
+    ASSERT_FALSE(call("jarvo.m.msg.notice.switch.setting", Value::dict({ { "type", 1 }, { "close", true } })).error);
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.alarm.nodisturb.status", "SYSTEM_ERROR", "busy"));
+    auto page = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] {
+        for (const char* key : { "message_push_phone", "message_push_alarm", "message_push_family", "message_push_notice" })
+            if (!page->stateOf(key))
+                return false;
+        return cloud->receivedCount("jarvo.m.device.alarm.nodisturb.status") == 1;
+    }));
+    EXPECT_EQ(page->stateOf("message_push_alarm"), std::optional<bool>(true));
+    EXPECT_EQ(page->stateOf("message_push_family"), std::optional<bool>(false));
+    EXPECT_EQ(page->stateOf("message_push_nodisturb"), std::nullopt) << "a failed read is never on";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(2);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "push_settings"));
+
+    page->flip("message_push_family", true);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") == 2; }));
+    EXPECT_EQ(page->stateOf("message_push_family"), std::optional<bool>(true));
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.msg.notice.switch.setting", "SYSTEM_ERROR", "busy"));
+    page->flip("message_push_notice", false);
+    EXPECT_EQ(page->stateOf("message_push_notice"), std::optional<bool>(false)) << "shown at once";
+    ASSERT_TRUE(until([&] { return page->stateOf("message_push_notice") == std::optional<bool>(true); }));
+
+    // A switch whose state is unknown takes no flip.
+    page->flip("message_push_nodisturb", true);
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), 0u);
+}
+
+TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
+{
+    JVDNDEditorModel period = JVDNDEditorModel::newPeriod();
+    for (int day = 0; day < 7; ++day)
+        period.toggleDay(day);
+    EXPECT_EQ(period.loops, "0000001") << "the last day stays";
+    period.toggleDay(6);
+    EXPECT_EQ(period.loops, "0000001");
+    EXPECT_FALSE(period.canSave()) << "no device yet";
+    period.toggleDevice("dev-door");
+    EXPECT_TRUE(period.canSave());
+    period.toggleDevice("dev-door");
+    EXPECT_FALSE(period.canSave());
+
+    struct Case {
+        const char* loops;
+        const char* text;
+    } cases[] = {
+        { "1111111", "dnd_every_day" }, { "0111110", "dnd_working_days" }, { "1000001", "dnd_weekend" },
+        { "0101000", "dnd_day_mon dnd_day_wed" }, { "1000010", "dnd_day_fri dnd_day_sun" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVDNDEditorModel::repeatText(c.loops), c.text) << c.loops;
+    EXPECT_EQ(JVDNDEditorModel::rangeText("08:00", "09:30"), "08:00 - 09:30");
+    EXPECT_EQ(JVDNDEditorModel::rangeText("23:00", "07:00"), "23:00 - 07:00 dnd_next_day");
+}
+
+TEST_F(MessageCenterScreens, DoNotDisturbPeriodsAreListedAddedAndChangedFromTheirPages)
+{
+    ASSERT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::addDNDWithStartTime("23:00", "07:00", { "dev-door" }, "0111110", done, failed);
+    }));
+    auto settings = show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return shows("Do-not-disturb periods"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Do-not-disturb periods"));
+    ASSERT_TRUE(until([&] { return shows("23:00 - 07:00 (next day)"); }));
+    EXPECT_TRUE(shows("Working days"));
+    EXPECT_TRUE(shows("1 devices"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_list"));
+
+    // A new period: the window only, Saturday and Sunday, 08:00 to 09:00.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Add"));
+    ASSERT_TRUE(until([&] { return shows("\u2610 Window") && shows("\u2610 Door"); }));
+    auto editor = std::dynamic_pointer_cast<JVDNDEditorViewController>(JV_TopViewController());
+    ASSERT_TRUE(editor);
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("dnd_day_" + std::to_string(day)));
+    editor->setTime("08:00");
+    editor->chooseEnd(true);
+    editor->setTime("09:00");
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return shows("Choose at least one device"); })) << "no device chosen";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("\u2610 Window"));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "dnd_editor"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Save"));
+    ASSERT_TRUE(until([&] { return cloud->dnd().periodsOf(kUid).size() == 2; }));
+    auto added = cloud->dnd().periodsOf(kUid)[1];
+    EXPECT_EQ(added.startTime, "08:00");
+    EXPECT_EQ(added.endTime, "09:00");
+    EXPECT_EQ(added.loops, "1000001");
+    EXPECT_EQ(added.devIds, (std::vector<std::string> { "dev-window" }));
+    ASSERT_TRUE(until([&] { return shows("08:00 - 09:00") && shows("Weekend"); })) << "back on the list, read anew";
+}

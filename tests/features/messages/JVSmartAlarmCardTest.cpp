@@ -1,0 +1,170 @@
+// The security alarm card over a window: what it shows, the count of
+// further alarms, alarms that arrive while it closes, and the view button's
+// checks against the local cloud.
+
+#include "features/messages/alarm/JVSmartAlarmToastModuleImpl.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/features/messages/MessagesCloudFixture.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+class AlarmCard : public MessagesCloudFixture {
+protected:
+    void SetUp() override
+    {
+        MessagesCloudFixture::SetUp();
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        bundle = std::filesystem::temp_directory_path() / ("jv-alarm-bundle-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(bundle / "en.lproj");
+        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
+            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
+        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        toast = std::make_shared<JVSmartAlarmToast>();
+        toast->setHostView(window);
+        toast->startListening();
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        toast.reset();
+        settle(1);
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        ProcessInfo::processInfo()->setBundleDirectory({});
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+        std::filesystem::remove_all(bundle);
+        MessagesCloudFixture::TearDown();
+    }
+
+    void settle(double seconds = 0.5)
+    {
+        clock->advance(seconds);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+
+    void alarm(const std::string& title, const std::string& devId, const std::string& link = {},
+        const std::string& kind = "securityMsg", double settleFor = 0.5)
+    {
+        NSNotificationCenter::defaultCenter().post(kNotificationSecurityMessageCenter,
+            JVNotificationPayload::make(Value::dict({ { "bizType", kind }, { "title", title }, { "dn", "Door" },
+                { "et", "Opened" }, { "gn", "Flat" }, { "t", "2023-11-14 23:13:20" }, { "link", link },
+                { "devId", devId } })));
+        settle(settleFor);
+    }
+
+    bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
+
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVSmartAlarmToast> toast;
+    std::filesystem::path bundle;
+};
+
+TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)
+{
+    alarm("Other news", "dev-door", {}, "notice");
+    EXPECT_FALSE(toast->alarmView()->isShow()) << "only security messages";
+    alarm("Front door opened", "dev-door");
+    alarm("Window opened", "dev-window");
+    alarm("Smoke", "dev-window");
+    auto card = toast->alarmView();
+    ASSERT_TRUE(card->isShow());
+    EXPECT_TRUE(shows("Front door opened"));
+    EXPECT_FALSE(shows("Window opened"));
+    EXPECT_TRUE(shows("Door"));
+    EXPECT_TRUE(shows("2023-11-14 23:13:20"));
+    EXPECT_EQ(card->nums(), 2);
+    EXPECT_TRUE(shows("2 more alarms  \u203A"));
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 2), "tests/features/messages/reference",
+        "alarm_card"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alarm_close"));
+    settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
+    EXPECT_FALSE(card->isShow());
+    EXPECT_EQ(card->nums(), 0);
+    alarm("Back door opened", "dev-door");
+    EXPECT_TRUE(card->isShow());
+    EXPECT_TRUE(shows("Back door opened"));
+    EXPECT_FALSE(shows("2 more alarms  \u203A"));
+}
+
+TEST_F(AlarmCard, AnAlarmArrivingWhileTheCardClosesIsShownAfterwards)
+{
+    alarm("Front door opened", "dev-door");
+    toast->alarmView()->dismissFromSuperview();
+    settle(0.1);
+    ASSERT_TRUE(toast->alarmView()->isClosing());
+    alarm("Window opened", "dev-window", {}, "securityMsg", 0);
+    EXPECT_EQ(toast->queuedCount(), 1u);
+    EXPECT_EQ(toast->alarmView()->nums(), 0) << "not counted on the closing card";
+    settle(JVSmokeAlarmView::kCloseSeconds);
+    ASSERT_TRUE(toast->alarmView()->isShow());
+    EXPECT_FALSE(toast->alarmView()->isClosing());
+    EXPECT_EQ(toast->alarmView()->model().title, "Window opened");
+    EXPECT_EQ(toast->queuedCount(), 0u);
+}
+
+TEST(AlarmCardLink, OnlyTheExactDeviceIdCounts)
+{
+    struct Case {
+        const char* link;
+        const char* devId;
+        bool names;
+    } cases[] = {
+        { "kalvorsmart://panelEx?devId=dev-door", "dev-door", true },
+        { "kalvorsmart://panelEx?devId=dev-door-2", "dev-door", false },
+        { "kalvorsmart://panelEx?name=dev-door", "dev-door", false },
+        { "kalvorsmart://panelEx?devId=", "", false },
+        { "", "dev-door", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVSmartAlarmToast::linkNamesDevice(c.link, c.devId), c.names) << c.link << " " << c.devId;
+}
+
+TEST_F(AlarmCard, TheViewButtonOpensOnlyALinkNamingExactlyADeviceOfTheUsersHomes)
+{
+    struct Case {
+        const char* name;
+        const char* devId;
+        const char* link;
+        const char* error;
+    } cases[] = {
+        { "a longer id in the link", "dev-door", "kalvorsmart://panelEx?devId=dev-door-2",
+            "This device is no longer in your homes" },
+        { "a device of nobody's", "dev-elsewhere", "kalvorsmart://panelEx?devId=dev-elsewhere",
+            "the account has no such device" },
+        { "the device itself", "dev-door", "kalvorsmart://panelEx?devId=dev-door", nullptr },
+    };
+    for (const auto& c : cases) {
+        alarm("Front door opened", c.devId, c.link);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alarm_view")) << c.name;
+        auto card = toast->alarmView();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            window->layoutIfNeeded();
+            return c.error ? shows(c.error) : card->isClosing();
+        }, 20)) << c.name;
+        settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
+        EXPECT_EQ(card->isShow(), c.error != nullptr) << c.name << ": the card stays on an error";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        card->dismissFromSuperview();
+        settle(JVSmokeAlarmView::kCloseSeconds + 0.1);
+    }
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.family.get"), 3u);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// CloudAlarms: what the local cloud does with a device's security alarm and
+// with a notice of its own. An alarm becomes an alarm message ("msgType" 1,
+// its source the device) in the message centre of every account that sees
+// the device, a push to each of them (CloudPushCalls: switches and
+// do-not-disturb periods decide), and a security message (protocol 802,
+// "bizType" "securityMsg") on the user topic of each signed-in account.
+// A notice becomes a home message (2) or a notice (3) and its push.
+//
+//   CloudAlarms::raise(cloud, CloudAlarm { .devId = "bf01", .title = "Door opened", .eventType = "Door contact" });
+//
+// Thread-safety: as LocalCloud.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+class LocalCloud;
+
+struct CloudAlarm {
+    std::string devId;
+    std::string title;
+    // "et": what happened, as the device names it.
+    std::string eventType;
+    // Seconds since 1970; 0: the cloud's now.
+    double time { 0 };
+    std::string link;
+    // 0 a plain alarm; the message centre shows kinds apart.
+    std::int64_t alarmType { 0 };
+};
+
+class CloudAlarms {
+public:
+    // The accounts the alarm reached (its message was listed for them).
+    static std::vector<std::string> raise(LocalCloud& cloud, const CloudAlarm& alarm);
+    // `msgType` 2 (home message) or 3 (notice). Answers the message listed.
+    static Value notice(LocalCloud& cloud, const std::string& uid, std::int64_t msgType, const std::string& title,
+        const std::string& content, const std::string& link = {});
+};
