@@ -5,6 +5,7 @@
 #include "modulekit/JVClassMethodTable.h"
 #include "modulekit/JVCustomConfig.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/device/Service/JVDeviceKit.h"
 
 JV_REGISTER_CLASS(JVSmartBasicTask);
@@ -22,6 +23,7 @@ void JVSmartBasicTask::start()
     sdk->setEnv(JarvoSmartSDK::kEnvRelease);
     // A remembered session signs in during the start: the kit listens first.
     JVDeviceKit::start();
+    JVBLEKit::start();
     auto started = sdk->startWithAppKey(oem ? oem->jvAppKey().value_or("") : std::string(),
         oem ? oem->jvAppSecret().value_or("") : std::string());
     if (!started)

@@ -57,6 +57,7 @@
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
+#include "tools/cloud/ble/CloudBleCalls.h"
 
 namespace {
 
@@ -396,6 +397,7 @@ Status LocalCloud::start()
     CloudPanelCalls::registerInto(*this);
     CloudWebContainerCalls::registerInto(*this);
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
+    CloudBleCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
