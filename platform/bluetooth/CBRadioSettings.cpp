@@ -17,10 +17,11 @@ struct RadioSettingsState {
     std::map<int, CBRadioSettings::Listener> listeners;
 };
 
+// Never destroyed: centrals kept by other statics leave at exit after it.
 RadioSettingsState& radioState()
 {
-    static RadioSettingsState state;
-    return state;
+    static auto* state = new RadioSettingsState;
+    return *state;
 }
 
 std::uint16_t radioEnvironmentPort()

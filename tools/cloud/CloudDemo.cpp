@@ -15,13 +15,8 @@
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
-#include "tools/cloud/ble/CloudBleCalls.h"
 
 namespace {
-
-constexpr const char* kBleLampId = "demo-blelamp-01";
-constexpr const char* kBleLampUuid = "klvlamp0001";
-constexpr const char* kBleLampProduct = "demo.blelamp";
 
 std::string newLocalKey()
 {
@@ -77,41 +72,6 @@ Status seedProducts(LocalCloud& cloud)
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
         { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
-    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kBleLampProduct }, { "name", "Demo Bluetooth lamp" },
-        { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" },
-        { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", lamp.toJSON() } }) },
-        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
-    return {};
-}
-
-// The demo home's Bluetooth lamp: a bound base-family device that a node
-// of the simulated radio plays from its factory record. Its local key is
-// its factory key, whose first six characters pair it.
-Status seedBleLamp(LocalCloud& cloud, const std::string& uid)
-{
-    CloudStore& store = cloud.store();
-    if (store.device(kBleLampId))
-        return {};
-    for (const auto& home : CloudHomeStore(store).homesOf(uid)) {
-        if (home.ownerUid != uid || home.name != "Demo home")
-            continue;
-        std::string key = newLocalKey();
-        CloudDevice lamp;
-        lamp.devId = kBleLampId;
-        lamp.homeId = home.homeId;
-        lamp.name = "Bedside lamp";
-        lamp.productId = kBleLampProduct;
-        lamp.localKey = key;
-        // Reachable over Bluetooth only: the cloud never sees it online.
-        lamp.online = false;
-        lamp.dps = Value::dict({ { "1", false }, { "2", 50 } });
-        JV_TRY_STATUS(store.putDevice(lamp));
-        JV_TRY_STATUS(CloudHomeStore(store).putDeviceExtras(kBleLampId,
-            Value::dict({ { "uuid", kBleLampUuid }, { "capability", 1 << 10 } })));
-        return CloudBleCalls::putFactoryRecord(cloud, Value::dict({ { "uuid", kBleLampUuid },
-            { "productId", kBleLampProduct }, { "family", "base" }, { "factoryKey", key },
-            { "mac", "dc:23:4d:00:01:02" }, { "devId", kBleLampId } }));
-    }
     return {};
 }
 
@@ -166,7 +126,6 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
             JV_TRY_STATUS(store.putDevice(device));
         }
         JV_TRY_STATUS(seedHolidayFlat(store, existing->uid));
-        JV_TRY_STATUS(seedBleLamp(cloud, existing->uid));
         seedDashboard(cloud, existing->uid);
         return *existing;
     }
@@ -207,7 +166,6 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     plug.dps = Value::dict({ { "1", false } });
     JV_TRY_STATUS(store.putDevice(plug));
     JV_TRY_STATUS(seedHolidayFlat(store, account.uid));
-    JV_TRY_STATUS(seedBleLamp(cloud, account.uid));
     seedDashboard(cloud, account.uid);
     return account;
 }

@@ -23,4 +23,8 @@ public:
     static std::vector<Value> factoryRecords(LocalCloud& cloud);
     // The records as the node program reads them, "bound" told by the store.
     static Value nodeRecords(LocalCloud& cloud);
+    // The demo account's Bluetooth lamp, "Bedside lamp" in its second home,
+    // bound, with the demo lamp's panel; once. The cloud program seeds it
+    // for the run (the tests' demo stays as it was).
+    static Status seedDemoLamp(LocalCloud& cloud);
 };

@@ -225,6 +225,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (auto lamp = CloudBleCalls::seedDemoLamp(cloud); !lamp) {
+        std::cerr << "kalvorcloud: " << lamp.error().description() << "\n";
+        return 1;
+    }
     // The radio's nodes play the factory records (keys included: owner-only).
     std::filesystem::path bleNodes = std::filesystem::path(args.dataDir) / "ble-nodes.json";
     std::string nodesText = CloudBleCalls::nodeRecords(cloud).toJSON();
