@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <set>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -32,8 +33,10 @@ public:
             [this](const NSNotification& n) {
                 uuids.clear();
                 Value list = JVNotificationPayload::valueOf(n);
-                for (const Value& adv : list.arrayValue())
+                for (const Value& adv : list.arrayValue()) {
                     uuids.insert(adv["uuid"].stringValue());
+                    records[adv["uuid"].stringValue()] = adv;
+                }
                 ++posts;
             });
         NSNotificationCenter::defaultCenter().addObserver(m_owner, kNotificationBLEPoweredOff,
@@ -41,6 +44,7 @@ public:
     }
     ~UnpairedListWatch() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
     std::set<std::string> uuids;
+    std::map<std::string, Value> records;
     int posts { 0 };
     int poweredOff { 0 };
 
@@ -88,6 +92,41 @@ TEST_F(BLEAirTest, UnpairedListFollowsNodesRangeAndTheRadio)
     EXPECT_TRUE(until([&] { return watch.uuids.empty(); })) << "nodes that leave the air leave the list";
     EXPECT_FALSE(world.control("link " + central + " " + central + " range=0")) << "a link needs two ends";
     EXPECT_FALSE(world.control("hop a b"));
+}
+
+TEST_F(BLEAirTest, EveryFamilyAdvertisesItselfAndALossyLinkHidesANode)
+{
+    AirWorld world;
+    UnpairedListWatch watch;
+    JarvoSmartBLEManager::sharedInstance()->startListening(true);
+    struct Family {
+        const char* uuid;
+        const char* family;
+        int bleType;
+        bool fiveG;
+    };
+    const Family families[] = { { "klvbase00001", "base", 2, false }, { "klvplus00001", "plus", 3, false },
+        { "klvplusw0001", "plus-wifi", 4, true }, { "klvsecu00001", "secure", 5, false },
+        { "klvsecw00001", "secure-wifi", 6, true } };
+    // A node the central cannot hear: every report on its link is lost.
+    std::string central = AirWorld::centralAddress();
+    ASSERT_TRUE(until([] { return JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE)->state() == CBManagerState::PoweredOn; }));
+    ASSERT_TRUE(world.control("link " + central + " klvlossy0001 loss=1"));
+    std::vector<Value> records { record("klvlossy0001", false) };
+    for (const auto& f : families)
+        records.push_back(record(f.uuid, false, f.family));
+    world.addNodes(records);
+    ASSERT_TRUE(until([&] { return watch.uuids.size() == std::size(families); }));
+    for (const auto& f : families) {
+        const Value& adv = watch.records[f.uuid];
+        EXPECT_EQ(adv["bleType"].intValue(), f.bleType) << f.family;
+        EXPECT_EQ(adv["isSupport5G"].boolValue(), f.fiveG) << f.family;
+        EXPECT_EQ(adv["productId"].stringValue(), "blelamp1") << f.family;
+        EXPECT_EQ(adv["mac"].stringValue(), "dc:23:4d:00:01:02") << f.family;
+    }
+    EXPECT_FALSE(watch.uuids.count("klvlossy0001"));
+    ASSERT_TRUE(world.control("link " + central + " klvlossy0001 loss=0"));
+    EXPECT_TRUE(until([&] { return watch.uuids.count("klvlossy0001") == 1; })) << "heard at its next advertisement";
 }
 
 TEST_F(BLEAirTest, AgentConnectsNotifiesAndWritesBothWays)
@@ -163,6 +202,18 @@ TEST_F(BLEAirTest, AgentConnectsNotifiesAndWritesBothWays)
     });
     ASSERT_TRUE(until([&] { return read; }));
     EXPECT_TRUE(readError) << "the node refuses reads";
+
+    // Radio lengths: one write carries at most 20 bytes without response
+    // and 512 with.
+    std::optional<NSError> tooLong;
+    bool refused = false;
+    agent->writeData(Bytes(513, 0), found, "2B11", "1910", [&](const std::optional<NSError>& e) {
+        refused = true;
+        tooLong = e;
+    });
+    ASSERT_TRUE(until([&] { return refused; }));
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->code(), JVBLEAgentError::WriteFailed);
 
     std::optional<NSError> missing;
     bool answered = false;
