@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "tools/bleair/AirSocket.h"
 
 namespace bleair {
@@ -24,6 +26,9 @@ Node::Node(NodeFactoryRecord record, std::uint16_t airPort)
     , m_airPort(airPort)
     , m_bound(m_record.bound)
 {
+    std::random_device random;
+    for (int i = 0; i < 16; ++i)
+        m_authKey.push_back(std::uint8_t(random()));
     // A lamp's points: 1 switch (bool), 2 brightness (value).
     m_points[1] = { 1, { 0 } };
     m_points[2] = { 2, { 0, 0, 0, 50 } };
@@ -126,8 +131,9 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         Bytes info { 1, 0, 2, 0, std::uint8_t(m_bound ? 1 : 0) };
         for (int i = 0; i < 6; ++i)
             info.push_back(std::uint8_t(0x11 * (i + 1)));
+        // The auth key says nothing of the factory key, whose start pairs.
         for (std::size_t i = 0; i < 32; ++i)
-            info.push_back(i < m_record.factoryKey.size() && i < 16 ? std::uint8_t(m_record.factoryKey[i]) : 0);
+            info.push_back(i < m_authKey.size() ? m_authKey[i] : 0);
         answer(central, f.sequence, f.command, info);
         break;
     }

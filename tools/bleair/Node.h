@@ -58,6 +58,7 @@ private:
     int m_fd { -1 };
     JVAirLinkDecoder m_decoder;
     bool m_bound { false };
+    Bytes m_authKey;
     std::uint16_t m_sequence { 0 };
     std::map<std::string, Peer> m_peers;
     std::map<std::uint8_t, Point> m_points;

@@ -109,8 +109,13 @@ std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeRequest(std::uint8_t 
 
 void JVBLEWriteNotifyService::publishCommand(std::uint8_t command, const Bytes& data, Success success, Failure failure)
 {
-    if (isSendOTAData())
+    if (isSendOTAData()) {
+        // Commands do not go while upgrade data does; the caller still hears.
+        JVBLERequest dead;
+        dead.failure = std::move(failure);
+        dead.fail(jvsdk_BLEErrorWithErrorCode(1501, "the device is taking an upgrade"));
         return;
+    }
     auto p = peripheral();
     if (!p || !p->isConnected()) {
         JVBLERequest dead;

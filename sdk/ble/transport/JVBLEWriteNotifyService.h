@@ -4,7 +4,8 @@
 // for the writer, joins the subpackages the device notifies on 0x2B10 and
 // matches each answer to the oldest open request of the same command; a
 // device-initiated report (command 7) goes to the report handler as data
-// points. A disconnect fails every open request.
+// points. A disconnect fails every open request; while upgrade data goes,
+// commands fail at once.
 //
 //   auto wns = std::make_shared<JVBLEWriteNotifyService>(2);
 //   wns->attach(uuid, writeChar, notifyChar, [](const Value& dps) { ... });

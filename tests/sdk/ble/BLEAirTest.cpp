@@ -296,6 +296,15 @@ TEST_F(BLEAirTest, BaseNodeIsPairedThenPublishedToAndReportsBack)
     std::optional<NSError> refused;
     base->publishDps("ble-dev-4", Value::dict({ { "1", "on" } }), [] {}, [&](const NSError& e) { refused = e; });
     ASSERT_TRUE(until([&] { return refused.has_value(); })) << "a value its type does not allow fails";
+
+    // While upgrade data goes, a command fails at once instead of waiting.
+    auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService("klvlamp0004");
+    wns->setIsSendOTAData(true);
+    int upgrading = 0;
+    base->publishDps("ble-dev-4", Value::dict({ { "1", false } }), [&] { upgrading += 100; }, [&](const NSError&) { ++upgrading; });
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(upgrading, 1);
+    wns->setIsSendOTAData(false);
 }
 
 TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
