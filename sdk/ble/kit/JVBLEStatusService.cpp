@@ -1,5 +1,9 @@
 #include "sdk/ble/kit/JVBLEStatusService.h"
 
+#include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
 std::shared_ptr<JVBLEStatusService> JVBLEStatusService::sharedInstance()
 {
     static auto shared = std::make_shared<JVBLEStatusService>();
@@ -159,6 +163,29 @@ void JVBLEStatusService::removeOtaStatusDeviceWithKey(const std::string& key)
 {
     std::lock_guard guard(m_lock);
     m_ota.erase(key);
+}
+
+void JVBLEStatusService::removeDevice(const std::string& uuid)
+{
+    if (auto active = getActivedDeviceWithKey(uuid)) {
+        JVBLEBaseService::sharedInstance()->disconnectDevice(uuid);
+        removeActivedDeviceWithKey(uuid);
+        if (!active->devId().empty())
+            JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(active->devId(), false);
+        if (getOTAStatus(uuid) == 1)
+            addOtaStatusDevice(3, uuid);
+    }
+    removeUnactivedDeviceWithKey(uuid);
+    removeUnstableDeviceWithKey(uuid);
+}
+
+void JVBLEStatusService::removeBLEServiceThatDeviceModelHasRemoved()
+{
+    for (const auto& uuid : activedKeys()) {
+        auto service = getActivedDeviceWithKey(uuid);
+        if (service && !JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(service->devId()))
+            removeDevice(uuid);
+    }
 }
 
 void JVBLEStatusService::clear()

@@ -57,6 +57,15 @@ public:
     bool isOTA(const std::string& key) const { return getOTAStatus(key) == 1; }
     void removeOtaStatusDeviceWithKey(const std::string& key);
 
+    // Forgets a device: a paired one is disconnected through the base
+    // service, leaves the active list, reads unreachable, and an upgrade
+    // under way (status 1) ends (status 3); in any case it leaves the
+    // unpaired and connected-unpaired lists.
+    void removeDevice(const std::string& uuid);
+    // Drops the active services whose device records the home cache no
+    // longer holds.
+    void removeBLEServiceThatDeviceModelHasRemoved();
+
     // Empties every list (sign-out, tests).
     void clear();
 

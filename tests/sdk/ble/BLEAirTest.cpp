@@ -305,6 +305,17 @@ TEST_F(BLEAirTest, BaseNodeIsPairedThenPublishedToAndReportsBack)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(upgrading, 1);
     wns->setIsSendOTAData(false);
+
+    // The device leaves the home: its service goes and it reads unreachable.
+    auto status = JVBLEStatusService::sharedInstance();
+    status->addOtaStatusDevice(1, "klvlamp0004");
+    JVHomeCacheService::sharedInstance()->reset();
+    JVHomeCacheService::sharedInstance()->drain();
+    status->removeBLEServiceThatDeviceModelHasRemoved();
+    EXPECT_FALSE(status->getActivedDeviceWithKey("klvlamp0004"));
+    EXPECT_FALSE(JVBLEOnlineStatus::sharedInstance()->isOnline("ble-dev-4"));
+    EXPECT_EQ(status->getOTAStatus("klvlamp0004"), 3) << "an upgrade under way ends";
+    EXPECT_TRUE(until([&] { return !wns->peripheral() || !wns->peripheral()->isConnected(); }));
 }
 
 TEST_F(BLEAirTest, DisconnectMidRequestFailsItOnceAndOfflinePublishFailsAtOnce)
