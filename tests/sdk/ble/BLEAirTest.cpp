@@ -401,3 +401,39 @@ TEST(BLEStateManager, FollowsTheSwitchThePermissionAndAMissingRadio)
     EXPECT_EQ(delegate->states, (std::vector<std::int64_t> { 5, 3, 5, 4, 5 }));
     EXPECT_NE(std::find(delegate->states.begin(), delegate->states.end(), 3), delegate->states.end());
 }
+
+TEST_F(BLEAirTest, BeaconChannelCarriesRequestsAndRepliesOfAConnectedDevice)
+{
+    AirWorld world;
+    world.addNodes({ record("klvlamp0006", false) });
+    auto base = JVBLEBaseService::sharedInstance();
+    auto manager = JarvoSmartBLEManager::sharedInstance();
+    base->startListening(true);
+    unpairedPeripheral("klvlamp0006");
+    EXPECT_FALSE(manager->isBLEChannelDeviceConnect("klvlamp0006")) << "not connected yet";
+    EXPECT_FALSE(manager->appApplyLaunch("klvlamp0006"));
+    bool up = false;
+    base->connectPeripheral("klvlamp0006", "blelamp1", [&] { up = true; }, [](const NSError&) {});
+    ASSERT_TRUE(until([&] { return up; }));
+
+    std::vector<std::string> replies;
+    manager->setCompletionBlock([&](const std::string& reply) { replies.push_back(reply); }, "klvlamp0006");
+    ASSERT_TRUE(manager->isBLEChannelDeviceConnect("klvlamp0006"));
+    ASSERT_TRUE(manager->appApplyLaunch("klvlamp0006"));
+    ASSERT_TRUE(until([&] { return replies.size() == 1; }));
+    EXPECT_EQ(replies[0], "1launch");
+    ASSERT_TRUE(manager->appMandatoryTrans("klvlamp0006"));
+    ASSERT_TRUE(until([&] { return replies.size() == 2; }));
+    EXPECT_EQ(replies[1], "1trans");
+    EXPECT_FALSE(manager->sendChannelRequest("klvlamp0006", std::string(21, 'x'))) << "a request fits one write";
+
+    ASSERT_TRUE(world.control("link " + AirWorld::centralAddress() + " klvlamp0006 rssi=-64"));
+    std::optional<int> rssi;
+    manager->readPeripheralRSSI("klvlamp0006", [&](int v) { rssi = v; }, [&](const NSError&) { rssi = 1; });
+    ASSERT_TRUE(until([&] { return rssi.has_value(); }));
+    EXPECT_EQ(*rssi, -64);
+    EXPECT_EQ(manager->getPeripheralRSSI("klvlamp0006"), -64);
+    std::optional<NSError> noDevice;
+    manager->readPeripheralRSSI("nobody", [](int) {}, [&](const NSError& e) { noDevice = e; });
+    EXPECT_TRUE(noDevice) << "an unknown device fails at once";
+}
