@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
@@ -67,5 +69,19 @@ void JVBLEKit::start()
     std::call_once(once, [] {
         JVRegisterPreferredDevice(JarvoSmartBLEDevice::kClassName, [](std::uint64_t kind) { return kind == 1; });
         JVBLEBaseService::sharedInstance()->startListening(false);
+        // The account's devices are the account's: at sign-out each paired
+        // one is let go, so the next account never hears them.
+        static auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationLogout, [](const NSNotification&) {
+            JVBLEKit::signedOut();
+        });
     });
+}
+
+void JVBLEKit::signedOut()
+{
+    auto status = JVBLEStatusService::sharedInstance();
+    for (const auto& uuid : status->activedKeys())
+        status->removeDevice(uuid);
+    status->clear();
 }

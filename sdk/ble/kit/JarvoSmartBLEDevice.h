@@ -24,7 +24,9 @@ private:
 
 class JVBLEKit {
 public:
-    // Puts JarvoSmartBLEDevice in front for kind 1 and has the base service
-    // listen whenever the account's devices change; once.
+    // Puts JarvoSmartBLEDevice in front for kind 1, has the base service
+    // listen, and lets the account's devices go at sign-out; once.
     static void start();
+    // Disconnects every paired device and empties the registry.
+    static void signedOut();
 };

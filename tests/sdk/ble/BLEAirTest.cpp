@@ -14,6 +14,7 @@
 #include "sdk/ble/codec/JVBLETransmitter.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
+#include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -436,4 +437,15 @@ TEST_F(BLEAirTest, BeaconChannelCarriesRequestsAndRepliesOfAConnectedDevice)
     std::optional<NSError> noDevice;
     manager->readPeripheralRSSI("nobody", [](int) {}, [&](const NSError& e) { noDevice = e; });
     EXPECT_TRUE(noDevice) << "an unknown device fails at once";
+
+    // Signing out lets the account's paired devices go.
+    auto status = JVBLEStatusService::sharedInstance();
+    auto wns = status->getWriteNotifyService("klvlamp0006");
+    ASSERT_TRUE(wns);
+    wns->setDevId("ble-dev-6");
+    status->removeUnstableDeviceWithKey("klvlamp0006");
+    status->addActivedDevice(wns, "klvlamp0006");
+    JVBLEKit::signedOut();
+    EXPECT_FALSE(status->getWriteNotifyService("klvlamp0006"));
+    EXPECT_TRUE(until([&] { return !wns->peripheral()->isConnected(); }));
 }
