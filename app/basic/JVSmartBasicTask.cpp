@@ -7,6 +7,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/UNUserNotificationCenter.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/device/Service/JVDeviceKit.h"
 
 JV_REGISTER_CLASS(JVSmartBasicTask);
@@ -32,6 +33,7 @@ void JVSmartBasicTask::start()
     }
     // A remembered session signs in during the start: the kit listens first.
     JVDeviceKit::start();
+    JVBLEKit::start();
     auto started = sdk->startWithAppKey(oem ? oem->jvAppKey().value_or("") : std::string(),
         oem ? oem->jvAppSecret().value_or("") : std::string());
     if (!started)

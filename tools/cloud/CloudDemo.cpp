@@ -266,6 +266,10 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     if (!account)
         return list;
     auto devices = demoDevices(cloud.store(), account->uid);
+    // Bluetooth devices are the radio's nodes, not the simulator's.
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        return CloudHomeStore(cloud.store()).deviceExtras(d.devId).contains("uuid");
+    });
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& device = devices[i];
         Value entry = Value::dict({

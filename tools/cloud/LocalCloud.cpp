@@ -62,6 +62,7 @@
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
+#include "tools/cloud/ble/CloudBleCalls.h"
 
 namespace {
 
@@ -408,6 +409,7 @@ Status LocalCloud::start()
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     m_impl->scenes->start();
+    CloudBleCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

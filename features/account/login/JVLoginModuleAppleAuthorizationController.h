@@ -21,7 +21,7 @@
 #include <optional>
 
 #include "features/account/login/JVAppleAuthorizationProvider.h"
-#include "features/account/login/JVLoginKeychain.h"
+#include "platform/foundation/JVLoginKeychain.h"
 #include "platform/foundation/NSError.h"
 
 class JVLoginModuleAppleAuthorizationController : public std::enable_shared_from_this<JVLoginModuleAppleAuthorizationController> {

@@ -5,8 +5,8 @@
 // device goes out as "bleConnectStatusChange" with the payload unchanged
 // ({"devId", "state": "CONNECTING"}) on the module's own channel; others are
 // dropped. "unsubscribeBleConnectStatus()" stops listening.
-// "startConnectBleDevice" is not built: this app has no Bluetooth stack, so
-// it logs that it is not implemented (it takes no callback).
+// "startConnectBleDevice" is not built: it logs that it is not implemented
+// (it takes no callback).
 //
 // Thread rule: methods on the module's own serial queue; the notification
 // handler on the posting thread.
@@ -15,10 +15,8 @@
 #include <string>
 
 #include "features/panel/bridges/JVRCTBridgeModule.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
 
-// Posted by the Bluetooth layer when it starts connecting a device; the
-// payload (JVNotificationPayload) is {"devId", "state": "CONNECTING"}.
-inline constexpr const char* kNotificationBLEDeviceConnecting = "kNotificationBLEDeviceConnecting";
 
 class JVRCTBLEManager : public JVRCTBridgeModule {
     JV_CLASS(JVRCTBLEManager, JVRCTBridgeModule)

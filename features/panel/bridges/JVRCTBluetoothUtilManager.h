@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "features/panel/bridges/JVRCTBridgeModule.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
 
-inline constexpr const char* kNotificationBluetoothCentralStateChanged = "kNotificationBluetoothCentralStateChanged";
 
 class JVRCTBluetoothUtilManager : public JVRCTBridgeModule {
     JV_CLASS(JVRCTBluetoothUtilManager, JVRCTBridgeModule)

@@ -9,6 +9,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/share/UIActivityViewController.h"
+#include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -125,5 +126,5 @@ bool JVRCTBridgeKit::presentViewController(const std::shared_ptr<UIViewControlle
 
 std::int64_t JVRCTBridgeKit::bluetoothCentralState()
 {
-    return 2;
+    return std::int64_t(JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE)->state());
 }

@@ -92,4 +92,22 @@ public:
     // Native screens a panel opens ("timerList", "dpTimer", "networkCheck",
     // "panel", "bluetoothSettings"); false when nothing could open it.
     virtual bool openScreen(const std::string& screen, const Value& params) = 0;
+
+    // Bluetooth LE of single devices, by the device's uuid; a kit without a
+    // radio has none of it.
+    virtual void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure)
+    {
+        (void)uuid, (void)done;
+        failure(notAvailable());
+    }
+    virtual void startBleListening() {}
+    // Sends a beacon-channel request ("start" launch, "stop" mandatory
+    // transfer); `reply` hears the device's reply text once. False, with
+    // nothing sent, when the channel is not up or the command is unknown.
+    virtual bool bleChannelCommand(const std::string& uuid, const std::string& command,
+        std::function<void(const std::string& reply)> reply)
+    {
+        (void)uuid, (void)command, (void)reply;
+        return false;
+    }
 };

@@ -1,11 +1,14 @@
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
 
+#include <atomic>
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
+#include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Firmware/JVFirmwareService.h"
@@ -243,4 +246,30 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
     }
     // The timer, device-detail and Bluetooth screens are not in this app.
     return false;
+}
+
+void JVRCTPanelDeviceKitImpl::bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure)
+{
+    JarvoSmartBLEManager::sharedInstance()->readPeripheralRSSI(uuid, std::move(done), std::move(failure));
+}
+
+void JVRCTPanelDeviceKitImpl::startBleListening()
+{
+    JarvoSmartBLEManager::sharedInstance()->startListening(true);
+}
+
+bool JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid, const std::string& command,
+    std::function<void(const std::string& reply)> reply)
+{
+    auto ble = JarvoSmartBLEManager::sharedInstance();
+    if (!ble->isBLEChannelDeviceConnect(uuid) || (command != "start" && command != "stop"))
+        return false;
+    // The reply is heard once, and the block is in place before the
+    // request goes, so a quick reply is not lost.
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    ble->setCompletionBlock([once, reply](const std::string& text) {
+        if (!once->exchange(true) && reply)
+            reply(text);
+    }, uuid);
+    return command == "start" ? ble->appApplyLaunch(uuid) : ble->appMandatoryTrans(uuid);
 }

@@ -62,6 +62,10 @@ public:
         Success success, Failure failure) override;
 
     bool openScreen(const std::string& screen, const Value& params) override;
+    void bleRssi(const std::string& uuid, std::function<void(int rssi)> done, Failure failure) override;
+    void startBleListening() override;
+    bool bleChannelCommand(const std::string& uuid, const std::string& command,
+        std::function<void(const std::string& reply)> reply) override;
 
 private:
     std::shared_ptr<JarvoSmartRequest> m_request;

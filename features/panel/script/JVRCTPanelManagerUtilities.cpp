@@ -9,19 +9,42 @@
 
 void JVRCTPanelManager::registerUtilityMethods()
 {
-    // Place names, signal strength and Bluetooth need a geocoder and a radio
-    // this app does not have; callers hear so once.
+    // Place names need a geocoder this app does not have; callers hear so
+    // once. Bluetooth goes through the device kit's radio.
     auto unavailable = [](std::size_t index) {
         return [index](const ScriptCall& call) { call.callback(index)(JVRCTPanelDeviceKit::notAvailable()); };
     };
     implement("evilTransform", unavailable(1));
     implement("updateLocation", unavailable(1));
-    implement("getBleRssi", unavailable(0));
+    implement("getBleRssi", [this](const ScriptCall& call) {
+        auto done = call.callback(0);
+        auto k = kit();
+        auto record = k ? k->deviceWithId(devId()) : nullptr;
+        if (!record || record->uuid().empty())
+            return void(done(JVRCTPanelDeviceKit::notAvailable()));
+        k->bleRssi(record->uuid(), [done](int rssi) { done({ Value(rssi) }); },
+            [done](const NSError& e) { done(e); });
+    });
     implement("getBleManagerState",
         [](const ScriptCall& call) { call.callback(0)({ Value::dict({ { "state", false } }) }); });
-    implement("startBLEListening", [](const ScriptCall&) {});
-    implement("postBleChannelCommand", [](const ScriptCall& call) {
-        call.callback(2)(jvsdk_errorWithErrorCode(1501, "BLE Channel devcie connect failure"));
+    implement("startBLEListening", [this](const ScriptCall&) {
+        if (auto k = kit())
+            k->startBleListening();
+    });
+    implement("postBleChannelCommand", [this](const ScriptCall& call) {
+        auto success = call.callback(1);
+        auto failure = call.callback(2);
+        auto k = kit();
+        auto record = k ? k->deviceWithId(devId()) : nullptr;
+        std::string uuid = record ? record->uuid() : std::string();
+        bool sent = !uuid.empty() && k->bleChannelCommand(uuid, call[0].stringValue(), [success, failure](const std::string& reply) {
+            if (!reply.empty() && reply[0] == '1')
+                success({ Value(reply) });
+            else
+                failure(jvsdk_errorWithErrorCode(1501, reply));
+        });
+        if (!sent)
+            failure(jvsdk_errorWithErrorCode(1501, "BLE Channel devcie connect failure"));
     });
 
     implement("calculationDistance", [](const ScriptCall& call) {

@@ -44,7 +44,7 @@ void JVRegisterBluetoothDeviceKinds()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        registerKind<JarvoSmartBLEDevice>(1);
+        registerKind<JVPendingBLEDevice>(1);
         registerKind<JarvoSmartBLEMeshDevice>(6);
         registerKind<JarvoSmartSIGMeshDevice>(12);
     });

@@ -27,9 +27,10 @@ private:
     void fail(FailureBlock failure) const;
 };
 
-// Kind 1: a single Bluetooth LE device.
-class JarvoSmartBLEDevice : public JVPendingBluetoothDevice {
-    JV_CLASS(JarvoSmartBLEDevice, JVPendingBluetoothDevice)
+// Kind 1: a single Bluetooth LE device, for programs without the Bluetooth
+// LE kit (sdk/ble registers JarvoSmartBLEDevice in front of it).
+class JVPendingBLEDevice : public JVPendingBluetoothDevice {
+    JV_CLASS(JVPendingBLEDevice, JVPendingBluetoothDevice)
 protected:
     std::string kitName() const override { return "the Bluetooth LE kit"; }
 };

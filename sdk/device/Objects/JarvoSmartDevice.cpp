@@ -10,6 +10,7 @@
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/base/upload/JVUploadService.h"
 #include "sdk/device/Objects/JVDevicePublishRoad.h"
+#include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Objects/JVPendingBluetoothDevice.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
@@ -62,6 +63,12 @@ void JVRegisterDevice(std::string className, JVCanHandleMessage canHandleMessage
 {
     std::lock_guard l(g_registryLock);
     registry().push_back({ std::move(className), std::move(canHandleMessage) });
+}
+
+void JVRegisterPreferredDevice(std::string className, JVCanHandleMessage canHandleMessage)
+{
+    std::lock_guard l(g_registryLock);
+    registry().insert(registry().begin(), { std::move(className), std::move(canHandleMessage) });
 }
 
 std::string JVDeviceClassForKind(std::uint64_t deviceType)

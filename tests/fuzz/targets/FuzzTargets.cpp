@@ -23,6 +23,10 @@ constexpr std::array kTargets {
     Target { "panel_archive", panelArchive },
     Target { "wav_file", wavFile },
     Target { "cloud_device_message", cloudDeviceMessage },
+    Target { "ble_subpackage", bleSubpackage },
+    Target { "ble_advertisement", bleAdvertisement },
+    Target { "ble_frame", bleFrame },
+    Target { "ble_air_link", bleAirLink },
 };
 
 } // namespace

@@ -49,6 +49,10 @@ int lanReport(const std::uint8_t* data, std::size_t size);
 int panelArchive(const std::uint8_t* data, std::size_t size);
 int wavFile(const std::uint8_t* data, std::size_t size);
 int cloudDeviceMessage(const std::uint8_t* data, std::size_t size);
+int bleSubpackage(const std::uint8_t* data, std::size_t size);
+int bleAdvertisement(const std::uint8_t* data, std::size_t size);
+int bleFrame(const std::uint8_t* data, std::size_t size);
+int bleAirLink(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

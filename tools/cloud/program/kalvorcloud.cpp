@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Value.h"
+#include "tools/cloud/ble/CloudBleCalls.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudStore.h"
@@ -227,6 +229,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (auto lamp = CloudBleCalls::seedDemoLamp(cloud); !lamp) {
+        std::cerr << "kalvorcloud: " << lamp.error().description() << "\n";
+        return 1;
+    }
+    // The radio's nodes play the factory records (keys included: owner-only).
+    std::filesystem::path bleNodes = std::filesystem::path(args.dataDir) / "ble-nodes.json";
+    std::string nodesText = CloudBleCalls::nodeRecords(cloud).toJSON();
+    if (!NSFileManager::writeAtomically(bleNodes.string(), Bytes(nodesText.begin(), nodesText.end()))) {
+        std::cerr << "kalvorcloud: cannot write " << bleNodes << "\n";
+        return 1;
+    }
+
     Value ready = Value::dict({
         { "port", int(cloud.port()) },
         { "apiUrl", cloud.apiUrl() },
@@ -236,6 +250,7 @@ int main(int argc, char** argv)
         { "demoCountryCode", CloudDemo::kCountryCode },
     });
     ready.set("demoDevicesFile", demoDevices.string());
+    ready.set("bleNodesFile", bleNodes.string());
     ready.set("pinned", args.pinCertificates);
     if (const auto* broker = cloud.brokerAccess()) {
         ready.set("mqttHost", broker->options().hostName);

@@ -1,0 +1,394 @@
+#include "sdk/ble/kit/JVBLEBaseService.h"
+
+#include <future>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "sdk/ble/agent/JVBLEErrors.h"
+#include "sdk/ble/codec/JVBLEBaseFrame.h"
+#include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
+#include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVDeviceCacheService.h"
+#include "sdk/device/Service/JVDpFilterService.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
+
+namespace {
+
+std::mutex g_baseLock;
+std::shared_ptr<JVBLEBaseService>& baseShared()
+{
+    static std::shared_ptr<JVBLEBaseService> shared;
+    return shared;
+}
+
+constexpr const char* kBaseService = "1910";
+constexpr const char* kBaseNotify = "2B10";
+constexpr const char* kBaseWrite = "2B11";
+
+// A report passes the schema's checks before the cache takes it.
+void baseReport(const std::string& devId, const Value& dps)
+{
+    auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    if (!record)
+        return;
+    std::optional<NSError> error;
+    Value checked = JVDpFilterService::filter(dps, devId, record->schemaArray(), false, &error);
+    // Points the schema does not know are dropped; the rest stand.
+    if (checked.count() == 0)
+        return;
+    JVDeviceCacheService::sharedInstance()->updateDeviceDpsToLocal(devId, devId, checked, true);
+}
+
+} // namespace
+
+std::shared_ptr<JVBLEBaseService> JVBLEBaseService::sharedInstance()
+{
+    std::lock_guard guard(g_baseLock);
+    auto& shared = baseShared();
+    if (!shared)
+        shared = std::make_shared<JVBLEBaseService>();
+    return shared;
+}
+
+void JVBLEBaseService::resetShared()
+{
+    std::shared_ptr<JVBLEBaseService> old;
+    {
+        std::lock_guard guard(g_baseLock);
+        old.swap(baseShared());
+    }
+    if (old && old->m_agent) {
+        old->m_agent->stopDiscovering();
+        old->m_agent->removeDelegate(old.get());
+    }
+    JVBLEStatusService::sharedInstance()->clear();
+}
+
+std::shared_ptr<JVBLEAgent> JVBLEBaseService::agent()
+{
+    std::lock_guard guard(m_lock);
+    if (!m_agent) {
+        m_agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIGEL_BLE);
+        m_agent->addDelegate(shared_from_this());
+    }
+    return m_agent;
+}
+
+bool JVBLEBaseService::isListening() const
+{
+    std::lock_guard guard(m_lock);
+    return m_listening;
+}
+
+void JVBLEBaseService::startListening(bool clear)
+{
+    auto a = agent();
+    if (clear)
+        JVBLEStatusService::sharedInstance()->removeAllUnactivedDevices();
+    std::uint64_t generation;
+    {
+        std::lock_guard guard(m_lock);
+        m_listening = true;
+        generation = ++m_listenGeneration;
+        if (clear)
+            m_postedList.clear();
+    }
+    jvBLEPost(kNotificationBLEUnActiveDeviceUpdate, [] {
+        Value list = Value::array();
+        for (const auto& adv : JVBLEStatusService::sharedInstance()->getUnActivedListInfo())
+            list.append(jvBLEAdvRecord(adv));
+        return list;
+    }());
+    if (!a->isPoweredOn() && a->state() != CBManagerState::Unknown)
+        jvBLEPost(kNotificationBLEPoweredOff);
+    std::weak_ptr<JVBLEBaseService> weak = weak_from_this();
+    a->discoverServiceUUID({}, [](const Value& adv, int) {
+        return adv["kCBAdvDataManufacturerData"].isData();
+    }, [weak](const std::shared_ptr<JVBLEPeripheral>& p) {
+        if (auto self = weak.lock())
+            self->discovered(p);
+    });
+    DispatchQueue::main()->after(kListenSeconds, [weak, generation] {
+        if (auto self = weak.lock())
+            self->stopAfter(generation);
+    });
+}
+
+void JVBLEBaseService::stopAfter(std::uint64_t generation)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (generation != m_listenGeneration || !m_listening)
+            return;
+    }
+    stopListening(false);
+}
+
+void JVBLEBaseService::stopListening(bool clear)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_listening = false;
+        ++m_listenGeneration;
+    }
+    if (m_agent)
+        m_agent->stopDiscovering();
+    if (clear) {
+        JVBLEStatusService::sharedInstance()->removeAllUnactivedDevices();
+        postUnactiveList();
+    }
+}
+
+void JVBLEBaseService::postUnactiveList()
+{
+    auto list = JVBLEStatusService::sharedInstance()->getUnActivedListInfo();
+    {
+        std::lock_guard guard(m_lock);
+        if (list == m_postedList)
+            return;
+        m_postedList = list;
+    }
+    Value records = Value::array();
+    for (const auto& adv : list)
+        records.append(jvBLEAdvRecord(adv));
+    jvBLEPost(kNotificationBLEUnActiveDeviceUpdate, records);
+}
+
+void JVBLEBaseService::discovered(const std::shared_ptr<JVBLEPeripheral>& p)
+{
+    auto adv = JVBLEDevInfoInterpreter::getBLEDeviceBroadcastInfo(p->advertisingData(), p->RSSI());
+    if (!adv)
+        return;
+    auto status = JVBLEStatusService::sharedInstance();
+    if (!adv->isActive) {
+        status->addUnactivedDevice(p, *adv, adv->uuid);
+        postUnactiveList();
+        return;
+    }
+    if (status->getUnactivedDeviceWithKey(adv->uuid)) {
+        status->removeUnactivedDeviceWithKey(adv->uuid);
+        postUnactiveList();
+    }
+    connectPaired(p, *adv);
+}
+
+void JVBLEBaseService::connectPaired(const std::shared_ptr<JVBLEPeripheral>& p, const JVBLEAdvModel& adv)
+{
+    auto record = JVBLEBaseMethod::getDeviceModelWithUUID(adv.uuid);
+    if (!record || adv.bleType != 2)
+        return;
+    auto status = JVBLEStatusService::sharedInstance();
+    if (status->getActivedDeviceWithKey(adv.uuid))
+        return;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_connecting.insert(adv.uuid).second)
+            return;
+    }
+    std::string devId = record->devId();
+    jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTING" } }));
+    std::weak_ptr<JVBLEBaseService> weak = weak_from_this();
+    std::string uuid = adv.uuid;
+    agent()->connectPeripheral(p, "", "", kConnectTimeout,
+        [weak, uuid, devId](const std::shared_ptr<JVBLEPeripheral>& p, const std::optional<NSError>& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (error) {
+                std::lock_guard guard(self->m_lock);
+                self->m_connecting.erase(uuid);
+                return;
+            }
+            self->attachService(p, uuid, devId,
+                [weak, uuid, devId](std::shared_ptr<JVBLEWriteNotifyService> wns, const std::optional<NSError>& error) {
+                    auto self = weak.lock();
+                    if (!self)
+                        return;
+                    {
+                        std::lock_guard guard(self->m_lock);
+                        self->m_connecting.erase(uuid);
+                    }
+                    if (error)
+                        return;
+                    wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
+                    JVBLEStatusService::sharedInstance()->addActivedDevice(wns, uuid);
+                    JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+                    jvBLEPost(kNotificationBLEActiveDeviceUpdate,
+                        Value::dict({ { "uuid", uuid }, { "devId", devId }, { "online", true } }));
+                    // The device tells its state once it is reachable again.
+                    wns->publishCommand(JVBLEBaseCommand::QueryDps, {}, nullptr, nullptr);
+                });
+        });
+}
+
+void JVBLEBaseService::attachService(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid,
+    const std::string& devId,
+    std::function<void(std::shared_ptr<JVBLEWriteNotifyService>, const std::optional<NSError>&)> done)
+{
+    auto wns = std::make_shared<JVBLEWriteNotifyService>(2);
+    wns->setDevId(devId);
+    wns->attach(uuid, p, p->characteristic(kBaseService, kBaseWrite), p->characteristic(kBaseService, kBaseNotify),
+        [wns, done](const std::optional<NSError>& error) { done(wns, error); });
+}
+
+void JVBLEBaseService::connectPeripheral(const std::string& uuid, const std::string& productKey,
+    std::function<void()> success, Failure failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto p = JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid);
+    if (!p)
+        return failed(jvsdk_BLEErrorWithErrorCode(121, "no advertising device has this uuid"));
+    std::weak_ptr<JVBLEBaseService> weak = weak_from_this();
+    agent()->connectPeripheral(p, "", "", kConnectTimeout,
+        [weak, uuid, productKey, ok, failed](const std::shared_ptr<JVBLEPeripheral>& p, const std::optional<NSError>& error) {
+            auto self = weak.lock();
+            if (!self)
+                return failed(jvsdk_BLEErrorWithErrorCode(1501, "the Bluetooth kit went away"));
+            if (error)
+                return failed(*error);
+            self->attachService(p, uuid, "",
+                [uuid, productKey, ok, failed](std::shared_ptr<JVBLEWriteNotifyService> wns, const std::optional<NSError>& error) {
+                    if (error)
+                        return failed(*error);
+                    wns->setProductKey(productKey);
+                    JVBLEStatusService::sharedInstance()->addUnstableDevice(wns, uuid);
+                    ok();
+                });
+        });
+}
+
+void JVBLEBaseService::publishCommand(const std::string& uuid, std::uint8_t type, const Bytes& data,
+    std::function<void(const Bytes&)> success, Failure failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<const Bytes&>(std::move(success), std::move(failure));
+    auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(uuid);
+    if (!wns)
+        return failed(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
+    wns->publishCommand(type, data, [ok](const Bytes& answer) { ok(answer); }, failed);
+}
+
+void JVBLEBaseService::getDevInfo(const std::string& uuid, std::function<void(const JVBLEDevInfo&)> success,
+    Failure failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<const JVBLEDevInfo&>(std::move(success), std::move(failure));
+    publishCommand(uuid, JVBLEBaseCommand::DeviceInfo, {},
+        [uuid, ok, failed](const Bytes& answer) {
+            auto info = JVBLEDevInfoInterpreter::getBaseDevInfo(hexEncode(answer), uuid);
+            if (!info)
+                return failed(jvsdk_BLEErrorWithErrorCode(1501, "the device information does not decode"));
+            ok(*info);
+        },
+        failed);
+}
+
+bool JVBLEBaseService::activeBLE(const std::string& uuid, const std::string& devId, const std::string& pwd, bool needAllDP)
+{
+    if (DispatchQueue::isMainThread() || uuid.empty() || devId.empty() || pwd.empty())
+        return false;
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    auto settle = [answer, once](bool value) {
+        if (!once->exchange(true))
+            answer->set_value(value);
+    };
+    auto future = answer->get_future();
+    publishCommand(uuid, JVBLEBaseCommand::Pair, bytesFromString(pwd),
+        [settle](const Bytes& a) { settle(a.size() == 1 && a[0] == 0); }, [settle](const NSError&) { settle(false); });
+    // The answer comes on the main queue and the writer's time-out on the
+    // clock; the wait here is only a guard against a main queue that stalls.
+    if (future.wait_for(std::chrono::duration<double>(kActiveWaitSeconds * 4)) != std::future_status::ready)
+        return false;
+    bool accepted = future.get();
+    if (!accepted)
+        return false;
+    auto status = JVBLEStatusService::sharedInstance();
+    if (auto wns = status->getUnstableDeviceWithKey(uuid)) {
+        wns->setDevId(devId);
+        wns->setReportHandler([devId](const Value& dps) { baseReport(devId, dps); });
+        status->removeUnstableDeviceWithKey(uuid);
+        status->addActivedDevice(wns, uuid);
+        if (needAllDP)
+            wns->publishCommand(JVBLEBaseCommand::QueryDps, {}, nullptr, nullptr);
+    }
+    JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(devId, true);
+    return true;
+}
+
+void JVBLEBaseService::disconnectDevice(const std::string& uuid)
+{
+    auto status = JVBLEStatusService::sharedInstance();
+    auto wns = status->getWriteNotifyService(uuid);
+    auto p = wns ? wns->peripheral() : status->getUnactivedDeviceWithKey(uuid);
+    if (p)
+        agent()->disconnectPeripheral(p, nullptr, 10);
+}
+
+bool JVBLEBaseService::isDeviceConnected(const std::string& devId) const
+{
+    auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyServiceByDevId(devId);
+    auto p = wns ? wns->peripheral() : nullptr;
+    return p && p->isConnected();
+}
+
+void JVBLEBaseService::publishDps(const std::string& devId, const Value& dps, std::function<void()> success,
+    Failure failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyServiceByDevId(devId);
+    auto p = wns ? wns->peripheral() : nullptr;
+    if (!wns || !p || !p->isConnected()) {
+        startListening(false);
+        return failed(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not reachable over Bluetooth"));
+    }
+    auto record = JVBLEBaseMethod::getDeviceModelWithUUID(wns->uuid());
+    JVBLEKlv::SchemaTypes types = record ? JVBLEBaseMethod::schemaTypesOf(*record) : JVBLEKlv::SchemaTypes {};
+    wns->publishDps(dps, types,
+        [ok, failed](const Bytes& answer) {
+            if (answer.size() == 1 && answer[0] == 0)
+                ok();
+            else
+                failed(jvsdk_BLEErrorWithErrorCode(1501, "the device refused the data points"));
+        },
+        failed);
+}
+
+void JVBLEBaseService::onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p)
+{
+    auto status = JVBLEStatusService::sharedInstance();
+    const std::string uuid = p->UUIDString();
+    for (auto wns : { status->getUnstableDeviceWithKey(uuid), status->getActivedDeviceWithKey(uuid) }) {
+        if (!wns)
+            continue;
+        wns->disconnected();
+        if (!wns->devId().empty()) {
+            JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(wns->devId(), false);
+            jvBLEPost(kNotificationBLEActiveDeviceUpdate,
+                Value::dict({ { "uuid", uuid }, { "devId", wns->devId() }, { "online", false } }));
+        }
+    }
+    status->removeUnstableDeviceWithKey(uuid);
+    status->removeActivedDeviceWithKey(uuid);
+}
+
+void JVBLEBaseService::onCentralDidLosePeripheral(const std::shared_ptr<JVBLEPeripheral>& p)
+{
+    auto status = JVBLEStatusService::sharedInstance();
+    if (!status->getUnactivedDeviceWithKey(p->UUIDString()))
+        return;
+    status->removeUnactivedDeviceWithKey(p->UUIDString());
+    postUnactiveList();
+}
+
+void JVBLEBaseService::onBLECentralDidUpdateState(int state)
+{
+    jvBLEPost(kNotificationBluetoothCentralStateChanged, Value::dict({ { "state", state } }));
+    if (state == int(CBManagerState::PoweredOn))
+        return;
+    if (isListening())
+        jvBLEPost(kNotificationBLEPoweredOff);
+    auto status = JVBLEStatusService::sharedInstance();
+    status->removeAllUnactivedDevices();
+    postUnactiveList();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The names the Bluetooth LE kit posts, each with a JVNotificationPayload:
+//   kNotificationBluetoothCentralStateChanged  {"state": raw central state}
+//   kNotificationBLEDeviceConnecting           {"devId", "state": "CONNECTING"}
+//   kNotificationBLEUnActiveDeviceUpdate       [advertisement records]
+//   kNotificationBLEActiveDeviceUpdate         {"uuid", "devId", "online"}
+//   kNotificationBLEPoweredOff                 nothing
+// An advertisement record: {"uuid", "productId", "mac", "isActive",
+// "bleType", "bleProtocolV", "isSupport5G", "rssi"}.
+
+#include "platform/foundation/Value.h"
+#include "sdk/ble/codec/JVBLEAdvModel.h"
+
+inline constexpr const char* kNotificationBluetoothCentralStateChanged = "kNotificationBluetoothCentralStateChanged";
+inline constexpr const char* kNotificationBLEDeviceConnecting = "kNotificationBLEDeviceConnecting";
+inline constexpr const char* kNotificationBLEUnActiveDeviceUpdate = "kNotificationBLEUnActiveDeviceUpdate";
+inline constexpr const char* kNotificationBLEActiveDeviceUpdate = "kNotificationBLEActiveDeviceUpdate";
+inline constexpr const char* kNotificationBLEPoweredOff = "kNotificationBLEPoweredOff";
+
+Value jvBLEAdvRecord(const JVBLEAdvModel& adv);
+// Posts on the main queue with the payload as the object.
+void jvBLEPost(const char* name, const Value& payload = {});

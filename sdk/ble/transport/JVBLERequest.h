@@ -1,0 +1,55 @@
+#pragma once
+// JVBLERequest: one frame on its way to a device, and what waits for its
+// answer. The writer sends it; the write/notify service that made it
+// matches the device's answer to it. It ends once: answered, failed, or
+// (for requests that expect no answer) written.
+//
+// Thread-safety: finish calls from any thread; the blocks run on the main
+// queue.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSError.h"
+
+class JVBLERequest : public std::enable_shared_from_this<JVBLERequest> {
+public:
+    using Writer = std::function<void(const Bytes& subpackage, std::function<void(const std::optional<NSError>&)> done)>;
+    using Success = std::function<void(const Bytes& answer)>;
+    using Failure = std::function<void(const NSError& error)>;
+
+    // 1 base frame, 2 secure, 4 plus.
+    int requestType { 1 };
+    // The command code.
+    int secType { 0 };
+    // The frame type nibble of the subpackages.
+    int bleProtocolV { 0 };
+    std::uint8_t sequence { 0 };
+    bool isSIGMesh { false };
+    bool expectsAnswer { true };
+    // The uuid of the device it goes to.
+    std::string uuid;
+    double time { 0 };
+    // The whole frame.
+    Bytes data;
+    // Writes one subpackage; `done` gets the write's result.
+    Writer write;
+    Success success;
+    Failure failure;
+
+    bool isFinished() const { return m_finished.load(); }
+    void succeed(const Bytes& answer);
+    void fail(const NSError& error);
+    // The writer's hook: runs (once, on the caller's thread) when the request ends.
+    void setOnFinished(std::function<void()> hook);
+
+private:
+    bool claim();
+    std::atomic<bool> m_finished { false };
+    std::mutex m_lock;
+    std::function<void()> m_onFinished;
+};

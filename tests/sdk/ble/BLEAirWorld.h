@@ -1,0 +1,179 @@
+#pragma once
+// The simulated radio of the Bluetooth tests: the air and its nodes as
+// child processes, the platform's centrals pointed at the air, and what the
+// kit keeps put back when the world ends. Control lines go to the air over
+// a connection of the test's own.
+//
+//   bleairtest::AirWorld world;
+//   world.addNodes({ bleairtest::record("klvlamp0001", false) });
+//   world.control("link " + world.centralAddress() + " klvlamp0001 range=0");
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bluetooth/CBRadioSettings.h"
+#include "platform/bluetooth/JVAirLink.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Value.h"
+#include "sdk/ble/agent/JVBLEAgent.h"
+#include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/ble/kit/JarvoSmartBLEManager.h"
+#include "tools/bleair/AirSocket.h"
+
+namespace bleairtest {
+
+const char* airProgram();
+const char* nodeProgram();
+
+inline constexpr const char* kFactoryKey = "a1b2c3d4e5f60718";
+
+inline Value record(const std::string& uuid, bool bound, const std::string& family = "base")
+{
+    return Value::dict({ { "uuid", uuid }, { "productId", "blelamp1" }, { "family", family },
+        { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:02" }, { "bound", bound } });
+}
+
+class ChildProgram {
+public:
+    explicit ChildProgram(std::vector<std::string> args)
+    {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+    }
+    ~ChildProgram() { stop(); }
+    void stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (m_out >= 0) {
+            ::close(m_out);
+            m_out = -1;
+        }
+    }
+    // The first line the program prints; waits for the line, not a time.
+    std::string firstLine()
+    {
+        std::string line;
+        char c;
+        pollfd p { m_out, POLLIN, 0 };
+        while (::poll(&p, 1, 20000) > 0 && ::read(m_out, &c, 1) == 1 && c != '\n')
+            line.push_back(c);
+        return line;
+    }
+
+private:
+    pid_t m_pid { -1 };
+    int m_out { -1 };
+};
+
+class AirWorld {
+public:
+    AirWorld()
+        : m_air(std::vector<std::string> { airProgram() })
+    {
+        std::string line = m_air.firstLine();
+        auto at = line.rfind(' ');
+        m_port = at == std::string::npos ? 0 : std::uint16_t(std::atoi(line.c_str() + at + 1));
+        CBRadioSettings::setAirPort(m_port);
+        m_control = bleair::connectLoopback(m_port);
+        JVBLEAgentHub::reset();
+    }
+    ~AirWorld()
+    {
+        JVBLEBaseService::resetShared();
+        JarvoSmartBLEManager::sharedInstance()->reset();
+        JVBLEAgentHub::reset();
+        NSRunLoop::runUntilIdle();
+        m_nodes.clear();
+        if (m_control >= 0)
+            ::close(m_control);
+        m_air.stop();
+        CBRadioSettings::reset();
+    }
+    std::uint16_t port() const { return m_port; }
+
+    // Starts one node program playing `records`; waits until they are on the air.
+    std::size_t addNodes(const std::vector<Value>& records, int many = 0)
+    {
+        std::vector<std::string> args { nodeProgram(), "--air", std::to_string(m_port) };
+        for (const auto& r : records) {
+            args.push_back("--record");
+            args.push_back(r.toJSON());
+        }
+        if (many) {
+            args.push_back("--many");
+            args.push_back(std::to_string(many));
+        }
+        m_nodes.push_back(std::make_unique<ChildProgram>(args));
+        m_nodes.back()->firstLine();
+        return m_nodes.size() - 1;
+    }
+    void stopNodes(std::size_t index) { m_nodes.at(index)->stop(); }
+
+    // Sends one control line; true when the air did it.
+    bool control(const std::string& line)
+    {
+        JVAirLinkMessage m { .type = JVAirType::Control, .id = ++m_controlId, .value = bytesFromString(line) };
+        if (!bleair::writeAll(m_control, JVAirLink::encode(m)))
+            return false;
+        std::uint8_t buffer[256];
+        pollfd p { m_control, POLLIN, 0 };
+        while (::poll(&p, 1, 20000) > 0) {
+            ssize_t n = ::read(m_control, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            for (const auto& answer : m_decoder.append(buffer, std::size_t(n)))
+                if (answer.type == JVAirType::ControlRsp && answer.id == m_controlId)
+                    return answer.flags == 0;
+        }
+        return false;
+    }
+
+    // The single-device central's radio address (made on first use).
+    static std::string centralAddress()
+    {
+        return JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIGEL_BLE)->central()->address();
+    }
+
+private:
+    ChildProgram m_air;
+    std::uint16_t m_port { 0 };
+    int m_control { -1 };
+    std::uint32_t m_controlId { 0 };
+    JVAirLinkDecoder m_decoder;
+    std::vector<std::unique_ptr<ChildProgram>> m_nodes;
+};
+
+// Runs the main queue until `done`, for answers that come from the other
+// processes (a real wait for events, bounded).
+template<class F> bool until(F done)
+{
+    return NSRunLoop::runUntil(done, 20.0);
+}
+
+}

@@ -1,0 +1,122 @@
+// The writer's pacing, order and time-outs on the manual clock, with a
+// write function of the test's own in place of the radio.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "sdk/ble/codec/JVBLETransmitter.h"
+#include "sdk/ble/transport/JVBLEWriteService.h"
+
+namespace {
+
+struct WriterLog {
+    std::mutex lock;
+    std::vector<std::pair<int, double>> writes;  // request tag, clock time
+    std::vector<std::string> ends;
+
+    std::size_t count()
+    {
+        std::lock_guard guard(lock);
+        return writes.size();
+    }
+};
+
+std::shared_ptr<JVBLERequest> writerRequest(const std::shared_ptr<WriterLog>& log, int tag, std::size_t frameSize,
+    bool expectsAnswer, int command = 6)
+{
+    auto r = std::make_shared<JVBLERequest>();
+    r->data = Bytes(frameSize, std::uint8_t(tag));
+    r->secType = command;
+    r->expectsAnswer = expectsAnswer;
+    r->uuid = "u" + std::to_string(tag);
+    r->write = [log, tag](const Bytes&, std::function<void(const std::optional<NSError>&)> done) {
+        {
+            std::lock_guard guard(log->lock);
+            log->writes.push_back({ tag, Clock::current().monotonicNow() });
+        }
+        done(std::nullopt);
+    };
+    r->success = [log, tag](const Bytes&) { log->ends.push_back(std::to_string(tag) + " ok"); };
+    r->failure = [log, tag](const NSError& e) { log->ends.push_back(std::to_string(tag) + " " + std::to_string(e.code())); };
+    return r;
+}
+
+// Lets the writer's queue and the main queue settle without moving time.
+void writerSettle(const std::shared_ptr<WriterLog>& log, std::size_t writes)
+{
+    NSRunLoop::runUntil([&] { return log->count() >= writes; }, 5.0);
+    NSRunLoop::runUntil([] { return false; }, 0.05);
+    NSRunLoop::runUntilIdle();
+}
+
+} // namespace
+
+TEST(BLEWriter, PausesTenMillisecondsAfterEveryThirdSubpackage)
+{
+    auto clock = ManualClock::install();
+    auto writer = std::make_shared<JVBLEWriteService>();
+    auto log = std::make_shared<WriterLog>();
+    // 7 subpackages: 16 bytes in the first, 19 in each after.
+    std::size_t frame = 16 + 19 * 6;
+    ASSERT_EQ(JVBLESubpackageEncoder(Bytes(frame), 0, 0).count(), 7u);
+    writer->addRequest(writerRequest(log, 1, frame, false));
+    const std::pair<double, std::size_t> steps[] = { { 0, 3 }, { 0.009, 3 }, { 0.001, 6 }, { 0.010, 7 } };
+    for (auto [advance, written] : steps) {
+        clock->advance(advance);
+        writerSettle(log, written);
+        EXPECT_EQ(log->count(), written) << "after " << advance;
+    }
+    EXPECT_EQ(log->ends, std::vector<std::string> { "1 ok" });
+}
+
+TEST(BLEWriter, OneRequestAtATimeUntilAnsweredOrTimedOut)
+{
+    auto clock = ManualClock::install();
+    auto writer = std::make_shared<JVBLEWriteService>();
+    auto log = std::make_shared<WriterLog>();
+    auto first = writerRequest(log, 1, 10, true);
+    auto second = writerRequest(log, 2, 10, true);
+    auto upgrade = writerRequest(log, 3, 10, true, 15);
+    writer->addRequest(first);
+    writer->addRequest(second);
+    writer->addRequest(upgrade);
+    writerSettle(log, 1);
+    EXPECT_EQ(log->count(), 1u) << "the second waits for the first's answer";
+    first->succeed({ 0 });
+    writerSettle(log, 2);
+    EXPECT_EQ(log->count(), 2u);
+    clock->advance(4.9);
+    writerSettle(log, 2);
+    EXPECT_EQ(log->count(), 2u);
+    clock->advance(0.2);
+    writerSettle(log, 3);
+    EXPECT_EQ(log->count(), 3u) << "the second timed out and the third went";
+    // Upgrade packets have no time-out.
+    clock->advance(60);
+    writerSettle(log, 3);
+    EXPECT_EQ(log->ends, (std::vector<std::string> { "1 ok", "2 " + std::to_string(JVBLEWriteService::kTimeoutCode) }));
+    second->succeed({ 0 });
+    writer->failRequestsOf("u3", NSError("test", 9, "gone"));
+    writerSettle(log, 3);
+    EXPECT_EQ(log->ends, (std::vector<std::string> { "1 ok", "2 408", "3 9" })) << "each ends once";
+    EXPECT_EQ(writer->pendingCount(), 0u);
+}
+
+TEST(BLEWriter, AFailedWriteEndsTheRequestAndTheNextGoes)
+{
+    auto clock = ManualClock::install();
+    auto writer = std::make_shared<JVBLEWriteService>();
+    auto log = std::make_shared<WriterLog>();
+    auto broken = writerRequest(log, 1, 60, true);
+    broken->write = [](const Bytes&, std::function<void(const std::optional<NSError>&)> done) {
+        done(NSError("CoreBLEErrorDomain", 403, "write failed"));
+    };
+    writer->addRequest(broken);
+    writer->addRequest(writerRequest(log, 2, 5, false));
+    writerSettle(log, 1);
+    EXPECT_EQ(log->ends, (std::vector<std::string> { "1 403", "2 ok" }));
+    auto empty = writerRequest(log, 3, 0, false);
+    writer->addRequest(empty);
+    NSRunLoop::runUntil([&] { return log->ends.size() == 3; }, 5.0);
+    EXPECT_EQ(log->ends.back(), "3 1501") << "an empty frame cannot go";
+}

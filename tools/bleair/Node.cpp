@@ -1,0 +1,236 @@
+#include "tools/bleair/Node.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "tools/bleair/AirSocket.h"
+
+namespace bleair {
+
+namespace {
+
+constexpr std::uint8_t kNodeDeviceInfo = 0x00;
+constexpr std::uint8_t kNodeQueryDps = 0x04;
+constexpr std::uint8_t kNodePair = 0x05;
+constexpr std::uint8_t kNodePublishDps = 0x06;
+constexpr std::uint8_t kNodeReportDps = 0x07;
+constexpr std::uint8_t kNodeUnbind = 0x08;
+constexpr std::uint8_t kNodeReset = 0x09;
+
+} // namespace
+
+Node::Node(NodeFactoryRecord record, std::uint16_t airPort)
+    : m_record(std::move(record))
+    , m_airPort(airPort)
+    , m_bound(m_record.bound)
+{
+    std::random_device random;
+    for (int i = 0; i < 16; ++i)
+        m_authKey.push_back(std::uint8_t(random()));
+    // A lamp's points: 1 switch (bool), 2 brightness (value).
+    m_points[1] = { 1, { 0 } };
+    m_points[2] = { 2, { 0, 0, 0, 50 } };
+}
+
+Node::~Node()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool Node::start()
+{
+    m_fd = connectLoopback(m_airPort);
+    if (m_fd < 0)
+        return false;
+    send({ .type = JVAirType::Hello, .peer = m_record.uuid });
+    advertise();
+    return true;
+}
+
+void Node::send(const JVAirLinkMessage& m)
+{
+    Bytes wire = JVAirLink::encode(m);
+    if (!wire.empty())
+        writeAll(m_fd, wire);
+}
+
+void Node::advertise()
+{
+    send({ .type = JVAirType::Advertise, .value = nodeAdvertisingData(m_record, m_bound) });
+}
+
+bool Node::readable()
+{
+    std::uint8_t buffer[4096];
+    ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+    if (n <= 0)
+        return false;
+    for (const auto& m : m_decoder.append(buffer, std::size_t(n)))
+        handle(m);
+    return !m_decoder.failed();
+}
+
+void Node::handle(const JVAirLinkMessage& m)
+{
+    switch (m.type) {
+    case JVAirType::Connected:
+        m_peers[m.peer] = Peer {};
+        break;
+    case JVAirType::Disconnect:
+        m_peers.erase(m.peer);
+        break;
+    case JVAirType::Discover:
+        send({ .type = JVAirType::DiscoverRsp, .id = m.id, .peer = m.peer,
+            .value = bytesFromString(nodeGattTable(m_record.family)) });
+        break;
+    case JVAirType::Read:
+        send({ .type = JVAirType::ReadRsp, .id = m.id, .flags = 1, .peer = m.peer });
+        break;
+    case JVAirType::NotifyEnable:
+        if (m.characteristic == "2B10")
+            m_peers[m.peer].notifying = m.flags != 0;
+        else if (m.characteristic == "2B23")
+            m_peers[m.peer].channelNotifying = m.flags != 0;
+        break;
+    case JVAirType::Write:
+        onWrite(m.peer, m);
+        break;
+    default:
+        break;
+    }
+}
+
+void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
+{
+    bool known = m.characteristic == "2B11" || m.characteristic == "2B12" || m.characteristic == "2B24";
+    if (m.flags & 1)
+        send({ .type = JVAirType::WriteRsp, .id = m.id, .flags = std::uint8_t(known ? 0 : 1), .peer = central });
+    if (m.characteristic == "2B24") {
+        // The beacon channel answers every request with "1" and what it did.
+        if (m_peers[central].channelNotifying)
+            send({ .type = JVAirType::Notify, .peer = central, .service = "1920", .characteristic = "2B23",
+                .value = bytesFromString("1" + stringFromBytes(m.value)) });
+        return;
+    }
+    if (m.characteristic != "2B11" || nodeBleType(m_record.family) != 2)
+        return;
+    auto frame = m_peers[central].joiner.take(m.value);
+    if (!frame)
+        return;
+    if (auto decoded = nodeDecodeFrame(*frame))
+        onFrame(central, *decoded);
+}
+
+void Node::onFrame(const std::string& central, const NodeFrame& f)
+{
+    switch (f.command) {
+    case kNodeDeviceInfo: {
+        Bytes info { 1, 0, 2, 0, std::uint8_t(m_bound ? 1 : 0) };
+        for (int i = 0; i < 6; ++i)
+            info.push_back(std::uint8_t(0x11 * (i + 1)));
+        // The auth key says nothing of the factory key, whose start pairs.
+        for (std::size_t i = 0; i < 32; ++i)
+            info.push_back(i < m_authKey.size() ? m_authKey[i] : 0);
+        answer(central, f.sequence, f.command, info);
+        break;
+    }
+    case kNodePair: {
+        bool ok = m_record.factoryKey.size() >= 6 && f.data == bytesFromString(m_record.factoryKey.substr(0, 6));
+        answer(central, f.sequence, f.command, { std::uint8_t(ok ? 0 : 1) });
+        if (ok && !m_bound) {
+            m_bound = true;
+            advertise();
+        }
+        break;
+    }
+    case kNodeQueryDps:
+        answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 2) });
+        if (m_bound)
+            report(central, allPoints());
+        break;
+    case kNodePublishDps: {
+        if (!m_bound) {
+            answer(central, f.sequence, f.command, { 2 });
+            break;
+        }
+        Bytes changed;
+        bool ok = apply(f.data, changed);
+        answer(central, f.sequence, f.command, { std::uint8_t(ok ? 0 : 1) });
+        if (ok)
+            report(central, changed);
+        break;
+    }
+    case kNodeUnbind:
+    case kNodeReset:
+        answer(central, f.sequence, f.command, { 0 });
+        m_bound = false;
+        if (f.command == kNodeReset) {
+            m_points[1].value = { 0 };
+            m_points[2].value = { 0, 0, 0, 50 };
+        }
+        advertise();
+        break;
+    default:
+        answer(central, f.sequence, f.command, { 0xFF });
+    }
+}
+
+bool Node::apply(const Bytes& klv, Bytes& changed)
+{
+    std::map<std::uint8_t, Point> next = m_points;
+    std::size_t at = 0;
+    while (at < klv.size()) {
+        if (klv.size() - at < 4)
+            return false;
+        std::uint8_t id = klv[at];
+        std::uint8_t type = klv[at + 1];
+        std::size_t n = (std::size_t(klv[at + 2]) << 8) | klv[at + 3];
+        if (klv.size() - at - 4 < n || id == 0 || type > 5)
+            return false;
+        Bytes value(klv.begin() + std::ptrdiff_t(at + 4), klv.begin() + std::ptrdiff_t(at + 4 + n));
+        auto known = next.find(id);
+        if (known != next.end() && known->second.type != type)
+            return false;
+        next[id] = { type, value };
+        changed.insert(changed.end(), klv.begin() + std::ptrdiff_t(at), klv.begin() + std::ptrdiff_t(at + 4 + n));
+        at += 4 + n;
+    }
+    m_points = std::move(next);
+    return true;
+}
+
+Bytes Node::allPoints() const
+{
+    Bytes out;
+    for (const auto& [id, p] : m_points) {
+        out.push_back(id);
+        out.push_back(p.type);
+        out.push_back(std::uint8_t(p.value.size() >> 8));
+        out.push_back(std::uint8_t(p.value.size()));
+        out.insert(out.end(), p.value.begin(), p.value.end());
+    }
+    return out;
+}
+
+void Node::answer(const std::string& central, std::uint16_t sequence, std::uint8_t command, Bytes data)
+{
+    auto peer = m_peers.find(central);
+    if (peer == m_peers.end() || !peer->second.notifying)
+        return;
+    Bytes frame = nodeEncodeFrame({ sequence, command, std::move(data) });
+    for (const Bytes& sub : nodeSplit(frame, 0, std::uint8_t(sequence)))
+        send({ .type = JVAirType::Notify, .peer = central, .service = m_record.family.starts_with("secure") ? "1912" : "1910",
+            .characteristic = "2B10", .value = sub });
+}
+
+void Node::report(const std::string& central, const Bytes& klv)
+{
+    if (klv.empty())
+        return;
+    answer(central, ++m_sequence, kNodeReportDps, klv);
+}
+
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Node: one simulated single-point device on the air, made from its factory
+// record. It advertises, answers discovery, takes subpackages on 0x2B11,
+// answers base frames on 0x2B10 and keeps its data points; a bound node
+// advertises so. Families other than base advertise and answer discovery
+// only. docs/protocols.md 26.
+//
+//   bleair::Node node(record, airPort);
+//   node.start();                 // false when the air is not there
+//   poll node.fd(); node.readable();
+//
+// Thread-safety: one thread drives every node.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/bluetooth/JVAirLink.h"
+#include "tools/bleair/NodeProtocol.h"
+
+namespace bleair {
+
+class Node {
+public:
+    Node(NodeFactoryRecord record, std::uint16_t airPort);
+    ~Node();
+    bool start();
+    int fd() const { return m_fd; }
+    // False once the air is gone.
+    bool readable();
+    const NodeFactoryRecord& record() const { return m_record; }
+
+private:
+    struct Peer {
+        NodeJoiner joiner;
+        bool notifying { false };
+        bool channelNotifying { false };
+    };
+    struct Point {
+        std::uint8_t type;
+        Bytes value;
+    };
+
+    void handle(const JVAirLinkMessage& m);
+    void onWrite(const std::string& central, const JVAirLinkMessage& m);
+    void onFrame(const std::string& central, const NodeFrame& frame);
+    void answer(const std::string& central, std::uint16_t sequence, std::uint8_t command, Bytes data);
+    void report(const std::string& central, const Bytes& klv);
+    Bytes allPoints() const;
+    // Applies KLV records; false when they do not decode. `changed` gets
+    // the records as applied.
+    bool apply(const Bytes& klv, Bytes& changed);
+    void advertise();
+    void send(const JVAirLinkMessage& m);
+
+    NodeFactoryRecord m_record;
+    std::uint16_t m_airPort;
+    int m_fd { -1 };
+    JVAirLinkDecoder m_decoder;
+    bool m_bound { false };
+    Bytes m_authKey;
+    std::uint16_t m_sequence { 0 };
+    std::map<std::string, Peer> m_peers;
+    std::map<std::uint8_t, Point> m_points;
+};
+
+}

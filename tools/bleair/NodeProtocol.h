@@ -1,0 +1,58 @@
+#pragma once
+// The radio protocols as a node speaks them, written from docs/protocols.md
+// section 26 without the app's kit: subpackages, base frames, advertising
+// data and the GATT table text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Bytes.h"
+
+namespace bleair {
+
+std::uint16_t nodeCrc16(const Bytes& data, std::size_t size);
+
+// Subpackages of at most 20 bytes.
+std::vector<Bytes> nodeSplit(const Bytes& frame, std::uint8_t type, std::uint8_t sequence);
+
+class NodeJoiner {
+public:
+    // A whole frame once the last subpackage came; nothing otherwise (bad
+    // or out-of-order subpackages start over).
+    std::optional<Bytes> take(const Bytes& sub);
+
+private:
+    Bytes m_frame;
+    std::uint32_t m_total { 0 };
+    std::uint32_t m_next { 0 };
+    bool m_open { false };
+};
+
+struct NodeFrame {
+    std::uint16_t sequence { 0 };
+    std::uint8_t command { 0 };
+    Bytes data;
+};
+
+Bytes nodeEncodeFrame(const NodeFrame& frame);
+std::optional<NodeFrame> nodeDecodeFrame(const Bytes& bytes);
+
+struct NodeFactoryRecord {
+    std::string uuid;
+    std::string productId;
+    // "base", "plus", "plus-wifi", "secure", "secure-wifi".
+    std::string family;
+    std::string factoryKey;
+    std::string mac;
+    bool bound { false };
+};
+
+int nodeBleType(const std::string& family);
+Bytes nodeManufacturerData(const NodeFactoryRecord& record, bool bound);
+// Flags, complete local name, the 16-bit service list and the manufacturer data.
+Bytes nodeAdvertisingData(const NodeFactoryRecord& record, bool bound);
+std::string nodeGattTable(const std::string& family);
+
+}
