@@ -93,25 +93,21 @@ void JVSmartFamilyBiz::notificationFinishRemoveHome()
     NSNotificationCenter::defaultCenter().post(JVFamilyNotifications::kFinishRemoveHomeDismiss, shared_from_this());
 }
 
+// Each operation gets kit objects of its own, held until it is answered:
+// two calls at once never share a request.
 std::shared_ptr<JarvoSmartHomeManager> JVSmartFamilyBiz::homeManager()
 {
-    if (!m_homeManager)
-        m_homeManager = std::make_shared<JarvoSmartHomeManager>();
-    return m_homeManager;
+    return std::make_shared<JarvoSmartHomeManager>();
 }
 
 std::shared_ptr<JarvoSmartRequest> JVSmartFamilyBiz::serviceRequest()
 {
-    if (!m_serviceRequest)
-        m_serviceRequest = std::make_shared<JarvoSmartRequest>();
-    return m_serviceRequest;
+    return std::make_shared<JarvoSmartRequest>();
 }
 
 std::shared_ptr<JVSHDefaultRoomModel> JVSmartFamilyBiz::model()
 {
-    if (!m_model)
-        m_model = std::make_shared<JVSHDefaultRoomModel>();
-    return m_model;
+    return std::make_shared<JVSHDefaultRoomModel>();
 }
 
 std::vector<JVSmartFamilyBiz::Home> JVSmartFamilyBiz::cachedHomes()
@@ -122,13 +118,14 @@ std::vector<JVSmartFamilyBiz::Home> JVSmartFamilyBiz::cachedHomes()
 void JVSmartFamilyBiz::fetchHomeListWithSuccess(std::function<void(const std::vector<Home>&)> success,
     FailureBlock failure)
 {
-    auto [ok, bad] = answered<JarvoSmartHomeManager, std::vector<Home>>(homeManager(),
+    auto manager = homeManager();
+    auto [ok, bad] = answered<JarvoSmartHomeManager, std::vector<Home>>(manager,
         [success](std::vector<Home> homes) {
             if (success)
                 success(homes);
         },
         failure);
-    homeManager()->getHomeListWithSuccess([ok](const std::vector<Home>& homes) { ok(homes); }, bad);
+    manager->getHomeListWithSuccess([ok](const std::vector<Home>& homes) { ok(homes); }, bad);
 }
 
 void JVSmartFamilyBiz::addHomeWithName(const std::string& name, const std::string& geoName,
@@ -145,8 +142,9 @@ void JVSmartFamilyBiz::addHomeWithName(const std::string& name, const std::strin
             return JVOnceOnMain::fail(failure, roomName.error());
         roomNames.push_back(*roomName);
     }
-    auto [ok, bad] = answered<JarvoSmartHomeManager, std::int64_t>(homeManager(), std::move(success), failure);
-    homeManager()->addHomeWithName(*checked, geoName, roomNames, latitude, longitude, ok, bad);
+    auto manager = homeManager();
+    auto [ok, bad] = answered<JarvoSmartHomeManager, std::int64_t>(manager, std::move(success), failure);
+    manager->addHomeWithName(*checked, geoName, roomNames, latitude, longitude, ok, bad);
 }
 
 void JVSmartFamilyBiz::updateFamilyWithHomeId(std::int64_t homeId, const std::string& familyName,
@@ -199,15 +197,17 @@ void JVSmartFamilyBiz::updateHomeLocationWithHomeId(std::int64_t homeId, const s
 
 void JVSmartFamilyBiz::fetchRoomCountWithHomeId(std::int64_t homeId, ValueSuccess success, FailureBlock failure)
 {
-    auto [ok, bad] = answered<JarvoSmartRequest, Value>(serviceRequest(), std::move(success), failure);
-    serviceRequest()->requestWithApiName("jarvo.m.location.get", Value::dict({ { "gid", homeId } }), "3.0",
+    auto request = serviceRequest();
+    auto [ok, bad] = answered<JarvoSmartRequest, Value>(request, std::move(success), failure);
+    request->requestWithApiName("jarvo.m.location.get", Value::dict({ { "gid", homeId } }), "3.0",
         [ok](const Value& result) { ok(result); }, bad);
 }
 
 void JVSmartFamilyBiz::getDefaultRoomInfoWithSuccess(ValueSuccess success, FailureBlock failure)
 {
-    auto [ok, bad] = answered<JVSHDefaultRoomModel, Value>(model(), std::move(success), failure);
-    model()->getDefaultRoomInfo([ok, bad](const Value& result, const std::optional<NSError>& error) {
+    auto request = model();
+    auto [ok, bad] = answered<JVSHDefaultRoomModel, Value>(request, std::move(success), failure);
+    request->getDefaultRoomInfo([ok, bad](const Value& result, const std::optional<NSError>& error) {
         if (error)
             bad(*error);
         else
@@ -263,8 +263,9 @@ void JVSmartFamilyBiz::updateHomeMemberRoleWithMemberId(std::int64_t memberId, s
 
 void JVSmartFamilyBiz::getFamilyCustomRoleStatusWithSuccess(BoolSuccess success, FailureBlock failure)
 {
-    auto [ok, bad] = answered<JarvoSmartRequest, bool>(serviceRequest(), std::move(success), failure);
-    serviceRequest()->requestWithApiName("jarvo.m.app.family.edit.get", Value(), "1.0",
+    auto request = serviceRequest();
+    auto [ok, bad] = answered<JarvoSmartRequest, bool>(request, std::move(success), failure);
+    request->requestWithApiName("jarvo.m.app.family.edit.get", Value(), "1.0",
         [ok](const Value& result) { ok(result.boolValue()); }, bad);
 }
 

@@ -138,7 +138,4 @@ private:
 
     std::weak_ptr<JVSmartFamilyBizHomeManagementProtocol> m_homeManagementDelegate;
     std::weak_ptr<JVSmartFamilyBizFamilyManagementProtocol> m_familyManagementDelegate;
-    std::shared_ptr<JarvoSmartHomeManager> m_homeManager;
-    std::shared_ptr<JarvoSmartRequest> m_serviceRequest;
-    std::shared_ptr<JVSHDefaultRoomModel> m_model;
 };

@@ -157,15 +157,14 @@ void JVAddRoomViewController::done()
         JVFamilyScreens::close(*this);
         return;
     }
-    std::weak_ptr<JVAddRoomViewController> weak = weakFromThis<JVAddRoomViewController>();
+    // Held until the one answer: the page closes itself after the add.
+    auto self = sharedFromThis<JVAddRoomViewController>();
     std::int64_t homeId = m_homeId;
     JVSmartRoomBiz::sharedInstance()->addHomeRoomWithName(homeId, *checked,
-        [weak, homeId] {
-            if (auto self = weak.lock()) {
-                JVFamilyScreens::close(*self);
-                NSNotificationCenter::defaultCenter().post(JVFamilyNotifications::kSmartHomeNeedRefresh, self,
-                    Value::dict({ { "homeId", homeId } }));
-            }
+        [self, homeId] {
+            JVFamilyScreens::close(*self);
+            NSNotificationCenter::defaultCenter().post(JVFamilyNotifications::kSmartHomeNeedRefresh, self,
+                Value::dict({ { "homeId", homeId } }));
         },
         [](const NSError& error) { JXProgressUtils::showErrorWithAlertVC(error); });
 }

@@ -90,9 +90,10 @@ void JVSHRoomManagementViewController::loadHomeDetail()
             self->showBrowsingItems(false);
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 JVProgressHUD::hideAllHUDFor(self->view());
-            JXProgressUtils::showError(error);
+                JXProgressUtils::showError(error);
+            }
         });
 }
 
@@ -155,7 +156,7 @@ void JVSHRoomManagementViewController::loadData()
                     auto page = std::make_shared<JVAddRoomViewController>();
                     page->setHomeId(homeId);
                     page->setRightTitle(jv_localized("save"));
-                    JVFamilyScreens::present(page);
+                    JVFamilyScreens::push(page);
                 });
         }
     });
@@ -166,7 +167,7 @@ void JVSHRoomManagementViewController::openRoom(std::int64_t roomId)
     auto page = std::make_shared<JVSHRoomSettingViewController>();
     page->setHomeId(m_homeId);
     page->setRoomId(roomId);
-    JVFamilyScreens::present(page);
+    JVFamilyScreens::push(page);
 }
 
 void JVSHRoomManagementViewController::enterEdit()

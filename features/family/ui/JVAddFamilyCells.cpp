@@ -36,15 +36,15 @@ void JVAddFamilyNameTableViewCell::initView()
     m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.width().equalTo(90);
+        make.width().equalTo(104);
     });
     m_starLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(106);
+        make.left().equalTo(content).offset(120);
         make.centerY().equalTo(content).offset(3);
         make.width().equalTo(10);
     });
     m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(126);
+        make.left().equalTo(content).offset(140);
         make.right().equalTo(content).offset(-16);
         make.top().equalTo(content);
         make.bottom().equalTo(content);

@@ -72,8 +72,10 @@ void JVAddFamilyViewController::tableView_invokeActionWithName_param(UITableView
 void JVAddFamilyViewController::setFamilyName(const std::string& name)
 {
     m_familyName = name;
-    if (m_saveItem)
+    if (m_saveItem) {
         m_saveItem->setStatus(canSave() ? 0 : 2);
+        setJv_topBarRightItem(*this, m_saveItem);
+    }
 }
 
 bool JVAddFamilyViewController::canSave() const
@@ -123,7 +125,10 @@ void JVAddFamilyViewController::getDefaultRoom()
             self->m_rooms = JVSmartFamilyBiz::selectDefaultRoomSel(scratch.count(), scratch);
             self->loadData();
         },
-        [](const NSError& error) { JXProgressUtils::showError(error); });
+        [weak](const NSError& error) {
+            if (weak.lock())
+                JXProgressUtils::showError(error);
+        });
 }
 
 void JVAddFamilyViewController::toggleRoom(std::size_t index)

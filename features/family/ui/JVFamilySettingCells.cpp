@@ -50,7 +50,7 @@ void JVFamilySettingCustomTableViewCell::initView()
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
-        make.width().equalTo(130);
+        make.width().equalTo(170);
     });
 }
 
@@ -69,7 +69,7 @@ void JVFamilySettingCustomTableViewCell::cellWillAppear()
     m_subTitleLabel->setAlpha(disabled ? 0.4 : 1);
     auto content = contentView();
     m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(156);
+        make.left().equalTo(content).offset(196);
         make.centerY().equalTo(content);
         make.right().equalTo(content).offset(hideArrow ? -16 : -34);
     });
@@ -114,7 +114,7 @@ void JVFamilySettingMemberTableViewCell::cellWillAppear()
     m_arrowImageView->setHidden(hideArrow);
     auto content = contentView();
     // The role keeps its width; name and account give way.
-    double roleWidth = role.empty() ? 0 : 80;
+    double roleWidth = role.empty() ? 0 : 110;
     double rightInset = (hideArrow ? 16 : 32) + (role.empty() ? 0 : roleWidth + 8);
     m_authorityLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(hideArrow ? -16 : -32);

@@ -171,7 +171,8 @@ void JVFamilySettingViewController::loadData()
         for (const auto& member : m_memberList)
             m.cell("member").height(72).accessibilityIdentifier("familyset_list").customData(
                 Value::dict({ { "iconurl", member.headPic }, { "title", member.name }, { "subTitle", member.userName },
-                    { "dealStatus", member.dealStatus }, { "rightTitle", roleDescription(member.role) } }));
+                    { "dealStatus", member.dealStatus }, { "rightTitle", roleDescription(member.role) },
+                    { "hideArrow", true } }));
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);

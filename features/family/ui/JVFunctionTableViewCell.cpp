@@ -55,8 +55,10 @@ void JVFunctionTableViewCell::cellWillAppear()
     const Value& data = row->customData();
     m_titleLabel->setText(data["title"].stringValue());
     m_titleLabel->setFont(UIFont::boldSystemFontOfSize(16));
-    m_titleLabel->setTextColor(data.contains("titleColor") ? JV_HexColor(std::uint32_t(data["titleColor"].intValue()))
-                                                           : JVTheme::theme()->secondary_button_font_color());
+    auto theme = JVTheme::theme();
+    UIColorPtr secondary = theme ? theme->secondary_button_font_color() : nullptr;
+    m_titleLabel->setTextColor(data.contains("titleColor") || !secondary ? JV_HexColor(std::uint32_t(data["titleColor"].intValue()))
+                                                                         : secondary);
     m_lineView->setHidden(!data["showLine"].boolValue());
     bool showArrow = data["showArrow"].boolValue();
     m_arrowImageView->setHidden(!showArrow);

@@ -69,17 +69,22 @@ void JVHouseManagementViewController::viewWillAppear(bool animated)
 void JVHouseManagementViewController::homeManagementListShouldRefresh()
 {
     std::weak_ptr<JVHouseManagementViewController> weak = weakFromThis<JVHouseManagementViewController>();
+    ++m_refreshing;
     JVSmartFamilyBiz::sharedInstance()->fetchHomeListWithSuccess(
         [weak](const auto&) {
             if (auto self = weak.lock()) {
+                --self->m_refreshing;
                 JVProgressHUD::hideAllHUDFor(self->view());
                 self->loadData();
             }
         },
         [weak](const NSError& error) {
-            if (auto self = weak.lock())
+            // A list that is gone shows nothing.
+            if (auto self = weak.lock()) {
+                --self->m_refreshing;
                 JVProgressHUD::hideAllHUDFor(self->view());
-            JXProgressUtils::showError(error);
+                JXProgressUtils::showError(error);
+            }
         });
 }
 

@@ -24,6 +24,8 @@ public:
     void viewDidLayoutSubviews() override;
 
     void homeManagementListShouldRefresh() override;
+    // While a fetch of the list is on its way.
+    bool isRefreshing() const { return m_refreshing > 0; }
     void loadData();
     std::shared_ptr<JVTableView> tableView();
 
@@ -35,4 +37,5 @@ public:
 
 private:
     std::shared_ptr<JVTableView> m_tableView;
+    int m_refreshing { 0 };
 };

@@ -43,10 +43,12 @@ protected:
         CloudHomeStore homes(cloud->store());
         ASSERT_TRUE(homes.putMember(homeId, "admin-uid", CloudHomeStore::Role::Admin));
         ASSERT_TRUE(homes.putMember(homeId, "custom-uid", CloudHomeStore::Role::Member));
-        for (auto [uid, number, role] : { std::tuple { "admin-uid", kAdminNumber, 1 }, std::tuple { "custom-uid", kCustomNumber, -1 } }) {
+        for (auto [uid, number, role, name] : { std::tuple { "admin-uid", kAdminNumber, 1, "Ada" },
+                 std::tuple { "custom-uid", kCustomNumber, -1, "Cy" }, std::tuple { "member-uid", kMemberNumber, 0, "Mia" } }) {
             Value record = *homes.memberRecord(homeId, uid);
             record.set("id", number);
             record.set("role", role);
+            record.set("name", name);
             ASSERT_TRUE(cloud->store().putDocument("member", std::to_string(homeId) + "/" + uid, record));
         }
         kitchen = *homes.createRoom(homeId, "Kitchen");
