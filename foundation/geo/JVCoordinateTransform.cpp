@@ -56,6 +56,20 @@ JVLocationCoordinate2D JV_CoordinateWGS84ToGCJ02(JVLocationCoordinate2D coordina
 
 JVLocationCoordinate2D JV_CoordinateGCJ02ToWGS84(JVLocationCoordinate2D coordinate)
 {
-    const JVLocationCoordinate2D shifted = JV_CoordinateWGS84ToGCJ02(coordinate);
-    return { 2 * coordinate.latitude - shifted.latitude, 2 * coordinate.longitude - shifted.longitude };
+    if (jv_outOfChina(coordinate.latitude, coordinate.longitude))
+        return coordinate;
+    // The forward offset is smooth and small, so stepping back by the error
+    // of each guess converges fast; one step alone leaves metres behind.
+    constexpr double kTolerance = 1e-10;
+    constexpr int kMaxSteps = 30;
+    JVLocationCoordinate2D guess = coordinate;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const JVLocationCoordinate2D shifted = JV_CoordinateWGS84ToGCJ02(guess);
+        const double dLat = shifted.latitude - coordinate.latitude;
+        const double dLon = shifted.longitude - coordinate.longitude;
+        guess = { guess.latitude - dLat, guess.longitude - dLon };
+        if (std::fabs(dLat) < kTolerance && std::fabs(dLon) < kTolerance)
+            break;
+    }
+    return guess;
 }

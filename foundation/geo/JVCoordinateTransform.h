@@ -1,8 +1,9 @@
 #pragma once
 // WGS-84 (what location services give) to and from GCJ-02 (what maps of
 // mainland China use). Outside mainland China both directions return the
-// input unchanged. The reverse direction is a one-step approximation,
-// accurate to a few metres. Pure functions; any thread.
+// input unchanged. The reverse direction iterates the forward offset
+// until it lands within a millimetre of the map's point. Pure functions;
+// any thread.
 
 #include "foundation/geo/JVLocationCoordinate2D.h"
 

@@ -33,11 +33,37 @@ TEST(GeoTest, WGS84ToGCJ02AtSamplePoints)
     }
 }
 
-TEST(GeoTest, GCJ02ToWGS84IsTheOneStepInverse)
+TEST(GeoTest, GCJ02ToWGS84UndoesTheForwardOffset)
 {
-    const auto back = JV_CoordinateGCJ02ToWGS84({ 39.905603, 116.413642 });
-    EXPECT_NEAR(back.latitude, 39.904202, kSixDecimals);
-    EXPECT_NEAR(back.longitude, 116.407403, kSixDecimals);
+    // Known pairs (the forward offsets of the sample points above) and
+    // points across the mainland, where the offset reaches several hundred
+    // metres: the inverse must give back the WGS-84 point, not stop one
+    // step short (which errs by metres).
+    const SamplePoint points[] = {
+        { "Beijing", { 39.9042, 116.4074 }, { 39.905603, 116.413642 } },
+        { "Shanghai", { 31.2304, 121.4737 }, { 31.228458, 121.478223 } },
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.name);
+        const auto back = JV_CoordinateGCJ02ToWGS84(p.gcj02);
+        // The pairs are rounded to six decimals.
+        EXPECT_NEAR(back.latitude, p.wgs84.latitude, 2e-6);
+        EXPECT_NEAR(back.longitude, p.wgs84.longitude, 2e-6);
+    }
+    const JVLocationCoordinate2D across[] = { { 39.9042, 116.4074 }, { 23.1291, 113.2644 }, { 29.6520, 91.1721 },
+        { 43.8256, 87.6168 }, { 45.8038, 126.5350 }, { 18.2528, 109.5119 }, { 30.5728, 104.0668 } };
+    for (const auto& wgs : across) {
+        SCOPED_TRACE(testing::Message() << wgs.latitude << ", " << wgs.longitude);
+        const auto there = JV_CoordinateWGS84ToGCJ02(wgs);
+        ASSERT_GT(std::hypot(there.latitude - wgs.latitude, there.longitude - wgs.longitude), 1e-4);
+        const auto back = JV_CoordinateGCJ02ToWGS84(there);
+        EXPECT_NEAR(back.latitude, wgs.latitude, 1e-8);
+        EXPECT_NEAR(back.longitude, wgs.longitude, 1e-8);
+        // The old one-step form misses by more than that.
+        const auto once = JV_CoordinateWGS84ToGCJ02(there);
+        const double oneStepLat = 2 * there.latitude - once.latitude;
+        EXPECT_GT(std::fabs(oneStepLat - wgs.latitude) + std::fabs(2 * there.longitude - once.longitude - wgs.longitude), 1e-7);
+    }
 
     const JVLocationCoordinate2D seoul { 37.5665, 126.9780 };
     EXPECT_EQ(JV_CoordinateGCJ02ToWGS84(seoul), seoul);

@@ -8,6 +8,7 @@
 // Thread rule: as the gateway's handlers (any request thread; the store
 // serialises itself).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,22 @@ inline CloudReply cloudStoreFailed(const NSError& error)
 inline CloudReply cloudManagersOnly()
 {
     return CloudReply::error("PERMISSION_DENIED", "only the home's owner or an admin may do this");
+}
+
+// Home and room names: not blank and at most this many characters.
+constexpr std::size_t kCloudNameLimit = 25;
+
+// The refusal of a name the cloud does not keep, or nullopt.
+inline std::optional<CloudReply> cloudNameRefusal(const std::string& name)
+{
+    if (name.find_first_not_of(" \t\r\n") == std::string::npos)
+        return cloudParamError("a name is needed");
+    std::size_t characters = 0;
+    for (unsigned char c : name)
+        characters += (c & 0xC0) != 0x80;
+    if (characters > kCloudNameLimit)
+        return CloudReply::error("NAME_TOO_LONG", "a name has at most " + std::to_string(kCloudNameLimit) + " characters");
+    return std::nullopt;
 }
 
 inline const std::string& cloudUidOf(const CloudCallContext& call) { return call.session->uid; }

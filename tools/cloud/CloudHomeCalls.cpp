@@ -199,8 +199,11 @@ void registerHomes(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.location.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         const Value& p = call.params;
-        if (p["name"].stringValue().empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(p["name"].stringValue()))
+            return *refusal;
+        for (const auto& room : p["rooms"].arrayValue())
+            if (auto refusal = cloudNameRefusal(room.stringValue()); refusal && refusal->errorCode == "NAME_TOO_LONG")
+                return *refusal;
         CloudHome home;
         home.ownerUid = cloudUidOf(call);
         home.name = p["name"].stringValue();
@@ -225,8 +228,11 @@ void registerHomes(LocalCloud& cloud)
             return noHome();
         if (homes.roleOf(home->homeId, cloudUidOf(call)) < Role::Admin)
             return cloudManagersOnly();
-        if (p["name"].stringValue().empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(p["name"].stringValue()))
+            return *refusal;
+        for (const auto& room : p["rooms"].arrayValue())
+            if (auto refusal = cloudNameRefusal(room.stringValue()))
+                return *refusal;
         home->name = p["name"].stringValue();
         home->geoName = p["geoName"].stringValue();
         if (p.contains("lat") && p.contains("lon"))
@@ -243,6 +249,7 @@ void registerHomes(LocalCloud& cloud)
             for (const auto& room : p["rooms"].arrayValue())
                 if (auto made = homes.createRoom(home->homeId, room.stringValue()); !made)
                     return cloudStoreFailed(made.error());
+            CloudPublisherChanges::homeChanged(call.cloud, home->homeId, cloudUidOf(call));
         }
         return CloudReply::ok(true);
     });
@@ -303,11 +310,12 @@ void registerRooms(LocalCloud& cloud)
             return noHome();
         if (role < Role::Admin)
             return cloudManagersOnly();
-        if (call.params["name"].stringValue().empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+            return *refusal;
         auto id = homes.createRoom(homeId, call.params["name"].stringValue());
         if (!id)
             return cloudStoreFailed(id.error());
+        CloudPublisherChanges::homeChanged(call.cloud, homeId, cloudUidOf(call));
         return CloudReply::ok(Value::dict({ { "id", *id }, { "displayOrder", (*homes.room(*id))["displayOrder"] } }));
     });
 
@@ -316,11 +324,12 @@ void registerRooms(LocalCloud& cloud)
         auto room = managedRoom(call, homes, call.params["roomId"].intValue(), refusal);
         if (!room)
             return refusal;
-        if (call.params["name"].stringValue().empty())
-            return cloudParamError("a name is needed");
+        if (auto refusal = cloudNameRefusal(call.params["name"].stringValue()))
+            return *refusal;
         room->set("name", call.params["name"].stringValue());
         if (auto status = homes.putRoom(*room); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::homeChanged(call.cloud, (*room)["homeId"].intValue(), cloudUidOf(call));
         return CloudReply::ok(true);
     });
 
@@ -331,6 +340,7 @@ void registerRooms(LocalCloud& cloud)
             return refusal;
         if (auto status = homes.removeRoom((*room)["id"].intValue()); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::homeChanged(call.cloud, (*room)["homeId"].intValue(), cloudUidOf(call));
         return CloudReply::ok(true);
     });
 
@@ -355,6 +365,8 @@ void registerRooms(LocalCloud& cloud)
                 return cloudStoreFailed(status.error());
             answer.append(Value::dict({ { "id", room["id"] }, { "displayOrder", order++ } }));
         }
+        if (!rooms.empty())
+            CloudPublisherChanges::homeChanged(call.cloud, rooms.front()["homeId"].intValue(), cloudUidOf(call));
         return CloudReply::ok(answer);
     });
 
@@ -405,6 +417,7 @@ void registerRooms(LocalCloud& cloud)
         fresh.set("groupIds", groupIds);
         if (auto status = homes.putRoom(fresh); !status)
             return cloudStoreFailed(status.error());
+        CloudPublisherChanges::homeChanged(call.cloud, homeId, cloudUidOf(call));
         return CloudReply::ok(roomEntries(fresh));
     });
 

@@ -47,6 +47,43 @@ std::optional<std::string> memberPictureUrl(CloudCallContext& call, const std::s
     return call.cloud.url("/storage/" + key);
 }
 
+std::int64_t nextMemberId(CloudStore& store)
+{
+    std::int64_t next = store.document("counter", "member").value_or(Value::dict())["next"].intValue();
+    return next <= 0 ? 9001 : next;
+}
+
+// Role 2 hands the home to a joined member (the caller, its owner, checked
+// before): the member becomes the owner and the former owner stays as an
+// administrator with a member record of its own.
+CloudReply handOver(CloudCallContext& call, CloudHomeStore& homes, const Value& member)
+{
+    std::int64_t homeId = member["homeId"].intValue();
+    std::string heir = member["uid"].stringValue();
+    if (member["dealStatus"].intValue() != 2)
+        return CloudReply::error("PARAM_ERROR", "only a member who joined can take the home over");
+    auto home = call.cloud.store().home(homeId);
+    if (!home)
+        return CloudReply::error("NOT_EXISTS", "no such home");
+    std::string former = home->ownerUid;
+    std::int64_t id = nextMemberId(call.cloud.store());
+    if (auto status = call.cloud.store().putDocument("counter", "member", Value::dict({ { "next", id + 1 } })); !status)
+        return cloudStoreFailed(status.error());
+    if (auto status = homes.removeMember(homeId, heir); !status)
+        return cloudStoreFailed(status.error());
+    home->ownerUid = heir;
+    if (auto status = call.cloud.store().updateHome(*home); !status)
+        return cloudStoreFailed(status.error());
+    if (auto status = homes.putMember(homeId, former, Role::Admin, 2); !status)
+        return cloudStoreFailed(status.error());
+    Value record = *homes.memberRecord(homeId, former);
+    record.set("id", id);
+    if (auto status = call.cloud.store().putDocument("member", std::to_string(homeId) + "/" + former, record); !status)
+        return cloudStoreFailed(status.error());
+    CloudPublisherChanges::homeChanged(call.cloud, homeId, call.session->uid);
+    return CloudReply::ok(true);
+}
+
 } // namespace
 
 void CloudMemberCalls::registerInto(LocalCloud& cloud)
@@ -79,9 +116,7 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
             return CloudReply::error("USER_NOT_EXISTS", "no account of that name in that country");
         if (homes.roleOf(homeId, account->uid) != Role::None || homes.memberRecord(homeId, account->uid))
             return CloudReply::error("IS_EXISTS", "the account is already a member or invited");
-        std::int64_t next = call.cloud.store().document("counter", "member").value_or(Value::dict())["next"].intValue();
-        if (next <= 0)
-            next = 9001;
+        std::int64_t next = nextMemberId(call.cloud.store());
         if (auto status = call.cloud.store().putDocument("counter", "member", Value::dict({ { "next", next + 1 } })); !status)
             return cloudStoreFailed(status.error());
         // 4.0 may skip the invitation: the member belongs at once.
@@ -139,6 +174,8 @@ void CloudMemberCalls::registerInto(LocalCloud& cloud)
                                                                                             : (*member)["role"].intValue();
         if (wanted != (*member)["role"].intValue() && role != Role::Owner)
             return memberDenied("only the owner makes or unmakes admins");
+        if (wanted == 2)
+            return handOver(call, homes, *member);
         if (wanted < -1 || wanted > 1)
             return CloudReply::error("PARAM_ERROR", "a member's role is -1, 0 or 1");
         member->set("role", wanted);

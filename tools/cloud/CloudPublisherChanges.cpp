@@ -34,6 +34,14 @@ void CloudPublisherChanges::homeLeft(LocalCloud& cloud, std::int64_t homeId, con
             publisher->publishToAccount(uid, kHomeProtocol, "del", Value::dict({ { "id", homeId } }));
 }
 
+void CloudPublisherChanges::homeChanged(LocalCloud& cloud, std::int64_t homeId, const std::string& exceptUid)
+{
+    if (auto* publisher = cloud.publisher())
+        for (const auto& uid : publisher->accountsOfHome(homeId))
+            if (uid != exceptUid)
+                publisher->publishToAccount(uid, kHomeProtocol, "add", Value::dict({ { "id", homeId } }));
+}
+
 std::vector<std::string> CloudPublisherChanges::accountsOfHome(LocalCloud& cloud, std::int64_t homeId)
 {
     auto* publisher = cloud.publisher();

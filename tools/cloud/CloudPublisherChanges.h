@@ -26,6 +26,10 @@ public:
     // 39 "del" {"id"} on each account's user topics: the home is gone for
     // them (their rights to its topic end with it).
     static void homeLeft(LocalCloud& cloud, std::int64_t homeId, const std::vector<std::string>& uids);
+    // 39 "add" {"id"} on the user topics of every account of the home but
+    // `exceptUid` (who made the change): its rooms or roles changed, and
+    // their apps load the home again.
+    static void homeChanged(LocalCloud& cloud, std::int64_t homeId, const std::string& exceptUid);
     // The accounts homeLeft() must reach when the whole home goes: ask
     // before removing it.
     static std::vector<std::string> accountsOfHome(LocalCloud& cloud, std::int64_t homeId);

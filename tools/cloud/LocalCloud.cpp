@@ -45,6 +45,7 @@
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
+#include "tools/cloud/CloudFamilyCalls.h"
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
@@ -391,6 +392,7 @@ Status LocalCloud::start()
     CloudGroupCalls::registerInto(*this);
     CloudHomeCalls::registerInto(*this);
     CloudMemberCalls::registerInto(*this);
+    CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

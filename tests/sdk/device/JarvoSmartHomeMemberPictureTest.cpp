@@ -180,7 +180,8 @@ TEST_F(JarvoSmartHomeMemberPictureTest, TheMemberFacadeSendsPicturesAndRecordCha
         { "a name and role 3", with("Renamed", 3, false), { "id", "name" }, "" },
         { "custom member", with(std::nullopt, -1, false), { "id", "role" }, "" },
         { "ordinary again, with a picture", with(std::nullopt, 0, true), { "headPic", "id", "role" }, "" },
-        { "role 2 is sent and refused", with(std::nullopt, 2, false), { "id", "role" }, "PARAM_ERROR" },
+        // Role 2 hands the home to the member (docs/protocols.md 24.4).
+        { "role 2 is sent and hands the home over", with(std::nullopt, 2, false), { "id", "role" }, "" },
     };
     for (const auto& c : cases) {
         Answer done = wait([&](auto d, auto f) { members->updateHomeMemberInfoWithMemberRequestModel(c.change, d, f); });
@@ -195,10 +196,15 @@ TEST_F(JarvoSmartHomeMemberPictureTest, TheMemberFacadeSendsPicturesAndRecordCha
             EXPECT_EQ(done.successes, 1) << c.name << ": " << (done.error ? done.error->message() : "");
         else
             EXPECT_EQ(done.error ? done.error->stringCode() : "", c.refusal) << c.name;
+        if (std::string(c.name) == "ordinary again, with a picture") {
+            auto before = listed("member-uid");
+            EXPECT_EQ(before->name, "Renamed");
+            EXPECT_EQ(before->role, 0);
+        }
     }
     auto member = listed("member-uid");
-    EXPECT_EQ(member->name, "Renamed");
-    EXPECT_EQ(member->role, 0);
+    EXPECT_EQ(member->role, 2);
+    EXPECT_EQ(cloud->store().home(homeId)->ownerUid, "member-uid");
 }
 
 TEST_F(JarvoSmartHomeMemberPictureTest, RightsAreSavedByManagersAndReadByTheMemberItself)

@@ -363,3 +363,62 @@ TEST_F(CloudPublisherTest, AnAlarmIsListedForItsAccountAndReachesItsAppsAs802)
     EXPECT_TRUE(heard(*stranger.connection).empty());
 }
 
+TEST_F(CloudPublisherTest, RoomChangesAndAHandOverReachTheOtherMembersOnly)
+{
+    Value owner = loginForMqtt();
+    auto ownerApp = connectApp(owner, mqttLogin(owner).second);
+    ASSERT_EQ(ownerApp->delegate->states.front(), 2) << broker->log();
+    subscribe(*ownerApp->channel, userTopic(demo.uid), Value::dict());
+    SignedInApp friendApp = signInOther("friend@kalvor.test");
+    SignedInApp stranger = signInOther("stranger@kalvor.test");
+    auto added = client->call("jarvo.m.group.member.add", "4.0",
+        Value::dict({ { "groupId", homeId }, { "countryCode", CloudDemo::kCountryCode }, { "userAccount", "friend@kalvor.test" },
+            { "name", "Friend" }, { "role", 0 }, { "autoAccept", true } }));
+    ASSERT_TRUE(added.envelope["success"].boolValue()) << added.envelope.toJSON();
+    std::int64_t friendNumber = added.envelope["result"].intValue();
+
+    std::int64_t roomId = 0;
+    struct Case {
+        const char* name;
+        std::string api;
+        std::string version;
+        std::function<Value()> params;
+    };
+    const Case cases[] = {
+        { "a room added", "jarvo.m.room.add", "2.0", [&] { return Value::dict({ { "gid", homeId }, { "name", "Den" } }); } },
+        { "a room renamed", "jarvo.m.room.update", "1.0", [&] { return Value::dict({ { "roomId", roomId }, { "name", "Study" } }); } },
+        { "rooms ordered", "jarvo.m.room.sort", "1.0", [&] { return Value::dict({ { "ids", Value::array({ roomId }) } }); } },
+        { "a room filled", "jarvo.m.device.relations.selected.save", "2.0", [&] {
+             return Value::dict({ { "parentId", roomId }, { "parentType", 4 }, { "onlyParent", true },
+                 { "bizs", Value::array({ Value::dict({ { "id", kLamp }, { "type", 6 } }) }).toJSON() } });
+         } },
+        { "a room removed", "jarvo.m.room.dismiss", "2.0", [&] { return Value::dict({ { "roomId", roomId } }); } },
+        { "the home handed over", "jarvo.m.group.member.update", "3.2", [&] { return Value::dict({ { "id", friendNumber }, { "role", 2 } }); } },
+    };
+    const std::string expected = userTopic(friendApp.account.uid) + " 39 add {\"id\":" + std::to_string(homeId) + "}";
+    for (const auto& c : cases) {
+        std::size_t before = friendApp.connection->delegate->messages.size();
+        auto reply = client->call(c.api, c.version, c.params());
+        ASSERT_TRUE(reply.envelope["success"].boolValue()) << c.name << ": " << reply.envelope.toJSON();
+        if (c.api == "jarvo.m.room.add")
+            roomId = reply.envelope["result"]["id"].intValue();
+        ASSERT_TRUE(eventually([&] { return friendApp.connection->delegate->messages.size() > before; })) << c.name;
+        EXPECT_EQ(heard(*friendApp.connection, before), std::vector<std::string> { expected }) << c.name;
+    }
+    EXPECT_EQ(cloud.store().home(homeId)->ownerUid, friendApp.account.uid);
+
+    // A refused change tells no one: the former owner may no longer
+    // remove the home; the new owner's next change is what its app hears.
+    std::size_t before = friendApp.connection->delegate->messages.size();
+    EXPECT_FALSE(client->call("jarvo.m.location.dismiss", "2.0", Value::dict({ { "gid", homeId } })).envelope["success"].boolValue());
+    CloudTestClient friendClient(cloud, app);
+    friendClient.setSession(friendApp.user["sid"].stringValue(), friendApp.user["ecode"].stringValue());
+    std::size_t ownerBefore = ownerApp->delegate->messages.size();
+    ASSERT_TRUE(friendClient.call("jarvo.m.room.add", "2.0", Value::dict({ { "gid", homeId }, { "name", "Attic" } }))
+                    .envelope["success"].boolValue());
+    ASSERT_TRUE(eventually([&] { return ownerApp->delegate->messages.size() > ownerBefore; }));
+    EXPECT_EQ(heard(*ownerApp, ownerBefore), std::vector<std::string> { userTopic(demo.uid) + " 39 add {\"id\":" + std::to_string(homeId) + "}" });
+    EXPECT_EQ(friendApp.connection->delegate->messages.size(), before) << "the one who changes hears nothing";
+    EXPECT_TRUE(heard(*stranger.connection).empty());
+}
+

@@ -1,0 +1,148 @@
+// The settings of one room in a home of 500 devices and 50 groups, from
+// the cloud's answer (the home's detail in the kit's cache) to the drawn
+// table: the page's rows built from the cache, laid out and drawn
+// headless, as the room list opens it. The budget is 150 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "features/family/room/JVSHRoomSettingViewController.h"
+#include "features/family/room/JVSmartRoomBiz.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/env/JVEnvConfig.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+constexpr int kDevices = 500;
+constexpr int kGroups = 50;
+constexpr int kRooms = 5;
+constexpr const char* kAppKey = "benchappkey";
+constexpr const char* kSecret = "benchsecret";
+
+struct RoomHome {
+    std::unique_ptr<LocalCloud> cloud;
+    std::int64_t homeId { 0 };
+    std::int64_t roomId { 0 };
+    std::string error;
+};
+
+RoomHome& roomHome()
+{
+    static RoomHome home = [] {
+        RoomHome h;
+        NSRunLoop::adoptCurrentThreadAsMain();
+        h.cloud = std::make_unique<LocalCloud>(LocalCloudOptions { .keepAliveSeconds = 30 });
+        if (!h.cloud->start() || !h.cloud->registerApp(kAppKey, kSecret, "com.kalvor.smart")) {
+            h.error = "the local cloud did not start";
+            return h;
+        }
+        JarvoSmartCore::setBundleId("com.kalvor.smart");
+        JarvoSmartCore::setAppKey_imageData(kAppKey, kSecret, h.cloud->securityImage(kAppKey).value_or(Bytes {}));
+        auto env = JVEnvConfig::sharedInstance();
+        env->setAppKey(kAppKey);
+        env->setSecretKey(kSecret);
+        env->setBundleId("com.kalvor.smart");
+        env->setBaseApiUrl(h.cloud->apiUrl());
+        auto sdk = JarvoSmartSDK::sharedInstance();
+        sdk->setAdditionalTrustedCertificatesPEM(h.cloud->caCertificatePem());
+        sdk->setHostAddressOverrides(h.cloud->hostAddressOverrides());
+        JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(h.cloud->apiHost(), true);
+
+        CloudAccount account;
+        account.uid = "bench-owner";
+        account.username = "bench@example.com";
+        auto created = h.cloud->createAccount(account, "password");
+        auto session = h.cloud->openSession("bench-owner", kAppKey);
+        if (!created || !session) {
+            h.error = "no account";
+            return h;
+        }
+        JarvoUser::resetWithUserInfo(h.cloud->loginResult(*created, *session), 6);
+
+        CloudHome record;
+        record.ownerUid = "bench-owner";
+        record.name = "Big home";
+        h.homeId = *h.cloud->store().createHome(record);
+        CloudHomeStore homes(h.cloud->store());
+        (void)homes.putProduct(Value::dict({ { "id", "product" }, { "schemaInfo", Value::dict({ { "schema", "[]" } }) } }));
+        std::vector<std::int64_t> rooms;
+        for (int r = 0; r < kRooms; ++r)
+            rooms.push_back(*homes.createRoom(h.homeId, "Room " + std::to_string(r)));
+        std::vector<Value> roomDevices(kRooms, Value::array());
+        for (int i = 0; i < kDevices; ++i) {
+            CloudDevice device;
+            device.devId = "device" + std::to_string(i);
+            device.homeId = h.homeId;
+            device.name = "Device " + std::to_string(i);
+            device.productId = "product";
+            device.localKey = "0123456789abcdef";
+            (void)h.cloud->store().putDevice(device);
+            roomDevices[std::size_t(i % kRooms)].append(device.devId);
+        }
+        for (int g = 0; g < kGroups; ++g)
+            (void)homes.createGroup(Value::dict({ { "name", "Group " + std::to_string(g) }, { "productId", "product" },
+                { "homeId", h.homeId }, { "devIds", Value::array({ "device" + std::to_string(g) }) }, { "type", 0 } }));
+        for (int r = 0; r < kRooms; ++r) {
+            Value room = *homes.room(rooms[std::size_t(r)]);
+            room.set("devIds", roomDevices[std::size_t(r)]);
+            (void)homes.putRoom(room);
+        }
+        h.roomId = rooms.front();
+
+        // The cloud's answer, once, into the cache.
+        bool done = false, failed = false;
+        JVSmartRoomBiz::sharedInstance()->getHomeDetailWithHomeId(h.homeId, [&](const auto&) { done = true; },
+            [&](const NSError&) { failed = done = true; });
+        NSRunLoop::runUntil([&] { return done; }, 60.0);
+        JVHomeCacheService::sharedInstance()->drain();
+        if (failed || JarvoSmartHome::homeWithHomeId(h.homeId)->deviceList().size() != std::size_t(kDevices))
+            h.error = "the home did not load whole";
+        return h;
+    }();
+    return home;
+}
+
+void BM_RoomSettingsOfA500DeviceHome(benchmark::State& state)
+{
+    RoomHome& h = roomHome();
+    if (!h.error.empty()) {
+        state.SkipWithError(h.error.c_str());
+        return;
+    }
+    UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+    UIScreen::mainScreen()->setScale(1);
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto page = std::make_shared<JVSHRoomSettingViewController>();
+        page->setHomeId(h.homeId);
+        page->setRoomId(h.roomId);
+        window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+        window->layoutIfNeeded();
+        benchmark::DoNotOptimize(ViewRenderer::snapshotScreen(1));
+        rows = page->roomContent().size();
+        state.PauseTiming();
+        window->setRootViewController(nullptr);
+        NSRunLoop::runUntilIdle();
+        state.ResumeTiming();
+    }
+    if (rows != std::size_t(kDevices / kRooms))
+        state.SkipWithError("the room's rows are not all there");
+    state.counters["rooms_devices"] = double(rows);
+}
+BENCHMARK(BM_RoomSettingsOfA500DeviceHome)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The errors the home and room facades make themselves, before or instead
+// of a cloud call; the cloud's own refusals reach callers unchanged.
+//
+//   failure(JVFamilyErrors::make(JVFamilyErrors::kNameTooLong, "..."));
+//
+// Pure values; any thread.
+
+#include <string>
+
+#include "platform/foundation/NSError.h"
+
+namespace JVFamilyErrors {
+
+inline constexpr const char* kDomain = "JVSmartFamilyErrorDomain";
+
+enum Code : long {
+    kNameEmpty = 1,
+    kNameTooLong = 2,
+    // The signed-in account has no member record in the list given.
+    kNoOwnMember = 3,
+    // The home is not in the home cache (its list or detail never loaded).
+    kHomeNotLoaded = 4,
+    kRoomNotLoaded = 5,
+    // A device or group id the cache does not know; nothing was sent.
+    kUnknownRelation = 6,
+    // A second tap inside the guard interval; nothing was sent.
+    kDebounced = 7,
+    // The answer did not come within the time limit.
+    kTimedOut = 8,
+    kNotSignedIn = 9,
+};
+
+inline NSError make(Code code, std::string message)
+{
+    return NSError(kDomain, code, std::move(message));
+}
+
+} // namespace JVFamilyErrors

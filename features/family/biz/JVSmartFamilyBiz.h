@@ -1,0 +1,141 @@
+#pragma once
+// JVSmartFamilyBiz: the one facade of the home screens: the home list,
+// creating, completing, renaming and placing homes, answering invitations,
+// leaving and removing homes, the member list and roles (role 2 hands the
+// home over), the default rooms and whether homes may give the custom
+// role. It wraps the device kit's home objects and a few cloud calls, and
+// tells the home list and the settings page through two weak delegates.
+//
+//   auto biz = JVSmartFamilyBiz::sharedInstance();
+//   biz->fetchHomeListWithSuccess([](const auto& homes) { ... }, [](const NSError& e) { ... });
+//
+// Every operation with blocks ends in exactly one of them, on the main
+// queue; the facade's own refusals (a blank or long name, no own member
+// record, a home not loaded) are JVFamilyErrors, the cloud's come through
+// unchanged. The facade shows nothing itself. Leaving or removing a home
+// marks it under "kDefaultHomeRemove" first, so the home screen shows no
+// "you were removed" alert, and clears the mark again when it fails.
+//
+// Thread-safety: main queue.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/NSObject.h"
+#include "platform/foundation/Value.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartHomeMember.h"
+
+class JarvoSmartHomeManager;
+class JarvoSmartRequest;
+class JVSHDefaultRoomModel;
+
+// The home list: every operation optional.
+class JVSmartFamilyBizHomeManagementProtocol {
+public:
+    virtual ~JVSmartFamilyBizHomeManagementProtocol() = default;
+    virtual void homeManagementListShouldRefresh() { }
+};
+
+// The settings page: asked to confirm a leave or a removal.
+class JVSmartFamilyBizFamilyManagementProtocol {
+public:
+    virtual ~JVSmartFamilyBizFamilyManagementProtocol() = default;
+    virtual void showLeaveFamilyAlertActionSheetWithMemberId_homeId(std::int64_t /*memberId*/, std::int64_t /*homeId*/) { }
+    virtual void showDismissFamilyAlertActionSheetWithMemberId_homeId(std::int64_t /*memberId*/, std::int64_t /*homeId*/) { }
+};
+
+class JVSmartFamilyBiz : public NSObject {
+    JV_CLASS(JVSmartFamilyBiz, NSObject)
+public:
+    using Home = std::shared_ptr<JarvoSmartHomeModel>;
+    using Member = JarvoSmartHomeMemberModel;
+    using SuccessBlock = std::function<void()>;
+    using FailureBlock = std::function<void(const NSError& error)>;
+    using ValueSuccess = std::function<void(const Value& result)>;
+    using BoolSuccess = std::function<void(bool result)>;
+
+    static constexpr std::int64_t kOwner = 2, kAdmin = 1, kMember = 0, kCustom = -1;
+    static constexpr std::int64_t kInvited = 1, kJoined = 2;
+
+    static std::shared_ptr<JVSmartFamilyBiz> sharedInstance();
+
+    void setHomeManagementDelegate(std::weak_ptr<JVSmartFamilyBizHomeManagementProtocol> delegate)
+    {
+        m_homeManagementDelegate = std::move(delegate);
+    }
+    void setFamilyManagementDelegate(std::weak_ptr<JVSmartFamilyBizFamilyManagementProtocol> delegate)
+    {
+        m_familyManagementDelegate = std::move(delegate);
+    }
+
+    void refreshHomeManagementList();
+    void postNotificationFinishAddHome();
+    void postNotificationUpdateDefaultHome();
+    void notificationFinishRemoveHome();
+
+    // Homes.
+    std::vector<Home> cachedHomes();
+    void fetchHomeListWithSuccess(std::function<void(const std::vector<Home>&)> success, FailureBlock failure);
+    // The name is trimmed and checked (JVFamilyNames); room names too.
+    void addHomeWithName(const std::string& name, const std::string& geoName, const std::vector<std::string>& rooms,
+        double latitude, double longitude, std::function<void(std::int64_t homeId)> success, FailureBlock failure);
+    // Completes an existing home: name, place and its rooms, replacing those it had.
+    void updateFamilyWithHomeId(std::int64_t homeId, const std::string& familyName, const std::string& geoName,
+        double latitude, double longitude, const std::vector<std::string>& rooms, SuccessBlock success,
+        FailureBlock failure);
+    // Renames, keeping the cached place; success gets the name as kept.
+    void renameHomeWithHomeId(std::int64_t homeId, const std::string& name, std::function<void(const std::string&)> success,
+        FailureBlock failure);
+    // Places, keeping the cached name; the coordinate is WGS-84.
+    void updateHomeLocationWithHomeId(std::int64_t homeId, const std::string& geoName, double latitude, double longitude,
+        SuccessBlock success, FailureBlock failure);
+    // The home's description ("jarvo.m.location.get" 3.0); its "rooms" array counts the rooms.
+    void fetchRoomCountWithHomeId(std::int64_t homeId, ValueSuccess success, FailureBlock failure);
+
+    // Default rooms of a new home: [{"name", "sel"}].
+    void getDefaultRoomInfoWithSuccess(ValueSuccess success, FailureBlock failure);
+    // Toggles "sel" of the entry at `index` (in place) and returns the
+    // names of the selected entries, in order. An index out of range only
+    // returns the names.
+    static std::vector<std::string> selectDefaultRoomSel(std::size_t index, Value& roomData);
+
+    // Members.
+    void fetchHomeMemberListWithHomeId(std::int64_t homeId, std::function<void(const std::vector<Member>&)> success,
+        FailureBlock failure);
+    // Role 2 hands the home to that member; the cloud lets only the owner.
+    void updateHomeMemberRoleWithMemberId(std::int64_t memberId, std::int64_t role, SuccessBlock success,
+        FailureBlock failure);
+    void getFamilyCustomRoleStatusWithSuccess(BoolSuccess success, FailureBlock failure);
+
+    // Leaving and removing: finds the signed-in account in `members` and
+    // asks the settings page to confirm (removal for the owner). Failure,
+    // and no question, when the account is not in the list.
+    void leaveFamilyWithFamilyMemberList(const std::vector<Member>& members, std::int64_t role, std::int64_t homeId,
+        FailureBlock failure);
+    // The member leaves the home ("jarvo.m.group.member.remove").
+    void leaveFamilyWithMemberId(std::int64_t memberId, std::int64_t homeId, SuccessBlock success, FailureBlock failure);
+    // The owner removes the home ("jarvo.m.location.dismiss").
+    void dismissFamilyWithMemberId(std::int64_t memberId, std::int64_t homeId, SuccessBlock success, FailureBlock failure);
+
+    // Invitations.
+    void joinFamilyWithHomeId(std::int64_t homeId, bool action, BoolSuccess success, FailureBlock failure);
+    // Posts "kAcceptFamilyNotification" and refreshes the list before success.
+    void acceptFamilyInvitationWithHomeId(std::int64_t homeId, SuccessBlock success, FailureBlock failure);
+    void refuseFamilyInvitationWithHomeId(std::int64_t homeId, SuccessBlock success, FailureBlock failure);
+
+private:
+    void observeHomeChanges();
+    std::shared_ptr<JarvoSmartHomeManager> homeManager();
+    std::shared_ptr<JarvoSmartRequest> serviceRequest();
+    std::shared_ptr<JVSHDefaultRoomModel> model();
+    void markRemoving(std::int64_t homeId);
+    static void unmarkRemoving(std::int64_t homeId);
+
+    std::weak_ptr<JVSmartFamilyBizHomeManagementProtocol> m_homeManagementDelegate;
+    std::weak_ptr<JVSmartFamilyBizFamilyManagementProtocol> m_familyManagementDelegate;
+};

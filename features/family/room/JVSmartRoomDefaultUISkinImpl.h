@@ -1,0 +1,19 @@
+#pragma once
+// JVSmartRoomDefaultUISkinImpl: the room module. It serves the room
+// screens' routes (JVFamilyRoutes): "jvsh_room_manage" {homeId} pushes the
+// room list, "jvsh_room_setting" {homeId, roomId} a room's settings and
+// "jvsh_add_room" {homeId} the add-room page. A route it cannot open is
+// not handled.
+//
+// Thread-safety: main thread only.
+
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "platform/foundation/NSObject.h"
+
+class JVSmartRoomDefaultUISkinImpl : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(JVSmartRoomDefaultUISkinImpl, NSObject)
+public:
+    std::optional<std::vector<std::string>> registModuleRoutes() override;
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
+        const std::string& path, const Value& params) override;
+};

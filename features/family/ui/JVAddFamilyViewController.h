@@ -1,0 +1,66 @@
+#pragma once
+// JVAddFamilyViewController: a new home from a name and a choice of rooms
+// (the cloud's default rooms, ticked as it suggests, plus rooms of the
+// user's own), or, given a home id, the completion of the home the cloud
+// made at sign-up. The name is the screen's model, kept on every edit;
+// save is enabled only while it is not blank, and sends it trimmed. After
+// the save a dialog offers the new home's settings or closing.
+//
+// The place is left empty here: it is set later on the home screen's
+// weather header (no map service in this build).
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uikit/base/JXBaseViewController.h"
+#include "uikit/table/JVTableViewManagerDelegate.h"
+
+class JVNavigationBarItem;
+class JVTableView;
+
+class JVAddFamilyViewController : public JXBaseViewController, public JVTableViewManagerDelegate {
+    JV_CLASS(JVAddFamilyViewController, JXBaseViewController)
+public:
+    std::int64_t homeId() const { return m_homeId; }
+    void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    std::shared_ptr<JVTableView> tableView();
+
+    bool respondsToInvokeAction() const override { return true; }
+    void tableView_invokeActionWithName_param(UITableView& tableView, const std::string& name, const Value& param) override;
+
+    const std::string& familyName() const { return m_familyName; }
+    void setFamilyName(const std::string& name);
+    const Value& defaultRooms() const { return m_defaultRooms; }
+    const std::vector<std::string>& rooms() const { return m_rooms; }
+    bool canSave() const;
+
+    void loadData();
+    void getDefaultRoom();
+    void toggleRoom(std::size_t index);
+    void addOtherRoom();
+    void addRoomNamed(const std::string& name);
+    void doneBtnAction();
+
+private:
+    void showResult(const std::string& title, std::int64_t homeId, bool created);
+
+    std::int64_t m_homeId { 0 };
+    std::string m_familyName;
+    Value m_defaultRooms = Value::array();
+    std::vector<std::string> m_rooms;
+    std::shared_ptr<JVTableView> m_tableView;
+    std::shared_ptr<JVNavigationBarItem> m_saveItem;
+};
+
+// The name row: a required text field whose every edit the screen hears
+// as the cell action "ChangeFamilyName" {"text"}.
+class JVAddFamilyNameTableViewCell;
+// A default or own room with its tick (custom data {"name", "sel"}).
+class JVAddFamilyDefaultRoomTableViewCell;

@@ -1,0 +1,164 @@
+#include "features/family/ui/JVFamilySettingCells.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVFamilySettingCustomTableViewCell);
+JV_REGISTER_CLASS(JVFamilySettingMemberTableViewCell);
+JV_REGISTER_CLASS(JVFamilySettingBottomTableViewCell);
+
+namespace {
+
+constexpr const char* kSettingArrow = "cell_view_arrow";
+
+std::shared_ptr<UILabel> settingLabel(double size, std::uint32_t colour)
+{
+    auto view = std::make_shared<UILabel>();
+    view->setFont(UIFont::systemFontOfSize(size));
+    view->setTextColor(JV_HexColor(colour));
+    return view;
+}
+
+std::shared_ptr<UIImageView> settingArrowIn(const std::shared_ptr<UIView>& content)
+{
+    auto view = std::make_shared<UIImageView>(UIImage::imageNamed(kSettingArrow));
+    view->setContentMode(UIViewContentMode::Center);
+    content->addSubview(view);
+    view->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(8, 24));
+    });
+    return view;
+}
+
+} // namespace
+
+void JVFamilySettingCustomTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = settingLabel(16, 0x22242C);
+    m_subTitleLabel = settingLabel(14, 0x81828B);
+    m_subTitleLabel->setTextAlignment(NSTextAlignment::Right);
+    content->addSubview(m_titleLabel);
+    content->addSubview(m_subTitleLabel);
+    m_arrowImageView = settingArrowIn(content);
+    m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.width().equalTo(170);
+    });
+}
+
+void JVFamilySettingCustomTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_titleLabel->setText(data["title"].stringValue());
+    m_subTitleLabel->setText(data["subTitle"].stringValue());
+    bool hideArrow = data["hideArrow"].boolValue();
+    bool disabled = data["disable"].boolValue();
+    m_arrowImageView->setHidden(hideArrow);
+    m_arrowImageView->setAlpha(disabled ? 0.4 : 1);
+    m_subTitleLabel->setAlpha(disabled ? 0.4 : 1);
+    auto content = contentView();
+    m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(196);
+        make.centerY().equalTo(content);
+        make.right().equalTo(content).offset(hideArrow ? -16 : -34);
+    });
+    content->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+void JVFamilySettingMemberTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_iconImageView = std::make_shared<UIImageView>();
+    m_iconImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_iconImageView->setClipsToBounds(true);
+    m_iconImageView->layer()->setCornerRadius(24);
+    m_titleLabel = settingLabel(16, 0x22242C);
+    m_subTitleLabel = settingLabel(13, 0xA2A3AA);
+    m_authorityLabel = settingLabel(14, 0x81828B);
+    m_authorityLabel->setTextAlignment(NSTextAlignment::Right);
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_iconImageView, m_titleLabel, m_subTitleLabel, m_authorityLabel })
+        content->addSubview(view);
+    m_arrowImageView = settingArrowIn(content);
+    m_iconImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(48, 48));
+    });
+}
+
+void JVFamilySettingMemberTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    jv_setImageWithURL(m_iconImageView, data["iconurl"].stringValue(), UIImage::imageNamed("jv_user_icon_default"));
+    m_titleLabel->setText(data["title"].stringValue());
+    std::string account = data["dealStatus"].intValue() == 1 ? jv_localized("family_wait_join") : data["subTitle"].stringValue();
+    m_subTitleLabel->setText(account);
+    std::string role = data["rightTitle"].stringValue();
+    m_authorityLabel->setText(role);
+    bool hideArrow = data["hideArrow"].boolValue();
+    m_arrowImageView->setHidden(hideArrow);
+    auto content = contentView();
+    // The role keeps its width; name and account give way.
+    double roleWidth = role.empty() ? 0 : 110;
+    double rightInset = (hideArrow ? 16 : 32) + (role.empty() ? 0 : roleWidth + 8);
+    m_authorityLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(hideArrow ? -16 : -32);
+        make.centerY().equalTo(content);
+        make.width().equalTo(roleWidth);
+    });
+    bool centred = account.empty();
+    m_titleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(79);
+        make.right().equalTo(content).offset(-rightInset);
+        make.height().equalTo(28);
+        if (centred)
+            make.centerY().equalTo(content);
+        else
+            make.top().equalTo(content).offset(12);
+    });
+    m_subTitleLabel->setHidden(centred);
+    m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(80);
+        make.right().equalTo(content).offset(-rightInset);
+        make.height().equalTo(20);
+        make.top().equalTo(content).offset(40);
+    });
+    content->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+void JVFamilySettingBottomTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = settingLabel(16, 0xA2A3AA);
+    m_titleLabel->setTextAlignment(NSTextAlignment::Center);
+    content->addSubview(m_titleLabel);
+    m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.right().equalTo(content).offset(-32);
+        make.centerY().equalTo(content);
+    });
+}
+
+void JVFamilySettingBottomTableViewCell::cellWillAppear()
+{
+    if (auto row = item()) {
+        m_titleLabel->setText(row->customData()["title"].stringValue());
+        contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+    }
+}

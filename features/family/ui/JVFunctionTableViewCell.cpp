@@ -1,0 +1,116 @@
+#include "features/family/ui/JVFunctionTableViewCell.h"
+
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVFunctionTableViewCell);
+JV_REGISTER_CLASS(JVHouseManagementTableViewCell);
+
+namespace {
+
+constexpr const char* kFunctionArrow = "cell_view_arrow";
+
+std::shared_ptr<UIImageView> functionArrow()
+{
+    auto view = std::make_shared<UIImageView>(UIImage::imageNamed(kFunctionArrow));
+    view->setContentMode(UIViewContentMode::ScaleAspectFit);
+    return view;
+}
+
+} // namespace
+
+void JVFunctionTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = std::make_shared<UILabel>();
+    m_arrowImageView = functionArrow();
+    m_arrowImageView->setHidden(true);
+    m_lineView = std::make_shared<UIView>();
+    m_lineView->setBackgroundColor(JV_HexColor(0xE5E5E5));
+    m_lineView->setHidden(true);
+    content->addSubview(m_titleLabel);
+    content->addSubview(m_arrowImageView);
+    content->addSubview(m_lineView);
+    m_arrowImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(8, 24));
+    });
+    m_lineView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.top().equalTo(content);
+        make.left().equalTo(content).offset(16);
+        make.right().equalTo(content);
+        make.height().equalTo(0.5);
+    });
+}
+
+void JVFunctionTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_titleLabel->setText(data["title"].stringValue());
+    m_titleLabel->setFont(UIFont::boldSystemFontOfSize(16));
+    auto theme = JVTheme::theme();
+    UIColorPtr secondary = theme ? theme->secondary_button_font_color() : nullptr;
+    m_titleLabel->setTextColor(data.contains("titleColor") || !secondary ? JV_HexColor(std::uint32_t(data["titleColor"].intValue()))
+                                                                         : secondary);
+    m_lineView->setHidden(!data["showLine"].boolValue());
+    bool showArrow = data["showArrow"].boolValue();
+    m_arrowImageView->setHidden(!showArrow);
+    auto content = contentView();
+    m_titleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.right().equalTo(content).offset(showArrow ? -32 : -16);
+    });
+    if (!row->accessibilityIdentifier().empty())
+        content->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+void JVHouseManagementTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = std::make_shared<UILabel>();
+    m_titleLabel->setFont(UIFont::systemFontOfSize(16));
+    m_titleLabel->setTextColor(JV_HexColor(0x22242C));
+    m_subTitleLabel = std::make_shared<UILabel>();
+    m_subTitleLabel->setFont(UIFont::systemFontOfSize(16));
+    m_subTitleLabel->setTextColor(JV_HexColor(0xA2A3AA));
+    m_subTitleLabel->setTextAlignment(NSTextAlignment::Right);
+    m_arrowImageView = functionArrow();
+    content->addSubview(m_titleLabel);
+    content->addSubview(m_subTitleLabel);
+    content->addSubview(m_arrowImageView);
+    m_arrowImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(8, 24));
+    });
+    m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.right().lessThanOrEqualTo(content).offset(-160);
+    });
+    m_subTitleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-39);
+        make.centerY().equalTo(content);
+        make.width().equalTo(150);
+    });
+}
+
+void JVHouseManagementTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_titleLabel->setText(data["title"].stringValue());
+    m_subTitleLabel->setText(data["subTitle"].stringValue());
+    contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}

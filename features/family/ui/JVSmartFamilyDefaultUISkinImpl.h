@@ -1,0 +1,19 @@
+#pragma once
+// JVSmartFamilyDefaultUISkinImpl: the home module. It serves the routes of
+// the home screens (JVFamilyRoutes): "jvsh_house_manage" pushes the home
+// list, "jvsh_family_add" presents the add-home page (with "homeId": the
+// home to complete), "jvsh_family_setting" pushes a home's settings. A
+// route it cannot open (unknown host, missing or zero id) is not handled.
+//
+// Thread-safety: main thread only.
+
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "platform/foundation/NSObject.h"
+
+class JVSmartFamilyDefaultUISkinImpl : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(JVSmartFamilyDefaultUISkinImpl, NSObject)
+public:
+    std::optional<std::vector<std::string>> registModuleRoutes() override;
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
+        const std::string& path, const Value& params) override;
+};

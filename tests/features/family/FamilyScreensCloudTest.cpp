@@ -1,0 +1,295 @@
+// The home and room screens against the local cloud, opened by their
+// routes and driven by taps: the home list with an invitation, a home's
+// settings as its owner and as a member (rename, hand-over, leave), adding
+// a home, the room list in edit mode, adding a room from a suggested name
+// and filling a room. Reference images of each main screen.
+
+#include "tests/features/family/FamilyScreenFixture.h"
+
+#include "features/family/room/JVAddRoomViewController.h"
+#include "features/family/room/JVSHRoomManagementViewController.h"
+#include "features/family/room/JVSHRoomSettingViewController.h"
+#include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVFamilySettingViewController.h"
+#include "features/family/ui/JVHouseManagementViewController.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewManager.h"
+#include "uikit/table/JVTableViewSectionItem.h"
+
+namespace {
+
+class FamilyScreensCloudTest : public FamilyScreenFixture {
+protected:
+    bool answered(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil(done, 30.0);
+        settle();
+        return ok;
+    }
+
+    // The signed-in account's home list into the cache, as the app has it.
+    void loadHomes()
+    {
+        bool done = false;
+        auto manager = std::make_shared<JarvoSmartHomeManager>();
+        manager->getHomeListWithSuccess([&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
+        ASSERT_TRUE(answered([&] { return done; }));
+        settle();
+    }
+
+    // The settings of the home, once its two fetches answered (the home's
+    // detail, whose answers the page does not need, may still be out).
+    std::shared_ptr<JVFamilySettingViewController> openSettings()
+    {
+        EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
+        auto page = top<JVFamilySettingViewController>();
+        EXPECT_TRUE(page);
+        if (page)
+            EXPECT_TRUE(arrived([&] { return !page->memberList().empty() && page->roomListCount() > 0; }));
+        settle();
+        return page;
+    }
+
+    // The home list, once its fetch answered.
+    std::shared_ptr<JVHouseManagementViewController> openList()
+    {
+        EXPECT_TRUE(open("jvsh_house_manage"));
+        auto list = top<JVHouseManagementViewController>();
+        EXPECT_TRUE(list);
+        // A home the cache took in on the way asks for the list once more.
+        for (int round = 0; list && round < 3; ++round) {
+            EXPECT_TRUE(arrived([&] { return !list->isRefreshing(); }));
+            NSRunLoop::runUntilIdle();
+        }
+        settle();
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(FamilyScreensCloudTest, RoutesThatCannotOpenAreNotHandled)
+{
+    EXPECT_FALSE(open("jvsh_family_setting"));
+    EXPECT_FALSE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId } })));
+    EXPECT_FALSE(open("jvsh_room_manage", Value::dict({ { "homeId", 0 } })));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(open("jvsh_room_manage?homeid=" + std::to_string(homeId)));
+    EXPECT_TRUE(top<JVSHRoomManagementViewController>());
+}
+
+TEST_F(FamilyScreensCloudTest, TheHomeListAnswersAnInvitation)
+{
+    CloudHome cabin;
+    cabin.ownerUid = "admin-uid";
+    cabin.name = "Cabin";
+    std::int64_t cabinId = *cloud->store().createHome(cabin);
+    ASSERT_TRUE(store().putMember(cabinId, "owner-uid", CloudHomeStore::Role::Member, 1));
+    loadHomes();
+
+    auto list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(shows("Cabin") && shows("Waiting to join"));
+    EXPECT_TRUE(shows("Flat"));
+    EXPECT_TRUE(shows("Add home"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "home_list_invitation"));
+
+    ASSERT_TRUE(tap("Cabin"));
+    ASSERT_TRUE(shows("Join"));
+    ASSERT_TRUE(tapSending("Join", "jarvo.m.group.member.process", true));
+    ASSERT_TRUE(arrived([&] { return store().roleOf(cabinId, "owner-uid") == CloudHomeStore::Role::Member; }));
+    // Accepting fetches the list again; its rows follow the cache.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(arrived([&] { return !list->isRefreshing() && !shows("Waiting to join"); }));
+        NSRunLoop::runUntilIdle();
+    }
+    settle();
+
+    // A joined home opens its settings.
+    ASSERT_TRUE(tap("Flat"));
+    auto settings = top<JVFamilySettingViewController>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->homeId(), homeId);
+    arrived([&] { return !settings->memberList().empty(); });
+}
+
+TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
+{
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->roomListCount(), 2);
+    for (const char* text : { "Flat", "2 rooms", "Mia", "Ada", "Cy", "Owner", "Administrator", "Transfer home ownership" })
+        EXPECT_TRUE(shows(text)) << text;
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "settings_owner"));
+
+    // Rename: the name typed, trimmed, reaches the cloud and the row.
+    ASSERT_TRUE(tapId("familyset_name"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("familyset_name_field"));
+    for (int i = 0; i < 4; ++i)
+        UITestDriver::deleteBackward();
+    ASSERT_TRUE(UITestDriver::typeText("Loft "));
+    settle();
+    ASSERT_TRUE(tapSending("familyset_name_confirm", "jarvo.m.location.update"));
+    ASSERT_TRUE(arrived([&] { return cloud->store().home(homeId)->name == "Loft"; }));
+    ASSERT_TRUE(arrived([&] { return shows("Loft"); }));
+    settle();
+
+    // Hand-over: the sheet offers the members who joined.
+    ASSERT_TRUE(tapId("familyset_transfer"));
+    EXPECT_TRUE(shows("Mia") && shows("Ada") && shows("Cy"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "transfer_sheet"));
+    ASSERT_TRUE(tap("Mia"));
+    std::size_t fetches = cloud->receivedCount("jarvo.m.group.member.get");
+    ASSERT_TRUE(tapSending("jv_alert_confirm", "jarvo.m.group.member.update"));
+    ASSERT_TRUE(arrived([&] { return cloud->store().home(homeId)->ownerUid == "member-uid"; }));
+    // The page fetched again: its owner is now an administrator.
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.group.member.get") > fetches && page->ownRole() == 1; }));
+    settle();
+    EXPECT_FALSE(shows("Transfer home ownership"));
+}
+
+TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
+{
+    signInAs(member, "member-uid");
+    loadHomes();
+    auto page = openSettings();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->isAdmin());
+    EXPECT_FALSE(shows("Transfer home ownership"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "settings_member"));
+    // The name row does not open a rename for a member.
+    ASSERT_TRUE(tapId("familyset_name"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("familyset_name_field"));
+
+    // The leave row sits below the fold.
+    page->tableView()->setContentOffset(CGPoint { 0, 400 });
+    settle();
+    ASSERT_TRUE(tapId("familyset_remove"));
+    ASSERT_TRUE(tapSending("dialog_delete", "jarvo.m.group.member.remove"));
+    ASSERT_TRUE(arrived([&] { return store().roleOf(homeId, "member-uid") == CloudHomeStore::Role::None; }));
+    EXPECT_EQ(JVSLKVOperator::longLongValueForKey(JVFamilyNotifications::kDefaultHomeRemove).intValue(), homeId);
+}
+
+TEST_F(FamilyScreensCloudTest, ANewHomeTakesItsNameAndTickedRooms)
+{
+    ASSERT_TRUE(open("jvsh_family_add"));
+    auto page = top<JVAddFamilyViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(arrived([&] { return page->defaultRooms().count() > 0; }));
+    settle();
+    EXPECT_FALSE(page->canSave());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("familyset_name"));
+    ASSERT_TRUE(UITestDriver::typeText("  Cabin"));
+    settle();
+    EXPECT_TRUE(page->canSave());
+    // Untick the first suggested room.
+    std::string first = page->defaultRooms()[0]["name"].stringValue();
+    bool firstTicked = page->defaultRooms()[0]["sel"].boolValue();
+    ASSERT_TRUE(tap(first));
+    EXPECT_NE(page->defaultRooms()[0]["sel"].boolValue(), firstTicked);
+    std::vector<std::string> chosen = page->rooms();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_home"));
+
+    ASSERT_TRUE(tapSending("familyset_save", "jarvo.m.location.add"));
+    std::optional<CloudHome> made;
+    ASSERT_TRUE(arrived([&] {
+        for (const auto& home : cloud->store().homes("owner-uid"))
+            if (home.name == "Cabin")
+                made = home;
+        return made.has_value();
+    }));
+    std::vector<std::string> rooms;
+    for (const auto& room : store().roomsOf(made->homeId))
+        rooms.push_back(room["name"].stringValue());
+    EXPECT_EQ(rooms, chosen);
+    // "View home" puts the new home's settings in its place.
+    ASSERT_TRUE(arrived([&] { return shows("View home"); }));
+    settle();
+    ASSERT_TRUE(tapId("dialog_cancel"));
+    auto settings = top<JVFamilySettingViewController>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->homeId(), made->homeId);
+    arrived([&] { return !settings->memberList().empty(); });
+}
+
+TEST_F(FamilyScreensCloudTest, RoomsAreOrderedAddedAndFilled)
+{
+    ASSERT_TRUE(open("jvsh_room_manage", Value::dict({ { "homeId", homeId } })));
+    auto list = top<JVSHRoomManagementViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(arrived([&] { return shows("Kitchen") && shows("Bedroom"); }));
+    settle();
+    EXPECT_TRUE(shows("1 devices"));
+    EXPECT_TRUE(list->canEdit());
+
+    ASSERT_TRUE(tapId("room_edit"));
+    EXPECT_TRUE(list->isEditingRooms());
+    EXPECT_FALSE(shows("Add room")) << "the add row hides while editing";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "room_list_edit"));
+    // Dragging is the table's; move the bedroom first as a drop would.
+    auto manager = list->tableView()->manager();
+    manager->replaceItemAtIndexPath_toIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0), NSIndexPath::indexPathForRow_inSection(0, 0));
+    ASSERT_TRUE(tapSending("room_finish", "jarvo.m.room.sort"));
+    ASSERT_TRUE(arrived([&] { return store().roomsOf(homeId).front()["id"].intValue() == bedroom; }));
+    NSRunLoop::runUntilIdle();
+
+    // Add a room from a suggested name.
+    std::size_t asked = cloud->receivedCount("jarvo.m.room.recommend.list");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("room_add"));
+    NSRunLoop::runUntilIdle();
+    auto add = top<JVAddRoomViewController>();
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.room.recommend.list") > asked && !add->rooms().empty(); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_room"));
+    ASSERT_TRUE(tap("Study"));
+    EXPECT_EQ(add->name(), "Study");
+    ASSERT_TRUE(tapSending("addroom_save", "jarvo.m.room.add"));
+    ASSERT_TRUE(arrived([&] { return store().roomsOf(homeId).size() == 3; }));
+    EXPECT_EQ(store().roomsOf(homeId).back()["name"].stringValue(), "Study");
+    ASSERT_TRUE(arrived([&] { return top<JVSHRoomManagementViewController>() != nullptr; })) << "the page closes after the add";
+    add.reset();
+    settle();
+
+    // Fill the bedroom with the lamp.
+    ASSERT_TRUE(open("jvsh_room_setting", Value::dict({ { "homeId", homeId }, { "roomId", bedroom } })));
+    auto room = top<JVSHRoomSettingViewController>();
+    ASSERT_TRUE(room);
+    settle();
+    EXPECT_TRUE(room->roomContent().empty());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "room_settings"));
+    auto out = room->tableView()->manager()->sectionAtIndex(2);
+    ASSERT_TRUE(out);
+    std::shared_ptr<JVTableViewCellItem> lamp;
+    for (const auto& item : out->items())
+        if (item->customData()["id"].stringValue() == kLamp)
+            lamp = item;
+    ASSERT_TRUE(lamp);
+    room->moveRow(lamp);
+    EXPECT_EQ(room->roomContent(), std::vector<std::string> { kLamp });
+    EXPECT_TRUE(room->hasChanges());
+    ASSERT_TRUE(tapSending("roomset_save", "jarvo.m.device.relations.selected.save"));
+    ASSERT_TRUE(arrived([&] { return (*store().room(bedroom))["devIds"].count() == 1; }));
+    EXPECT_EQ((*store().room(bedroom))["devIds"][0].stringValue(), kLamp);
+    NSRunLoop::runUntilIdle();
+}
+
+TEST_F(FamilyScreensCloudTest, AMemberSeesRoomsWithoutEditing)
+{
+    signInAs(member, "member-uid");
+    loadHomes();
+    ASSERT_TRUE(open("jvsh_room_manage", Value::dict({ { "homeId", homeId } })));
+    auto list = top<JVSHRoomManagementViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(arrived([&] { return shows("Kitchen"); }));
+    settle();
+    EXPECT_FALSE(list->canEdit());
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("room_edit"));
+    EXPECT_FALSE(shows("Add room"));
+    ASSERT_TRUE(tap("Kitchen"));
+    auto room = top<JVSHRoomSettingViewController>();
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("roomset_save"));
+}
