@@ -103,6 +103,12 @@ public:
     std::expected<Value, CloudCommandError> sendCommand(const CloudDevice& device, const Value& dps,
         const std::string& pv);
 
+    // Hears what devices say beyond reports and online states (firmware
+    // progress 16, upgrade state 9, ...): the device, the protocol and the
+    // opened body. Called on the library's thread.
+    using DeviceMessageListener = std::function<void(const std::string& devId, std::int64_t protocol, const Value& body)>;
+    void addDeviceMessageListener(DeviceMessageListener listener);
+
 private:
     struct PendingCommand;
     struct Outgoing {
@@ -130,6 +136,7 @@ private:
     mutable std::mutex m_lock;
     std::deque<Outgoing> m_queue;
     std::vector<std::shared_ptr<PendingCommand>> m_waiting;
+    std::vector<DeviceMessageListener> m_listeners;
     std::int64_t m_commandCounter { 0 };
     // Drawn once per run, as a device's app draws its own.
     std::int64_t m_commandR { 0 };

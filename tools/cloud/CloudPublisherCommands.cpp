@@ -132,6 +132,12 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     return outcome;
 }
 
+void CloudPublisher::addDeviceMessageListener(DeviceMessageListener listener)
+{
+    std::lock_guard guard(m_lock);
+    m_listeners.push_back(std::move(listener));
+}
+
 void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& payload)
 {
     auto device = m_store.device(devId);
@@ -149,7 +155,17 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
         (void)m_store.putDevice(*device);
         return;
     }
-    if (protocol != kReportProtocol || !body["dps"].isDictionary() || body["dps"].isEmpty())
+    if (protocol != kReportProtocol) {
+        std::vector<DeviceMessageListener> listeners;
+        {
+            std::lock_guard guard(m_lock);
+            listeners = m_listeners;
+        }
+        for (const auto& listener : listeners)
+            listener(devId, protocol, body);
+        return;
+    }
+    if (!body["dps"].isDictionary() || body["dps"].isEmpty())
         return;
     // A gateway reports for its sub-devices with their node id.
     if (body.contains("cid")) {

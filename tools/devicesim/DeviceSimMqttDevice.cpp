@@ -12,6 +12,9 @@ namespace {
 constexpr int kKeepAlive = 30;
 constexpr std::int64_t kCommandProtocol = 5;
 constexpr std::int64_t kReportProtocol = 4;
+// A question from the app ({"reqType": "sigQry"}) and the device's answer.
+constexpr std::int64_t kQueryProtocol = 22;
+constexpr std::int64_t kAnswerProtocol = 23;
 // The app hands everything on a data channel to its listeners, whatever the protocol.
 constexpr std::int64_t kDataChannelProtocol = 0;
 
@@ -156,6 +159,16 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     if (!known)
         ++m_rejected;
+    if (command.protocol == kQueryProtocol && command.body["reqType"].stringValue() == "sigQry") {
+        std::optional<int> signal;
+        {
+            std::lock_guard lock(m_lock);
+            signal = m_profile.signal;
+        }
+        if (signal)
+            publishSignal(*signal);
+        return;
+    }
     if (changed.isEmpty())
         return;
     if (command.body.contains("cid"))
@@ -175,6 +188,25 @@ Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nod
         { "t", std::int64_t(Clock::current().wallNow()) }, { "s", ++m_sendCounter } });
     envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "cid", nodeId }, { "dps", dps } });
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kAnswerProtocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) } });
+    envelope.body = Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } });
+    return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+void DeviceSimMqttDevice::setSignal(std::optional<int> signal)
+{
+    std::lock_guard lock(m_lock);
+    m_profile.signal = signal;
 }
 
 Result<Bytes> DeviceSimMqttDevice::publishReport(const Value& dps)

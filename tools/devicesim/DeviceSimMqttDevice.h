@@ -75,6 +75,11 @@ public:
     // A sub-device's protocol-4 report on the gateway's report topic:
     // {"devId": gwId, "cid": nodeId, "dps"}.
     Result<Bytes> publishSubDeviceReport(const std::string& nodeId, const Value& dps);
+    // The answer to a signal query: protocol 23 {"reqType": "sigQry",
+    // "data": {"signal"}}. A query (protocol 22 {"reqType": "sigQry"}) is
+    // answered so with the profile's signal, or not at all without one.
+    Result<Bytes> publishSignal(int signal);
+    void setSignal(std::optional<int> signal);
     // Raw bytes on the device's data channel "m/m/i/<devId>": a kind-2
     // envelope (content 1) sealed with the device's local key.
     Result<Bytes> publishDataChannel(const Bytes& data);

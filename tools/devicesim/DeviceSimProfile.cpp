@@ -20,6 +20,8 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.ip = value["ip"].stringValue();
     if (value.contains("pv"))
         profile.pv = value["pv"].doubleValue();
+    if (value.contains("signal"))
+        profile.signal = value["signal"].isNumber() ? std::optional<int>(int(value["signal"].intValue())) : std::nullopt;
     if (value["dps"].isDictionary())
         profile.dps = value["dps"];
     profile.mqttUser = value["mqttUser"].stringValue();
