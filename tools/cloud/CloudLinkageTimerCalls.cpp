@@ -133,6 +133,22 @@ std::vector<Value> CloudLinkageTimerCalls::allTimers() const
     return out;
 }
 
+std::int64_t CloudLinkageTimerCalls::keepTimer(Value record)
+{
+    std::lock_guard l(m_lock);
+    std::int64_t id = m_nextId++;
+    m_timers[id] = std::move(record);
+    return id;
+}
+
+void CloudLinkageTimerCalls::removeTimersOf(const std::string& bizId, const std::string& type)
+{
+    std::lock_guard l(m_lock);
+    std::erase_if(m_timers, [&](const auto& entry) {
+        return entry.second["bizId"].stringValue() == bizId && entry.second["type"].stringValue() == type;
+    });
+}
+
 void CloudLinkageTimerCalls::setTimerField(std::int64_t id, const std::string& key, const Value& value)
 {
     std::lock_guard l(m_lock);

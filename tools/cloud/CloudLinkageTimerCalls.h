@@ -44,6 +44,9 @@ public:
     // with "bizId", "type", "devIds" and "lastRun" besides).
     std::vector<Value> timersOf(const std::string& bizId, const std::string& type) const;
     std::vector<Value> allTimers() const;
+    // Keeps a record as an add would (the demo's timers); its id.
+    std::int64_t keepTimer(Value record);
+    void removeTimersOf(const std::string& bizId, const std::string& type);
     // Changes one kept record (the runner marks what ran).
     void setTimerField(std::int64_t id, const std::string& key, const Value& value);
     // One line per run: {"id", "devId", "dps", "outcome"} ("ok" or an error symbol).

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NSDateFormatter.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudLinkageTimerCalls.h"
 #include "tools/cloud/CloudTimerCalls.h"
 #include "tools/cloud/CloudTimerRunner.h"
@@ -24,6 +25,13 @@ protected:
         broker = startBroker();
         ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
         login();
+        // The demo lamp comes with two timers and a firmware offer; its
+        // timers would run at their hours, so they go.
+        EXPECT_EQ(kept().timersOf(kRunnerKLamp, "device").size(), 2u);
+        Value modules = cloud.firmware().modulesOf(kRunnerKLamp);
+        ASSERT_EQ(modules.arrayValue().size(), 1u);
+        EXPECT_EQ(modules[0]["upgradeStatus"].intValue(), 1);
+        kept().removeTimersOf(kRunnerKLamp, "device");
     }
 
     void TearDown() override
