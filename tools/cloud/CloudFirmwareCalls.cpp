@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "platform/foundation/Dispatch.h"
 #include "tools/cloud/CloudOwnership.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -116,8 +117,53 @@ void CloudFirmwareCalls::setSignalLimit(const std::string& devId, bool supported
     m_limits[devId] = Value::dict({ { "supported", supported }, { "value", dBm } });
 }
 
+void CloudFirmwareCalls::orderUpgrade(const std::string& devId, const Value& module)
+{
+    // With a broker the device is told to fetch and install the file.
+    auto device = m_cloud ? m_cloud->store().device(devId) : std::nullopt;
+    if (device && m_cloud->publisher())
+        m_cloud->publisher()->publishToDevice(*device, kUpgradeOrderProtocol,
+            Value::dict({ { "firmwareType", module["type"] }, { "version", module["version"] }, { "url", module["url"] },
+                { "md5", module["md5"] }, { "fileSize", module["fileSize"] } }),
+            "2.2");
+    // A device that never finishes fails on the cloud's clock.
+    std::weak_ptr<CloudFirmwareCalls> weak = weak_from_this();
+    std::int64_t type = module["type"].intValue(), run = module["run"].intValue();
+    DispatchQueue::global()->after(kUpgradeTimeout, [weak, devId, type, run] {
+        if (auto me = weak.lock())
+            me->endRun(devId, type, run, "timeout");
+    });
+}
+
+void CloudFirmwareCalls::endRun(const std::string& devId, std::int64_t type, std::int64_t run, const std::string& outcome)
+{
+    std::lock_guard l(m_lock);
+    Value changed = Value::array();
+    for (Value m : modulesLocked(devId).arrayValue()) {
+        if (m["type"].intValue() == type && m["upgradeStatus"].intValue() == 2 && (run == 0 || m["run"].intValue() == run)) {
+            m.set("upgradeStatus", 1);
+            m.set("progress", 0);
+            m.set("outcome", outcome);
+        }
+        changed.append(m);
+    }
+    m_modules[devId] = changed;
+}
+
 void CloudFirmwareCalls::hearDevice(const std::string& devId, std::int64_t protocol, const Value& body)
 {
+    // A device that drops offline while it upgrades has failed.
+    if (protocol == 1 && body["online"].isBool() && !body["online"].boolValue()) {
+        Value types;
+        {
+            std::lock_guard l(m_lock);
+            types = modulesLocked(devId);
+        }
+        for (const auto& m : types.arrayValue())
+            if (m["upgradeStatus"].intValue() == 2)
+                endRun(devId, m["type"].intValue(), 0, "offline");
+        return;
+    }
     if ((protocol != 16 && protocol != 9) || !body.contains("firmwareType"))
         return;
     std::lock_guard l(m_lock);
@@ -131,9 +177,11 @@ void CloudFirmwareCalls::hearDevice(const std::string& devId, std::int64_t proto
                 m.set("currentVersion", m["version"]);
                 m.set("upgradeStatus", 0);
                 m.set("progress", 100);
+                m.set("outcome", "success");
             } else if (body["status"].intValue() == 4) {
                 m.set("upgradeStatus", 1);
                 m.set("progress", 0);
+                m.set("outcome", "failure");
             }
         }
         changed.append(m);
@@ -207,21 +255,27 @@ std::shared_ptr<CloudFirmwareCalls> CloudFirmwareCalls::registerInto(LocalCloud&
         auto me = weak.lock();
         if (!me)
             return CloudReply::error("SYSTEM_ERROR", "the cloud is stopping");
-        std::lock_guard l(me->m_lock);
-        Value modules = Value::array();
-        bool started = false;
-        for (Value m : me->modulesLocked(devId).arrayValue()) {
-            if ((!type || m["type"].intValue() == *type) && offersNewer(m)) {
-                m.set("upgradeStatus", 2);
-                m.set("progress", 0);
-                started = true;
+        std::vector<Value> orders;
+        {
+            std::lock_guard l(me->m_lock);
+            Value modules = Value::array();
+            for (Value m : me->modulesLocked(devId).arrayValue()) {
+                if ((!type || m["type"].intValue() == *type) && offersNewer(m)) {
+                    m.set("upgradeStatus", 2);
+                    m.set("progress", 0);
+                    m.set("run", ++me->m_runs);
+                    m.remove("outcome");
+                    orders.push_back(m);
+                }
+                modules.append(m);
             }
-            modules.append(m);
+            if (orders.empty())
+                return CloudReply::error("NO_UPGRADE", "no newer firmware is offered");
+            me->m_modules[devId] = modules;
+            me->m_traces.push_back(trace);
         }
-        if (!started)
-            return CloudReply::error("NO_UPGRADE", "no newer firmware is offered");
-        me->m_modules[devId] = modules;
-        me->m_traces.push_back(trace);
+        for (const Value& m : orders)
+            me->orderUpgrade(devId, m);
         return CloudReply::ok(true);
     };
 

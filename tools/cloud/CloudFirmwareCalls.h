@@ -41,8 +41,12 @@
 class LocalCloud;
 class CloudStore;
 
-class CloudFirmwareCalls {
+class CloudFirmwareCalls : public std::enable_shared_from_this<CloudFirmwareCalls> {
 public:
+    // The order to the device to fetch and install a module (23.2).
+    static constexpr std::int64_t kUpgradeOrderProtocol = 15;
+    // A started upgrade the device has not finished by then fails.
+    static constexpr double kUpgradeTimeout = 300.0;
     // The limit of a device none was set for.
     static constexpr std::int64_t kDefaultSignalLimit = -70;
 
@@ -57,12 +61,16 @@ public:
     void setSignalLimit(const std::string& devId, bool supported, std::int64_t dBm);
     // What the device said of its upgrade: 16 {"firmwareType", "progress"},
     // 9 {"firmwareType", "status"}.
+    // Also 1 {"online": false}: an upgrade under way fails.
     void hearDevice(const std::string& devId, std::int64_t protocol, const Value& body);
     Value modulesOf(const std::string& devId) const;
     // The "ctId" of every confirm taken, in order.
     std::vector<std::string> confirmTraces() const;
 
 private:
+    void orderUpgrade(const std::string& devId, const Value& module);
+    // Ends a module's upgrade as failed ("timeout", "offline"); run 0: any run.
+    void endRun(const std::string& devId, std::int64_t type, std::int64_t run, const std::string& outcome);
     // The device's modules with the catalogue of its product merged in.
     Value& modulesLocked(const std::string& devId);
 
@@ -71,5 +79,6 @@ private:
     std::map<std::string, Value> m_modules;
     std::map<std::string, Value> m_catalogue;
     std::map<std::string, Value> m_limits;
+    std::int64_t m_runs { 0 };
     std::vector<std::string> m_traces;
 };

@@ -103,6 +103,10 @@ public:
     std::expected<Value, CloudCommandError> sendCommand(const CloudDevice& device, const Value& dps,
         const std::string& pv);
 
+    // A message to the device itself on "smart/mb/out/<devId>" under its
+    // local key (an upgrade order, 23.2); false when it has no key.
+    bool publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body, const std::string& pv);
+
     // Hears what devices say beyond reports and online states (firmware
     // progress 16, upgrade state 9, ...): the device, the protocol and the
     // opened body. Called on the library's thread.

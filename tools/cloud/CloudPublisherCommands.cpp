@@ -132,6 +132,23 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     return outcome;
 }
 
+bool CloudPublisher::publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
+    const std::string& pv)
+{
+    if (device.localKey.empty())
+        return false;
+    CloudPublisherEnvelope::Message message;
+    message.direction = CloudPublisherEnvelope::Direction::ToDevice;
+    message.meta = Value::dict({ { "devId", device.devId }, { "protocol", protocol }, { "pv", pv },
+        { "t", std::int64_t(now()) } });
+    message.body = body;
+    auto sealed = CloudPublisherEnvelope::seal(message, device.devId, CloudPublisherEnvelope::Key::localKey(device.localKey));
+    if (!sealed)
+        return false;
+    publish("smart/mb/out/" + device.devId, std::move(*sealed));
+    return true;
+}
+
 void CloudPublisher::addDeviceMessageListener(DeviceMessageListener listener)
 {
     std::lock_guard guard(m_lock);
@@ -153,7 +170,6 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
     if (protocol == kOnlineProtocol && body["online"].isBool()) {
         device->online = body["online"].boolValue();
         (void)m_store.putDevice(*device);
-        return;
     }
     if (protocol != kReportProtocol) {
         std::vector<DeviceMessageListener> listeners;

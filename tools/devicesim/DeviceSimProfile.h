@@ -46,6 +46,15 @@ struct DeviceSimProfile {
     // The Wi-Fi signal (dBm) it answers a signal query (protocol 22) with;
     // "signal": null in the JSON makes it stay silent.
     std::optional<int> signal { -55 };
+    // How it plays an upgrade order (protocol 15): "succeed" (progress 20,
+    // 40, ... 100, then state 3), "fail" (progress up to `at`, then state
+    // 4), "offline" (progress up to `at`, then {"online": false}), "silent"
+    // (nothing). JSON: "upgrade": {"mode", "at"}.
+    struct UpgradePlay {
+        std::string mode { "succeed" };
+        int at { 40 };
+    };
+    UpgradePlay upgrade;
 
     static Result<DeviceSimProfile> fromValue(const Value& value);
     static Result<std::vector<DeviceSimProfile>> listFromJSON(std::string_view text);
