@@ -120,9 +120,14 @@ void CloudFirmwareCalls::setSignalLimit(const std::string& devId, bool supported
 void CloudFirmwareCalls::orderUpgrade(const std::string& devId, const Value& module)
 {
     // With a broker the device is told to fetch and install the file.
-    auto device = m_cloud ? m_cloud->store().device(devId) : std::nullopt;
-    if (device && m_cloud->publisher())
-        m_cloud->publisher()->publishToDevice(*device, kUpgradeOrderProtocol,
+    LocalCloud* cloud;
+    {
+        std::lock_guard l(m_lock);
+        cloud = m_cloud;
+    }
+    auto device = cloud ? cloud->store().device(devId) : std::nullopt;
+    if (device && cloud->publisher())
+        cloud->publisher()->publishToDevice(*device, kUpgradeOrderProtocol,
             Value::dict({ { "firmwareType", module["type"] }, { "version", module["version"] }, { "url", module["url"] },
                 { "md5", module["md5"] }, { "fileSize", module["fileSize"] } }),
             "2.2");
@@ -212,6 +217,13 @@ std::shared_ptr<CloudFirmwareCalls> CloudFirmwareCalls::registerInto(LocalCloud&
     auto self = std::make_shared<CloudFirmwareCalls>();
     self->m_cloud = &cloud;
     std::weak_ptr<CloudFirmwareCalls> weak = self;
+    // Time-outs still armed on the clock find no cloud once it is gone.
+    cloud.whenDestroyed([weak] {
+        if (auto me = weak.lock()) {
+            std::lock_guard l(me->m_lock);
+            me->m_cloud = nullptr;
+        }
+    });
     if (auto* publisher = cloud.publisher())
         publisher->addDeviceMessageListener([weak](const std::string& devId, std::int64_t protocol, const Value& body) {
             if (auto me = weak.lock())
