@@ -1,5 +1,8 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include "tools/cloud/CloudFirmwareCalls.h"
+#include "tools/cloud/CloudTimerCalls.h"
+
 #include "tools/cloud/CloudPanelCalls.h"
 
 #include <arpa/inet.h>
@@ -177,6 +180,30 @@ static void seedMessages(LocalCloud& cloud, const std::string& uid)
         .eventType = "Over temperature" });
 }
 
+// The lamp's timers (kept per cloud run) and a firmware offer for its
+// product, so the timer and upgrade screens show something real.
+static Status seedLampTimersAndFirmware(LocalCloud& cloud, const std::string& lampId)
+{
+    auto& timers = cloud.timers().linkage();
+    if (timers.timersOf(lampId, "device").empty()) {
+        auto timer = [&](const char* time, const char* loops, const char* alias, bool on) {
+            timers.keepTimer(Value::dict({ { "bizId", lampId }, { "type", "device" }, { "time", time }, { "loops", loops },
+                { "status", true }, { "isAppPush", false }, { "aliasName", alias }, { "timeZone", "-05:00" },
+                { "timezoneId", "America/New_York" }, { "value", Value::dict({ { "1", on } }) },
+                { "devIds", Value::array({ lampId }) }, { "date", "" } }));
+        };
+        timer("07:30", "0111110", "Wake up", true);
+        timer("23:00", "1111111", "Night", false);
+    }
+    Bytes file(256 * 1024);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = std::uint8_t((i * 31 + 7) & 0xff);
+    return cloud.firmware().publishFirmware("demo.lamp", Value::dict({ { "type", 0 }, { "version", "1.1.0" },
+        { "fromVersion", "1.0.0" }, { "typeDesc", "Wi-Fi module" }, { "desc", "A steadier connection" },
+        { "upgradeType", 0 }, { "controlType", false }, { "upgradingDesc", "Upgrading, keep the lamp powered" },
+        { "downloadingDesc", "Downloading" } }), file);
+}
+
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
@@ -192,6 +219,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
         JV_TRY_STATUS(seedHolidayFlat(store, existing->uid));
         seedDashboard(cloud, existing->uid);
         seedMessages(cloud, existing->uid);
+        JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, "demo-lamp-0001"));
         return *existing;
     }
 
@@ -233,6 +261,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     JV_TRY_STATUS(seedHolidayFlat(store, account.uid));
     seedDashboard(cloud, account.uid);
     seedMessages(cloud, account.uid);
+    JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, lamp.devId));
     return account;
 }
 

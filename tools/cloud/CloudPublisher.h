@@ -108,6 +108,15 @@ public:
     // to automations. Empty removes it.
     using ReportListener = std::function<void(const std::string& devId, const Value& dps)>;
     void setReportListener(ReportListener listener);
+    // A message to the device itself on "smart/mb/out/<devId>" under its
+    // local key (an upgrade order, 23.2); false when it has no key.
+    bool publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body, const std::string& pv);
+
+    // Hears what devices say beyond reports and online states (firmware
+    // progress 16, upgrade state 9, ...): the device, the protocol and the
+    // opened body. Called on the library's thread.
+    using DeviceMessageListener = std::function<void(const std::string& devId, std::int64_t protocol, const Value& body)>;
+    void addDeviceMessageListener(DeviceMessageListener listener);
 
 private:
     struct PendingCommand;
@@ -136,6 +145,7 @@ private:
     mutable std::mutex m_lock;
     std::deque<Outgoing> m_queue;
     std::vector<std::shared_ptr<PendingCommand>> m_waiting;
+    std::vector<DeviceMessageListener> m_listeners;
     std::int64_t m_commandCounter { 0 };
     // Drawn once per run, as a device's app draws its own.
     std::int64_t m_commandR { 0 };

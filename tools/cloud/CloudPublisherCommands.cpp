@@ -132,6 +132,29 @@ std::expected<Value, CloudCommandError> CloudPublisher::sendCommand(const CloudD
     return outcome;
 }
 
+bool CloudPublisher::publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body,
+    const std::string& pv)
+{
+    if (device.localKey.empty())
+        return false;
+    CloudPublisherEnvelope::Message message;
+    message.direction = CloudPublisherEnvelope::Direction::ToDevice;
+    message.meta = Value::dict({ { "devId", device.devId }, { "protocol", protocol }, { "pv", pv },
+        { "t", std::int64_t(now()) } });
+    message.body = body;
+    auto sealed = CloudPublisherEnvelope::seal(message, device.devId, CloudPublisherEnvelope::Key::localKey(device.localKey));
+    if (!sealed)
+        return false;
+    publish("smart/mb/out/" + device.devId, std::move(*sealed));
+    return true;
+}
+
+void CloudPublisher::addDeviceMessageListener(DeviceMessageListener listener)
+{
+    std::lock_guard guard(m_lock);
+    m_listeners.push_back(std::move(listener));
+}
+
 void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& payload)
 {
     auto device = m_store.device(devId);
@@ -147,9 +170,18 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
     if (protocol == kOnlineProtocol && body["online"].isBool()) {
         device->online = body["online"].boolValue();
         (void)m_store.putDevice(*device);
+    }
+    if (protocol != kReportProtocol) {
+        std::vector<DeviceMessageListener> listeners;
+        {
+            std::lock_guard guard(m_lock);
+            listeners = m_listeners;
+        }
+        for (const auto& listener : listeners)
+            listener(devId, protocol, body);
         return;
     }
-    if (protocol != kReportProtocol || !body["dps"].isDictionary() || body["dps"].isEmpty())
+    if (!body["dps"].isDictionary() || body["dps"].isEmpty())
         return;
     // A gateway reports for its sub-devices with their node id.
     if (body.contains("cid")) {

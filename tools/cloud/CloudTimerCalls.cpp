@@ -61,6 +61,7 @@ std::string CloudTimerCalls::timezoneOf(const std::string& devId) const
 std::shared_ptr<CloudTimerCalls> CloudTimerCalls::registerInto(LocalCloud& cloud)
 {
     auto self = std::make_shared<CloudTimerCalls>();
+    self->m_linkage = CloudLinkageTimerCalls::registerInto(cloud);
     std::weak_ptr<CloudTimerCalls> weak = self;
     // Runs `change` on the categories of the call's target under the lock.
     auto withTarget = [weak](CloudCallContext& call, const std::string& bizId, const std::string& kind,

@@ -12,6 +12,10 @@
 //   "jarvo.m.timer.category.status.update" 1.0  switches a category
 //   "jarvo.m.device.timezone.update" 1.0    a device's time zone
 //
+// The timers of the timer screens ("s.m.linkage.timer.*", "jarvo.m.timer.add"
+// and ".update", which the cloud runs) are CloudLinkageTimerCalls, registered
+// with these and reached through linkage().
+//
 // All need a session. A device target ("device", "mesh") must be a device
 // of the account's homes; group targets ("device_group", "mesh_group") are
 // kept per account, as the cloud holds no group records.
@@ -25,6 +29,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "tools/cloud/CloudLinkageTimerCalls.h"
 
 class LocalCloud;
 
@@ -35,6 +40,7 @@ public:
     // The categories of one target of an account: name -> {"status", "groups"}.
     Value categoriesOf(const std::string& uid, const std::string& bizId) const;
     std::string timezoneOf(const std::string& devId) const;
+    CloudLinkageTimerCalls& linkage() const { return *m_linkage; }
 
     struct Target;
 
@@ -44,4 +50,5 @@ private:
     std::map<std::string, Value> m_targets;
     std::map<std::string, std::string> m_timezones;
     std::int64_t m_nextGroupId { 1000 };
+    std::shared_ptr<CloudLinkageTimerCalls> m_linkage;
 };

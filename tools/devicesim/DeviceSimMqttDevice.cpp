@@ -12,6 +12,14 @@ namespace {
 constexpr int kKeepAlive = 30;
 constexpr std::int64_t kCommandProtocol = 5;
 constexpr std::int64_t kReportProtocol = 4;
+// A question from the app ({"reqType": "sigQry"}) and the device's answer.
+constexpr std::int64_t kQueryProtocol = 22;
+constexpr std::int64_t kAnswerProtocol = 23;
+// An order to install firmware, the install's progress and its state.
+constexpr std::int64_t kUpgradeOrderProtocol = 15;
+constexpr std::int64_t kUpgradeProgressProtocol = 16;
+constexpr std::int64_t kUpgradeStateProtocol = 9;
+constexpr std::int64_t kOnlineProtocol = 1;
 // The app hands everything on a data channel to its listeners, whatever the protocol.
 constexpr std::int64_t kDataChannelProtocol = 0;
 
@@ -156,6 +164,20 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     if (!known)
         ++m_rejected;
+    if (command.protocol == kUpgradeOrderProtocol) {
+        playUpgrade(command.body);
+        return;
+    }
+    if (command.protocol == kQueryProtocol && command.body["reqType"].stringValue() == "sigQry") {
+        std::optional<int> signal;
+        {
+            std::lock_guard lock(m_lock);
+            signal = m_profile.signal;
+        }
+        if (signal)
+            publishSignal(*signal);
+        return;
+    }
     if (changed.isEmpty())
         return;
     if (command.body.contains("cid")) {
@@ -189,6 +211,76 @@ Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nod
         { "t", std::int64_t(Clock::current().wallNow()) }, { "s", ++m_sendCounter } });
     envelope.body = Value::dict({ { "devId", m_profile.gwId }, { "cid", nodeId }, { "dps", dps } });
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kAnswerProtocol }, { "pv", pv },
+        { "t", std::int64_t(Clock::current().wallNow()) } });
+    envelope.body = Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } });
+    return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+void DeviceSimMqttDevice::playUpgrade(const Value& order)
+{
+    DeviceSimProfile::UpgradePlay play;
+    {
+        std::lock_guard lock(m_lock);
+        play = m_profile.upgrade;
+    }
+    if (play.mode == "silent")
+        return;
+    std::int64_t type = order["firmwareType"].intValue();
+    auto send = [&](std::int64_t protocol, const Value& body) {
+        char pv[16];
+        std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+        JVCoreMQModel::Envelope envelope;
+        envelope.kind = JVCoreMQModel::Kind::Envelope;
+        envelope.direction = JVCoreMQModel::Direction::ToApp;
+        envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", protocol }, { "pv", pv },
+            { "t", std::int64_t(Clock::current().wallNow()) } });
+        envelope.body = body;
+        (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+    };
+    bool whole = play.mode == "succeed";
+    send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 2 } }));
+    for (int progress = 20; progress <= 100 && (whole || progress <= play.at); progress += 20)
+        send(kUpgradeProgressProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "progress", progress } }));
+    if (whole) {
+        {
+            std::lock_guard lock(m_lock);
+            m_firmwareVersions[type] = order["version"].stringValue();
+        }
+        send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 3 } }));
+    } else if (play.mode == "fail") {
+        send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 4 } }));
+    } else if (play.mode == "offline") {
+        send(kOnlineProtocol, Value::dict({ { "online", false } }));
+    }
+}
+
+void DeviceSimMqttDevice::setUpgradePlay(DeviceSimProfile::UpgradePlay play)
+{
+    std::lock_guard lock(m_lock);
+    m_profile.upgrade = std::move(play);
+}
+
+std::string DeviceSimMqttDevice::firmwareVersion(std::int64_t type) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_firmwareVersions.find(type);
+    return it == m_firmwareVersions.end() ? std::string() : it->second;
+}
+
+void DeviceSimMqttDevice::setSignal(std::optional<int> signal)
+{
+    std::lock_guard lock(m_lock);
+    m_profile.signal = signal;
 }
 
 Result<Bytes> DeviceSimMqttDevice::publishReport(const Value& dps)

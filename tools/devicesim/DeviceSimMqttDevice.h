@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ public:
     // A sub-device's protocol-4 report on the gateway's report topic:
     // {"devId": gwId, "cid": nodeId, "dps"}.
     Result<Bytes> publishSubDeviceReport(const std::string& nodeId, const Value& dps);
+    // The answer to a signal query: protocol 23 {"reqType": "sigQry",
+    // "data": {"signal"}}. A query (protocol 22 {"reqType": "sigQry"}) is
+    // answered so with the profile's signal, or not at all without one.
+    Result<Bytes> publishSignal(int signal);
+    void setSignal(std::optional<int> signal);
+    void setUpgradePlay(DeviceSimProfile::UpgradePlay play);
+    // The version it runs of a firmware type after a finished upgrade.
+    std::string firmwareVersion(std::int64_t type) const;
     // Raw bytes on the device's data channel "m/m/i/<devId>": a kind-2
     // envelope (content 1) sealed with the device's local key.
     Result<Bytes> publishDataChannel(const Bytes& data);
@@ -116,8 +125,10 @@ private:
     DeviceSimProfile m_profile;
     Options m_options;
     mosquitto* m_mosq { nullptr };
+    void playUpgrade(const Value& order);
     mutable std::mutex m_lock;
     std::function<void(const Value&)> m_commandObserver;
+    std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };
     std::atomic<std::size_t> m_connects { 0 };

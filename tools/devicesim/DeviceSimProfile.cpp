@@ -20,6 +20,14 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.ip = value["ip"].stringValue();
     if (value.contains("pv"))
         profile.pv = value["pv"].doubleValue();
+    if (value["upgrade"].isDictionary()) {
+        if (value["upgrade"].contains("mode"))
+            profile.upgrade.mode = value["upgrade"]["mode"].stringValue();
+        if (value["upgrade"].contains("at"))
+            profile.upgrade.at = int(value["upgrade"]["at"].intValue());
+    }
+    if (value.contains("signal"))
+        profile.signal = value["signal"].isNumber() ? std::optional<int>(int(value["signal"].intValue())) : std::nullopt;
     if (value["dps"].isDictionary())
         profile.dps = value["dps"];
     profile.mqttUser = value["mqttUser"].stringValue();

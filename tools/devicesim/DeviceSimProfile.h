@@ -10,6 +10,7 @@
 // A profile's MQTT login, when it has one, is the device's own and wins
 // over one given for all devices.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ struct DeviceSimProfile {
     std::string mqttPassword;
     // {"devId", "nodeId", "dps"} in the JSON; each needs a node id.
     std::vector<SubDevice> subDevices;
+    // The Wi-Fi signal (dBm) it answers a signal query (protocol 22) with;
+    // "signal": null in the JSON makes it stay silent.
+    std::optional<int> signal { -55 };
+    // How it plays an upgrade order (protocol 15): "succeed" (progress 20,
+    // 40, ... 100, then state 3), "fail" (progress up to `at`, then state
+    // 4), "offline" (progress up to `at`, then {"online": false}), "silent"
+    // (nothing). JSON: "upgrade": {"mode", "at"}.
+    struct UpgradePlay {
+        std::string mode { "succeed" };
+        int at { 40 };
+    };
+    UpgradePlay upgrade;
 
     static Result<DeviceSimProfile> fromValue(const Value& value);
     static Result<std::vector<DeviceSimProfile>> listFromJSON(std::string_view text);

@@ -1,0 +1,251 @@
+#include "features/ota/ble/JVOTABLEFlow.h"
+
+#include <cstdlib>
+
+#include "features/ota/download/JVOTAFirmwareDownload.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+
+std::shared_ptr<JVOTABLEFlow> JVOTABLEFlow::make(const std::string& devId,
+    std::vector<JarvoSmartFirmwareUpgradeModel> firmware, std::shared_ptr<JVOTABLETransport> transport,
+    std::weak_ptr<JVOTABLEFlowListener> listener)
+{
+    auto flow = std::make_shared<JVOTABLEFlow>();
+    flow->m_devId = devId;
+    flow->m_firmware = std::move(firmware);
+    flow->m_transport = transport ? std::move(transport) : unavailableTransport();
+    flow->m_listener = std::move(listener);
+    if (auto device = JarvoSmartDevice::deviceWithDeviceId(devId))
+        if (auto record = device->deviceModel()) {
+            flow->m_deviceType = record->deviceType();
+            flow->m_uuid = record->uuid();
+            flow->m_productId = record->productId();
+            flow->m_nodeId = record->nodeId();
+            flow->m_meshOnline = record->isMeshBleOnline();
+        }
+    flow->m_fetch = [](const std::string& url, const std::string& md5, std::function<void(const Bytes&)> done,
+                        std::function<void(const NSError&)> failed) {
+        JVOTAFirmwareDownload::fetch(url, md5, std::move(done), std::move(failed));
+    };
+    flow->m_reportVersion = [devId](const std::string& version, std::int64_t type, std::function<void()> done,
+                                std::function<void(const NSError&)> failed) {
+        if (auto device = JarvoSmartDevice::deviceWithDeviceId(devId))
+            device->updateDeviceVersion(version, type, std::move(done), std::move(failed));
+        else if (failed)
+            failed(NSError("JVOTABLEFlow", 1, "the device is no longer in the home cache"));
+    };
+    return flow;
+}
+
+std::uint32_t JVOTABLEFlow::meshAddressOf(const std::string& nodeId)
+{
+    return std::uint32_t(std::strtoul(nodeId.c_str(), nullptr, 10)) << 8;
+}
+
+bool JVOTABLEFlow::needsCloudFlow() const
+{
+    for (const auto& f : m_firmware)
+        if ((f.type == 1 || f.type == 9) && f.upgradeStatus == 1)
+            return false;
+    return true;
+}
+
+// MCU firmware before module firmware, as the devices install them.
+const JarvoSmartFirmwareUpgradeModel* JVOTABLEFlow::nextFirmware() const
+{
+    for (std::int64_t type : { 9, 1 })
+        for (const auto& f : m_firmware)
+            if (f.type == type && f.upgradeStatus == 1)
+                return &f;
+    return nullptr;
+}
+
+void JVOTABLEFlow::start()
+{
+    if (m_isUpgrading)
+        return;
+    const JarvoSmartFirmwareUpgradeModel* next = nextFirmware();
+    if (!next)
+        return fail("bluetooth_firmware_upgradefailure");
+    if (!m_transport->isPoweredOn())
+        return fail("bluemesh_please_open_bluetooth");
+    if (m_deviceType == 6 && !(m_transport->meshIsLogin() && m_meshOnline))
+        return fail("bluemesh_device_disconnect_tip");
+    if (m_deviceType == 12 && !(m_transport->sigMeshIsLogin() && m_meshOnline))
+        return fail("bluemesh_device_disconnect_tip");
+    send(*next);
+}
+
+void JVOTABLEFlow::send(const JarvoSmartFirmwareUpgradeModel& firmware)
+{
+    m_isUpgrading = true;
+    m_current = firmware;
+    std::uint64_t attempt = ++m_attempt;
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    m_fetch(firmware.url, firmware.md5,
+        [weak, attempt](const Bytes& image) {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->fileReady(image);
+        },
+        [weak, attempt](const NSError& error) {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->fail("bluetooth_firmware_downloadfailure", error);
+        });
+}
+
+void JVOTABLEFlow::fileReady(const Bytes& image)
+{
+    auto listener = m_listener.lock();
+    if (listener)
+        listener->progressChanged(0.0);
+    std::uint64_t attempt = m_attempt;
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    auto failed = [weak, attempt](const NSError& error) {
+        auto self = weak.lock();
+        if (self && self->m_attempt == attempt && self->m_isUpgrading)
+            self->fail("bluetooth_firmware_upgradefailure", error);
+    };
+    if (!isMesh()) {
+        m_transport->sendOTAPack(m_uuid, m_productId, image, m_current->type == 9 ? 1u : 0u, m_current->version,
+            [weak, attempt] {
+                auto self = weak.lock();
+                if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                    self->succeeded();
+            },
+            failed);
+        return;
+    }
+    // A mesh node first logs in; it has kLoginWait seconds.
+    m_image = image;
+    m_waitingForLogin = true;
+    if (m_deviceType == 6)
+        m_transport->startMeshScan(meshAddressOf(m_nodeId));
+    else
+        m_transport->prepareSigMeshOTA(m_nodeId);
+    m_countdown = JVOTAHeartBeat::make(kLoginWait, [weak, attempt] {
+        auto self = weak.lock();
+        if (self && self->m_attempt == attempt && self->m_waitingForLogin)
+            self->loginTimedOut();
+    });
+    m_countdown->start();
+}
+
+void JVOTABLEFlow::meshLoggedIn(std::uint32_t address)
+{
+    if (!m_waitingForLogin || m_deviceType != 6 || address != meshAddressOf(m_nodeId))
+        return;
+    m_waitingForLogin = false;
+    if (m_countdown)
+        m_countdown->stop();
+    std::uint64_t attempt = m_attempt;
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    m_transport->sendMeshOTAPack(address, m_current->version, m_image,
+        [weak, attempt] {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->meshSent();
+        },
+        [weak, attempt](const NSError& error) {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->fail("bluetooth_firmware_upgradefailure", error);
+        });
+}
+
+void JVOTABLEFlow::sigMeshLoggedIn()
+{
+    if (!m_waitingForLogin || m_deviceType != 12)
+        return;
+    m_waitingForLogin = false;
+    if (m_countdown)
+        m_countdown->stop();
+    std::uint64_t attempt = m_attempt;
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    m_transport->sendSigMeshOTAPack(m_image, m_current->version,
+        [weak, attempt] {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->meshSent();
+        },
+        [weak, attempt](const NSError& error) {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->fail("bluetooth_firmware_upgradefailure", error);
+        });
+}
+
+void JVOTABLEFlow::meshSent()
+{
+    std::uint64_t attempt = m_attempt;
+    std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
+    m_reportVersion(m_current->version, m_current->type,
+        [weak, attempt] {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->succeeded();
+        },
+        [weak, attempt](const NSError& error) {
+            auto self = weak.lock();
+            if (self && self->m_attempt == attempt && self->m_isUpgrading)
+                self->fail("bluetooth_firmware_upgradefailure", error);
+        });
+}
+
+void JVOTABLEFlow::progressReported(const std::string& devId, double percent)
+{
+    if (!m_isUpgrading || m_waitingForLogin || devId != m_devId)
+        return;
+    if (auto listener = m_listener.lock())
+        listener->progressChanged(percent);
+}
+
+void JVOTABLEFlow::bluetoothStateChanged(bool poweredOn)
+{
+    if (!poweredOn && m_isUpgrading && isMesh())
+        fail("bluetooth_firmware_upgradefailure");
+}
+
+void JVOTABLEFlow::succeeded()
+{
+    for (auto& f : m_firmware)
+        if (m_current && f.type == m_current->type && f.upgradeStatus == 1) {
+            f.upgradeStatus = 0;
+            break;
+        }
+    m_isUpgrading = false;
+    m_image.clear();
+    auto listener = m_listener.lock();
+    if (listener)
+        listener->progressChanged(100.0);
+    // Single-point devices go on with what still waits; a mesh node's
+    // upgrade is one firmware.
+    if (!isMesh()) {
+        if (const JarvoSmartFirmwareUpgradeModel* next = nextFirmware())
+            return send(*next);
+    }
+    if (listener)
+        listener->finished();
+}
+
+void JVOTABLEFlow::loginTimedOut()
+{
+    fail("bluetooth_firmware_upgradefailure", NSError("JVOTABLEFlow", 2, "the mesh node did not log in in time"));
+}
+
+void JVOTABLEFlow::fail(const std::string& key, const std::optional<NSError>& cause)
+{
+    ++m_attempt;
+    m_isUpgrading = false;
+    m_waitingForLogin = false;
+    m_image.clear();
+    if (m_countdown)
+        m_countdown->stop();
+    // No late login may start a send.
+    if (m_deviceType == 12)
+        m_transport->prepareSigMeshOTA("");
+    if (auto listener = m_listener.lock()) {
+        listener->progressChanged(std::nullopt);
+        listener->failed(key, cause);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// CloudTimerRunner: runs the kept timers of CloudLinkageTimerCalls on the
+// cloud's clock. Every kTick seconds of the platform clock (a test's
+// manual clock too) it looks which enabled timers fell due since the last
+// look, by CloudTimerSchedule, and sends their points: to a device through
+// the cloud's broker client (CloudPublisher::sendCommand, as an app's
+// publish through the cloud goes, 13.7), without a broker into the stored
+// points. A group timer commands each device of the group. A device that is
+// offline is not commanded; the run log says so.
+//
+//   cloud.timers().linkage().runner().tickNow();   // one look at once
+//
+// A jump of the clock by more than a day runs nothing of the skipped time.
+//
+// Thread-safety: ticks run on a global queue, one at a time; stop() waits
+// for a running tick.
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+class LocalCloud;
+class CloudLinkageTimerCalls;
+
+class CloudTimerRunner : public std::enable_shared_from_this<CloudTimerRunner> {
+public:
+    static constexpr double kTick = 1.0;
+
+    CloudTimerRunner(LocalCloud& cloud, std::weak_ptr<CloudLinkageTimerCalls> timers);
+    // Arms the first tick.
+    void start();
+    void stop();
+    // One look now, on the calling thread.
+    void tickNow();
+    // Looks taken by the clock's ticks so far (each counted once its
+    // commands ended and the next tick is armed).
+    std::size_t tickCount() const { return m_ticks; }
+
+private:
+    void arm();
+    void runDue(double from, double to);
+
+    LocalCloud& m_cloud;
+    std::weak_ptr<CloudLinkageTimerCalls> m_timers;
+    std::mutex m_runLock;
+    bool m_stopped { false };
+    double m_lastLook { 0 };
+    std::atomic<std::size_t> m_ticks { 0 };
+};
