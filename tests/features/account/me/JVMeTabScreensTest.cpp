@@ -471,6 +471,8 @@ TEST_F(MeTabScreens, AWatchStartedWithTheLockOffStillLocksOnceTheUserSwitchesItO
     gate->reset();
     auto nav = showMeTab();
     auto lock = std::make_shared<JVIdentificationProtocolImpl>();
+    JVGesturePasswdService::removeGesturePasswd();
+    lock->gesturePasswdIsEnable(false);
     EXPECT_FALSE(lock->enableGesture()) << "off at launch";
     lock->gesturePasswordWindowStart();
     ASSERT_TRUE(JVGesturePasswdService::setGesturePasswd("2,4,6,8"));
