@@ -1,11 +1,14 @@
 #include "features/account/login/JVAgreementAndPrivacyView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "features/account/login/JVLinkTextView.h"
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
-#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
-#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -20,24 +23,6 @@ constexpr const char* kUnselected = "JVLoginModule.bundle/login/jv_reg_ privacy_
 constexpr double kTick = 18;
 constexpr double kGap = 5;
 constexpr double kHeight = 30;
-
-std::shared_ptr<UILabel> textLabel(const std::string& text)
-{
-    auto label = std::make_shared<UILabel>();
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(13));
-    label->setTextColor(JV_HexColor(0x666666));
-    return label;
-}
-
-std::shared_ptr<UIButton> linkButton(const std::string& text)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setTitle(text, UIControlStateNormal);
-    button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(13));
-    return button;
-}
 
 } // namespace
 
@@ -61,21 +46,25 @@ void JVAgreementAndPrivacyView::build()
         if (auto self = weak.lock())
             self->handleAgree();
     }));
-    m_tipLabel = textLabel(jv_localized("jv_private_user_agree_tip"));
-    m_serviceButton = linkButton(jv_localized("service_agreement"));
-    m_andLabel = textLabel(jv_localized("login_and"));
-    m_privacyButton = linkButton(jv_localized("privacy"));
-    m_serviceButton->addTarget([weak](UIControl&) {
+    const std::string service = jv_localized("service_agreement");
+    const std::string privacy = jv_localized("privacy");
+    m_linkTextView = std::make_shared<JVLinkTextView>();
+    m_linkTextView->setAccessibilityIdentifier("login_agreement_text");
+    m_linkTextView->setTextContainerInset(UIEdgeInsets::zero());
+    m_linkTextView->textContainer()->lineFragmentPadding = 0;
+    m_linkTextView->setBackgroundColor(nullptr);
+    m_linkTextView->setFullText(jv_localized("jv_private_user_agree_tip") + " " + service + " " + jv_localized("login_and")
+            + " " + privacy,
+        UIFont::systemFontOfSize(13), JV_HexColor(0x666666));
+    m_linkTextView->setLinkTextColor(JV_HexColor(0x22242C));
+    m_linkTextView->addLinkAtSubString(service, kServiceLink);
+    m_linkTextView->addLinkAtSubString(privacy, kPrivacyLink);
+    m_linkTextView->urlTapped([weak](const std::string& link) {
         if (auto self = weak.lock())
-            self->openLink(kServiceLink);
-    }, UIControlEventTouchUpInside);
-    m_privacyButton->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock())
-            self->openLink(kPrivacyLink);
-    }, UIControlEventTouchUpInside);
-    for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>> { m_selectImageView,
-             m_tipLabel, m_serviceButton, m_andLabel, m_privacyButton })
-        addSubview(part);
+            self->openLink(link);
+    });
+    addSubview(m_selectImageView);
+    addSubview(m_linkTextView);
     m_agree = false;
     m_selectImageView->setImage(UIImage::imageNamed(kUnselected));
     m_selectImageView->layer()->setBorderColor(JV_HexColor(0xA2A3AA));
@@ -103,25 +92,19 @@ void JVAgreementAndPrivacyView::openLink(const std::string& link)
 
 CGSize JVAgreementAndPrivacyView::intrinsicContentSize() const
 {
-    double width = kTick + kGap;
-    for (const std::shared_ptr<UIView>& part : { std::static_pointer_cast<UIView>(m_tipLabel),
-             std::static_pointer_cast<UIView>(m_serviceButton), std::static_pointer_cast<UIView>(m_andLabel),
-             std::static_pointer_cast<UIView>(m_privacyButton) })
-        width += part->sizeThatFits(CGSize { 1000, kHeight }).width + 3;
-    return CGSize { width, kHeight };
+    CGSize text = m_linkTextView->sizeThatFits(CGSize { 0, kHeight });
+    // A whole point more than measured, so the sentence never wraps at the
+    // width it asked for.
+    return CGSize { kTick + kGap + std::ceil(text.width) + 1, std::max(kHeight, text.height) };
 }
 
 void JVAgreementAndPrivacyView::layoutSubviews()
 {
     UIView::layoutSubviews();
-    double h = bounds().height();
+    double w = bounds().width(), h = bounds().height();
     m_selectImageView->setFrame(CGRect::make(0, (h - kTick) / 2, kTick, kTick));
-    double x = kTick + kGap;
-    for (const std::shared_ptr<UIView>& part : { std::static_pointer_cast<UIView>(m_tipLabel),
-             std::static_pointer_cast<UIView>(m_serviceButton), std::static_pointer_cast<UIView>(m_andLabel),
-             std::static_pointer_cast<UIView>(m_privacyButton) }) {
-        double w = part->sizeThatFits(CGSize { 1000, h }).width;
-        part->setFrame(CGRect::make(x, 0, w, h));
-        x += w + 3;
-    }
+    double textWidth = std::max(0.0, w - kTick - kGap);
+    // A narrow screen wraps the sentence; both lines show, centred on the tick.
+    double textHeight = m_linkTextView->sizeThatFits(CGSize { textWidth, 0 }).height;
+    m_linkTextView->setFrame(CGRect::make(kTick + kGap, (h - textHeight) / 2, textWidth, textHeight));
 }

@@ -12,9 +12,8 @@
 
 #include "platform/uikit/view/UIView.h"
 
-class UIButton;
+class JVLinkTextView;
 class UIImageView;
-class UILabel;
 
 class JVAgreementAndPrivacyView : public UIView {
     JV_CLASS(JVAgreementAndPrivacyView, UIView)
@@ -32,6 +31,7 @@ public:
     void openLink(const std::string& link);
 
     std::shared_ptr<UIImageView> selectImageView() const { return m_selectImageView; }
+    std::shared_ptr<JVLinkTextView> linkTextView() const { return m_linkTextView; }
     void layoutSubviews() override;
     CGSize intrinsicContentSize() const override;
 
@@ -41,8 +41,5 @@ private:
     bool m_agree { false };
     std::function<void()> m_tappedBlock;
     std::shared_ptr<UIImageView> m_selectImageView;
-    std::shared_ptr<UILabel> m_tipLabel;
-    std::shared_ptr<UIButton> m_serviceButton;
-    std::shared_ptr<UILabel> m_andLabel;
-    std::shared_ptr<UIButton> m_privacyButton;
+    std::shared_ptr<JVLinkTextView> m_linkTextView;
 };

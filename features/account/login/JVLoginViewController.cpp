@@ -8,6 +8,7 @@
 #include "features/account/login/JVLoginModuleUIConfigBiz.h"
 #include "features/account/login/JVLoginRoutes.h"
 #include "features/account/login/JVLoginTextView.h"
+#include "features/account/login/JVSocialButton.h"
 #include "features/account/login/JVSelectCountryView.h"
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -153,8 +154,9 @@ void JVLoginViewController::initView()
         m_snsContentView = std::make_shared<UIView>();
         double x = 0;
         for (const auto& entry : m_snsArray) {
-            auto button = UIButton::buttonWithType(UIButtonType::Custom);
-            if (entry.type == 9) {
+            unsigned type = entry.type;
+            if (type == 9) {
+                auto button = UIButton::buttonWithType(UIButtonType::Custom);
                 button->setTitle(jv_localized("jv_login_apple"), UIControlStateNormal);
                 button->setAccessibilityIdentifier("login_apple");
                 button->layer()->setBorderWidth(1);
@@ -162,20 +164,24 @@ void JVLoginViewController::initView()
                 button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
                 button->setFrame(CGRect::make(x + 21, 0, 140, 45));
                 x += 182;
-            } else {
-                button->setImage(UIImage::imageNamed(entry.image), UIControlStateNormal);
-                if (entry.type == 2)
-                    button->setAccessibilityIdentifier("login_QQ");
-                if (entry.type == 0)
-                    button->setAccessibilityIdentifier("login_weixin");
-                button->setFrame(CGRect::make(x + 13, 0, 45, 45));
-                x += 71;
+                button->addTarget([weak, type](UIControl&) {
+                    if (auto self = weak.lock())
+                        self->handleSocialLogin(type);
+                }, UIControlEventTouchUpInside);
+                m_snsContentView->addSubview(button);
+                continue;
             }
-            unsigned type = entry.type;
-            button->addTarget([weak, type](UIControl&) {
+            auto button = std::make_shared<JVSocialButton>(UIImage::imageNamed(entry.image), type);
+            if (type == 2)
+                button->setAccessibilityIdentifier("login_QQ");
+            if (type == 0)
+                button->setAccessibilityIdentifier("login_weixin");
+            button->setFrame(CGRect::make(x, 0, JVSocialButton::kIcon + 2 * JVSocialButton::kSide, JVSocialButton::kIcon));
+            x += JVSocialButton::kIcon + 2 * JVSocialButton::kSide;
+            button->addTarget([weak, type] {
                 if (auto self = weak.lock())
                     self->handleSocialLogin(type);
-            }, UIControlEventTouchUpInside);
+            });
             m_snsContentView->addSubview(button);
         }
         m_snsContentView->setFrame(CGRect::make(0, 0, x, 45));

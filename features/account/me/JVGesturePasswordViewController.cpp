@@ -4,6 +4,7 @@
 
 #include "features/account/me/JVGestureLockGate.h"
 #include "features/account/me/JVGesturePasswdService.h"
+#include "features/account/me/JVGesturePasswdTipsView.h"
 #include "features/account/me/JVUserCenterEvents.h"
 #include "foundation/blocks/UIViewBlocksKit.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -14,8 +15,10 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -46,6 +49,24 @@ std::string titleKey(JVGesturePasswordViewController::Mode mode)
     }
 }
 
+// A ring, filled in the middle for a node in the pattern; drawn here because
+// the app bundle ships no node pictures.
+std::shared_ptr<UIImage> nodeImage(const UIColorPtr& colour, bool filled)
+{
+    UIGraphicsBeginImageContextWithOptions({ 60, 60 }, false, 2);
+    auto context = UIGraphicsGetCurrentContext();
+    context->setStrokeColor(colour);
+    context->setLineWidth(2);
+    context->strokeEllipseInRect({ 6, 6, 48, 48 });
+    if (filled) {
+        context->setFillColor(colour);
+        context->fillEllipseInRect({ 22, 22, 16, 16 });
+    }
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
 } // namespace
 
 void JVGesturePasswordViewController::pushWithType(Mode mode)
@@ -73,7 +94,15 @@ void JVGesturePasswordViewController::viewDidLoad()
     view()->addSubview(m_textLabel);
 
     m_lockView = std::make_shared<ATGestureLockView>(CGRect { 0, 0, 280, 260 });
+    m_lockView->setNormalGestureNodeImage(nodeImage(UIColor::colorWithHex(0xC4C6CC), false));
+    m_lockView->setErrorGestureNodeImage(nodeImage(UIColor::colorWithHex(0xFF5800), true));
+    m_lockView->setSelectedGestureNodeImage(nodeImage(UIColor::colorWithHex(0x808080), true));
+    m_lockView->setLineColor(UIColor::colorWithHex(0x808080, 1));
+    m_lockView->setErrorLineColor(UIColor::colorWithHex(0xFF5800, 1));
     m_lockView->setLineWidth(4);
+    m_lockView->setContentInsets(UIEdgeInsets::zero());
+    m_lockView->setNumberOfGestureNodes(9);
+    m_lockView->setGestureNodesPerRow(3);
     m_lockView->setDelegate(std::static_pointer_cast<ATGestureLockViewDelegate>(sharedFromThis<JVGesturePasswordViewController>()));
     view()->addSubview(m_lockView);
 
@@ -91,6 +120,13 @@ void JVGesturePasswordViewController::viewDidLoad()
                 self->forgetAction();
         });
         view()->addSubview(m_forgetLabel);
+    }
+
+    if (m_type == Mode::Create) {
+        double barBottom = JV_NaviBarHeight();
+        m_tipsView = std::make_shared<JVGesturePasswdTipsView>(
+            CGRect { 0, barBottom, JV_ScreenWidth(), JV_ScreenHeight() - barBottom });
+        view()->addSubview(m_tipsView);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "features/account/me/JVGestureIdentityCheck.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVGesturePasswdTipsView;
 class UILabel;
 
 class JVGesturePasswordViewController : public JXBaseViewController, public ATGestureLockViewDelegate {
@@ -42,6 +43,8 @@ public:
     std::shared_ptr<ATGestureLockView> lockView() const { return m_lockView; }
     std::shared_ptr<UILabel> textLabel() const { return m_textLabel; }
     std::shared_ptr<UILabel> forgetLabel() const { return m_forgetLabel; }
+    // Covers the grid when a pattern is first set, until its button is tapped.
+    std::shared_ptr<JVGesturePasswdTipsView> tipsView() const { return m_tipsView; }
 
 private:
     void prompt(const std::string& text, bool error);
@@ -55,5 +58,6 @@ private:
     std::shared_ptr<ATGestureLockView> m_lockView;
     std::shared_ptr<UILabel> m_textLabel;
     std::shared_ptr<UILabel> m_forgetLabel;
+    std::shared_ptr<JVGesturePasswdTipsView> m_tipsView;
     JVGestureIdentityCheck m_identity;
 };

@@ -1,6 +1,7 @@
 #include "features/account/me/JVIdentificationModuleImpl.h"
 
 #include "features/account/me/JVGestureLockGate.h"
+#include "features/account/me/JVGesturePasswdService.h"
 #include "features/account/me/JVGesturePasswordViewController.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleApplicationBlueprint.h"
@@ -69,4 +70,27 @@ bool JVIdentificationProtocolImpl::isScreenUnlock()
 void JVIdentificationProtocolImpl::unlockTask(std::function<void()> task)
 {
     JVGestureLockGate::sharedInstance()->unlockTask(std::move(task));
+}
+
+void JVIdentificationProtocolImpl::gotoGesturePasswordVCWithType(std::uint64_t type)
+{
+    using Mode = JVGesturePasswordViewController::Mode;
+    if (type > static_cast<std::uint64_t>(Mode::TurnOff))
+        return;
+    JVGesturePasswordViewController::pushWithType(static_cast<Mode>(type));
+}
+
+void JVIdentificationProtocolImpl::gesturePasswordWindowStart()
+{
+    installPresenter();
+    JVGestureLockGate::sharedInstance()->start();
+}
+
+bool JVIdentificationProtocolImpl::hasGesturePasswd() { return JVGesturePasswdService::hasGesturePasswd(); }
+
+bool JVIdentificationProtocolImpl::enableGesturePasswd() { return JVGesturePasswdService::enableGesturePasswd(); }
+
+void JVIdentificationProtocolImpl::gesturePasswdIsEnable(bool enable)
+{
+    JVGesturePasswdService::gesturePasswdIsEnable(enable);
 }

@@ -4,7 +4,8 @@
 // the application module asks at launch and before opening routes: the
 // lock screen as the launch root, whether the screen is unlocked, and the
 // route that waits for the unlock. The lock over a running app is the
-// unlock screen presented on top, taken away after the right pattern.
+// unlock screen presented on top, taken away after the right pattern. The
+// account pages open the pattern screen and flip the switch through it.
 //
 // Thread-safety: main thread only.
 
@@ -31,6 +32,11 @@ public:
     std::shared_ptr<UIViewController> gestureViewController() override;
     bool isScreenUnlock() override;
     void unlockTask(std::function<void()> task) override;
+    void gotoGesturePasswordVCWithType(std::uint64_t type) override;
+    void gesturePasswordWindowStart() override;
+    bool hasGesturePasswd() override;
+    bool enableGesturePasswd() override;
+    void gesturePasswdIsEnable(bool enable) override;
 
     // The gate shows and hides the lock through this service (held weakly).
     void installPresenter();

@@ -11,6 +11,7 @@
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleTabBarBlueprint.h"
 #include "modulekit/JVTabItemAttribute.h"
+#include "modulekit/services/JVIdentificationProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -20,8 +21,13 @@ JV_REGISTER_CLASS(JVSmartUserCenterDefaultUISkinImpl);
 std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartUserCenterDefaultUISkinImpl::registModuleTabItems()
 {
     JVSmartUserCenterBiz::sharedInstance()->setBadgeDelegate(weakFromThis<JVSmartUserCenterDefaultUISkinImpl>());
-    // The tab watches foreground and background for the app lock from now on.
-    JVGestureLockGate::sharedInstance()->start();
+    // The tab watches foreground and background for the app lock from now
+    // on; through the service, so the lock also has a way onto the screen
+    // when it was off at launch.
+    if (auto lock = JVModule::serviceOfProtocol<JVIdentificationProtocol>())
+        lock->gesturePasswordWindowStart();
+    else
+        JVGestureLockGate::sharedInstance()->start();
     auto item = std::make_shared<JVTabItemAttribute>();
     item->setAccessibilityIdentifier("tab_me");
     item->setViewController(

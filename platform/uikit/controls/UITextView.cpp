@@ -177,6 +177,13 @@ CGSize UITextView::sizeThatFits(CGSize size) const
     return { size.width > 0 ? size.width : used.width + extraW, std::ceil(used.height + extraH) };
 }
 
+std::optional<std::size_t> UITextView::characterIndexAtPoint(CGPoint point) const
+{
+    CGRect r = textRect();
+    TextLayout layout(attributedText(), { .maxWidth = r.size.width, .alignment = m_alignment, .font = m_font, .color = m_textColor });
+    return layout.characterIndexAtPoint({ point.x - r.origin.x, point.y - r.origin.y });
+}
+
 void UITextView::drawRect(const CGRect&)
 {
     auto* ctx = UIGraphicsGetCurrentContext();

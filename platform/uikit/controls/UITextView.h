@@ -75,6 +75,9 @@ public:
     // Return types a line break.
     bool handleReturnKey() override;
 
+    // The UTF-16 index of the character drawn under a point of the view.
+    std::optional<std::size_t> characterIndexAtPoint(CGPoint point) const;
+
     CGSize sizeThatFits(CGSize size) const override;
     void drawRect(const CGRect& rect) override;
     void touchesEnded(const std::vector<std::shared_ptr<UITouch>>& touches, const UIEvent* event) override;

@@ -150,6 +150,16 @@ CGSize TextLayout::size() const
     return { width, height };
 }
 
+std::optional<std::size_t> TextLayout::characterIndexAtPoint(CGPoint point) const
+{
+    if (m_text.string().empty() || point.y < 0 || point.x < 0 || point.y >= size().height)
+        return std::nullopt;
+    int index = 0, trailing = 0;
+    if (!pango_layout_xy_to_index(m_layout, int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE), &index, &trailing))
+        return std::nullopt;
+    return utf16Length(m_text.string().substr(0, std::size_t(index)));
+}
+
 void TextLayout::draw(CGContext& context, const CGRect& rect) const
 {
     if (m_text.string().empty())

@@ -13,6 +13,7 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <optional>
 
 #include "platform/uikit/geometry/CGRect.h"
 #include "platform/uikit/text/NSAttributedString.h"
@@ -41,6 +42,9 @@ public:
     // The size the text takes (within the line limit).
     CGSize size() const;
     int lineCount() const;
+    // The UTF-16 index of the character under a point given from the text's
+    // top-left corner; nullopt off the text (beside a line, below the last).
+    std::optional<std::size_t> characterIndexAtPoint(CGPoint point) const;
     // Draws with the first line's top at rect's top; aligned within rect's width.
     void draw(CGContext& context, const CGRect& rect) const;
 

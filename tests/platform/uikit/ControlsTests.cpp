@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/platform/uikit/GeometryPrinters.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -13,6 +15,7 @@
 #include "platform/uikit/controls/UISwitch.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/controls/UITextView.h"
+#include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/platform/uikit/TestWindow.h"
 
@@ -288,4 +291,34 @@ TEST(UIStackView, DistributesAlongTheAxisAndDropsHiddenViews)
     root->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(a->frame().size.width, 150);
     EXPECT_DOUBLE_EQ(d->frame().origin.x, 150);
+}
+
+TEST(UITextView, FindsTheCharacterUnderAPointInUtf16Units)
+{
+    auto make = [](const std::string& text) {
+        auto view = std::make_shared<UITextView>(CGRectMake(0, 0, 300, 200));
+        view->setTextContainerInset(UIEdgeInsets::zero());
+        view->textContainer()->lineFragmentPadding = 0;
+        view->setFont(UIFont::systemFontOfSize(20));
+        view->setText(text);
+        return view;
+    };
+    auto view = make("äb€x\nsecond");
+    double prefix = make("äb")->sizeThatFits({ 0, 0 }).width;
+    double line = make("ä")->sizeThatFits({ 0, 0 }).height;
+    struct Case {
+        const char* name;
+        CGPoint point;
+        std::optional<std::size_t> index;
+    } cases[] = {
+        { "first character", { 1, line / 2 }, 0 },
+        { "after a two-byte character", { prefix + 2, line / 2 }, 2 },
+        { "second line", { 1, line * 1.5 }, 5 },
+        { "beside the first line", { 290, line / 2 }, std::nullopt },
+        { "below the text", { 1, line * 3 }, std::nullopt },
+        { "left of the text", { -3, line / 2 }, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view->characterIndexAtPoint(c.point), c.index) << c.name;
+    EXPECT_EQ(make("")->characterIndexAtPoint({ 1, 1 }), std::nullopt);
 }

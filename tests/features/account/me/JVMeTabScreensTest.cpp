@@ -12,6 +12,7 @@
 #include "features/account/me/JVDefaultUserCenterViewController.h"
 #include "features/account/me/JVGestureLockGate.h"
 #include "features/account/me/JVGesturePasswdService.h"
+#include "features/account/me/JVGesturePasswdTipsView.h"
 #include "features/account/me/JVIdentificationModuleImpl.h"
 #include "features/account/me/JVGesturePasswordViewController.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
@@ -347,6 +348,19 @@ TEST_F(MeTabScreens, TheLockScreenRefusesShortPatternsAndSetsAConfirmedOne)
     auto screen = std::make_shared<JVGesturePasswordViewController>(JVGesturePasswordViewController::Mode::Create);
     nav->pushViewController(screen, false);
     settle();
+    // The introduction covers the grid until its button is tapped.
+    auto tips = screen->tipsView();
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->superview());
+    CGPoint middle = screen->lockView()->convertPoint_toView(screen->lockView()->nodeCenter(4), nullptr);
+    auto hit = window->hitTest(middle, nullptr);
+    EXPECT_TRUE(hit && hit->isDescendantOfView(tips.get())) << "the grid takes no touch yet";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "gesture_tips"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("gesture_password"));
+    settle(0.1);
+    EXPECT_TRUE(tips->superview()) << "it slides away first";
+    settle(0.3);
+    EXPECT_FALSE(tips->superview());
     auto draw = [&](std::vector<std::size_t> nodes) {
         auto grid = screen->lockView();
         auto at = [&](std::size_t i) { return grid->convertPoint_toView(grid->nodeCenter(i), nullptr); };
@@ -412,6 +426,70 @@ TEST_F(MeTabScreens, TheShareSheetOffersTheDesktopsHandOversAndClosesAfterASucce
     settle();
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(MeTabScreens, TheLockServiceOpensEachScreenModeAndKeepsTheSwitch)
+{
+    auto nav = showMeTab();
+    auto lock = std::make_shared<JVIdentificationProtocolImpl>();
+    using Mode = JVGesturePasswordViewController::Mode;
+    struct Case {
+        std::uint64_t type;
+        std::optional<Mode> mode;
+    } cases[] = { { 0, Mode::Create }, { 1, Mode::Unlock }, { 2, Mode::Change }, { 3, Mode::TurnOff }, { 4, std::nullopt } };
+    for (const auto& c : cases) {
+        std::size_t before = nav->viewControllers().size();
+        lock->gotoGesturePasswordVCWithType(c.type);
+        settle();
+        auto top = std::dynamic_pointer_cast<JVGesturePasswordViewController>(nav->topViewController());
+        if (!c.mode) {
+            EXPECT_EQ(nav->viewControllers().size(), before) << "no screen for type " << c.type;
+            continue;
+        }
+        ASSERT_TRUE(top) << c.type;
+        EXPECT_EQ(top->type(), *c.mode);
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+
+    JVGesturePasswdService::removeGesturePasswd();
+    EXPECT_FALSE(lock->hasGesturePasswd());
+    ASSERT_TRUE(JVGesturePasswdService::setGesturePasswd("0,1,2,5"));
+    EXPECT_TRUE(lock->hasGesturePasswd());
+    for (bool on : { true, false, true }) {
+        lock->gesturePasswdIsEnable(on);
+        EXPECT_EQ(lock->enableGesturePasswd(), on);
+        EXPECT_EQ(JVGesturePasswdService::enableGesturePasswd(), on);
+    }
+    lock->gesturePasswdIsEnable(false);
+    JVGesturePasswdService::removeGesturePasswd();
+}
+
+TEST_F(MeTabScreens, AWatchStartedWithTheLockOffStillLocksOnceTheUserSwitchesItOn)
+{
+    auto gate = JVGestureLockGate::sharedInstance();
+    gate->reset();
+    auto nav = showMeTab();
+    auto lock = std::make_shared<JVIdentificationProtocolImpl>();
+    JVGesturePasswdService::removeGesturePasswd();
+    lock->gesturePasswdIsEnable(false);
+    EXPECT_FALSE(lock->enableGesture()) << "off at launch";
+    lock->gesturePasswordWindowStart();
+    ASSERT_TRUE(JVGesturePasswdService::setGesturePasswd("2,4,6,8"));
+    lock->gesturePasswdIsEnable(true);
+
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+    settle(300);
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification);
+    settle();
+    auto shown = std::dynamic_pointer_cast<JVGesturePasswordViewController>(nav->presentedViewController());
+    ASSERT_TRUE(shown) << "the lock is on the screen, not only marked";
+    EXPECT_EQ(shown->type(), JVGesturePasswordViewController::Mode::Unlock);
+    EXPECT_FALSE(lock->isScreenUnlock());
+    gate->reset();
+    lock->gesturePasswdIsEnable(false);
+    JVGesturePasswdService::removeGesturePasswd();
+    settle();
 }
 
 TEST_F(MeTabScreens, ALockedLaunchHoldsRoutesUntilTheRightPatternIsDrawn)
