@@ -119,7 +119,15 @@ TEST_F(DeviceServiceModules, AnalyticsReachTheirServicesAndNothingWithoutThem)
         serve(RecordingAnalytics::kClassName, "JarvoSmartAPMEventProtocol", c.served);
         serve(RecordingAnalytics::kClassName, JarvoSmartAPMTrackProtocol::kProtocolName, c.served);
         run(calls);
-        EXPECT_EQ(Value(Value::Array(recorded().begin(), recorded().end())), *Value::fromJSON(c.expected));
+        // Each module keeps its calls in order; two modules' calls may
+        // interleave, as their queues are their own.
+        auto byModule = [](const Value& entries) {
+            Value events = Value::array(), tracks = Value::array();
+            for (const auto& entry : entries.arrayValue())
+                (entry[0].stringValue() == "event" ? events : tracks).append(entry);
+            return std::pair { events, tracks };
+        };
+        EXPECT_EQ(byModule(Value(Value::Array(recorded().begin(), recorded().end()))), byModule(*Value::fromJSON(c.expected)));
         EXPECT_EQ(takeLog(), Value::array()) << "analytics never answer";
     }
 }
