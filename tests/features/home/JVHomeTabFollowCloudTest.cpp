@@ -216,7 +216,9 @@ TEST_F(HomeTabFollow, TheCurrentHomeRemovedElsewhereIsNamedInAnAlertAndTheNextHo
     EXPECT_EQ(home->homeBiz()->currentHome() ? home->homeBiz()->currentHome()->homeId() : 0, holidayFlat)
         << "the first joined home took its place";
 
-    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    // The next home loads under the alert; its loading cover may take the
+    // touch until the cloud has answered.
+    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("cancel_tip"))); }));
     settle(2.1);   // the first removal reloads the list after two seconds
     ASSERT_TRUE(until([&] { return showsHome(*home, holidayFlat, "Holiday flat"); }));
     EXPECT_TRUE(until([&] { return tileNamed(*home, kFollowedLampName) == nullptr; })) << "the lamp's tile went with its home";
