@@ -1,5 +1,6 @@
 #include "features/family/room/JVSHRoomCells.h"
 
+#include "features/family/ui/JVFamilyCellParts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -12,41 +13,16 @@ JV_REGISTER_CLASS(JVSHAddRoomTableViewCell);
 JV_REGISTER_CLASS(JVSHRoomDeviceTableViewCell);
 JV_REGISTER_CLASS(JVSHRoomNameTableViewCell);
 
-namespace {
-
-std::shared_ptr<UILabel> roomLabel(double size, std::uint32_t colour)
-{
-    auto view = std::make_shared<UILabel>();
-    view->setFont(UIFont::systemFontOfSize(size));
-    view->setTextColor(JV_HexColor(colour));
-    return view;
-}
-
-std::shared_ptr<UIImageView> roomArrowIn(const std::shared_ptr<UIView>& content)
-{
-    auto view = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
-    view->setContentMode(UIViewContentMode::Center);
-    content->addSubview(view);
-    view->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(8, 24));
-    });
-    return view;
-}
-
-} // namespace
-
 void JVSHRoomManagerTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
-    m_titleLabel = roomLabel(16, 0x22242C);
-    m_countLabel = roomLabel(14, 0x81828B);
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_countLabel = jvfamily::cellLabel(14, 0x81828B);
     m_countLabel->setTextAlignment(NSTextAlignment::Right);
     content->addSubview(m_titleLabel);
     content->addSubview(m_countLabel);
-    m_arrowImageView = roomArrowIn(content);
+    m_arrowImageView = jvfamily::cellArrowIn(content);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
@@ -109,8 +85,8 @@ void JVSHRoomDeviceTableViewCell::initView()
     m_iconImageView = std::make_shared<UIImageView>();
     m_iconImageView->setClipsToBounds(true);
     m_iconImageView->layer()->setCornerRadius(6);
-    m_titleLabel = roomLabel(16, 0x22242C);
-    m_subTitleLabel = roomLabel(13, 0xA2A3AA);
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
     content->addSubview(m_iconImageView);
     content->addSubview(m_titleLabel);
     content->addSubview(m_subTitleLabel);
@@ -151,12 +127,12 @@ void JVSHRoomNameTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
-    m_titleLabel = roomLabel(16, 0x22242C);
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
     m_titleLabel->setText(jv_localized("room"));
-    m_nameLabel = roomLabel(16, 0x22242C);
+    m_nameLabel = jvfamily::cellLabel(16, 0x22242C);
     content->addSubview(m_titleLabel);
     content->addSubview(m_nameLabel);
-    m_arrowImageView = roomArrowIn(content);
+    m_arrowImageView = jvfamily::cellArrowIn(content);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);

@@ -1,5 +1,6 @@
 #include "features/family/ui/JVFamilySettingCells.h"
 
+#include "features/family/ui/JVFamilyCellParts.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -10,43 +11,16 @@ JV_REGISTER_CLASS(JVFamilySettingCustomTableViewCell);
 JV_REGISTER_CLASS(JVFamilySettingMemberTableViewCell);
 JV_REGISTER_CLASS(JVFamilySettingBottomTableViewCell);
 
-namespace {
-
-constexpr const char* kSettingArrow = "cell_view_arrow";
-
-std::shared_ptr<UILabel> settingLabel(double size, std::uint32_t colour)
-{
-    auto view = std::make_shared<UILabel>();
-    view->setFont(UIFont::systemFontOfSize(size));
-    view->setTextColor(JV_HexColor(colour));
-    return view;
-}
-
-std::shared_ptr<UIImageView> settingArrowIn(const std::shared_ptr<UIView>& content)
-{
-    auto view = std::make_shared<UIImageView>(UIImage::imageNamed(kSettingArrow));
-    view->setContentMode(UIViewContentMode::Center);
-    content->addSubview(view);
-    view->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(8, 24));
-    });
-    return view;
-}
-
-} // namespace
-
 void JVFamilySettingCustomTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
-    m_titleLabel = settingLabel(16, 0x22242C);
-    m_subTitleLabel = settingLabel(14, 0x81828B);
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_subTitleLabel = jvfamily::cellLabel(14, 0x81828B);
     m_subTitleLabel->setTextAlignment(NSTextAlignment::Right);
     content->addSubview(m_titleLabel);
     content->addSubview(m_subTitleLabel);
-    m_arrowImageView = settingArrowIn(content);
+    m_arrowImageView = jvfamily::cellArrowIn(content);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
@@ -84,13 +58,13 @@ void JVFamilySettingMemberTableViewCell::initView()
     m_iconImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
     m_iconImageView->setClipsToBounds(true);
     m_iconImageView->layer()->setCornerRadius(24);
-    m_titleLabel = settingLabel(16, 0x22242C);
-    m_subTitleLabel = settingLabel(13, 0xA2A3AA);
-    m_authorityLabel = settingLabel(14, 0x81828B);
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
+    m_authorityLabel = jvfamily::cellLabel(14, 0x81828B);
     m_authorityLabel->setTextAlignment(NSTextAlignment::Right);
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_iconImageView, m_titleLabel, m_subTitleLabel, m_authorityLabel })
         content->addSubview(view);
-    m_arrowImageView = settingArrowIn(content);
+    m_arrowImageView = jvfamily::cellArrowIn(content);
     m_iconImageView->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
         make.centerY().equalTo(content);
@@ -145,7 +119,7 @@ void JVFamilySettingBottomTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
-    m_titleLabel = settingLabel(16, 0xA2A3AA);
+    m_titleLabel = jvfamily::cellLabel(16, 0xA2A3AA);
     m_titleLabel->setTextAlignment(NSTextAlignment::Center);
     content->addSubview(m_titleLabel);
     m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {

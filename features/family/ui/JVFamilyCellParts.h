@@ -1,0 +1,19 @@
+#pragma once
+// The parts the family and room table cells share: a plain label of a size
+// and colour, and the disclosure arrow 16 points in from a cell's right edge.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+
+namespace jvfamily {
+
+std::shared_ptr<UILabel> cellLabel(double size, std::uint32_t colour);
+// Added to `content` and constrained there.
+std::shared_ptr<UIImageView> cellArrowIn(const std::shared_ptr<UIView>& content);
+
+} // namespace jvfamily
