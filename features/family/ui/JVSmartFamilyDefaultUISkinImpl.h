@@ -7,6 +7,8 @@
 //
 // Thread-safety: main thread only.
 
+#include <optional>
+
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
 

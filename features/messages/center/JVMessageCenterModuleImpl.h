@@ -5,6 +5,8 @@
 //
 // Thread-safety: main thread only.
 
+#include <optional>
+
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
 

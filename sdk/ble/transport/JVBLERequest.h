@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
