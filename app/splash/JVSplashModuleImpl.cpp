@@ -1,5 +1,6 @@
 #include "app/splash/JVSplashModuleImpl.h"
 
+#include <algorithm>
 #include <random>
 
 #include "app/splash/JVSplashMediaCache.h"
