@@ -1,27 +1,43 @@
 #include "platform/foundation/QueueScope.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "platform/foundation/MainDispatchQueue.h"
 
 namespace {
-thread_local std::vector<const DispatchQueue*> t_queues;
-}
+
+// Trivially destructible on purpose: tasks still run while a thread's (or
+// the process's) other thread-locals and statics are torn down, and a
+// vector here would be gone by then.
+constexpr std::size_t kDepth = 64;
+struct Stack {
+    std::array<const DispatchQueue*, kDepth> queues {};
+    std::size_t size { 0 };
+};
+thread_local Stack t_stack;
+
+} // namespace
 
 QueueScope::QueueScope(const DispatchQueue* queue)
 {
-    t_queues.push_back(queue);
+    // Deeper nesting than any real call chain is counted but not recorded.
+    if (t_stack.size < kDepth)
+        t_stack.queues[t_stack.size] = queue;
+    ++t_stack.size;
 }
 
 QueueScope::~QueueScope()
 {
-    t_queues.pop_back();
+    if (t_stack.size > 0)
+        --t_stack.size;
     // A finished task may be what the main run loop is waiting for.
     MainDispatchQueue::shared().noteProgress();
 }
 
 bool QueueScope::contains(const DispatchQueue* queue)
 {
-    return std::find(t_queues.begin(), t_queues.end(), queue) != t_queues.end();
+    auto end = t_stack.queues.begin() + std::ptrdiff_t(std::min(t_stack.size, kDepth));
+    return std::find(t_stack.queues.begin(), end, queue) != end;
 }
