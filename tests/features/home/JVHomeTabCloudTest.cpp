@@ -457,12 +457,12 @@ TEST_F(HomeTabCloud, TheQuickSwitchTurnsTheSimulatedLampOffAndTheTileFollowsItsR
     ASSERT_TRUE(UITestDriver::tapView(*tile->quickSwitchButton()));
     ASSERT_TRUE(until([&] { return !lamp->commands().empty(); }));
     EXPECT_EQ(lamp->commands().front().protocol, 5);
+    // The tile's data and then its switch follow the report.
     ASSERT_TRUE(until([&] {
         auto now = tileNamed(*home, "Living room lamp");
-        return now && !now->cellData()->isOpen;
+        return now && !now->cellData()->isOpen && !now->quickSwitchButton()->isSelected();
     }));
     EXPECT_EQ(lamp->dps()["1"], Value(false));
-    EXPECT_FALSE(tileNamed(*home, "Living room lamp")->quickSwitchButton()->isSelected());
 
     // Switched on at the lamp itself: the tile follows; a brightness report
     // alone is a quick point and redraws too, but publishes nothing.
