@@ -23,23 +23,6 @@ namespace {
 
 using Failure = JVSmartFamilyBiz::FailureBlock;
 
-// The blocks of one operation, once each and on the main queue, holding
-// the kit object until the answer.
-template<class T, class... Args>
-auto answered(std::shared_ptr<T> object, std::type_identity_t<std::function<void(Args...)>> success, Failure failure)
-{
-    auto [done, failed] = JVOnceOnMain::wrap<Args...>(std::move(success), std::move(failure));
-    JVFamilyHeld<T> held(std::move(object));
-    std::function<void(Args...)> ok = [held, done](Args... args) {
-        held.release();
-        done(args...);
-    };
-    Failure bad = [held, failed](const NSError& error) {
-        held.release();
-        failed(error);
-    };
-    return std::pair { ok, bad };
-}
 
 std::string signedInUid()
 {
@@ -119,7 +102,7 @@ void JVSmartFamilyBiz::fetchHomeListWithSuccess(std::function<void(const std::ve
     FailureBlock failure)
 {
     auto manager = homeManager();
-    auto [ok, bad] = answered<JarvoSmartHomeManager, std::vector<Home>>(manager,
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHomeManager, std::vector<Home>>(manager,
         [success](std::vector<Home> homes) {
             if (success)
                 success(homes);
@@ -143,7 +126,7 @@ void JVSmartFamilyBiz::addHomeWithName(const std::string& name, const std::strin
         roomNames.push_back(*roomName);
     }
     auto manager = homeManager();
-    auto [ok, bad] = answered<JarvoSmartHomeManager, std::int64_t>(manager, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHomeManager, std::int64_t>(manager, std::move(success), failure);
     manager->addHomeWithName(*checked, geoName, roomNames, latitude, longitude, ok, bad);
 }
 
@@ -162,7 +145,7 @@ void JVSmartFamilyBiz::updateFamilyWithHomeId(std::int64_t homeId, const std::st
         roomNames.push_back(*roomName);
     }
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
-    auto [ok, bad] = answered<JarvoSmartHome>(home, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home, std::move(success), failure);
     home->updateHomeInfoWithName(*checked, geoName, latitude, longitude, roomNames, true, ok, bad);
 }
 
@@ -177,7 +160,7 @@ void JVSmartFamilyBiz::renameHomeWithHomeId(std::int64_t homeId, const std::stri
     if (!record)
         return JVOnceOnMain::fail(failure, JVFamilyErrors::make(JVFamilyErrors::kHomeNotLoaded, "the home is not loaded"));
     std::string kept = *checked;
-    auto [ok, bad] = answered<JarvoSmartHome>(home, std::function<void()>([success, kept] {
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home, std::function<void()>([success, kept] {
         if (success)
             success(kept);
     }), failure);
@@ -191,14 +174,14 @@ void JVSmartFamilyBiz::updateHomeLocationWithHomeId(std::int64_t homeId, const s
     auto record = home->homeModel();
     if (!record)
         return JVOnceOnMain::fail(failure, JVFamilyErrors::make(JVFamilyErrors::kHomeNotLoaded, "the home is not loaded"));
-    auto [ok, bad] = answered<JarvoSmartHome>(home, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home, std::move(success), failure);
     home->updateHomeInfoWithName(record->name(), geoName, latitude, longitude, ok, bad);
 }
 
 void JVSmartFamilyBiz::fetchRoomCountWithHomeId(std::int64_t homeId, ValueSuccess success, FailureBlock failure)
 {
     auto request = serviceRequest();
-    auto [ok, bad] = answered<JarvoSmartRequest, Value>(request, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartRequest, Value>(request, std::move(success), failure);
     request->requestWithApiName("jarvo.m.location.get", Value::dict({ { "gid", homeId } }), "3.0",
         [ok](const Value& result) { ok(result); }, bad);
 }
@@ -206,7 +189,7 @@ void JVSmartFamilyBiz::fetchRoomCountWithHomeId(std::int64_t homeId, ValueSucces
 void JVSmartFamilyBiz::getDefaultRoomInfoWithSuccess(ValueSuccess success, FailureBlock failure)
 {
     auto request = model();
-    auto [ok, bad] = answered<JVSHDefaultRoomModel, Value>(request, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JVSHDefaultRoomModel, Value>(request, std::move(success), failure);
     request->getDefaultRoomInfo([ok, bad](const Value& result, const std::optional<NSError>& error) {
         if (error)
             bad(*error);
@@ -241,7 +224,7 @@ void JVSmartFamilyBiz::fetchHomeMemberListWithHomeId(std::int64_t homeId,
     std::function<void(const std::vector<Member>&)> success, FailureBlock failure)
 {
     auto members = std::make_shared<JarvoSmartHomeMember>();
-    auto [ok, bad] = answered<JarvoSmartHomeMember, std::vector<Member>>(members,
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHomeMember, std::vector<Member>>(members,
         [success](std::vector<Member> list) {
             if (success)
                 success(list);
@@ -257,14 +240,14 @@ void JVSmartFamilyBiz::updateHomeMemberRoleWithMemberId(std::int64_t memberId, s
     JarvoSmartHomeMemberRequestModel request;
     request.memberId = memberId;
     request.role = role;
-    auto [ok, bad] = answered<JarvoSmartHomeMember>(members, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHomeMember>(members, std::move(success), failure);
     members->updateHomeMemberInfoWithMemberRequestModel(request, ok, bad);
 }
 
 void JVSmartFamilyBiz::getFamilyCustomRoleStatusWithSuccess(BoolSuccess success, FailureBlock failure)
 {
     auto request = serviceRequest();
-    auto [ok, bad] = answered<JarvoSmartRequest, bool>(request, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartRequest, bool>(request, std::move(success), failure);
     request->requestWithApiName("jarvo.m.app.family.edit.get", Value(), "1.0",
         [ok](const Value& result) { ok(result.boolValue()); }, bad);
 }
@@ -309,7 +292,7 @@ void JVSmartFamilyBiz::leaveFamilyWithMemberId(std::int64_t memberId, std::int64
     markRemoving(homeId);
     std::weak_ptr<JVSmartFamilyBiz> weak = std::static_pointer_cast<JVSmartFamilyBiz>(shared_from_this());
     auto members = std::make_shared<JarvoSmartHomeMember>();
-    auto [ok, bad] = answered<JarvoSmartHomeMember>(members,
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHomeMember>(members,
         std::function<void()>([weak, success] {
             if (auto self = weak.lock())
                 self->notificationFinishRemoveHome();
@@ -330,7 +313,7 @@ void JVSmartFamilyBiz::dismissFamilyWithMemberId(std::int64_t, std::int64_t home
     markRemoving(homeId);
     std::weak_ptr<JVSmartFamilyBiz> weak = std::static_pointer_cast<JVSmartFamilyBiz>(shared_from_this());
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
-    auto [ok, bad] = answered<JarvoSmartHome>(home,
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home,
         std::function<void()>([weak, success] {
             if (auto self = weak.lock())
                 self->notificationFinishRemoveHome();
@@ -348,7 +331,7 @@ void JVSmartFamilyBiz::dismissFamilyWithMemberId(std::int64_t, std::int64_t home
 void JVSmartFamilyBiz::joinFamilyWithHomeId(std::int64_t homeId, bool action, BoolSuccess success, FailureBlock failure)
 {
     auto home = JarvoSmartHome::homeWithHomeId(homeId);
-    auto [ok, bad] = answered<JarvoSmartHome, bool>(home, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome, bool>(home, std::move(success), failure);
     home->joinFamilyWithAccept(action, ok, bad);
 }
 

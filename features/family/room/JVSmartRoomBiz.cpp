@@ -17,21 +17,6 @@ namespace {
 
 using Failure = JVSmartRoomBiz::FailureBlock;
 
-template<class T, class... Args>
-auto answered(std::shared_ptr<T> object, std::type_identity_t<std::function<void(Args...)>> success, Failure failure)
-{
-    auto [done, failed] = JVOnceOnMain::wrap<Args...>(std::move(success), std::move(failure));
-    JVFamilyHeld<T> held(std::move(object));
-    std::function<void(Args...)> ok = [held, done](Args... args) {
-        held.release();
-        done(args...);
-    };
-    Failure bad = [held, failed](const NSError& error) {
-        held.release();
-        failed(error);
-    };
-    return std::pair { ok, bad };
-}
 
 NSError homeNotLoaded()
 {
@@ -73,7 +58,7 @@ void JVSmartRoomBiz::getHomeDetailWithHomeId(std::int64_t homeId,
     std::function<void(const std::shared_ptr<JarvoSmartHomeModel>&)> success, FailureBlock failure)
 {
     auto home = getHomeWithHomeId(homeId);
-    auto [ok, bad] = answered<JarvoSmartHome, std::shared_ptr<JarvoSmartHomeModel>>(home,
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome, std::shared_ptr<JarvoSmartHomeModel>>(home,
         [success](std::shared_ptr<JarvoSmartHomeModel> record) {
             if (success)
                 success(record);
@@ -91,7 +76,7 @@ void JVSmartRoomBiz::sortRoomList(std::int64_t homeId, const std::vector<Room>& 
     for (const auto& room : rooms)
         if (!room || (room->roomId() != 0 && !getRoomWithRoomId(room->roomId(), homeId)))
             return JVOnceOnMain::fail(failure, roomNotLoaded());
-    auto [ok, bad] = answered<JarvoSmartHome>(home, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home, std::move(success), failure);
     home->sortRoomList(rooms, ok, bad);
 }
 
@@ -103,7 +88,7 @@ void JVSmartRoomBiz::removeHomeRoomWithRoomId(std::int64_t homeId, std::int64_t 
         return JVOnceOnMain::fail(failure, homeNotLoaded());
     if (!getRoomWithRoomId(roomId, homeId))
         return JVOnceOnMain::fail(failure, roomNotLoaded());
-    auto [ok, bad] = answered<JarvoSmartHome>(home, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home, std::move(success), failure);
     home->removeHomeRoomWithRoomId(roomId, ok, bad);
 }
 
@@ -129,7 +114,7 @@ void JVSmartRoomBiz::addHomeRoomWithName(std::int64_t homeId, const std::string&
     if (!acceptAddRoom())
         return JVOnceOnMain::fail(failure,
             JVFamilyErrors::make(JVFamilyErrors::kDebounced, "a room is being added already"));
-    auto [ok, bad] = answered<JarvoSmartHome>(home, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartHome>(home, std::move(success), failure);
     home->addHomeRoomWithName(*checked, ok, bad);
 }
 
@@ -143,7 +128,7 @@ void JVSmartRoomBiz::updateRoomName(std::int64_t homeId, std::int64_t roomId, co
     if (!room)
         return JVOnceOnMain::fail(failure, roomNotLoaded());
     std::string kept = *checked;
-    auto [ok, bad] = answered<JarvoSmartRoom>(room, std::function<void()>([success, kept] {
+    auto [ok, bad] = jvfamily_answered<JarvoSmartRoom>(room, std::function<void()>([success, kept] {
         if (success)
             success(kept);
     }), failure);
@@ -165,6 +150,6 @@ void JVSmartRoomBiz::saveBatchRoomRelationWithDeviceGroupList(const std::vector<
             return JVOnceOnMain::fail(failure, JVFamilyErrors::make(JVFamilyErrors::kUnknownRelation,
                 "\"" + id + "\" is not a device or group of this home"));
     }
-    auto [ok, bad] = answered<JarvoSmartRoom>(room, std::move(success), failure);
+    auto [ok, bad] = jvfamily_answered<JarvoSmartRoom>(room, std::move(success), failure);
     room->saveBatchRoomRelationWithDeviceGroupList(ids, ok, bad);
 }
