@@ -85,6 +85,28 @@ def main(root):
     c.shade(rrect(42, 20, 50, 56, 4), rgba("#A2A3AA"))
     c.shade(circle(46, 68, 5), rgba("#A2A3AA"))
     c.save(f"{house}/home_error@2x.png")
+    # The top bar's icons, 24 x 24: voice (a microphone), add (a plus in a
+    # ring, drawn black: the bar tints it), camera; and the switcher's arrow.
+    c = Canvas(48, 48)
+    c.shade(rrect(18, 6, 30, 30, 6), rgba("#22242C"))
+    c.shade(polyline([(12, 22), (14, 30), (24, 35), (34, 30), (36, 22)], 2.6), rgba("#22242C"))
+    c.shade(rrect(22.5, 35, 25.5, 42, 1), rgba("#22242C"))
+    c.save(f"{kit}/jv_home_bar_voice@2x.png")
+    c = Canvas(48, 48)
+    c.shade(ring(24, 24, 19.5, 3), rgba("#000000"))
+    c.shade(rrect(22.5, 14, 25.5, 34, 1.5), rgba("#000000"))
+    c.shade(rrect(14, 22.5, 34, 25.5, 1.5), rgba("#000000"))
+    c.save(f"{kit}/jv_scene_add_action@2x.png")
+    c = Canvas(48, 48)
+    c.shade(circle(24, 20, 14), rgba("#22242C"))
+    c.clear(circle(24, 20, 10.5))
+    c.shade(circle(24, 20, 5), rgba("#22242C"))
+    c.shade(rrect(14, 37, 34, 41, 2), rgba("#22242C"))
+    c.shade(rrect(22, 32, 26, 38, 1), rgba("#22242C"))
+    c.save(f"{kit}/jv_home_camera@2x.png")
+    c = Canvas(20, 12)
+    c.shade(polyline([(2, 2), (10, 10), (18, 2)], 2.4), rgba("#22242C"))
+    c.save(f"{kit}/jv_home_top_shape@2x.png")
 
 
 if __name__ == "__main__":

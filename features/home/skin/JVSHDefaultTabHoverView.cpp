@@ -8,6 +8,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -49,13 +50,33 @@ JVSHDefaultTabHoverView::JVSHDefaultTabHoverView(const CGRect& frame)
     segment.titleFont = UIFont::systemFontOfSize(15);
     segment.titleSelectedFont = UIFont::systemFontOfSize(15);
     segment.titleLabelStrokeWidthEnabled = true;
-    segment.titleColor = jv_colorWithHexString("#81828B");
+    segment.titleColor = jv_colorWithHexString("#495054");
     segment.titleSelectedColor = jv_colorWithHexString("#22242C");
     segment.setBackgroundColor(UIColor::clearColor());
     addSubview(m_segmentControl);
-    m_lineView->setBackgroundColor(jv_colorWithHexString("#EBEBEB"));
+    m_lineView->setBackgroundColor(UIColor::colorWithRed(229 / 255.0, 229 / 255.0, 229 / 255.0));
     m_lineView->setHidden(true);
     addSubview(m_lineView);
+    m_gradeLayer = CAGradientLayer::layer();
+    m_gradeLayer->setFrame(CGRectMake(frame.size.width - 110, 1, 64, 48));
+    m_gradeLayer->setLocations({ 0, 1 });
+    m_gradeLayer->setStartPoint({ 0, 0 });
+    m_gradeLayer->setEndPoint({ 1, 0 });
+    applyFade(0);
+    layer()->addSublayer(m_gradeLayer);
+}
+
+void JVSHDefaultTabHoverView::applyFade(double percent)
+{
+    double white = (7 * percent + 248) / 255;
+    m_gradeLayer->setColors({ UIColor::colorWithWhite(white, 0), UIColor::colorWithWhite(white, 1 - percent) });
+}
+
+void JVSHDefaultTabHoverView::fitWithOffsetPercent(double percent)
+{
+    // Compared in single precision, so 0.98 itself keeps the line.
+    m_lineView->setHidden(static_cast<float>(percent) > 0.98f);
+    applyFade(percent);
 }
 
 void JVSHDefaultTabHoverView::wire()
@@ -73,7 +94,8 @@ void JVSHDefaultTabHoverView::layoutSubviews()
     CGFloat width = bounds().size.width;
     m_rightView->setFrame(CGRectMake(width - 48, 0, 48, kHeight));
     m_segmentControl->setFrame(CGRectMake(0, 0, width - 48, kHeight));
-    m_lineView->setFrame(CGRectMake(0, 0, width, 0.5));
+    m_lineView->setFrame(CGRectMake(20, 0, JV_ScreenWidth() - 40, 1 / UIScreen::mainScreen()->scale()));
+    m_gradeLayer->setFrame(CGRectMake(width - 110, 1, 64, 48));
 }
 
 void JVSHDefaultTabHoverView::refreshWithData(const JVTSViewDataPtr& data)

@@ -6,6 +6,8 @@
 // the tile layout, the device order (not for custom users) and the room
 // management, made afresh from the stored settings on every tap; the
 // delegate hears the opening, the chosen row's event and the closing.
+// As the header scrolls away the hairline shows and the fade before the
+// settings button darkens to match the bar turning white.
 //
 // Thread-safety: main thread.
 
@@ -16,10 +18,15 @@
 
 #include "features/home/skeleton/JVTSComponent.h"
 #include "features/home/skin/JVPopOptionItemModel.h"
+#include "features/home/skin/JVSHScrollFitting.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/segment/JVSegmentedControl.h"
 
-class JVSHDefaultTabHoverView : public UIView, public JVTSIViewComponent, public JVSegmentControlDelegate {
+class JVSHDefaultTabHoverView : public UIView,
+                                public JVTSIViewComponent,
+                                public JVSegmentControlDelegate,
+                                public JVSHScrollFitting {
     JV_CLASS(JVSHDefaultTabHoverView, UIView)
 public:
     static constexpr CGFloat kHeight = 52;
@@ -39,6 +46,7 @@ public:
     void contentViewBeginRefreshing() { m_frozen = true; }
     void contentViewEndRefreshing() { m_frozen = false; }
     void setTopLineHidden(bool hidden) { m_lineView->setHidden(hidden); }
+    void fitWithOffsetPercent(double percent) override;
     void settingAction();
     // The menu's rows for the stored layout (1, 2 or 0 automatic; others
     // give no layout row), the custom-user flag and whether grid tiles show.
@@ -46,10 +54,13 @@ public:
 
     const std::vector<std::string>& titles() const { return m_titles; }
     std::shared_ptr<JVSegmentedControl> segmentControl() const { return m_segmentControl; }
+    std::shared_ptr<UIView> topLine() const { return m_lineView; }
+    std::shared_ptr<CAGradientLayer> gradeLayer() const { return m_gradeLayer; }
     void layoutSubviews() override;
 
 private:
     void wire();
+    void applyFade(double percent);
     void segmentIndex(std::size_t index);
     void updateTitles(const std::vector<std::string>& titles);
 
@@ -59,5 +70,7 @@ private:
     std::function<void(std::size_t)> m_tabDidChangeCallback;
     std::shared_ptr<JVSegmentedControl> m_segmentControl;
     std::shared_ptr<UIView> m_rightView, m_lineView;
+    // Fades the tabs out just before the settings button.
+    std::shared_ptr<CAGradientLayer> m_gradeLayer;
     std::vector<std::string> m_titles { " " };
 };

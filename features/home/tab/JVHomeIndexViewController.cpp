@@ -12,6 +12,7 @@
 #include "features/home/skeleton/JVTSTableViewController.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
+#include "features/home/skin/JVSHScrollFitting.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeQuickSwitch.h"
@@ -25,6 +26,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -297,6 +299,20 @@ void JVHomeIndexViewController::setupViews()
     tabConfig->addNextConfigItem(singleItem(kTabHoverIdentifier, kJVSHTabHoverIViewComponent, kJVSHTabRoomsIViewData));
     m_hoverView = JVTSBaseCombineView::create(m_listHandler->tabHoverDataProvider(), tabConfig, {}, weak, width);
     m_hoverView->setFrame(CGRectMake(0, 0, width, 0));
+
+    // A faint shadow under the sticking tab strip, fading downwards.
+    CGFloat viewWidth = view()->bounds().size.width;
+    m_hoverShadowView = std::make_shared<UIView>(CGRectMake(0, m_actionTopBarView->frame().maxY(), viewWidth, 16));
+    m_gradeLayer = CAGradientLayer::layer();
+    m_gradeLayer->setFrame(CGRectMake(0, 0, viewWidth, 16));
+    m_gradeLayer->setColors({ UIColor::colorWithWhite(0.2, 0.05), UIColor::colorWithWhite(0.2, 0) });
+    m_gradeLayer->setLocations({ 0, 1 });
+    m_gradeLayer->setStartPoint({ 0, 0 });
+    m_gradeLayer->setEndPoint({ 0, 1 });
+    m_hoverShadowView->layer()->addSublayer(m_gradeLayer);
+    m_hoverShadowView->setUserInteractionEnabled(false);
+    m_hoverShadowView->setHidden(true);
+    view()->addSubview(m_hoverShadowView);
 }
 
 void JVHomeIndexViewController::getHomeData()
@@ -502,6 +518,9 @@ void JVHomeIndexViewController::checkIfIsOneHome()
     frame.size.height = hide ? 0 : m_hoverView->getExpectSize().height;
     m_hoverView->setFrame(frame);
     m_hoverView->setHidden(hide);
+    m_gradeLayer->setHidden(hide);
+    if (hide)
+        m_hoverShadowView->setHidden(true);
     if (m_pagingView)
         m_pagingView->setHoverView(m_hoverView);
     m_actionTopBarView->reloadData();
@@ -511,6 +530,22 @@ void JVHomeIndexViewController::fitColorWithOffset(double offset)
 {
     double h = m_headerView->frame().size.height;
     double p = h < 1 ? 1 : std::clamp(offset / h, 0.0, 1.0);
+    if (offset >= 0 && p > 0.98) {
+        // Only while a tab strip exists; otherwise the shadow keeps its state.
+        if (!m_homeBiz->isCurrentDefaultHome() && !m_homeBiz->hasNoHome()) {
+            m_hoverShadowView->setHidden(false);
+            view()->bringSubviewToFront(m_hoverShadowView.get());
+            CGRect frame = m_hoverShadowView->frame();
+            frame.origin.y = m_actionTopBarView->frame().maxY() + m_hoverView->frame().size.height;
+            m_hoverShadowView->setFrame(frame);
+        }
+    } else {
+        m_hoverShadowView->setHidden(true);
+    }
+    for (const auto& [bar, identifier] : { std::pair { m_hoverView, kTabHoverIdentifier },
+             std::pair { m_actionTopBarView, kJVSHTopBarIViewComponent } })
+        if (auto fitting = std::dynamic_pointer_cast<JVSHScrollFitting>(bar->getViewByViewIndentify(identifier)))
+            fitting->fitWithOffsetPercent(p);
     auto white = UIColor::colorWithWhite(1, p);
     m_hoverView->setBackgroundColor(white);
     m_headerView->setBackgroundColor(white);
@@ -806,6 +841,12 @@ void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&
 void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)
 {
     openHomeRoute("user");
+}
+
+void JVHomeIndexViewController::viewComponentTriggerIpcControlAction(UIView&)
+{
+    if (auto home = m_homeBiz->currentHome())
+        openHomeRoute("jv_multi_camera_panel", Value::dict({ { "homeId", home->homeId() } }));
 }
 
 void JVHomeIndexViewController::viewComponentTriggerSortTypeDeviceAction(UIView&)

@@ -53,6 +53,7 @@
 
 class JVHomeIndexContentViewController;
 class JVSHDefaultTabHoverView;
+class CAGradientLayer;
 
 struct JVHomeTileAction {
     enum class Kind { Tap, QuickItem, Fold, QuickOp };
@@ -110,6 +111,7 @@ public:
     void tipCellSetAction(const std::shared_ptr<JVHomeShareHeaderEntity>&) override;
     void viewComponentTriggerHomeSelectAction(UIView&) override;
     void viewComponentTriggerUserIconAction(UIView&) override;
+    void viewComponentTriggerIpcControlAction(UIView&) override;
     void viewComponentTriggerSortTypeDeviceAction(UIView&) override;
     void viewComponentTriggerSortDeviceGroupAction(UIView&) override;
     void viewComponentTriggerAllRoomsAction(UIView&) override;
@@ -141,6 +143,10 @@ public:
     // The window the overlay covers: the key window when first asked.
     std::shared_ptr<UIWindow> homwWindow();
     std::shared_ptr<JVTSBaseCombineView> actionTopBarView() const { return m_actionTopBarView; }
+    std::shared_ptr<JVTSBaseCombineView> headerView() const { return m_headerView; }
+    std::shared_ptr<UIView> hoverShadowView() const { return m_hoverShadowView; }
+    // The bars' answer to the current page's vertical scroll offset.
+    void fitColorWithOffset(double offset);
     std::shared_ptr<JVHomeIndexContentViewController> currentPage() const;
     bool isLoading() const { return m_loading; }
     std::shared_ptr<JVSHDefaultTabHoverView> tabStrip() const;
@@ -153,7 +159,6 @@ private:
     void addPagingView();
     void reloadHoverAndPaging();
     void checkIfIsOneHome();
-    void fitColorWithOffset(double offset);
     void localDataUpdate(unsigned type);
     void reloadHeaderViewData();
     void showLoading();
@@ -173,6 +178,8 @@ private:
     // Weak: the window holds this controller through its root.
     std::weak_ptr<UIWindow> m_homwWindow;
     std::shared_ptr<JVTSBaseCombineView> m_actionTopBarView, m_headerView, m_hoverView;
+    std::shared_ptr<UIView> m_hoverShadowView;
+    std::shared_ptr<CAGradientLayer> m_gradeLayer;
     std::shared_ptr<JVTabPagingContainer> m_pagingView;
     std::shared_ptr<JVHomeListHandler> m_listHandler;
     std::shared_ptr<JVHomeHeaderRequest> m_headerRequest;

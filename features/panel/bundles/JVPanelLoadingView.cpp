@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
@@ -116,18 +117,40 @@ void JVPanelLoadingView::hide()
     auto card = m_bgView;
     auto touch = m_touchLayer;
     window->resignKeyWindow();
+    // The fading window is kept here, not by its own animation: an
+    // animation stored on the window's layer that held the window would be
+    // a cycle whenever the fade never ends (the app or a test stops first).
+    closingWindows().push_back(window);
+    std::weak_ptr<UIWindow> weakWindow = window;
+    std::weak_ptr<UIView> weakCard = card;
+    std::weak_ptr<UIView> weakTouch = touch;
     std::weak_ptr<UIView> weak = sharedFromThis<UIView>();
     UIView::animateWithDuration_animations_completion(0.3,
-        [window, card] {
-            window->setAlpha(0);
-            card->setTransform(CGAffineTransform::makeScale(0.1, 0.1));
+        [weakWindow, weakCard] {
+            if (auto window = weakWindow.lock())
+                window->setAlpha(0);
+            if (auto card = weakCard.lock())
+                card->setTransform(CGAffineTransform::makeScale(0.1, 0.1));
         },
-        [window, touch, weak](bool) {
-            touch->removeFromSuperview();
-            window->setHidden(true);
+        [weakWindow, weakTouch, weak](bool) {
+            if (auto touch = weakTouch.lock())
+                touch->removeFromSuperview();
             if (auto self = weak.lock())
                 self->removeFromSuperview();
+            auto window = weakWindow.lock();
+            if (!window)
+                return;
+            window->setHidden(true);
+            std::erase(closingWindows(), window);
         });
+}
+
+std::vector<std::shared_ptr<UIWindow>>& JVPanelLoadingView::closingWindows()
+{
+    // Main thread only, like the views; never destroyed, so a fade still
+    // running at exit finds it.
+    static auto* windows = new std::vector<std::shared_ptr<UIWindow>>();
+    return *windows;
 }
 
 void JVPanelLoadingView::setProgress(double percent)

@@ -12,6 +12,7 @@
 // Thread-safety: main queue only.
 
 #include <memory>
+#include <vector>
 
 #include "features/panel/bundles/JVPanelPreloader.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -50,6 +51,8 @@ public:
     std::shared_ptr<UILabel> progressLabel() const { return m_progressLabel; }
 
 private:
+    static std::vector<std::shared_ptr<UIWindow>>& closingWindows();
+
     std::shared_ptr<UIWindow> m_window;
     std::shared_ptr<UIView> m_touchLayer;
     std::shared_ptr<UIView> m_bgView;

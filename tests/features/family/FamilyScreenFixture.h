@@ -113,18 +113,17 @@ protected:
 
     bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
-    bool tap(const std::string& text)
-    {
-        bool ok = static_cast<bool>(UITestDriver::tapViewWithText(text));
-        settle();
-        return ok;
-    }
+    bool tap(const std::string& text) { return tapped(UITestDriver::tapViewWithText(text)); }
 
-    bool tapId(const std::string& identifier)
+    bool tapId(const std::string& identifier) { return tapped(UITestDriver::tapViewWithAccessibilityIdentifier(identifier)); }
+
+    // A refused tap says why, with what the screen showed.
+    bool tapped(const Status& status)
     {
-        bool ok = static_cast<bool>(UITestDriver::tapViewWithAccessibilityIdentifier(identifier));
+        if (!status)
+            ADD_FAILURE() << status.error().message() << "\n" << UITestDriver::viewDump();
         settle();
-        return ok;
+        return static_cast<bool>(status);
     }
 
     template<class T> std::shared_ptr<T> top()

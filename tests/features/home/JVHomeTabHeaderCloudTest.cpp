@@ -17,6 +17,7 @@
 #include "features/home/skin/JVSHDefaultNetworkTipsView.h"
 #include "features/home/skin/JVSHDefaultSceneItemView.h"
 #include "features/home/skin/JVSHDefaultScenesView.h"
+#include "features/home/skin/JVSHDefaultTabHoverView.h"
 #include "features/home/skin/JVSHDefaultWeatherView.h"
 #include "features/home/skin/JVSHWebImage.h"
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
@@ -296,4 +297,40 @@ TEST_F(HomeHeaderCloud, APinnedSceneOfTheSceneKitRunsWhenItsCardIsTapped)
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.rule.trigger") == 1 && cloud->scenes().activeRuns() == 0; }));
     EXPECT_FALSE(cloud->store().device("demo-lamp-0001")->dps["1"].boolValue());
     EXPECT_FALSE(cloud->store().device("demo-plug-0001")->dps["1"].boolValue());
+}
+
+// The bars turn white as the header scrolls away; the shadow under the tab
+// strip shows only past 98 % of the header and never on a pull.
+TEST_F(HomeHeaderCloud, TheBarsFollowTheScrollAndTheShadowShowsPastTheHeader)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.createRoom(demoHomeId(), "Living room"));
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        return home->listHandler()->pageCount() == 2 && shown<JVSHDefaultWeatherView>("homepage_dashboard")
+            && home->headerView()->frame().size.height > 0;
+    }));
+    double h = home->headerView()->frame().size.height;
+    struct Case {
+        double offset;
+        bool shadow;
+        double alpha;
+        bool line;
+    };
+    // The strip's hairline goes as the shadow comes.
+    for (const Case c : { Case { h, true, 1, false }, Case { 0.98 * h, false, 0.98, true }, Case { -20, false, 0, true },
+             Case { 0.99 * h, true, 0.99, false }, Case { 0, false, 0, true } }) {
+        SCOPED_TRACE(c.offset);
+        home->fitColorWithOffset(c.offset);
+        EXPECT_EQ(!home->hoverShadowView()->isHidden(), c.shadow);
+        EXPECT_NEAR(home->actionTopBarView()->backgroundColor()->alpha(), c.alpha, 1e-9);
+        EXPECT_NEAR(home->headerView()->backgroundColor()->alpha(), c.alpha, 1e-9);
+        ASSERT_TRUE(home->tabStrip());
+        EXPECT_EQ(!home->tabStrip()->topLine()->isHidden(), c.line) << "the strip follows the same share";
+    }
+    home->fitColorWithOffset(h);
+    EXPECT_EQ(home->hoverShadowView()->frame().origin.y,
+        home->actionTopBarView()->frame().maxY() + JVSHDefaultTabHoverView::kHeight)
+        << "right under the sticking strip";
 }

@@ -160,3 +160,31 @@ TEST_F(RoomMenuTest, NothingOpensWhileTheListRefreshes)
 }
 
 } // namespace
+
+// As the header scrolls away the hairline appears only past 98 % (in single
+// precision) and the fade before the settings button darkens towards the
+// bar's white while its far end becomes transparent.
+TEST_F(RoomMenuTest, TheScrollFitMovesTheHairlineAndTheFade)
+{
+    struct Case {
+        double percent;
+        bool lineHidden;
+        double level;
+        double farAlpha;
+    };
+    for (const Case c : { Case { 0, false, 248 / 255.0, 1 }, Case { 0.5, false, 251.5 / 255, 0.5 },
+             Case { 0.98, false, (7 * 0.98 + 248) / 255, 1 - 0.98 }, Case { 0.981, true, (7 * 0.981 + 248) / 255, 1 - 0.981 },
+             Case { 1, true, 1, 0 } }) {
+        SCOPED_TRACE(c.percent);
+        bar->fitWithOffsetPercent(c.percent);
+        EXPECT_EQ(bar->topLine()->isHidden(), c.lineHidden);
+        auto colors = bar->gradeLayer()->colors();
+        ASSERT_EQ(colors.size(), 2u);
+        EXPECT_NEAR(colors[0]->red(), c.level, 1e-9);
+        EXPECT_EQ(colors[0]->alpha(), 0);
+        EXPECT_NEAR(colors[1]->green(), c.level, 1e-9);
+        EXPECT_NEAR(colors[1]->alpha(), c.farAlpha, 1e-9);
+    }
+    EXPECT_EQ(bar->gradeLayer()->frame(), CGRectMake(375 - 110, 1, 64, 48));
+    EXPECT_EQ(bar->topLine()->frame().origin.x, 20);
+}

@@ -36,6 +36,11 @@ struct SkinEvents : JVSHCommonIViewCallback {
     void viewComponentTriggerSortTypeDeviceAction(UIView& v) override { note("layout", v); }
     void viewComponentTriggerSortDeviceGroupAction(UIView& v) override { note("order", v); }
     void viewComponentTriggerAllRoomsAction(UIView& v) override { note("rooms", v); }
+    void viewComponentTriggerUserIconAction(UIView& v) override { note("user", v); }
+    void viewComponentTriggerHomeSelectAction(UIView& v) override { note("homes", v); }
+    void viewComponentTriggerVoiceControlAction(UIView& v) override { note("voice", v); }
+    void viewComponentTriggerIpcControlAction(UIView& v) override { note("camera", v); }
+    void viewComponentTriggerAddDeviceAction(UIView& v) override { note("add", v); }
     void viewComponent_didTappedSceneItem(UIView& v, const JVHISceneItemEntity& item) override
     {
         note("scene", v);
