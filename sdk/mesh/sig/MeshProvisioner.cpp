@@ -26,22 +26,23 @@ enum ProvisioningPDU : std::uint8_t {
 } // namespace
 
 std::shared_ptr<MeshProvisioner> MeshProvisioner::create(std::shared_ptr<MeshBearer> bearer, DataSource dataSource,
-    KeyFactory keyFactory, RandomSource randomSource)
+    KeyFactory keyFactory, RandomSource randomSource, MeshScheduler scheduler)
 {
     if (!keyFactory)
         keyFactory = [] { return MeshECDH::generate(); };
     if (!randomSource)
         randomSource = [](std::size_t count) { return OpenSSLHelper::randomBytes(count); };
     return std::make_shared<MeshProvisioner>(std::move(bearer), std::move(dataSource), std::move(keyFactory),
-        std::move(randomSource));
+        std::move(randomSource), std::move(scheduler));
 }
 
 MeshProvisioner::MeshProvisioner(std::shared_ptr<MeshBearer> bearer, DataSource dataSource, KeyFactory keyFactory,
-    RandomSource randomSource)
+    RandomSource randomSource, MeshScheduler scheduler)
     : m_bearer(std::move(bearer))
     , m_dataSource(std::move(dataSource))
     , m_keyFactory(std::move(keyFactory))
     , m_randomSource(std::move(randomSource))
+    , m_scheduler(std::move(scheduler))
 {
 }
 
@@ -59,7 +60,7 @@ void MeshProvisioner::arm(double seconds, Error error, const char* message)
     std::uint64_t generation = ++m_generation;
     std::weak_ptr<MeshProvisioner> weak = weak_from_this();
     std::string text = message;
-    DispatchQueue::main()->after(seconds, [weak, generation, error, text] {
+    m_scheduler(seconds, [weak, generation, error, text] {
         auto self = weak.lock();
         if (self && self->m_generation == generation)
             self->fail(error, text);

@@ -33,6 +33,7 @@
 #include "sdk/mesh/sig/MeshECDH.h"
 #include "sdk/mesh/sig/MeshProvisioningData.h"
 #include "sdk/mesh/sig/MeshProxyPDU.h"
+#include "sdk/mesh/sig/MeshScheduler.h"
 
 class MeshProvisioner : public std::enable_shared_from_this<MeshProvisioner> {
 public:
@@ -63,7 +64,7 @@ public:
     static constexpr double kStepTimeout = 5.0;
 
     static std::shared_ptr<MeshProvisioner> create(std::shared_ptr<MeshBearer> bearer, DataSource dataSource,
-        KeyFactory keyFactory = {}, RandomSource randomSource = {});
+        KeyFactory keyFactory = {}, RandomSource randomSource = {}, MeshScheduler scheduler = meshMainQueueScheduler());
 
     // The completion gets the new node's device key, or the error.
     void start(Completion completion, std::uint8_t attentionDuration = 5);
@@ -77,7 +78,7 @@ public:
     const Bytes& devicePublicKey() const { return m_devicePublicKey; }
 
     MeshProvisioner(std::shared_ptr<MeshBearer> bearer, DataSource dataSource, KeyFactory keyFactory,
-        RandomSource randomSource);
+        RandomSource randomSource, MeshScheduler scheduler);
 
 private:
     void write(const Bytes& provisioningPDU);
@@ -96,6 +97,7 @@ private:
     DataSource m_dataSource;
     KeyFactory m_keyFactory;
     RandomSource m_randomSource;
+    MeshScheduler m_scheduler;
     Completion m_completion;
     MeshProxyReassembler m_in;
     State m_state { State::Idle };

@@ -26,23 +26,26 @@ std::uint16_t proxyAddress(const Bytes& address)
 } // namespace
 
 std::shared_ptr<MeshProxyConnection> MeshProxyConnection::create(std::shared_ptr<MeshStateManager> stateManager,
-    std::shared_ptr<SequenceNumber> counter, std::shared_ptr<MeshBearer> bearer)
+    std::shared_ptr<SequenceNumber> counter, std::shared_ptr<MeshBearer> bearer, MeshScheduler scheduler)
 {
-    auto link = std::make_shared<MeshProxyConnection>(std::move(stateManager), std::move(counter), std::move(bearer));
+    auto link = std::make_shared<MeshProxyConnection>(std::move(stateManager), std::move(counter), std::move(bearer),
+        std::move(scheduler));
     std::weak_ptr<MeshProxyConnection> weak = link;
     link->m_reassembler = std::make_shared<MeshReassembler>(proxyAddress(link->m_stateManager->meshState().sourceAddress),
         [weak](std::uint16_t dst, const Bytes& parameters) {
             if (auto self = weak.lock())
                 self->sendSegmentAck(dst, parameters);
-        });
+        },
+        MeshReassembler::kIncompleteTimeout, MeshReassembler::kAckDelay, link->m_scheduler);
     return link;
 }
 
 MeshProxyConnection::MeshProxyConnection(std::shared_ptr<MeshStateManager> stateManager,
-    std::shared_ptr<SequenceNumber> counter, std::shared_ptr<MeshBearer> bearer)
+    std::shared_ptr<SequenceNumber> counter, std::shared_ptr<MeshBearer> bearer, MeshScheduler scheduler)
     : m_stateManager(std::move(stateManager))
     , m_counter(std::move(counter))
     , m_bearer(std::move(bearer))
+    , m_scheduler(std::move(scheduler))
 {
 }
 
@@ -116,7 +119,7 @@ void MeshProxyConnection::armSegmentTimer(std::uint16_t seqZero)
     std::uint64_t generation = it->second.generation;
     double interval = 0.2 + 0.05 * it->second.message.ttl;
     std::weak_ptr<MeshProxyConnection> weak = weak_from_this();
-    DispatchQueue::main()->after(interval, [weak, seqZero, generation] {
+    m_scheduler(interval, [weak, seqZero, generation] {
         if (auto self = weak.lock())
             self->segmentTimerFired(seqZero, generation);
     });
@@ -293,7 +296,7 @@ void MeshProxyConnection::executeConfig()
             return;
         self->finishConfig(std::unexpected(status.error()));
     });
-    DispatchQueue::main()->after(kConfigTimeout, [weak, generation] {
+    m_scheduler(kConfigTimeout, [weak, generation] {
         if (auto self = weak.lock())
             self->configTimeout(generation);
     });

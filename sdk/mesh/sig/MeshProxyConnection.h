@@ -59,7 +59,8 @@ public:
     static constexpr int kSegmentRetransmissions = 4;
 
     static std::shared_ptr<MeshProxyConnection> create(std::shared_ptr<MeshStateManager> stateManager,
-        std::shared_ptr<SequenceNumber> counter, std::shared_ptr<MeshBearer> bearer);
+        std::shared_ptr<SequenceNumber> counter, std::shared_ptr<MeshBearer> bearer,
+        MeshScheduler scheduler = meshMainQueueScheduler());
 
     // Statuses that answer no configuration message (model statuses, vendor
     // data, configuration statuses nobody waits for).
@@ -82,7 +83,7 @@ public:
     static std::uint32_t awaitedStatusOpcode(std::int32_t configOpcode);
 
     MeshProxyConnection(std::shared_ptr<MeshStateManager> stateManager, std::shared_ptr<SequenceNumber> counter,
-        std::shared_ptr<MeshBearer> bearer);
+        std::shared_ptr<MeshBearer> bearer, MeshScheduler scheduler);
 
 private:
     struct ConfigRequest {
@@ -124,6 +125,7 @@ private:
     std::shared_ptr<MeshStateManager> m_stateManager;
     std::shared_ptr<SequenceNumber> m_counter;
     std::shared_ptr<MeshBearer> m_bearer;
+    MeshScheduler m_scheduler;
     MeshProxyReassembler m_proxyIn;
     std::shared_ptr<MeshReassembler> m_reassembler;
     StatusHandler m_statusHandler;

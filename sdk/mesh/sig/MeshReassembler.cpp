@@ -7,9 +7,10 @@
 #include "sdk/mesh/sig/MeshBytes.h"
 
 MeshReassembler::MeshReassembler(std::uint16_t ownAddress, AckSender sendAck, double incompleteTimeout,
-    double ackDelay)
+    double ackDelay, MeshScheduler scheduler)
     : m_ownAddress(ownAddress)
     , m_sendAck(std::move(sendAck))
+    , m_scheduler(std::move(scheduler))
     , m_incompleteTimeout(incompleteTimeout)
     , m_ackDelay(ackDelay)
 {
@@ -69,7 +70,7 @@ std::optional<MeshReassembler::Message> MeshReassembler::append(const LowerTrans
         it = m_pending.emplace(key, std::move(pending)).first;
         std::weak_ptr<MeshReassembler> weak = weak_from_this();
         std::uint64_t generation = it->second.generation;
-        DispatchQueue::main()->after(m_incompleteTimeout, [weak, key, generation] {
+        m_scheduler(m_incompleteTimeout, [weak, key, generation] {
             if (auto self = weak.lock())
                 self->expire(key, generation);
         });
@@ -97,7 +98,7 @@ std::optional<MeshReassembler::Message> MeshReassembler::append(const LowerTrans
         pending.ackScheduled = true;
         std::weak_ptr<MeshReassembler> weak = weak_from_this();
         std::uint64_t generation = pending.generation;
-        DispatchQueue::main()->after(m_ackDelay, [weak, key, generation] {
+        m_scheduler(m_ackDelay, [weak, key, generation] {
             auto self = weak.lock();
             if (!self)
                 return;

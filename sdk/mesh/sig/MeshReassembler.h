@@ -24,6 +24,7 @@
 
 #include "platform/foundation/Bytes.h"
 #include "sdk/mesh/sig/LowerTransportLayer.h"
+#include "sdk/mesh/sig/MeshScheduler.h"
 
 class MeshReassembler : public std::enable_shared_from_this<MeshReassembler> {
 public:
@@ -52,7 +53,7 @@ public:
     static constexpr std::size_t kMaxPending = 8;
 
     MeshReassembler(std::uint16_t ownAddress, AckSender sendAck, double incompleteTimeout = kIncompleteTimeout,
-        double ackDelay = kAckDelay);
+        double ackDelay = kAckDelay, MeshScheduler scheduler = meshMainQueueScheduler());
 
     // The SEQ of SeqAuth for a segment carried with `seq`: seq with its low
     // 13 bits replaced by SeqZero, 8192 lower when that passes seq.
@@ -87,6 +88,7 @@ private:
 
     std::uint16_t m_ownAddress;
     AckSender m_sendAck;
+    MeshScheduler m_scheduler;
     double m_incompleteTimeout;
     double m_ackDelay;
     std::map<Key, Pending> m_pending;
