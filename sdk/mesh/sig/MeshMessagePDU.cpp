@@ -94,8 +94,9 @@ Result<MeshOutgoingMessage> AccessMessagePDU::assemble(const Bytes& opcode, cons
     upper.src = state.sourceAddress;
     upper.dst = dst;
     JV_TRY_STATUS(UpperTransportLayer::check(upper));
-    JVSDKLog(0, "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, "[SIGMESH] before encode: %s src:%s,dst %s",
-        hexEncode(upper.accessPDU).c_str(), hexEncode(upper.src).c_str(), hexEncode(dst).c_str());
+    // Parameters can carry keys (AppKey Add): only the opcode and length are logged.
+    JVSDKLog(0, "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, "[SIGMESH] before encode: opcode %s, %zu bytes src:%s,dst %s",
+        hexEncode(opcode).c_str(), parameters.size(), hexEncode(upper.src).c_str(), hexEncode(dst).c_str());
 
     std::size_t count = LowerTransportLayer::segmentCount(false, upper.accessPDU.size() + 4);
     JV_TRY(std::uint32_t first, counter.reserve(std::uint32_t(count)));

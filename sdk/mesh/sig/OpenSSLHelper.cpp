@@ -44,15 +44,42 @@ struct MacContextFree {
     void operator()(EVP_MAC_CTX* ctx) const { EVP_MAC_CTX_free(ctx); }
 };
 
-// One context per thread and use, reset for every call: making a context
-// costs more than the one block most calls encrypt.
-EVP_CIPHER_CTX* threadCipherContext(int slot)
+// One context per thread and use. A context keeps its cipher, nonce length
+// and MIC length between calls, so a call only re-keys it: making or
+// resetting a context costs more than the one block most calls encrypt.
+struct MeshCipherContext {
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx;
+    int ivLength { -1 };
+    int tagLength { -1 };
+};
+
+enum ContextSlot { EcbSlot = 0, CcmEncryptSlot = 1, CcmDecryptSlot = 2 };
+
+MeshCipherContext& threadCipherContext(ContextSlot slot)
 {
-    thread_local std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> contexts[2];
-    auto& ctx = contexts[slot];
-    if (!ctx)
-        ctx.reset(EVP_CIPHER_CTX_new());
-    return ctx.get();
+    thread_local MeshCipherContext contexts[3];
+    MeshCipherContext& context = contexts[slot];
+    if (!context.ctx)
+        context.ctx.reset(EVP_CIPHER_CTX_new());
+    return context;
+}
+
+// Sets the CCM context up for this nonce and MIC length unless it already is.
+bool prepareCCM(MeshCipherContext& context, bool encrypt, int ivLength, int tagLength)
+{
+    if (!context.ctx || !ccmCipher())
+        return false;
+    if (context.ivLength == ivLength && context.tagLength == tagLength)
+        return true;
+    context.ivLength = -1;
+    EVP_CIPHER_CTX* ctx = context.ctx.get();
+    if (EVP_CipherInit_ex(ctx, ccmCipher(), nullptr, nullptr, nullptr, encrypt ? 1 : 0) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_IVLEN, ivLength, nullptr) != 1
+        || (encrypt && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_TAG, tagLength, nullptr) != 1))
+        return false;
+    context.ivLength = ivLength;
+    context.tagLength = tagLength;
+    return true;
 }
 
 EVP_MAC_CTX* threadMacContext()
@@ -118,12 +145,21 @@ Bytes OpenSSLHelper::calculateECB(const Bytes& block, const Bytes& key)
 {
     if (key.size() != kKeySize || block.size() != 16 || !ecbCipher())
         return {};
-    EVP_CIPHER_CTX* ctx = threadCipherContext(0);
+    MeshCipherContext& context = threadCipherContext(EcbSlot);
+    EVP_CIPHER_CTX* ctx = context.ctx.get();
+    if (!ctx)
+        return {};
     Bytes out(32);
     int length = 0;
-    if (EVP_EncryptInit_ex2(ctx, ecbCipher(), key.data(), nullptr, nullptr) != 1)
+    bool ready = context.ivLength == 0;
+    if (EVP_EncryptInit_ex2(ctx, ready ? nullptr : ecbCipher(), key.data(), nullptr, nullptr) != 1) {
+        context.ivLength = -1;
         return {};
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    }
+    if (!ready) {
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        context.ivLength = 0;
+    }
     if (EVP_EncryptUpdate(ctx, out.data(), &length, block.data(), 16) != 1 || length != 16)
         return {};
     out.resize(16);
@@ -139,13 +175,12 @@ Result<Bytes> OpenSSLHelper::calculateCCM(const Bytes& plaintext, const Bytes& k
         return std::unexpected(NSError(kErrorDomain, InvalidNonce, "The nonce is not 7 to 13 bytes long"));
     if (!validMIC(micSize))
         return std::unexpected(NSError(kErrorDomain, InvalidMICSize, "The MIC is not 4, 8 or 16 bytes long"));
-    EVP_CIPHER_CTX* ctx = threadCipherContext(1);
+    MeshCipherContext& context = threadCipherContext(CcmEncryptSlot);
+    EVP_CIPHER_CTX* ctx = context.ctx.get();
     static const std::uint8_t kNone = 0;
     Bytes out(plaintext.size() + micSize);
     int length = 0;
-    bool ok = ccmCipher() && EVP_EncryptInit_ex(ctx, ccmCipher(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_IVLEN, int(nonce.size()), nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_TAG, int(micSize), nullptr) == 1
+    bool ok = prepareCCM(context, true, int(nonce.size()), int(micSize))
         && EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.data(), nonce.data()) == 1
         && EVP_EncryptUpdate(ctx, nullptr, &length, nullptr, int(plaintext.size())) == 1;
     if (ok && !additionalData.empty())
@@ -156,8 +191,10 @@ Result<Bytes> OpenSSLHelper::calculateCCM(const Bytes& plaintext, const Bytes& k
             == 1
         && EVP_EncryptFinal_ex(ctx, out.data() + length, &length) == 1
         && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_GET_TAG, int(micSize), out.data() + plaintext.size()) == 1;
-    if (!ok)
+    if (!ok) {
+        context.ivLength = -1;
         return std::unexpected(NSError(kErrorDomain, CipherFailed, "AES-CCM encryption failed"));
+    }
     return out;
 }
 
@@ -166,12 +203,12 @@ std::optional<Bytes> OpenSSLHelper::calculateDecryptedCCM(const Bytes& ciphertex
 {
     if (key.size() != kKeySize || nonce.size() < 7 || nonce.size() > 13 || !validMIC(mic.size()) || !ccmCipher())
         return std::nullopt;
-    EVP_CIPHER_CTX* ctx = threadCipherContext(1);
+    MeshCipherContext& context = threadCipherContext(CcmDecryptSlot);
+    EVP_CIPHER_CTX* ctx = context.ctx.get();
     static const std::uint8_t kNone = 0;
     Bytes out(ciphertext.size() + 1);
     int length = 0;
-    bool ok = EVP_DecryptInit_ex(ctx, ccmCipher(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_IVLEN, int(nonce.size()), nullptr) == 1
+    bool ok = prepareCCM(context, false, int(nonce.size()), int(mic.size()))
         && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_AEAD_SET_TAG, int(mic.size()), const_cast<std::uint8_t*>(mic.data()))
             == 1
         && EVP_DecryptInit_ex(ctx, nullptr, nullptr, key.data(), nonce.data()) == 1
@@ -183,8 +220,11 @@ std::optional<Bytes> OpenSSLHelper::calculateDecryptedCCM(const Bytes& ciphertex
         && EVP_DecryptUpdate(ctx, out.data(), &length, ciphertext.empty() ? &kNone : ciphertext.data(),
                int(ciphertext.size()))
             > 0;
-    if (!ok)
+    if (!ok) {
+        // A failed check leaves the context mid-message: set it up afresh.
+        context.ivLength = -1;
         return std::nullopt;
+    }
     out.resize(ciphertext.size());
     return out;
 }

@@ -142,9 +142,12 @@ TEST(MeshCryptoTest, CCMEncryptsAndRefusesForgeries)
         { "short key", upperCipher, Bytes(8, 1), deviceNonce, upperMIC },
     };
     EXPECT_EQ(OpenSSLHelper::calculateDecryptedCCM(upperCipher, deviceKey, deviceNonce, upperMIC), access);
-    for (const Negative& row : rows)
+    for (const Negative& row : rows) {
         EXPECT_FALSE(OpenSSLHelper::calculateDecryptedCCM(row.cipher, row.key, row.nonce, row.mic).has_value())
             << row.what;
+        EXPECT_EQ(OpenSSLHelper::calculateDecryptedCCM(upperCipher, deviceKey, deviceNonce, upperMIC), access)
+            << "a good PDU right after: " << row.what;
+    }
 
     auto eight = OpenSSLHelper::calculateCCM(Bytes(11, 0x42), deviceKey, deviceNonce, 8);
     ASSERT_TRUE(eight.has_value());

@@ -288,6 +288,7 @@ protected:
 
 TEST_F(MeshProvisionerTest, ProvisionsAScriptedDeviceInTwentyByteWrites)
 {
+    meshtest::MeshLogCapture logs;
     auto results = run(ScriptedDevice::Misbehaviour::None);
     ASSERT_EQ(results.size(), 1u);
     ASSERT_TRUE(results[0].has_value()) << results[0].error().description();
@@ -308,6 +309,9 @@ TEST_F(MeshProvisionerTest, ProvisionsAScriptedDeviceInTwentyByteWrites)
     EXPECT_EQ(headers, (std::vector<std::uint8_t> { 0x03, 0x03, 0x43, 0x83, 0x83, 0xC3, 0x03, 0x03, 0x43, 0xC3 }));
     EXPECT_EQ(bearer->writes[0], hx("030005"));
     EXPECT_EQ(bearer->writes[1], hx("03020000000000")) << "No OOB although the device offers Output OOB";
+    EXPECT_GT(logs.count(), 0u);
+    EXPECT_TRUE(logs.linesHolding(*results[0]).empty()) << "the device key is never logged";
+    EXPECT_TRUE(logs.linesHolding(provisioningData().netKey).empty()) << "nor the network key";
 }
 
 TEST_F(MeshProvisionerTest, LargeWritesSendEachPDUWhole)

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "sdk/mesh/sig/LowerTransportLayer.h"
+#include "sdk/mesh/sig/MeshKeyCache.h"
 #include "sdk/mesh/sig/MeshProxyConnection.h"
 #include "sdk/mesh/sig/NetworkLayer.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
@@ -380,6 +381,27 @@ TEST_F(MeshProxyConnectionTest, CloseEndsEveryPendingCallOnce)
     }
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_FALSE(sends[0].has_value());
+}
+
+TEST_F(MeshProxyConnectionTest, NoKeyReachesALogLine)
+{
+    meshtest::MeshLogCapture logs;
+    ScriptedNode node("0005", kNodeDevKey);
+    ConfigResults results;
+    auto add = JVSIGMeshCommondModel::appKeyAdd(kSampleAppKey, hx("0000"), hx("0000"));
+    ASSERT_TRUE(add.has_value());
+    link->sendConfigMessage(kNodeDevKey, hx("0005"), *add, 0, [&](auto r) { results.push_back(r); });
+    NSRunLoop::runUntilIdle();
+    auto sent = written();
+    ASSERT_EQ(sent.size(), 2u) << "AppKey Add takes two segments";
+    deliver(ackFrom(node, std::uint16_t(sent[0].seq & 0x1FFF), 0b11));
+    deliver(ScriptedNode::notifications(node.message("8003", hx("00000000"), true).networkPDUs));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].has_value());
+    EXPECT_GT(logs.count(), 0u);
+    const MeshNetworkKeys& derived = MeshKeyCache::shared().networkKeys(kSampleNetKey);
+    for (const Bytes& key : { kSampleNetKey, kSampleAppKey, kNodeDevKey, derived.encryptionKey, derived.privacyKey })
+        EXPECT_TRUE(logs.linesHolding(key).empty()) << hexEncode(key).substr(0, 4) << "... in " << logs.linesHolding(key).front();
 }
 
 } // namespace

@@ -6,11 +6,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <mutex>
+
+#include "foundation/log/JVLogger.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Hex.h"
 #include "sdk/mesh/sig/MeshBearer.h"
 #include "sdk/mesh/sig/MeshSecurityStore.h"
@@ -72,6 +77,47 @@ public:
     std::size_t maxWrite;
     std::vector<Bytes> writes;
     std::function<void(const Bytes&)> onWrite;
+};
+
+// Every log line while it lives, to check that no key reaches one.
+class MeshLogCapture {
+public:
+    MeshLogCapture()
+    {
+        NSNotificationCenter::defaultCenter().addObserver(m_owner, JarvoSmartLogNotification,
+            [this](const NSNotification& n) {
+                std::lock_guard lock(m_lock);
+                m_lines.push_back(n.userInfo["message"].stringValue());
+            });
+    }
+    // The lines holding the key's hex in either case, or any 8 bytes of it.
+    std::vector<std::string> linesHolding(const Bytes& key) const
+    {
+        std::vector<std::string> found;
+        std::string lower = hexEncode(key);
+        std::lock_guard lock(m_lock);
+        for (const std::string& line : m_lines) {
+            std::string folded = line;
+            for (char& c : folded)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            for (std::size_t at = 0; at + 16 <= lower.size(); at += 2)
+                if (folded.find(lower.substr(at, 16)) != std::string::npos) {
+                    found.push_back(line);
+                    break;
+                }
+        }
+        return found;
+    }
+    std::size_t count() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_lines.size();
+    }
+
+private:
+    std::shared_ptr<int> m_owner { std::make_shared<int>(0) };
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_lines;
 };
 
 } // namespace meshtest
