@@ -405,7 +405,9 @@ void MeshProxyConnection::receivedNetworkPDU(const Bytes& pdu)
     std::uint32_t iv = meshValue(state.ivIndex);
     std::uint32_t seqAuth = segment->segmented ? MeshReassembler::seqAuthOf(fields->seq, segment->seqZero) : fields->seq;
     m_reassembler->setOwnAddress(proxyAddress(state.sourceAddress));
-    if (m_counter->isReplay(src, iv, seqAuth)) {
+    bool continuing = segment->segmented && m_reassembler->isPending(src, segment->seqZero)
+        && !m_counter->isReplay(src, iv, fields->seq);
+    if (!continuing && m_counter->isReplay(src, iv, seqAuth)) {
         m_reassembler->acknowledgeCompleted(*segment, src, dst);
         return;
     }

@@ -69,6 +69,11 @@ public:
     // caller asks only for segments the replay list refused.
     bool acknowledgeCompleted(const LowerTransportSegment& segment, std::uint16_t src, std::uint16_t dst);
 
+    // A message from src with this SeqZero is under reassembly: its later
+    // segments belong to it even when the source has sent newer messages
+    // since its first one.
+    bool isPending(std::uint16_t src, std::uint16_t seqZero) const { return m_pending.contains({ src, seqZero }); }
+
     std::size_t pendingCount() const { return m_pending.size(); }
     void setOwnAddress(std::uint16_t address) { m_ownAddress = address; }
 

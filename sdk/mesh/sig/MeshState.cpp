@@ -40,6 +40,18 @@ std::shared_ptr<MeshStateManager> MeshStateManager::manager()
     return shared;
 }
 
+std::shared_ptr<SequenceNumber> MeshStateManager::sequenceNumber() const
+{
+    std::lock_guard lock(m_lock);
+    return m_sequenceNumber;
+}
+
+void MeshStateManager::setSequenceNumber(std::shared_ptr<SequenceNumber> counter)
+{
+    std::lock_guard lock(m_lock);
+    m_sequenceNumber = std::move(counter);
+}
+
 MeshState MeshStateManager::meshState() const
 {
     std::lock_guard lock(m_lock);

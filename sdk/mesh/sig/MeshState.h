@@ -60,9 +60,16 @@ struct MeshState {
     static std::vector<Bytes> appModelsForProductIdentify(const std::string& pcc, std::uint32_t nodeId);
 };
 
+class SequenceNumber;
+
 class MeshStateManager {
 public:
     static std::shared_ptr<MeshStateManager> manager();
+
+    // The app's one sequence counter, opened on its store by whoever starts
+    // the mesh; null until then.
+    std::shared_ptr<SequenceNumber> sequenceNumber() const;
+    void setSequenceNumber(std::shared_ptr<SequenceNumber> counter);
 
     MeshState meshState() const;
     void setMeshState(MeshState state);
@@ -80,4 +87,5 @@ public:
 private:
     mutable std::mutex m_lock;
     MeshState m_state;
+    std::shared_ptr<SequenceNumber> m_sequenceNumber;
 };

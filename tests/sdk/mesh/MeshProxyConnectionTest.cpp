@@ -404,4 +404,26 @@ TEST_F(MeshProxyConnectionTest, NoKeyReachesALogLine)
         EXPECT_TRUE(logs.linesHolding(key).empty()) << hexEncode(key).substr(0, 4) << "... in " << logs.linesHolding(key).front();
 }
 
+TEST_F(MeshProxyConnectionTest, NewerMessagesBetweenSegmentsDoNotStrandTheSegmentedOne)
+{
+    ScriptedNode node("0005", kNodeDevKey);
+    MeshOutgoingMessage segmented = node.message("cdd007", Bytes(12, 0x55), false);
+    ASSERT_EQ(segmented.networkPDUs.size(), 2u);
+    MeshOutgoingMessage between = node.message("8204", hx("01"), false);
+    deliver(ScriptedNode::notifications({ segmented.networkPDUs[0] }));
+    deliver(ScriptedNode::notifications(between.networkPDUs));
+    ASSERT_EQ(statuses.size(), 1u);
+    deliver(ScriptedNode::notifications({ segmented.networkPDUs[1] }));
+    EXPECT_EQ(statuses.size(), 1u) << "a PDU older than the source's last is still a replay";
+    auto resent = segmented.encodeAgain({ 1 }, *node.counter);
+    ASSERT_TRUE(resent.has_value());
+    deliver(ScriptedNode::notifications(*resent));
+    ASSERT_EQ(statuses.size(), 2u) << "the resent segment completes the message under reassembly";
+    auto vendor = std::dynamic_pointer_cast<JVControlStatusMessage>(statuses[1]);
+    ASSERT_TRUE(vendor);
+    EXPECT_EQ(vendor->payload.size(), 13u);
+    deliver(ScriptedNode::notifications({ segmented.networkPDUs[0] }));
+    EXPECT_EQ(statuses.size(), 2u) << "its old first segment cannot start it again";
+}
+
 } // namespace
