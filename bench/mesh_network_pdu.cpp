@@ -42,7 +42,8 @@ BENCHMARK(BM_MeshNetworkPDU_EncodeDecode);
 
 void BM_BareCCMAndObfuscation(benchmark::State& state)
 {
-    const MeshNetworkKeys& keys = MeshKeyCache::shared().networkKeys(kBenchNetKey);
+    auto keysRef = MeshKeyCache::shared().networkKeys(kBenchNetKey);
+    const MeshNetworkKeys& keys = *keysRef;
     EVP_CIPHER* ccm = EVP_CIPHER_fetch(nullptr, "AES-128-CCM", nullptr);
     EVP_CIPHER* ecb = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();

@@ -8,12 +8,12 @@ MeshKeyCache& MeshKeyCache::shared()
     return cache;
 }
 
-const MeshNetworkKeys& MeshKeyCache::networkKeys(const Bytes& netKey)
+std::shared_ptr<const MeshNetworkKeys> MeshKeyCache::networkKeys(const Bytes& netKey)
 {
     {
         std::lock_guard lock(m_lock);
         if (auto it = m_networks.find(netKey); it != m_networks.end())
-            return *it->second;
+            return it->second;
     }
     auto keys = std::make_shared<MeshNetworkKeys>();
     MeshK2 k2 = OpenSSLHelper::calculateK2(netKey, Bytes { 0x00 });
@@ -27,14 +27,11 @@ const MeshNetworkKeys& MeshKeyCache::networkKeys(const Bytes& netKey)
 
     std::lock_guard lock(m_lock);
     if (auto it = m_networks.find(netKey); it != m_networks.end())
-        return *it->second;
-    if (m_networks.size() >= kMaxEntries) {
-        for (auto& [key, entry] : m_networks)
-            m_retired.push_back(entry);
+        return it->second;
+    if (m_networks.size() >= kMaxEntries)
         m_networks.clear();
-    }
-    auto [it, inserted] = m_networks.emplace(netKey, std::move(keys));
-    return *it->second;
+    m_networks.emplace(netKey, keys);
+    return keys;
 }
 
 std::uint8_t MeshKeyCache::aid(const Bytes& appKey)
@@ -55,8 +52,6 @@ std::uint8_t MeshKeyCache::aid(const Bytes& appKey)
 void MeshKeyCache::clear()
 {
     std::lock_guard lock(m_lock);
-    for (auto& [key, entry] : m_networks)
-        m_retired.push_back(entry);
     m_networks.clear();
     m_aids.clear();
 }

@@ -7,11 +7,11 @@
 // cost more than the PDU's own encryption. The cache keeps a handful of keys
 // in memory only, never on disk and never in a log.
 //
-//   const MeshNetworkKeys& keys = MeshKeyCache::shared().networkKeys(netKey);
+//   auto keys = MeshKeyCache::shared().networkKeys(netKey);   // keys->nid, ...
 //   std::uint8_t aid = MeshKeyCache::shared().aid(appKey);
 //
-// Thread-safety: any thread; entries are never changed once made, so a
-// returned reference stays valid while the cache lives (the process).
+// Thread-safety: any thread; entries are never changed once made, and a
+// caller's copy stays valid after the cache drops its entry.
 
 #include <cstdint>
 #include <map>
@@ -35,7 +35,7 @@ class MeshKeyCache {
 public:
     static MeshKeyCache& shared();
 
-    const MeshNetworkKeys& networkKeys(const Bytes& netKey);
+    std::shared_ptr<const MeshNetworkKeys> networkKeys(const Bytes& netKey);
     std::uint8_t aid(const Bytes& appKey);
 
     // Forgets every key (a mesh left or a test's end).
@@ -48,7 +48,4 @@ private:
     std::mutex m_lock;
     std::map<Bytes, std::shared_ptr<const MeshNetworkKeys>> m_networks;
     std::map<Bytes, std::uint8_t> m_aids;
-    // Dropped entries stay alive here so that references handed out earlier
-    // stay valid.
-    std::vector<std::shared_ptr<const MeshNetworkKeys>> m_retired;
 };

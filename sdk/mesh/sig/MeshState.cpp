@@ -81,7 +81,8 @@ bool MeshStateManager::verifyNodeIdentity(const Bytes& serviceData, const Bytes&
     Bytes netKey = meshState().netKey;
     if (serviceData.size() != 17 || unicast.size() != 2 || netKey.size() != 16)
         return false;
-    const MeshNetworkKeys& keys = MeshKeyCache::shared().networkKeys(netKey);
+    auto keysRef = MeshKeyCache::shared().networkKeys(netKey);
+    const MeshNetworkKeys& keys = *keysRef;
     Bytes hash(serviceData.begin() + 1, serviceData.begin() + 9);
     Bytes plain(6, 0);
     plain.insert(plain.end(), serviceData.begin() + 9, serviceData.end());
@@ -97,5 +98,5 @@ bool MeshStateManager::verifyNetworkIdentity(const Bytes& serviceData) const
     Bytes netKey = meshState().netKey;
     if (serviceData.size() != 9 || serviceData[0] != 0x00 || netKey.size() != 16)
         return false;
-    return Bytes(serviceData.begin() + 1, serviceData.end()) == MeshKeyCache::shared().networkKeys(netKey).networkID;
+    return Bytes(serviceData.begin() + 1, serviceData.end()) == MeshKeyCache::shared().networkKeys(netKey)->networkID;
 }

@@ -25,7 +25,8 @@ Result<Bytes> NetworkLayer::encode(const Bytes& netKey, const Bytes& ivIndex, co
     if (fields.transportPDU.empty() || fields.transportPDU.size() > kMaxTransportPDU
         || fields.seq > 0xFFFFFF)
         return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "Transport PDU of a wrong size"));
-    const MeshNetworkKeys& keys = MeshKeyCache::shared().networkKeys(netKey);
+    auto keysRef = MeshKeyCache::shared().networkKeys(netKey);
+    const MeshNetworkKeys& keys = *keysRef;
     Bytes seq = meshBE(fields.seq, 3);
     std::uint8_t ttl = fields.ttl & 0x7F;
     Bytes plain = fields.dst;
@@ -51,7 +52,8 @@ std::optional<NetworkPDUFields> NetworkLayer::decode(const Bytes& netKey, const 
 {
     if (netKey.size() != 16 || ivIndex.size() != 4 || pdu.size() < 14)
         return std::nullopt;
-    const MeshNetworkKeys& keys = MeshKeyCache::shared().networkKeys(netKey);
+    auto keysRef = MeshKeyCache::shared().networkKeys(netKey);
+    const MeshNetworkKeys& keys = *keysRef;
     if (pdu[0] != std::uint8_t(((ivIndex[3] & 0x01) << 7) | keys.nid))
         return std::nullopt;
     auto header = OpenSSLHelper::deobfuscate(pdu, ivIndex, keys.privacyKey);

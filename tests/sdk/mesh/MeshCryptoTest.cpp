@@ -84,12 +84,16 @@ TEST(MeshCryptoTest, SaltAndKeyDerivationsMatchMeshSampleData)
 
 TEST(MeshCryptoTest, KeyCacheGivesTheDerivedKeysOfEachNetwork)
 {
-    const MeshNetworkKeys& keys = MeshKeyCache::shared().networkKeys(kSampleNetKey);
+    auto keysRef = MeshKeyCache::shared().networkKeys(kSampleNetKey);
+    const MeshNetworkKeys& keys = *keysRef;
     EXPECT_EQ(keys.nid, 0x68);
     EXPECT_EQ(hexEncode(keys.encryptionKey), "0953fa93e7caac9638f58820220a398e");
     EXPECT_EQ(hexEncode(keys.networkID), "3ecaff672f673370");
-    EXPECT_EQ(&MeshKeyCache::shared().networkKeys(kSampleNetKey), &keys) << "derived once";
-    EXPECT_EQ(MeshKeyCache::shared().networkKeys(hx("f7a2a44f8e8a8029064f173ddc1e2b00")).nid, 0x7f);
+    EXPECT_EQ(MeshKeyCache::shared().networkKeys(kSampleNetKey), keysRef) << "derived once";
+    EXPECT_EQ(MeshKeyCache::shared().networkKeys(hx("f7a2a44f8e8a8029064f173ddc1e2b00"))->nid, 0x7f);
+    MeshKeyCache::shared().clear();
+    EXPECT_EQ(keys.nid, 0x68) << "a caller's copy outlives the cache's";
+    EXPECT_NE(MeshKeyCache::shared().networkKeys(kSampleNetKey), keysRef) << "derived again after a clear";
     EXPECT_EQ(MeshKeyCache::shared().aid(kSampleAppKey), 0x26);
 }
 

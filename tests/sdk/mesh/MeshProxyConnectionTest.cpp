@@ -399,8 +399,8 @@ TEST_F(MeshProxyConnectionTest, NoKeyReachesALogLine)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].has_value());
     EXPECT_GT(logs.count(), 0u);
-    const MeshNetworkKeys& derived = MeshKeyCache::shared().networkKeys(kSampleNetKey);
-    for (const Bytes& key : { kSampleNetKey, kSampleAppKey, kNodeDevKey, derived.encryptionKey, derived.privacyKey })
+    auto derived = MeshKeyCache::shared().networkKeys(kSampleNetKey);
+    for (const Bytes& key : { kSampleNetKey, kSampleAppKey, kNodeDevKey, derived->encryptionKey, derived->privacyKey })
         EXPECT_TRUE(logs.linesHolding(key).empty()) << hexEncode(key).substr(0, 4) << "... in " << logs.linesHolding(key).front();
 }
 

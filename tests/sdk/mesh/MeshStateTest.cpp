@@ -74,7 +74,7 @@ TEST(MeshStateTest, DeviceKeysAndIdentityAdvertisements)
     manager->setMeshState(state);
     EXPECT_TRUE(manager->checkMeshIntegrity());
 
-    EXPECT_EQ(hexEncode(MeshKeyCache::shared().networkKeys(kSampleNetKey).identityKey),
+    EXPECT_EQ(hexEncode(MeshKeyCache::shared().networkKeys(kSampleNetKey)->identityKey),
         "84396c435ac48560b5965385253e210c");
     // Node identity of node 0x1201 in the sample network.
     Bytes nodeIdentity = hx("01" "00861765aefcc57b" "34ae608fbbc1f2c6");
