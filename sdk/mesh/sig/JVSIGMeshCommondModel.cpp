@@ -169,6 +169,41 @@ JVSIGMeshCommondModel JVSIGMeshCommondModel::vendorData(const Bytes& data, bool 
     return JVSIGMeshCommondModel(useUnacknowledged ? 0xCAD007 : 0xC9D007, data, false);
 }
 
+JVSIGMeshCommondModel JVSIGMeshCommondModel::vendorQuery(const Bytes& data)
+{
+    return JVSIGMeshCommondModel(0xCCD007, data, false);
+}
+
+JVSIGMeshCommondModel JVSIGMeshCommondModel::compositionDataGet()
+{
+    return JVSIGMeshCommondModel(0x8008, Bytes { 0xFF }, false);
+}
+
+JVSIGMeshCommondModel JVSIGMeshCommondModel::nodeReset()
+{
+    return JVSIGMeshCommondModel(0x8049, Bytes {}, false);
+}
+
+JVSIGMeshCommondModel JVSIGMeshCommondModel::genericOnOffGet()
+{
+    return JVSIGMeshCommondModel(0x8201, Bytes {}, false);
+}
+
+JVSIGMeshCommondModel JVSIGMeshCommondModel::lightLightnessGet()
+{
+    return JVSIGMeshCommondModel(0x824B, Bytes {}, false);
+}
+
+JVSIGMeshCommondModel JVSIGMeshCommondModel::lightCTLTemperatureGet()
+{
+    return JVSIGMeshCommondModel(0x8261, Bytes {}, false);
+}
+
+JVSIGMeshCommondModel JVSIGMeshCommondModel::lightHSLGet()
+{
+    return JVSIGMeshCommondModel(0x826D, Bytes {}, false);
+}
+
 namespace {
 
 Result<MeshOutgoingMessage> commanderAssemble(const MeshState& state, const Bytes& key, bool isAppKey,

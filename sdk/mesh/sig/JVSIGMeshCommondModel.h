@@ -56,6 +56,15 @@ public:
         const Bytes& saturation, bool useUnacknowledged);
     // Vendor opcodes 0x09 (0x0A unacknowledged) of company 0x07D0.
     static JVSIGMeshCommondModel vendorData(const Bytes& data, bool useUnacknowledged);
+    // Vendor opcode 0x0C of company 0x07D0: a data-point query.
+    static JVSIGMeshCommondModel vendorQuery(const Bytes& data);
+    // Composition Data Get of page 0xFF (the highest page the node has).
+    static JVSIGMeshCommondModel compositionDataGet();
+    static JVSIGMeshCommondModel nodeReset();
+    static JVSIGMeshCommondModel genericOnOffGet();
+    static JVSIGMeshCommondModel lightLightnessGet();
+    static JVSIGMeshCommondModel lightCTLTemperatureGet();
+    static JVSIGMeshCommondModel lightHSLGet();
 
 private:
     std::int32_t m_opCode { 0 };

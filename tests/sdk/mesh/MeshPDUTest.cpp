@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "sdk/mesh/sig/AccessMessageParser.h"
 #include "sdk/mesh/sig/JVSIGMeshCommondModel.h"
 #include "sdk/mesh/sig/LowerTransportLayer.h"
@@ -337,9 +339,18 @@ TEST(MeshPDUTest, CommandMessagesLayOutTheirParameters)
         { "node identity", JVSIGMeshCommondModel::nodeIdentitySet(hx("0000"), hx("01")), "8047", "000001", false },
         { "vendor data", JVSIGMeshCommondModel::vendorData(hx("0102"), false), "c9d007", "0102", false },
         { "vendor data unacknowledged", JVSIGMeshCommondModel::vendorData(hx("0102"), true), "cad007", "0102", false },
+        { "vendor query", JVSIGMeshCommondModel::vendorQuery(hx("010114")), "ccd007", "010114", false },
+        { "composition data get", JVSIGMeshCommondModel::compositionDataGet(), "8008", "ff", false },
+        { "node reset", JVSIGMeshCommondModel::nodeReset(), "8049", "", false },
+        { "on/off get", JVSIGMeshCommondModel::genericOnOffGet(), "8201", "", false },
+        { "lightness get", JVSIGMeshCommondModel::lightLightnessGet(), "824b", "", false },
+        { "CTL temperature get", JVSIGMeshCommondModel::lightCTLTemperatureGet(), "8261", "", false },
+        { "HSL get", JVSIGMeshCommondModel::lightHSLGet(), "826d", "", false },
     };
+    const std::set<std::string> configuration { "00", "03", "8008", "801b", "801c", "8024", "803d", "8047", "8049" };
     for (const Row& row : rows) {
         ASSERT_TRUE(row.message.has_value()) << row.what;
+        EXPECT_EQ(row.message->isConfigMessage(), configuration.contains(row.opcode)) << row.what;
         EXPECT_EQ(hexEncode(row.message->opcodeBytes()), row.opcode) << row.what;
         EXPECT_EQ(hexEncode(row.message->payload()), row.payload) << row.what;
         EXPECT_EQ(row.message->useTID(), row.tid) << row.what;
