@@ -27,6 +27,11 @@ constexpr std::array kTargets {
     Target { "ble_advertisement", bleAdvertisement },
     Target { "ble_frame", bleFrame },
     Target { "ble_air_link", bleAirLink },
+    Target { "sigmesh_network_pdu", sigmeshNetworkPDU },
+    Target { "sigmesh_reassembly", sigmeshReassembly },
+    Target { "sigmesh_access", sigmeshAccess },
+    Target { "sigmesh_proxy", sigmeshProxy },
+    Target { "sigmesh_provisioning", sigmeshProvisioning },
 };
 
 } // namespace

@@ -53,6 +53,11 @@ int bleSubpackage(const std::uint8_t* data, std::size_t size);
 int bleAdvertisement(const std::uint8_t* data, std::size_t size);
 int bleFrame(const std::uint8_t* data, std::size_t size);
 int bleAirLink(const std::uint8_t* data, std::size_t size);
+int sigmeshNetworkPDU(const std::uint8_t* data, std::size_t size);
+int sigmeshReassembly(const std::uint8_t* data, std::size_t size);
+int sigmeshAccess(const std::uint8_t* data, std::size_t size);
+int sigmeshProxy(const std::uint8_t* data, std::size_t size);
+int sigmeshProvisioning(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

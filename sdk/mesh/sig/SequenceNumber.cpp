@@ -1,0 +1,130 @@
+#include "sdk/mesh/sig/SequenceNumber.h"
+
+#include "sdk/mesh/sig/MeshBytes.h"
+#include "sdk/mesh/sig/MeshErrors.h"
+
+namespace {
+
+// Record: version 1, next SEQ (4), entry count (2), then per source: SRC
+// (2), IV index (4), SEQ (4); all big-endian.
+constexpr std::uint8_t kRecordVersion = 1;
+
+} // namespace
+
+SequenceNumber::SequenceNumber(std::shared_ptr<MeshSecurityStore> store)
+    : m_store(std::move(store))
+{
+}
+
+Status SequenceNumber::open()
+{
+    std::lock_guard lock(m_lock);
+    if (!m_store)
+        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "No store for the mesh counter"));
+    auto loaded = m_store->load();
+    if (!loaded)
+        return std::unexpected(loaded.error());
+    m_replay.clear();
+    m_next = 1;
+    if (!*loaded) {
+        JV_TRY_STATUS(saveLocked(m_next, m_replay));
+        m_open = true;
+        return {};
+    }
+    const Bytes& record = **loaded;
+    auto damaged = [] {
+        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The stored mesh counter is damaged"));
+    };
+    if (record.size() < 7 || record[0] != kRecordVersion)
+        return damaged();
+    std::uint32_t next = meshReadBE(record, 1, 4);
+    std::size_t count = meshReadBE(record, 5, 2);
+    if (record.size() != 7 + count * 10 || next == 0 || count > kMaxReplaySources)
+        return damaged();
+    std::map<std::uint16_t, Entry> replay;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = 7 + i * 10;
+        replay[std::uint16_t(meshReadBE(record, at, 2))]
+            = Entry { meshReadBE(record, at + 2, 4), meshReadBE(record, at + 6, 4) };
+    }
+    m_next = next;
+    m_replay = std::move(replay);
+    m_open = true;
+    return {};
+}
+
+Result<std::uint32_t> SequenceNumber::reserve(std::uint32_t count)
+{
+    std::lock_guard lock(m_lock);
+    if (!m_open)
+        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The mesh counter is not open"));
+    if (count == 0)
+        return std::unexpected(MeshErrors::make(MeshErrors::InvalidArgument, "No sequence number asked for"));
+    if (m_next > kMaxSequence || count - 1 > kMaxSequence - m_next)
+        return std::unexpected(MeshErrors::make(MeshErrors::SequenceExhausted,
+            "The mesh sequence number is used up; the network needs an IV index update"));
+    std::uint32_t first = m_next;
+    JV_TRY_STATUS(saveLocked(first + count, m_replay));
+    m_next = first + count;
+    return first;
+}
+
+std::uint32_t SequenceNumber::nextValue() const
+{
+    std::lock_guard lock(m_lock);
+    return m_next;
+}
+
+bool SequenceNumber::isReplay(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_replay.find(src);
+    if (it == m_replay.end())
+        return m_replay.size() >= kMaxReplaySources;
+    if (ivIndex != it->second.ivIndex)
+        return ivIndex < it->second.ivIndex;
+    return seq <= it->second.seq;
+}
+
+Status SequenceNumber::recordReceived(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq)
+{
+    std::lock_guard lock(m_lock);
+    auto replay = m_replay;
+    auto it = replay.find(src);
+    if (it == replay.end() && replay.size() >= kMaxReplaySources)
+        return std::unexpected(MeshErrors::make(MeshErrors::StoreFailed, "The replay list is full"));
+    if (it != replay.end()
+        && (ivIndex < it->second.ivIndex || (ivIndex == it->second.ivIndex && seq <= it->second.seq)))
+        return {};
+    replay[src] = Entry { ivIndex, seq };
+    JV_TRY_STATUS(saveLocked(m_next, replay));
+    m_replay = std::move(replay);
+    return {};
+}
+
+Bytes SequenceNumber::convertToDataWithNumber(std::uint32_t value)
+{
+    return meshBE(value & 0xFFFFFF, 3);
+}
+
+Bytes SequenceNumber::encodeRecord(std::uint32_t next,
+    const std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>>& replay)
+{
+    Bytes record { kRecordVersion };
+    meshAppend(record, meshBE(next, 4));
+    meshAppend(record, meshBE(replay.size(), 2));
+    for (const auto& [src, entry] : replay) {
+        meshAppend(record, meshBE(src, 2));
+        meshAppend(record, meshBE(entry.first, 4));
+        meshAppend(record, meshBE(entry.second, 4));
+    }
+    return record;
+}
+
+Status SequenceNumber::saveLocked(std::uint32_t next, const std::map<std::uint16_t, Entry>& replay)
+{
+    std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>> plain;
+    for (const auto& [src, entry] : replay)
+        plain[src] = { entry.ivIndex, entry.seq };
+    return m_store->save(encodeRecord(next, plain));
+}

@@ -1,0 +1,73 @@
+#pragma once
+// SequenceNumber: the one SEQ counter of the app and the replay list of the
+// nodes it hears, kept together in one stored record.
+//
+// A sender reserves the SEQ values of a whole message at once; the counter
+// moves past them and is stored before the call returns, under one lock, so
+// no two threads ever share a SEQ and a crash never lets a used value be
+// handed out again. The Parts build no IV update, so a reservation that
+// would pass 0xFFFFFF is refused with an error instead of wrapping.
+//
+// The replay list keeps, per source, the IV index and the highest SEQ of
+// the last message taken from it (for a segmented message, its highest
+// segment); a message not newer than that is a replay and is dropped.
+//
+//   SequenceNumber counter(store);
+//   JV_TRY_STATUS(counter.open());
+//   JV_TRY(std::uint32_t first, counter.reserve(2));   // first, first + 1
+//   if (!counter.isReplay(src, iv, seqAuth)) { ...; counter.recordReceived(src, iv, lastSeq); }
+//
+// Thread-safety: any thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/foundation/NSError.h"
+#include "sdk/mesh/sig/MeshSecurityStore.h"
+
+class SequenceNumber {
+public:
+    static constexpr std::uint32_t kMaxSequence = 0xFFFFFF;
+    // Sources the replay list holds; messages from further sources are
+    // dropped, as the standard asks of a full list.
+    static constexpr std::size_t kMaxReplaySources = 512;
+
+    explicit SequenceNumber(std::shared_ptr<MeshSecurityStore> store);
+
+    // Reads the stored record; a missing one starts at SEQ 1 with an empty
+    // list, a damaged one is an error (starting over would reuse SEQs).
+    Status open();
+
+    // The first of `count` consecutive SEQ values, already stored as used.
+    Result<std::uint32_t> reserve(std::uint32_t count = 1);
+    // The next SEQ that reserve() would hand out.
+    std::uint32_t nextValue() const;
+
+    // True when a message from `src` with this IV index and SEQ (SeqAuth's
+    // SEQ for a segmented one) is not newer than the last one taken, or
+    // when the list is full and src is new.
+    bool isReplay(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq) const;
+    // Notes a message taken; stored before it returns.
+    Status recordReceived(std::uint16_t src, std::uint32_t ivIndex, std::uint32_t seq);
+
+    // The 3-byte wire form of any number (its low 24 bits).
+    static Bytes convertToDataWithNumber(std::uint32_t value);
+
+    static Bytes encodeRecord(std::uint32_t next, const std::map<std::uint16_t, std::pair<std::uint32_t, std::uint32_t>>& replay);
+
+private:
+    struct Entry {
+        std::uint32_t ivIndex { 0 };
+        std::uint32_t seq { 0 };
+    };
+
+    Status saveLocked(std::uint32_t next, const std::map<std::uint16_t, Entry>& replay);
+
+    std::shared_ptr<MeshSecurityStore> m_store;
+    mutable std::mutex m_lock;
+    bool m_open { false };
+    std::uint32_t m_next { 1 };
+    std::map<std::uint16_t, Entry> m_replay;
+};

@@ -1,0 +1,245 @@
+// The mesh state, address classes, identity checks, and the sequence
+// counter with its replay list: persistence across restarts, refusal before
+// wrapping, and no SEQ ever shared between threads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "foundation/kv/JVSLKVStore.h"
+#include "sdk/mesh/sig/MeshAddressTypes.h"
+#include "sdk/mesh/sig/MeshErrors.h"
+#include "sdk/mesh/sig/MeshKeyCache.h"
+#include "sdk/mesh/sig/MeshState.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
+#include "tests/sdk/mesh/MeshTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using meshtest::hx;
+using meshtest::kSampleNetKey;
+
+namespace {
+
+TEST(MeshStateTest, AddressesFallIntoTheirClasses)
+{
+    struct Row {
+        const char* address;
+        MeshAddressTypes::Type type;
+    } rows[] = {
+        { "0000", MeshAddressTypes::Unassigned }, { "", MeshAddressTypes::Unassigned },
+        { "0001", MeshAddressTypes::Unicast }, { "7fff", MeshAddressTypes::Unicast },
+        { "8000", MeshAddressTypes::Virtual }, { "bfff", MeshAddressTypes::Virtual },
+        { "c000", MeshAddressTypes::Group }, { "fffd", MeshAddressTypes::Group },
+        { "fffe", MeshAddressTypes::Group }, { "ffff", MeshAddressTypes::AllNodes },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MeshAddressTypes::convertTypeFromData(hx(row.address)), row.type) << row.address;
+}
+
+TEST(MeshStateTest, ModelsOfANodeFollowItsProductCode)
+{
+    const Bytes onOff = hx("1000");
+    const Bytes vendor = hx("07d00004");
+    const std::vector<Bytes> lights { hx("1300"), hx("1303"), hx("1306"), hx("1307") };
+    struct Row {
+        const char* pcc;
+        std::uint32_t node;
+        std::vector<Bytes> models;
+    } rows[] = {
+        { "1011", 0x0008, { onOff, vendor, lights[0], lights[1], lights[2], lights[3] } },
+        { "1011", 0x0009, { onOff, lights[0], lights[1], lights[2], lights[3] } },
+        { "2011", 0x0010, { onOff, vendor } },
+        { "101", 0x0008, { onOff } },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MeshState::appModelsForProductIdentify(row.pcc, row.node), row.models) << row.pcc << " " << row.node;
+}
+
+TEST(MeshStateTest, DeviceKeysAndIdentityAdvertisements)
+{
+    auto manager = std::make_shared<MeshStateManager>();
+    EXPECT_FALSE(manager->checkMeshIntegrity());
+    MeshState state = manager->meshState();
+    EXPECT_EQ(state.commonSubscriptionAddress, hx("d000"));
+    EXPECT_EQ(state.prepareAppModels.size(), 6u);
+    state.netKey = kSampleNetKey;
+    EXPECT_FALSE(state.deviceKeyForUnicast(hx("0005")).has_value());
+    state.appKeys = { { "JVAppKey", meshtest::kSampleAppKey } };
+    state.provisionedNodes = { { hx("0005"), Bytes(16, 5) }, { hx("0006"), Bytes(16, 6) } };
+    state.tempPairDeviceKey = Bytes(16, 9);
+    EXPECT_EQ(state.deviceKeyForUnicast(hx("0006")), Bytes(16, 6));
+    EXPECT_EQ(state.deviceKeyForUnicast(hx("0007")), Bytes(16, 9)) << "unknown nodes get the last paired key";
+    manager->setMeshState(state);
+    EXPECT_TRUE(manager->checkMeshIntegrity());
+
+    EXPECT_EQ(hexEncode(MeshKeyCache::shared().networkKeys(kSampleNetKey)->identityKey),
+        "84396c435ac48560b5965385253e210c");
+    // Node identity of node 0x1201 in the sample network.
+    Bytes nodeIdentity = hx("01" "00861765aefcc57b" "34ae608fbbc1f2c6");
+    EXPECT_TRUE(manager->verifyNodeIdentity(nodeIdentity, hx("1201")));
+    EXPECT_FALSE(manager->verifyNodeIdentity(nodeIdentity, hx("1202"))) << "another node";
+    Bytes otherHash = nodeIdentity;
+    otherHash[3] ^= 0x10;
+    EXPECT_FALSE(manager->verifyNodeIdentity(otherHash, hx("1201")));
+    EXPECT_FALSE(manager->verifyNodeIdentity(Bytes(nodeIdentity.begin(), nodeIdentity.end() - 1), hx("1201")));
+    EXPECT_FALSE(manager->verifyNodeIdentity({}, hx("1201")));
+
+    EXPECT_TRUE(manager->verifyNetworkIdentity(hx("00" "3ecaff672f673370")));
+    EXPECT_FALSE(manager->verifyNetworkIdentity(hx("01" "3ecaff672f673370"))) << "a node identity type";
+    EXPECT_FALSE(manager->verifyNetworkIdentity(hx("00" "3ecaff672f673371")));
+    EXPECT_FALSE(manager->verifyNetworkIdentity({}));
+}
+
+std::shared_ptr<SequenceNumber> openedCounter(std::shared_ptr<MeshSecurityStore> store)
+{
+    auto counter = std::make_shared<SequenceNumber>(std::move(store));
+    auto opened = counter->open();
+    EXPECT_TRUE(opened.has_value()) << (opened ? "" : opened.error().description());
+    return counter;
+}
+
+TEST(MeshStateTest, CounterStartsAtOneAndStoresBeforeUse)
+{
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    auto counter = openedCounter(store);
+    EXPECT_EQ(counter->nextValue(), 1u);
+    auto first = counter->reserve();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, 1u);
+    EXPECT_EQ(openedCounter(store)->nextValue(), 2u) << "stored before it was handed out";
+
+    store->record = SequenceNumber::encodeRecord(10, {});
+    counter = openedCounter(store);
+    auto three = counter->reserve(3);
+    ASSERT_TRUE(three.has_value());
+    EXPECT_EQ(*three, 10u);
+    EXPECT_EQ(openedCounter(store)->nextValue(), 13u);
+
+    store->failSaves = true;
+    auto unsaved = counter->reserve();
+    EXPECT_FALSE(unsaved.has_value()) << "a SEQ that cannot be stored is not used";
+    EXPECT_EQ(counter->nextValue(), 13u);
+
+    EXPECT_EQ(SequenceNumber::convertToDataWithNumber(16777218), hx("000002"));
+    EXPECT_EQ(SequenceNumber::convertToDataWithNumber(300), hx("00012c"));
+}
+
+TEST(MeshStateTest, CounterRefusesToWrap)
+{
+    struct Row {
+        std::uint32_t next;
+        std::uint32_t count;
+        bool ok;
+    } rows[] = {
+        { 0xFFFFFF, 1, true }, { 0xFFFFFE, 2, true }, { 0xFFFFFE, 3, false }, { 0x1000000, 1, false },
+        { 0xFFFFF0, 0, false },
+    };
+    for (const Row& row : rows) {
+        auto store = std::make_shared<meshtest::MemorySecurityStore>();
+        store->record = SequenceNumber::encodeRecord(row.next, {});
+        auto counter = openedCounter(store);
+        auto reserved = counter->reserve(row.count);
+        EXPECT_EQ(reserved.has_value(), row.ok) << std::hex << row.next << " + " << row.count;
+        if (!reserved && row.count > 0) {
+            EXPECT_EQ(reserved.error().code(), MeshErrors::SequenceExhausted);
+            EXPECT_EQ(counter->nextValue(), row.next);
+        }
+    }
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    store->record = SequenceNumber::encodeRecord(0xFFFFFF, {});
+    auto counter = openedCounter(store);
+    ASSERT_TRUE(counter->reserve().has_value());
+    auto after = counter->reserve();
+    ASSERT_FALSE(after.has_value()) << "the last SEQ was used; nothing wraps to 0";
+    EXPECT_EQ(after.error().code(), MeshErrors::SequenceExhausted);
+}
+
+TEST(MeshStateTest, DamagedOrUnopenedCounterHandsOutNothing)
+{
+    struct Row {
+        const char* what;
+        Bytes record;
+    } rows[] = {
+        { "empty", Bytes {} },
+        { "another version", hx("0200000005" "0000") },
+        { "count beyond the data", hx("0100000005" "0001" "0005") },
+        { "SEQ 0", hx("0100000000" "0000") },
+    };
+    for (const Row& row : rows) {
+        auto store = std::make_shared<meshtest::MemorySecurityStore>();
+        store->record = row.record;
+        SequenceNumber counter(store);
+        EXPECT_FALSE(counter.open().has_value()) << row.what;
+        EXPECT_FALSE(counter.reserve().has_value()) << row.what;
+    }
+}
+
+TEST(MeshStateTest, TwoThreadsNeverShareASequenceNumber)
+{
+    auto store = std::make_shared<meshtest::MemorySecurityStore>();
+    auto counter = openedCounter(store);
+    constexpr int kPerThread = 400;
+    std::vector<std::uint32_t> seen[4];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                auto first = counter->reserve(std::uint32_t(1 + i % 3));
+                if (!first)
+                    continue;
+                for (std::uint32_t k = 0; k < std::uint32_t(1 + i % 3); ++k)
+                    seen[t].push_back(*first + k);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::vector<std::uint32_t> all;
+    for (auto& list : seen)
+        all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a SEQ was handed out twice";
+    EXPECT_EQ(all.front(), 1u);
+    EXPECT_EQ(all.back(), all.size());
+    EXPECT_EQ(openedCounter(store)->nextValue(), all.size() + 1);
+}
+
+TEST(MeshStateTest, ReplayListSurvivesARestartInTheKeyValueStore)
+{
+    testsupport::TempDir dir;
+    Bytes storeKey = bytesFromString("0123456789abcdef");
+    {
+        auto store = MeshKVSecurityStore::open(dir.path().string(), storeKey);
+        ASSERT_TRUE(store.has_value()) << store.error().description();
+        auto counter = openedCounter(*store);
+        ASSERT_TRUE(counter->reserve(5).has_value());
+        ASSERT_TRUE(counter->recordReceived(0x0005, 0, 100).has_value());
+        ASSERT_TRUE(counter->recordReceived(0x0006, 1, 7).has_value());
+        ASSERT_TRUE(counter->recordReceived(0x0005, 0, 90).has_value()) << "older: kept, not an error";
+    }
+    auto store = MeshKVSecurityStore::open(dir.path().string(), storeKey);
+    ASSERT_TRUE(store.has_value());
+    auto counter = openedCounter(*store);
+    EXPECT_EQ(counter->nextValue(), 6u);
+    struct Row {
+        std::uint16_t src;
+        std::uint32_t iv;
+        std::uint32_t seq;
+        bool replay;
+    } rows[] = {
+        { 0x0005, 0, 100, true }, { 0x0005, 0, 99, true }, { 0x0005, 0, 101, false }, { 0x0005, 1, 1, false },
+        { 0x0006, 1, 7, true }, { 0x0006, 0, 5000, true }, { 0x0006, 1, 8, false }, { 0x0007, 0, 1, false },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(counter->isReplay(row.src, row.iv, row.seq), row.replay) << row.src << "/" << row.iv << "/" << row.seq;
+
+    auto wrongKey = MeshKVSecurityStore::open(dir.path().string(), bytesFromString("fedcba9876543210"));
+    if (wrongKey) {
+        auto loaded = (*wrongKey)->load();
+        EXPECT_TRUE(!loaded || !*loaded) << "the record is sealed with the store's key";
+    }
+}
+
+} // namespace
