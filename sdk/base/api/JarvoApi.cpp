@@ -1,5 +1,7 @@
 #include "sdk/base/api/JarvoApi.h"
 
+#include <atomic>
+
 #include <cmath>
 #include <regex>
 
@@ -23,6 +25,18 @@
 #include "sdk/base/log/JVSDKLog.h"
 
 JV_REGISTER_CLASS(JarvoApi);
+
+namespace {
+
+std::atomic<std::size_t> g_callsInFlight { 0 };
+
+struct CallEnd {
+    ~CallEnd() { g_callsInFlight.fetch_sub(1); }
+};
+
+} // namespace
+
+std::size_t JarvoApi::callsInFlight() { return g_callsInFlight.load(); }
 
 namespace {
 
@@ -114,6 +128,8 @@ void JarvoApi::sendRequest(const std::string& method)
         m_requestTime = Clock::current().monotonicNow();
         m_data.clear();
         m_metricsDic = Value(Value::Dictionary {});
+        if (!m_keepAlive)
+            g_callsInFlight.fetch_add(1);
         m_keepAlive = sharedFromThis<JarvoApi>();
     }
     startAttempt(isValidIP(JarvoRequest::hostOfURL(request->URL(), false)));
@@ -388,9 +404,11 @@ void JarvoApi::finish(std::function<void(const SuccessHandler&, const FailureHan
         m_apiFailureHandler = nullptr;
         keepAlive = std::move(m_keepAlive);
     }
+    // The call counts as in flight until its handler has run.
+    auto ended = keepAlive ? std::make_shared<CallEnd>() : nullptr;
     if (!success && !failure)
         return;
-    auto run = [call = std::move(call), success = std::move(success), failure = std::move(failure)] {
+    auto run = [call = std::move(call), success = std::move(success), failure = std::move(failure), ended] {
         call(success, failure);
     };
     if (DispatchQueue::isMainThread())

@@ -46,6 +46,9 @@ public:
 
     // Also makes sure the pinning list is loaded.
     static std::shared_ptr<JarvoApi> create();
+    // Calls sent whose handler has not run yet, process-wide (tests wait
+    // for none before they stop their cloud).
+    static std::size_t callsInFlight();
 
     void postWithRequest(std::shared_ptr<JarvoRequest> request, SuccessHandler success, FailureHandler failure);
     void getWithRequest(std::shared_ptr<JarvoRequest> request, SuccessHandler success, FailureHandler failure);

@@ -15,6 +15,7 @@
 #include "foundation/sdk/NSDateJVSDK.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/dns/JarvoSmartHTTPDNS.h"
@@ -72,6 +73,10 @@ protected:
         dns->setServiceHost(cloud->apiHost());
         dns->setServiceAddresses("EU", { "127.0.0.1:" + std::to_string(cloud->port()) });
 
+        // A reply still on its way would land in the next test, signed for
+        // this test's session; calls the test holds unanswered on purpose
+        // give up after a short while.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
         JarvoUser::clearUserInfo();
         JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
         NSRunLoop::runUntilIdle();
@@ -79,6 +84,10 @@ protected:
 
     void TearDown() override
     {
+        // A reply still on its way would land in the next test, signed for
+        // this test's session; calls the test holds unanswered on purpose
+        // give up after a short while.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
         JarvoUser::clearUserInfo();
         JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
         NSRunLoop::runUntilIdle();
