@@ -11,7 +11,7 @@
 
 namespace {
 
-using Status = JVSceneRunRow::Status;
+using RowStatus = JVSceneRunRow::Status;
 using Actions = std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>;
 
 std::shared_ptr<JarvoSmartSceneActionModel> action(const std::string& executor, const std::string& entity = "",
@@ -59,9 +59,9 @@ protected:
         sheet->start("Evening", actions);
     }
 
-    std::vector<Status> statuses() const
+    std::vector<RowStatus> statuses() const
     {
-        std::vector<Status> out;
+        std::vector<RowStatus> out;
         for (const auto& row : sheet->rows())
             out.push_back(row.status);
         return out;
@@ -119,13 +119,13 @@ TEST_F(JVSceneRunSheetTest, DevicesAreJudgedAtTheirStartSecondAndTenSecondsLater
     sheet->cloudAnswered(std::nullopt);
     struct Step {
         double advance;
-        std::vector<Status> expected;
+        std::vector<RowStatus> expected;
     } steps[] = {
-        { 0, { Status::Running, Status::Waiting } },
-        { 4, { Status::Running, Status::Waiting } },
-        { 1, { Status::Running, Status::Running } },
-        { 5, { Status::NoResponse, Status::Running } },
-        { 5, { Status::NoResponse, Status::NoResponse } },
+        { 0, { RowStatus::Running, RowStatus::Waiting } },
+        { 4, { RowStatus::Running, RowStatus::Waiting } },
+        { 1, { RowStatus::Running, RowStatus::Running } },
+        { 5, { RowStatus::NoResponse, RowStatus::Running } },
+        { 5, { RowStatus::NoResponse, RowStatus::NoResponse } },
     };
     int second = 0;
     for (const auto& step : steps) {
@@ -146,14 +146,14 @@ TEST_F(JVSceneRunSheetTest, AReportMarksDoneOnlyTheRowsWhosePointsItCarriesWithT
     struct Step {
         const char* what;
         Value report;
-        std::vector<Status> expected;
+        std::vector<RowStatus> expected;
     } steps[] = {
-        { "empty", Value::dict(), { Status::Running, Status::Running, Status::Running } },
-        { "another point", Value::dict({ { "3", 1 } }), { Status::Running, Status::Running, Status::Running } },
-        { "the wrong value", Value::dict({ { "1", false } }), { Status::Running, Status::Running, Status::Running } },
-        { "half of the second action", Value::dict({ { "1", true } }), { Status::Done, Status::Running, Status::Running } },
+        { "empty", Value::dict(), { RowStatus::Running, RowStatus::Running, RowStatus::Running } },
+        { "another point", Value::dict({ { "3", 1 } }), { RowStatus::Running, RowStatus::Running, RowStatus::Running } },
+        { "the wrong value", Value::dict({ { "1", false } }), { RowStatus::Running, RowStatus::Running, RowStatus::Running } },
+        { "half of the second action", Value::dict({ { "1", true } }), { RowStatus::Done, RowStatus::Running, RowStatus::Running } },
         // 80.0 is the action's 80.
-        { "the rest", Value::dict({ { "2", 80.0 } }), { Status::Done, Status::Done, Status::Done } },
+        { "the rest", Value::dict({ { "2", 80.0 } }), { RowStatus::Done, RowStatus::Done, RowStatus::Done } },
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -161,7 +161,7 @@ TEST_F(JVSceneRunSheetTest, AReportMarksDoneOnlyTheRowsWhosePointsItCarriesWithT
         EXPECT_EQ(statuses(), step.expected);
     }
     sheet->report("stranger", Value::dict({ { "1", true } }));
-    EXPECT_EQ(statuses(), (std::vector<Status> { Status::Done, Status::Done, Status::Done }));
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done, RowStatus::Done, RowStatus::Done }));
 }
 
 TEST_F(JVSceneRunSheetTest, AReportDuringADelayIsNotAnAnswerAndALateOneStillCounts)
@@ -170,11 +170,11 @@ TEST_F(JVSceneRunSheetTest, AReportDuringADelayIsNotAnAnswerAndALateOneStillCoun
     start({ delay(0, 3), lampOn() });
     sheet->cloudAnswered(std::nullopt);
     sheet->report("lamp", Value::dict({ { "1", true } }));
-    EXPECT_EQ(statuses(), (std::vector<Status> { Status::Waiting }));
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Waiting }));
     clock->advance(13);
-    EXPECT_EQ(statuses(), (std::vector<Status> { Status::NoResponse }));
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::NoResponse }));
     sheet->report("lamp", Value::dict({ { "1", true } }));
-    EXPECT_EQ(statuses(), (std::vector<Status> { Status::Done }));
+    EXPECT_EQ(statuses(), (std::vector<RowStatus> { RowStatus::Done }));
 }
 
 TEST_F(JVSceneRunSheetTest, StartStateDecidesOfflineAndAlreadyDone)
@@ -182,8 +182,8 @@ TEST_F(JVSceneRunSheetTest, StartStateDecidesOfflineAndAlreadyDone)
     struct Case {
         const char* what;
         std::optional<JVSceneRunSheet::DeviceState> device;
-        Status atStart;
-        Status afterTen;
+        RowStatus atStart;
+        RowStatus afterTen;
     };
     JVSceneRunSheet::DeviceState offline = online();
     offline.online = false;
@@ -195,13 +195,13 @@ TEST_F(JVSceneRunSheetTest, StartStateDecidesOfflineAndAlreadyDone)
     JVSceneRunSheet::DeviceState otherWriteOnly = online();
     otherWriteOnly.writeOnlyPoints = { "9" };
     Case cases[] = {
-        { "offline", offline, Status::Offline, Status::Offline },
-        { "already at the value", already, Status::Done, Status::Done },
-        { "never reports", noReports, Status::Done, Status::Done },
-        { "its point is write-only", writeOnly, Status::Done, Status::Done },
+        { "offline", offline, RowStatus::Offline, RowStatus::Offline },
+        { "already at the value", already, RowStatus::Done, RowStatus::Done },
+        { "never reports", noReports, RowStatus::Done, RowStatus::Done },
+        { "its point is write-only", writeOnly, RowStatus::Done, RowStatus::Done },
         // Another point's mode says nothing about this one.
-        { "another point is write-only", otherWriteOnly, Status::Running, Status::NoResponse },
-        { "not cached", std::nullopt, Status::Running, Status::NoResponse },
+        { "another point is write-only", otherWriteOnly, RowStatus::Running, RowStatus::NoResponse },
+        { "not cached", std::nullopt, RowStatus::Running, RowStatus::NoResponse },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,9 +210,9 @@ TEST_F(JVSceneRunSheetTest, StartStateDecidesOfflineAndAlreadyDone)
             devices["lamp"] = *c.device;
         start({ lampOn() });
         sheet->cloudAnswered(std::nullopt);
-        EXPECT_EQ(statuses(), (std::vector<Status> { c.atStart }));
+        EXPECT_EQ(statuses(), (std::vector<RowStatus> { c.atStart }));
         clock->advance(10);
-        EXPECT_EQ(statuses(), (std::vector<Status> { c.afterTen }));
+        EXPECT_EQ(statuses(), (std::vector<RowStatus> { c.afterTen }));
         sheet->stop();
     }
 }
@@ -223,16 +223,16 @@ TEST_F(JVSceneRunSheetTest, RowsWithoutADeviceFollowTheCloudsAnswer)
         const char* what;
         std::optional<NSError> answer;
         double answerAt;
-        std::vector<Status> beforeAnswer, afterAnswer, atEnd;
+        std::vector<RowStatus> beforeAnswer, afterAnswer, atEnd;
     } cases[] = {
-        { "started at once", std::nullopt, 0, { Status::Running, Status::Running, Status::Waiting },
-            { Status::Done, Status::Done, Status::Waiting }, { Status::Done, Status::Done, Status::Done } },
+        { "started at once", std::nullopt, 0, { RowStatus::Running, RowStatus::Running, RowStatus::Waiting },
+            { RowStatus::Done, RowStatus::Done, RowStatus::Waiting }, { RowStatus::Done, RowStatus::Done, RowStatus::Done } },
         // A slow answer never shows "no response" first.
-        { "started late", std::nullopt, 12, { Status::Running, Status::Running, Status::Running },
-            { Status::Done, Status::Done, Status::Done }, { Status::Done, Status::Done, Status::Done } },
-        { "refused", NSError("cloud", 1, "PERMISSION_DENIED"), 1, { Status::Running, Status::Running, Status::Waiting },
-            { Status::NoResponse, Status::NoResponse, Status::NoResponse },
-            { Status::NoResponse, Status::NoResponse, Status::NoResponse } },
+        { "started late", std::nullopt, 12, { RowStatus::Running, RowStatus::Running, RowStatus::Running },
+            { RowStatus::Done, RowStatus::Done, RowStatus::Done }, { RowStatus::Done, RowStatus::Done, RowStatus::Done } },
+        { "refused", NSError("cloud", 1, "PERMISSION_DENIED"), 1, { RowStatus::Running, RowStatus::Running, RowStatus::Waiting },
+            { RowStatus::NoResponse, RowStatus::NoResponse, RowStatus::NoResponse },
+            { RowStatus::NoResponse, RowStatus::NoResponse, RowStatus::NoResponse } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,7 +254,7 @@ TEST_F(JVSceneRunSheetTest, TheSheetNeverWritesIntoTheScenesRecordsAndStopsItsCl
     auto original = lampOn();
     start({ original });
     sheet->report("lamp", Value::dict({ { "1", true } }));
-    EXPECT_EQ(sheet->rows()[0].status, Status::Done);
+    EXPECT_EQ(sheet->rows()[0].status, RowStatus::Done);
     EXPECT_EQ(original->status, 0);
     EXPECT_TRUE(sheet->ticking());
     sheet->stop();

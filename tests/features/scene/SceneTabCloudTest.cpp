@@ -104,8 +104,9 @@ TEST_F(SceneTabCloud, SwitchingAnAutomationFollowsTheCloudsAnswer)
         auto own = store()->ownRule(rule->sceneId);
         ASSERT_TRUE(own);
         ASSERT_TRUE(own->enabled);
-        if (c.removeFirst)
+        if (c.removeFirst) {
             ASSERT_TRUE(cloud->store().removeDocument(CloudSceneRules::kRuleKind, rule->sceneId));
+        }
         if (c.asMember)
             signInAs(member, "member-uid");
         std::vector<bool> shown;
@@ -121,8 +122,9 @@ TEST_F(SceneTabCloud, SwitchingAnAutomationFollowsTheCloudsAnswer)
         std::vector<bool> expected = c.succeeds ? std::vector<bool> { false } : std::vector<bool> { false, true };
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(own->enabled, !c.succeeds);
-        if (!c.removeFirst)
+        if (!c.removeFirst) {
             EXPECT_EQ(cloudRuleEnabled(rule->sceneId), !c.succeeds);
+        }
         if (!c.succeeds) {
             ASSERT_TRUE(a.error);
             EXPECT_FALSE(a.error->message().empty());

@@ -156,7 +156,7 @@ protected:
         return doc && (*doc)["enabled"].boolValue();
     }
 
-    std::optional<testsupport::AppResources> appResources;
+    std::optional<testsupport::ScopedAppResources> appResources;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UIViewController> root;
     std::shared_ptr<UINavigationController> nav;
