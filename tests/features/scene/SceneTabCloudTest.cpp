@@ -312,8 +312,8 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         if (nav->presentedViewController())
             nav->dismissViewControllerAnimated(false);
-        while (nav->viewControllers().size() > 1)
-            nav->popViewControllerAnimated(false);
+        settle();
+        nav->setViewControllers({ root }, false);
         settle();
     }
 }
