@@ -10,6 +10,10 @@
 #include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSceneActionView);
@@ -22,6 +26,20 @@ constexpr double kRowHeight = 72;
 } // namespace
 
 std::shared_ptr<JVSceneActionView> JVSceneActionView::current() { return g_current.lock(); }
+
+std::string JVSceneActionView::displayName(const JarvoSmartSceneActionModel& action)
+{
+    if (!action.entityName.empty())
+        return action.entityName;
+    // Rules name their devices by id; the cache knows what the user called them.
+    if (auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId))
+        if (auto model = device->deviceModel(); model && !model->name().empty())
+            return model->name();
+    if (auto group = JarvoSmartGroup::groupWithGroupId(action.entityId))
+        if (auto model = group->groupModel(); model && !model->name().empty())
+            return model->name();
+    return jv_localized("jv_scene_action_" + action.actionExecutor);
+}
 
 std::string JVSceneActionView::statusText(std::int64_t status)
 {
@@ -68,6 +86,7 @@ void JVSceneActionView::build()
     m_touchLayer->setFrame(m_window->bounds());
     m_touchLayer->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.7));
     m_window->addSubview(m_touchLayer);
+    m_previousKey = UIWindow::keyWindow();
     m_window->makeKeyAndVisible();
 
     setFrame(CGRect::make(0, 0, size.width, size.height));
@@ -141,7 +160,7 @@ void JVSceneActionView::reload()
     const auto& rows = m_sheet->rows();
     for (std::size_t i = 0; i < m_rows.size() && i < rows.size(); ++i) {
         const auto& row = rows[i];
-        std::string name = row.action->entityName.empty() ? row.action->actionExecutor : row.action->entityName;
+        std::string name = displayName(*row.action);
         std::string state = statusText(row.status);
         if (row.status == JVSceneRunRow::Waiting)
             state += " " + std::to_string(row.remainDelaySeconds()) + "s";
@@ -165,8 +184,12 @@ void JVSceneActionView::hide()
                 self->m_touchLayer.reset();
             }
             if (self->m_window) {
+                bool wasKey = self->m_window->isKeyWindow();
                 self->m_window->setHidden(true);
                 self->m_window.reset();
+                // Taps, the keyboard and opened links belong to the app's window again.
+                if (auto previous = self->m_previousKey.lock(); wasKey && previous)
+                    previous->makeKeyWindow();
             }
         });
 }

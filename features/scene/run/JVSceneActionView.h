@@ -16,6 +16,7 @@
 
 #include "platform/uikit/view/UIView.h"
 
+struct JarvoSmartSceneActionModel;
 class JVSceneRunSheet;
 class UIButton;
 class UIControl;
@@ -37,6 +38,8 @@ public:
     std::vector<std::string> rowTexts() const;
     const std::shared_ptr<UIButton>& knownButton() const { return m_button; }
     bool isShowing() const { return m_window != nullptr; }
+    // What a row calls its action: the device's or group's name, else the kind.
+    static std::string displayName(const JarvoSmartSceneActionModel& action);
     // The text of a row's state.
     static std::string statusText(std::int64_t status);
 
@@ -45,6 +48,7 @@ private:
 
     std::shared_ptr<JVSceneRunSheet> m_sheet;
     std::shared_ptr<UIWindow> m_window;
+    std::weak_ptr<UIWindow> m_previousKey;
     std::shared_ptr<UIControl> m_touchLayer;
     std::shared_ptr<UILabel> m_title;
     std::vector<std::shared_ptr<UILabel>> m_rows;

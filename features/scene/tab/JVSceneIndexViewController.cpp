@@ -9,6 +9,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIControl.h"
@@ -19,7 +20,6 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
-#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVSceneIndexViewController);
 
@@ -46,11 +46,7 @@ void openRoute(const char* host)
 
 } // namespace
 
-const std::string& JVSceneIndexViewController::titleText() const
-{
-    static const std::string none;
-    return m_title ? m_title->text() : none;
-}
+void JVSceneIndexViewController::addItemAction(JVNavigationBarItem&) { addRule(); }
 
 void JVSceneIndexViewController::viewDidLoad()
 {
@@ -59,22 +55,11 @@ void JVSceneIndexViewController::viewDidLoad()
     double top = JV_NaviBarHeight();
     double width = JV_ScreenWidth();
 
-    m_title = std::make_shared<UILabel>();
-    m_title->setFrame(CGRect::make(16, top - 44, width - 32 - 88, 44));
-    m_title->setFont(UIFont::boldSystemFontOfSize(18));
-    m_title->setTextColor(JV_HexColor(0x22242C));
-    view()->addSubview(m_title);
-
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    m_add = textButton("+", "scenepage_add");
-    m_add->setFrame(CGRect::make(width - 44, top - 44, 44, 44));
-    m_add->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->addRule();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(m_add);
+    m_addItem = JVNavigationBarItem::itemWithTitle(std::string("+"));
+    m_addItem->setAccessibilityIdentifier("scenepage_add");
+    m_addItem->setTargetAction(sharedFromThis<JVSceneIndexViewController>(), &JVSceneIndexViewController::addItemAction);
+    setJv_naviBarRightItem(*this, m_addItem);
 
     m_scenesTab = textButton(jv_localized("scene_ui_one_click_excute"), "scenepage_tab_scenes");
     m_scenesTab->setFrame(CGRect::make(12, top, (width - 80) / 2, kBarHeight));
@@ -138,7 +123,12 @@ void JVSceneIndexViewController::viewWillAppear(bool animated)
 void JVSceneIndexViewController::refreshTitle()
 {
     auto home = JVSmartHomeDataProtocolImpl::sharedInstance()->getCurrentHome();
-    m_title->setText(home ? home->name() : "");
+    std::string name = home ? home->name() : "";
+    if (name == m_titleText && m_titleItem)
+        return;
+    m_titleText = name;
+    m_titleItem = JVNavigationBarItem::centerItem(name);
+    setJv_naviBarCenterItem(*this, m_titleItem);
 }
 
 void JVSceneIndexViewController::loadData()
@@ -268,21 +258,61 @@ void JVSceneIndexViewController::tapAutomationSwitch(std::size_t row)
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
+void JVSceneIndexViewController::hideMenu()
+{
+    if (m_menuLayer)
+        m_menuLayer->removeFromSuperview();
+    m_menuLayer.reset();
+}
+
 void JVSceneIndexViewController::showMenu()
 {
+    hideMenu();
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    JVAlertView::showAlertViewWithTitle_message_contentView_style_buttonTitles_cancelButtonTitle_cancelButtonBold_actionHandler(
-        "", "", nullptr, JVAlertViewStyle::ActionSheet,
-        { jv_localized("jv_scene_menu_manage"), jv_localized("jv_scene_menu_log") }, jv_localized("jv_cancel"), false,
-        [weak](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (index == 1)
-                openRoute(self->m_page == 0 ? JV_URL_SMARTSCENE_JVSH_SCENE_EDIT : JV_URL_SMARTSCENE_JVSH_AUTO_EDIT);
-            else if (index == 2)
-                openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG);
-        });
+    // A tap anywhere outside the menu closes it.
+    m_menuLayer = std::make_shared<UIControl>();
+    m_menuLayer->setFrame(view()->bounds());
+    m_menuLayer->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->hideMenu();
+        },
+        UIControlEventTouchUpInside);
+    CGRect anchor = m_menu->frame();
+    constexpr double kRow = 49, kWidth = 150;
+    auto box = std::make_shared<UIView>();
+    box->setFrame(CGRect::make(anchor.maxX() - kWidth, anchor.maxY() + 4, kWidth, 2 * kRow));
+    box->setBackgroundColor(UIColor::whiteColor());
+    box->layer()->setCornerRadius(8);
+    box->layer()->setBorderWidth(0.5);
+    box->layer()->setBorderColor(JV_HexColor(0xDBDBDB));
+    struct Row {
+        const char* title;
+        const char* id;
+        bool log;
+    } rows[] = { { "jv_scene_menu_manage", "scenepage_scenemanage", false }, { "jv_scene_menu_log", "scenepage_scenelog", true } };
+    double y = 0;
+    for (const auto& row : rows) {
+        auto button = textButton(jv_localized(row.title), row.id);
+        button->setFrame(CGRect::make(0, y, kWidth, kRow));
+        bool log = row.log;
+        button->addTarget(
+            [weak, log](UIControl&) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                self->hideMenu();
+                if (log)
+                    openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG);
+                else
+                    openRoute(self->m_page == 0 ? JV_URL_SMARTSCENE_JVSH_SCENE_EDIT : JV_URL_SMARTSCENE_JVSH_AUTO_EDIT);
+            },
+            UIControlEventTouchUpInside);
+        box->addSubview(button);
+        y += kRow;
+    }
+    m_menuLayer->addSubview(box);
+    view()->addSubview(m_menuLayer);
 }
 
 void JVSceneIndexViewController::addRule()

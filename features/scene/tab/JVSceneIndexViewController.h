@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JarvoSmartSceneModel;
@@ -36,23 +37,29 @@ public:
     void tapScene(std::size_t row);
     // Switches the own automation at `row`; past the end: nothing.
     void tapAutomationSwitch(std::size_t row);
+    // The menu under its button: ordering of the page shown, and the log.
     void showMenu();
+    void hideMenu();
     void addRule();
 
-    const std::string& titleText() const;
+    // The current home's name, as the bar shows it.
+    const std::string& titleText() const { return m_titleText; }
     // The cards on screen (tests).
     const std::vector<std::shared_ptr<UIControl>>& cards() const { return m_cards; }
 
 private:
+    void addItemAction(JVNavigationBarItem& item);
     void rebuild();
     void refreshTitle();
     std::shared_ptr<UIControl> makeCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, bool automation,
         std::size_t row, double y);
 
     std::int64_t m_page { 0 };
-    std::shared_ptr<UILabel> m_title;
-    std::shared_ptr<UIButton> m_scenesTab, m_autosTab, m_menu, m_add;
+    std::string m_titleText;
+    JVNavigationBarItemPtr m_titleItem, m_addItem;
+    std::shared_ptr<UIButton> m_scenesTab, m_autosTab, m_menu;
     std::shared_ptr<UIScrollView> m_scroll;
     std::shared_ptr<UILabel> m_empty;
     std::vector<std::shared_ptr<UIControl>> m_cards;
+    std::shared_ptr<UIControl> m_menuLayer;
 };

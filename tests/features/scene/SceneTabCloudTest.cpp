@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/log/JVSceneLogLoader.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/shop/JVSceneShopLink.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -229,6 +231,11 @@ TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
     settle();
     EXPECT_FALSE(card->isShowing());
     EXPECT_FALSE(sheet->ticking());
+    // The card's window is gone: the app's window is key again and pages open on it.
+    EXPECT_EQ(UIWindow::keyWindow(), window);
+    EXPECT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
 
     // The run is in the log, with what each action did.
     auto loader = std::make_shared<JVSceneLogLoader>();
@@ -348,4 +355,23 @@ TEST_F(SceneTabCloud, TheShopLinkOpensOnlyTheMallsHttpsPage)
     FakeDomains::mall.reset();
     auto sent = cloud->receivedCalls("jarvo.seller.commodity.url.get");
     ASSERT_EQ(sent.size(), 3u) << "no call without a product";
+}
+
+TEST_F(SceneTabCloud, TheTabShowsTheHomesRulesAndItsMenuOpensTheLog)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto page = std::make_shared<JVSceneIndexViewController>();
+    nav->setViewControllers({ page }, false);
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));
+    EXPECT_EQ(page->titleText(), "Flat");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Follow the plug"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenelog"));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
 }
