@@ -3,6 +3,7 @@
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
@@ -21,21 +22,11 @@ void JVSceneSortViewController::viewDidLoad()
     auto store = JVSceneListStore::shared();
     auto plan = JVSceneLists::sections(m_automations ? store->pages().automations : store->pages().scenes, !m_automations);
     m_rules = plan.own;
-    double top = JV_NaviBarHeight();
-    double width = JV_ScreenWidth();
-    m_save = std::make_shared<UIButton>();
-    m_save->setTitle(jv_localized("save"), UIControlStateNormal);
-    m_save->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
+    m_save = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
     m_save->setAccessibilityIdentifier("scene_sort_save");
-    m_save->setFrame(CGRect::make(width - 76, top - 44, 60, 44));
-    std::weak_ptr<JVSceneSortViewController> weak = weakFromThis<JVSceneSortViewController>();
-    m_save->addTarget(
-        [weak](UIControl&) {
-            if (auto self = weak.lock())
-                self->save();
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(m_save);
+    m_save->setTargetAction(sharedFromThis<JVSceneSortViewController>(), &JVSceneSortViewController::saveItemAction);
+    setJv_naviBarRightItem(*this, m_save);
+    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_scene_menu_manage")));
     for (std::size_t i = 0; i < m_rules.size(); ++i) {
         auto row = std::make_shared<UILabel>();
         row->setFont(UIFont::systemFontOfSize(16));
@@ -47,6 +38,8 @@ void JVSceneSortViewController::viewDidLoad()
     }
     layoutRows();
 }
+
+void JVSceneSortViewController::saveItemAction(JVNavigationBarItem&) { save(); }
 
 void JVSceneSortViewController::layoutRows()
 {

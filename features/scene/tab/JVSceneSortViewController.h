@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JarvoSmartSceneModel;
-class UIButton;
 class UILabel;
 
 class JVSceneSortViewController : public JXBaseViewController {
@@ -31,11 +31,12 @@ public:
     bool saving() const { return m_saving; }
 
 private:
+    void saveItemAction(JVNavigationBarItem& item);
     void layoutRows();
 
     bool m_automations { false };
     bool m_saving { false };
     std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_rules;
     std::vector<std::shared_ptr<UILabel>> m_rows;
-    std::shared_ptr<UIButton> m_save;
+    JVNavigationBarItemPtr m_save;
 };

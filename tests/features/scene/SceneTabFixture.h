@@ -23,6 +23,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -31,6 +32,7 @@
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -65,6 +67,8 @@ protected:
         JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
         store()->reset();
         store()->setHomeIdSource([this] { return homeId; });
+        // As the module does once every module has loaded.
+        sceneModule->applicationModulesDidFinishLoading();
         root = std::make_shared<UIViewController>();
         nav = JVNavigationController::initWithRootViewController(root);
         window->setRootViewController(nav);
@@ -155,6 +159,14 @@ protected:
         auto doc = cloud->store().document("scene-rule", id);
         return doc && (*doc)["enabled"].boolValue();
     }
+
+    UIImagePtr snapshot()
+    {
+        NSRunLoop::runUntilIdle();
+        return ViewRenderer::snapshotScreen(1);
+    }
+
+    static constexpr const char* kReferences = "tests/features/scene/reference";
 
     std::optional<testsupport::ScopedAppResources> appResources;
     std::shared_ptr<UIWindow> window;
