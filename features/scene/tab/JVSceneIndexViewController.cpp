@@ -6,6 +6,7 @@
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
+#include "features/scene/tab/JVScenePopMenuLayout.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -280,8 +281,11 @@ void JVSceneIndexViewController::showMenu()
         UIControlEventTouchUpInside);
     CGRect anchor = m_menu->frame();
     constexpr double kRow = 49, kWidth = 150;
+    CGRect bounds = view()->bounds();
+    auto place = JVScenePopMenuLayout::layout({ anchor.midX() - 2.5, anchor.maxY() - 2 }, kWidth, 2, kRow,
+        { bounds.size.width, bounds.size.height });
     auto box = std::make_shared<UIView>();
-    box->setFrame(CGRect::make(anchor.maxX() - kWidth, anchor.maxY() + 4, kWidth, 2 * kRow));
+    box->setFrame(CGRect::make(place.x, place.y + 7, place.width, place.height - 14));
     box->setBackgroundColor(UIColor::whiteColor());
     box->layer()->setCornerRadius(8);
     box->layer()->setBorderWidth(0.5);
