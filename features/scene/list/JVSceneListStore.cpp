@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "sdk/scene/Model/JVSceneError.h"
 #include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
 
 std::shared_ptr<JVSceneListStore> JVSceneListStore::shared()
 {
@@ -65,6 +66,15 @@ void JVSceneListStore::loadWithoutTemplates(Loaded loaded, Failure failure)
             if (failure)
                 failure(error);
         });
+}
+
+bool JVSceneListStore::showCached()
+{
+    auto cached = JarvoSmartSceneCacheService::sharedInstance()->loadSceneListFromDiskWithHomeId(homeId());
+    if (!cached)
+        return false;
+    apply(std::move(*cached));
+    return true;
 }
 
 void JVSceneListStore::load(Loaded loaded, Failure failure)

@@ -46,6 +46,9 @@ public:
     std::int64_t homeId() const;
 
     void load(Loaded loaded, Failure failure);
+    // Shows the home's list from the scene cache at once, before the cloud
+    // answers; false when the cache holds none for the home.
+    bool showCached();
     // The home's list alone, templates kept from the last load.
     void loadWithoutTemplates(Loaded loaded, Failure failure);
 

@@ -112,6 +112,10 @@ void JVSceneIndexViewController::viewDidLoad()
     center.addObserver(owner, kNotificationSmartSceneListUpdate, reload, nullptr, DispatchQueue::main());
     center.addObserver(owner, "JVSmartSceneCreateSmartSuccess", reload, nullptr, DispatchQueue::main());
     selectPage(0);
+    // The last list of the home shows at once; the cloud's follows.
+    if (store->all().empty())
+        store->showCached();
+    rebuild();
     loadData();
 }
 

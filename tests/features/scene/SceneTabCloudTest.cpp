@@ -375,3 +375,17 @@ TEST_F(SceneTabCloud, TheTabShowsTheHomesRulesAndItsMenuOpensTheLog)
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
 }
+
+TEST_F(SceneTabCloud, TheLastListOfTheHomeShowsAtOnceFromTheSealedCache)
+{
+    EXPECT_FALSE(store()->showCached()) << "nothing loaded yet";
+    scene("Lights on");
+    ASSERT_EQ(load().successes, 1);
+    store()->reset();
+    store()->setHomeIdSource([this] { return homeId; });
+    ASSERT_TRUE(store()->showCached());
+    EXPECT_EQ(names(store()->pages().scenes), (std::vector<std::string> { "Lights on" }));
+    // Another home's list is no cache for this one.
+    store()->setHomeIdSource([this] { return homeId + 1; });
+    EXPECT_FALSE(store()->showCached());
+}
