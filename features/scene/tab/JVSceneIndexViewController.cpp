@@ -60,7 +60,7 @@ void JVSceneIndexViewController::viewDidLoad()
     m_addItem = JVNavigationBarItem::itemWithTitle(std::string("+"));
     m_addItem->setAccessibilityIdentifier("scenepage_add");
     m_addItem->setTargetAction(sharedFromThis<JVSceneIndexViewController>(), &JVSceneIndexViewController::addItemAction);
-    setJv_naviBarRightItem(*this, m_addItem);
+    setJv_topBarRightItem(*this, m_addItem);
 
     m_scenesTab = textButton(jv_localized("scene_ui_one_click_excute"), "scenepage_tab_scenes");
     m_scenesTab->setFrame(CGRect::make(12, top, (width - 80) / 2, kBarHeight));
@@ -133,7 +133,7 @@ void JVSceneIndexViewController::refreshTitle()
         return;
     m_titleText = name;
     m_titleItem = JVNavigationBarItem::centerItem(name);
-    setJv_naviBarCenterItem(*this, m_titleItem);
+    setJv_topBarCenterItem(*this, m_titleItem);
 }
 
 void JVSceneIndexViewController::loadData()

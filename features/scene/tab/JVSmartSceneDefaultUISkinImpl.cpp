@@ -3,6 +3,7 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
+#include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
@@ -22,6 +23,11 @@ void JVSmartSceneDefaultUISkinImpl::installPages()
 {
     using Screen = JVSceneRouteTarget::Screen;
     JVSceneScreens::setMaker(Screen::Log, [](const JVSceneRouteTarget&) { return std::make_shared<JVSceneLogListViewController>(); });
+    JVSceneScreens::setMaker(Screen::RecommendDetail, [](const JVSceneRouteTarget& target) {
+        auto page = std::make_shared<JVRecomSceneDetailViewController>();
+        page->setSceneModel(target.sceneModel);
+        return page;
+    });
     JVSceneScreens::setMaker(Screen::SortScenes, [](const JVSceneRouteTarget&) {
         auto page = std::make_shared<JVSceneSortViewController>();
         page->setEditAutomations(false);

@@ -302,8 +302,9 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         { "jv_add_scene", Value(), true, JVRouteOrigin::App, false, false },
         // Pages this app has no maker for are refused.
         { "jv_goto_siri_shortcut", Value(), false, JVRouteOrigin::App, false, false },
-        { "recommend_smart_detail", Value::dict({ { "sceneModel", Value::dict({ { "name", "All on" } }) } }), false,
-            JVRouteOrigin::App, false, false },
+        // The tab's own detail page, which needs no rights to look at.
+        { "recommend_smart_detail", Value::dict({ { "sceneModel", Value::dict({ { "name", "All on" } }) } }), true,
+            JVRouteOrigin::App, true, false },
         { "sceneAction", Value::dict({ { "action", "sceneUiUpdate" } }), true, JVRouteOrigin::External, true, false },
         { "no_such_scene_route", Value(), false, JVRouteOrigin::App, false, false },
     };

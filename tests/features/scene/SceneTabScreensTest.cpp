@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/tab/JVSceneSortViewController.h"
@@ -153,4 +154,35 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
     auto lines = JVSceneLogListViewController::detailLines(details);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "lamp-1: Done");
+}
+
+TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(recommended.size(), 2u);
+    struct Case {
+        std::size_t index;
+        const char* button;
+    } cases[] = { { 1, "recom_add" }, { 0, "recom_not_interested" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+            Value::dict({ { "sceneModel", recommended[c.index]->toJSON() } })));
+        settle();
+        auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->rowTexts().size(), recommended[c.index]->actions.size());
+        if (c.index == 1) {
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "recommended_detail"));
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.button));
+        ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    }
+    ASSERT_EQ(load().successes, 1);
+    auto scenes = JVSceneLists::sections(store()->pages().scenes, true);
+    ASSERT_EQ(scenes.own.size(), 1u);
+    EXPECT_EQ(scenes.own[0]->name, "All on");
+    ASSERT_EQ(scenes.recommended.size(), 1u);
+    EXPECT_EQ(scenes.recommended[0]->name, "All on");
 }
