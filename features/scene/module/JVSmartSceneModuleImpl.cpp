@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "features/home/JVSmartHouseIndexProtocol.h"
+#include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -73,8 +74,12 @@ void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
 
 void JVSmartSceneModuleImpl::userDidLogOut()
 {
+    if (auto card = JVSceneActionView::current())
+        card->hide();
     if (auto sheet = JVSceneRunner::shared()->latestSheet())
         sheet->stop();
+    // The next account starts from its own lists.
+    JVSceneListStore::shared()->reset();
 }
 
 std::optional<bool> JVSmartSceneModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,

@@ -390,3 +390,18 @@ TEST_F(SceneTabCloud, TheLastListOfTheHomeShowsAtOnceFromTheSealedCache)
     store()->setHomeIdSource([this] { return homeId + 1; });
     EXPECT_FALSE(store()->showCached());
 }
+
+TEST_F(SceneTabCloud, SigningOutClosesTheRunCardAndForgetsTheLists)
+{
+    scene("Lights on");
+    ASSERT_EQ(load().successes, 1);
+    Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); });
+    ASSERT_EQ(run.successes, 1);
+    ASSERT_TRUE(JVSceneActionView::current());
+    sceneModule->userDidLogOut();
+    settle();
+    EXPECT_FALSE(JVSceneActionView::current() && JVSceneActionView::current()->isShowing());
+    EXPECT_FALSE(JVSceneRunner::shared()->latestSheet()->ticking());
+    EXPECT_TRUE(store()->all().empty());
+    store()->setHomeIdSource([this] { return homeId; });
+}
