@@ -159,7 +159,7 @@ void JVSceneIndexViewController::selectPage(std::int64_t index)
 }
 
 std::shared_ptr<UIControl> JVSceneIndexViewController::makeCard(const std::shared_ptr<JarvoSmartSceneModel>& scene,
-    bool automation, std::size_t row, double y)
+    bool automation, std::size_t row, double y, bool isTemplate)
 {
     double width = JV_ScreenWidth();
     auto size = automation ? JVSceneLists::autoCardSize(width) : JVSceneLists::sceneCardSize(width);
@@ -194,7 +194,9 @@ std::shared_ptr<UIControl> JVSceneIndexViewController::makeCard(const std::share
     card->addSubview(count);
 
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
-    if (automation) {
+    if (isTemplate) {
+        // A template is opened, not run or switched (the caller adds the tap).
+    } else if (automation) {
         auto toggle = std::make_shared<UIButton>();
         toggle->setFrame(CGRect::make(size.width - 58, size.height - 46, 48, 29));
         toggle->setSelected(scene->enabled);
@@ -243,7 +245,51 @@ void JVSceneIndexViewController::rebuild()
     }
     if (plan.own.empty())
         y = JVSceneLists::kEmptyCellHeight;
+    // The templates: collected first, then recommended, each under its title.
+    std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    std::size_t section = 1;
+    for (const auto* list : { &plan.collected, &plan.recommended }) {
+        if (list->empty())
+            continue;
+        auto title = std::make_shared<UILabel>();
+        title->setFrame(CGRect::make(20, y + 14, width - 40, 32));
+        title->setText(jv_localized(list == &plan.collected ? "scene_collected" : "recommend"));
+        title->setFont(UIFont::boldSystemFontOfSize(16));
+        title->setTextColor(JV_HexColor(0x22242C));
+        auto holder = std::make_shared<UIControl>();
+        holder->setFrame(title->frame());
+        holder->addSubview(title);
+        title->setFrame(CGRect::make(0, 0, width - 40, 32));
+        holder->setUserInteractionEnabled(false);
+        m_scroll->addSubview(holder);
+        m_cards.push_back(holder);
+        y += 58;
+        for (std::size_t row = 0; row < list->size(); ++row) {
+            auto card = makeCard((*list)[row], automation, row, y, true);
+            card->setAccessibilityIdentifier("template_card_" + std::to_string(section) + "_" + std::to_string(row));
+            card->addTarget(
+                [weak, section, row](UIControl&) {
+                    if (auto self = weak.lock())
+                        self->openTemplate(section, row);
+                },
+                UIControlEventTouchUpInside);
+            m_scroll->addSubview(card);
+            m_cards.push_back(card);
+            if (automation || row % 2 == 1 || row + 1 == list->size())
+                y += size.height + 10;
+        }
+        ++section;
+    }
     m_scroll->setContentSize({ width, y + 16 });
+}
+
+void JVSceneIndexViewController::openTemplate(std::size_t section, std::size_t row)
+{
+    auto scene = JVSceneListStore::shared()->entry(m_page == 0, section, row);
+    if (!scene)
+        return;
+    if (auto routes = JVModule::routeService())
+        routes->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL, Value::dict({ { "sceneModel", scene->toJSON() } }));
 }
 
 void JVSceneIndexViewController::tapScene(std::size_t row)

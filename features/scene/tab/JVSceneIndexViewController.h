@@ -35,6 +35,8 @@ public:
     std::int64_t selectedPage() const { return m_page; }
     // Runs the own scene at `row` of the tap-to-run page; past the end: nothing.
     void tapScene(std::size_t row);
+    // Opens the template at `row` of a template section (1 or 2).
+    void openTemplate(std::size_t section, std::size_t row);
     // Switches the own automation at `row`; past the end: nothing.
     void tapAutomationSwitch(std::size_t row);
     // The menu under its button: ordering of the page shown, and the log.
@@ -52,7 +54,7 @@ private:
     void rebuild();
     void refreshTitle();
     std::shared_ptr<UIControl> makeCard(const std::shared_ptr<JarvoSmartSceneModel>& scene, bool automation,
-        std::size_t row, double y);
+        std::size_t row, double y, bool isTemplate = false);
 
     std::int64_t m_page { 0 };
     std::string m_titleText;

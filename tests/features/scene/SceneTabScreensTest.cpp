@@ -161,6 +161,16 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     showTab();
     auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
     ASSERT_EQ(recommended.size(), 2u);
+    // The tab lists the templates under their title; a tap opens one.
+    EXPECT_TRUE(UITestDriver::findViewWithText("Suggested"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("template_card_1_1"));
+    settle();
+    auto opened = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->sceneModel()->name, "All on");
+    EXPECT_FALSE(JVSceneActionView::current()) << "a template is opened, never run";
+    nav->popViewControllerAnimated(false);
+    settle();
     struct Case {
         std::size_t index;
         const char* button;
