@@ -60,6 +60,7 @@
 #include "tools/cloud/CloudTimerCalls.h"
 #include "tools/cloud/CloudWebContainerCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
+#include "tools/cloud/CloudShopCalls.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
@@ -386,6 +387,7 @@ Status LocalCloud::start()
     m_impl->dnd = CloudDndCalls::registerInto(*this);
     m_impl->pushes->setQuietCheck([this](const std::string& uid, const Value& message) { return alarmIsQuiet(uid, message); });
     CloudSpeechCalls::registerInto(*this);
+    CloudShopCalls::registerInto(*this);
     m_impl->social = CloudSocialCalls::registerInto(*this);
     CloudStorageCalls::registerInto(*this);
     CloudDeviceCalls::registerInto(*this);

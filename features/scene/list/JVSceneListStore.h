@@ -1,0 +1,88 @@
+#pragma once
+// JVSceneListStore: the scene tab's data for the current home: the home's
+// rules with its collected and recommended templates, split into the two
+// pages; the automation switch; the order; and the cloud's 401 changes,
+// which a second phone of the same home makes.
+//
+//   auto store = JVSceneListStore::shared();
+//   store->load([](const JVSceneListStore::Result& r) { show(store->pages()); }, showError);
+//   store->switchAutomation(id, false, nullptr, showError);
+//
+// A switch shows its new state at once; when the cloud refuses it the
+// record turns back and the refusal goes to the failure block. Templates
+// that fail to load leave their sections empty; only the home's own list
+// decides success. The order is sent once: a second request while one is
+// under way fails at once.
+//
+// Thread-safety: main thread; every operation ends in exactly one of its
+// blocks there.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/scene/list/JVSceneLists.h"
+#include "platform/foundation/NSError.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
+class JVSceneListStore : public JarvoSmartSceneManagerDelegate,
+                         public std::enable_shared_from_this<JVSceneListStore> {
+public:
+    using SceneList = JVSceneLists::SceneList;
+    using Done = std::function<void()>;
+    using Failure = std::function<void(const NSError&)>;
+    struct Result {
+        // The cloud failed and the home's list is the cached one.
+        bool stale { false };
+    };
+    using Loaded = std::function<void(const Result&)>;
+
+    static std::shared_ptr<JVSceneListStore> shared();
+
+    // The current home's id (the home store's by default).
+    void setHomeIdSource(std::function<std::int64_t()> source) { m_homeId = std::move(source); }
+    std::int64_t homeId() const;
+
+    void load(Loaded loaded, Failure failure);
+    // Shows the home's list from the scene cache at once, before the cloud
+    // answers; false when the cache holds none for the home.
+    bool showCached();
+    // The home's list alone, templates kept from the last load.
+    void loadWithoutTemplates(Loaded loaded, Failure failure);
+
+    const SceneList& all() const { return m_all; }
+    const JVSceneLists::Pages& pages() const { return m_pages; }
+    // The rule with this id among the home's own; nullptr when none.
+    std::shared_ptr<JarvoSmartSceneModel> ownRule(const std::string& sceneId) const;
+    // The entry of a page's section; nullptr past its end.
+    std::shared_ptr<JarvoSmartSceneModel> entry(bool scenePage, std::size_t section, std::size_t row) const;
+
+    void switchAutomation(const std::string& sceneId, bool enable, Done done, Failure failure);
+    // Sends the new order of a page's own rules.
+    void sort(const std::vector<std::string>& sceneIds, Done done, Failure failure);
+    bool sorting() const { return m_sorting; }
+
+    // Told after every change of the lists, with the rule id that changed
+    // alone ("" for a whole new list).
+    void setOnChange(std::function<void(const std::string& sceneId)> onChange) { m_onChange = std::move(onChange); }
+    // Becomes the scene manager's delegate for 401 changes.
+    void followCloudChanges();
+    void sceneManager_state_sceneId(const std::string& state, const std::string& sceneId) override;
+
+    // Forgets lists and hooks (sign-out, tests).
+    void reset();
+
+private:
+    void apply(SceneList own);
+    void changed(const std::string& sceneId);
+
+    std::function<std::int64_t()> m_homeId;
+    SceneList m_own, m_collected, m_recommended, m_all;
+    JVSceneLists::Pages m_pages;
+    std::function<void(const std::string&)> m_onChange;
+    bool m_sorting { false };
+    // Bumped by every load, so an older answer never replaces a newer one.
+    std::uint64_t m_generation { 0 };
+};

@@ -1,0 +1,234 @@
+#include "features/scene/log/JVSceneLogListViewController.h"
+
+#include "features/scene/module/JVSceneRoutes.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVSceneLogListViewController);
+
+namespace {
+
+constexpr double kHeaderHeight = 47;
+constexpr double kRowHeight = 80;
+
+std::string statusText(std::int64_t status)
+{
+    switch (status) {
+    case 1:
+        return jv_localized("jv_scene_log_action_done");
+    case 3:
+        return jv_localized("jv_scene_log_action_not_sent");
+    case 4:
+        return jv_localized("jv_scene_log_action_cut");
+    default:
+        return jv_localized("jv_scene_log_action_failed");
+    }
+}
+
+} // namespace
+
+JVSceneLogListViewController::JVSceneLogListViewController()
+    : m_loader(std::make_shared<JVSceneLogLoader>())
+{
+}
+
+std::optional<std::string> JVSceneLogListViewController::titleForEmptyView() { return jv_localized("jv_scene_log_empty"); }
+
+void JVSceneLogListViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    setTitle(jv_localized("jv_scene_menu_log"));
+    double top = JV_NaviBarHeight();
+    m_scroll = std::make_shared<UIScrollView>();
+    m_scroll->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+    view()->addSubview(m_scroll);
+    m_empty = std::make_shared<UILabel>();
+    m_empty->setText(jv_localized("jv_scene_log_empty"));
+    m_empty->setTextColor(JV_HexColor(0xA2A3AA));
+    m_empty->setTextAlignment(NSTextAlignment::Center);
+    m_empty->setFrame(CGRect::make(16, 120, JV_ScreenWidth() - 32, 40));
+    m_empty->setHidden(true);
+    m_scroll->addSubview(m_empty);
+    loadData();
+}
+
+void JVSceneLogListViewController::loadData()
+{
+    std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
+    m_loader->loadFirst(
+        [weak](const JVSceneLogLoader::Days& days) {
+            if (auto self = weak.lock()) {
+                self->m_days = days;
+                self->m_ended = false;
+                self->m_loadingMore = false;
+                self->rebuild();
+            }
+        },
+        [](const NSError& error) {
+            if (error.code() != JVSceneLogLoader::kCancelledCode)
+                JXProgressUtils::showError(error);
+        });
+}
+
+void JVSceneLogListViewController::loadMoreData()
+{
+    if (m_ended || m_loadingMore)
+        return;
+    m_loadingMore = true;
+    std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
+    m_loader->loadMore(
+        [weak](const JVSceneLogLoader::Days& days, bool ended) {
+            if (auto self = weak.lock()) {
+                self->m_loadingMore = false;
+                self->m_days = days;
+                self->m_ended = ended;
+                self->rebuild();
+            }
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->m_loadingMore = false;
+            if (error.code() != JVSceneLogLoader::kCancelledCode)
+                JXProgressUtils::showError(error);
+        });
+}
+
+std::vector<std::string> JVSceneLogListViewController::rowTexts() const { return m_rowTexts; }
+
+std::vector<std::string> JVSceneLogListViewController::detailLines(const std::vector<JarvoSmartSceneLogDetailModel>& details)
+{
+    std::vector<std::string> lines;
+    for (const auto& d : details) {
+        std::string name = d.actionEntityName.empty() ? d.actionExecutor : d.actionEntityName;
+        std::string line = name + ": " + statusText(d.execStatus);
+        if (d.execStatus != 1 && !d.errorMsg.empty())
+            line += " (" + d.errorMsg + ")";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void JVSceneLogListViewController::showDetail(const std::string& eventId, const std::string& title)
+{
+    auto hudView = view();
+    JVProgressHUD::showHUDAddedTo(hudView);
+    m_loader->loadDetail(eventId,
+        [hudView, title](const std::vector<JarvoSmartSceneLogDetailModel>& details) {
+            JVProgressHUD::hideHUDFor(hudView);
+            std::string message;
+            for (const auto& line : detailLines(details))
+                message += (message.empty() ? "" : "\n") + line;
+            JVAlertView::simpleAlertWithTitle(title, message, jv_localized("jv_smart_scene_pop_know"));
+        },
+        [hudView](const NSError& error) {
+            JVProgressHUD::hideHUDFor(hudView);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVSceneLogListViewController::selectRun(const JarvoSmartSceneLogData& run)
+{
+    auto service = std::make_shared<JVSmartSceneProtocolImpl>();
+    if (!service->sceneWithId(run.ruleId)) {
+        JVProgressHUD::showWarningMessage(jv_localized("jv_scene_not_exist"), view(), nullptr);
+        return;
+    }
+    if (auto routes = JVModule::routeService())
+        routes->openRoute(JV_URL_SMARTSCENE_EDITSCENE, Value::dict({ { "sceneId", run.ruleId } }));
+}
+
+void JVSceneLogListViewController::rebuild()
+{
+    if (!m_scroll)
+        return;
+    for (const auto& v : m_views)
+        v->removeFromSuperview();
+    m_views.clear();
+    m_rowTexts.clear();
+    m_empty->setHidden(!m_days.empty());
+    double width = JV_ScreenWidth();
+    double y = 0;
+    std::weak_ptr<JVSceneLogListViewController> weak = weakFromThis<JVSceneLogListViewController>();
+    for (const auto& day : m_days) {
+        auto header = std::make_shared<UILabel>();
+        header->setFrame(CGRect::make(15, y, width - 30, kHeaderHeight));
+        header->setText(day.day + " " + day.month + "    " + day.week);
+        header->setTextColor(JV_HexColor(0x22242C));
+        m_scroll->addSubview(header);
+        m_views.push_back(header);
+        y += kHeaderHeight;
+        for (const auto& run : day.logs) {
+            auto card = std::make_shared<UIButton>();
+            card->setFrame(CGRect::make(43, y + 5, width - 58, kRowHeight - 10));
+            card->setBackgroundColor(JV_HexColor(0xFFFFFF));
+            card->setAccessibilityIdentifier("scene_log_row_" + run.eventId);
+            card->addTarget(
+                [weak, run](UIControl&) {
+                    if (auto self = weak.lock())
+                        self->selectRun(run);
+                },
+                UIControlEventTouchUpInside);
+            auto title = std::make_shared<UILabel>();
+            title->setFrame(CGRect::make(15, 10, width - 88, 22));
+            title->setText(run.ruleName);
+            title->setFont(UIFont::systemFontOfSize(16));
+            title->setTextColor(JV_HexColor(0x22242C));
+            card->addSubview(title);
+            auto time = std::make_shared<UILabel>();
+            time->setFrame(CGRect::make(15, 38, 80, 18));
+            time->setText(run.detailTime);
+            time->setFont(UIFont::systemFontOfSize(12));
+            time->setTextColor(jv_colorWithHexString(Value("#81828B")));
+            card->addSubview(time);
+            auto status = std::make_shared<UIButton>();
+            status->setFrame(CGRect::make(100, 38, width - 173, 18));
+            status->setTitle(run.execResultMsg, UIControlStateNormal);
+            status->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+            status->setTitleColor(jv_colorWithHexString(Value(run.succeeded() ? "#81828B" : "#FF5647")), UIControlStateNormal);
+            status->setAccessibilityIdentifier("scene_log_status_" + run.eventId);
+            status->setUserInteractionEnabled(!run.succeeded() && !run.execResultMsg.empty());
+            status->addTarget(
+                [weak, run](UIControl&) {
+                    if (auto self = weak.lock())
+                        self->showDetail(run.eventId, run.execResultMsg);
+                },
+                UIControlEventTouchUpInside);
+            card->addSubview(status);
+            m_scroll->addSubview(card);
+            m_views.push_back(card);
+            m_rowTexts.push_back(run.ruleName + " " + run.detailTime + " " + run.execResultMsg + " "
+                + std::to_string(run.indexType));
+            y += kRowHeight;
+        }
+    }
+    if (!m_days.empty() && !m_ended) {
+        // The load-more footer.
+        auto more = std::make_shared<UIButton>();
+        more->setFrame(CGRect::make(0, y, width, 44));
+        more->setTitle(jv_localized("jv_load_more"), UIControlStateNormal);
+        more->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+        more->setAccessibilityIdentifier("scene_log_more");
+        more->addTarget(
+            [weak](UIControl&) {
+                if (auto self = weak.lock())
+                    self->loadMoreData();
+            },
+            UIControlEventTouchUpInside);
+        m_scroll->addSubview(more);
+        m_views.push_back(more);
+        y += 44;
+    }
+    m_scroll->setContentSize({ width, y + 20 });
+}

@@ -1,0 +1,57 @@
+#pragma once
+// JVSceneLogListViewController: the execution log of the current home: one
+// header per day (day, month, weekday) and one row per run on the day's
+// timeline, from the log loader (JVSceneLogLoader). Scrolling to the end
+// asks for the next page until a short page ends the list; a refresh
+// starts again from the first page. A failed run's message opens the
+// pop-up with what the cloud says each action did; a run opens its rule's
+// editor, or warns when the rule is gone.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/scene/log/JVSceneLogLoader.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class UIControl;
+class UILabel;
+class UIScrollView;
+
+class JVSceneLogListViewController : public JXBaseViewController {
+    JV_CLASS(JVSceneLogListViewController, JXBaseViewController)
+public:
+    JVSceneLogListViewController();
+
+    void viewDidLoad() override;
+    std::optional<std::string> titleForEmptyView() override;
+
+    void loadData();
+    void loadMoreData();
+    // The pop-up of one run's actions.
+    void showDetail(const std::string& eventId, const std::string& title);
+    // Opens the run's rule, or warns when it is gone.
+    void selectRun(const JarvoSmartSceneLogData& run);
+
+    const std::shared_ptr<JVSceneLogLoader>& loader() const { return m_loader; }
+    const JVSceneLogLoader::Days& days() const { return m_days; }
+    bool ended() const { return m_ended; }
+    // The rows' texts as shown (tests).
+    std::vector<std::string> rowTexts() const;
+    // The lines of a run's detail as the pop-up shows them.
+    static std::vector<std::string> detailLines(const std::vector<JarvoSmartSceneLogDetailModel>& details);
+
+private:
+    void rebuild();
+
+    std::shared_ptr<JVSceneLogLoader> m_loader;
+    JVSceneLogLoader::Days m_days;
+    bool m_ended { false };
+    bool m_loadingMore { false };
+    std::shared_ptr<UIScrollView> m_scroll;
+    std::shared_ptr<UILabel> m_empty;
+    std::vector<std::shared_ptr<UIView>> m_views;
+    std::vector<std::string> m_rowTexts;
+};

@@ -1,0 +1,134 @@
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
+
+#include <mutex>
+
+#include "features/home/JVSmartHouseIndexProtocol.h"
+#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/module/JVSceneRoutes.h"
+#include "features/scene/module/JVSceneScreens.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+#include "features/scene/run/JVSceneActionView.h"
+#include "features/scene/run/JVSceneRunner.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/runtime/JVSelectorTable.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleLoginNotifyProtocol.h"
+#include "modulekit/JVModuleNotifyManager.h"
+#include "modulekit/JVUsageEvent.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVSmartSceneModuleImpl);
+JV_REGISTER_SELECTOR(JVSmartSceneModuleImpl, JVModuleNotifyManager::kApplicationModulesDidFinishLoadingNotify,
+    &JVSmartSceneModuleImpl::applicationModulesDidFinishLoading);
+JV_REGISTER_SELECTOR(JVSmartSceneModuleImpl, JVModuleLoginNotifyProtocol::kUserDidLogOut,
+    &JVSmartSceneModuleImpl::userDidLogOut);
+
+namespace {
+
+std::mutex g_adminLock;
+JVSmartSceneModuleImpl::AdminCheck g_adminCheck;
+
+} // namespace
+
+void JVSmartSceneModuleImpl::setAdminCheck(AdminCheck check)
+{
+    std::lock_guard lock(g_adminLock);
+    g_adminCheck = std::move(check);
+}
+
+bool JVSmartSceneModuleImpl::adminCheck()
+{
+    AdminCheck check;
+    {
+        std::lock_guard lock(g_adminLock);
+        check = g_adminCheck;
+    }
+    if (check)
+        return check();
+    auto house = JVModule::serviceOfProtocol<JVSmartHouseIndexProtocol>();
+    return house && house->homeAdminValidation();
+}
+
+std::optional<std::vector<std::string>> JVSmartSceneModuleImpl::registModuleRoutes() { return JVSceneRoutes::hosts(); }
+
+std::optional<std::vector<std::string>> JVSmartSceneModuleImpl::registRespondsNotifies()
+{
+    return std::vector<std::string> { JVModuleNotifyManager::kApplicationModulesDidFinishLoadingNotify,
+        JVModuleLoginNotifyProtocol::kUserDidLogOut };
+}
+
+std::optional<std::vector<JVModuleServiceInfo>> JVSmartSceneModuleImpl::registModuleServices()
+{
+    return std::vector { JVModuleServiceInfo::of<JVSmartSceneProtocol, JVSmartSceneProtocolImpl>() };
+}
+
+void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
+{
+    JVSceneRunner::shared()->setPresenter([](const std::shared_ptr<JVSceneRunSheet>& sheet) { JVSceneActionView::show(sheet); });
+}
+
+void JVSmartSceneModuleImpl::userDidLogOut()
+{
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    if (auto sheet = JVSceneRunner::shared()->latestSheet())
+        sheet->stop();
+    // The next account starts from its own lists.
+    JVSceneListStore::shared()->reset();
+}
+
+std::optional<bool> JVSmartSceneModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
+    const std::string& host, const std::string&, const Value& params)
+{
+    auto target = JVSceneRoutes::parse(host, params);
+    if (!target)
+        return false;
+    if (target->needsAdmin && !adminCheck())
+        return false;
+    return perform(*target);
+}
+
+bool JVSmartSceneModuleImpl::perform(const JVSceneRouteTarget& route)
+{
+    using Screen = JVSceneRouteTarget::Screen;
+    JVSceneRouteTarget target = route;
+    switch (target.screen) {
+    case Screen::Nothing:
+        return true;
+    case Screen::Dismiss:
+        if (auto top = JV_TopViewController())
+            top->dismissViewControllerAnimated(true);
+        return true;
+    case Screen::ListUpdate:
+        NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+        return true;
+    case Screen::EditorExisting: {
+        auto service = std::make_shared<JVSmartSceneProtocolImpl>();
+        auto scene = target.sceneId.empty() ? nullptr : service->sceneWithId(target.sceneId);
+        if (!scene) {
+            JVAlertView::simpleAlertWithTitle(jv_localized("scene_not_exist"), "", jv_localized("jv_alert_confirm"));
+            return true;
+        }
+        target.sceneModel = scene;
+        return JVSceneScreens::open(target);
+    }
+    case Screen::EditorNew:
+        // A condition on one device is named after it.
+        if (target.condition && target.condition->entityType == 1)
+            if (auto device = JarvoSmartDevice::deviceWithDeviceId(target.condition->entityId))
+                if (auto model = device->deviceModel())
+                    target.condition->entityName = model->name();
+        return JVSceneScreens::open(target);
+    default:
+        break;
+    }
+    bool opened = JVSceneScreens::open(target);
+    if (opened && !target.event.empty())
+        jv_usageEvent(target.event);
+    return opened;
+}

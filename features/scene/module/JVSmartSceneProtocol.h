@@ -1,0 +1,41 @@
+#pragma once
+// JVSmartSceneProtocol: what the scene module offers other modules through
+// the service registry: run a scene with its run card, hand over a loaded
+// list (the scene cache then finds rules by id), open the editor of a rule,
+// and the current home's rules for the panels and the home header.
+//
+//   if (auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>())
+//       scenes->executeScene(model, nullptr, showError);
+//
+// Thread-safety: main thread only; every operation with blocks ends in
+// exactly one of them there.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class JVSmartSceneProtocol {
+public:
+    static constexpr const char* kProtocolName = "JVSmartSceneProtocol";
+    using SceneList = std::vector<std::shared_ptr<JarvoSmartSceneModel>>;
+    using Done = std::function<void()>;
+    using Failure = std::function<void(const NSError&)>;
+
+    virtual ~JVSmartSceneProtocol() = default;
+    virtual void executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure) = 0;
+    virtual void resetScenes(const SceneList& scenes) = 0;
+    // False when the rule cannot be opened (not the user's to change, or no
+    // editor in this app); the user has been told.
+    virtual bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) = 0;
+    // The rule with this id the app knows, nullptr when none.
+    virtual std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) = 0;
+    // The current home's rules, fresh from the cloud (the cached list, when
+    // the cloud fails and one is kept).
+    virtual void homeScenes(std::function<void(const SceneList&)> success, Failure failure) = 0;
+    // Switches an automation of the current home.
+    virtual void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure) = 0;
+};

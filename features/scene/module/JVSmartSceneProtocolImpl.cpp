@@ -1,0 +1,105 @@
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/module/JVSceneScreens.h"
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/run/JVSceneRunner.h"
+#include "platform/foundation/Dispatch.h"
+#include "sdk/scene/Model/JVSceneError.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
+JV_REGISTER_CLASS(JVSmartSceneProtocolImpl);
+
+void JVSmartSceneProtocolImpl::executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure)
+{
+    JVSceneRunner::shared()->run(scene, std::move(done), std::move(failure));
+}
+
+void JVSmartSceneProtocolImpl::resetScenes(const SceneList& scenes)
+{
+    JarvoSmartSceneCacheService::sharedInstance()->updateSceneList(scenes);
+}
+
+bool JVSmartSceneProtocolImpl::editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene)
+{
+    if (!scene)
+        return false;
+    JVSceneRouteTarget target;
+    // A rule the guide built and nobody saved yet needs no rights.
+    bool unsaved = scene->sceneId.empty() && (!scene->actions.empty() || !scene->conditions.empty());
+    if (!unsaved && !JVSmartSceneModuleImpl::adminCheck())
+        return false;
+    target.screen = unsaved ? JVSceneRouteTarget::Screen::EditorNew : JVSceneRouteTarget::Screen::EditorExisting;
+    target.sceneModel = scene;
+    target.sceneId = scene->sceneId;
+    if (!unsaved && scene->isManualScene() && (scene->boundForPanel || scene->boundForWiFiPanel)) {
+        target.sceneType = 1;
+        target.allowAllDevices = scene->boundForWiFiPanel;
+        if (scene->boundForPanel && !scene->actions.empty() && scene->actions.front())
+            target.zigBeeDevId = scene->actions.front()->entityId;
+    }
+    return JVSceneScreens::open(target);
+}
+
+std::shared_ptr<JarvoSmartSceneModel> JVSmartSceneProtocolImpl::sceneWithId(const std::string& sceneId)
+{
+    if (auto own = JVSceneListStore::shared()->ownRule(sceneId))
+        return own;
+    return JarvoSmartSceneCacheService::sharedInstance()->getSceneModelWithSceneId(sceneId);
+}
+
+void JVSmartSceneProtocolImpl::homeScenes(std::function<void(const SceneList&)> success, Failure failure)
+{
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    if (homeId == 0) {
+        NSError error = JVSceneError::make("Error scene");
+        DispatchQueue::main()->async([failure, error] {
+            if (failure)
+                failure(error);
+        });
+        return;
+    }
+    JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId,
+        [success](const SceneList& scenes, bool) {
+            if (success)
+                success(scenes);
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVSmartSceneProtocolImpl::setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure)
+{
+    auto store = JVSceneListStore::shared();
+    if (store->ownRule(sceneId)) {
+        store->switchAutomation(sceneId, enable, std::move(done), std::move(failure));
+        return;
+    }
+    auto record = sceneWithId(sceneId);
+    auto scene = record ? JarvoSmartScene::sceneWithSceneModel(record->copyRecord()) : nullptr;
+    if (!scene || record->isManualScene()) {
+        NSError error = JVSceneError::make("Error scene");
+        DispatchQueue::main()->async([failure, error] {
+            if (failure)
+                failure(error);
+        });
+        return;
+    }
+    auto ok = [scene, done] {
+        if (done)
+            done();
+    };
+    auto failed = [scene, failure](const NSError& error) {
+        if (failure)
+            failure(error);
+    };
+    if (enable)
+        scene->enableSceneWithSuccess(ok, failed);
+    else
+        scene->disableSceneWithSuccess(ok, failed);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// JVSmartSceneProtocolImpl: the scene module's service (JVSmartSceneProtocol)
+// over the scene kit, the run card and the tab's list store.
+//
+// Thread-safety: main thread only.
+
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "platform/foundation/NSObject.h"
+
+class JVSmartSceneProtocolImpl : public NSObject, public JVSmartSceneProtocol {
+    JV_CLASS(JVSmartSceneProtocolImpl, NSObject)
+public:
+    void executeScene(const std::shared_ptr<JarvoSmartSceneModel>& scene, Done done, Failure failure) override;
+    void resetScenes(const SceneList& scenes) override;
+    bool editScene(const std::shared_ptr<JarvoSmartSceneModel>& scene) override;
+    std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) override;
+    void homeScenes(std::function<void(const SceneList&)> success, Failure failure) override;
+    void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure) override;
+};

@@ -1,0 +1,268 @@
+#include "features/scene/run/JVSceneRunSheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "platform/foundation/Dispatch.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+
+namespace {
+
+bool isOneOf(const std::string& text, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), text) != names.end();
+}
+
+// Reports and rules write numbers as integers or decimals; 1 and 1.0 agree.
+bool sameValue(const Value& a, const Value& b)
+{
+    bool aNumber = a.isInteger() || a.isDouble();
+    bool bNumber = b.isInteger() || b.isDouble();
+    if (aNumber && bNumber)
+        return a.doubleValue() == b.doubleValue();
+    return a == b;
+}
+
+} // namespace
+
+bool JVSceneRunRow::watchesDevice() const
+{
+    return action && isOneOf(action->actionExecutor, { "dpIssue", "irIssue", "irIssueVii" });
+}
+
+JVSceneRunSheet::DeviceLookup JVSceneRunSheet::kitDevices()
+{
+    return [](const std::string& devId) -> std::optional<DeviceState> {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        auto model = device ? device->deviceModel() : nullptr;
+        if (!model)
+            return std::nullopt;
+        DeviceState state;
+        state.online = model->isOnline();
+        state.cloudOnline = model->isCloudOnline();
+        state.deviceType = model->deviceType();
+        state.capability = model->capability();
+        state.dps = model->dps();
+        for (const auto& schema : model->schemaArray())
+            if (schema.mode == "wr")
+                state.writeOnlyPoints.push_back(schema.dpId);
+        return state;
+    };
+}
+
+JVSceneRunSheet::JVSceneRunSheet(DeviceLookup devices)
+    : m_devices(std::move(devices))
+{
+}
+
+JVSceneRunSheet::~JVSceneRunSheet() { stop(); }
+
+bool JVSceneRunSheet::isSupportedExecutor(const std::string& executor)
+{
+    return isOneOf(executor,
+        { "dpIssue", "irIssue", "irIssueVii", "deviceGroupDpIssue", "appPushTrigger", "mobileVoiceSend", "smsSend",
+            "ruleEnable", "ruleDisable", "ruleTrigger", "delay" });
+}
+
+std::int64_t JVSceneRunSheet::delaySecondsOf(const JarvoSmartSceneActionModel& action)
+{
+    if (action.actionExecutor != "delay")
+        return 0;
+    const Value& p = action.executorProperty;
+    return p["minutes"].intValue() * 60 + p["seconds"].intValue();
+}
+
+std::vector<JVSceneRunRow> JVSceneRunSheet::rowsOf(const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions)
+{
+    std::vector<JVSceneRunRow> rows;
+    std::int64_t delay = 0;
+    for (const auto& action : actions) {
+        if (!action || isOneOf(action->actionExecutor, { "appPushTrigger", "mobileVoiceSend" }))
+            continue;
+        if (action->actionExecutor == "delay") {
+            delay += delaySecondsOf(*action);
+            continue;
+        }
+        if (!isSupportedExecutor(action->actionExecutor))
+            continue;
+        JVSceneRunRow row;
+        // The card marks its own copy, never the scene's cached record.
+        row.action = std::make_shared<JarvoSmartSceneActionModel>(*action);
+        row.delaySeconds = delay;
+        row.status = delay > 0 ? JVSceneRunRow::Waiting : JVSceneRunRow::Running;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+JVSceneRunSheet::Size JVSceneRunSheet::cardSize(double screenWidth, std::size_t rowCount)
+{
+    Size size;
+    size.width = screenWidth == 320 ? 300 : screenWidth - 60;
+    size.height = rowCount == 1 ? 278 : rowCount == 2 ? 350 : 422;
+    return size;
+}
+
+void JVSceneRunSheet::start(const std::string& title, const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions)
+{
+    stop();
+    m_title = title;
+    m_rows = rowsOf(actions);
+    m_devIds.clear();
+    for (const auto& row : m_rows)
+        if (isOneOf(row.action->actionExecutor, { "dpIssue", "irIssue", "deviceGroupDpIssue" }))
+            m_devIds.push_back(row.action->entityId);
+    m_begin.reset();
+    m_cloudStarted.reset();
+    m_cloudError.reset();
+    tick();
+    std::weak_ptr<JVSceneRunSheet> weak = weak_from_this();
+    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
+        if (auto self = weak.lock())
+            self->tick();
+    });
+}
+
+void JVSceneRunSheet::stop()
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+}
+
+bool JVSceneRunSheet::offline(const JVSceneRunRow& row) const
+{
+    if (!row.watchesDevice())
+        return false;
+    auto state = m_devices ? m_devices(row.action->entityId) : std::nullopt;
+    return state && !state->online;
+}
+
+bool JVSceneRunSheet::alreadyDone(const JVSceneRunRow& row) const
+{
+    auto state = m_devices ? m_devices(row.action->entityId) : std::nullopt;
+    if (!state)
+        return false;
+    if (state->capability == kNoReportCapability)
+        return true;
+    const Value& target = row.action->executorProperty;
+    if (!target.isDictionary() || target.count() == 0)
+        return false;
+    for (const auto& [dp, value] : target.dictionaryValue()) {
+        // A point that is only written never reports back.
+        bool writeOnly = std::find(state->writeOnlyPoints.begin(), state->writeOnlyPoints.end(), dp)
+            != state->writeOnlyPoints.end();
+        if (writeOnly || row.confirmed.contains(dp))
+            continue;
+        if (!state->dps.contains(dp) || !sameValue(state->dps[dp], value))
+            return false;
+    }
+    return true;
+}
+
+void JVSceneRunSheet::settleWithoutDevice(JVSceneRunRow& row)
+{
+    if (!m_cloudStarted)
+        return;
+    row.status = *m_cloudStarted ? JVSceneRunRow::Done : JVSceneRunRow::NoResponse;
+}
+
+void JVSceneRunSheet::tick()
+{
+    double now = Clock::current().monotonicNow();
+    if (!m_begin)
+        m_begin = now;
+    m_elapsed = std::int64_t(std::trunc(now - *m_begin));
+    std::int64_t e = m_elapsed;
+    for (auto& row : m_rows) {
+        row.passedSeconds = e;
+        if (row.status == JVSceneRunRow::Done)
+            continue;
+        if (m_cloudStarted == false) {
+            row.status = JVSceneRunRow::NoResponse;
+            continue;
+        }
+        if (row.remainDelaySeconds() >= 1) {
+            row.status = JVSceneRunRow::Waiting;
+            continue;
+        }
+        if (!row.watchesDevice()) {
+            if (row.status == JVSceneRunRow::Waiting)
+                row.status = JVSceneRunRow::Running;
+            settleWithoutDevice(row);
+            continue;
+        }
+        std::int64_t since = e - row.delaySeconds;
+        if (since == 0 || row.status == JVSceneRunRow::Waiting) {
+            row.status = JVSceneRunRow::Running;
+            if (offline(row))
+                row.status = JVSceneRunRow::Offline;
+            else if (alreadyDone(row))
+                row.status = JVSceneRunRow::Done;
+        } else if (since >= kJudgeAfterSeconds && row.status == JVSceneRunRow::Running) {
+            if (offline(row))
+                row.status = JVSceneRunRow::Offline;
+            else if (alreadyDone(row))
+                row.status = JVSceneRunRow::Done;
+            else
+                row.status = JVSceneRunRow::NoResponse;
+        }
+    }
+    changed();
+}
+
+void JVSceneRunSheet::cloudAnswered(const std::optional<NSError>& error)
+{
+    if (m_cloudStarted)
+        return;
+    m_cloudStarted = !error;
+    m_cloudError = error;
+    for (auto& row : m_rows) {
+        if (row.status == JVSceneRunRow::Done)
+            continue;
+        if (error) {
+            row.status = JVSceneRunRow::NoResponse;
+        } else if (!row.watchesDevice() && row.remainDelaySeconds() < 1) {
+            settleWithoutDevice(row);
+        }
+    }
+    changed();
+}
+
+void JVSceneRunSheet::report(const std::string& devId, const Value& dps)
+{
+    if (!dps.isDictionary() || dps.count() == 0)
+        return;
+    if (std::find(m_devIds.begin(), m_devIds.end(), devId) == m_devIds.end())
+        return;
+    bool any = false;
+    for (auto& row : m_rows) {
+        if (!row.watchesDevice() || row.action->entityId != devId)
+            continue;
+        // Still waiting for its delay: the report is not an answer to it.
+        if (row.status != JVSceneRunRow::Running && row.status != JVSceneRunRow::NoResponse)
+            continue;
+        const Value& target = row.action->executorProperty;
+        if (!target.isDictionary() || target.count() == 0)
+            continue;
+        for (const auto& [dp, value] : target.dictionaryValue())
+            if (dps.contains(dp) && sameValue(dps[dp], value))
+                row.confirmed.set(dp, value);
+        if (row.confirmed.count() == target.count()) {
+            row.status = JVSceneRunRow::Done;
+            any = true;
+        }
+    }
+    if (any)
+        changed();
+}
+
+void JVSceneRunSheet::changed()
+{
+    if (m_onChange)
+        m_onChange();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// JVRecomSceneDetailViewController: one recommended or collected template:
+// its name, what it watches and what it does, with "add" (the template is
+// saved as a rule of the current home) and, for a recommendation, "not
+// interested" (the cloud leaves it out from then on). Both need the right
+// to change the home's rules; both close the page and refresh the tab on
+// success, and show the error otherwise.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uikit/base/JXBaseViewController.h"
+
+struct JarvoSmartSceneModel;
+class UIButton;
+
+class JVRecomSceneDetailViewController : public JXBaseViewController {
+    JV_CLASS(JVRecomSceneDetailViewController, JXBaseViewController)
+public:
+    void setSceneModel(std::shared_ptr<JarvoSmartSceneModel> model) { m_model = std::move(model); }
+    const std::shared_ptr<JarvoSmartSceneModel>& sceneModel() const { return m_model; }
+
+    void viewDidLoad() override;
+    void addTemplate();
+    void notInterested();
+    bool busy() const { return m_busy; }
+    // The rows as shown: conditions, then actions.
+    std::vector<std::string> rowTexts() const { return m_rowTexts; }
+
+private:
+    void finished();
+
+    std::shared_ptr<JarvoSmartSceneModel> m_model;
+    std::vector<std::string> m_rowTexts;
+    bool m_busy { false };
+};

@@ -1,0 +1,407 @@
+// The scene tab against the local cloud: the lists of the home, switching
+// an automation by role, ordering, recommendations, a run with its card
+// and its log entry, the routes by role, and the shop link.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/log/JVSceneLogListViewController.h"
+#include "features/scene/log/JVSceneLogLoader.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/shop/JVSceneShopLink.h"
+#include "foundation/domains/JVDomainQueryModel.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
+#include "tests/features/scene/SceneTabFixture.h"
+#include "tools/cloud/CloudSceneRules.h"
+
+namespace {
+
+// The business domains as the mall's entry, or none.
+class FakeDomains : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(FakeDomains, NSObject)
+public:
+    static inline std::optional<std::string> mall;
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess success, JVDomainQuery::Failure) override
+    {
+        success(std::nullopt);
+    }
+    void getDomainWithBizCode(const std::string& bizCode, const std::optional<std::string>& key,
+        JVDomainQuery::EntrySuccess success, JVDomainQuery::Failure failure) override
+    {
+        if (bizCode != "smart_mall" || key != "home" || !mall)
+            return failure(NSError("domains", 404, "no such domain"));
+        success(JVDomainQueryModel::fromJSON(Value::dict({ { "appDomain", *mall }, { "appPort", "443" } })));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess success, JVDomainQuery::Failure) override
+    {
+        success(std::nullopt);
+    }
+    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
+        const std::optional<std::string>&, Done, JVDomainQuery::Failure) override
+    {
+    }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure) override { }
+};
+JV_REGISTER_CLASS(FakeDomains);
+
+std::vector<std::string> names(const JVSceneLists::SceneList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& s : list)
+        out.push_back(s->name);
+    return out;
+}
+
+class SceneTabCloud : public SceneTabFixture { };
+
+} // namespace
+
+TEST_F(SceneTabCloud, TheTabSplitsTheHomesRulesAndTemplatesOntoTwoPages)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    std::vector<std::string> changes;
+    store()->setOnChange([&](const std::string& id) { changes.push_back(id); });
+    Answer loaded = load();
+    ASSERT_EQ(loaded.successes, 1);
+    EXPECT_EQ(loaded.failures, 0);
+    const auto& pages = store()->pages();
+    auto scenes = JVSceneLists::sections(pages.scenes, true);
+    auto autos = JVSceneLists::sections(pages.automations, false);
+    EXPECT_EQ(names(scenes.own), (std::vector<std::string> { "Lights on" }));
+    EXPECT_EQ(names(autos.own), (std::vector<std::string> { "Follow the plug" }));
+    // The cloud's template library: tap-to-run templates on the first page.
+    EXPECT_EQ(names(scenes.recommended), (std::vector<std::string> { "All off", "All on" }));
+    EXPECT_TRUE(autos.recommended.empty());
+    EXPECT_EQ(changes, (std::vector<std::string> { "" }));
+    // A row past a live list's end is nothing.
+    EXPECT_FALSE(store()->entry(true, 0, 1));
+    EXPECT_FALSE(store()->entry(false, 1, 0));
+    EXPECT_EQ(store()->entry(true, 1, 1)->name, "All on");
+}
+
+TEST_F(SceneTabCloud, SwitchingAnAutomationFollowsTheCloudsAnswer)
+{
+    auto rule = automation("Follow the plug");
+    ASSERT_TRUE(rule);
+    struct Case {
+        const char* what;
+        bool asMember;
+        bool removeFirst;
+        bool succeeds;
+    } cases[] = {
+        { "the owner", false, false, true },
+        { "an ordinary member", true, false, false },
+        { "a rule the cloud no longer has", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        signInAs(owner, "owner-uid");
+        if (!cloudRuleEnabled(rule->sceneId)) {
+            auto object = JarvoSmartScene::sceneWithSceneModel(rule);
+            ASSERT_EQ(wait([&](auto d, auto f) { object->enableSceneWithSuccess(d, f); }).successes, 1);
+        }
+        ASSERT_EQ(load().successes, 1);
+        auto own = store()->ownRule(rule->sceneId);
+        ASSERT_TRUE(own);
+        ASSERT_TRUE(own->enabled);
+        if (c.removeFirst) {
+            ASSERT_TRUE(cloud->store().removeDocument(CloudSceneRules::kRuleKind, rule->sceneId));
+        }
+        if (c.asMember)
+            signInAs(member, "member-uid");
+        std::vector<bool> shown;
+        store()->setOnChange([&](const std::string& id) {
+            if (id == rule->sceneId)
+                shown.push_back(store()->ownRule(id)->enabled);
+        });
+        Answer a = wait([&](auto d, auto f) { store()->switchAutomation(rule->sceneId, false, d, f); });
+        EXPECT_EQ(a.calls(), 1);
+        EXPECT_EQ(a.successes, c.succeeds ? 1 : 0);
+        EXPECT_TRUE(a.onMain);
+        // At once off; turned back when refused.
+        std::vector<bool> expected = c.succeeds ? std::vector<bool> { false } : std::vector<bool> { false, true };
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(own->enabled, !c.succeeds);
+        if (!c.removeFirst) {
+            EXPECT_EQ(cloudRuleEnabled(rule->sceneId), !c.succeeds);
+        }
+        if (!c.succeeds) {
+            ASSERT_TRUE(a.error);
+            EXPECT_FALSE(a.error->message().empty());
+        }
+        store()->setOnChange(nullptr);
+        if (c.removeFirst)
+            break;
+    }
+}
+
+TEST_F(SceneTabCloud, AnotherPhonesSwitchReachesTheListThroughTheManager)
+{
+    auto rule = automation("Follow the plug");
+    ASSERT_EQ(load().successes, 1);
+    std::vector<std::string> changed;
+    store()->setOnChange([&](const std::string& id) { changed.push_back(id); });
+    store()->followCloudChanges();
+    store()->sceneManager_state_sceneId("disable", rule->sceneId);
+    EXPECT_FALSE(store()->ownRule(rule->sceneId)->enabled);
+    store()->sceneManager_state_sceneId("enable", "rule-not-here");
+    EXPECT_EQ(changed, (std::vector<std::string> { rule->sceneId }));
+    // A saved rule brings the whole list again.
+    scene("New one");
+    store()->sceneManager_state_sceneId("update", "whatever");
+    ASSERT_TRUE(until([&] { return changed.size() == 2; }));
+    EXPECT_EQ(changed.back(), "");
+    EXPECT_TRUE(std::ranges::any_of(store()->all(), [](const auto& s) { return s->name == "New one"; }));
+}
+
+TEST_F(SceneTabCloud, OrderingIsSentOnceAndTheListFollows)
+{
+    auto a = scene("A");
+    auto b = scene("B");
+    auto c = scene("C");
+    ASSERT_EQ(load().successes, 1);
+    std::size_t before = cloud->receivedCount("jarvo.m.linkage.rule.sort");
+    int firstAnswers = 0, secondFailures = 0;
+    store()->sort({ c->sceneId, a->sceneId, b->sceneId }, [&] { firstAnswers++; }, [&](const NSError&) { firstAnswers++; });
+    EXPECT_TRUE(store()->sorting());
+    store()->sort({ b->sceneId }, [] { FAIL() << "a second order while one is under way"; }, [&](const NSError&) { secondFailures++; });
+    ASSERT_TRUE(until([&] { return firstAnswers == 1 && secondFailures == 1; }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.sort"), before + 1);
+    EXPECT_FALSE(store()->sorting());
+    auto own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    EXPECT_EQ(names(own), (std::vector<std::string> { "C", "A", "B" }));
+    ASSERT_EQ(load().successes, 1);
+    own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    EXPECT_EQ(names(own), (std::vector<std::string> { "C", "A", "B" })) << "the cloud keeps the order";
+}
+
+TEST_F(SceneTabCloud, ARecommendationIsAddedOrSetAside)
+{
+    ASSERT_EQ(load().successes, 1);
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(names(recommended), (std::vector<std::string> { "All off", "All on" }));
+
+    auto add = JarvoSmartScene::sceneWithSceneModel(recommended[1]);
+    std::shared_ptr<JarvoSmartSceneModel> saved;
+    Answer added = wait([&](auto d, auto f) {
+        add->saveRecommendSceneWithHomeId(homeId, [&saved, d](const auto& s) { saved = s, d(); }, f);
+    });
+    ASSERT_EQ(added.successes, 1) << (added.error ? added.error->message() : "");
+    auto notInterested = JarvoSmartScene::sceneWithSceneModel(recommended[0]);
+    Answer removed = wait([&](auto d, auto f) { notInterested->removeRecommendSceneWithHomeId(homeId, d, f); });
+    ASSERT_EQ(removed.successes, 1);
+
+    ASSERT_EQ(load().successes, 1);
+    auto page = JVSceneLists::sections(store()->pages().scenes, true);
+    EXPECT_EQ(names(page.own), (std::vector<std::string> { "All on" }));
+    EXPECT_EQ(names(page.recommended), (std::vector<std::string> { "All on" })) << "\"All off\" is set aside";
+}
+
+TEST_F(SceneTabCloud, RunningASceneShowsItsCardMarksRowsOnReportsAndLogsTheRun)
+{
+    auto rule = scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    JVSceneRunner::shared()->setPresenter([](const auto& sheet) { JVSceneActionView::show(sheet); });
+    auto own = store()->entry(true, 0, 0);
+    ASSERT_TRUE(own);
+    Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(own, d, f); });
+    ASSERT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    auto card = JVSceneActionView::current();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isShowing());
+    auto sheet = JVSceneRunner::shared()->latestSheet();
+    ASSERT_EQ(sheet->rows().size(), 2u);
+    EXPECT_EQ(sheet->rows()[0].status, JVSceneRunRow::Running);
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
+
+    // The lamp's report reaches the card through the device kit.
+    JVDeviceUtils::deviceDpsUpdate(kLamp, kLamp, Value::dict({ { "1", true } }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sheet->rows()[0].status, JVSceneRunRow::Done);
+    EXPECT_EQ(sheet->rows()[1].status, JVSceneRunRow::Running);
+    EXPECT_EQ(card->rowTexts()[0].find(jv_localized("jv_smart_scene_done")) != std::string::npos, true);
+    clock->advance(10);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(sheet->rows()[1].status, JVSceneRunRow::NoResponse);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("smart_known"));
+    settle();
+    EXPECT_FALSE(card->isShowing());
+    EXPECT_FALSE(sheet->ticking());
+    // The card's window is gone: the app's window is key again and pages open on it.
+    EXPECT_EQ(UIWindow::keyWindow(), window);
+    EXPECT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
+
+    // The run is in the log, with what each action did.
+    auto loader = std::make_shared<JVSceneLogLoader>();
+    loader->setHomeIdSource([this] { return homeId; });
+    JVSceneLogLoader::Days days;
+    Answer first = wait([&](auto d, auto f) { loader->loadFirst([&days, d](const auto& got) { days = got, d(); }, f); });
+    ASSERT_EQ(first.successes, 1);
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].logs.size(), 1u);
+    EXPECT_EQ(days[0].logs[0].ruleName, "Evening");
+    EXPECT_EQ(days[0].logs[0].indexType, -1);
+    std::vector<JarvoSmartSceneLogDetailModel> details;
+    Answer detail = wait([&](auto d, auto f) {
+        loader->loadDetail(days[0].logs[0].eventId, [&details, d](const auto& got) { details = got, d(); }, f);
+    });
+    ASSERT_EQ(detail.successes, 1);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].actionEntityId, kLamp);
+    EXPECT_EQ(details[0].execStatus, 1);
+}
+
+TEST_F(SceneTabCloud, ARunRefusedByTheCloudFailsEveryRow)
+{
+    auto rule = scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    auto own = store()->entry(true, 0, 0);
+    ASSERT_TRUE(cloud->store().removeDocument(CloudSceneRules::kRuleKind, rule->sceneId));
+    Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(own, d, f); });
+    EXPECT_EQ(run.calls(), 1);
+    EXPECT_EQ(run.failures, 1);
+    auto sheet = JVSceneRunner::shared()->latestSheet();
+    for (const auto& row : sheet->rows())
+        EXPECT_EQ(row.status, JVSceneRunRow::NoResponse);
+    EXPECT_TRUE(sheet->cloudError());
+}
+
+TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
+{
+    auto rule = scene("Lights on");
+    ASSERT_EQ(load().successes, 1);
+    std::vector<JVSceneRouteTarget::Screen> opened;
+    for (auto screen : { JVSceneRouteTarget::Screen::EditorNew, JVSceneRouteTarget::Screen::EditorExisting,
+             JVSceneRouteTarget::Screen::AddSmartGuide })
+        JVSceneScreens::setMaker(screen, [&opened](const JVSceneRouteTarget& t) {
+            opened.push_back(t.screen);
+            return std::make_shared<UIViewController>();
+        });
+    struct Case {
+        const char* host;
+        Value params;
+        bool member;
+        JVRouteOrigin origin;
+        bool handled;
+        bool opens;
+    } cases[] = {
+        { "editScene", Value::dict({ { "sceneId", rule->sceneId } }), false, JVRouteOrigin::App, true, true },
+        { "editScene", Value::dict({ { "sceneId", rule->sceneId } }), true, JVRouteOrigin::App, false, false },
+        { "editScene", Value::dict({ { "sceneId", rule->sceneId } }), true, JVRouteOrigin::External, false, false },
+        // A rule the app does not know: told, nothing opens.
+        { "editScene", Value::dict({ { "sceneId", "rule-gone" } }), false, JVRouteOrigin::App, true, false },
+        { "createAuto", Value::dict({ { "devId", kLamp } }), false, JVRouteOrigin::External, true, true },
+        { "createAuto", Value::dict({ { "devId", kLamp } }), true, JVRouteOrigin::External, false, false },
+        { "jv_add_scene", Value(), false, JVRouteOrigin::App, true, true },
+        { "jv_add_scene", Value(), true, JVRouteOrigin::App, false, false },
+        // Pages this app has no maker for are refused.
+        { "jv_goto_siri_shortcut", Value(), false, JVRouteOrigin::App, false, false },
+        // The tab's own detail page, which needs no rights to look at.
+        { "recommend_smart_detail", Value::dict({ { "sceneModel", Value::dict({ { "name", "All on" } }) } }), true,
+            JVRouteOrigin::App, true, false },
+        { "sceneAction", Value::dict({ { "action", "sceneUiUpdate" } }), true, JVRouteOrigin::External, true, false },
+        { "no_such_scene_route", Value(), false, JVRouteOrigin::App, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.host << (c.member ? " as member" : " as owner")
+                                        << (c.origin == JVRouteOrigin::App ? " from the app" : " from outside"));
+        signInAs(c.member ? member : owner, c.member ? "member-uid" : "owner-uid");
+        opened.clear();
+        bool handled = JVModule::routeService()->openRoute(c.host, c.params, c.origin);
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        if (nav->presentedViewController())
+            nav->dismissViewControllerAnimated(false);
+        settle();
+        nav->setViewControllers({ root }, false);
+        settle();
+    }
+}
+
+TEST_F(SceneTabCloud, TheShopLinkOpensOnlyTheMallsHttpsPage)
+{
+    JVModuleManager::sharedInstance()->registService(FakeDomains::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Case {
+        const char* what;
+        const char* product;
+        std::optional<std::string> mall;
+        bool succeeds;
+        std::optional<std::string> url;
+    } cases[] = {
+        { "a product of the table", "lamp.p", std::string("mall.example.com"), true,
+            std::string("https://mall.example.com:443/goods/lamp") },
+        { "a product without a page", "plug.p", std::string("mall.example.com"), true, std::nullopt },
+        { "no mall domain", "lamp.p", std::nullopt, false, std::nullopt },
+        { "no product", "", std::string("mall.example.com"), false, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDomains::mall = c.mall;
+        std::optional<std::string> url;
+        Answer a = wait([&](auto d, auto f) {
+            JVSceneShopLink::productPage(c.product, [&url, d](const auto& got) { url = got, d(); }, f);
+        });
+        EXPECT_EQ(a.calls(), 1);
+        EXPECT_EQ(a.successes, c.succeeds ? 1 : 0);
+        EXPECT_EQ(url, c.url);
+    }
+    FakeDomains::mall.reset();
+    auto sent = cloud->receivedCalls("jarvo.seller.commodity.url.get");
+    ASSERT_EQ(sent.size(), 3u) << "no call without a product";
+}
+
+TEST_F(SceneTabCloud, TheTabShowsTheHomesRulesAndItsMenuOpensTheLog)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    auto page = std::make_shared<JVSceneIndexViewController>();
+    nav->setViewControllers({ page }, false);
+    settle();
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));
+    EXPECT_EQ(page->titleText(), "Flat");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Follow the plug"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_scenelog"));
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController()));
+}
+
+TEST_F(SceneTabCloud, TheLastListOfTheHomeShowsAtOnceFromTheSealedCache)
+{
+    EXPECT_FALSE(store()->showCached()) << "nothing loaded yet";
+    scene("Lights on");
+    ASSERT_EQ(load().successes, 1);
+    store()->reset();
+    store()->setHomeIdSource([this] { return homeId; });
+    ASSERT_TRUE(store()->showCached());
+    EXPECT_EQ(names(store()->pages().scenes), (std::vector<std::string> { "Lights on" }));
+    // Another home's list is no cache for this one.
+    store()->setHomeIdSource([this] { return homeId + 1; });
+    EXPECT_FALSE(store()->showCached());
+}
+
+TEST_F(SceneTabCloud, SigningOutClosesTheRunCardAndForgetsTheLists)
+{
+    scene("Lights on");
+    ASSERT_EQ(load().successes, 1);
+    Answer run = wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); });
+    ASSERT_EQ(run.successes, 1);
+    ASSERT_TRUE(JVSceneActionView::current());
+    sceneModule->userDidLogOut();
+    settle();
+    EXPECT_FALSE(JVSceneActionView::current() && JVSceneActionView::current()->isShowing());
+    EXPECT_FALSE(JVSceneRunner::shared()->latestSheet()->ticking());
+    EXPECT_TRUE(store()->all().empty());
+    store()->setHomeIdSource([this] { return homeId; });
+}

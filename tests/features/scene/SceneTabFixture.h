@@ -1,0 +1,177 @@
+#pragma once
+// The scene tab against the local cloud: the device kit's owner, member,
+// home, lamp and plug (DeviceCloudFixture), the current home stored, the
+// scene modules' routes in the module framework, and a key window on a
+// 375 x 667 screen with the app's strings. The administrator check is the
+// cloud's role of the signed-in account in the home.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/list/JVSceneListStore.h"
+#include "features/scene/module/JVSceneScreens.h"
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/run/JVSceneActionView.h"
+#include "features/scene/run/JVSceneRunner.h"
+#include "features/scene/tab/JVSmartSceneDefaultUISkinImpl.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "sdk/scene/Service/JarvoSmartSceneCacheService.h"
+#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/ReferenceImage.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneEngine.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+class SceneTabFixture : public DeviceCloudFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        JarvoSmartSceneCacheService::sharedInstance()->clear();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        appResources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        JVModuleManager::resetFramework();
+        auto modules = JVModuleManager::sharedInstance();
+        modules->registService(JVModuleRouteManager::kClassName, JVModuleRouteBlueprint::kProtocolName);
+        sceneModule = std::make_shared<JVSmartSceneModuleImpl>();
+        tabModule = std::make_shared<JVSmartSceneDefaultUISkinImpl>();
+        modules->registRouteForImpl(sceneModule);
+        modules->registRouteForImpl(tabModule);
+        JVSmartSceneModuleImpl::setAdminCheck([this] {
+            auto role = CloudHomeStore(cloud->store()).roleOf(homeId, JarvoUser::sharedInstance()->uid());
+            return role >= CloudHomeStore::Role::Admin;
+        });
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        store()->reset();
+        store()->setHomeIdSource([this] { return homeId; });
+        // As the module does once every module has loaded.
+        sceneModule->applicationModulesDidFinishLoading();
+        root = std::make_shared<UIViewController>();
+        nav = JVNavigationController::initWithRootViewController(root);
+        window->setRootViewController(nav);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        if (auto card = JVSceneActionView::current())
+            card->hide();
+        settle();
+        if (nav && nav->presentedViewController())
+            nav->dismissViewControllerAnimated(false);
+        settle();
+        JVSceneRunner::shared()->reset();
+        store()->reset();
+        JarvoSmartSceneManager::sharedInstance()->setDelegate(nullptr);
+        JVSmartSceneModuleImpl::setAdminCheck(nullptr);
+        JVSceneScreens::reset();
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        JarvoSmartSceneCacheService::sharedInstance()->clear();
+        window.reset();
+        nav.reset();
+        root.reset();
+        JVModuleManager::resetFramework();
+        appResources.reset();
+        UIScreen::mainScreen()->reset();
+        DeviceCloudFixture::TearDown();
+    }
+
+    static std::shared_ptr<JVSceneListStore> store() { return JVSceneListStore::shared(); }
+
+    void settle(double seconds = 0.6)
+    {
+        clock->advance(seconds);
+        NSRunLoop::runUntilIdle();
+        clock->advance(0.01);
+        NSRunLoop::runUntilIdle();
+    }
+
+    bool until(const std::function<bool()>& done) { return testsupport::waitMovingClock(*clock, done, 0.05, 30.0); }
+
+    static Value switchAction(const std::string& devId, bool on)
+    {
+        return Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", devId },
+            { "executorProperty", Value::dict({ { "1", on } }) } });
+    }
+
+    // A rule saved through the kit as the signed-in account; its record.
+    std::shared_ptr<JarvoSmartSceneModel> created(const Value& json)
+    {
+        auto model = JarvoSmartSceneModel::fromJSON(json);
+        std::shared_ptr<JarvoSmartSceneModel> saved;
+        Answer a = wait([&](auto done, auto failed) {
+            JarvoSmartScene::addNewSceneWithSceneModel(*model, homeId,
+                [&saved, done](const std::shared_ptr<JarvoSmartSceneModel>& s) {
+                    saved = s;
+                    done();
+                },
+                failed);
+        });
+        EXPECT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+        return saved;
+    }
+
+    std::shared_ptr<JarvoSmartSceneModel> automation(const std::string& name)
+    {
+        return created(Value::dict({ { "name", name },
+            { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kPlug }, { "entitySubIds", "1" },
+                                { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },
+            { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    }
+
+    std::shared_ptr<JarvoSmartSceneModel> scene(const std::string& name)
+    {
+        return created(Value::dict({ { "name", name }, { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, true) }) } }));
+    }
+
+    // Loads the tab's lists; the number of answers.
+    Answer load()
+    {
+        return wait([&](auto done, auto failed) { store()->load([done](const JVSceneListStore::Result&) { done(); }, failed); });
+    }
+
+    bool cloudRuleEnabled(const std::string& id)
+    {
+        auto doc = cloud->store().document("scene-rule", id);
+        return doc && (*doc)["enabled"].boolValue();
+    }
+
+    UIImagePtr snapshot()
+    {
+        NSRunLoop::runUntilIdle();
+        return ViewRenderer::snapshotScreen(1);
+    }
+
+    static constexpr const char* kReferences = "tests/features/scene/reference";
+
+    std::optional<testsupport::ScopedAppResources> appResources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIViewController> root;
+    std::shared_ptr<UINavigationController> nav;
+    std::shared_ptr<JVSmartSceneModuleImpl> sceneModule;
+    std::shared_ptr<JVSmartSceneDefaultUISkinImpl> tabModule;
+};

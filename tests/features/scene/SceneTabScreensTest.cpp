@@ -1,0 +1,198 @@
+// The scene tab's screens in a headless window against the local cloud,
+// compared with their reference pictures: both pages filled and empty, the
+// run card, the menu, the ordering page, the device-related page and the
+// execution log.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/log/JVSceneLogListViewController.h"
+#include "features/scene/tab/JVRecomSceneDetailViewController.h"
+#include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "features/scene/tab/JVSceneSortViewController.h"
+#include "sdk/device/Service/JVDeviceUtils.h"
+#include "tests/features/scene/SceneTabFixture.h"
+
+namespace {
+
+class SceneTabScreens : public SceneTabFixture {
+protected:
+    std::shared_ptr<JVSceneIndexViewController> showTab()
+    {
+        auto page = std::make_shared<JVSceneIndexViewController>();
+        nav->setViewControllers({ page }, false);
+        settle();
+        EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
+        settle();
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneTabScreens, EmptyPagesShowTheirTips)
+{
+    auto page = showTab();
+    EXPECT_TRUE(UITestDriver::findViewWithText("No tap-to-run scenes yet"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scenes_empty"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("No automations yet"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "automations_empty"));
+}
+
+TEST_F(SceneTabScreens, FilledPagesTheRunCardAndTheMenu)
+{
+    scene("Lights on");
+    scene("Movie night");
+    scene("Leave home");
+    automation("Follow the plug");
+    auto page = showTab();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scenes_filled"));
+
+    // A tap past the page's end does nothing.
+    page->tapScene(7);
+    settle();
+    EXPECT_FALSE(JVSceneActionView::current());
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_card_0"));
+    ASSERT_TRUE(until([&] { return JVSceneActionView::current() && cloud->scenes().activeRuns() == 0; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "run_card_running"));
+    JVDeviceUtils::deviceDpsUpdate(kLamp, kLamp, Value::dict({ { "1", true } }));
+    clock->advance(10);
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "run_card_settled"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("smart_known"));
+    settle();
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_tab_autos"));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "automations_filled"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scenepage_menu"));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "menu"));
+}
+
+TEST_F(SceneTabScreens, OrderingSavesOnceAndClosesWithTheNewOrder)
+{
+    scene("A");
+    scene("B");
+    auto tab = showTab();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JVSH_SCENE_EDIT, Value()));
+    settle();
+    auto presented = [&] { return tab->presentedViewController() ? tab->presentedViewController() : nav->presentedViewController(); };
+    auto sortNav = std::dynamic_pointer_cast<UINavigationController>(presented());
+    ASSERT_TRUE(sortNav);
+    auto sort = std::dynamic_pointer_cast<JVSceneSortViewController>(sortNav->topViewController());
+    ASSERT_TRUE(sort);
+    sort->move(1, 0);
+    sort->move(5, 0);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ordering"));
+    std::size_t before = cloud->receivedCount("jarvo.m.linkage.rule.sort");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_sort_save"));
+    // A second save while the first is under way sends nothing.
+    sort->save();
+    ASSERT_TRUE(until([&] { return !presented(); }));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.linkage.rule.sort"), before + 1);
+    auto own = JVSceneLists::sections(store()->pages().scenes, true).own;
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0]->name, "B");
+}
+
+TEST_F(SceneTabScreens, TheDeviceRelatedPageListsTheRulesThatUseTheDevice)
+{
+    scene("Lights on");
+    automation("Follow the plug");
+    created(Value::dict({ { "name", "Plug only" }, { "actions", Value::array({ switchAction(kPlug, false) }) } }));
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES,
+        Value::dict({ { "devId", kLamp } })));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneDeviceRelatedViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(until([&] { return page->rules().size() == 2; }));
+    settle();
+    EXPECT_EQ(page->rules()[0]->name, "Lights on");
+    EXPECT_EQ(page->rules()[1]->name, "Follow the plug");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "device_related"));
+    // Neither a device nor a group: not opened.
+    EXPECT_FALSE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_DEVICE_RELATED_SCENES, Value()));
+}
+
+TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
+{
+    auto rule = scene("Evening");
+    ASSERT_EQ(load().successes, 1);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(wait([&](auto d, auto f) { JVSceneRunner::shared()->run(store()->entry(true, 0, 0), d, f); }).successes, 1);
+        ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+        clock->advance(60);
+    }
+    if (auto card = JVSceneActionView::current())
+        card->hide();
+    settle();
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; }));
+    settle();
+    ASSERT_EQ(log->days()[0].logs.size(), 2u);
+    EXPECT_EQ(log->days()[0].logs[0].indexType, 0);
+    EXPECT_EQ(log->days()[0].logs[1].indexType, 2);
+    EXPECT_FALSE(log->ended()) << "a first page never ends the list";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_more"));
+    ASSERT_TRUE(until([&] { return log->ended(); }));
+    EXPECT_EQ(log->days()[0].logs.size(), 2u);
+
+    std::vector<JarvoSmartSceneLogDetailModel> details;
+    ASSERT_EQ(wait([&](auto d, auto f) {
+        log->loader()->loadDetail(log->days()[0].logs[0].eventId, [&details, d](const auto& got) { details = got, d(); }, f);
+    }).successes,
+        1);
+    auto lines = JVSceneLogListViewController::detailLines(details);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "lamp-1: Done");
+}
+
+TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
+{
+    showTab();
+    auto recommended = JVSceneLists::sections(store()->pages().scenes, true).recommended;
+    ASSERT_EQ(recommended.size(), 2u);
+    // The tab lists the templates under their title; a tap opens one.
+    EXPECT_TRUE(UITestDriver::findViewWithText("Suggested"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("template_card_1_1"));
+    settle();
+    auto opened = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->sceneModel()->name, "All on");
+    EXPECT_FALSE(JVSceneActionView::current()) << "a template is opened, never run";
+    nav->popViewControllerAnimated(false);
+    settle();
+    struct Case {
+        std::size_t index;
+        const char* button;
+    } cases[] = { { 1, "recom_add" }, { 0, "recom_not_interested" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_RECOMMEND_SMART_DETAIL,
+            Value::dict({ { "sceneModel", recommended[c.index]->toJSON() } })));
+        settle();
+        auto page = std::dynamic_pointer_cast<JVRecomSceneDetailViewController>(nav->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->rowTexts().size(), recommended[c.index]->actions.size());
+        if (c.index == 1) {
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "recommended_detail"));
+        }
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(c.button));
+        ASSERT_TRUE(until([&] { return nav->topViewController() != page; }));
+    }
+    ASSERT_EQ(load().successes, 1);
+    auto scenes = JVSceneLists::sections(store()->pages().scenes, true);
+    ASSERT_EQ(scenes.own.size(), 1u);
+    EXPECT_EQ(scenes.own[0]->name, "All on");
+    ASSERT_EQ(scenes.recommended.size(), 1u);
+    EXPECT_EQ(scenes.recommended[0]->name, "All on");
+}
