@@ -1,0 +1,3 @@
+#include "tests/features/settings/SettingsScreenFixture.h"
+
+JV_REGISTER_CLASS(SettingsRecordingLogin);
