@@ -123,7 +123,7 @@ void JVSettingUploadLogViewCell::didSelectRow()
             logs->uploadLogFileWithSuccess(
                 [](const std::vector<std::string>&) {
                     JVProgressHUD::hideHUDForKeyWindow();
-                    JVProgressHUD::showSuccessMessage(jv_localized("log_upload_success"), JXProgressUtils::getKeyWindow(), nullptr);
+                    JXProgressUtils::showSuccess_toView(jv_localized("log_upload_success"), nullptr);
                 },
                 [](const NSError& error) {
                     JVProgressHUD::hideHUDForKeyWindow();

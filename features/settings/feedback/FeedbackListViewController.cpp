@@ -24,10 +24,8 @@
 #include "uikit/core/UIViewJVFrame.h"
 
 JV_REGISTER_CLASS(FeedbackView);
-JV_REGISTER_CLASS(FeedbackBubbleCell);
 JV_REGISTER_CLASS(FeedbackIncomingCell);
 JV_REGISTER_CLASS(FeedbackOutgoingCell);
-JV_REGISTER_CLASS(FeedbackListViewController);
 
 // Body ------------------------------------------------------------------
 

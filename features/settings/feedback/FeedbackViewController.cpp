@@ -19,7 +19,6 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
-JV_REGISTER_CLASS(FeedbackViewController);
 
 FeedbackViewController::FeedbackViewController(const JVFeedbackKey& key)
     : m_hdType(key.hdType), m_hdId(key.hdId), m_feedbackKey(JVFeedbackKey::make(key.hdId, key.hdType))

@@ -6,6 +6,7 @@
 #include "modulekit/JVModule.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"

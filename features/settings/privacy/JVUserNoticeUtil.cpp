@@ -151,7 +151,7 @@ void JVUserNoticeUtil::gotoLogoff()
             auto top = JV_TopViewController();
             if (!entry || !hybrid || !top)
                 return;
-            auto page = hybrid->hybridVCWithUrl(entry->urlStringWithParams(Value::dict({ { "lang", JV_SystemLanguageCode() } })));
+            auto page = hybrid->hybridVCWithUrl(entry->urlStringWithParams(Value::dict({ { "lang", JV_SystemLanguageCode().value_or("en") } })));
             if (!page)
                 return;
             top->presentViewController(JVNavigationController::initWithRootViewController(page), true);
