@@ -33,6 +33,9 @@ void JVUserNoticeUtil::reset()
     if (m_tipsAlertView)
         m_tipsAlertView->dismiss();
     m_tipsAlertView.reset();
+    if (m_noticeView && m_noticeView->alert())
+        m_noticeView->alert()->dismiss();
+    m_noticeView.reset();
     m_noticeEntity = {};
     m_terminator = nullptr;
 }

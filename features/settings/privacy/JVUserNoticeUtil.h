@@ -35,7 +35,7 @@ public:
 
     const JVUserNoticeEntity& noticeEntity() const { return m_noticeEntity; }
     JVAlertView::Ptr tipsAlertView() const { return m_tipsAlertView; }
-    std::shared_ptr<JVUserNoticeView> noticeView() const { return m_noticeView.lock(); }
+    std::shared_ptr<JVUserNoticeView> noticeView() const { return m_noticeView; }
 
     // Tests replace the end of the process; it runs after the flush.
     void setTerminatorForTesting(std::function<void()> terminator) { m_terminator = std::move(terminator); }
@@ -45,6 +45,7 @@ private:
     JVUserNoticeService m_service;
     JVUserNoticeEntity m_noticeEntity;
     JVAlertView::Ptr m_tipsAlertView;
-    std::weak_ptr<JVUserNoticeView> m_noticeView;
+    // The notice on screen (its buttons reach it weakly).
+    std::shared_ptr<JVUserNoticeView> m_noticeView;
     std::function<void()> m_terminator;
 };

@@ -85,11 +85,4 @@ void JVUserNoticeView::confirmUserNotice()
         m_completion();
 }
 
-void JVUserNoticeView::show()
-{
-    // The alert holds its actions, whose blocks reach this view weakly; the
-    // view must live as long as the alert.
-    static const char kNoticeViewKey = 0;
-    m_alert->setAttached(&kNoticeViewKey, std::any(shared_from_this()));
-    m_alert->show();
-}
+void JVUserNoticeView::show() { m_alert->show(); }

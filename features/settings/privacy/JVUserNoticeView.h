@@ -10,6 +10,8 @@
 //   view->setAgreeCallback(confirm);
 //   view->show();
 //
+// The buttons reach the view weakly: whoever shows it keeps it.
+//
 // Thread-safety: main thread only.
 
 #include <functional>

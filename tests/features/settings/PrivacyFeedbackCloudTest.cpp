@@ -17,7 +17,9 @@
 #include "tests/features/settings/SettingsScreenFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "uikit/controls/JVTextView.h"
+#include "uikit/core/JXProgressUtils.h"
 
 namespace {
 
@@ -134,9 +136,11 @@ TEST_F(PrivacyScreens, TerminateLooksUpThePageAndTheSecondConfirmationStays)
     setNotice(1);
     signedIn();
     ASSERT_TRUE(tapId("notice_disagree"));
+    settle();
     std::size_t before = cloud->receivedCount("jarvo.m.app.domain.query");
     ASSERT_TRUE(tapId("notice_terminate"));
-    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > before; }));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > before; }));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
     settle();
     EXPECT_TRUE(shows("Please note")) << "stays beneath whatever opens";
     EXPECT_FALSE(shows("Loading…"));
@@ -186,6 +190,8 @@ protected:
         ASSERT_TRUE(compose);
         compose->textView()->becomeFirstResponder();
         ASSERT_TRUE(UITestDriver::typeText(text));
+        // Done typing: the keyboard goes down, as when the user taps Return.
+        compose->textView()->resignFirstResponder();
         settle();
     }
 };

@@ -110,7 +110,31 @@ TEST_F(SettingsComment, FirstActivationStartsTheIntervalAndStoresTheUtcDay)
     EXPECT_EQ(JVAppCommentUtil::dayDiffFromDate(kStartDay, kStartDay + 86399), 0);
 }
 
-TEST_F(SettingsComment, ThePromptComesOnlyAfterMoreThanSeventyFiveDays)
+class SettingsCommentPrompt : public SettingsComment {
+protected:
+    void SetUp() override
+    {
+        SettingsComment::SetUp();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        SettingsComment::TearDown();
+        clock->advance(1);
+        NSRunLoop::runUntilIdle();
+        window.reset();
+        resources.reset();
+        UIScreen::mainScreen()->reset();
+    }
+    std::shared_ptr<UIWindow> window;
+    std::optional<testsupport::ScopedAppResources> resources;
+};
+
+TEST_F(SettingsCommentPrompt, ThePromptComesOnlyAfterMoreThanSeventyFiveDays)
 {
     for (int day = 0; day < 3; ++day) {
         activate();
@@ -141,7 +165,7 @@ TEST_F(SettingsComment, ThePromptComesOnlyAfterMoreThanSeventyFiveDays)
     EXPECT_EQ(lastAlert(), began + 6'480'001) << "the prompt's time is stored before it shows";
 }
 
-TEST_F(SettingsComment, TheCheckNotificationDecidesTwoSecondsLater)
+TEST_F(SettingsCommentPrompt, TheCheckNotificationDecidesTwoSecondsLater)
 {
     for (int day = 0; day < 3; ++day) {
         activate();
@@ -156,28 +180,6 @@ TEST_F(SettingsComment, TheCheckNotificationDecidesTwoSecondsLater)
     clock->advance(0.2);
     EXPECT_NE(lastAlert(), before);
 }
-
-class SettingsCommentPrompt : public SettingsComment {
-protected:
-    void SetUp() override
-    {
-        SettingsComment::SetUp();
-        UIScreen::mainScreen()->reset();
-        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
-        resources.emplace();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        SettingsComment::TearDown();
-        window.reset();
-        resources.reset();
-        UIScreen::mainScreen()->reset();
-    }
-    std::shared_ptr<UIWindow> window;
-    std::optional<testsupport::ScopedAppResources> resources;
-};
 
 TEST_F(SettingsCommentPrompt, SatisfiedAsksThePlatformForAReviewOnly)
 {

@@ -133,6 +133,7 @@ protected:
             modules->registRouteForImpl(module);
             modules->registNotifyForImpl(module);
         }
+        ASSERT_TRUE(JVModule::serviceOfProtocol<JVDomainQueryProtocol>());
         login = std::dynamic_pointer_cast<SettingsRecordingLogin>(JVModule::serviceOfProtocol(JVLoginProtocol::kProtocolName));
         ASSERT_TRUE(login);
 
@@ -155,7 +156,8 @@ protected:
         if (auto forced = JVAppUpgradeView::sharedInstance()->forcedAlert())
             forced->dismiss();
         JVUserNoticeUtil::sharedInstance()->reset();
-        settle();
+        // Toasts and their animations finish before their window goes.
+        settle(3);
         if (nav && nav->presentedViewController())
             nav->dismissViewControllerAnimated(false);
         settle();
@@ -181,7 +183,8 @@ protected:
     // asked) and an Info.plist with version 1.2.0, build 45.
     void writeBundle(bool needService, const std::string& build = "45")
     {
-        auto folder = dir / "bundle";
+        // A folder per version: bundles keep what they read from their Info.plist.
+        auto folder = dir / ("bundle" + std::to_string(++bundleCount));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "custom.json") << "{\"appId\": 20260, \"packageName\": \"com.kalvor.smart\", "
             "\"company_name_en\": \"Kalvor\", \"company_name_cn\": \"Kalvor\", \"is_about_menu_private_need\": true, "
@@ -244,7 +247,9 @@ protected:
         std::size_t before = cloud->receivedCount(api);
         bool ok = static_cast<bool>(byText ? UITestDriver::tapViewWithText(identifierOrText)
                                            : UITestDriver::tapViewWithAccessibilityIdentifier(identifierOrText));
-        ok = ok && testsupport::waitMovingClock(*clock, [&] { return cloud->receivedCount(api) > before; }, 0.05, 10.0);
+        // The answer comes over real sockets; the clock holds still meanwhile.
+        ok = ok && arrived([&] { return cloud->receivedCount(api) > before; });
+        NSRunLoop::runUntil([] { return false; }, 0.2);
         settle();
         return ok;
     }
@@ -259,6 +264,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    int bundleCount { 0 };
     std::string previousRoot;
     CloudSession session;
     std::shared_ptr<UIWindow> window;

@@ -254,10 +254,12 @@ TEST_F(SettingsScreens, TheManualCheckFromAbout)
     ASSERT_TRUE(open("about"));
     ASSERT_TRUE(tapSending("check_upgrade", "jarvo.m.app.version.upgrade"));
     ASSERT_TRUE(until([&] { return showsId("check_upgrade_later"); }));
+    settle();
     ASSERT_TRUE(tapId("check_upgrade_later"));
     EXPECT_FALSE(showsId("check_upgrade_later"));
     ASSERT_TRUE(tapSending("check_upgrade", "jarvo.m.app.version.upgrade"));
     ASSERT_TRUE(until([&] { return showsId("check_upgrade_now"); }));
+    settle();
     ASSERT_TRUE(tapId("check_upgrade_now"));
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(opened.size(), 1u);
@@ -266,6 +268,7 @@ TEST_F(SettingsScreens, TheManualCheckFromAbout)
     CloudSettingsCalls::setUpgradeOffer(*cloud, Value());
     ASSERT_TRUE(tapSending("check_upgrade", "jarvo.m.app.version.upgrade"));
     ASSERT_TRUE(until([&] { return shows("You have the latest version"); }));
+    settle(3);
 
     // A failed check says why instead of nothing.
     cloud->injectFault(CloudFault::serverError("jarvo.m.app.version.upgrade", "SYSTEM_ERROR", "upgrade service down"));
