@@ -33,7 +33,10 @@ void JVUserNoticeView::build()
         label->setNumberOfLines(0);
         label->setFont(UIFont::systemFontOfSize(13));
         label->setTextColor(UIColor::colorWithHex(0x666666));
-        label->setText(m_entity.hasSafeContent() ? m_entity.content : std::string());
+        label->setTextAlignment(NSTextAlignment::Center);
+        // Without a web engine (or an address it may load) the page stays
+        // unread; the buttons still work.
+        label->setText(jv_localized("jv_notice_page_unavailable"));
         content = label;
     }
     m_contentView = content;

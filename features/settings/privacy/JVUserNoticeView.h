@@ -3,8 +3,8 @@
 // page in a web view and its buttons. A notice that must be agreed has
 // "jv_disagree" and "jv_agree"; any other has one button titled by the
 // notice, which confirms it. The page loads only from an https address;
-// where no web engine can start (no display), the address stands in a
-// label instead.
+// where no web engine can start (no display), a line says the page cannot
+// be shown.
 //
 //   auto view = JVUserNoticeView::initWithEntity(notice);
 //   view->setAgreeCallback(confirm);

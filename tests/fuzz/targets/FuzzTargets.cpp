@@ -27,6 +27,10 @@ constexpr std::array kTargets {
     Target { "ble_advertisement", bleAdvertisement },
     Target { "ble_frame", bleFrame },
     Target { "ble_air_link", bleAirLink },
+    Target { "settings_version_answer", settingsVersionAnswer },
+    Target { "settings_notice", settingsNotice },
+    Target { "settings_feedback_key", settingsFeedbackKey },
+    Target { "settings_store_lookup", settingsStoreLookup },
 };
 
 } // namespace

@@ -53,6 +53,10 @@ int bleSubpackage(const std::uint8_t* data, std::size_t size);
 int bleAdvertisement(const std::uint8_t* data, std::size_t size);
 int bleFrame(const std::uint8_t* data, std::size_t size);
 int bleAirLink(const std::uint8_t* data, std::size_t size);
+int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);
+int settingsNotice(const std::uint8_t* data, std::size_t size);
+int settingsFeedbackKey(const std::uint8_t* data, std::size_t size);
+int settingsStoreLookup(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
