@@ -355,7 +355,7 @@ Status CloudDemo::publishSettings(LocalCloud& cloud, const std::string& bundleId
             return makeError("JVLocalCloudErrorDomain", 25, "the user notice is not a JSON object");
         Value record = *notice;
         if (!record.contains("content"))
-            record.set("content", cloud.url("/pages/notice"));
+            record.set("content", cloud.url("/pages/notice", "localhost"));
         CloudSettingsCalls::setNotice(cloud, "", record);
     }
     return {};

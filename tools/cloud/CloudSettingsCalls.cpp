@@ -1,5 +1,6 @@
 #include "tools/cloud/CloudSettingsCalls.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -164,8 +165,12 @@ void CloudSettingsCalls::setStoreApp(LocalCloud& cloud, const std::string& bundl
 
 void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regionCode)
 {
+    // The web container trusts the cloud's pages under "localhost" (its
+    // default domain rules), so the pages are named there when it can be.
+    const auto& names = cloud.hostNames();
+    std::string host = std::find(names.begin(), names.end(), "localhost") != names.end() ? "localhost" : cloud.apiHost();
     auto entry = [&](const std::string& key, const std::string& page) {
-        return Value::dict({ { "appDomain", cloud.apiHost() }, { "appPort", int(cloud.port()) }, { "uri", "pages/" + page },
+        return Value::dict({ { "appDomain", host }, { "appPort", int(cloud.port()) }, { "uri", "pages/" + page },
             { "key", key } });
     };
     CloudDomainCalls::setDomains(cloud, regionCode,
@@ -174,8 +179,8 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
             { "faq", Value::array({ entry("logoff", "logoff") }) },
         }));
     CloudDomainCalls::setAppLinks(cloud,
-        Value::dict({ { "privacy", cloud.url("/pages/privacy") }, { "service_url", cloud.url("/pages/service") },
-            { "sourcecomponent", cloud.url("/pages/licences") }, { "about", cloud.url("/pages/about") } }));
+        Value::dict({ { "privacy", cloud.url("/pages/privacy", host) }, { "service_url", cloud.url("/pages/service", host) },
+            { "sourcecomponent", cloud.url("/pages/licences", host) }, { "about", cloud.url("/pages/about", host) } }));
 }
 
 bool CloudSettingsCalls::handles(const CloudHttpRequest& request)
