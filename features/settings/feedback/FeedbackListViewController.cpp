@@ -193,12 +193,16 @@ void FeedbackListViewController::initData()
     std::weak_ptr<FeedbackListViewController> weak = weakFromThis<FeedbackListViewController>();
     feedBack()->getFeedbackList(m_hdId, std::uint32_t(m_hdType),
         [weak](const std::vector<JarvoSmartFeedbackModel>& messages) {
-            if (auto self = weak.lock()) {
-                self->m_messages = messages;
-                self->tableView()->reloadData();
-            }
+            if (auto self = weak.lock())
+                self->showMessages(messages);
         },
         [](const NSError&) {});
+}
+
+void FeedbackListViewController::showMessages(std::vector<JarvoSmartFeedbackModel> messages)
+{
+    m_messages = std::move(messages);
+    tableView()->reloadData();
 }
 
 void FeedbackListViewController::showTips()

@@ -82,6 +82,8 @@ public:
     bool showInfinite() override { return false; }
 
     void initData();
+    // Shows these messages (the cloud's answer), replacing the rows.
+    void showMessages(std::vector<JarvoSmartFeedbackModel> messages);
     void showTips();
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
 
