@@ -58,6 +58,11 @@ void AppLogLibraryHost::sendEvent(const std::string& eventId, const Value& attri
         service->event(eventId, attributes);
 }
 
+std::shared_ptr<NSURLSession> AppLogLibraryHost::uploadSession() const
+{
+    return NSURLSession::sessionWithConfiguration(JarvoSmartSDK::sharedInstance()->sessionConfiguration());
+}
+
 std::int64_t AppLogLibraryHost::sdkEnvironment() const { return JarvoSmartSDK::sharedInstance()->env(); }
 
 std::optional<std::string> AppLogLibraryHost::regionCode() const

@@ -38,6 +38,9 @@ public:
     void sendEvent(const std::string& eventId, const Value& attributes) override;
     std::int64_t sdkEnvironment() const override;
     std::optional<std::string> regionCode() const override;
+    // Log files go to the cloud's storage under the SDK's trust and host
+    // addresses, as its API calls do.
+    std::shared_ptr<NSURLSession> uploadSession() const override;
 
 private:
     const std::shared_ptr<JarvoSmartRequest> m_request;

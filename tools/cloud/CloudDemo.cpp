@@ -1,5 +1,8 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include "tools/cloud/CloudFeedbackCalls.h"
+#include "tools/cloud/CloudSettingsCalls.h"
+
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudTimerCalls.h"
 
@@ -326,5 +329,34 @@ Status CloudDemo::writeDeviceFile(LocalCloud& cloud, const std::filesystem::path
     // Owner-only: the file holds the devices' local keys and logins.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
         return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    return {};
+}
+
+Status CloudDemo::publishSettings(LocalCloud& cloud, const std::string& bundleId, const std::string& upgradeOfferJson,
+    const std::string& userNoticeJson)
+{
+    auto account = cloud.store().accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
+    CloudSettingsCalls::publishPages(cloud, account->regionCode);
+    CloudSettingsCalls::setStoreApp(cloud, bundleId.empty() ? std::string("com.kalvor.smart") : bundleId, 1620260);
+    if (cloud.feedback().thread(account->uid, "app", 1).empty())
+        cloud.feedback().addReply(account->uid, "app", 1, "Welcome! Write to us here whenever something does not work.",
+            cloud.now() - 3600);
+    if (!upgradeOfferJson.empty()) {
+        auto offer = Value::fromJSON(upgradeOfferJson);
+        if (!offer || !offer->isDictionary())
+            return makeError("JVLocalCloudErrorDomain", 24, "the app offer is not a JSON object");
+        CloudSettingsCalls::setUpgradeOffer(cloud, *offer);
+    }
+    if (!userNoticeJson.empty()) {
+        auto notice = Value::fromJSON(userNoticeJson);
+        if (!notice || !notice->isDictionary())
+            return makeError("JVLocalCloudErrorDomain", 25, "the user notice is not a JSON object");
+        Value record = *notice;
+        if (!record.contains("content"))
+            record.set("content", cloud.url("/pages/notice", "localhost"));
+        CloudSettingsCalls::setNotice(cloud, "", record);
+    }
     return {};
 }

@@ -55,4 +55,11 @@ public:
     static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
+
+    // The settings pages as the demo region's domain entries and app links,
+    // the store lookup's answer for the app, a welcome reply in the demo
+    // account's app thread, and the knobs: an app offer and a user notice
+    // (JSON texts; empty sets none, the default).
+    static Status publishSettings(LocalCloud& cloud, const std::string& bundleId, const std::string& upgradeOfferJson,
+        const std::string& userNoticeJson);
 };

@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudFeedbackCalls.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include "tools/cloud/CloudOwnership.h"
 #include "tools/cloud/LocalCloud.h"
@@ -17,10 +18,22 @@ std::optional<std::string> subjectTitle(CloudCallContext& call, const std::strin
 {
     if (hdType == 1 && hdId == "app")
         return std::string("App");
-    if (hdType == 2)
+    // 2: a device; 8: a device that failed to pair (the pairing pages' threads).
+    if (hdType == 2 || hdType == 8)
         if (auto device = CloudOwnership::ownedDevice(call, hdId))
             return device->name;
     return std::nullopt;
+}
+
+// "yyyy-MM-dd HH:mm:ss" in UTC, as the threads' list shows it.
+std::string feedbackDateTime(double seconds)
+{
+    std::time_t t = std::time_t(seconds);
+    std::tm parts {};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
 }
 
 } // namespace
@@ -35,7 +48,7 @@ void CloudFeedbackCalls::add(const std::string& uid, const std::string& hdId, st
 void CloudFeedbackCalls::addReply(const std::string& uid, const std::string& hdId, std::int64_t hdType,
     const std::string& content, double ctime)
 {
-    add(uid, hdId, hdType, Value::dict({ { "type", 2 }, { "ctime", ctime }, { "content", content } }));
+    add(uid, hdId, hdType, Value::dict({ { "type", 1 }, { "ctime", ctime }, { "content", content } }));
 }
 
 std::vector<Value> CloudFeedbackCalls::thread(const std::string& uid, const std::string& hdId,
@@ -83,7 +96,7 @@ std::shared_ptr<CloudFeedbackCalls> CloudFeedbackCalls::registerInto(LocalCloud&
             const Value& last = messages.back();
             list.append(Value::dict({ { "hdId", hdId }, { "hdType", hdType },
                 { "title", subjectTitle(call, hdId, hdType).value_or(hdId) }, { "content", last["content"] },
-                { "dateTime", std::to_string(std::int64_t(last["ctime"].doubleValue())) } }));
+                { "dateTime", feedbackDateTime(last["ctime"].doubleValue()) } }));
         }
         return CloudReply::ok(list);
     } });
@@ -115,7 +128,7 @@ std::shared_ptr<CloudFeedbackCalls> CloudFeedbackCalls::registerInto(LocalCloud&
             return CloudOwnership::refused();
         if (auto me = weak.lock())
             me->add(call.session->uid, hdId, hdType,
-                Value::dict({ { "type", 1 }, { "ctime", std::strtod(p["ctime"].stringValue().c_str(), nullptr) },
+                Value::dict({ { "type", 0 }, { "ctime", std::strtod(p["ctime"].stringValue().c_str(), nullptr) },
                     { "content", content }, { "contact", p["contact"].stringValue() } }));
         return CloudReply::ok(true);
     } });

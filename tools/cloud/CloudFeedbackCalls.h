@@ -5,10 +5,11 @@
 // id).
 //
 //   "s.m.feedback.typelist" 1.0     [{"type", "list": [{"hdId", "hdType", "title"}]}]
-//   "s.m.feedback.talklist" 1.0     [{"hdId", "hdType", "title", "content", "dateTime"}], one per thread
+//   "s.m.feedback.talklist" 1.0     [{"hdId", "hdType", "title", "content", "dateTime"}], one per thread,
+//                                    dateTime "yyyy-MM-dd HH:mm:ss" (UTC) of its last message
 //   "s.m.feedback.dialog.list" 1.0  {"list": [{"id", "type", "ctime", "content"}]}, oldest first,
 //                                    at most "limit" (text) of the newest
-//   "s.m.feedback.dialog.add" 2.0   adds the user's message (type 1)
+//   "s.m.feedback.dialog.add" 2.0   adds the user's message (type 0)
 //
 // Tests and the demo add the support team's replies with addReply().
 //

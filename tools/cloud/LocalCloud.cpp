@@ -50,6 +50,7 @@
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
+#include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudShareCalls.h"
 #include "tools/cloud/CloudServiceEndpoints.h"
@@ -107,6 +108,7 @@ struct LocalCloud::Impl {
     explicit Impl(LocalCloud& owner, LocalCloudOptions options)
         : options(std::move(options))
         , gateway(owner, registry, faults, replays, log)
+        , cloud(owner)
     {
     }
 
@@ -136,6 +138,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudHomeScreenCalls> homeScreen;
     std::shared_ptr<CloudSceneEngine> scenes;
     CloudApiGateway gateway;
+    LocalCloud& cloud;
 
     mutable std::mutex lock;
     std::shared_ptr<LoadedIdentity> identity;
@@ -299,6 +302,8 @@ struct LocalCloud::Impl {
             reply = storage.handleGet(request, *store);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
+        else if (CloudSettingsCalls::handles(request))
+            reply = CloudSettingsCalls::handle(cloud, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
@@ -410,6 +415,7 @@ Status LocalCloud::start()
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
     CloudPanelCalls::registerInto(*this);
     CloudWebContainerCalls::registerInto(*this);
+    CloudSettingsCalls::registerInto(*this);
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     m_impl->scenes->start();

@@ -1,6 +1,8 @@
 #include "features/account/me/JVDefaultUserCenterViewController.h"
 
 #include "features/account/me/JVSmartUserCenterBiz.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVSettingsProtocol.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -37,6 +39,9 @@ void JVDefaultUserCenterViewController::viewDidLoad()
         });
     view()->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(tableView());
+    // A good moment for the rating prompt, when its rules allow one.
+    if (auto settings = JVModule::serviceOfProtocol<JVSettingsProtocol>())
+        settings->showCommentDialogIfNeed();
 }
 
 void JVDefaultUserCenterViewController::viewDidLayoutSubviews()

@@ -37,6 +37,7 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
+#include "modulekit/services/JVSettingsProtocol.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
 
@@ -137,6 +138,9 @@ std::optional<JVHomeHeaderFacts> JVHomeIndexViewController::headerFacts() const
 void JVHomeIndexViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    // A good moment for the rating prompt, when its rules allow one.
+    if (auto settings = JVModule::serviceOfProtocol<JVSettingsProtocol>())
+        settings->showCommentDialogIfNeed();
     std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
     if (auto self = weak.lock())
         JVHomeDataManager::sharedInstance()->addDelegate(self);

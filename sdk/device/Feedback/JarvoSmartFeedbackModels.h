@@ -2,7 +2,7 @@
 // The records of user feedback: the subjects a user may write about
 // (JarvoSmartFeedbackTypeListModel of JarvoSmartFeedbackItemModel), the
 // user's threads (JarvoSmartFeedbackTalkListModel) and the messages of one
-// thread (JarvoSmartFeedbackModel; type 1 is the user's own).
+// thread (JarvoSmartFeedbackModel; type 1 is a reply of the service team).
 //
 //   auto threads = JarvoSmartFeedbackTalkListModel::listFromJSON(answer);
 //
@@ -40,7 +40,7 @@ struct JarvoSmartFeedbackTalkListModel {
 };
 
 struct JarvoSmartFeedbackModel {
-    // 1: written by the user; anything else: a reply.
+    // 1: a reply of the service team; anything else: the user's own.
     std::uint32_t type { 0 };
     double ctime { 0 };
     std::uint64_t uniqueId { 0 };

@@ -58,6 +58,10 @@ int sigmeshReassembly(const std::uint8_t* data, std::size_t size);
 int sigmeshAccess(const std::uint8_t* data, std::size_t size);
 int sigmeshProxy(const std::uint8_t* data, std::size_t size);
 int sigmeshProvisioning(const std::uint8_t* data, std::size_t size);
+int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);
+int settingsNotice(const std::uint8_t* data, std::size_t size);
+int settingsFeedbackKey(const std::uint8_t* data, std::size_t size);
+int settingsStoreLookup(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

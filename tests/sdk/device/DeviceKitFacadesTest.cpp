@@ -324,9 +324,9 @@ TEST_F(FacadesTest, FeedbackSubjectsThreadsAndMessages)
     EXPECT_EQ(lastParams("s.m.feedback.dialog.list"),
         Value::dict({ { "limit", "100" }, { "ctime", "" }, { "hdId", "dev1" }, { "hdType", 2 } }));
     ASSERT_EQ(thread.size(), 4u);
-    EXPECT_EQ(thread[0].type, 1u);
+    EXPECT_EQ(thread[0].type, 0u) << "the user's own message";
     EXPECT_EQ(thread[0].content, "It blinks");
-    EXPECT_EQ(thread[3].type, 2u);
+    EXPECT_EQ(thread[3].type, 1u) << "the service team's reply";
     EXPECT_GT(thread[3].uniqueId, thread[0].uniqueId);
 
     std::vector<JarvoSmartFeedbackTalkListModel> talks;

@@ -19,6 +19,9 @@
 // its password and ACL files in step with the sessions and signals it) and
 // the demo devices with their keys and logins into DIR/demo-devices.json,
 // for `devicesim --devices`.
+// The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
+// objects, docs/protocols.md 29) set an app offer and a user notice; by
+// default there is neither.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -215,6 +218,16 @@ int main(int argc, char** argv)
     }
     if (auto panels = CloudDemo::publishPanels(cloud, args.panelBundles); !panels) {
         std::cerr << "kalvorcloud: " << panels.error().description() << "\n";
+        return 1;
+    }
+    // Knobs: an app offer and a user notice, as JSON; none by default.
+    auto knob = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    if (auto settings = CloudDemo::publishSettings(cloud, args.bundleId, knob("JV_CLOUD_APP_UPGRADE"), knob("JV_CLOUD_USER_NOTICE"));
+        !settings) {
+        std::cerr << "kalvorcloud: " << settings.error().description() << "\n";
         return 1;
     }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";

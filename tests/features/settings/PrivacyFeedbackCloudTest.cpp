@@ -1,0 +1,337 @@
+// The privacy consent, the user notices after sign-in and the four
+// feedback screens against the local cloud: agree, refuse, read again,
+// leave the app (defaults written first) and close the account; feedback
+// sent from the type list and from the route, the cloud's reply drawn on
+// the service's side, refusals of empty, long and keyless input and of
+// outside routes, and a failed send that keeps the text.
+#include <gtest/gtest.h>
+
+#include "features/settings/feedback/FeedbackGroupViewController.h"
+#include "features/settings/feedback/FeedbackListViewController.h"
+#include "features/settings/feedback/FeedbackViewController.h"
+#include "features/settings/privacy/JVUserNoticeUtil.h"
+#include "features/settings/privacy/JVUserNoticeView.h"
+#include "modulekit/JVModuleLoginNotifyProtocol.h"
+#include "modulekit/services/JVFeedBackProtocol.h"
+#include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
+#include "tests/features/settings/SettingsScreenFixture.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudFeedbackCalls.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/controls/JVTextView.h"
+#include "uikit/core/JXProgressUtils.h"
+
+namespace {
+
+class PrivacyScreens : public SettingsScreenFixture {
+protected:
+    void TearDown() override
+    {
+        CloudSettingsCalls::setNotice(*cloud, "", Value());
+        SettingsScreenFixture::TearDown();
+    }
+
+    void setNotice(int type, std::int64_t id = 7)
+    {
+        CloudSettingsCalls::setNotice(*cloud, "", Value::dict({ { "id", id }, { "type", type }, { "title", "Privacy notice" },
+            { "content", cloud->url("/pages/notice") }, { "buttonText", "Got it" } }));
+    }
+
+    // The sign-in notify, as the login module sends it.
+    void signedIn()
+    {
+        std::size_t before = cloud->receivedCount("jarvo.m.notice.new.get");
+        JVModule::notifyService()->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidLoginSuccess, Value());
+        ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.notice.new.get") > before; }));
+        NSRunLoop::runUntil([] { return false; }, 0.3);
+        settle();
+    }
+
+    std::size_t confirmations() { return CloudSettingsCalls::confirmations(*cloud).size(); }
+
+    bool confirmedAfterTap(const std::string& identifier)
+    {
+        std::size_t before = confirmations();
+        return tapSending(identifier, "jarvo.m.notice.user.confirm")
+            && arrived([&] { return confirmations() > before; });
+    }
+};
+
+TEST_F(PrivacyScreens, ConsentAgreeRunsTheBlockDisagreeOnlyCloses)
+{
+    auto privacy = JVModule::serviceOfProtocol<JVPrivacyAndServiceModuleProtocol>();
+    ASSERT_TRUE(privacy);
+    int agreed = 0;
+    privacy->presentPrivacyAgreementVC([&] { ++agreed; });
+    settle();
+    ASSERT_TRUE(showsId("privacy_agree"));
+    EXPECT_TRUE(showsId("privacy_info"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "consent"));
+    ASSERT_TRUE(tapId("privacy_disagree"));
+    EXPECT_EQ(agreed, 0);
+    EXPECT_FALSE(showsId("privacy_agree"));
+    privacy->presentPrivacyAgreementVC([&] { ++agreed; });
+    settle();
+    ASSERT_TRUE(tapId("privacy_agree"));
+    EXPECT_EQ(agreed, 1);
+}
+
+TEST_F(PrivacyScreens, NoNoticeNothingShown)
+{
+    signedIn();
+    EXPECT_FALSE(shows("Privacy notice"));
+    EXPECT_FALSE(JVUserNoticeUtil::sharedInstance()->noticeView());
+}
+
+TEST_F(PrivacyScreens, AgreeConfirmsOnce)
+{
+    setNotice(1);
+    signedIn();
+    ASSERT_TRUE(shows("Privacy notice"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "notice"));
+    ASSERT_TRUE(confirmedAfterTap("notice_agree"));
+    auto confirmed = CloudSettingsCalls::confirmations(*cloud);
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed[0], std::make_pair(std::string("uid-1"), std::int64_t(7)));
+    EXPECT_FALSE(shows("Please note"));
+    signedIn();
+    EXPECT_FALSE(shows("Privacy notice")) << "the cloud holds it no longer";
+}
+
+TEST_F(PrivacyScreens, RefuseThenReadAgainThenAgree)
+{
+    setNotice(1);
+    signedIn();
+    ASSERT_TRUE(tapId("notice_disagree"));
+    ASSERT_TRUE(shows("Please note"));
+    EXPECT_EQ(confirmations(), 0u);
+    ASSERT_TRUE(tapId("notice_again"));
+    EXPECT_FALSE(shows("Please note"));
+    ASSERT_TRUE(shows("Privacy notice"));
+    ASSERT_TRUE(confirmedAfterTap("notice_agree"));
+    EXPECT_EQ(confirmations(), 1u);
+}
+
+TEST_F(PrivacyScreens, LeavingTheAppWritesWhatItKeepsFirst)
+{
+    setNotice(1);
+    signedIn();
+    ASSERT_TRUE(tapId("notice_disagree"));
+    bool ended = false;
+    bool storedAtEnd = false;
+    JVSLKVOperator::setStringValue_forKey(Value("kept"), "settings_exit_probe");
+    JVUserNoticeUtil::sharedInstance()->setTerminatorForTesting([&] {
+        ended = true;
+        storedAtEnd = JVSLKVOperator::stringValueForKey("settings_exit_probe").stringValue() == "kept";
+    });
+    ASSERT_TRUE(tapId("notice_exit_app"));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(storedAtEnd);
+    EXPECT_EQ(confirmations(), 0u);
+    JVSLKVOperator::removeValueForKey("settings_exit_probe");
+}
+
+TEST_F(PrivacyScreens, TerminateLooksUpThePageAndTheSecondConfirmationStays)
+{
+    setNotice(1);
+    signedIn();
+    ASSERT_TRUE(tapId("notice_disagree"));
+    settle();
+    std::size_t before = cloud->receivedCount("jarvo.m.app.domain.query");
+    ASSERT_TRUE(tapId("notice_terminate"));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > before; }));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    settle();
+    EXPECT_TRUE(shows("Please note")) << "stays beneath whatever opens";
+    EXPECT_FALSE(shows("Loading…"));
+
+    // A log-out closes the second confirmation.
+    JVModule::notifyService()->triggerNotify_withUserInfo(JVModuleLoginNotifyProtocol::kUserDidForcedLogOut, Value());
+    settle();
+    EXPECT_FALSE(shows("Please note"));
+    EXPECT_FALSE(JVUserNoticeUtil::sharedInstance()->tipsAlertView());
+}
+
+TEST_F(PrivacyScreens, AnInformingNoticeHasOneButtonThatConfirms)
+{
+    setNotice(2, 9);
+    signedIn();
+    ASSERT_TRUE(shows("Got it"));
+    EXPECT_FALSE(showsId("notice_disagree"));
+    ASSERT_TRUE(confirmedAfterTap("notice_confirm"));
+    EXPECT_EQ(CloudSettingsCalls::confirmations(*cloud).back().second, 9);
+}
+
+TEST_F(PrivacyScreens, ANoticeWithAPageThatIsNotHttpsShowsNoPage)
+{
+    CloudSettingsCalls::setNotice(*cloud, "", Value::dict({ { "id", 3 }, { "type", 2 }, { "title", "Odd notice" },
+        { "content", "javascript:alert(1)" }, { "buttonText", "OK" } }));
+    signedIn();
+    ASSERT_TRUE(shows("Odd notice"));
+    auto view = JVUserNoticeUtil::sharedInstance()->noticeView();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(shows("javascript:alert(1)"));
+}
+
+class FeedbackScreens : public SettingsScreenFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        cloud->feedback().addReply("uid-1", "app", 1, "Welcome! Write to us here.", clock->wallNow() - 3600);
+    }
+
+    // Types into the compose screen's description.
+    void typeDescription(const std::string& text)
+    {
+        auto compose = top<FeedbackViewController>();
+        ASSERT_TRUE(compose);
+        compose->textView()->becomeFirstResponder();
+        ASSERT_TRUE(UITestDriver::typeText(text));
+        // Done typing: the keyboard goes down, as when the user taps Return.
+        compose->textView()->resignFirstResponder();
+        settle();
+    }
+};
+
+TEST_F(FeedbackScreens, NewThreadFromTheTypeListEndsInItsTalkList)
+{
+    ASSERT_TRUE(open("helpAndFeedBack"));
+    auto threads = top<FeedbackGroupViewController>();
+    ASSERT_TRUE(threads);
+    ASSERT_TRUE(until([&] { return threads->threads().size() == 1; }));
+    settle();
+    EXPECT_TRUE(shows("Welcome! Write to us here."));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_threads"));
+
+    ASSERT_TRUE(tapId("feedback_add"));
+    auto types = top<FeedbackTypeViewController>();
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(until([&] { return !types->dataSource().empty(); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_types"));
+    ASSERT_TRUE(tapId("feedback_type_app:1"));
+    auto compose = top<FeedbackViewController>();
+    ASSERT_TRUE(compose);
+    EXPECT_TRUE(compose->withoutRefresh());
+    typeDescription("The lamp blinks");
+    EXPECT_EQ(compose->textLimit()->text(), "15/300");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_compose"));
+    ASSERT_TRUE(tapSending("feedback_send", "s.m.feedback.dialog.add"));
+    auto talk = top<FeedbackListViewController>();
+    ASSERT_TRUE(talk);
+    ASSERT_TRUE(until([&] { return talk->messages().size() == 2; }));
+    settle();
+    EXPECT_EQ(talk->messages()[0].type, 1u);
+    EXPECT_EQ(talk->messages()[1].content, "The lamp blinks");
+    EXPECT_TRUE(showsId("feedback_reply")) << "the service's reply on its side";
+    EXPECT_TRUE(showsId("feedback_mine"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_talk"));
+    EXPECT_EQ(cloud->receivedCalls("s.m.feedback.dialog.add").back().common["postData"].isNil(), false);
+
+    // Back goes straight to the thread list, which reloaded after the send.
+    talk->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_EQ(top<FeedbackGroupViewController>(), threads);
+}
+
+TEST_F(FeedbackScreens, NormalModeFromTheRouteReturnsBelowAndTheTalkListShowsItsTipOnce)
+{
+    auto key = *JVFeedbackKey::parse("app:1");
+    auto talk = FeedbackListViewController::initWithKey(key);
+    nav->pushViewController(talk, false);
+    settle();
+    ASSERT_TRUE(until([&] { return talk->messages().size() == 1; }));
+    for (int send = 1; send <= 2; ++send) {
+        ASSERT_TRUE(open("jv_feedback", Value::dict({ { "key", "app:1" } })));
+        auto compose = top<FeedbackViewController>();
+        ASSERT_TRUE(compose);
+        EXPECT_FALSE(compose->withoutRefresh());
+        typeDescription("Message " + std::to_string(send));
+        ASSERT_TRUE(tapSending("feedback_send", "s.m.feedback.dialog.add"));
+        EXPECT_EQ(top<FeedbackListViewController>(), talk) << "only the compose screen closes";
+        ASSERT_TRUE(until([&] { return talk->messages().size() == std::size_t(1 + send); }));
+        EXPECT_TRUE(talk->hasShow());
+    }
+}
+
+TEST_F(FeedbackScreens, RefusedInputKeepsTheScreenAndTheText)
+{
+    ASSERT_TRUE(open("jv_feedback", Value::dict({ { "key", "app:1" } })));
+    auto compose = top<FeedbackViewController>();
+    ASSERT_TRUE(compose);
+
+    struct Case {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        { " #! ", "Please describe the problem" },
+        { std::string(301, 'a'), "At most 300 characters, please" },
+        { std::string(150, 'a') + "\xF0\x9F\x98\x80", nullptr },
+    };
+    std::size_t sentBefore = cloud->receivedCount("s.m.feedback.dialog.add");
+    for (const auto& c : cases) {
+        compose->textView()->setText(c.text);
+        compose->remainTextCount();
+        if (!c.error)
+            continue;
+        ASSERT_TRUE(tapId("feedback_send"));
+        EXPECT_TRUE(shows(c.error)) << c.error;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_EQ(compose->textLimit()->text(), "152/300") << "an emoji counts two";
+    EXPECT_EQ(cloud->receivedCount("s.m.feedback.dialog.add"), sentBefore) << "nothing refused was sent";
+
+    compose->textView()->setText("It blinks");
+    cloud->injectFault(CloudFault::serverError("s.m.feedback.dialog.add", "SYSTEM_ERROR", "feedback is closed"));
+    ASSERT_TRUE(tapSending("feedback_send", "s.m.feedback.dialog.add"));
+    ASSERT_TRUE(until([&] { return shows("feedback is closed"); }));
+    EXPECT_EQ(top<FeedbackViewController>(), compose);
+    EXPECT_EQ(compose->textView()->text(), "It blinks");
+}
+
+TEST_F(FeedbackScreens, RoutesAndTheServiceRefuseWhatNamesNoOwnThread)
+{
+    std::size_t depth = nav->viewControllers().size();
+    struct Case {
+        Value params;
+        JVRouteOrigin origin;
+        bool opens;
+        const char* why;
+    } cases[] = {
+        { Value::dict(), JVRouteOrigin::App, false, "no key" },
+        { Value::dict({ { "key", "" } }), JVRouteOrigin::App, false, "empty key" },
+        { Value::dict({ { "key", "nocolon" } }), JVRouteOrigin::App, false, "a key without a colon" },
+        { Value::dict({ { "key", "foreign-device:2" } }), JVRouteOrigin::External, false, "outside, about another's device" },
+        { Value::dict({ { "key", "app:1" } }), JVRouteOrigin::External, true, "outside, the user's own app thread" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(open("jv_feedback", c.params, c.origin)) << c.why << ": handled either way";
+        EXPECT_EQ(nav->viewControllers().size() > depth, c.opens) << c.why;
+        nav->popToRootViewControllerAnimated(false);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    ASSERT_TRUE(open("jv_feedback", Value::dict({ { "key", "nocolon" } })));
+    EXPECT_TRUE(UITestDriver::findViewWithText("\"nocolon\" names no feedback thread: a key is the subject, \":\" and the topic"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Signed out, an outside link opens nothing even for the app thread.
+    JarvoUser::clearUserInfo();
+    EXPECT_TRUE(open("jv_feedback", Value::dict({ { "key", "app:1" } }), JVRouteOrigin::External));
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+
+    auto service = JVModule::serviceOfProtocol<JVFeedBackProtocol>();
+    ASSERT_TRUE(service);
+    service->gotoFeedBackViewControllerWithKey("app:1", true);
+    settle();
+    auto compose = top<FeedbackViewController>();
+    ASSERT_TRUE(compose);
+    EXPECT_TRUE(compose->withoutRefresh());
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "tools/cloud/CloudSettingsCalls.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudObjectStorage.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+struct SettingsState {
+    Value offer;
+    std::map<std::string, Value> notices; // uid ("" for all) -> notice
+    std::vector<std::pair<std::string, std::int64_t>> confirmed;
+    std::map<std::string, std::int64_t> storeApps;
+};
+
+std::mutex& settingsLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<const LocalCloud*, SettingsState>& settingsStates()
+{
+    static std::map<const LocalCloud*, SettingsState> states;
+    return states;
+}
+
+bool confirmedBy(const SettingsState& state, const std::string& uid, std::int64_t id)
+{
+    for (const auto& [who, notice] : state.confirmed)
+        if (who == uid && notice == id)
+            return true;
+    return false;
+}
+
+std::string htmlPage(const std::string& title, const std::string& body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+           "<title>"
+        + title + "</title><style>body{font-family:sans-serif;margin:16px;color:#22242c}h1{font-size:20px}"
+                  "a{display:block;margin:12px 0;color:#2374cc}</style></head><body><h1>"
+        + title + "</h1>" + body + "</body></html>";
+}
+
+// The pages' texts: plain stand-ins of what a brand would publish.
+std::optional<std::pair<std::string, std::string>> pageContent(const std::string& name)
+{
+    static const std::map<std::string, std::pair<std::string, std::string>> pages = {
+        { "privacy", { "Privacy Policy", "<p>We keep your account, homes and devices to run them for you, and nothing else.</p>" } },
+        { "service", { "Service Agreement", "<p>Use the app to run the devices you own or were given.</p>" } },
+        { "logoff", { "Close account", "<p>Closing your account removes your homes and devices. This cannot be undone.</p>" } },
+        { "about", { "About Kalvor", "<p>Kalvor makes smart-home devices and this app to run them.</p>" } },
+        { "licences", { "Open source licences", "<p>This app uses open source components under their own licences.</p>" } },
+        { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
+        { "help", { "Help centre",
+                      "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
+    };
+    auto it = pages.find(name);
+    if (it == pages.end())
+        return std::nullopt;
+    return it->second;
+}
+
+} // namespace
+
+void CloudSettingsCalls::registerInto(LocalCloud& cloud)
+{
+    {
+        std::lock_guard guard(settingsLock());
+        settingsStates()[&cloud] = SettingsState {};
+    }
+    cloud.whenDestroyed([key = &cloud] {
+        std::lock_guard guard(settingsLock());
+        settingsStates().erase(key);
+    });
+
+    cloud.registerApi("jarvo.m.app.version.upgrade", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
+        if (!call.params["version"].isString() || !call.params["clientType"].isString())
+            return CloudReply::error("PARAM_ERROR", "version and clientType are needed");
+        std::lock_guard guard(settingsLock());
+        return CloudReply::ok(settingsStates()[&call.cloud].offer);
+    } });
+
+    cloud.registerApi("jarvo.m.notice.new.get", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
+        std::lock_guard guard(settingsLock());
+        auto& state = settingsStates()[&call.cloud];
+        for (const std::string& who : { call.session->uid, std::string() }) {
+            auto it = state.notices.find(who);
+            if (it != state.notices.end() && !it->second.isNil() && !confirmedBy(state, call.session->uid, it->second["id"].intValue()))
+                return CloudReply::ok(it->second);
+        }
+        return CloudReply::ok(Value());
+    } });
+
+    cloud.registerApi("jarvo.m.notice.user.confirm", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
+        if (!call.params["noticeId"].isNumber())
+            return CloudReply::error("PARAM_ERROR", "noticeId is needed as a number");
+        std::int64_t id = call.params["noticeId"].intValue();
+        std::lock_guard guard(settingsLock());
+        auto& state = settingsStates()[&call.cloud];
+        bool known = false;
+        for (const auto& [who, notice] : state.notices)
+            if ((who.empty() || who == call.session->uid) && notice["id"].intValue() == id)
+                known = true;
+        if (!known)
+            return CloudReply::error("NOTICE_NOT_FOUND", "no such notice for this account");
+        if (!confirmedBy(state, call.session->uid, id))
+            state.confirmed.emplace_back(call.session->uid, id);
+        return CloudReply::ok(true);
+    } });
+
+    cloud.registerApi("jarvo.m.dravo.storage.upload.sign", CloudApiEntry { { "1.0" }, false, [](CloudCallContext& call) {
+        const Value& p = call.params;
+        std::string method = p.contains("method") ? p["method"].stringValue() : "PUT";
+        std::string fileName = p["uploadFileName"].stringValue();
+        std::string type = p["type"].stringValue();
+        if (method != "PUT" || fileName.empty() || type.empty())
+            return CloudReply::error("PARAM_ERROR", "uploads need a file name, a content type and the PUT method");
+        std::string cloudKey = CloudObjectStorage::makeCloudKey(p["biz"].stringValue(), fileName);
+        std::string url = call.cloud.storageUploadUrl(cloudKey, type, call.now + LocalCloud::kStorageUrlLifetime);
+        std::size_t split = url.find("/storage/");
+        if (split == std::string::npos)
+            return CloudReply::error("SYSTEM_ERROR", "storage address without its path");
+        split += std::string_view("/storage/").size();
+        return CloudReply::ok(Value::dict({
+            { "endUri", url.substr(0, split) },
+            { "cloudkey", url.substr(split) },
+            { "headers", Value::dict({ { "Content-Type", type } }) },
+        }));
+    } });
+}
+
+void CloudSettingsCalls::setUpgradeOffer(LocalCloud& cloud, const Value& offer)
+{
+    std::lock_guard guard(settingsLock());
+    settingsStates()[&cloud].offer = offer;
+}
+
+void CloudSettingsCalls::setNotice(LocalCloud& cloud, const std::string& uid, const Value& notice)
+{
+    std::lock_guard guard(settingsLock());
+    auto& notices = settingsStates()[&cloud].notices;
+    if (notice.isNil())
+        notices.erase(uid);
+    else
+        notices[uid] = notice;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> CloudSettingsCalls::confirmations(const LocalCloud& cloud)
+{
+    std::lock_guard guard(settingsLock());
+    auto it = settingsStates().find(&cloud);
+    return it == settingsStates().end() ? std::vector<std::pair<std::string, std::int64_t>> {} : it->second.confirmed;
+}
+
+void CloudSettingsCalls::setStoreApp(LocalCloud& cloud, const std::string& bundleId, std::int64_t trackId)
+{
+    std::lock_guard guard(settingsLock());
+    settingsStates()[&cloud].storeApps[bundleId] = trackId;
+}
+
+void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regionCode)
+{
+    // The web container trusts the cloud's pages under "localhost" (its
+    // default domain rules), so the pages are named there when it can be.
+    const auto& names = cloud.hostNames();
+    std::string host = std::find(names.begin(), names.end(), "localhost") != names.end() ? "localhost" : cloud.apiHost();
+    auto entry = [&](const std::string& key, const std::string& page) {
+        return Value::dict({ { "appDomain", host }, { "appPort", int(cloud.port()) }, { "uri", "pages/" + page },
+            { "key", key } });
+    };
+    CloudDomainCalls::setDomains(cloud, regionCode,
+        Value::dict({
+            { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help") }) },
+            { "faq", Value::array({ entry("logoff", "logoff") }) },
+        }));
+    CloudDomainCalls::setAppLinks(cloud,
+        Value::dict({ { "privacy", cloud.url("/pages/privacy", host) }, { "service_url", cloud.url("/pages/service", host) },
+            { "sourcecomponent", cloud.url("/pages/licences", host) }, { "about", cloud.url("/pages/about", host) } }));
+}
+
+bool CloudSettingsCalls::handles(const CloudHttpRequest& request)
+{
+    return request.method == "GET" && (request.path.starts_with("/pages/") || request.path == "/store/lookup");
+}
+
+CloudHttpReply CloudSettingsCalls::handle(const LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    if (request.path == "/store/lookup") {
+        auto bundle = request.query.find("bundleId");
+        std::optional<std::int64_t> trackId;
+        {
+            std::lock_guard guard(settingsLock());
+            auto state = settingsStates().find(&cloud);
+            if (state != settingsStates().end() && bundle != request.query.end()) {
+                auto app = state->second.storeApps.find(bundle->second);
+                if (app != state->second.storeApps.end())
+                    trackId = app->second;
+            }
+        }
+        Value answer = trackId ? Value::dict({ { "resultCount", 1 }, { "results", Value::array({ Value::dict({ { "trackId", *trackId } }) }) } })
+                               : Value::dict({ { "resultCount", 0 }, { "results", Value::array() } });
+        return CloudHttpReply::json(answer.toJSON());
+    }
+    auto page = pageContent(request.path.substr(std::string_view("/pages/").size()));
+    if (!page)
+        return CloudHttpReply::text(404, "not found");
+    CloudHttpReply reply;
+    reply.body = htmlPage(page->first, page->second);
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
