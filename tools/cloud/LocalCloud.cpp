@@ -49,6 +49,7 @@
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudShareCalls.h"
@@ -104,11 +105,13 @@ std::string lower(std::string text)
 
 struct LocalCloud::Impl {
     explicit Impl(LocalCloud& owner, LocalCloudOptions options)
-        : options(std::move(options))
+        : self(owner)
+        , options(std::move(options))
         , gateway(owner, registry, faults, replays, log)
     {
     }
 
+    LocalCloud& self;
     LocalCloudOptions options;
     std::unique_ptr<CloudStore> store;
     std::unique_ptr<CloudCertificateAuthority> authority;
@@ -298,6 +301,8 @@ struct LocalCloud::Impl {
             reply = storage.handleGet(request, *store);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
+        else if (request.path == CloudPairingCalls::kActivatePath && request.method == "POST")
+            reply = CloudPairingCalls::activate(self, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
@@ -396,6 +401,7 @@ Status LocalCloud::start()
     CloudShareCalls::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
+    CloudPairingCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -1,0 +1,45 @@
+#pragma once
+// CloudPairingCalls: how a new device gets into a home (docs/protocols.md,
+// section 28): the app asks for a pairing token, hands it to the device
+// over Wi-Fi (EZ or AP), the device activates itself with it over HTTPS,
+// and the app polls for the devices its token brought.
+//
+//   auto key = CloudPairingCalls::manufacture(cloud, "uuid0001", "demo.bulb");
+//   ... the device posts /device/activate signed with `key` ...
+//
+// A token binds the account that asked, one home it manages and its
+// region, lives 600 s and, when asked for a uuid, admits that device only.
+// A device activates once: again with a token of the same home it gets
+// its login again, with one of another home it is refused
+// (DEVICE_ALREADY_BIND) and the poll of that token says so. Only devices
+// the factory made (a factory record with their key) activate. Only the
+// token's owner polls it.
+//
+// Thread-safety: handlers run on server threads; the store locks.
+
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "tools/cloud/CloudHttpReply.h"
+#include "tools/cloud/CloudHttpRequest.h"
+
+class LocalCloud;
+
+class CloudPairingCalls {
+public:
+    static constexpr const char* kActivatePath = "/device/activate";
+    static constexpr double kTokenLifetime = 600;
+    // How far a device's clock may be off the cloud's.
+    static constexpr double kActivateTimeTolerance = 300;
+
+    static void registerInto(LocalCloud& cloud);
+    // The device's activation (POST, JSON body).
+    static CloudHttpReply activate(LocalCloud& cloud, const CloudHttpRequest& request);
+
+    // A device the factory made: its uuid, product and the 32-byte key
+    // (hex) it signs its activation with. The key is made here and
+    // returned; a uuid already made keeps its key.
+    static Result<std::string> manufacture(LocalCloud& cloud, const std::string& uuid, const std::string& productId);
+    // The device id a uuid gets at activation.
+    static std::string deviceIdFor(const std::string& uuid);
+};
