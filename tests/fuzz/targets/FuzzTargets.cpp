@@ -27,6 +27,9 @@ constexpr std::array kTargets {
     Target { "ble_advertisement", bleAdvertisement },
     Target { "ble_frame", bleFrame },
     Target { "ble_air_link", bleAirLink },
+    Target { "ez_decoder", ezDecoder },
+    Target { "ap_exchange", apExchange },
+    Target { "register_string", registerString },
 };
 
 } // namespace

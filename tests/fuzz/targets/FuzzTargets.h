@@ -53,6 +53,9 @@ int bleSubpackage(const std::uint8_t* data, std::size_t size);
 int bleAdvertisement(const std::uint8_t* data, std::size_t size);
 int bleFrame(const std::uint8_t* data, std::size_t size);
 int bleAirLink(const std::uint8_t* data, std::size_t size);
+int ezDecoder(const std::uint8_t* data, std::size_t size);
+int apExchange(const std::uint8_t* data, std::size_t size);
+int registerString(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
