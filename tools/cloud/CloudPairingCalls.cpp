@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudErrorDomain.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"

@@ -43,8 +43,9 @@ TEST(JVAPConfigExchange, TheDeviceOpensWhatTheAppSealedAndAnswersBack)
         auto result = app.readResult(resultFrames[0]);
         ASSERT_TRUE(result);
         EXPECT_EQ((*result)["ok"].boolValue(), ok);
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ((*result)["reason"].stringValue(), "wrong password");
+        }
     }
 }
 

@@ -72,8 +72,9 @@ TEST(JVEZSequence, EveryLossAndRoadEndsWithTheSameWords)
             EXPECT_EQ(heard->ssid, kEzSsid) << c.name;
             EXPECT_EQ(heard->password, kEzPassword) << c.name;
             EXPECT_EQ(heard->registerString, kEzRegister) << c.name;
-            if (c.play.loss == 0)
+            if (c.play.loss == 0) {
                 EXPECT_EQ(rounds, 1) << c.name;
+            }
         }
     }
 }

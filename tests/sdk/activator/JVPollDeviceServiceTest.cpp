@@ -3,6 +3,7 @@
 #include "tests/sdk/activator/PairingKitFixture.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/URLLoadActivity.h"
 
 class PollDeviceService : public PairingKitFixture { };
 
@@ -23,11 +24,19 @@ TEST_F(PollDeviceService, AsksTwoSecondsAfterEachAnswerAndTimesOutOnce)
     EXPECT_EQ(poll->rounds(), 0);
     // Each round waits for its answer, then 2 s more.
     for (int round = 1; round <= 5; ++round) {
-        clock->advance(round == 1 ? 0.1 : 2.0);
+        clock->advance(round == 1 ? 0.1 : 0.2);
         NSRunLoop::runUntilIdle();
         EXPECT_EQ(poll->rounds(), round);
-        ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount(JVPollDeviceService::kApiName) == std::size_t(round); }, 20));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] {
+            return cloud->receivedCount(JVPollDeviceService::kApiName) == std::size_t(round)
+                && URLLoadActivity::runningTaskCount() == 0;
+        }, 20));
         NSRunLoop::runUntilIdle();
+        if (round < 5) {
+            clock->advance(1.8);
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(poll->rounds(), round) << "not before 2 s after the answer";
+        }
     }
     EXPECT_TRUE(updates.empty());
     clock->advance(1.0);

@@ -239,7 +239,8 @@ TEST_F(PairingKitRuns, CurrentSsidReadsTheJoinedNetworkOnly)
         EXPECT_EQ(successes + failures, 1) << c.name;
         EXPECT_EQ(successes == 1, c.ssid.has_value()) << c.name;
         EXPECT_TRUE(onMain) << c.name;
-        if (c.ssid)
+        if (c.ssid) {
             EXPECT_EQ(got, *c.ssid);
+        }
     }
 }

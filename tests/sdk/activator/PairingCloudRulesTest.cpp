@@ -32,30 +32,30 @@ TEST_F(PairingCloudRules, TheDeviceIsRefusedWhatItsTokenDoesNotAllow)
     struct Case {
         const char* name;
         const char* uuid;
-        std::function<std::string(PairingCloudRules&)> registerString;
+        std::function<std::string()> registerString;
         std::string expected;
     } cases[] = {
-        { "a good token", "rule0001", [](PairingCloudRules& t) { return t.token(); }, "" },
+        { "a good token", "rule0001", [this] { return token(); }, "" },
         { "an expired token", "rule0002",
-            [](PairingCloudRules& t) {
-                std::string rs = t.token();
-                t.clock->advance(CloudPairingCalls::kTokenLifetime + 1);
+            [this] {
+                std::string rs = token();
+                clock->advance(CloudPairingCalls::kTokenLifetime + 1);
                 return rs;
             },
             "TOKEN_EXPIRED" },
-        { "a made-up token", "rule0003", [](PairingCloudRules&) { return std::string("AYzzzzzzzzqqqq"); },
+        { "a made-up token", "rule0003", [] { return std::string("AYzzzzzzzzqqqq"); },
             "TOKEN_INVALID" },
         { "the right token with a wrong secret", "rule0004",
-            [](PairingCloudRules& t) { return t.token().substr(0, 10) + "0000"; }, "TOKEN_INVALID" },
+            [this] { return token().substr(0, 10) + "0000"; }, "TOKEN_INVALID" },
         { "a token made for another device", "rule0005",
-            [](PairingCloudRules& t) { return t.token(0, "rule9999"); }, "TOKEN_NOT_FOR_DEVICE" },
-        { "a token made for this device", "rule0006", [](PairingCloudRules& t) { return t.token(0, "rule0006"); },
+            [this] { return token(0, "rule9999"); }, "TOKEN_NOT_FOR_DEVICE" },
+        { "a token made for this device", "rule0006", [this] { return token(0, "rule0006"); },
             "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceSimPairingDevice device(deviceOptions(c.uuid));
-        std::string rs = c.registerString(*this);
+        std::string rs = c.registerString();
         device.hear(kHomeSsid, kHomePassword, rs);
         if (c.expected.empty()) {
             EXPECT_EQ(device.state(), DeviceSimPairingDevice::State::Activated) << device.failure();

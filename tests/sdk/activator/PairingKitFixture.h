@@ -14,6 +14,7 @@
 
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/Reachability.h"
+#include "sdk/activator/JVActivatorErrors.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/ClockWaits.h"
