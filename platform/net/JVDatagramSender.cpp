@@ -45,13 +45,26 @@ Status JVDatagramSender::sendLength(std::size_t length, const std::string& host,
 {
     if (length == 0 || length > kMaxLength)
         return makeError(kErrorDomain, kSendFailed, "a datagram has 1 to 1472 bytes");
+    static const std::vector<std::uint8_t> filler(kMaxLength, '1');
+    return sendBytes(filler.data(), length, host, port);
+}
+
+Status JVDatagramSender::sendData(const Bytes& data, const std::string& host, std::uint16_t port)
+{
+    if (data.empty() || data.size() > kMaxLength)
+        return makeError(kErrorDomain, kSendFailed, "a datagram has 1 to 1472 bytes");
+    return sendBytes(data.data(), data.size(), host, port);
+}
+
+Status JVDatagramSender::sendBytes(const std::uint8_t* data, std::size_t length, const std::string& host,
+    std::uint16_t port)
+{
     sockaddr_in to {};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     if (::inet_pton(AF_INET, host.c_str(), &to.sin_addr) != 1)
         return makeError(kErrorDomain, kSendFailed, "not an IPv4 address: " + host);
-    static const std::vector<std::uint8_t> filler(kMaxLength, '1');
-    ssize_t sent = ::sendto(m_fd, filler.data(), length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    ssize_t sent = ::sendto(m_fd, data, length, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to);
     if (sent == static_cast<ssize_t>(length))
         return {};
     int error = errno;

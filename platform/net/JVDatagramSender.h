@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
 
 class JVDatagramSender {
@@ -35,11 +36,14 @@ public:
     JVDatagramSender& operator=(const JVDatagramSender&) = delete;
 
     Status sendLength(std::size_t length, const std::string& host, std::uint16_t port);
+    // A datagram with these bytes, for the few frames whose content counts.
+    Status sendData(const Bytes& data, const std::string& host, std::uint16_t port);
 
 private:
     explicit JVDatagramSender(int fd)
         : m_fd(fd)
     {
     }
+    Status sendBytes(const std::uint8_t* data, std::size_t length, const std::string& host, std::uint16_t port);
     int m_fd { -1 };
 };

@@ -80,6 +80,50 @@ void JarvoSmartActivator::stopConfigWiFi()
         ez->stop();
     if (auto ap = std::exchange(m_ap, nullptr))
         ap->cancel();
+    if (auto wired = std::exchange(m_wired, nullptr))
+        wired->stop();
+}
+
+void JarvoSmartActivator::startConfigWiFiWithToken(const std::string& token, const std::string& productId, double timeout)
+{
+    stopConfigWiFi();
+    if (timeout <= 0)
+        timeout = kDefaultTimeout;
+    unsigned run = m_run;
+    m_running = true;
+    m_multi = true;
+    std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
+    auto refuse = [weak, run](NSError error) {
+        DispatchQueue::main()->async([weak, run, error] {
+            if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+                self->failRun(error);
+        });
+    };
+    if (!JVRegisterString::parse(token)) {
+        refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));
+        return;
+    }
+    // Wired gateways sit on the local network the phone is on, by any road.
+    std::string interfaceAddress = m_links.interfaceAddress;
+    if (auto network = WifiInfo::currentNetwork(); interfaceAddress.empty() && network)
+        interfaceAddress = network->interfaceAddress;
+    if (interfaceAddress.empty())
+        interfaceAddress = "0.0.0.0";
+    auto sender = JVWiredTokenSender::start(token, productId, interfaceAddress, m_links.broadcastHost,
+        m_links.wiredPort, refuse);
+    if (!sender) {
+        refuse(sender.error());
+        return;
+    }
+    m_wired = *sender;
+    m_poll = JVPollDeviceService::create();
+    if (m_request)
+        m_poll->setRequest(m_request);
+    m_poll->setHandler([weak, run](const JVPollDeviceService::Update& update) {
+        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+            self->onPoll(update);
+    });
+    m_poll->startDiscoverWithRegisterString(token, timeout);
 }
 
 void JarvoSmartActivator::startRun(JVActivatorMode mode, bool multi, const std::string& ssid,

@@ -27,7 +27,7 @@
 //     DEVICE_ALREADY_BIND); or step 4 with error 1512 and no device at the
 //     time-out. Steps 3 and 4 also go to activator_didReceiveDevice_error,
 //     which ends the run: it is the run's one final answer.
-//   - a multi-device run: activator_didReceiveDevice_error for each device,
+//   - a multi-device or wired gateway run: activator_didReceiveDevice_error for each device,
 //     and once with 1512 at the time-out when none came.
 //   - a run that cannot start (no Wi-Fi route, a 5 GHz network for EZ, a
 //     bad register string, a hotspot that refused AP) ends at once with one
@@ -48,6 +48,7 @@
 #include "sdk/activator/JVAPConfigClient.h"
 #include "sdk/activator/JVEZSender.h"
 #include "sdk/activator/JVPollDeviceService.h"
+#include "sdk/activator/JVWiredTokenSender.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
@@ -83,6 +84,7 @@ struct JVActivatorLinkOptions {
     std::string apHost { "192.168.176.1" };
     std::uint16_t apPort { JVAPFrame::kPort };
     double apTimeLimit { 10 };
+    std::uint16_t wiredPort { JVWiredTokenSender::kPort };
     // Between a device's step 1 and step 2.
     double registeredDelay { 1.0 };
 };
@@ -117,6 +119,10 @@ public:
         const std::string& token, double timeout);
     void startEZMultiConfigWiFiWithSsid(const std::string& ssid, const std::string& password,
         const std::string& token, double timeout);
+    // Offers the token to the wired gateways of the product on the local
+    // network (every product when empty); each gateway that activates is
+    // reported like a multi-device run's devices.
+    void startConfigWiFiWithToken(const std::string& token, const std::string& productId, double timeout);
     // Stops every run; nothing more reaches the delegate from them.
     void stopConfigWiFi();
     bool isRunning() const { return m_running; }
@@ -152,4 +158,5 @@ private:
     std::shared_ptr<JVPollDeviceService> m_poll;
     std::shared_ptr<JVEZSender> m_ez;
     std::shared_ptr<JVAPConfigClient> m_ap;
+    std::shared_ptr<JVWiredTokenSender> m_wired;
 };

@@ -93,6 +93,12 @@ Status DeviceSimPairingDevice::start()
             return makeError(kDeviceSimErrorDomain, 31, "cannot open the hotspot's configuration port");
         m_apThread = std::thread([this] { apLoop(m_apFd); });
     }
+    if (m_options.wired) {
+        m_wiredFd = pairingSimSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.wiredPort, m_wiredPort);
+        if (m_wiredFd < 0)
+            return makeError(kDeviceSimErrorDomain, 32, "cannot listen for token frames");
+        m_wiredThread = std::thread([this] { wiredLoop(m_wiredFd); });
+    }
     return {};
 }
 
@@ -103,7 +109,9 @@ void DeviceSimPairingDevice::stop()
         m_ezThread.join();
     if (m_apThread.joinable())
         m_apThread.join();
-    for (int* fd : { &m_ezFd, &m_apFd })
+    if (m_wiredThread.joinable())
+        m_wiredThread.join();
+    for (int* fd : { &m_ezFd, &m_apFd, &m_wiredFd })
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -226,6 +234,33 @@ void DeviceSimPairingDevice::hear(const std::string& ssid, const std::string& pa
         setState(State::JoinFailed, verdict);
     else
         activate(registerString);
+}
+
+void DeviceSimPairingDevice::wiredLoop(int fd)
+{
+    std::uint8_t buffer[2048];
+    while (m_running) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 5 || buffer[0] != 'K' || buffer[1] != 'V' || buffer[2] != 0x20)
+            continue;
+        std::size_t length = (static_cast<std::size_t>(buffer[3]) << 8) | buffer[4];
+        if (length != static_cast<std::size_t>(n) - 5)
+            continue;
+        auto body = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(buffer + 5), length));
+        if (!body || !body->isDictionary())
+            continue;
+        std::string product = (*body)["productId"].stringValue();
+        if (!product.empty() && product != m_options.productId)
+            continue;
+        // A refusal stands: the gateway does not ask the cloud every second.
+        State now = state();
+        if (now != State::Waiting)
+            continue;
+        activate((*body)["token"].stringValue());
+    }
 }
 
 std::string DeviceSimPairingDevice::join(const std::string& ssid, const std::string& password)

@@ -5,7 +5,8 @@
 // from what it hears it joins a Wi-Fi network of its world, but only with
 // the network's password and on 2.4 GHz, then activates itself with the
 // cloud by a request signed with its factory key, and goes online on MQTT
-// with the login the cloud gave it.
+// with the login the cloud gave it. As a wired gateway it has no Wi-Fi and
+// takes the token from a frame broadcast on the LAN.
 //
 //   DeviceSimPairingDevice device({.uuid = "uuid0001", .factoryKey = key,
 //       .world = {{"Home", "secret-pw", "2.4"}}, .cloudPort = cloud.port(), .caFile = ca});
@@ -57,6 +58,9 @@ public:
         std::uint16_t ezPort { 0 };
         bool ap { false };
         std::uint16_t apPort { 0 };
+        // A wired gateway: no Wi-Fi; it takes a token frame from the LAN.
+        bool wired { false };
+        std::uint16_t wiredPort { 0 };
         // Share of EZ datagrams the device does not hear, 0 to 1.
         double ezLoss { 0 };
         unsigned lossSeed { 1 };
@@ -82,6 +86,7 @@ public:
 
     std::uint16_t ezPort() const { return m_ezPort; }
     std::uint16_t apPort() const { return m_apPort; }
+    std::uint16_t wiredPort() const { return m_wiredPort; }
     State state() const;
     // Why joining or activating failed: "wrong password", "5 GHz", "no
     // such network" or the cloud's error code.
@@ -93,6 +98,7 @@ public:
 private:
     void ezLoop(int fd);
     void apLoop(int fd);
+    void wiredLoop(int fd);
     // The verdict on joining, "" when joined.
     std::string join(const std::string& ssid, const std::string& password);
     void activate(const std::string& registerString);
@@ -103,8 +109,11 @@ private:
     std::atomic<std::size_t> m_heard { 0 };
     std::uint16_t m_ezPort { 0 };
     std::uint16_t m_apPort { 0 };
+    std::uint16_t m_wiredPort { 0 };
     int m_ezFd { -1 };
     int m_apFd { -1 };
+    int m_wiredFd { -1 };
+    std::thread m_wiredThread;
     std::thread m_ezThread;
     std::thread m_apThread;
     mutable std::mutex m_lock;

@@ -244,3 +244,41 @@ TEST_F(PairingKitRuns, CurrentSsidReadsTheJoinedNetworkOnly)
         }
     }
 }
+
+TEST_F(PairingKitRuns, WiredGatewaysOfTheProductTakeTheTokenFromTheLan)
+{
+    auto gatewayOptions = [&](const char* uuid, const char* product) {
+        auto options = deviceOptions(uuid);
+        options.productId = product;
+        (void)CloudPairingCalls::manufacture(*cloud, uuid, product);
+        options.ez = false;
+        options.wired = true;
+        options.world.clear();
+        return options;
+    };
+    auto first = std::make_unique<DeviceSimPairingDevice>(gatewayOptions("wired001", kProduct));
+    ASSERT_TRUE(first->start());
+    auto options = gatewayOptions("wired002", "demo.other");
+    options.wiredPort = first->wiredPort();
+    auto other = std::make_unique<DeviceSimPairingDevice>(options);
+    ASSERT_TRUE(other->start());
+    JVActivatorLinkOptions links;
+    links.broadcastHost = "127.255.255.255";
+    links.wiredPort = first->wiredPort();
+    kit->setLinkOptions(links);
+
+    kit->startConfigWiFiWithToken(token(), kProduct, 20);
+    ASSERT_TRUE(waitForAnswers(1));
+    ASSERT_TRUE(delegate->devices[0].device);
+    EXPECT_EQ(delegate->devices[0].device->devId(), "jvwired001");
+    EXPECT_TRUE(delegate->steps.empty());
+    // Past the time-out: the other product's gateway never took it, and a
+    // run that brought a device ends without 1512.
+    testsupport::waitMovingClock(*clock, [] { return false; }, 1.0, 0.5);
+    clock->advance(60);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->devices.size(), 1u);
+    EXPECT_EQ(other->state(), DeviceSimPairingDevice::State::Waiting);
+    EXPECT_FALSE(cloud->store().device("jvwired002"));
+    EXPECT_EQ(first->state(), DeviceSimPairingDevice::State::Activated);
+}
