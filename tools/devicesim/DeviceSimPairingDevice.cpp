@@ -104,6 +104,7 @@ Status DeviceSimPairingDevice::start()
 
 void DeviceSimPairingDevice::stop()
 {
+    m_stopping = true;
     m_running = false;
     if (m_ezThread.joinable())
         m_ezThread.join();
@@ -330,7 +331,7 @@ void DeviceSimPairingDevice::activate(const std::string& registerString)
     auto mqtt = std::make_unique<DeviceSimMqttDevice>(profile, mqttOptions);
     if (!mqtt->start())
         return;
-    for (int i = 0; i < 500 && m_running && !mqtt->isReady(); ++i)
+    for (int i = 0; i < 1000 && !m_stopping && !mqtt->isReady(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (mqtt->isReady()) {
         JVCoreMQModel::Envelope envelope;

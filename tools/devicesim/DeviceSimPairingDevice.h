@@ -106,6 +106,8 @@ private:
 
     Options m_options;
     std::atomic<bool> m_running { false };
+    // Set by stop(): a device heard without start() still waits for MQTT.
+    std::atomic<bool> m_stopping { false };
     std::atomic<std::size_t> m_heard { 0 };
     std::uint16_t m_ezPort { 0 };
     std::uint16_t m_apPort { 0 };
