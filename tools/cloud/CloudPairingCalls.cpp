@@ -19,6 +19,8 @@ constexpr const char* kTokenKind = "pairing-token";
 constexpr const char* kFactoryKind = "factory-device";
 // One document per token: the outcomes of the devices that used it.
 constexpr const char* kOutcomeKind = "pairing-outcome";
+// Devices activated with a discovery token, waiting for their bind call.
+constexpr const char* kHeldKind = "pairing-held";
 
 // Two activations racing for one device must not both create it.
 std::mutex& pairingActivationLock()
@@ -62,7 +64,8 @@ CloudReply createToken(CloudCallContext& call, CloudHomeStore& homes)
     std::string token = pairingRandomText(8);
     Value record = Value::dict({ { "token", token }, { "secret", pairingRandomText(4) }, { "region", region },
         { "uid", cloudUidOf(call) }, { "homeId", homeId }, { "expires", call.now + CloudPairingCalls::kTokenLifetime },
-        { "productKey", call.params["productKey"].stringValue() }, { "uuid", uuid } });
+        { "productKey", call.params["productKey"].stringValue() }, { "uuid", uuid },
+        { "hold", call.params["bind"].stringValue() == "later" } });
     if (auto status = call.cloud.store().putDocument(kTokenKind, token, record); !status)
         return cloudStoreFailed(status.error());
     return CloudReply::ok(Value::dict({ { "region", region }, { "token", token }, { "secret", record["secret"] },
@@ -88,6 +91,8 @@ CloudReply listByToken(CloudCallContext& call, CloudHomeStore& homes)
             json.set("uuid", uuid);
             json.set("status", 1);
             json.set("activeTime", outcome["activeTime"]);
+            if (device->homeId == 0)
+                json.set("held", true);
             list.append(json);
         } else {
             list.append(Value::dict({ { "uuid", uuid }, { "devId", outcome["devId"] }, { "status", 2 },
@@ -180,7 +185,12 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
     if (CloudHomeStore(store).roleOf(homeId, (*record)["uid"].stringValue()) < Role::Admin)
         return activationRefused("PERMISSION_DENIED", "the token's account no longer manages the home");
     auto existing = store.device(devId);
-    if (existing && existing->homeId != homeId) {
+    bool hold = (*record)["hold"].boolValue();
+    std::string tokenUid = (*record)["uid"].stringValue();
+    // A device still held for the same account may be found again.
+    bool heldForSameAccount = existing && existing->homeId == 0
+        && store.document(kHeldKind, devId).value_or(Value::dict())["uid"].stringValue() == tokenUid;
+    if (existing && existing->homeId != homeId && !heldForSameAccount) {
         (void)recordOutcome(store, token, uuid, Value::dict({ { "status", 2 }, { "devId", devId },
             { "errorCode", "DEVICE_ALREADY_BIND" }, { "errorMsg", "the device belongs to another home" } }));
         return activationRefused("DEVICE_ALREADY_BIND", "the device belongs to another home");
@@ -192,7 +202,8 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
         std::string productId = (*factory)["productId"].stringValue();
         auto product = CloudHomeStore(store).product(productId);
         device.devId = devId;
-        device.homeId = homeId;
+        // Found by discovery: in no home until its bind call.
+        device.homeId = hold ? 0 : homeId;
         device.productId = productId;
         device.name = product && (*product)["name"].isString() ? (*product)["name"].stringValue() : "New device";
         device.localKey = pairingRandomText(16);
@@ -200,12 +211,17 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
         if (auto status = store.putDevice(device); !status)
             return activationRefused("JARVO_COMMON_ERROR", status.error().message());
     }
+    if (device.homeId == 0) {
+        if (auto status = store.putDocument(kHeldKind, devId, Value::dict({ { "uid", tokenUid }, { "homeId", homeId } }));
+            !status)
+            return activationRefused("JARVO_COMMON_ERROR", status.error().message());
+    }
     if (auto status = recordOutcome(store, token, uuid,
             Value::dict({ { "status", 1 }, { "devId", devId }, { "activeTime", now } }));
         !status)
         return activationRefused("JARVO_COMMON_ERROR", status.error().message());
 
-    Value result = Value::dict({ { "devId", devId }, { "localKey", device.localKey }, { "homeId", homeId } });
+    Value result = Value::dict({ { "devId", devId }, { "localKey", device.localKey }, { "homeId", device.homeId } });
     if (auto* broker = cloud.brokerAccess()) {
         auto [user, password] = broker->deviceLogin(devId);
         (void)broker->refresh();
@@ -217,8 +233,47 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
     return activationAnswer(true, result);
 }
 
+namespace {
+
+CloudReply bindHeldDevices(CloudCallContext& call, CloudHomeStore& homes)
+{
+    std::int64_t homeId = call.params["groupId"].intValue();
+    Value ids = call.params["devList"];
+    // The list may come as JSON text, as form bodies carry it.
+    if (ids.isString())
+        ids = Value::fromJSON(ids.stringValue()).value_or(Value());
+    if (homeId <= 0 || !ids.isArray() || ids.arrayValue().empty())
+        return cloudParamError("a bind needs \"devList\" and \"groupId\"");
+    Role role = homes.roleOf(homeId, cloudUidOf(call));
+    if (role == Role::None)
+        return CloudReply::error("NOT_EXISTS", "no such home");
+    if (role < Role::Admin)
+        return cloudManagersOnly();
+    CloudStore& store = call.cloud.store();
+    std::lock_guard guard(pairingActivationLock());
+    std::vector<CloudDevice> bound;
+    // All or nothing: every id must be a device this account found.
+    for (const Value& id : ids.arrayValue()) {
+        auto held = store.document(kHeldKind, id.stringValue());
+        auto device = store.device(id.stringValue());
+        if (!held || !device || device->homeId != 0 || (*held)["uid"].stringValue() != cloudUidOf(call))
+            return CloudReply::error("PERMISSION_DENIED", "not a device this account found");
+        device->homeId = homeId;
+        bound.push_back(*device);
+    }
+    for (const auto& device : bound) {
+        if (auto status = store.putDevice(device); !status)
+            return cloudStoreFailed(status.error());
+        (void)store.removeDocument(kHeldKind, device.devId);
+    }
+    return CloudReply::ok(true);
+}
+
+} // namespace
+
 void CloudPairingCalls::registerInto(LocalCloud& cloud)
 {
+    registerHomeStoreApi(cloud, "jarvo.m.devs.user.group.bind", { "1.0" }, bindHeldDevices);
     registerHomeStoreApi(cloud, "jarvo.m.device.token.create", { "1.0" }, createToken);
     registerHomeStoreApi(cloud, "jarvo.m.device.list.token", { "3.0" }, listByToken);
 }
