@@ -271,8 +271,29 @@ CloudReply bindHeldDevices(CloudCallContext& call, CloudHomeStore& homes)
 
 } // namespace
 
+namespace {
+
+// The display record of a product by id, or by a made device's uuid.
+CloudReply productInfo(CloudCallContext& call, CloudHomeStore& homes)
+{
+    std::string productId = call.params["productId"].stringValue();
+    std::string uuid = call.params["uuid"].stringValue();
+    if (productId.empty() && uuid.empty() && call.params["mac"].stringValue().empty())
+        return cloudParamError("a product id, uuid or MAC is needed");
+    if (productId.empty() && !uuid.empty())
+        productId = call.cloud.store().document(kFactoryKind, uuid).value_or(Value::dict())["productId"].stringValue();
+    auto product = productId.empty() ? std::nullopt : homes.product(productId);
+    if (!product)
+        return CloudReply::ok(Value());
+    return CloudReply::ok(Value::dict({ { "productId", productId }, { "name", (*product)["name"] },
+        { "icon", (*product)["iconUrl"] }, { "gwId", (*product)["gwId"] } }));
+}
+
+} // namespace
+
 void CloudPairingCalls::registerInto(LocalCloud& cloud)
 {
+    registerHomeStoreApi(cloud, "jarvo.m.product.info.get", { "1.0" }, productInfo);
     registerHomeStoreApi(cloud, "jarvo.m.devs.user.group.bind", { "1.0" }, bindHeldDevices);
     registerHomeStoreApi(cloud, "jarvo.m.device.token.create", { "1.0" }, createToken);
     registerHomeStoreApi(cloud, "jarvo.m.device.list.token", { "3.0" }, listByToken);

@@ -2,6 +2,7 @@
 // device that heard a configuration: who may make one, how long it lives,
 // which home and device it admits, who may poll it.
 
+#include "sdk/activator/JVRegisterString.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 
 class PairingCloudRules : public PairingKitFixture {
