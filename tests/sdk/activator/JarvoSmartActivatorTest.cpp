@@ -1,6 +1,9 @@
 // Whole pairing runs: the kit, the local cloud and simulated devices on
 // loopback, on the manual clock.
 
+#include <set>
+
+#include "foundation/log/JVLogger.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 
 class PairingKitRuns : public PairingKitFixture { };
@@ -281,4 +284,24 @@ TEST_F(PairingKitRuns, WiredGatewaysOfTheProductTakeTheTokenFromTheLan)
     EXPECT_EQ(other->state(), DeviceSimPairingDevice::State::Waiting);
     EXPECT_FALSE(cloud->store().device("jvwired002"));
     EXPECT_EQ(first->state(), DeviceSimPairingDevice::State::Activated);
+}
+
+TEST_F(PairingKitRuns, NoLogLineCarriesTheRegisterStringOrThePassword)
+{
+    Recorder lines(JarvoSmartLogNotification);
+    startDevice(deviceOptions("ezlog0001"));
+    std::string rs = token();
+    kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, rs, 100);
+    ASSERT_TRUE(waitForAnswers(1));
+    ASSERT_TRUE(delegate->devices[0].device);
+    auto all = lines.all();
+    ASSERT_FALSE(all.empty()) << "the calls were logged";
+    for (const auto& line : all) {
+        std::string message = line["message"].stringValue();
+        EXPECT_EQ(message.find(rs), std::string::npos) << message;
+        // The token with its secret, and the secret as the cloud answered it.
+        EXPECT_EQ(message.find(rs.substr(2)), std::string::npos) << message;
+        EXPECT_EQ(message.find("\"" + rs.substr(10) + "\""), std::string::npos) << message;
+        EXPECT_EQ(message.find(kHomePassword), std::string::npos) << message;
+    }
 }
