@@ -82,6 +82,32 @@ void JarvoSmartActivator::stopConfigWiFi()
         ap->cancel();
     if (auto wired = std::exchange(m_wired, nullptr))
         wired->stop();
+    if (auto subDevices = std::exchange(m_subDevices, nullptr))
+        subDevices->stop();
+}
+
+void JarvoSmartActivator::activeSubDeviceWithGwId(const std::string& gwId, double timeout)
+{
+    stopConfigWiFi();
+    unsigned run = m_run;
+    m_running = true;
+    m_multi = true;
+    m_subDevices = JVSubDeviceActivator::start(gwId, timeout,
+        [weak = weak_from_this(), run](const JVPollDeviceService::Update& update) {
+            auto self = weak.lock();
+            if (!self || self->m_run != run || !self->m_running)
+                return;
+            if (!update.device)
+                self->stopConfigWiFi();
+            self->deliverDevice(update.device, update.error);
+        },
+        m_request);
+}
+
+void JarvoSmartActivator::stopActiveSubDeviceWithGwId(const std::string& gwId)
+{
+    if (m_subDevices && m_subDevices->gatewayId() == gwId)
+        stopConfigWiFi();
 }
 
 void JarvoSmartActivator::startConfigWiFiWithToken(const std::string& token, const std::string& productId, double timeout)

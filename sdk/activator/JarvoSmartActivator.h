@@ -48,6 +48,7 @@
 #include "sdk/activator/JVAPConfigClient.h"
 #include "sdk/activator/JVEZSender.h"
 #include "sdk/activator/JVPollDeviceService.h"
+#include "sdk/activator/JVSubDeviceActivator.h"
 #include "sdk/activator/JVWiredTokenSender.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -123,9 +124,15 @@ public:
     // network (every product when empty); each gateway that activates is
     // reported like a multi-device run's devices.
     void startConfigWiFiWithToken(const std::string& token, const std::string& productId, double timeout);
+    // Lets new sub-devices join the gateway (over MQTT) for the time-out (0
+    // or less: 100 s); each one that joins is reported like a multi-device
+    // run's devices. Stops earlier runs.
+    void activeSubDeviceWithGwId(const std::string& gwId, double timeout);
+    // Ends that run when it is the gateway's; the gateway stops accepting.
+    void stopActiveSubDeviceWithGwId(const std::string& gwId);
     // Stops every run; nothing more reaches the delegate from them.
     void stopConfigWiFi();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_running && (!m_subDevices || m_subDevices->isRunning()); }
 
     // The joined Wi-Fi network's name; nil when there is none or its BSSID
     // reads all zeros.
@@ -159,4 +166,5 @@ private:
     std::shared_ptr<JVEZSender> m_ez;
     std::shared_ptr<JVAPConfigClient> m_ap;
     std::shared_ptr<JVWiredTokenSender> m_wired;
+    std::shared_ptr<JVSubDeviceActivator> m_subDevices;
 };

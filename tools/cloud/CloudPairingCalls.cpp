@@ -145,6 +145,66 @@ Result<std::string> CloudPairingCalls::manufacture(LocalCloud& cloud, const std:
     return key;
 }
 
+CloudHttpReply CloudPairingCalls::handleDevicePost(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    if (request.path == kActivatePath)
+        return activate(cloud, request);
+    if (request.path == kActivateSubPath)
+        return activateSubDevice(cloud, request);
+    return CloudHttpReply::text(404, "not found");
+}
+
+CloudHttpReply CloudPairingCalls::activateSubDevice(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto parsed = Value::fromJSON(request.body);
+    if (!parsed || !parsed->isDictionary())
+        return activationRefused("PARAM_ERROR", "the body is a JSON object");
+    const Value& body = *parsed;
+    std::string gwId = body["gwId"].stringValue();
+    std::string uuid = body["uuid"].stringValue();
+    std::string cid = body["cid"].stringValue();
+    std::int64_t t = body["t"].intValue();
+    CloudStore& store = cloud.store();
+    auto gateway = gwId.empty() ? std::nullopt : store.device(gwId);
+    if (!gateway || gateway->homeId <= 0 || gateway->localKey.empty())
+        return activationRefused("DEVICE_NOT_EXISTS", "no such gateway in a home");
+    std::string signedText = "cid=" + cid + "&gwId=" + gwId + "&t=" + std::to_string(t) + "&uuid=" + uuid;
+    std::string expected = hexEncode(CloudCrypto::hmac(bytesFromString(gateway->localKey), bytesFromString(signedText)));
+    if (!CloudCrypto::equalConstantTime(expected, body["sign"].stringValue()))
+        return activationRefused("SIGN_VALIDATE_FAILED", "the signature does not check");
+    if (t <= 0 || std::fabs(cloud.now() - static_cast<double>(t)) > kActivateTimeTolerance)
+        return activationRefused("TIME_VALIDATE_FAILED", "the gateway's time is off");
+    if (cid.empty() || cid.size() > 16 || !pairingIsAlnum(cid))
+        return activationRefused("PARAM_ERROR", "a node id is 1 to 16 letters and digits");
+    auto factory = uuid.empty() ? std::nullopt : store.document(kFactoryKind, uuid);
+    if (!factory)
+        return activationRefused("DEVICE_NOT_MANUFACTURED", "no such device was made");
+
+    std::string devId = deviceIdFor(uuid);
+    CloudHomeStore homes(store);
+    std::lock_guard guard(pairingActivationLock());
+    auto existing = store.device(devId);
+    if (existing && (existing->homeId != gateway->homeId || homes.deviceExtras(devId)["parentId"].stringValue() != gwId))
+        return activationRefused("DEVICE_ALREADY_BIND", "the device belongs to another home or gateway");
+    if (!existing) {
+        std::string productId = (*factory)["productId"].stringValue();
+        auto product = homes.product(productId);
+        CloudDevice device;
+        device.devId = devId;
+        device.homeId = gateway->homeId;
+        device.productId = productId;
+        device.name = product && (*product)["name"].isString() ? (*product)["name"].stringValue() : "New device";
+        // A node speaks through its gateway, under the gateway's key.
+        device.localKey = gateway->localKey;
+        device.online = gateway->online;
+        if (auto status = store.putDevice(device); !status)
+            return activationRefused("JARVO_COMMON_ERROR", status.error().message());
+        if (auto status = homes.putDeviceExtras(devId, Value::dict({ { "parentId", gwId }, { "nodeId", cid } })); !status)
+            return activationRefused("JARVO_COMMON_ERROR", status.error().message());
+    }
+    return activationAnswer(true, Value::dict({ { "devId", devId }, { "cid", cid } }));
+}
+
 CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpRequest& request)
 {
     auto parsed = Value::fromJSON(request.body);

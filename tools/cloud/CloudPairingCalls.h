@@ -27,14 +27,21 @@ class LocalCloud;
 
 class CloudPairingCalls {
 public:
+    // Devices' own requests (JSON bodies), under one prefix.
+    static constexpr const char* kDevicePrefix = "/device/";
     static constexpr const char* kActivatePath = "/device/activate";
+    // A gateway activating a sub-device that joined it.
+    static constexpr const char* kActivateSubPath = "/device/activate-sub";
     static constexpr double kTokenLifetime = 600;
     // How far a device's clock may be off the cloud's.
     static constexpr double kActivateTimeTolerance = 300;
 
     static void registerInto(LocalCloud& cloud);
+    static CloudHttpReply handleDevicePost(LocalCloud& cloud, const CloudHttpRequest& request);
     // The device's activation (POST, JSON body).
     static CloudHttpReply activate(LocalCloud& cloud, const CloudHttpRequest& request);
+    // A sub-device's, asked by its gateway (signed with the gateway's local key).
+    static CloudHttpReply activateSubDevice(LocalCloud& cloud, const CloudHttpRequest& request);
 
     // A device the factory made: its uuid, product and the 32-byte key
     // (hex) it signs its activation with. The key is made here and

@@ -301,8 +301,8 @@ struct LocalCloud::Impl {
             reply = storage.handleGet(request, *store);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
-        else if (request.path == CloudPairingCalls::kActivatePath && request.method == "POST")
-            reply = CloudPairingCalls::activate(self, request);
+        else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
+            reply = CloudPairingCalls::handleDevicePost(self, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
