@@ -84,6 +84,11 @@ public:
     // joins, then activates; on the calling thread.
     void hear(const std::string& ssid, const std::string& password, const std::string& registerString);
 
+    // A camera device reading the QR code the phone shows: the decoded
+    // text ("KVQR1:" and JSON {"s", "p", "t"}); false when it is no
+    // configuration. Then as hear().
+    bool seeQRCode(const std::string& text);
+
     std::uint16_t ezPort() const { return m_ezPort; }
     std::uint16_t apPort() const { return m_apPort; }
     std::uint16_t wiredPort() const { return m_wiredPort; }

@@ -30,6 +30,7 @@ constexpr std::array kTargets {
     Target { "ez_decoder", ezDecoder },
     Target { "ap_exchange", apExchange },
     Target { "register_string", registerString },
+    Target { "qr_payload", qrPayload },
 };
 
 } // namespace

@@ -56,6 +56,7 @@ int bleAirLink(const std::uint8_t* data, std::size_t size);
 int ezDecoder(const std::uint8_t* data, std::size_t size);
 int apExchange(const std::uint8_t* data, std::size_t size);
 int registerString(const std::uint8_t* data, std::size_t size);
+int qrPayload(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -4,6 +4,7 @@
 
 #include "sdk/activator/JVAPConfigExchange.h"
 #include "sdk/activator/JVEZSequence.h"
+#include "sdk/activator/JVQRConfigPayload.h"
 #include "sdk/activator/JVRegisterString.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 #include "tools/devicesim/DeviceSimAPSession.h"
@@ -74,6 +75,26 @@ int registerString(const std::uint8_t* data, std::size_t size)
         JV_FUZZ_CHECK(parsed->token == token);
         JV_FUZZ_CHECK(JVRegisterString::fromParts(parsed->region, parsed->token, parsed->secret).has_value());
     }
+    return 0;
+}
+
+} // namespace jvfuzz
+
+namespace jvfuzz {
+
+int qrPayload(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto parsed = JVQRConfigPayload::parse(text);
+    if (!parsed)
+        return 0;
+    JV_FUZZ_CHECK(!parsed->ssid.empty() && parsed->ssid.size() <= 32);
+    JV_FUZZ_CHECK(parsed->password.size() <= 64);
+    JV_FUZZ_CHECK(JVRegisterString::parse(parsed->registerString).has_value());
+    // What it read, written again, reads the same.
+    auto again = JVQRConfigPayload::parse(JVQRConfigPayload::text(parsed->ssid, parsed->password, parsed->registerString));
+    JV_FUZZ_CHECK(again && again->ssid == parsed->ssid && again->password == parsed->password
+        && again->registerString == parsed->registerString);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/log/JVLogger.h"
+#include "sdk/activator/JVQRConfigPayload.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 
 class PairingKitRuns : public PairingKitFixture { };
@@ -304,4 +305,45 @@ TEST_F(PairingKitRuns, NoLogLineCarriesTheRegisterStringOrThePassword)
         EXPECT_EQ(message.find("\"" + rs.substr(10) + "\""), std::string::npos) << message;
         EXPECT_EQ(message.find(kHomePassword), std::string::npos) << message;
     }
+}
+
+TEST_F(PairingKitRuns, QrModeBringsTheCameraDeviceThatReadTheCode)
+{
+    auto options = deviceOptions("qrcam001");
+    options.ez = false;
+    DeviceSimPairingDevice camera(options);
+    std::string rs = token();
+    kit->startConfigWiFi(JVActivatorModeQRCode, kHomeSsid, kHomePassword, rs, 100);
+    std::string shown = JVQRConfigPayload::text(kHomeSsid, kHomePassword, rs);
+    // What the camera reads: only the configuration, and the same one back.
+    auto parsed = JVQRConfigPayload::parse(shown);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->registerString, rs);
+    EXPECT_FALSE(camera.seeQRCode("https://example.com/not-a-configuration"));
+    ASSERT_TRUE(camera.seeQRCode(shown));
+    ASSERT_EQ(camera.state(), DeviceSimPairingDevice::State::Activated) << camera.failure();
+    ASSERT_TRUE(waitForAnswers(1));
+    ASSERT_TRUE(delegate->devices[0].device);
+    EXPECT_EQ(delegate->devices[0].device->devId(), "jvqrcam001");
+    EXPECT_EQ(delegate->stepNumbers(), (std::vector<int> { 1, 2, 3 }));
+}
+
+TEST(JVQRConfigPayload, OnlyWellFormedConfigurationsParse)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        { "made by the kit", JVQRConfigPayload::text("Home", "pw", "AYabcd1234wxyz"), true },
+        { "an open network", JVQRConfigPayload::text("Cafe", "", "AYabcd1234wxyz"), true },
+        { "no prefix", R"({"s":"Home","p":"pw","t":"AYabcd1234wxyz"})", false },
+        { "a short token", JVQRConfigPayload::text("Home", "pw", "AYabcd"), false },
+        { "no network name", JVQRConfigPayload::text("", "pw", "AYabcd1234wxyz"), false },
+        { "a long password", JVQRConfigPayload::text("Home", std::string(65, 'p'), "AYabcd1234wxyz"), false },
+        { "numbers for texts", R"(KVQR1:{"s":1,"p":"pw","t":"AYabcd1234wxyz"})", false },
+        { "broken JSON", "KVQR1:{\"s\":", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVQRConfigPayload::parse(c.text).has_value(), c.parses) << c.name;
 }
