@@ -4,7 +4,10 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "foundation/date/NSURLJVHelpers.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/NSTimeZone.h"
 
 std::optional<JVDeviceConfigInfo> JVDeviceConfigInfo::fromJSON(const Value& json)
 {
@@ -72,4 +75,54 @@ std::optional<JVDeviceConfigInfo> JVAddDeviceService::getConfig(const std::strin
         wait->changed.wait_for(guard, std::chrono::milliseconds(10));
     wait->done = true;
     return wait->info;
+}
+
+std::string JVAddDeviceService::timeZoneText()
+{
+    int offset = NSTimeZone::localTimeZone().secondsFromGMTForDate(NSDate::now());
+    char text[8];
+    int minutes = (offset < 0 ? -offset : offset) / 60;
+    std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return text;
+}
+
+std::optional<std::string> JVAddDeviceService::gprsCodeFromQRCode(const std::string& text)
+{
+    auto code = jv_valueForQueryKey(text, "uuid");
+    if (!code || code->empty())
+        return std::nullopt;
+    return code;
+}
+
+void JVAddDeviceService::addNBDeviceWithToken(const std::string& code, std::int64_t homeId,
+    std::function<void(const Value&)> success, std::function<void(const NSError&)> failure)
+{
+    auto request = m_request ? m_request : std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.nb.device.user.bind", Value::dict({ { "hid", code }, { "timeZone", timeZoneText() } }),
+        Value::dict({ { "gid", homeId } }), "1.0",
+        [success](const Value& device) {
+            if (success)
+                success(device);
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVAddDeviceService::addDeviceScanWithProductId(const std::string& productId, const std::string& token,
+    std::int64_t homeId, std::function<void(const Value&)> success, std::function<void(const NSError&)> failure)
+{
+    auto request = m_request ? m_request : std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.device.user.bind",
+        Value::dict({ { "token", token }, { "devId", productId.empty() ? token : productId }, { "timeZone", timeZoneText() } }),
+        Value::dict({ { "gid", homeId } }), "1.0",
+        [success](const Value& device) {
+            if (success)
+                success(device);
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
 }

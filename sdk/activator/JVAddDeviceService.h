@@ -17,6 +17,7 @@
 // Thread rule: the block form from the main queue, blocks on the main
 // queue, exactly one of them; getConfig from any other thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +47,19 @@ public:
         std::function<void(const NSError&)> failure);
     std::optional<JVDeviceConfigInfo> getConfig(const std::string& uuid, const std::string& productKey,
         const std::string& mac, double timeLimit = kConfigTimeLimit);
+
+    // Cellular devices, bound by the code on their label: NB-IoT by the
+    // code itself ("jarvo.m.nb.device.user.bind"), GPRS and scanned codes
+    // by token ("jarvo.m.device.user.bind"; devId: the product id when not
+    // empty, else the token). Success with the bound device's JSON.
+    void addNBDeviceWithToken(const std::string& code, std::int64_t homeId, std::function<void(const Value&)> success,
+        std::function<void(const NSError&)> failure);
+    void addDeviceScanWithProductId(const std::string& productId, const std::string& token, std::int64_t homeId,
+        std::function<void(const Value&)> success, std::function<void(const NSError&)> failure);
+    // The device code of a GPRS label's QR code: its URL's "uuid" parameter.
+    static std::optional<std::string> gprsCodeFromQRCode(const std::string& text);
+    // The phone's offset from GMT as the cloud reads it, "+08:00".
+    static std::string timeZoneText();
 
     void setRequest(std::shared_ptr<JarvoSmartRequest> request) { m_request = std::move(request); }
 

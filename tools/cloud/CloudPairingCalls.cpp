@@ -21,6 +21,8 @@ constexpr const char* kFactoryKind = "factory-device";
 constexpr const char* kOutcomeKind = "pairing-outcome";
 // Devices activated with a discovery token, waiting for their bind call.
 constexpr const char* kHeldKind = "pairing-held";
+// The label code of a cellular device -> its uuid.
+constexpr const char* kCellularKind = "cellular-code";
 
 // Two activations racing for one device must not both create it.
 std::mutex& pairingActivationLock()
@@ -351,8 +353,69 @@ CloudReply productInfo(CloudCallContext& call, CloudHomeStore& homes)
 
 } // namespace
 
+namespace {
+
+// Binds the cellular device of a label code into the call's home ("gid").
+CloudReply bindCellular(CloudCallContext& call, CloudHomeStore& homes, const std::string& code,
+    const std::string& productId)
+{
+    std::int64_t homeId = call.common["gid"].intValue();
+    if (code.empty() || homeId <= 0)
+        return cloudParamError("a code and a home (\"gid\") are needed");
+    Role role = homes.roleOf(homeId, cloudUidOf(call));
+    if (role == Role::None)
+        return CloudReply::error("NOT_EXISTS", "no such home");
+    if (role < Role::Admin)
+        return cloudManagersOnly();
+    CloudStore& store = call.cloud.store();
+    auto cellular = store.document(kCellularKind, code);
+    auto factory = cellular ? store.document(kFactoryKind, (*cellular)["uuid"].stringValue()) : std::nullopt;
+    if (!factory)
+        return CloudReply::error("DEVICE_NOT_MANUFACTURED", "no device carries that code");
+    if (!productId.empty() && productId != code && (*factory)["productId"].stringValue() != productId)
+        return CloudReply::error("APP_PRODUCT_UNSUPPORT", "the code is of another product");
+    std::string devId = CloudPairingCalls::deviceIdFor((*cellular)["uuid"].stringValue());
+    std::lock_guard guard(pairingActivationLock());
+    auto existing = store.device(devId);
+    if (existing && existing->homeId != homeId)
+        return CloudReply::error("DEVICE_ALREADY_BIND", "the device belongs to another home");
+    CloudDevice device;
+    if (existing) {
+        device = *existing;
+    } else {
+        auto product = homes.product((*factory)["productId"].stringValue());
+        device.devId = devId;
+        device.homeId = homeId;
+        device.productId = (*factory)["productId"].stringValue();
+        device.name = product && (*product)["name"].isString() ? (*product)["name"].stringValue() : "New device";
+        device.localKey = pairingRandomText(16);
+        device.online = false;
+        if (auto status = store.putDevice(device); !status)
+            return cloudStoreFailed(status.error());
+    }
+    return CloudReply::ok(homes.deviceJSON(device));
+}
+
+} // namespace
+
+Status CloudPairingCalls::manufactureCellular(LocalCloud& cloud, const std::string& uuid, const std::string& productId,
+    const std::string& code)
+{
+    if (code.empty() || code.size() > 64)
+        return makeError(kLocalCloudErrorDomain, 41, "a label code has 1 to 64 characters");
+    JV_TRY(std::string key, manufacture(cloud, uuid, productId));
+    (void)key;
+    return cloud.store().putDocument(kCellularKind, code, Value::dict({ { "uuid", uuid } }));
+}
+
 void CloudPairingCalls::registerInto(LocalCloud& cloud)
 {
+    registerHomeStoreApi(cloud, "jarvo.m.nb.device.user.bind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        return bindCellular(call, homes, call.params["hid"].stringValue(), {});
+    });
+    registerHomeStoreApi(cloud, "jarvo.m.device.user.bind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        return bindCellular(call, homes, call.params["token"].stringValue(), call.params["devId"].stringValue());
+    });
     registerHomeStoreApi(cloud, "jarvo.m.product.info.get", { "1.0" }, productInfo);
     registerHomeStoreApi(cloud, "jarvo.m.devs.user.group.bind", { "1.0" }, bindHeldDevices);
     registerHomeStoreApi(cloud, "jarvo.m.device.token.create", { "1.0" }, createToken);

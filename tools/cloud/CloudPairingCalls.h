@@ -47,6 +47,10 @@ public:
     // (hex) it signs its activation with. The key is made here and
     // returned; a uuid already made keeps its key.
     static Result<std::string> manufacture(LocalCloud& cloud, const std::string& uuid, const std::string& productId);
+    // A cellular device ("nb" or "gprs") the factory made: bound by the code
+    // on its label (28.11), not activated over Wi-Fi.
+    static Status manufactureCellular(LocalCloud& cloud, const std::string& uuid, const std::string& productId,
+        const std::string& code);
     // The device id a uuid gets at activation.
     static std::string deviceIdFor(const std::string& uuid);
 };

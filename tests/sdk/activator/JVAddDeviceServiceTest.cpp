@@ -93,3 +93,75 @@ TEST_F(AddDeviceService, TheWaitingFormAnswersOffTheMainQueueWithinItsLimit)
     NSRunLoop::runUntil([&] { return cloud->heldCount() == 0 && URLLoadActivity::runningTaskCount() == 0; }, 20.0);
     NSRunLoop::runUntilIdle();
 }
+
+TEST_F(AddDeviceService, CellularDevicesBindByTheCodeOnTheirLabel)
+{
+    ASSERT_TRUE(CloudPairingCalls::manufactureCellular(*cloud, "nbdev001", kProduct, "NB-8661-0001"));
+    ASSERT_TRUE(CloudPairingCalls::manufactureCellular(*cloud, "gprs0001", kProduct, "GP7744"));
+    CloudHome other;
+    other.ownerUid = "owner-uid";
+    other.name = "Cabin";
+    std::int64_t cabin = *cloud->store().createHome(other);
+    JVAddDeviceService service;
+    struct Outcome {
+        std::optional<Value> device;
+        std::optional<NSError> error;
+    };
+    auto nb = [&](const std::string& code, std::int64_t home) {
+        auto outcome = std::make_shared<Outcome>();
+        int answers = 0;
+        service.addNBDeviceWithToken(code, home, [&, outcome](const Value& d) { ++answers; outcome->device = d; },
+            [&, outcome](const NSError& e) { ++answers; outcome->error = e; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers, 1);
+        return *outcome;
+    };
+    auto scan = [&](const std::string& productId, const std::string& code, std::int64_t home) {
+        auto outcome = std::make_shared<Outcome>();
+        int answers = 0;
+        service.addDeviceScanWithProductId(productId, code, home,
+            [&, outcome](const Value& d) { ++answers; outcome->device = d; },
+            [&, outcome](const NSError& e) { ++answers; outcome->error = e; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers, 1);
+        return *outcome;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<Outcome()> run;
+        std::string devId;
+        const char* refusal;
+    } cases[] = {
+        { "an NB device by its code", [&] { return nb("NB-8661-0001", homeId); }, "jvnbdev001", nullptr },
+        { "again into the same home", [&] { return nb("NB-8661-0001", homeId); }, "jvnbdev001", nullptr },
+        { "into another home", [&] { return nb("NB-8661-0001", cabin); }, "", "DEVICE_ALREADY_BIND" },
+        { "a code nobody made", [&] { return nb("NB-0000", homeId); }, "", "DEVICE_NOT_MANUFACTURED" },
+        { "a GPRS label of another product", [&] { return scan("demo.other", "GP7744", homeId); }, "",
+            "APP_PRODUCT_UNSUPPORT" },
+        { "a GPRS label read off its QR code", [&] {
+             auto code = JVAddDeviceService::gprsCodeFromQRCode("https://m.kalvor.test/gprs?pid=demo.bulb&uuid=GP7744");
+             EXPECT_EQ(code, "GP7744");
+             return scan(kProduct, code.value_or(""), homeId);
+         },
+            "jvgprs0001", nullptr },
+    };
+    for (const auto& c : cases) {
+        Outcome outcome = c.run();
+        if (c.refusal) {
+            ASSERT_TRUE(outcome.error) << c.name;
+            EXPECT_EQ(outcome.error->stringCode(), c.refusal) << c.name;
+        } else {
+            ASSERT_TRUE(outcome.device) << c.name << ": " << (outcome.error ? outcome.error->message() : "");
+            EXPECT_EQ((*outcome.device)["devId"].stringValue(), c.devId) << c.name;
+            EXPECT_EQ(cloud->store().device(c.devId)->homeId, homeId) << c.name;
+        }
+    }
+    EXPECT_FALSE(JVAddDeviceService::gprsCodeFromQRCode("https://m.kalvor.test/gprs?pid=demo.bulb"));
+    auto zone = JVAddDeviceService::timeZoneText();
+    ASSERT_EQ(zone.size(), 6u);
+    EXPECT_TRUE(zone[0] == '+' || zone[0] == '-');
+    EXPECT_EQ(zone[3], ':');
+}
