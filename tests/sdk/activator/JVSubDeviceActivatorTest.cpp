@@ -12,6 +12,8 @@
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "sdk/activator/JarvoSmartAutoActivator.h"
+#include "tools/devicesim/DeviceSimAssistingDevice.h"
 #include "tools/devicesim/DeviceSimZigbeeGateway.h"
 
 class SubDevicePairing : public PairingKitFixture {
@@ -30,6 +32,8 @@ protected:
         record.productId = "demo.zgw";
         record.localKey = kGatewayKey;
         ASSERT_TRUE(cloud->store().putDevice(record));
+        // It may also help new devices onto its network (attribute bit 0).
+        ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(kGateway, Value::dict({ { "attribute", 1 } })));
         auto cache = JVHomeCacheService::sharedInstance();
         cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Flat" } })) });
         int answers = 0;
@@ -69,6 +73,16 @@ protected:
         jvSetDeviceKitChannel(nullptr);
         devicekit::resetKit();
         PairingKitFixture::TearDown();
+    }
+
+    DeviceSimMqttDevice::Options deviceMqttOptions()
+    {
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        return options;
     }
 
     MqttTestBroker broker;
@@ -140,4 +154,84 @@ TEST_F(SubDevicePairing, AGatewayTheKitDoesNotKnowFailsAtOnce)
     clock->advance(60);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(delegate->devices.size(), 1u);
+}
+
+namespace {
+
+class AutoRecorder : public JarvoSmartAutoActivatorDelegate {
+public:
+    bool respondsToDidReceiveAutoConfigDevice() const override { return true; }
+    void autoActivator_didReceiveAutoConfigDevice_error(JarvoSmartAutoActivator&,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override
+    {
+        found.push_back({ device ? device->devId() : "", error });
+    }
+    std::vector<std::pair<std::string, std::optional<NSError>>> found;
+};
+
+} // namespace
+
+TEST_F(SubDevicePairing, AHelperBringsNearbyDevicesWhichWaitForTheirBind)
+{
+    auto autoKit = JarvoSmartAutoActivator::sharedInstance();
+    autoKit->reset();
+    auto recorder = std::make_shared<AutoRecorder>();
+    autoKit->setDelegate(recorder);
+    auto helpers = JarvoSmartAutoActivator::autoActiveSupportedDeviceListWithHomeId(homeId);
+    ASSERT_EQ(helpers.size(), 1u);
+    EXPECT_EQ(helpers[0]->devId(), kGateway);
+
+    auto nearbyOptions = deviceOptions("assist01");
+    nearbyOptions.ez = false;
+    DeviceSimPairingDevice nearby(nearbyOptions);
+    DeviceSimProfile profile;
+    profile.gwId = kGateway;
+    profile.localKey = kGatewayKey;
+    profile.pv = 2.2;
+    DeviceSimAssistingDevice helper(profile, deviceMqttOptions(), { kHomeSsid, kHomePassword });
+    helper.addNearby(&nearby);
+    ASSERT_TRUE(helper.start());
+    ASSERT_TRUE(eventually([&] { return helper.isReady(); }));
+
+    struct Start {
+        const char* name;
+        std::vector<std::string> ids;
+        bool withToken;
+        bool starts;
+    } starts[] = {
+        { "no helpers", {}, true, false },
+        { "no token", { kGateway }, false, false },
+        { "the home's helper", { kGateway }, true, true },
+    };
+    std::optional<std::string> rs;
+    autoKit->getTokenWithHomeId(homeId, [&](const std::string& t) { rs = t; }, [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return rs.has_value(); }, 20.0));
+    for (const auto& c : starts) {
+        int successes = 0;
+        int failures = 0;
+        autoKit->startDiscoverWithDevIds(c.ids, c.withToken ? *rs : std::string(), 60, [&] { ++successes; },
+            [&](const NSError&) { ++failures; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return successes + failures > 0; }, 20.0)) << c.name;
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(successes + failures, 1) << c.name;
+        EXPECT_EQ(successes == 1, c.starts) << c.name;
+    }
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !recorder->found.empty(); }, 0.05, 30));
+    EXPECT_EQ(recorder->found[0].first, "jvassist01");
+    EXPECT_FALSE(recorder->found[0].second);
+    EXPECT_EQ(nearby.joinedSsid(), kHomeSsid);
+    EXPECT_EQ(cloud->store().device("jvassist01")->homeId, 0) << "found, not yet bound";
+
+    autoKit->stopDiscover();
+    EXPECT_TRUE(eventually([&] { return !helper.isHelping(); })) << "the stop reached the helper";
+    int bound = 0;
+    autoKit->bindDeviceWithHomeId(homeId, { "jvassist01" }, [&] { ++bound; }, [&](const NSError& e) {
+        ADD_FAILURE() << e.message();
+    });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return bound > 0; }, 20.0));
+    EXPECT_EQ(cloud->store().device("jvassist01")->homeId, homeId);
+    clock->advance(120);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->found.size(), 1u);
+    autoKit->reset();
 }
