@@ -216,12 +216,13 @@ void DeviceSimPairingDevice::apLoop(int listenFd)
         }
         if (auto config = session.config()) {
             std::string verdict = join(config->ssid, config->password);
+            // Its own state first: whoever hears the answer may look at it.
+            if (!verdict.empty())
+                setState(State::JoinFailed, verdict);
             (void)pairingSimWriteAll(fd, session.answer(verdict.empty(), verdict));
             ::close(fd);
             if (verdict.empty())
                 activate(config->registerString);
-            else
-                setState(State::JoinFailed, verdict);
             continue;
         }
         ::close(fd);

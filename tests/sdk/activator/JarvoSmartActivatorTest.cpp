@@ -6,6 +6,7 @@
 #include "foundation/log/JVLogger.h"
 #include "sdk/activator/JVQRConfigPayload.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
+#include "tests/tools/devicesim/Eventually.h"
 
 class PairingKitRuns : public PairingKitFixture { };
 
@@ -284,7 +285,8 @@ TEST_F(PairingKitRuns, WiredGatewaysOfTheProductTakeTheTokenFromTheLan)
     EXPECT_EQ(delegate->devices.size(), 1u);
     EXPECT_EQ(other->state(), DeviceSimPairingDevice::State::Waiting);
     EXPECT_FALSE(cloud->store().device("jvwired002"));
-    EXPECT_EQ(first->state(), DeviceSimPairingDevice::State::Activated);
+    // It hears the cloud's answer a moment after the cloud stored it.
+    EXPECT_TRUE(eventually([&] { return first->state() == DeviceSimPairingDevice::State::Activated; }));
 }
 
 TEST_F(PairingKitRuns, NoLogLineCarriesTheRegisterStringOrThePassword)
