@@ -12,6 +12,9 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <linux/wireless.h>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -164,14 +167,71 @@ NetworkState LinuxReachabilitySource::currentState()
     return NetworkState::viaWiFi();
 }
 
+namespace {
+
+// The interface's first IPv4 address, for pairing runs that must send
+// from the Wi-Fi network and nowhere else.
+std::string wifiInterfaceAddress(const std::string& interfaceName)
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return {};
+    std::string address;
+    for (ifaddrs* entry = list; entry && address.empty(); entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || interfaceName != entry->ifa_name)
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+            address = text;
+    }
+    ::freeifaddrs(list);
+    return address;
+}
+
+// The band from the channel's frequency as the kernel tells it.
+WifiBand wifiBandOf(const std::string& interfaceName)
+{
+    if (interfaceName.empty() || interfaceName.size() >= IFNAMSIZ)
+        return WifiBand::Unknown;
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return WifiBand::Unknown;
+    struct iwreq request {};
+    std::memcpy(request.ifr_name, interfaceName.data(), interfaceName.size());
+    WifiBand band = WifiBand::Unknown;
+    if (::ioctl(fd, SIOCGIWFREQ, &request) == 0) {
+        double hertz = request.u.freq.m;
+        for (int i = 0; i < request.u.freq.e; ++i)
+            hertz *= 10;
+        // Small values are channel numbers, not frequencies.
+        if (request.u.freq.e == 0 && request.u.freq.m < 1000)
+            band = request.u.freq.m <= 14 ? WifiBand::GHz2_4 : WifiBand::GHz5;
+        else if (hertz >= 2.3e9 && hertz < 2.6e9)
+            band = WifiBand::GHz2_4;
+        else if (hertz >= 4.9e9 && hertz < 6.0e9)
+            band = WifiBand::GHz5;
+    }
+    ::close(fd);
+    return band;
+}
+
+} // namespace
+
 std::optional<WifiNetwork> LinuxReachabilitySource::queryJoinedNetwork(const std::string& interfaceName)
 {
     auto kernel = queryWirelessExtensions(interfaceName);
-    if (kernel && !kernel->ssid.empty())
-        return kernel;
-    if (auto manager = NetworkManagerWifi::query(interfaceName))
-        return manager;
-    return kernel;
+    std::optional<WifiNetwork> joined = kernel;
+    if (!kernel || kernel->ssid.empty()) {
+        if (auto manager = NetworkManagerWifi::query(interfaceName))
+            joined = manager;
+    }
+    if (joined) {
+        joined->interfaceAddress = wifiInterfaceAddress(interfaceName);
+        if (joined->band == WifiBand::Unknown)
+            joined->band = wifiBandOf(interfaceName);
+    }
+    return joined;
 }
 
 std::optional<WifiNetwork> LinuxReachabilitySource::queryWirelessExtensions(const std::string& interfaceName)

@@ -46,11 +46,19 @@ inline constexpr const char* kRadioAccessTechnologyLTE = "CTRadioAccessTechnolog
 inline constexpr const char* kRadioAccessTechnologyNRNSA = "CTRadioAccessTechnologyNRNSA";
 inline constexpr const char* kRadioAccessTechnologyNR = "CTRadioAccessTechnologyNR";
 
+enum class WifiBand { Unknown = 0, GHz2_4 = 1, GHz5 = 2 };
+
 struct WifiNetwork {
     // The network name as the access point sends it (bytes, usually UTF-8).
     std::string ssid;
     // "aa:bb:cc:dd:ee:ff", lower-case; all zeros when not associated.
     std::string bssid;
+    // What pairing needs to know: devices hear 2.4 GHz only, and an open
+    // network (a device's hotspot) has no password.
+    WifiBand band { WifiBand::Unknown };
+    bool open { false };
+    // This machine's IPv4 address on the network; empty when unknown.
+    std::string interfaceAddress;
     bool operator==(const WifiNetwork&) const = default;
 };
 

@@ -49,6 +49,7 @@
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -304,6 +305,8 @@ struct LocalCloud::Impl {
             reply = CloudPictures::handleGet(request);
         else if (CloudSettingsCalls::handles(request))
             reply = CloudSettingsCalls::handle(cloud, request);
+        else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
+            reply = CloudPairingCalls::handleDevicePost(cloud, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
@@ -403,6 +406,7 @@ Status LocalCloud::start()
     CloudShareCalls::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
+    CloudPairingCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -36,6 +36,10 @@ constexpr std::array kTargets {
     Target { "settings_notice", settingsNotice },
     Target { "settings_feedback_key", settingsFeedbackKey },
     Target { "settings_store_lookup", settingsStoreLookup },
+    Target { "ez_decoder", ezDecoder },
+    Target { "ap_exchange", apExchange },
+    Target { "register_string", registerString },
+    Target { "qr_payload", qrPayload },
 };
 
 } // namespace

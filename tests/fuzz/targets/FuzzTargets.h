@@ -62,6 +62,10 @@ int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);
 int settingsNotice(const std::uint8_t* data, std::size_t size);
 int settingsFeedbackKey(const std::uint8_t* data, std::size_t size);
 int settingsStoreLookup(const std::uint8_t* data, std::size_t size);
+int ezDecoder(const std::uint8_t* data, std::size_t size);
+int apExchange(const std::uint8_t* data, std::size_t size);
+int registerString(const std::uint8_t* data, std::size_t size);
+int qrPayload(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -1,0 +1,76 @@
+#include "tools/devicesim/DeviceSimAssistingDevice.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr std::int64_t kAssistingProtocol = 31;
+
+} // namespace
+
+DeviceSimAssistingDevice::DeviceSimAssistingDevice(DeviceSimProfile profile, DeviceSimMqttDevice::Options options,
+    Network network)
+    : m_mqtt(std::move(profile), std::move(options))
+    , m_network(std::move(network))
+{
+}
+
+DeviceSimAssistingDevice::~DeviceSimAssistingDevice()
+{
+    stop();
+}
+
+void DeviceSimAssistingDevice::addNearby(DeviceSimPairingDevice* device)
+{
+    std::lock_guard guard(m_lock);
+    m_nearby.push_back(device);
+}
+
+Status DeviceSimAssistingDevice::start()
+{
+    if (m_running.exchange(true))
+        return {};
+    JV_TRY_STATUS(m_mqtt.start());
+    m_thread = std::thread([this] { watch(); });
+    return {};
+}
+
+void DeviceSimAssistingDevice::stop()
+{
+    m_running = false;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_mqtt.stop();
+}
+
+void DeviceSimAssistingDevice::watch()
+{
+    std::size_t seen = 0;
+    while (m_running) {
+        auto commands = m_mqtt.commands();
+        for (; seen < commands.size(); ++seen) {
+            if (commands[seen].protocol != kAssistingProtocol)
+                continue;
+            bool help = commands[seen].body["duration"].intValue() > 0;
+            m_helping = help;
+            std::lock_guard guard(m_lock);
+            m_token = help ? commands[seen].body["token"].stringValue() : std::string();
+        }
+        if (m_helping) {
+            std::vector<DeviceSimPairingDevice*> nearby;
+            std::string token;
+            {
+                std::lock_guard guard(m_lock);
+                nearby = m_nearby;
+                token = m_token;
+            }
+            for (auto* device : nearby) {
+                if (!m_helping || device->state() != DeviceSimPairingDevice::State::Waiting)
+                    continue;
+                ++m_helped;
+                device->hear(m_network.ssid, m_network.password, token);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}

@@ -1,0 +1,360 @@
+#include "tools/devicesim/DeviceSimPairingDevice.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <httplib.h>
+#include <openssl/hmac.h>
+
+#include <random>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "sdk/base/core/JVCoreMQModel.h"
+#include "tools/devicesim/DeviceSimAPSession.h"
+#include "tools/devicesim/DeviceSimErrorDomain.h"
+#include "tools/devicesim/DeviceSimEZDecoder.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+
+namespace {
+
+int pairingSimSocket(int type, const std::string& address, std::uint16_t port, std::uint16_t& bound)
+{
+    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || (type == SOCK_STREAM && ::listen(fd, 4) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    socklen_t length = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    bound = ntohs(addr.sin_port);
+    return fd;
+}
+
+std::string pairingSimHmacHex(const std::string& keyHex, const std::string& text)
+{
+    auto key = hexDecode(keyHex).value_or(Bytes {});
+    unsigned char out[32];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
+        text.size(), out, &length);
+    return hexEncode(Bytes(out, out + length));
+}
+
+bool pairingSimWriteAll(int fd, const Bytes& data)
+{
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+DeviceSimPairingDevice::DeviceSimPairingDevice(Options options)
+    : m_options(std::move(options))
+{
+}
+
+DeviceSimPairingDevice::~DeviceSimPairingDevice()
+{
+    stop();
+}
+
+Status DeviceSimPairingDevice::start()
+{
+    if (m_running.exchange(true))
+        return {};
+    if (m_options.ez) {
+        m_ezFd = pairingSimSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.ezPort, m_ezPort);
+        if (m_ezFd < 0)
+            return makeError(kDeviceSimErrorDomain, 30, "cannot listen for EZ datagrams");
+        m_ezThread = std::thread([this] { ezLoop(m_ezFd); });
+    }
+    if (m_options.ap) {
+        m_apFd = pairingSimSocket(SOCK_STREAM, m_options.listenAddress, m_options.apPort, m_apPort);
+        if (m_apFd < 0)
+            return makeError(kDeviceSimErrorDomain, 31, "cannot open the hotspot's configuration port");
+        m_apThread = std::thread([this] { apLoop(m_apFd); });
+    }
+    if (m_options.wired) {
+        m_wiredFd = pairingSimSocket(SOCK_DGRAM, m_options.ezListenAddress, m_options.wiredPort, m_wiredPort);
+        if (m_wiredFd < 0)
+            return makeError(kDeviceSimErrorDomain, 32, "cannot listen for token frames");
+        m_wiredThread = std::thread([this] { wiredLoop(m_wiredFd); });
+    }
+    return {};
+}
+
+void DeviceSimPairingDevice::stop()
+{
+    m_stopping = true;
+    m_running = false;
+    if (m_ezThread.joinable())
+        m_ezThread.join();
+    if (m_apThread.joinable())
+        m_apThread.join();
+    if (m_wiredThread.joinable())
+        m_wiredThread.join();
+    for (int* fd : { &m_ezFd, &m_apFd, &m_wiredFd })
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    std::unique_ptr<DeviceSimMqttDevice> mqtt;
+    {
+        std::lock_guard guard(m_lock);
+        mqtt = std::move(m_mqtt);
+    }
+    if (mqtt)
+        mqtt->stop();
+}
+
+DeviceSimPairingDevice::State DeviceSimPairingDevice::state() const
+{
+    std::lock_guard guard(m_lock);
+    return m_state;
+}
+
+std::string DeviceSimPairingDevice::failure() const
+{
+    std::lock_guard guard(m_lock);
+    return m_failure;
+}
+
+std::string DeviceSimPairingDevice::devId() const
+{
+    std::lock_guard guard(m_lock);
+    return m_devId;
+}
+
+std::string DeviceSimPairingDevice::joinedSsid() const
+{
+    std::lock_guard guard(m_lock);
+    return m_joined;
+}
+
+void DeviceSimPairingDevice::setState(State state, std::string failure)
+{
+    std::lock_guard guard(m_lock);
+    m_state = state;
+    m_failure = std::move(failure);
+}
+
+void DeviceSimPairingDevice::ezLoop(int fd)
+{
+    DeviceSimEZDecoder decoder;
+    std::mt19937 random(m_options.lossSeed);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uint8_t buffer[2048];
+    while (m_running) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0)
+            continue;
+        ++m_heard;
+        if (chance(random) < m_options.ezLoss)
+            continue;
+        // Only the length: the device cannot read the frames it sees.
+        decoder.observeLength(static_cast<std::size_t>(n));
+        auto heard = decoder.result();
+        if (!heard)
+            continue;
+        State now = state();
+        if (now == State::Activated || now == State::Online || now == State::Activating)
+            continue;
+        std::string verdict = join(heard->ssid, heard->password);
+        if (!verdict.empty()) {
+            setState(State::JoinFailed, verdict);
+            // It keeps listening: the app may send again.
+            decoder.reset();
+            continue;
+        }
+        activate(heard->registerString);
+    }
+}
+
+void DeviceSimPairingDevice::apLoop(int listenFd)
+{
+    while (m_running) {
+        pollfd p { listenFd, POLLIN, 0 };
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        DeviceSimAPSession session;
+        std::uint8_t buffer[2048];
+        while (m_running && !session.failed() && !session.config()) {
+            pollfd c { fd, POLLIN, 0 };
+            if (::poll(&c, 1, 20) <= 0)
+                continue;
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            Bytes reply = session.receive(Bytes(buffer, buffer + n));
+            if (!reply.empty() && !pairingSimWriteAll(fd, reply))
+                break;
+        }
+        if (auto config = session.config()) {
+            std::string verdict = join(config->ssid, config->password);
+            // Its own state first: whoever hears the answer may look at it.
+            if (!verdict.empty())
+                setState(State::JoinFailed, verdict);
+            (void)pairingSimWriteAll(fd, session.answer(verdict.empty(), verdict));
+            ::close(fd);
+            if (verdict.empty())
+                activate(config->registerString);
+            continue;
+        }
+        ::close(fd);
+    }
+}
+
+bool DeviceSimPairingDevice::seeQRCode(const std::string& text)
+{
+    static constexpr std::string_view prefix = "KVQR1:";
+    if (text.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    auto json = Value::fromJSON(std::string_view(text).substr(prefix.size()));
+    if (!json || !json->isDictionary() || !(*json)["s"].isString() || !(*json)["t"].isString())
+        return false;
+    hear((*json)["s"].stringValue(), (*json)["p"].stringValue(), (*json)["t"].stringValue());
+    return true;
+}
+
+void DeviceSimPairingDevice::hear(const std::string& ssid, const std::string& password, const std::string& registerString)
+{
+    std::string verdict = join(ssid, password);
+    if (!verdict.empty())
+        setState(State::JoinFailed, verdict);
+    else
+        activate(registerString);
+}
+
+void DeviceSimPairingDevice::wiredLoop(int fd)
+{
+    std::uint8_t buffer[2048];
+    while (m_running) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 5 || buffer[0] != 'K' || buffer[1] != 'V' || buffer[2] != 0x20)
+            continue;
+        std::size_t length = (static_cast<std::size_t>(buffer[3]) << 8) | buffer[4];
+        if (length != static_cast<std::size_t>(n) - 5)
+            continue;
+        auto body = Value::fromJSON(std::string_view(reinterpret_cast<const char*>(buffer + 5), length));
+        if (!body || !body->isDictionary())
+            continue;
+        std::string product = (*body)["productId"].stringValue();
+        if (!product.empty() && product != m_options.productId)
+            continue;
+        // A refusal stands: the gateway does not ask the cloud every second.
+        State now = state();
+        if (now != State::Waiting)
+            continue;
+        activate((*body)["token"].stringValue());
+    }
+}
+
+std::string DeviceSimPairingDevice::join(const std::string& ssid, const std::string& password)
+{
+    for (const auto& network : m_options.world) {
+        if (network.ssid != ssid)
+            continue;
+        if (network.band != "2.4")
+            return "5 GHz";
+        if (network.password != password)
+            return "wrong password";
+        std::lock_guard guard(m_lock);
+        m_joined = ssid;
+        return {};
+    }
+    return "no such network";
+}
+
+void DeviceSimPairingDevice::activate(const std::string& registerString)
+{
+    if (registerString.size() != 14) {
+        setState(State::Refused, "bad register string");
+        return;
+    }
+    setState(State::Activating);
+    std::string token = registerString.substr(2, 8);
+    std::string secret = registerString.substr(10, 4);
+    auto t = static_cast<std::int64_t>(Clock::current().wallNow());
+    std::string signedText = "secret=" + secret + "&t=" + std::to_string(t) + "&token=" + token + "&uuid=" + m_options.uuid;
+    Value body = Value::dict({ { "uuid", m_options.uuid }, { "token", token }, { "secret", secret }, { "t", t },
+        { "sign", pairingSimHmacHex(m_options.factoryKey, signedText) } });
+
+    httplib::SSLClient client(m_options.cloudHost, m_options.cloudPort);
+    client.set_hostname_addr_map({ { m_options.cloudHost, m_options.cloudAddress } });
+    client.set_ca_cert_path(m_options.caFile.c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    auto response = client.Post("/device/activate", body.toJSON(), "application/json");
+    if (!response) {
+        setState(State::Refused, "cloud unreachable");
+        return;
+    }
+    auto answer = Value::fromJSON(response->body).value_or(Value());
+    if (!answer["success"].boolValue()) {
+        setState(State::Refused, answer["errorCode"].stringValue());
+        return;
+    }
+    const Value& result = answer["result"];
+    {
+        std::lock_guard guard(m_lock);
+        m_devId = result["devId"].stringValue();
+        m_state = State::Activated;
+    }
+    if (m_options.brokerAddress.empty() || !result["mqttUser"].isString())
+        return;
+    DeviceSimProfile profile;
+    profile.gwId = result["devId"].stringValue();
+    profile.localKey = result["localKey"].stringValue();
+    profile.productKey = m_options.productId;
+    DeviceSimMqttDevice::Options mqttOptions;
+    mqttOptions.host = m_options.brokerAddress;
+    mqttOptions.port = m_options.brokerPort;
+    mqttOptions.caFile = m_options.brokerCaFile;
+    mqttOptions.userName = result["mqttUser"].stringValue();
+    mqttOptions.password = result["mqttPassword"].stringValue();
+    auto mqtt = std::make_unique<DeviceSimMqttDevice>(profile, mqttOptions);
+    if (!mqtt->start())
+        return;
+    for (int i = 0; i < 1000 && !m_stopping && !mqtt->isReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (mqtt->isReady()) {
+        JVCoreMQModel::Envelope envelope;
+        envelope.kind = JVCoreMQModel::Kind::Envelope;
+        envelope.direction = JVCoreMQModel::Direction::ToApp;
+        envelope.meta = Value::dict({ { "devId", profile.gwId }, { "protocol", 1 }, { "pv", "2.2" }, { "t", t } });
+        envelope.body = Value::dict({ { "online", true } });
+        if (mqtt->publishEnvelope("smart/mb/in/" + profile.gwId, envelope, profile.localKey))
+            setState(State::Online);
+    }
+    std::lock_guard guard(m_lock);
+    m_mqtt = std::move(mqtt);
+}

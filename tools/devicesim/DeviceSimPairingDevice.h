@@ -1,0 +1,132 @@
+#pragma once
+// DeviceSimPairingDevice: a device fresh from the factory waiting to be
+// paired (docs/protocols.md 30). It listens for EZ datagrams (only their
+// lengths count) and, in AP mode, opens its hotspot's configuration port;
+// from what it hears it joins a Wi-Fi network of its world, but only with
+// the network's password and on 2.4 GHz, then activates itself with the
+// cloud by a request signed with its factory key, and goes online on MQTT
+// with the login the cloud gave it. As a wired gateway it has no Wi-Fi and
+// takes the token from a frame broadcast on the LAN.
+//
+//   DeviceSimPairingDevice device({.uuid = "uuid0001", .factoryKey = key,
+//       .world = {{"Home", "secret-pw", "2.4"}}, .cloudPort = cloud.port(), .caFile = ca});
+//   device.start();      // then the app's EZ run or AP exchange
+//   ... wait for device.state() == DeviceSimPairingDevice::State::Activated
+//
+// Thread-safety: every call is safe from any thread; the device's own
+// threads listen, join and activate.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class DeviceSimMqttDevice;
+
+class DeviceSimPairingDevice {
+public:
+    struct WorldNetwork {
+        std::string ssid;
+        std::string password;
+        // "2.4" or "5".
+        std::string band { "2.4" };
+    };
+
+    struct Options {
+        std::string uuid;
+        std::string productId;
+        // Hex, as the factory record gives it.
+        std::string factoryKey;
+        std::vector<WorldNetwork> world;
+        std::string cloudHost { "api.kalvor.test" };
+        std::string cloudAddress { "127.0.0.1" };
+        int cloudPort { 443 };
+        std::string caFile;
+        // EZ listens on every address, so it hears broadcasts; the
+        // hotspot's port only on this one.
+        std::string ezListenAddress { "0.0.0.0" };
+        std::string listenAddress { "127.0.0.1" };
+        bool ez { true };
+        // 0 picks a free port.
+        std::uint16_t ezPort { 0 };
+        bool ap { false };
+        std::uint16_t apPort { 0 };
+        // A wired gateway: no Wi-Fi; it takes a token frame from the LAN.
+        bool wired { false };
+        std::uint16_t wiredPort { 0 };
+        // Share of EZ datagrams the device does not hear, 0 to 1.
+        double ezLoss { 0 };
+        unsigned lossSeed { 1 };
+        // Set: the device connects there once activated.
+        std::string brokerAddress;
+        int brokerPort { 0 };
+        std::string brokerCaFile;
+    };
+
+    enum class State { Waiting, JoinFailed, Activating, Refused, Activated, Online };
+
+    explicit DeviceSimPairingDevice(Options options);
+    ~DeviceSimPairingDevice();
+    DeviceSimPairingDevice(const DeviceSimPairingDevice&) = delete;
+    DeviceSimPairingDevice& operator=(const DeviceSimPairingDevice&) = delete;
+
+    Status start();
+    void stop();
+
+    // What the device does once it heard a configuration by any road:
+    // joins, then activates; on the calling thread.
+    void hear(const std::string& ssid, const std::string& password, const std::string& registerString);
+
+    // A camera device reading the QR code the phone shows: the decoded
+    // text ("KVQR1:" and JSON {"s", "p", "t"}); false when it is no
+    // configuration. Then as hear().
+    bool seeQRCode(const std::string& text);
+
+    std::uint16_t ezPort() const { return m_ezPort; }
+    std::uint16_t apPort() const { return m_apPort; }
+    std::uint16_t wiredPort() const { return m_wiredPort; }
+    State state() const;
+    // Why joining or activating failed: "wrong password", "5 GHz", "no
+    // such network" or the cloud's error code.
+    std::string failure() const;
+    std::string devId() const;
+    std::string joinedSsid() const;
+    std::size_t datagramsHeard() const { return m_heard; }
+
+private:
+    void ezLoop(int fd);
+    void apLoop(int fd);
+    void wiredLoop(int fd);
+    // The verdict on joining, "" when joined.
+    std::string join(const std::string& ssid, const std::string& password);
+    void activate(const std::string& registerString);
+    void setState(State state, std::string failure = {});
+
+    Options m_options;
+    std::atomic<bool> m_running { false };
+    // Set by stop(): a device heard without start() still waits for MQTT.
+    std::atomic<bool> m_stopping { false };
+    std::atomic<std::size_t> m_heard { 0 };
+    std::uint16_t m_ezPort { 0 };
+    std::uint16_t m_apPort { 0 };
+    std::uint16_t m_wiredPort { 0 };
+    int m_ezFd { -1 };
+    int m_apFd { -1 };
+    int m_wiredFd { -1 };
+    std::thread m_wiredThread;
+    std::thread m_ezThread;
+    std::thread m_apThread;
+    mutable std::mutex m_lock;
+    State m_state { State::Waiting };
+    std::string m_failure;
+    std::string m_devId;
+    std::string m_joined;
+    std::unique_ptr<DeviceSimMqttDevice> m_mqtt;
+};
