@@ -67,7 +67,11 @@ void JVDeviceDetailHeaderTableViewCell::cellWillAppear()
     if (!row)
         return;
     const Value& data = row->customData();
-    jv_setImageWithURL(m_icon, data["icon"].stringValue());
+    // A picture just chosen shows before the cloud's address of it.
+    if (auto chosen = row->rawModelAs<UIImagePtr>())
+        m_icon->setImage(chosen);
+    else
+        jv_setImageWithURL(m_icon, data["icon"].stringValue());
     m_name->setText(data["name"].stringValue());
     std::string room = data["room"].stringValue();
     m_room->setText(room);

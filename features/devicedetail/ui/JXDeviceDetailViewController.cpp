@@ -159,6 +159,7 @@ void JXDeviceDetailViewController::reloadTable()
                         room = jv_localized("room") + ": " + room;
                     m.cell("header").height(81).accessibilityIdentifier(identifier)
                         .customData(Value::dict({ { "icon", icon }, { "name", name }, { "room", room }, { "hideArrow", item.hideArrow } }))
+                        .rawModel(m_currentImage)
                         .selectBlock(select);
                     continue;
                 }
@@ -179,6 +180,12 @@ void JXDeviceDetailViewController::reloadTable()
     });
 }
 
+void JXDeviceDetailViewController::iconImageChanged(const UIImagePtr& image)
+{
+    m_currentImage = image;
+    reloadTable();
+}
+
 void JXDeviceDetailViewController::openRoute(const std::string& route, const Value& params)
 {
     if (auto routes = JVModule::routeService())
@@ -195,8 +202,18 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
     }
     const std::string devId = m_device ? m_device->devId() : "";
     const std::string groupId = m_group ? m_group->groupId() : "";
-    if (item.itemId == Id::kHeader)
+    auto nav = navigationController();
+    if (item.itemId == Id::kHeader) {
+        // Members may look; the edit page then changes nothing.
+        if (nav) {
+            auto edit = std::make_shared<JVDeviceDetailEditViewController>();
+            edit->setDevId(m_group ? "" : devId);
+            edit->setGroupId(groupId);
+            edit->setDelegate(std::dynamic_pointer_cast<JVDeviceDetailEditViewControllerDelegate>(shared_from_this()));
+            nav->pushViewController(edit, true);
+        }
         return;
+    }
     if (item.hideArrow)
         return;
     switch (item.itemId) {
@@ -207,6 +224,13 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             openRoute("jv_single_group_share", Value::dict({ { "groupId", groupId } }));
         else
             openRoute("jv_single_device_share", Value::dict({ { "devId", devId } }));
+        break;
+    case Id::kInformation:
+        if (nav) {
+            auto info = std::make_shared<JVDeviceInfoViewController>();
+            info->setDevId(devId);
+            nav->pushViewController(info, true);
+        }
         break;
     case Id::kCreateGroup:
     case Id::kGroupDevices: {

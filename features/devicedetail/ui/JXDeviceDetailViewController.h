@@ -19,11 +19,12 @@
 #include <string>
 
 #include "features/devicedetail/model/JXDeviceDetailServiceModel.h"
+#include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
 
-class JXDeviceDetailViewController : public JXBaseViewController {
+class JXDeviceDetailViewController : public JXBaseViewController, public JVDeviceDetailEditViewControllerDelegate {
     JV_CLASS(JXDeviceDetailViewController, JXBaseViewController)
 public:
     void setDevice(const std::shared_ptr<JarvoSmartDeviceModel>& d) { m_device = d; }
@@ -60,6 +61,11 @@ public:
 
     void didSelectItem(const JVDeviceDetailItem& item);
 
+    void deviceDetailEditViewControllerInfoChanged() override { updateViews(); }
+    // Shown in the header at once, before the cloud's address of it.
+    void iconImageChanged(const UIImagePtr& image) override;
+    const UIImagePtr& currentImage() const { return m_currentImage; }
+
 private:
     void initParams();
     void openRoute(const std::string& route, const Value& params = Value::dict());
@@ -73,4 +79,5 @@ private:
     std::shared_ptr<JXDeviceDetailServiceModel> m_model;
     std::shared_ptr<JVTableView> m_tableView;
     bool m_removing { false };
+    UIImagePtr m_currentImage;
 };
