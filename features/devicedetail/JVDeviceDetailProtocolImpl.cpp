@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/ui/JXDeviceDetailViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -50,8 +51,11 @@ bool JVDeviceDetailProtocolImpl::gotoDeviceDetailDetailViewControllerWithDevice(
     return pushOnTop(page);
 }
 
-bool JVDeviceDetailProtocolImpl::gotoDeviceDetailNetworkViewControllerWithDeviceId(const std::string&)
+bool JVDeviceDetailProtocolImpl::gotoDeviceDetailNetworkViewControllerWithDeviceId(const std::string& devId)
 {
-    // The network check is not in this app yet.
-    return false;
+    if (devId.empty() || !JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId))
+        return false;
+    auto page = std::make_shared<JXDeviceDetailNetworkViewController>();
+    page->setDevId(devId);
+    return pushOnTop(page);
 }

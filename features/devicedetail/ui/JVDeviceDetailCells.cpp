@@ -1,6 +1,12 @@
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -9,6 +15,7 @@ JV_REGISTER_CLASS(JVDeviceDetailHeaderTableViewCell);
 JV_REGISTER_CLASS(JVDeviceDetailItemCell);
 JV_REGISTER_CLASS(JVDeviceDetailGridCell);
 JV_REGISTER_CLASS(JVDeviceDetailFooterCell);
+JV_REGISTER_CLASS(JVDeviceDetailOfflineRemindTableViewCell);
 
 namespace {
 
@@ -185,4 +192,90 @@ void JVDeviceDetailFooterCell::cellWillAppear()
         return;
     m_title->setText(row->customData()["title"].stringValue());
     identify(*this);
+}
+
+void JVDeviceDetailOfflineRemindTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_title = label(16, 0x22242C);
+    m_switch = std::make_shared<UISwitch>();
+    m_switch->setAccessibilityIdentifier("offline_switch");
+    content->addSubview(m_title);
+    content->addSubview(m_switch);
+    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+    });
+    m_switch->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(51, 31));
+    });
+    std::weak_ptr<JVDeviceDetailOfflineRemindTableViewCell> weak = weakFromThis<JVDeviceDetailOfflineRemindTableViewCell>();
+    m_switch->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->switchChanged();
+    }, UIControlEventValueChanged);
+}
+
+void JVDeviceDetailOfflineRemindTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_title->setText(data["name"].stringValue());
+    m_devId = data["devId"].stringValue();
+    if (!m_inFlight)
+        m_switch->setOn(data["on"].boolValue());
+    identify(*this);
+}
+
+void JVDeviceDetailOfflineRemindTableViewCell::switchChanged()
+{
+    const bool on = m_switch->isOn();
+    if (m_inFlight) {
+        // One write at a time: a change during one is undone.
+        m_switch->setOn(!on);
+        return;
+    }
+    m_inFlight = true;
+    m_request = std::make_shared<JarvoSmartRequest>();
+    JVProgressHUD::showHUDToKeyWindow();
+    std::weak_ptr<JVDeviceDetailOfflineRemindTableViewCell> weak = weakFromThis<JVDeviceDetailOfflineRemindTableViewCell>();
+    auto failed = [weak, on](const NSError& e) {
+        JVProgressHUD::hideHUDForKeyWindow();
+        if (auto self = weak.lock()) {
+            self->m_inFlight = false;
+            self->m_switch->setOn(!on);
+        }
+        JXProgressUtils::showError(e);
+    };
+    auto request = m_request;
+    const std::string devId = m_devId;
+    request->requestWithApiName("jarvo.m.client.conf.get", Value::dict({ { "key", "offlineSwitchRemind" } }), "1.0",
+        [weak, request, devId, on, failed](const Value& text) {
+            request->requestWithApiName("jarvo.m.linkage.quick.function.switch",
+                Value::dict({ { "enable", on }, { "devId", devId }, { "dpId", 0 }, { "functionType", 2 } }), "1.0",
+                [weak, on, tip = text.stringValue()](const Value&) {
+                    JVProgressHUD::hideHUDForKeyWindow();
+                    auto self = weak.lock();
+                    if (!self)
+                        return;
+                    self->m_inFlight = false;
+                    // The row keeps the state for the cell's next showing.
+                    if (auto row = self->item()) {
+                        Value data = row->customData();
+                        data.set("on", on);
+                        row->setCustomData(data);
+                    }
+                    if (on && !tip.empty())
+                        JVAlertView::showSimpleAlertViewWithTitle(tip, "", JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+                    if (self->m_onChange)
+                        self->m_onChange(on);
+                },
+                failed);
+        },
+        failed);
 }

@@ -9,10 +9,17 @@
 //   JVDeviceDetailGridCell             {"items": [{"name", "imageKey"}]}:
 //                                      the partner services, four a row.
 //   JVDeviceDetailFooterCell           {"title"}: the one removal button.
+//   JVDeviceDetailOfflineRemindTableViewCell {"name", "devId", "on"}: the
+//                                      offline reminder's switch; a change
+//                                      reads the reminder text, then writes
+//                                      the switch; a failed write turns the
+//                                      switch back and shows the error.
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/uikit/controls/UIImageView.h"
@@ -55,6 +62,29 @@ public:
 
 private:
     std::vector<std::shared_ptr<UIView>> m_tiles;
+};
+
+class JarvoSmartRequest;
+class UISwitch;
+
+class JVDeviceDetailOfflineRemindTableViewCell : public JVTableViewCell {
+    JV_CLASS(JVDeviceDetailOfflineRemindTableViewCell, JVTableViewCell)
+public:
+    void initView() override;
+    void cellWillAppear() override;
+    std::shared_ptr<UISwitch> switchBtn() const { return m_switch; }
+    // Told of each write that held, with the new state.
+    void setOnChange(std::function<void(bool)> block) { m_onChange = std::move(block); }
+    void switchChanged();
+    bool inFlight() const { return m_inFlight; }
+
+private:
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UISwitch> m_switch;
+    std::shared_ptr<JarvoSmartRequest> m_request;
+    std::function<void(bool)> m_onChange;
+    std::string m_devId;
+    bool m_inFlight { false };
 };
 
 class JVDeviceDetailFooterCell : public JVTableViewCell {

@@ -1,6 +1,7 @@
 #include "features/devicedetail/ui/JXDeviceDetailViewController.h"
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
+#include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/panel/JVGroupHandleProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -8,6 +9,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableView.h"
@@ -49,7 +51,8 @@ std::shared_ptr<JVTableView> JXDeviceDetailViewController::tableView()
             m.cls("header", JVDeviceDetailHeaderTableViewCell::kClassName)
                 .cls("item", JVDeviceDetailItemCell::kClassName)
                 .cls("grid", JVDeviceDetailGridCell::kClassName)
-                .cls("footer", JVDeviceDetailFooterCell::kClassName);
+                .cls("footer", JVDeviceDetailFooterCell::kClassName)
+                .cls("offline", JVDeviceDetailOfflineRemindTableViewCell::kClassName);
         },
             "JVDeviceDetail");
     }
@@ -62,6 +65,40 @@ void JXDeviceDetailViewController::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_device_detail_title")));
     view()->addSubview(tableView());
     initParams();
+    loadOfflineReminder();
+}
+
+void JXDeviceDetailViewController::loadOfflineReminder()
+{
+    if (!m_device)
+        return;
+    m_request = std::make_shared<JarvoSmartRequest>();
+    std::weak_ptr<JXDeviceDetailViewController> weak = weakFromThis<JXDeviceDetailViewController>();
+    const std::string devId = m_device->devId();
+    auto request = m_request;
+    // Failures leave the row hidden or the switch off, without a word.
+    request->requestWithApiName("jarvo.m.linkage.dynamic.configuration", Value::dict({ { "entityType", 1 }, { "entityId", devId } }),
+        "1.0",
+        [weak, request, devId](const Value& answer) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_showOffline = answer["offlineReminder"].boolValue();
+            self->initParams();
+            if (!self->m_showOffline)
+                return;
+            request->requestWithApiName("jarvo.m.linkage.quick.function.list",
+                Value::dict({ { "devId", devId }, { "functionType", 2 } }), "1.0",
+                [weak](const Value& list) {
+                    auto self = weak.lock();
+                    if (!self || !list.isArray() || list.count() == 0)
+                        return;
+                    self->m_offlineOn = list[0]["enabled"].boolValue();
+                    self->reloadTable();
+                },
+                [](const NSError&) {});
+        },
+        [](const NSError&) {});
 }
 
 void JXDeviceDetailViewController::viewWillAppear(bool animated)
@@ -84,6 +121,7 @@ void JXDeviceDetailViewController::initParams()
 {
     m_model = std::make_shared<JXDeviceDetailServiceModel>();
     m_model->setup(m_device ? m_device->devId() : "", m_group ? m_group->groupId() : "", isMeshDevice());
+    m_model->setShowOffline(m_showOffline);
     m_model->rebuild();
     reloadTable();
     updateViews();
@@ -161,6 +199,12 @@ void JXDeviceDetailViewController::reloadTable()
                         .customData(Value::dict({ { "icon", icon }, { "name", name }, { "room", room }, { "hideArrow", item.hideArrow } }))
                         .rawModel(m_currentImage)
                         .selectBlock(select);
+                    continue;
+                }
+                if (item.itemId == Id::kOfflineReminder) {
+                    m.cell("offline").height(50).accessibilityIdentifier(identifier)
+                        .customData(Value::dict({ { "name", item.name },
+                            { "devId", m_model->devId().empty() ? m_model->groupId() : m_model->devId() }, { "on", m_offlineOn } }));
                     continue;
                 }
                 m.cell("item").height(50).accessibilityIdentifier(identifier)
@@ -270,6 +314,13 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
     }
     case Id::kSyncControl:
         openRoute("sync_control", Value::dict({ { "devId", devId } }));
+        break;
+    case Id::kNetworkCheck:
+        if (nav) {
+            auto check = std::make_shared<JXDeviceDetailNetworkViewController>();
+            check->setDevId(devId);
+            nav->pushViewController(check, true);
+        }
         break;
     case Id::kScenes:
         openRoute("jv_scene_device_related_scenes",

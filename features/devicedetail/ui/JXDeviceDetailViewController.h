@@ -23,6 +23,7 @@
 #include "uikit/base/JXBaseViewController.h"
 
 class JVTableView;
+class JarvoSmartRequest;
 
 class JXDeviceDetailViewController : public JXBaseViewController, public JVDeviceDetailEditViewControllerDelegate {
     JV_CLASS(JXDeviceDetailViewController, JXBaseViewController)
@@ -58,6 +59,7 @@ public:
     // Posts the removal notice with `userInfo`.
     void handleExitCurrentViewControllerWithUserInfo(const Value& userInfo);
     bool removalInFlight() const { return m_removing; }
+    bool offlineNotifIsOn() const { return m_offlineOn; }
 
     void didSelectItem(const JVDeviceDetailItem& item);
 
@@ -68,6 +70,7 @@ public:
 
 private:
     void initParams();
+    void loadOfflineReminder();
     void openRoute(const std::string& route, const Value& params = Value::dict());
     // Runs `call` unless a removal is already on its way; `call` gets the
     // one answer to hand back.
@@ -80,4 +83,7 @@ private:
     std::shared_ptr<JVTableView> m_tableView;
     bool m_removing { false };
     UIImagePtr m_currentImage;
+    bool m_offlineOn { false };
+    bool m_showOffline { false };
+    std::shared_ptr<JarvoSmartRequest> m_request;
 };
