@@ -88,9 +88,7 @@ Value subDevicesOf(CloudCallContext& call, CloudHomeStore& homes, const CloudDev
 
 void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 {
-    // 1.0 is the settings page's hardware facts: the same record, whose
-    // extras carry "ip", "mac" and "extProperties".
-    registerHomeStoreApi(cloud, "jarvo.m.device.get", { "3.1", "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.get", { "3.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         if (!device)
             return deviceNotExists();

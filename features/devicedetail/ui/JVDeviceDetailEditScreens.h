@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "uikit/base/JXBaseViewController.h"

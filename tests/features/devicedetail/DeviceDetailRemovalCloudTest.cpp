@@ -31,7 +31,7 @@ TEST_F(DeviceDetailRemovalCloudTest, ThePanelsMoreItemOpensTheSettingsOfItsDevic
     EXPECT_EQ(settings->device()->devId(), kLamp);
     EXPECT_TRUE(shows(jv_localized("jv_equipment_information")));
     EXPECT_TRUE(shows(jv_localized("menu_title_share")));
-    EXPECT_TRUE(shows(jv_localized("cancel_connect")));
+    EXPECT_EQ(settings->footerTitleKey(), "cancel_connect");
 
     // A script's device menu names its device; another device's is ignored.
     nav->popViewControllerAnimated(false);
@@ -49,7 +49,7 @@ TEST_F(DeviceDetailRemovalCloudTest, TheOwnerRemovesTheLampAndItsPanelCloses)
     pushPanel(kLamp);
     ASSERT_TRUE(tapId("panel_more"));
     ASSERT_TRUE(page());
-    ASSERT_TRUE(tapId("device_detail_remove"));
+    ASSERT_TRUE(tapRemoval());
     // The owner is offered the reset beside the plain removal.
     EXPECT_TRUE(showsId("select_from_camera"));
     ASSERT_TRUE(tapId("remove"));
@@ -67,7 +67,7 @@ TEST_F(DeviceDetailRemovalCloudTest, AFactoryResetRemovesTheDeviceWithItsData)
 {
     ASSERT_TRUE(open(Value::dict({ { "devId", kPlug } })));
     ASSERT_TRUE(page());
-    ASSERT_TRUE(tapId("device_detail_remove"));
+    ASSERT_TRUE(tapRemoval());
     ASSERT_TRUE(tapId("select_from_camera"));
     ASSERT_TRUE(confirmSending("s.m.gw.factory.reset"));
     ASSERT_TRUE(answered());
@@ -80,7 +80,9 @@ TEST_F(DeviceDetailRemovalCloudTest, ARefusedRemovalShowsTheErrorAndKeepsTheDevi
 {
     cloud->injectFault(CloudFault::serverError("s.m.gw.reset", "SYSTEM_ERROR", "storage is down"));
     ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
-    ASSERT_TRUE(tapId("device_detail_remove"));
+    ASSERT_TRUE(page());
+    ASSERT_EQ(page()->footerTitleKey(), "cancel_connect");
+    ASSERT_TRUE(tapRemoval());
     ASSERT_TRUE(tapId("remove"));
     ASSERT_TRUE(confirmSending("s.m.gw.reset"));
     ASSERT_TRUE(answered());
@@ -102,7 +104,7 @@ TEST_F(DeviceDetailRemovalCloudTest, TheOwnerDismissesAGroupAndItsPanelCloses)
     ASSERT_TRUE(page());
     EXPECT_TRUE(shows(jv_localized("group_edit_devices")));
     EXPECT_TRUE(shows("2"));
-    ASSERT_TRUE(tapId("device_detail_remove"));
+    ASSERT_TRUE(tapRemoval());
     ASSERT_TRUE(tapSending("remove_group_confirm", "s.m.dev.group.dismiss"));
     ASSERT_TRUE(answered());
     settle();
@@ -139,7 +141,7 @@ TEST_F(DeviceDetailRemovalCloudTest, AReceiverSeesTheSharerAndGivesTheDeviceBack
     EXPECT_FALSE(shows(jv_localized("jv_equipment_information")));
     EXPECT_TRUE(shows(jv_localized("jv_share_beshared")));
     EXPECT_EQ(page()->footerTitleKey(), "jv_share_delete");
-    ASSERT_TRUE(tapId("device_detail_remove"));
+    ASSERT_TRUE(tapRemoval());
     ASSERT_TRUE(confirmSending("jarvo.m.sharing.sharer.remove.res"));
     ASSERT_TRUE(answered());
     settle();

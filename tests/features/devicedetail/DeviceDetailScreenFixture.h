@@ -176,17 +176,39 @@ protected:
     // animation before the action) only until the cloud has the call.
     bool tapSending(const std::string& identifierOrText, const std::string& api, bool byText = false)
     {
+        NSRunLoop::runUntilIdle();
         std::size_t before = cloud->receivedCount(api);
         bool ok = static_cast<bool>(byText ? UITestDriver::tapViewWithText(identifierOrText)
                                            : UITestDriver::tapViewWithAccessibilityIdentifier(identifierOrText));
         return ok && testsupport::waitMovingClock(*clock, [&] { return cloud->receivedCount(api) > before; }, 0.05, 10.0);
     }
 
+    // Scrolls the page up, as a finger would, until the removal button shows.
+    bool scrollToRemoval()
+    {
+        for (int i = 0; i < 4 && !UITestDriver::findViewWithAccessibilityIdentifier("device_detail_remove"); ++i) {
+            UITestDriver::drag(CGPoint { 187, 560 }, CGPoint { 187, 160 });
+            settle();
+        }
+        auto button = UITestDriver::findViewWithAccessibilityIdentifier("device_detail_remove");
+        return button && static_cast<bool>(UITestDriver::tapView(*button));
+    }
+
+    bool tapRemoval()
+    {
+        bool ok = scrollToRemoval();
+        settle();
+        return ok;
+    }
+
     bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
     bool showsId(const std::string& identifier) { return UITestDriver::findViewWithAccessibilityIdentifier(identifier) != nullptr; }
 
+    // Both lay the screen out first: an answer that just arrived has
+    // reloaded a table that is not drawn yet.
     bool tap(const std::string& text)
     {
+        settle();
         bool ok = static_cast<bool>(UITestDriver::tapViewWithText(text));
         settle();
         return ok;
@@ -194,6 +216,7 @@ protected:
 
     bool tapId(const std::string& identifier)
     {
+        settle();
         bool ok = static_cast<bool>(UITestDriver::tapViewWithAccessibilityIdentifier(identifier));
         settle();
         return ok;

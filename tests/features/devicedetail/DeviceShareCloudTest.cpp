@@ -38,7 +38,8 @@ protected:
         EXPECT_TRUE(tap(jv_localized(row)));
         EXPECT_TRUE(arrived([&] { auto list = top<JVSingleDeviceShareViewController>(); return list && list->loaded(); }));
         EXPECT_GT(cloud->receivedCount(listApi), before);
-        EXPECT_TRUE(tapId("share_add"));
+        EXPECT_TRUE(tapId("share_add")) << JXProgressUtils::shownErrorText() << " top "
+                                        << (JV_TopViewController() ? JV_TopViewController()->className() : "none");
         return top<JVSHAddShareUserViewController>();
     }
 
