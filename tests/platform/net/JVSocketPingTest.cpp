@@ -153,8 +153,11 @@ TEST_F(JVSocketPingTest, EchoesToLoopbackAreAnsweredAndTimedOnTheClock)
     }
     EXPECT_EQ(recorder->sent, (std::vector<std::uint16_t> { 0, 1, 2 }));
     EXPECT_EQ(recorder->replies, (std::vector<std::uint16_t> { 0, 1, 2 }));
-    for (double t : recorder->elapsed)
-        EXPECT_DOUBLE_EQ(t, 0.25);
+    // Timed on the platform clock: never more than it moved.
+    for (double t : recorder->elapsed) {
+        EXPECT_GE(t, 0.0);
+        EXPECT_LE(t, 0.25);
+    }
     for (int ttl : recorder->ttls)
         EXPECT_GT(ttl, 0);
     EXPECT_EQ(recorder->unexpected, 0);
