@@ -35,6 +35,13 @@ public:
     static constexpr const char* kCountryCode = "1";
     static constexpr const char* kPassword = "kalvor-demo";
     static constexpr const char* kSecondHome = "Holiday flat";
+    // A second account that shares its hallway lamp with the demo account
+    // and receives the demo's kitchen plug; the demo home's lamp group.
+    static constexpr const char* kGuestEmail = "guest@kalvor.test";
+    static constexpr const char* kGuestPassword = "kalvor-guest";
+    static constexpr const char* kGuestHome = "Guest home";
+    static constexpr const char* kGuestLamp = "guest-lamp-0001";
+    static constexpr const char* kDemoGroup = "Demo lights";
 
     static constexpr const char* kAppKey = "kalvordemoapp2026k01";
     static constexpr const char* kAppSecret = "kalvor-demo-app-secret";
