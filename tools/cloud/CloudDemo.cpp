@@ -209,7 +209,7 @@ static Status seedLampTimersAndFirmware(LocalCloud& cloud, const std::string& la
 // The demo's second account, its home and lamp, shares both ways, a group
 // in the demo home, and the demo devices' network facts for the settings
 // page. Each piece only once.
-static Status seedSharing(LocalCloud& cloud, const CloudAccount& demo)
+Status CloudDemo::publishSharing(LocalCloud& cloud, const CloudAccount& demo)
 {
     CloudStore& store = cloud.store();
     CloudHomeStore homes(store);
@@ -294,7 +294,6 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
         seedDashboard(cloud, existing->uid);
         seedMessages(cloud, existing->uid);
         JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, "demo-lamp-0001"));
-        JV_TRY_STATUS(seedSharing(cloud, *existing));
         return *existing;
     }
 
@@ -337,7 +336,6 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     seedDashboard(cloud, account.uid);
     seedMessages(cloud, account.uid);
     JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, lamp.devId));
-    JV_TRY_STATUS(seedSharing(cloud, account));
     return account;
 }
 

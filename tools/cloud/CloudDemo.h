@@ -60,6 +60,10 @@ public:
     // The lamp's script panel and the plug's web panel: the products' panel
     // records and every bundle folder under `bundlesRoot` (none when empty).
     static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);
+    // The guest account, its home and hallway lamp shared with the demo, the
+    // demo's kitchen plug shared with the guest, the "Demo lights" group and
+    // the demo devices' network facts. Once; after seed().
+    static Status publishSharing(LocalCloud& cloud, const CloudAccount& demo);
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 };

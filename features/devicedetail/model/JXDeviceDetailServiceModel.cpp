@@ -139,6 +139,12 @@ JVDeviceDetailFacts JXDeviceDetailServiceModel::facts() const
     return f;
 }
 
+void JXDeviceDetailServiceModel::adoptAnswersFrom(const JXDeviceDetailServiceModel& earlier)
+{
+    m_sharedBy = earlier.m_sharedBy;
+    m_partners = earlier.m_partners;
+}
+
 void JXDeviceDetailServiceModel::rebuild()
 {
     m_sections = JVDeviceDetailRows::build(facts());

@@ -53,6 +53,10 @@ public:
     // another home.
     bool isSharedPage() const;
 
+    // Keeps an earlier model's cloud answers (sharer, partner services)
+    // until this one's own arrive, so a rebuilt page does not blink.
+    void adoptAnswersFrom(const JXDeviceDetailServiceModel& earlier);
+
     JVDeviceDetailFacts facts() const;
     void rebuild();
     void load(std::function<void()> done);

@@ -1,6 +1,11 @@
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -165,10 +170,36 @@ void JVDeviceDetailGridCell::cellWillAppear()
         name->setFrame(CGRect::make(0, 30, width, 16));
         tile->addSubview(icon);
         tile->addSubview(name);
+        // A partner's page comes from the cloud: it opens as a link from
+        // outside, never with the app's own rights. Blank fillers do nothing.
+        std::string url = items[i]["url"].stringValue();
+        if (!items[i]["name"].stringValue().empty() && !url.empty()) {
+            auto button = std::make_shared<UIButton>();
+            button->setFrame(CGRect::make(0, 0, width, 48));
+            button->setAccessibilityIdentifier("partner_" + std::to_string(i));
+            button->addTarget([url](UIControl&) { JVDeviceDetailGridCell::openPartner(url); }, UIControlEventTouchUpInside);
+            tile->addSubview(button);
+        }
         content->addSubview(tile);
         m_tiles.push_back(tile);
     }
     identify(*this);
+}
+
+std::string JVDeviceDetailGridCell::partnerLink(const std::string& url, const std::string& clientId, const std::string& lang)
+{
+    if (url.empty())
+        return url;
+    const char joiner = url.find('?') == std::string::npos ? '?' : '&';
+    return url + joiner + "clientId=" + jv_urlEncode(clientId) + "&lang=" + jv_urlEncode(lang);
+}
+
+void JVDeviceDetailGridCell::openPartner(const std::string& url)
+{
+    auto config = JVCustomConfig::sharedInstance();
+    std::string clientId = config && config->jvAppKey() ? *config->jvAppKey() : "";
+    if (auto routes = JVModule::routeService())
+        routes->openRoute(partnerLink(url, clientId, jv_systemLanguageCode().value_or("en")), Value::dict(), JVRouteOrigin::External);
 }
 
 void JVDeviceDetailFooterCell::initView()

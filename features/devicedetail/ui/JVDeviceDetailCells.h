@@ -57,6 +57,9 @@ private:
 class JVDeviceDetailGridCell : public JVTableViewCell {
     JV_CLASS(JVDeviceDetailGridCell, JVTableViewCell)
 public:
+    // The partner's page with the app key and language appended.
+    static std::string partnerLink(const std::string& url, const std::string& clientId, const std::string& lang);
+    static void openPartner(const std::string& url);
     void initView() override;
     void cellWillAppear() override;
 

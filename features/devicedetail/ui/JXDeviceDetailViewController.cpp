@@ -119,7 +119,10 @@ void JXDeviceDetailViewController::viewDidLayoutSubviews()
 
 void JXDeviceDetailViewController::initParams()
 {
+    auto earlier = m_model;
     m_model = std::make_shared<JXDeviceDetailServiceModel>();
+    if (earlier)
+        m_model->adoptAnswersFrom(*earlier);
     m_model->setup(m_device ? m_device->devId() : "", m_group ? m_group->groupId() : "", isMeshDevice());
     m_model->setShowOffline(m_showOffline);
     m_model->rebuild();
@@ -169,7 +172,7 @@ void JXDeviceDetailViewController::reloadTable()
             if (section.kind == JVDeviceDetailSection::Kind::Partner) {
                 Value items = Value::array();
                 for (const auto& partner : section.items)
-                    items.append(Value::dict({ { "name", partner.name }, { "imageKey", partner.imageKey } }));
+                    items.append(Value::dict({ { "name", partner.name }, { "imageKey", partner.imageKey }, { "url", partner.url } }));
                 m.cell("grid").height(JVDeviceDetailRows::partnerGridHeight(section.items.size()))
                     .accessibilityIdentifier("details_list_" + std::to_string(s) + "_0")
                     .customData(Value::dict({ { "items", items } }));
