@@ -9,6 +9,7 @@
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UISwitch.h"
+#include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudFault.h"
@@ -62,6 +63,8 @@ TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeB
     sync(kLamp);
     settle();
     openLamp();
+    ASSERT_TRUE(arrived([&] { return !page()->serviceModel()->partners().empty(); }));
+    settle();
     const auto& partners = page()->serviceModel()->partners();
     ASSERT_EQ(partners.size(), 1u);
     EXPECT_EQ(partners[0].attributeKey, "ECHO_SUPPORT");
@@ -79,11 +82,10 @@ TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTh
     ASSERT_TRUE(toggle);
     EXPECT_FALSE(toggle->isOn());
     ASSERT_TRUE(tapSending("offline_switch", "jarvo.m.linkage.quick.function.switch"));
-    ASSERT_TRUE(arrived([&] { return CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp); }));
-    settle();
-    EXPECT_TRUE(toggle->isOn());
     // The reminder's text from the cloud is shown once it is on.
-    EXPECT_TRUE(shows("You will get a message when this device goes offline."));
+    ASSERT_TRUE(arrived([&] { return shows("You will get a message when this device goes offline."); }));
+    EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
+    EXPECT_TRUE(toggle->isOn());
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
@@ -173,4 +175,78 @@ TEST(DeviceDetailInfoLinesTest, LinesFollowTheAnswerAndTheKindOfDevice)
     for (auto [in, out] : { Signal { "-60", "-60dBm" }, Signal { "0", "0dBm" }, Signal { "1", "1%" }, Signal { "98", "98%" },
              Signal { "99", "" }, Signal { "", "" } })
         EXPECT_EQ(JVDeviceInfoViewController::signalText(in), out);
+}
+
+namespace {
+
+// A picture of w x h, left half red and right half blue.
+UIImagePtr picture(double w, double h)
+{
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(w, h), true, 1);
+    auto* context = UIGraphicsGetCurrentContext();
+    context->setFillColor(UIColor::redColor());
+    context->fillRect(CGRect::make(0, 0, w / 2, h));
+    context->setFillColor(UIColor::blueColor());
+    context->fillRect(CGRect::make(w / 2, 0, w / 2, h));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+struct IconListener : JVDeviceDetailEditViewControllerDelegate {
+    std::vector<UIImagePtr> icons;
+    void iconImageChanged(const UIImagePtr& image) override { icons.push_back(image); }
+};
+
+} // namespace
+
+TEST_F(DeviceDetailRowsCloudTest, AnIconGoesToStorageAsASquareAndARefusedUploadChangesNothing)
+{
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    auto listener = std::make_shared<IconListener>();
+    edit->setDelegate(listener);
+
+    edit->upLoadImage(picture(400, 300));
+    ASSERT_TRUE(arrived([&] { return !edit->busy(); }));
+    ASSERT_EQ(listener->icons.size(), 1u);
+    // The middle 300 x 300 of the picture, scaled to 200: half red, half blue.
+    const auto& square = listener->icons[0];
+    EXPECT_EQ(square->size().width, 200);
+    EXPECT_EQ(square->size().height, 200);
+    std::string url = device(kLamp)->deviceModel()->iconUrl();
+    ASSERT_NE(url.find("/storage/DEVICE_ICON/"), std::string::npos) << url;
+    auto bytes = cloud->storedObject(url.substr(url.find("/storage/") + 9));
+    ASSERT_TRUE(bytes);
+    auto stored = UIImage::imageWithData(*bytes);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth(), 200);
+    EXPECT_NE(stored->pixelAt(20, 100), stored->pixelAt(180, 100));
+
+    cloud->injectFault(CloudFault::httpStatus("/storage/", 500, "full"));
+    edit->upLoadImage(picture(300, 400));
+    ASSERT_TRUE(arrived([&] { return !edit->busy(); }));
+    settle();
+    EXPECT_EQ(listener->icons.size(), 1u);
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+    EXPECT_EQ(device(kLamp)->deviceModel()->iconUrl(), url);
+}
+
+TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
+{
+    loadAs(member, "member-uid");
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->canEdit());
+    ASSERT_TRUE(tapId("edit_name"));
+    EXPECT_FALSE(showsId("edit_name_field"));
+    ASSERT_TRUE(tapId("edit_room"));
+    EXPECT_EQ(nav->topViewController(), edit);
+    edit->upLoadImage(picture(100, 100));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), 0u);
 }
