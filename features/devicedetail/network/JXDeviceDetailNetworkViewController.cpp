@@ -1,5 +1,7 @@
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 
+#include <algorithm>
+
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"

@@ -1,5 +1,6 @@
 #include "features/devicedetail/network/STDPingServices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {

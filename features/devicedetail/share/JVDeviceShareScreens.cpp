@@ -1,5 +1,7 @@
 #include "features/devicedetail/share/JVDeviceShareScreens.h"
 
+#include <algorithm>
+
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"

@@ -1,5 +1,6 @@
 #include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"

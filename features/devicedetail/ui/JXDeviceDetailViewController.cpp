@@ -1,5 +1,7 @@
 #include "features/devicedetail/ui/JXDeviceDetailViewController.h"
 
+#include <algorithm>
+
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
