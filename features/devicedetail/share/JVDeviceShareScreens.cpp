@@ -121,7 +121,8 @@ void JVSingleDeviceShareViewController::reload()
 {
     std::weak_ptr<JVSingleDeviceShareViewController> weak = weakFromThis<JVSingleDeviceShareViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
-        m.section("members").headerHeight(16).headerTitle(m_members.empty() ? jv_localized("jv_share_nobody") : "");
+        // The empty list says so in its header, which then needs a line's room.
+        m.section("members").headerHeight(m_members.empty() ? 44 : 16).headerTitle(m_members.empty() ? jv_localized("jv_share_nobody") : "");
         for (std::size_t i = 0; i < m_members.size(); ++i) {
             const auto member = m_members[i];
             m.cell("item").height(56).accessibilityIdentifier("share_member_" + std::to_string(i))
@@ -335,7 +336,7 @@ void JVSHReceiveShareViewController::reload()
 {
     std::weak_ptr<JVSHReceiveShareViewController> weak = weakFromThis<JVSHReceiveShareViewController>();
     tableView()->jv_setup([&](JVTableViewMaker& m) {
-        m.section("sharers").headerHeight(16).headerTitle(m_sharers.empty() ? jv_localized("jv_share_nothing_received") : "");
+        m.section("sharers").headerHeight(m_sharers.empty() ? 44 : 16).headerTitle(m_sharers.empty() ? jv_localized("jv_share_nothing_received") : "");
         for (std::size_t i = 0; i < m_sharers.size(); ++i) {
             const auto sharer = m_sharers[i];
             m.cell("item").height(56).accessibilityIdentifier("received_" + std::to_string(i))
