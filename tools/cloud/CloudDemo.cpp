@@ -2,6 +2,7 @@
 
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
+#include "tools/cloud/CloudShareRelations.h"
 
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudTimerCalls.h"
@@ -205,6 +206,78 @@ static Status seedLampTimersAndFirmware(LocalCloud& cloud, const std::string& la
         { "fromVersion", "1.0.0" }, { "typeDesc", "Wi-Fi module" }, { "desc", "A steadier connection" },
         { "upgradeType", 0 }, { "controlType", false }, { "upgradingDesc", "Upgrading, keep the lamp powered" },
         { "downloadingDesc", "Downloading" } }), file);
+}
+
+// The demo's second account, its home and lamp, shares both ways, a group
+// in the demo home, and the demo devices' network facts for the settings
+// page. Each piece only once.
+Status CloudDemo::publishSharing(LocalCloud& cloud, const CloudAccount& demo)
+{
+    CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
+    std::optional<CloudAccount> guest = store.accountByName(CloudDemo::kCountryCode, CloudDemo::kGuestEmail);
+    if (!guest) {
+        CloudAccount account;
+        account.username = CloudDemo::kGuestEmail;
+        account.email = CloudDemo::kGuestEmail;
+        account.countryCode = CloudDemo::kCountryCode;
+        account.nickname = "Guest";
+        account.regionCode = demo.regionCode;
+        account.timezoneId = demo.timezoneId;
+        JV_TRY(CloudAccount made, cloud.createAccount(account, CloudDemo::kGuestPassword));
+        guest = made;
+    }
+    std::int64_t guestHome = 0;
+    for (const auto& home : homes.homesOf(guest->uid))
+        if (home.ownerUid == guest->uid && home.name == CloudDemo::kGuestHome)
+            guestHome = home.homeId;
+    if (guestHome == 0) {
+        CloudHome home;
+        home.ownerUid = guest->uid;
+        home.name = CloudDemo::kGuestHome;
+        JV_TRY(guestHome, store.createHome(home));
+    }
+    if (!store.device(CloudDemo::kGuestLamp)) {
+        CloudDevice lamp;
+        lamp.devId = CloudDemo::kGuestLamp;
+        lamp.homeId = guestHome;
+        lamp.name = "Hallway lamp";
+        lamp.productId = "demo.lamp";
+        lamp.localKey = newLocalKey();
+        lamp.dps = Value::dict({ { "1", false }, { "2", 300 } });
+        JV_TRY_STATUS(store.putDevice(lamp));
+    }
+    std::int64_t demoHome = 0;
+    for (const auto& home : homes.homesOf(demo.uid))
+        if (home.ownerUid == demo.uid && home.name == "Demo home")
+            demoHome = home.homeId;
+    if (demoHome == 0)
+        return {};
+    CloudShareRelations shares(store);
+    JV_TRY(Value toDemo, shares.relationFor(guestHome, guest->uid, demo.uid, false));
+    if (shares.devicesOf(toDemo["id"].intValue()).empty())
+        JV_TRY_STATUS(shares.shareDevice(toDemo, CloudDemo::kGuestLamp));
+    JV_TRY(Value toGuest, shares.relationFor(demoHome, demo.uid, guest->uid, false));
+    if (shares.devicesOf(toGuest["id"].intValue()).empty())
+        JV_TRY_STATUS(shares.shareDevice(toGuest, "demo-plug-0001"));
+    bool grouped = false;
+    for (const auto& group : homes.groupsOf(demoHome))
+        grouped = grouped || group["name"].stringValue() == CloudDemo::kDemoGroup;
+    if (!grouped)
+        JV_TRY_STATUS(homes.createGroup(Value::dict({ { "name", CloudDemo::kDemoGroup }, { "productId", "demo.lamp" },
+            { "homeId", demoHome }, { "devIds", Value::array({ "demo-lamp-0001" }) } })));
+    // What the settings page's information shows of each demo device.
+    std::size_t index = 0;
+    for (const char* devId : { "demo-lamp-0001", "demo-plug-0001" }) {
+        Value extras = homes.deviceExtras(devId);
+        if (!extras.contains("ip")) {
+            extras.set("ip", deviceAddress(index));
+            extras.set("extProperties", Value::dict({ { "mac", index == 0 ? "02:4b:56:00:00:01" : "02:4b:56:00:00:02" } }));
+            JV_TRY_STATUS(homes.putDeviceExtras(devId, extras));
+        }
+        ++index;
+    }
+    return {};
 }
 
 Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)

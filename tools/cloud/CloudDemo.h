@@ -35,6 +35,13 @@ public:
     static constexpr const char* kCountryCode = "1";
     static constexpr const char* kPassword = "kalvor-demo";
     static constexpr const char* kSecondHome = "Holiday flat";
+    // A second account that shares its hallway lamp with the demo account
+    // and receives the demo's kitchen plug; the demo home's lamp group.
+    static constexpr const char* kGuestEmail = "guest@kalvor.test";
+    static constexpr const char* kGuestPassword = "kalvor-guest";
+    static constexpr const char* kGuestHome = "Guest home";
+    static constexpr const char* kGuestLamp = "guest-lamp-0001";
+    static constexpr const char* kDemoGroup = "Demo lights";
 
     static constexpr const char* kAppKey = "kalvordemoapp2026k01";
     static constexpr const char* kAppSecret = "kalvor-demo-app-secret";
@@ -53,6 +60,10 @@ public:
     // The lamp's script panel and the plug's web panel: the products' panel
     // records and every bundle folder under `bundlesRoot` (none when empty).
     static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);
+    // The guest account, its home and hallway lamp shared with the demo, the
+    // demo's kitchen plug shared with the guest, the "Demo lights" group and
+    // the demo devices' network facts. Once; after seed().
+    static Status publishSharing(LocalCloud& cloud, const CloudAccount& demo);
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 

@@ -196,11 +196,26 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
     cloud.registerApi("s.m.dev.dp.his.time.index", entry("1.0", history(false)));
     cloud.registerApi("s.m.dev.dp.his.get", entry("1.0", history(true)));
 
+    // Also the settings page's hardware facts, for everyone who sees the
+    // device: its network address, MAC and zone, kept in its extras.
     cloud.registerApi("jarvo.m.device.get", entry("1.0", [](CloudCallContext& call) {
-        auto device = ownDevice(call, text(call.params["devId"]));
+        CloudHomeStore homes(call.cloud.store());
+        auto device = homes.visibleDevice(text(call.params["devId"]), call.session->uid);
         if (!device)
             return denied();
-        return CloudReply::ok(deviceRecord(*device));
+        Value record = deviceRecord(*device);
+        Value extras = homes.deviceExtras(device->devId);
+        for (const char* key : { "ip", "mac", "extProperties" })
+            if (extras.contains(key))
+                record.set(key, extras[key]);
+        // A device keeps the zone of its home's owner unless told another.
+        std::string zone = extras["timezoneId"].stringValue();
+        if (zone.empty())
+            if (auto home = call.cloud.store().home(device->homeId))
+                if (auto owner = call.cloud.store().account(home->ownerUid))
+                    zone = owner->timezoneId;
+        record.set("timezoneId", zone);
+        return CloudReply::ok(record);
     }));
     // Only the owner of the gateway's home unbinds its sub-devices.
     cloud.registerApi("jarvo.m.device.sub.unbind", entry("1.0", [](CloudCallContext& call) {

@@ -36,6 +36,14 @@ std::optional<CloudAccount> shareReceiver(CloudCallContext& call, CloudReply& re
         refusal = CloudReply::error("SHARE_TO_SELF", "a device cannot be shared with its own account");
         return std::nullopt;
     }
+    // Accounts of another region live in another data centre: a share
+    // cannot reach them.
+    auto caller = call.cloud.store().account(cloudUidOf(call));
+    if (caller && caller->regionCode != account->regionCode) {
+        refusal = CloudReply::error("USER_DIFFIENT_COUNTRY_URL",
+            "this account belongs to another region; devices can be shared only within one region");
+        return std::nullopt;
+    }
     return account;
 }
 

@@ -43,6 +43,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
+#include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudFamilyCalls.h"
@@ -404,6 +405,7 @@ Status LocalCloud::start()
     CloudMemberCalls::registerInto(*this);
     CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
+    CloudDeviceDetailCalls::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
     CloudPairingCalls::registerInto(*this);

@@ -36,6 +36,8 @@ JVHomeIndexDeviceShareTipCellView::JVHomeIndexDeviceShareTipCellView()
     addSubview(m_label);
     m_button->setImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_home_share_setting"), UIControlStateNormal);
     m_button->setAdjustsImageWhenHighlighted(false);
+    // What a user taps to see the shares it received.
+    m_button->setAccessibilityIdentifier("home_share_setting");
     m_button->setFrame(CGRectMake(JV_ScreenWidth() - 16 - 16, kHeight - 16, 16, 16));
     addSubview(m_button);
 }

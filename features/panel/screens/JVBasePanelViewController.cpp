@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "features/panel/JVDeviceDetailProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -23,6 +27,7 @@ JVBasePanelViewController::~JVBasePanelViewController()
 void JVBasePanelViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
+    setUpRightButton();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<JVBasePanelViewController> weak = weakFromThis<JVBasePanelViewController>();
     auto& center = NSNotificationCenter::defaultCenter();
@@ -59,10 +64,33 @@ void JVBasePanelViewController::viewDidLoad()
         s.groupUpdate(p);
         s.jsGroupChange(p);
     });
+    // A script's device menu names its own device.
+    on(m_observerOwner, "kNotificationTopBarViewRightMenu", [](auto& s, const Value& p) {
+        const std::string own = s.device() ? s.device()->devId() : s.devId();
+        if (!own.empty() && p.stringValue() == own)
+            s.rightBtnAction();
+    });
     on(m_observerOwner, kNotificationPanelLoadError, [](auto& s, const Value& p) {
         if (p["devId"].stringValue() == (s.device() ? s.device()->devId() : s.devId()))
             s.rnPanelLoadError(p);
     });
+}
+
+void JVBasePanelViewController::setUpRightButton()
+{
+    auto item = JVNavigationBarItem::itemWithImage(UIImage::imageNamed("jv_panel_more"));
+    item->setAccessibilityIdentifier("panel_more");
+    item->setTarget(shared_from_this());
+    item->setAction([](NSObject& self, JVNavigationBarItem&) { static_cast<JVBasePanelViewController&>(self).rightBtnAction(); });
+    setJv_topBarRightItem(*this, item);
+}
+
+bool JVBasePanelViewController::rightBtnAction()
+{
+    auto detail = JVModule::serviceOfProtocol<JVDeviceDetailProtocol>();
+    if (!detail || (!m_device && !m_group))
+        return false;
+    return detail->gotoDeviceDetailDetailViewControllerWithDevice(m_device, m_group);
 }
 
 void JVBasePanelViewController::viewWillAppear(bool animated)

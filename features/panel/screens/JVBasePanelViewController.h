@@ -4,7 +4,8 @@
 // the device kit's notifications and hands each to a hook subclasses fill
 // in, and leaves the panel, with one alert, when the device or group is
 // removed or unshared elsewhere (silently when the user removed it on the
-// settings page).
+// settings page). Its top bar's "more" item, and a script's device menu,
+// open the settings page of the device or group.
 //
 //   class MyPanel : public JVBasePanelViewController {
 //       void deviceDpsUpdate(const Value& payload) override { reload(); }
@@ -53,6 +54,13 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+
+    // The top bar's "more" item ("panel_more"); subclasses with a bar of
+    // their own replace it.
+    virtual void setUpRightButton();
+    // Opens the settings page of the panel's device or group through the
+    // device-detail service; false when none opened.
+    bool rightBtnAction();
 
     // Made on first read for the current device.
     std::shared_ptr<JVPanelService> panelService();

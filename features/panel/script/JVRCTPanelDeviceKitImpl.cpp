@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -244,7 +245,12 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
         panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
         return true;
     }
-    // The timer, device-detail and Bluetooth screens are not in this app.
+    if (screen == "networkCheck") {
+        auto detail = JVModule::serviceOfProtocol<JVDeviceDetailProtocol>();
+        std::string devId = params["devId"].stringValue();
+        return detail && deviceWithId(devId) && detail->gotoDeviceDetailNetworkViewControllerWithDeviceId(devId);
+    }
+    // The timer and Bluetooth screens are not in this app.
     return false;
 }
 

@@ -82,6 +82,8 @@ protected:
         account.username = name;
         account.email = name;
         account.countryCode = CloudDemo::kCountryCode;
+        // The demo's neighbours: one region, so shares between them go through.
+        account.regionCode = demo.regionCode;
         account.partnerIdentity = "kalvor";
         SignedInApp other;
         other.account = *cloud.createAccount(account, "pw-" + name);

@@ -230,6 +230,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << settings.error().description() << "\n";
         return 1;
     }
+    if (auto sharing = CloudDemo::publishSharing(cloud, *demo); !sharing) {
+        std::cerr << "kalvorcloud: " << sharing.error().description() << "\n";
+        return 1;
+    }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";
     if (!writeFile(caFile, cloud.caCertificatePem())) {
         std::cerr << "kalvorcloud: cannot write " << caFile << "\n";

@@ -1,0 +1,41 @@
+#pragma once
+// JXDeviceDetailNetworkViewController: the network check of one device: a
+// header with the check's progress or verdict and a retry button, the
+// three steps while the check runs, then the device's facts or the card
+// that says why it could not be reached. The check starts when the page
+// loads (JXDeviceDetailNetworkServiceModel).
+//
+// Thread-safety: main queue only.
+
+#include <memory>
+#include <string>
+
+#include "features/devicedetail/network/JXDeviceDetailNetworkServiceModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVTableView;
+class UILabel;
+class UIButton;
+
+class JXDeviceDetailNetworkViewController : public JXBaseViewController {
+    JV_CLASS(JXDeviceDetailNetworkViewController, JXBaseViewController)
+public:
+    void setDevId(std::string v) { m_devId = std::move(v); }
+    const std::string& devId() const { return m_devId; }
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    std::shared_ptr<JXDeviceDetailNetworkServiceModel> serviceModel() const { return m_model; }
+    void retry();
+    // The header's text for a verdict.
+    static std::string verdictKey(JXDeviceDetailNetworkServiceModel::Verdict verdict);
+
+private:
+    void refresh();
+
+    std::string m_devId;
+    std::shared_ptr<JXDeviceDetailNetworkServiceModel> m_model;
+    std::shared_ptr<JVTableView> m_tableView;
+    std::shared_ptr<UIView> m_header;
+    std::shared_ptr<UILabel> m_verdict;
+    std::shared_ptr<UIButton> m_retry;
+};

@@ -1,0 +1,158 @@
+#pragma once
+// The sharing screens: who a device or group is shared with
+// (JVSingleDeviceShareViewController, both kinds), the form that adds one
+// more account (JVSHAddShareUserViewController), what others share with
+// the user (JVSHReceiveShareViewController) with each sharer's devices
+// and remark (JVSHReceiveShareDetailViewController), and the page on why
+// a device cannot be shared this way (JVJXShareHelpViewController).
+//
+// Every screen owns one share facade and reads the cloud each time it is
+// shown; a failure shows the error and keeps what the screen showed. A
+// button that calls the cloud starts no second call while one is on its
+// way. The add form turns the cloud's different-region refusal
+// ("USER_DIFFIENT_COUNTRY_URL") into its own alert.
+//
+// Thread-safety: main queue only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/device/Model/JarvoSmartShareModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVTableView;
+class JarvoSmartHomeDeviceShare;
+
+// The table the sharing screens lay below their bar, and the facade.
+class JVShareTableScreen : public JXBaseViewController {
+    JV_CLASS(JVShareTableScreen, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    std::shared_ptr<JVTableView> tableView();
+    std::shared_ptr<JarvoSmartHomeDeviceShare> share() const { return m_share; }
+
+protected:
+    virtual std::string titleKey() const = 0;
+
+private:
+    std::shared_ptr<JVTableView> m_tableView;
+    std::shared_ptr<JarvoSmartHomeDeviceShare> m_share;
+};
+
+class JVSingleDeviceShareViewController : public JVShareTableScreen {
+    JV_CLASS(JVSingleDeviceShareViewController, JVShareTableScreen)
+public:
+    // A device page, or a group page when the group id is set.
+    void setDevId(std::string v) { m_devId = std::move(v); }
+    void setGroupId(std::string v) { m_groupId = std::move(v); }
+    const std::string& devId() const { return m_devId; }
+    const std::string& groupId() const { return m_groupId; }
+
+    void viewWillAppear(bool animated) override;
+    void loadMembers();
+    void removeMember(const JarvoSmartShareMemberModel& member);
+    void addShare();
+    const std::vector<JarvoSmartShareMemberModel>& members() const { return m_members; }
+    bool loaded() const { return m_loaded; }
+
+protected:
+    std::string titleKey() const override { return m_groupId.empty() ? "menu_title_share" : "jv_panel_share_group"; }
+
+private:
+    void reload();
+
+    std::string m_devId, m_groupId;
+    std::vector<JarvoSmartShareMemberModel> m_members;
+    bool m_loaded { false };
+    bool m_removing { false };
+};
+
+class JVSHAddShareUserViewController : public JVShareTableScreen {
+    JV_CLASS(JVSHAddShareUserViewController, JVShareTableScreen)
+public:
+    void setDevIds(std::vector<std::string> v) { m_devIds = std::move(v); }
+    void setGroupIds(std::vector<std::string> v) { m_groupIds = std::move(v); }
+    void setHomeId(std::int64_t v) { m_homeId = v; }
+    // One device (type non-zero) or one group (type 0); else several devices.
+    void setIsSingleDeviceShare(bool v) { m_single = v; }
+    void setType(unsigned v) { m_type = v; }
+
+    void viewDidLoad() override;
+    void setAccountText(const std::string& text);
+    void setCountryCode(std::string code) { m_countryCode = std::move(code); }
+    const std::string& countryCode() const { return m_countryCode; }
+    // The finish button.
+    void rightBtnAction();
+    bool inFlight() const { return m_inFlight; }
+    // The account as last sent (trimmed).
+    const std::string& account() const { return m_account; }
+
+    // Spaces and tabs off both ends; line breaks stay.
+    static std::string trimmed(const std::string& text);
+
+protected:
+    std::string titleKey() const override { return "new_share"; }
+
+private:
+    void remindAlertWithError(const NSError& error);
+    void done();
+
+    std::vector<std::string> m_devIds, m_groupIds;
+    std::int64_t m_homeId { 0 };
+    bool m_single { true };
+    unsigned m_type { 1 };
+    std::string m_countryCode, m_account;
+    bool m_inFlight { false };
+};
+
+class JVSHReceiveShareViewController : public JVShareTableScreen {
+    JV_CLASS(JVSHReceiveShareViewController, JVShareTableScreen)
+public:
+    void viewWillAppear(bool animated) override;
+    void loadSharers();
+    void removeSharer(const JarvoSmartShareMemberModel& sharer);
+    const std::vector<JarvoSmartShareMemberModel>& sharers() const { return m_sharers; }
+    bool loaded() const { return m_loaded; }
+
+protected:
+    std::string titleKey() const override { return "jv_share_received"; }
+
+private:
+    void reload();
+
+    std::vector<JarvoSmartShareMemberModel> m_sharers;
+    bool m_loaded { false };
+    bool m_removing { false };
+};
+
+class JVSHReceiveShareDetailViewController : public JVShareTableScreen {
+    JV_CLASS(JVSHReceiveShareDetailViewController, JVShareTableScreen)
+public:
+    void setMemberId(std::int64_t v) { m_memberId = v; }
+    void viewDidLoad() override;
+    void loadDetail();
+    void giveBack(const JarvoSmartShareDeviceModel& device);
+    void editRemark();
+    void rename(const std::string& remark);
+    const std::optional<JarvoSmartReceiveMemberDetailModel>& detail() const { return m_detail; }
+
+protected:
+    std::string titleKey() const override { return "jv_share_beshared"; }
+
+private:
+    void reload();
+
+    std::int64_t m_memberId { 0 };
+    std::optional<JarvoSmartReceiveMemberDetailModel> m_detail;
+    bool m_busy { false };
+};
+
+class JVJXShareHelpViewController : public JXBaseViewController {
+    JV_CLASS(JVJXShareHelpViewController, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+};

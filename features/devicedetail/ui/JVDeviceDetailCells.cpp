@@ -1,0 +1,312 @@
+#include "features/devicedetail/ui/JVDeviceDetailCells.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVDeviceDetailHeaderTableViewCell);
+JV_REGISTER_CLASS(JVDeviceDetailItemCell);
+JV_REGISTER_CLASS(JVDeviceDetailGridCell);
+JV_REGISTER_CLASS(JVDeviceDetailFooterCell);
+JV_REGISTER_CLASS(JVDeviceDetailOfflineRemindTableViewCell);
+
+namespace {
+
+std::shared_ptr<UILabel> label(double size, std::uint32_t colour)
+{
+    auto l = std::make_shared<UILabel>();
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(JV_HexColor(colour));
+    return l;
+}
+
+std::shared_ptr<UIImageView> arrowIn(const std::shared_ptr<UIView>& content)
+{
+    auto view = std::make_shared<UIImageView>(UIImage::imageNamed("cell_view_arrow"));
+    view->setContentMode(UIViewContentMode::ScaleAspectFit);
+    content->addSubview(view);
+    view->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(8, 24));
+    });
+    return view;
+}
+
+void identify(JVTableViewCell& cell)
+{
+    if (auto row = cell.item(); row && !row->accessibilityIdentifier().empty())
+        cell.contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+} // namespace
+
+void JVDeviceDetailHeaderTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_icon = std::make_shared<UIImageView>();
+    m_icon->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_name = label(18, 0x22242C);
+    m_name->setFont(UIFont::boldSystemFontOfSize(18));
+    m_room = label(14, 0x81828B);
+    content->addSubview(m_icon);
+    content->addSubview(m_name);
+    content->addSubview(m_room);
+    m_arrow = arrowIn(content);
+    m_icon->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(56, 56));
+    });
+}
+
+void JVDeviceDetailHeaderTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    // A picture just chosen shows before the cloud's address of it.
+    if (auto chosen = row->rawModelAs<UIImagePtr>())
+        m_icon->setImage(chosen);
+    else
+        jv_setImageWithURL(m_icon, data["icon"].stringValue());
+    m_name->setText(data["name"].stringValue());
+    std::string room = data["room"].stringValue();
+    m_room->setText(room);
+    m_room->setHidden(room.empty());
+    m_arrow->setHidden(data["hideArrow"].boolValue());
+    auto content = contentView();
+    m_name->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(m_icon->mas_right()).offset(12);
+        make.right().equalTo(content).offset(-36);
+        if (room.empty())
+            make.centerY().equalTo(content);
+        else
+            make.bottom().equalTo(content->mas_centerY()).offset(-2);
+    });
+    m_room->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(m_name);
+        make.right().equalTo(content).offset(-36);
+        make.top().equalTo(content->mas_centerY()).offset(4);
+    });
+    identify(*this);
+}
+
+void JVDeviceDetailItemCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_title = label(16, 0x22242C);
+    m_detail = label(14, 0x81828B);
+    m_detail->setTextAlignment(NSTextAlignment::Right);
+    content->addSubview(m_title);
+    content->addSubview(m_detail);
+    m_arrow = arrowIn(content);
+    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.right().lessThanOrEqualTo(content).offset(-160);
+    });
+}
+
+void JVDeviceDetailItemCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_title->setText(data["name"].stringValue());
+    m_detail->setText(data["detail"].stringValue());
+    bool hideArrow = data["hideArrow"].boolValue();
+    m_arrow->setHidden(hideArrow);
+    auto content = contentView();
+    m_detail->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(hideArrow ? -16 : -32);
+        make.centerY().equalTo(content);
+        make.width().equalTo(150);
+    });
+    identify(*this);
+}
+
+void JVDeviceDetailGridCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+}
+
+void JVDeviceDetailGridCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    for (auto& tile : m_tiles)
+        tile->removeFromSuperview();
+    m_tiles.clear();
+    const Value& items = row->customData()["items"];
+    auto content = contentView();
+    const double width = 375.0 / 4;
+    for (std::size_t i = 0; i < items.count(); ++i) {
+        auto tile = std::make_shared<UIView>();
+        tile->setFrame(CGRect::make(width * double(i % 4), 10 + 50 * double(i / 4), width, 48));
+        auto icon = std::make_shared<UIImageView>();
+        icon->setFrame(CGRect::make(width / 2 - 14, 0, 28, 28));
+        jv_setImageWithURL(icon, items[i]["imageKey"].stringValue());
+        auto name = label(12, 0x22242C);
+        name->setTextAlignment(NSTextAlignment::Center);
+        name->setText(items[i]["name"].stringValue());
+        name->setFrame(CGRect::make(0, 30, width, 16));
+        tile->addSubview(icon);
+        tile->addSubview(name);
+        // A partner's page comes from the cloud: it opens as a link from
+        // outside, never with the app's own rights. Blank fillers do nothing.
+        std::string url = items[i]["url"].stringValue();
+        if (!items[i]["name"].stringValue().empty() && !url.empty()) {
+            auto button = std::make_shared<UIButton>();
+            button->setFrame(CGRect::make(0, 0, width, 48));
+            button->setAccessibilityIdentifier("partner_" + std::to_string(i));
+            button->addTarget([url](UIControl&) { JVDeviceDetailGridCell::openPartner(url); }, UIControlEventTouchUpInside);
+            tile->addSubview(button);
+        }
+        content->addSubview(tile);
+        m_tiles.push_back(tile);
+    }
+    identify(*this);
+}
+
+std::string JVDeviceDetailGridCell::partnerLink(const std::string& url, const std::string& clientId, const std::string& lang)
+{
+    if (url.empty())
+        return url;
+    const char joiner = url.find('?') == std::string::npos ? '?' : '&';
+    return url + joiner + "clientId=" + jv_urlEncode(clientId) + "&lang=" + jv_urlEncode(lang);
+}
+
+void JVDeviceDetailGridCell::openPartner(const std::string& url)
+{
+    auto config = JVCustomConfig::sharedInstance();
+    std::string clientId = config && config->jvAppKey() ? *config->jvAppKey() : "";
+    if (auto routes = JVModule::routeService())
+        routes->openRoute(partnerLink(url, clientId, jv_systemLanguageCode().value_or("en")), Value::dict(), JVRouteOrigin::External);
+}
+
+void JVDeviceDetailFooterCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_title = label(16, 0xF04C3E);
+    m_title->setTextAlignment(NSTextAlignment::Center);
+    content->addSubview(m_title);
+    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+    });
+}
+
+void JVDeviceDetailFooterCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    m_title->setText(row->customData()["title"].stringValue());
+    identify(*this);
+}
+
+void JVDeviceDetailOfflineRemindTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_title = label(16, 0x22242C);
+    m_switch = std::make_shared<UISwitch>();
+    m_switch->setAccessibilityIdentifier("offline_switch");
+    content->addSubview(m_title);
+    content->addSubview(m_switch);
+    m_title->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+    });
+    m_switch->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(51, 31));
+    });
+    std::weak_ptr<JVDeviceDetailOfflineRemindTableViewCell> weak = weakFromThis<JVDeviceDetailOfflineRemindTableViewCell>();
+    m_switch->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->switchChanged();
+    }, UIControlEventValueChanged);
+}
+
+void JVDeviceDetailOfflineRemindTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_title->setText(data["name"].stringValue());
+    m_devId = data["devId"].stringValue();
+    if (!m_inFlight)
+        m_switch->setOn(data["on"].boolValue());
+    identify(*this);
+}
+
+void JVDeviceDetailOfflineRemindTableViewCell::switchChanged()
+{
+    const bool on = m_switch->isOn();
+    if (m_inFlight) {
+        // One write at a time: a change during one is undone.
+        m_switch->setOn(!on);
+        return;
+    }
+    m_inFlight = true;
+    m_request = std::make_shared<JarvoSmartRequest>();
+    JVProgressHUD::showHUDToKeyWindow();
+    std::weak_ptr<JVDeviceDetailOfflineRemindTableViewCell> weak = weakFromThis<JVDeviceDetailOfflineRemindTableViewCell>();
+    auto failed = [weak, on](const NSError& e) {
+        JVProgressHUD::hideHUDForKeyWindow();
+        if (auto self = weak.lock()) {
+            self->m_inFlight = false;
+            self->m_switch->setOn(!on);
+        }
+        JXProgressUtils::showError(e);
+    };
+    auto request = m_request;
+    const std::string devId = m_devId;
+    request->requestWithApiName("jarvo.m.client.conf.get", Value::dict({ { "key", "offlineSwitchRemind" } }), "1.0",
+        [weak, request, devId, on, failed](const Value& text) {
+            request->requestWithApiName("jarvo.m.linkage.quick.function.switch",
+                Value::dict({ { "enable", on }, { "devId", devId }, { "dpId", 0 }, { "functionType", 2 } }), "1.0",
+                [weak, on, tip = text.stringValue()](const Value&) {
+                    JVProgressHUD::hideHUDForKeyWindow();
+                    auto self = weak.lock();
+                    if (!self)
+                        return;
+                    self->m_inFlight = false;
+                    // The row keeps the state for the cell's next showing.
+                    if (auto row = self->item()) {
+                        Value data = row->customData();
+                        data.set("on", on);
+                        row->setCustomData(data);
+                    }
+                    if (on && !tip.empty())
+                        JVAlertView::showSimpleAlertViewWithTitle(tip, "", JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+                    if (self->m_onChange)
+                        self->m_onChange(on);
+                },
+                failed);
+        },
+        failed);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The rows of the settings page, each drawn from its row's custom data:
+//
+//   JVDeviceDetailHeaderTableViewCell  {"icon", "name", "room"}: icon, name
+//                                      and, when a room name is given, the
+//                                      room line; the arrow unless
+//                                      "hideArrow".
+//   JVDeviceDetailItemCell             {"name", "detail", "hideArrow"}
+//   JVDeviceDetailGridCell             {"items": [{"name", "imageKey"}]}:
+//                                      the partner services, four a row.
+//   JVDeviceDetailFooterCell           {"title"}: the one removal button.
+//   JVDeviceDetailOfflineRemindTableViewCell {"name", "devId", "on"}: the
+//                                      offline reminder's switch; a change
+//                                      reads the reminder text, then writes
+//                                      the switch; a failed write turns the
+//                                      switch back and shows the error.
+//
+// Thread-safety: main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "uikit/table/JVTableViewCell.h"
+
+class JVDeviceDetailHeaderTableViewCell : public JVTableViewCell {
+    JV_CLASS(JVDeviceDetailHeaderTableViewCell, JVTableViewCell)
+public:
+    void initView() override;
+    void cellWillAppear() override;
+    std::shared_ptr<UILabel> nameLabel() const { return m_name; }
+    std::shared_ptr<UILabel> roomLabel() const { return m_room; }
+    std::shared_ptr<UIImageView> iconView() const { return m_icon; }
+
+private:
+    std::shared_ptr<UIImageView> m_icon, m_arrow;
+    std::shared_ptr<UILabel> m_name, m_room;
+};
+
+class JVDeviceDetailItemCell : public JVTableViewCell {
+    JV_CLASS(JVDeviceDetailItemCell, JVTableViewCell)
+public:
+    void initView() override;
+    void cellWillAppear() override;
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
+    std::shared_ptr<UILabel> detailLabel() const { return m_detail; }
+    std::shared_ptr<UIImageView> arrowView() const { return m_arrow; }
+
+private:
+    std::shared_ptr<UILabel> m_title, m_detail;
+    std::shared_ptr<UIImageView> m_arrow;
+};
+
+class JVDeviceDetailGridCell : public JVTableViewCell {
+    JV_CLASS(JVDeviceDetailGridCell, JVTableViewCell)
+public:
+    // The partner's page with the app key and language appended.
+    static std::string partnerLink(const std::string& url, const std::string& clientId, const std::string& lang);
+    static void openPartner(const std::string& url);
+    void initView() override;
+    void cellWillAppear() override;
+
+private:
+    std::vector<std::shared_ptr<UIView>> m_tiles;
+};
+
+class JarvoSmartRequest;
+class UISwitch;
+
+class JVDeviceDetailOfflineRemindTableViewCell : public JVTableViewCell {
+    JV_CLASS(JVDeviceDetailOfflineRemindTableViewCell, JVTableViewCell)
+public:
+    void initView() override;
+    void cellWillAppear() override;
+    std::shared_ptr<UISwitch> switchBtn() const { return m_switch; }
+    // Told of each write that held, with the new state.
+    void setOnChange(std::function<void(bool)> block) { m_onChange = std::move(block); }
+    void switchChanged();
+    bool inFlight() const { return m_inFlight; }
+
+private:
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UISwitch> m_switch;
+    std::shared_ptr<JarvoSmartRequest> m_request;
+    std::function<void(bool)> m_onChange;
+    std::string m_devId;
+    bool m_inFlight { false };
+};
+
+class JVDeviceDetailFooterCell : public JVTableViewCell {
+    JV_CLASS(JVDeviceDetailFooterCell, JVTableViewCell)
+public:
+    void initView() override;
+    void cellWillAppear() override;
+    std::shared_ptr<UILabel> titleLabel() const { return m_title; }
+
+private:
+    std::shared_ptr<UILabel> m_title;
+};

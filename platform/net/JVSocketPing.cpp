@@ -1,0 +1,310 @@
+#include "platform/net/JVSocketPing.h"
+
+#include <arpa/inet.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <random>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/net/JVSocketIOLoop.h"
+
+namespace {
+
+constexpr std::uint8_t kEchoRequest4 = 8, kEchoReply4 = 0;
+constexpr std::uint8_t kEchoRequest6 = 128, kEchoReply6 = 129;
+// Used when a failed send names no system error.
+constexpr long kNoErrorGiven = 55;
+
+NSError posixError(int code, const std::string& what)
+{
+    return NSError::errorWithDomain(JVSocketPing::kErrorDomain, code, what + ": " + std::strerror(code));
+}
+
+std::uint16_t read16(const Bytes& b, std::size_t at) { return std::uint16_t((b[at] << 8) | b[at + 1]); }
+
+std::random_device::result_type randomSeed()
+{
+    std::random_device device;
+    return device();
+}
+
+} // namespace
+
+// The descriptor, owned by the I/O loop thread once opened.
+struct JVSocketPing::Socket {
+    int fd { -1 };
+    std::string peer; // sockaddr bytes
+};
+
+JVSocketPing::JVSocketPing(std::string hostName)
+    : m_hostName(std::move(hostName))
+    , m_identifier(static_cast<std::uint16_t>(randomSeed()))
+{
+}
+
+JVSocketPing::~JVSocketPing()
+{
+    stop();
+}
+
+std::uint16_t JVSocketPing::checksum(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        sum += std::uint32_t((data[i] << 8) | data[i + 1]);
+    if (size % 2)
+        sum += std::uint32_t(data[size - 1] << 8);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<std::uint16_t>(~sum & 0xFFFF);
+}
+
+void JVSocketPing::start()
+{
+    stop();
+    const std::uint64_t generation = m_generation;
+    std::weak_ptr<JVSocketPing> weak = weak_from_this();
+    const std::string host = m_hostName;
+    const AddressStyle style = m_style;
+    // Name resolution may wait on the network: never on the main queue.
+    DispatchQueue::global()->async([weak, generation, host, style] {
+        addrinfo hints {};
+        hints.ai_family = style == AddressStyle::IPv4 ? AF_INET : style == AddressStyle::IPv6 ? AF_INET6 : AF_UNSPEC;
+        hints.ai_socktype = SOCK_DGRAM;
+        addrinfo* list = nullptr;
+        int rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
+        std::string address, peer;
+        int family = 0;
+        for (addrinfo* a = rc == 0 ? list : nullptr; a; a = a->ai_next) {
+            if (a->ai_family != AF_INET && a->ai_family != AF_INET6)
+                continue;
+            char text[INET6_ADDRSTRLEN] = {};
+            const void* raw = a->ai_family == AF_INET ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+                                                      : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+            inet_ntop(a->ai_family, raw, text, sizeof text);
+            address = text;
+            family = a->ai_family;
+            peer.assign(reinterpret_cast<const char*>(a->ai_addr), a->ai_addrlen);
+            break;
+        }
+        if (list)
+            freeaddrinfo(list);
+        DispatchQueue::main()->async([weak, generation, address, family, peer, rc, host] {
+            auto self = weak.lock();
+            if (!self || self->m_generation != generation)
+                return;
+            if (address.empty()) {
+                self->fail(NSError::errorWithDomain("kCFErrorDomainCFNetwork", 2,
+                    rc == 0 ? "no usable address for " + host : std::string(gai_strerror(rc))));
+                return;
+            }
+            self->opened(address, family, peer);
+        });
+    });
+}
+
+void JVSocketPing::opened(const std::string& address, int family, const std::string& peer)
+{
+    int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, family == AF_INET ? IPPROTO_ICMP : IPPROTO_ICMPV6);
+    if (fd < 0) {
+        fail(posixError(errno, "cannot open an ICMP datagram socket"));
+        return;
+    }
+    int on = 1;
+    if (family == AF_INET)
+        setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
+    // The kernel owns the identifier of a datagram ICMP socket: bind to ours
+    // and read back what it took.
+    sockaddr_storage local {};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&local);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(m_identifier);
+        length = sizeof(sockaddr_in);
+    } else {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&local);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(m_identifier);
+        length = sizeof(sockaddr_in6);
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0) {
+        // Taken: let the kernel choose.
+        reinterpret_cast<sockaddr_in*>(&local)->sin_port = 0;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&local), length);
+    }
+    length = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+        m_identifier = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&local)->sin_port
+                                               : reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
+    m_socket = std::make_shared<Socket>();
+    m_socket->fd = fd;
+    m_socket->peer = peer;
+    m_address = address;
+    m_family = family;
+    const std::uint64_t generation = m_generation;
+    std::weak_ptr<JVSocketPing> weak = weak_from_this();
+    JVSocketIOLoop::shared().post([fd, weak, generation] {
+        JVSocketIOLoop::shared().watch(fd, POLLIN, [fd, weak, generation](short revents) {
+            auto deliver = [weak, generation](std::function<void(JVSocketPing&)> work) {
+                DispatchQueue::main()->async([weak, generation, work] {
+                    auto self = weak.lock();
+                    if (self && self->m_generation == generation)
+                        work(*self);
+                });
+            };
+            if (revents & (POLLERR | POLLNVAL)) {
+                int code = 0;
+                socklen_t size = sizeof code;
+                getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &size);
+                // A reported send error is not the socket's end.
+                if (code != 0 && !(revents & POLLIN)) {
+                    if (revents & POLLNVAL) {
+                        JVSocketIOLoop::shared().unwatch(fd);
+                        deliver([code](JVSocketPing& p) { p.fail(posixError(code ? code : EBADF, "ICMP socket read")); });
+                    }
+                    return;
+                }
+            }
+            for (;;) {
+                std::uint8_t buffer[65536];
+                alignas(cmsghdr) char control[256];
+                iovec io { buffer, sizeof buffer };
+                msghdr message {};
+                message.msg_iov = &io;
+                message.msg_iovlen = 1;
+                message.msg_control = control;
+                message.msg_controllen = sizeof control;
+                ssize_t n = ::recvmsg(fd, &message, 0);
+                if (n < 0) {
+                    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                        return;
+                    // Errors queued by an unreachable peer are read and ignored.
+                    if (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH)
+                        continue;
+                    int code = errno;
+                    JVSocketIOLoop::shared().unwatch(fd);
+                    deliver([code](JVSocketPing& p) { p.fail(posixError(code, "ICMP socket read")); });
+                    return;
+                }
+                int ttl = 0;
+                for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+                    if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL)
+                        std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
+                Bytes packet(buffer, buffer + n);
+                deliver([packet, ttl](JVSocketPing& p) { p.received(packet, ttl); });
+            }
+        });
+    });
+    if (auto d = delegate())
+        d->jv_socketPing_didStartWithAddress(*this, address);
+}
+
+void JVSocketPing::stop()
+{
+    ++m_generation;
+    if (m_socket && m_socket->fd >= 0) {
+        int fd = m_socket->fd;
+        m_socket->fd = -1;
+        JVSocketIOLoop::shared().post([fd] {
+            JVSocketIOLoop::shared().unwatch(fd);
+            ::close(fd);
+        });
+    }
+    m_socket.reset();
+    m_address.clear();
+    m_family = 0;
+    m_sent.clear();
+}
+
+void JVSocketPing::fail(const NSError& error)
+{
+    stop();
+    if (auto d = delegate())
+        d->jv_socketPing_didFailWithError(*this, error);
+}
+
+Bytes JVSocketPing::packetWithPingData(const std::optional<Bytes>& data) const
+{
+    Bytes payload;
+    if (data) {
+        payload = *data;
+    } else {
+        static const char kText[] = "Kalvor Smart ping: the quick brown fox jumps over it.";
+        payload.assign(kDefaultPayloadSize, ' ');
+        std::memcpy(payload.data(), kText, std::min(sizeof kText - 1, kDefaultPayloadSize));
+    }
+    Bytes packet(8, 0);
+    packet[0] = isIPv6() ? kEchoRequest6 : kEchoRequest4;
+    packet[4] = std::uint8_t(m_identifier >> 8);
+    packet[5] = std::uint8_t(m_identifier & 0xFF);
+    packet[6] = std::uint8_t(m_nextSequence >> 8);
+    packet[7] = std::uint8_t(m_nextSequence & 0xFF);
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    if (!isIPv6()) {
+        std::uint16_t sum = checksum(packet.data(), packet.size());
+        packet[2] = std::uint8_t(sum >> 8);
+        packet[3] = std::uint8_t(sum & 0xFF);
+    }
+    return packet;
+}
+
+void JVSocketPing::sendPacket(const Bytes& packet)
+{
+    const std::uint16_t sequence = m_nextSequence;
+    std::optional<NSError> error;
+    if (!m_socket || m_socket->fd < 0) {
+        error = posixError(EBADF, "the pinger is not started");
+    } else {
+        ssize_t n = ::sendto(m_socket->fd, packet.data(), packet.size(), 0,
+            reinterpret_cast<const sockaddr*>(m_socket->peer.data()), socklen_t(m_socket->peer.size()));
+        if (n < 0)
+            error = errno ? posixError(errno, "ICMP send") : NSError::errorWithDomain(kErrorDomain, kNoErrorGiven, "ICMP send");
+        else if (std::size_t(n) != packet.size())
+            error = NSError::errorWithDomain(kErrorDomain, kNoErrorGiven, "ICMP send was cut short");
+    }
+    m_lastSend = Clock::current().monotonicNow();
+    if (!error)
+        m_sent.insert(sequence);
+    if (auto d = delegate()) {
+        if (error)
+            d->jv_socketPing_didFailToSendPacket(*this, packet, sequence, *error);
+        else
+            d->jv_socketPing_didSendPacket(*this, packet, sequence);
+    }
+    ++m_nextSequence;
+    if (m_nextSequence == 0)
+        m_wrapped = true;
+}
+
+void JVSocketPing::received(const Bytes& packet, int ttl)
+{
+    auto d = delegate();
+    bool valid = packet.size() >= 8;
+    std::uint16_t sequence = valid ? read16(packet, 6) : 0;
+    if (valid) {
+        const std::uint8_t reply = isIPv6() ? kEchoReply6 : kEchoReply4;
+        valid = packet[0] == reply && packet[1] == 0 && read16(packet, 4) == m_identifier && m_sent.count(sequence) > 0;
+        // The kernel checks an ICMPv6 checksum itself (it covers a pseudo
+        // header the reply does not carry).
+        if (valid && !isIPv6())
+            valid = checksum(packet.data(), packet.size()) == 0;
+    }
+    if (!d)
+        return;
+    if (!valid) {
+        d->jv_socketPing_didReceiveUnexpectedPacket(*this, packet);
+        return;
+    }
+    m_sent.erase(sequence);
+    d->jv_socketPing_didReceivePingResponsePacket(*this, packet, isIPv6() ? 0 : ttl, sequence,
+        Clock::current().monotonicNow() - m_lastSend);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// JVSocketPing: ICMP echo to one host over an unprivileged datagram ICMP
+// socket (SOCK_DGRAM / IPPROTO_ICMP or IPPROTO_ICMPV6), so no raw-socket
+// right is needed. The kernel owns the echo identifier of such a socket
+// (its local "port"), adds or checks the checksum and hands replies
+// without their IP header; the pinger reads that identifier back after
+// binding and matches replies by it and by the sequence numbers it sent.
+// A system that allows no such socket (net.ipv4.ping_group_range excludes
+// the user) fails start() with the system's error.
+//
+//   auto ping = std::make_shared<JVSocketPing>("127.0.0.1");
+//   ping->setDelegate(self);                 // held weakly
+//   ping->start();                           // didStartWithAddress / didFailWithError
+//   ping->sendPacket(ping->packetWithPingData(std::nullopt));
+//
+// Every delegate call comes on the main queue; replies are timed on the
+// platform clock from the last send. The pinger never times a reply out:
+// its user waits on the clock and stops it.
+//
+// Thread-safety: main queue only; the socket itself lives on the LAN
+// I/O loop (JVSocketIOLoop).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class JVSocketPing;
+
+class JVSocketPingDelegate {
+public:
+    virtual ~JVSocketPingDelegate() = default;
+    virtual void jv_socketPing_didStartWithAddress(JVSocketPing&, const std::string& /*address*/) { }
+    virtual void jv_socketPing_didFailWithError(JVSocketPing&, const NSError&) { }
+    virtual void jv_socketPing_didSendPacket(JVSocketPing&, const Bytes& /*packet*/, std::uint16_t /*sequence*/) { }
+    virtual void jv_socketPing_didFailToSendPacket(JVSocketPing&, const Bytes&, std::uint16_t, const NSError&) { }
+    // The reply without IP header; ttl 0 when the system gave none.
+    virtual void jv_socketPing_didReceivePingResponsePacket(JVSocketPing&, const Bytes& /*packet*/, int /*ttl*/,
+        std::uint16_t /*sequence*/, double /*elapsedSeconds*/) { }
+    virtual void jv_socketPing_didReceiveUnexpectedPacket(JVSocketPing&, const Bytes&) { }
+};
+
+class JVSocketPing : public std::enable_shared_from_this<JVSocketPing> {
+public:
+    enum class AddressStyle { Any = 0, IPv4 = 1, IPv6 = 2 };
+    static constexpr const char* kErrorDomain = "NSPOSIXErrorDomain";
+    static constexpr std::size_t kDefaultPayloadSize = 56;
+
+    explicit JVSocketPing(std::string hostName);
+    ~JVSocketPing();
+
+    void setAddressStyle(AddressStyle style) { m_style = style; }
+    void setDelegate(const std::shared_ptr<JVSocketPingDelegate>& delegate) { m_delegate = delegate; }
+
+    void start();
+    void stop();
+
+    // An echo request for the resolved family carrying the next sequence
+    // number; without data the payload is 56 bytes of default text.
+    Bytes packetWithPingData(const std::optional<Bytes>& data) const;
+    void sendPacket(const Bytes& packet);
+
+    const std::string& hostName() const { return m_hostName; }
+    // Numeric text of the resolved address; empty before start and after stop.
+    const std::string& IPAddress() const { return m_address; }
+    std::uint16_t identifier() const { return m_identifier; }
+    std::uint16_t nextSequenceNumber() const { return m_nextSequence; }
+    bool nextSequenceNumberHasWrapped() const { return m_wrapped; }
+    bool isIPv6() const { return m_family == 10; }
+
+    // The 16-bit one's-complement sum of RFC 1071 over `data`.
+    static std::uint16_t checksum(const std::uint8_t* data, std::size_t size);
+
+private:
+    struct Socket;
+    void fail(const NSError& error);
+    void opened(const std::string& address, int family, const std::string& sockaddr);
+    void received(const Bytes& packet, int ttl);
+    std::shared_ptr<JVSocketPingDelegate> delegate() const { return m_delegate.lock(); }
+
+    std::string m_hostName;
+    AddressStyle m_style { AddressStyle::Any };
+    std::weak_ptr<JVSocketPingDelegate> m_delegate;
+    std::string m_address;
+    int m_family { 0 };
+    std::uint16_t m_identifier { 0 };
+    std::uint16_t m_nextSequence { 0 };
+    bool m_wrapped { false };
+    std::set<std::uint16_t> m_sent;
+    double m_lastSend { 0 };
+    std::shared_ptr<Socket> m_socket;
+    // Bumped by stop(): answers of an earlier start are dropped.
+    std::uint64_t m_generation { 0 };
+};

@@ -1,0 +1,252 @@
+// The settings page's cloud-fed rows: partner services the device's
+// attribute bits allow (and their links, opened from outside), the offline
+// reminder's switch written to the cloud and turned back when the write
+// fails, rename and room changes from the edit page, an icon upload the
+// storage refuses.
+#include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
+
+#include "features/devicedetail/ui/JVDeviceDetailCells.h"
+#include "features/devicedetail/ui/JVDeviceDetailEditScreens.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "tools/cloud/CloudDeviceDetailCalls.h"
+#include "tools/cloud/CloudFault.h"
+#include "uikit/core/JXProgressUtils.h"
+
+namespace {
+
+class DeviceDetailRowsCloudTest : public DeviceDetailScreenFixture {
+protected:
+    void openLamp()
+    {
+        std::size_t listed = cloud->receivedCount("jarvo.m.linkage.quick.function.list");
+        ASSERT_TRUE(open(Value::dict({ { "devId", kLamp } })));
+        ASSERT_TRUE(page());
+        ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.quick.function.list") > listed; }));
+        settle();
+    }
+
+    std::shared_ptr<UISwitch> offlineSwitch()
+    {
+        return std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("offline_switch"));
+    }
+};
+
+} // namespace
+
+TEST(DeviceDetailPartnerLinkTest, AppKeyAndLanguageAreAppendedEncoded)
+{
+    struct Case {
+        const char* url;
+        const char* client;
+        const char* link;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "https://p.example.test/link", "key1", "https://p.example.test/link?clientId=key1&lang=en" },
+             { "https://p.example.test/link?a=1", "key1", "https://p.example.test/link?a=1&clientId=key1&lang=en" },
+             { "https://p.example.test/l", "a b&c", "https://p.example.test/l?clientId=a%20b%26c&lang=en" },
+             { "", "key1", "" },
+         })
+        EXPECT_EQ(JVDeviceDetailGridCell::partnerLink(c.url, c.client, "en"), c.link);
+}
+
+TEST_F(DeviceDetailRowsCloudTest, PartnerServicesShowOnlyForTheDevicesAttributeBits)
+{
+    for (auto [key, sign] : { std::pair { "ECHO_SUPPORT", 5 }, std::pair { "OTHER_SUPPORT", 6 } })
+        ASSERT_TRUE(CloudDeviceDetailCalls::putPartnerService(cloud->store(), Value::dict({ { "attributeKey", key },
+            { "attributeSign", sign }, { "remark", std::string("Partner ") + key }, { "iconV2", "" },
+            { "url", "https://partner.example.test/" + std::string(key) } })));
+    // The lamp's record has bit 5 set, not bit 6.
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(kLamp, Value::dict({ { "attribute", 32 } })));
+    sync(kLamp);
+    settle();
+    openLamp();
+    ASSERT_TRUE(arrived([&] { return !page()->serviceModel()->partners().empty(); }));
+    settle();
+    const auto& partners = page()->serviceModel()->partners();
+    ASSERT_EQ(partners.size(), 1u);
+    EXPECT_EQ(partners[0].attributeKey, "ECHO_SUPPORT");
+    EXPECT_TRUE(shows("Partner ECHO_SUPPORT"));
+    EXPECT_FALSE(shows("Partner OTHER_SUPPORT"));
+    EXPECT_TRUE(showsId("partner_0"));
+    // The three blank fillers take no tap.
+    EXPECT_FALSE(showsId("partner_1"));
+}
+
+TEST_F(DeviceDetailRowsCloudTest, TheOfflineReminderIsWrittenAndTurnedBackWhenTheWriteFails)
+{
+    openLamp();
+    auto toggle = offlineSwitch();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isOn());
+    ASSERT_TRUE(tapSending("offline_switch", "jarvo.m.linkage.quick.function.switch"));
+    // The reminder's text from the cloud is shown once it is on.
+    ASSERT_TRUE(arrived([&] { return shows("You will get a message when this device goes offline."); }));
+    EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
+    EXPECT_TRUE(toggle->isOn());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.quick.function.switch", "SYSTEM_ERROR", "switch is down"));
+    ASSERT_TRUE(tapSending("offline_switch", "jarvo.m.linkage.quick.function.switch"));
+    ASSERT_TRUE(until([&] { return toggle->isOn(); }));
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("switch is down"), std::string::npos);
+    EXPECT_TRUE(CloudDeviceDetailCalls::offlineReminderOn(cloud->store(), "owner-uid", kLamp));
+}
+
+TEST_F(DeviceDetailRowsCloudTest, TheEditPageRenamesAndMovesTheDevice)
+{
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->canEdit());
+    ASSERT_TRUE(tapId("edit_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("   ");
+    ASSERT_TRUE(tapId("edit_name_confirm"));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("device_name_is_null"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(tapId("edit_name"));
+    field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("edit_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Desk lamp");
+    ASSERT_TRUE(tapSending("edit_name_confirm", "s.m.gw.name.update"));
+    ASSERT_TRUE(arrived([&] { return edit->shownName() == "Desk lamp"; }));
+    EXPECT_EQ(cloudDevice(kLamp).name, "Desk lamp");
+
+    // A room of the home: chosen and saved, the cloud has the lamp there.
+    auto kitchen = *CloudHomeStore(cloud->store()).createRoom(homeId, "Kitchen");
+    loadAs(owner, "owner-uid");
+    ASSERT_TRUE(tapId("edit_room"));
+    auto rooms = std::dynamic_pointer_cast<JXDeviceRoomSelectionViewController>(nav->topViewController());
+    ASSERT_TRUE(rooms);
+    ASSERT_EQ(rooms->roomList().size(), 1u);
+    ASSERT_TRUE(tapId("location_room_0_0"));
+    EXPECT_EQ(rooms->selectedRoomId(), kitchen);
+    ASSERT_TRUE(tapSending("room_save", "jarvo.m.device.relation.save"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == edit; }));
+    auto room = CloudHomeStore(cloud->store()).room(kitchen);
+    ASSERT_TRUE(room);
+    bool holds = false;
+    for (const auto& id : (*room)["devIds"].arrayValue())
+        holds = holds || id.stringValue() == kLamp;
+    EXPECT_TRUE(holds);
+    EXPECT_EQ(edit->shownRoom(), "Kitchen");
+}
+
+TEST(DeviceDetailRoomChoiceTest, SavingAddsRemovesOrChangesNothing)
+{
+    using A = JVRoomSelection::Action;
+    struct Case {
+        std::int64_t chosen, current;
+        A action;
+    };
+    for (auto [chosen, current, action] : { Case { 5, 0, A::Add }, Case { 5, -1, A::Add }, Case { 5, 7, A::Add },
+             Case { 5, 5, A::Close }, Case { 0, 5, A::Remove }, Case { 0, 0, A::Close } }) {
+        SCOPED_TRACE(std::to_string(chosen) + "/" + std::to_string(current));
+        EXPECT_EQ(JVRoomSelection::decide(chosen, current), action);
+    }
+}
+
+TEST(DeviceDetailInfoLinesTest, LinesFollowTheAnswerAndTheKindOfDevice)
+{
+    Value answer = Value::dict({ { "ip", "192.0.2.1" }, { "timezoneId", "Europe/Paris" },
+        { "extProperties", Value::dict({ { "mac", "aa:bb" }, { "netStrength", "-61" } }) } });
+    using Line = JVDeviceInfoViewController::Line;
+    EXPECT_EQ(JVDeviceInfoViewController::linesFor("d1", 0, true, false, "Asia/Tokyo", answer),
+        (std::vector<Line> { { "virtual_dev_id", "d1" }, { "jv_wifi_strength", "-61" }, { "jv_ip_addr", "192.0.2.1" },
+            { "jv_mac_addr", "aa:bb" }, { "jv_panel_device_tz", "Asia/Tokyo" } }));
+    // A mesh node takes the zone of the answer and tells how it is online.
+    auto mesh = JVDeviceInfoViewController::linesFor("m1", 12, true, true, "Asia/Tokyo", Value::dict({ { "mac", "cc" } }));
+    EXPECT_EQ(mesh.back().titleKey, "jv_device_detail_mesh_online");
+    EXPECT_EQ(mesh.back().value, jv_localized("jv_mesh_ble_status_local_online"));
+    EXPECT_EQ(mesh[1], (Line { "jv_mac_addr", "cc" }));
+
+    struct Signal {
+        const char* in;
+        const char* out;
+    };
+    for (auto [in, out] : { Signal { "-60", "-60dBm" }, Signal { "0", "0dBm" }, Signal { "1", "1%" }, Signal { "98", "98%" },
+             Signal { "99", "" }, Signal { "", "" } })
+        EXPECT_EQ(JVDeviceInfoViewController::signalText(in), out);
+}
+
+namespace {
+
+// A picture of w x h, left half red and right half blue.
+UIImagePtr picture(double w, double h)
+{
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(w, h), true, 1);
+    auto* context = UIGraphicsGetCurrentContext();
+    context->setFillColor(UIColor::redColor());
+    context->fillRect(CGRect::make(0, 0, w / 2, h));
+    context->setFillColor(UIColor::blueColor());
+    context->fillRect(CGRect::make(w / 2, 0, w / 2, h));
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+struct IconListener : JVDeviceDetailEditViewControllerDelegate {
+    std::vector<UIImagePtr> icons;
+    void iconImageChanged(const UIImagePtr& image) override { icons.push_back(image); }
+};
+
+} // namespace
+
+TEST_F(DeviceDetailRowsCloudTest, AnIconGoesToStorageAsASquareAndARefusedUploadChangesNothing)
+{
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    auto listener = std::make_shared<IconListener>();
+    edit->setDelegate(listener);
+
+    edit->upLoadImage(picture(400, 300));
+    ASSERT_TRUE(arrived([&] { return !edit->busy(); }));
+    ASSERT_EQ(listener->icons.size(), 1u);
+    // The middle 300 x 300 of the picture, scaled to 200: half red, half blue.
+    const auto& square = listener->icons[0];
+    EXPECT_EQ(square->size().width, 200);
+    EXPECT_EQ(square->size().height, 200);
+    std::string url = device(kLamp)->deviceModel()->iconUrl();
+    ASSERT_NE(url.find("/storage/DEVICE_ICON/"), std::string::npos) << url;
+    auto bytes = cloud->storedObject(url.substr(url.find("/storage/") + 9));
+    ASSERT_TRUE(bytes);
+    auto stored = UIImage::imageWithData(*bytes);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth(), 200);
+    EXPECT_NE(stored->pixelAt(20, 100), stored->pixelAt(180, 100));
+
+    cloud->injectFault(CloudFault::httpStatus("/storage/", 500, "full"));
+    edit->upLoadImage(picture(300, 400));
+    ASSERT_TRUE(arrived([&] { return !edit->busy(); }));
+    settle();
+    EXPECT_EQ(listener->icons.size(), 1u);
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+    EXPECT_EQ(device(kLamp)->deviceModel()->iconUrl(), url);
+}
+
+TEST_F(DeviceDetailRowsCloudTest, AMemberSeesTheEditPageReadOnly)
+{
+    loadAs(member, "member-uid");
+    openLamp();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    auto edit = std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->canEdit());
+    ASSERT_TRUE(tapId("edit_name"));
+    EXPECT_FALSE(showsId("edit_name_field"));
+    ASSERT_TRUE(tapId("edit_room"));
+    EXPECT_EQ(nav->topViewController(), edit);
+    edit->upLoadImage(picture(100, 100));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.update"), 0u);
+}

@@ -1,0 +1,132 @@
+// The device-detail screens as drawn, against the local cloud's data, each
+// compared with its reference picture: the settings of a device, a group
+// and a shared device; the network check running and done; the device's
+// information and edit page; a share list, the add form and the received
+// shares.
+#include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
+
+#include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
+#include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
+#include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+
+namespace {
+
+class DeviceDetailScreensTest : public DeviceDetailScreenFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceDetailScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        shareModule = std::make_shared<JVDeviceShareModuleImpl>();
+        JVModuleManager::sharedInstance()->registRouteForImpl(shareModule);
+        ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(kLamp,
+            Value::dict({ { "ip", "192.0.2.10" }, { "extProperties", Value::dict({ { "mac", "aa:bb:cc:00:11:22" } }) } })));
+    }
+
+    // The settings page once its cloud answers are in.
+    void openSettings(const Value& params)
+    {
+        // A device's rows are rebuilt once the offline reminder's state is
+        // known; a group's once the partner services answered.
+        const char* last = params.contains("devId") ? "jarvo.m.linkage.quick.function.list" : "jarvo.m.app.third.party.info";
+        std::size_t listed = cloud->receivedCount(last);
+        ASSERT_TRUE(open(params));
+        ASSERT_TRUE(page());
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(last) > listed; }));
+        settle();
+        settle();
+    }
+
+    bool matches(const char* name) { return testsupport::matchesReference(snapshot(), kReferences, name); }
+
+    std::shared_ptr<NSObject> shareModule;
+};
+
+} // namespace
+
+TEST_F(DeviceDetailScreensTest, SettingsOfADeviceAGroupAndASharedDevice)
+{
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    EXPECT_TRUE(matches("settings_device"));
+
+    nav->popToRootViewControllerAnimated(false);
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    openSettings(Value::dict({ { "groupId", groupId } }));
+    EXPECT_TRUE(matches("settings_group"));
+
+    nav->popToRootViewControllerAnimated(false);
+    addGuest();
+    shareWithGuest(kLamp);
+    loadAs(guest, "guest-uid");
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    ASSERT_TRUE(arrived([&] { return !page()->serviceModel()->sharedBy().empty(); }));
+    settle();
+    EXPECT_TRUE(matches("settings_shared_device"));
+}
+
+TEST_F(DeviceDetailScreensTest, InformationAndEditPages)
+{
+    openSettings(Value::dict({ { "devId", kLamp } }));
+    ASSERT_TRUE(tap(jv_localized("jv_equipment_information")));
+    auto info = std::dynamic_pointer_cast<JVDeviceInfoViewController>(nav->topViewController());
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(arrived([&] { return info->loaded(); }));
+    settle();
+    // The record names no zone here: no zone line.
+    EXPECT_EQ(info->lines(), (std::vector<JVDeviceInfoViewController::Line> { { "virtual_dev_id", kLamp },
+                                 { "jv_ip_addr", "192.0.2.10" }, { "jv_mac_addr", "aa:bb:cc:00:11:22" } }));
+    EXPECT_TRUE(matches("device_information"));
+
+    nav->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(tapId("details_list_0_0"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVDeviceDetailEditViewController>(nav->topViewController()));
+    EXPECT_TRUE(matches("edit_page"));
+}
+
+TEST_F(DeviceDetailScreensTest, NetworkCheckRunningAndDone)
+{
+    auto check = std::make_shared<JXDeviceDetailNetworkViewController>();
+    check->setDevId(kLamp);
+    nav->pushViewController(check, false);
+    ASSERT_TRUE(arrived([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Connection; }));
+    settle(0.1);
+    EXPECT_TRUE(matches("network_check_running"));
+    // No broker here: the signal query cannot go out, and the lamp stays silent.
+    ASSERT_TRUE(until([&] { return check->serviceModel()->detectingTarget() == JXDeviceDetailNetworkServiceModel::Finished
+                                && !check->serviceModel()->facts().empty(); }));
+    settle();
+    EXPECT_EQ(check->serviceModel()->stateForHeader(), JXDeviceDetailNetworkServiceModel::Verdict::Silent);
+    EXPECT_TRUE(matches("network_check_done"));
+}
+
+TEST_F(DeviceDetailScreensTest, ShareListAddFormAndReceivedShares)
+{
+    addGuest();
+    shareWithGuest(kLamp);
+    loadAs(owner, "owner-uid");
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kDeviceShare, Value::dict({ { "devId", kLamp } })));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVSingleDeviceShareViewController>(JV_TopViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(arrived([&] { return list->loaded(); }));
+    settle();
+    EXPECT_TRUE(matches("share_list"));
+    ASSERT_TRUE(tapId("share_add"));
+    EXPECT_TRUE(matches("share_add"));
+    nav->dismissViewControllerAnimated(false);
+    settle();
+
+    // The guest's side: who shares with it.
+    loadAs(guest, "guest-uid");
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+    settle();
+    auto received = std::dynamic_pointer_cast<JVSHReceiveShareViewController>(JV_TopViewController());
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
+    settle();
+    EXPECT_TRUE(matches("received_shares"));
+}

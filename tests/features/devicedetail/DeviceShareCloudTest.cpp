@@ -1,0 +1,229 @@
+// Sharing between two accounts against the local cloud: the owner shares
+// the lamp (and a group) from the settings page, the receiver sees it at
+// once, renames the sharer and gives the lamp back; the cloud's refusals as
+// a table, each shown to the owner with nothing shared; a finish button
+// that is tapped twice sends one call.
+#include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
+
+#include "features/devicedetail/share/JVDeviceShareModuleImpl.h"
+#include "features/devicedetail/share/JVDeviceShareScreens.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "uikit/core/JXProgressUtils.h"
+
+namespace {
+
+class DeviceShareCloudTest : public DeviceDetailScreenFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceDetailScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        shareModule = std::make_shared<JVDeviceShareModuleImpl>();
+        JVModuleManager::sharedInstance()->registRouteForImpl(shareModule);
+        addGuest();
+        loadAs(owner, "owner-uid");
+    }
+
+    template<class T> std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
+
+    // From the lamp's settings page to the add form, through the share row.
+    std::shared_ptr<JVSHAddShareUserViewController> openAddForm(const Value& settingsParams, const std::string& listApi)
+    {
+        EXPECT_TRUE(open(settingsParams));
+        EXPECT_TRUE(page());
+        std::size_t before = cloud->receivedCount(listApi);
+        const char* row = settingsParams.contains("groupId") ? "jv_panel_share_group" : "menu_title_share";
+        EXPECT_TRUE(tap(jv_localized(row)));
+        EXPECT_TRUE(arrived([&] { auto list = top<JVSingleDeviceShareViewController>(); return list && list->loaded(); }));
+        EXPECT_GT(cloud->receivedCount(listApi), before);
+        EXPECT_TRUE(tapId("share_add")) << JXProgressUtils::shownErrorText() << " top "
+                                        << (JV_TopViewController() ? JV_TopViewController()->className() : "none");
+        return top<JVSHAddShareUserViewController>();
+    }
+
+    void typeAccount(const std::string& text)
+    {
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("share_account"));
+        ASSERT_TRUE(field);
+        field->setText(text);
+    }
+
+    std::vector<std::string> guestDevices()
+    {
+        CloudShareRelations shares(cloud->store());
+        std::vector<std::string> all;
+        for (const auto& relation : shares.relationsTo("guest-uid"))
+            for (const auto& id : shares.devicesOf(relation["id"].intValue()))
+                all.push_back(id);
+        return all;
+    }
+
+    std::shared_ptr<NSObject> shareModule;
+};
+
+} // namespace
+
+TEST_F(DeviceShareCloudTest, OwnerSharesTheLampAndTheReceiverRenamesAndGivesItBack)
+{
+    auto form = openAddForm(Value::dict({ { "devId", kLamp } }), "jarvo.m.sharing.device.member.list");
+    ASSERT_TRUE(form);
+    // Spaces and tabs around the account are not sent.
+    typeAccount(" \tguest-uid@example.com  ");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+    // Back on the list, which shows the new member after reloading.
+    ASSERT_TRUE(until([&] {
+        auto list = top<JVSingleDeviceShareViewController>();
+        return list && list->members().size() == 1;
+    }));
+    EXPECT_EQ(form->account(), "guest-uid@example.com");
+    EXPECT_EQ(guestDevices(), std::vector<std::string> { kLamp });
+
+    // The receiver sees it at once, with the sharer's name.
+    nav->dismissViewControllerAnimated(false);
+    settle();
+    loadAs(guest, "guest-uid");
+    auto lamp = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp);
+    ASSERT_TRUE(lamp);
+    EXPECT_TRUE(lamp->isShare());
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JVDeviceShareModuleImpl::kReceiveShare, Value()));
+    settle();
+    auto received = top<JVSHReceiveShareViewController>();
+    ASSERT_TRUE(received);
+    ASSERT_TRUE(arrived([&] { return received->loaded(); }));
+    ASSERT_EQ(received->sharers().size(), 1u);
+    ASSERT_TRUE(tapId("received_0"));
+    auto detail = top<JVSHReceiveShareDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(arrived([&] { return detail->detail().has_value(); }));
+    settle();
+    ASSERT_EQ(detail->detail()->devices.size(), 1u);
+    EXPECT_EQ(detail->detail()->devices[0].devId, kLamp);
+
+    // Renames the sharer.
+    ASSERT_TRUE(tapId("received_remark"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("received_remark_field"));
+    ASSERT_TRUE(field);
+    field->setText("Landlord");
+    ASSERT_TRUE(tapSending("remark_confirm", "jarvo.m.sharing.sharer.name.update"));
+    ASSERT_TRUE(arrived([&] { return detail->detail()->remarkName == "Landlord"; }));
+    CloudShareRelations shares(cloud->store());
+    EXPECT_EQ(shares.relationsTo("guest-uid").front()["receiverRemark"].stringValue(), "Landlord");
+
+    // Gives the lamp back.
+    ASSERT_TRUE(tapId("received_device_0"));
+    ASSERT_TRUE(tapSending(jv_localized("Confirm"), "jarvo.m.sharing.sharer.remove.res", true));
+    ASSERT_TRUE(arrived([&] { return detail->detail()->devices.empty(); }));
+    EXPECT_TRUE(guestDevices().empty());
+    EXPECT_TRUE(cloud->store().device(kLamp).has_value());
+}
+
+TEST_F(DeviceShareCloudTest, OwnerSharesAGroupAndStopsTheShare)
+{
+    std::string groupId = makeGroup("Lights");
+    loadAs(owner, "owner-uid");
+    auto form = openAddForm(Value::dict({ { "groupId", groupId } }), "jarvo.m.sharing.device.group.member.list");
+    ASSERT_TRUE(form);
+    typeAccount("guest-uid@example.com");
+    ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.group.account.add"));
+    std::shared_ptr<JVSingleDeviceShareViewController> list;
+    ASSERT_TRUE(until([&] {
+        list = top<JVSingleDeviceShareViewController>();
+        return list && list->members().size() == 1;
+    }));
+    CloudShareRelations shares(cloud->store());
+    auto relation = shares.relationsTo("guest-uid");
+    ASSERT_EQ(relation.size(), 1u);
+    EXPECT_EQ(shares.groupsOf(relation.front()["id"].intValue()), std::vector<std::string> { groupId });
+
+    ASSERT_TRUE(tapId("share_member_0"));
+    ASSERT_TRUE(tapSending(jv_localized("Confirm"), "jarvo.m.sharing.device.group.remove", true));
+    ASSERT_TRUE(until([&] { return list->loaded() && list->members().empty(); }));
+    EXPECT_TRUE(shares.groupsOf(relation.front()["id"].intValue()).empty());
+}
+
+TEST_F(DeviceShareCloudTest, RefusedSharesAreShownAndShareNothing)
+{
+    CloudAccount far;
+    far.uid = "far-uid";
+    far.username = "far@example.com";
+    far.regionCode = "AY";
+    ASSERT_TRUE(cloud->createAccount(far, "password"));
+
+    struct Case {
+        const char* name;
+        bool asMember;
+        std::string account;
+        std::string code;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "to oneself", false, "owner-uid@example.com", "SHARE_TO_SELF" },
+             { "to an unknown account", false, "nobody@example.com", "USER_NOT_EXISTS" },
+             { "by an ordinary member", true, "guest-uid@example.com", "PERMISSION_DENIED" },
+             { "to another region", false, "far@example.com", "USER_DIFFIENT_COUNTRY_URL" },
+         }) {
+        SCOPED_TRACE(c.name);
+        loadAs(c.asMember ? member : owner, c.asMember ? "member-uid" : "owner-uid");
+        // The member has no share row: it opens the form as a route would.
+        auto add = std::make_shared<JVSHAddShareUserViewController>();
+        add->setDevIds({ kLamp });
+        add->setHomeId(homeId);
+        nav->pushViewController(add, false);
+        settle();
+        typeAccount(c.account);
+        std::size_t before = cloud->receivedCount("jarvo.m.sharing.device.account.add");
+        ASSERT_TRUE(tapSending("share_finish", "jarvo.m.sharing.device.account.add"));
+        ASSERT_TRUE(arrived([&] { return !add->inFlight(); }));
+        settle();
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.account.add"), before + 1);
+        // The form stays open for another try.
+        EXPECT_EQ(nav->topViewController(), add);
+        if (c.code == "USER_DIFFIENT_COUNTRY_URL") {
+            EXPECT_TRUE(showsId("got_it"));
+            EXPECT_TRUE(showsId("contact"));
+            ASSERT_TRUE(tapId("got_it"));
+        } else {
+            EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+        }
+        EXPECT_TRUE(guestDevices().empty());
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(DeviceShareCloudTest, AnEmptyAccountSendsNothingAndTwoTapsSendOneCall)
+{
+    auto add = std::make_shared<JVSHAddShareUserViewController>();
+    add->setDevIds({ kLamp });
+    add->setHomeId(homeId);
+    nav->pushViewController(add, false);
+    settle();
+    typeAccount(" \t ");
+    add->rightBtnAction();
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.account.add"), 0u);
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), jv_localized("username_phone_is_null"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    typeAccount("guest-uid@example.com");
+    add->rightBtnAction();
+    add->rightBtnAction();
+    ASSERT_TRUE(arrived([&] { return !add->inFlight(); }));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.sharing.device.account.add"), 1u);
+    EXPECT_EQ(guestDevices(), std::vector<std::string> { kLamp });
+}
+
+TEST_F(DeviceShareCloudTest, RoutesOpenOnlyWithTheirIds)
+{
+    auto routes = JVModule::routeService();
+    EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kDeviceShare, Value::dict()));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_TRUE(routes->openRoute(JVDeviceShareModuleImpl::kShareHelp, Value()));
+    settle();
+    EXPECT_TRUE(top<JVJXShareHelpViewController>());
+}
