@@ -2,6 +2,7 @@
 
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/biz/JVFamilySettingLoader.h"
+#include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -172,7 +173,11 @@ void JVFamilySettingViewController::loadData()
             m.cell("member").height(72).accessibilityIdentifier("familyset_list").customData(
                 Value::dict({ { "iconurl", member.headPic }, { "title", member.name }, { "subTitle", member.userName },
                     { "dealStatus", member.dealStatus }, { "rightTitle", roleDescription(member.role) },
-                    { "hideArrow", true } }));
+                    { "hideArrow", true } }))
+                .selectBlock([weak, member](const auto&) {
+                    if (auto self = weak.lock())
+                        self->showMemberInfo(member);
+                });
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
@@ -223,6 +228,15 @@ void JVFamilySettingViewController::editFamilyName()
     alert->addAlertActions({ cancel, confirm });
     alert->setDisableButtonIfNoText(true);
     alert->show();
+}
+
+void JVFamilySettingViewController::showMemberInfo(const JarvoSmartHomeMemberModel& member)
+{
+    auto detail = std::make_shared<JVFamilyMemberInfoViewController>();
+    detail->setHomeId(m_homeId);
+    detail->setMember(member);
+    if (auto nav = navigationController())
+        nav->pushViewController(detail, true);
 }
 
 void JVFamilySettingViewController::editRoomManagement()

@@ -42,6 +42,8 @@ public:
     std::vector<JarvoSmartHomeMemberModel> memberAndAdminList() const;
 
     void editFamilyName();
+    // Pushes the member's detail.
+    void showMemberInfo(const JarvoSmartHomeMemberModel& member);
     void editRoomManagement();
     void showOwnershipView();
     void showTransferOwnership(const JarvoSmartHomeMemberModel& member);
