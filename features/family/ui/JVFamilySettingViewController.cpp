@@ -2,7 +2,9 @@
 
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/biz/JVFamilySettingLoader.h"
+#include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -178,6 +180,10 @@ void JVFamilySettingViewController::loadData()
                     if (auto self = weak.lock())
                         self->showMemberInfo(member);
                 });
+        if (admin)
+            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
+                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", true } }))
+                .selectBlock(on(&JVFamilySettingViewController::addMember));
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
@@ -228,6 +234,13 @@ void JVFamilySettingViewController::editFamilyName()
     alert->addAlertActions({ cancel, confirm });
     alert->setDisableButtonIfNoText(true);
     alert->show();
+}
+
+void JVFamilySettingViewController::addMember()
+{
+    auto page = std::make_shared<JVAddMemberViewController>();
+    page->setHomeId(m_homeId);
+    JVFamilyScreens::present(page);
 }
 
 void JVFamilySettingViewController::showMemberInfo(const JarvoSmartHomeMemberModel& member)
