@@ -1,6 +1,8 @@
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
 
+#include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
+#include "features/family/ui/JVFamilyScreens.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -176,9 +178,11 @@ void JVFamilyMemberInfoViewController::loadData()
         }
         if (showAuthEditCell()) {
             m.cell("customRole").height(60).accessibilityIdentifier("member_details_rooms").customData(
-                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", grantedCount(m_authRooms) } }));
+                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", grantedCount(m_authRooms) } }))
+                .selectBlock(on(&JVFamilyMemberInfoViewController::showAvailableRoomsVC));
             m.cell("customRole").height(60).accessibilityIdentifier("member_details_scenes").customData(
-                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", grantedCount(m_authRules) } }));
+                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", grantedCount(m_authRules) } }))
+                .selectBlock(on(&JVFamilyMemberInfoViewController::showAvailableRulesVC));
         }
 
         for (std::size_t i = 0; i < m_memberLinkDeviceList.size(); ++i) {
@@ -284,6 +288,64 @@ void JVFamilyMemberInfoViewController::updateHomeMemberRoleWithRole(std::int64_t
                 sheet->dismissViewControllerAnimated(true);
         },
         [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVFamilyMemberInfoViewController::showAvailableRoomsVC()
+{
+    auto page = std::make_shared<JVFamilyAvailableRoomViewController>();
+    page->setHomeID(m_homeId);
+    page->setMemberID(m_member.memberId);
+    page->setJurisdictionRooms(m_authRooms);
+    std::weak_ptr<JVFamilyMemberInfoViewController> weak = weakFromThis<JVFamilyMemberInfoViewController>();
+    std::weak_ptr<JVFamilyAvailableRoomViewController> weakPage = page;
+    page->setDoneCallback([weak, weakPage] {
+        auto self = weak.lock();
+        auto shown = weakPage.lock();
+        if (!self || !shown)
+            return;
+        auto rooms = shown->jurisdictionRooms();
+        JVSmartFamilyBiz::sharedInstance()->saveRoomsJurisdictionResultWithHomeID(self->m_homeId, self->m_member.memberId,
+            JVSmartMemberRights::grantedRoomIds(rooms),
+            [weak, weakPage, rooms] {
+                if (auto self = weak.lock()) {
+                    self->m_authRooms = rooms;
+                    self->loadData();
+                }
+                if (auto shown = weakPage.lock())
+                    JVFamilyScreens::close(*shown, false);
+            },
+            [](const NSError& error) { JXProgressUtils::showError(error); });
+    });
+    JVFamilyScreens::push(page);
+}
+
+void JVFamilyMemberInfoViewController::showAvailableRulesVC()
+{
+    auto page = std::make_shared<JVFamilyAvailableSceneViewController>();
+    page->setHomeID(m_homeId);
+    page->setMemberID(m_member.memberId);
+    page->setAuthRuleList(m_authRules);
+    std::weak_ptr<JVFamilyMemberInfoViewController> weak = weakFromThis<JVFamilyMemberInfoViewController>();
+    std::weak_ptr<JVFamilyAvailableSceneViewController> weakPage = page;
+    page->setDoneCallback([weak, weakPage] {
+        auto self = weak.lock();
+        auto shown = weakPage.lock();
+        if (!self || !shown)
+            return;
+        auto rules = shown->authRuleList();
+        JVSmartFamilyBiz::sharedInstance()->saveRulesJurisdictionResultWithHomeID(self->m_homeId, self->m_member.memberId,
+            JVSmartMemberRights::grantedRuleIds(rules),
+            [weak, weakPage, rules] {
+                if (auto self = weak.lock()) {
+                    self->m_authRules = rules;
+                    self->loadData();
+                }
+                if (auto shown = weakPage.lock())
+                    JVFamilyScreens::close(*shown, false);
+            },
+            [](const NSError& error) { JXProgressUtils::showError(error); });
+    });
+    JVFamilyScreens::push(page);
 }
 
 void JVFamilyMemberInfoViewController::removeMember()

@@ -60,6 +60,8 @@ public:
     void showAssociatedMember();
     void showJurisdictionViewWithRole(std::int64_t role);
     std::shared_ptr<JVFamilyJurisdictionViewController> jurisdictionSheet() const { return m_sheet.lock(); }
+    void showAvailableRoomsVC();
+    void showAvailableRulesVC();
     void removeMember();
     void memberClick(const std::string& devId);
 
