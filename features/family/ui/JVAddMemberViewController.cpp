@@ -1,5 +1,8 @@
 #include "features/family/ui/JVAddMemberViewController.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "features/family/biz/JVFamilyErrors.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"

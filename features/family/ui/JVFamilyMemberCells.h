@@ -10,6 +10,7 @@
 // Thread-safety: main thread only.
 
 #include <memory>
+#include <string>
 
 #include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UILabel.h"
