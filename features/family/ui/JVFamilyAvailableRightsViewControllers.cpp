@@ -18,7 +18,7 @@ JV_REGISTER_CLASS(JVFamilyAvailableSceneViewController);
 
 namespace {
 
-constexpr unsigned kEnabled = 0, kDisabled = 2;
+constexpr unsigned kRightsEnabled = 0, kRightsDisabled = 2;
 
 std::shared_ptr<JVTableView> rightsTable(const char* identifier)
 {
@@ -33,10 +33,10 @@ template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page
 {
     auto item = JVNavigationBarItem_saveItem(jv_localized("jv_alert_confirm"));
     item->setAccessibilityIdentifier(identifier);
-    item->setStatus(kDisabled);
+    item->setStatus(kRightsDisabled);
     item->setTarget(page.shared_from_this());
     item->setAction([](NSObject& self, JVNavigationBarItem& sender) {
-        if (sender.status() == kEnabled)
+        if (sender.status() == kRightsEnabled)
             static_cast<Page&>(self).doneBtnAction();
     });
     setJv_topBarRightItem(page, item);
@@ -102,7 +102,7 @@ void JVFamilyAvailableRoomViewController::setUp()
 
 bool JVFamilyAvailableRoomViewController::saveEnabled() const
 {
-    return m_saveItem && m_saveItem->status() == kEnabled;
+    return m_saveItem && m_saveItem->status() == kRightsEnabled;
 }
 
 void JVFamilyAvailableRoomViewController::flip(std::size_t index)
@@ -116,7 +116,7 @@ void JVFamilyAvailableRoomViewController::flip(std::size_t index)
 void JVFamilyAvailableRoomViewController::reload()
 {
     bool changed = !JVSmartMemberRights::sameIds(m_baseline, JVSmartMemberRights::grantedRoomIds(m_rooms));
-    m_saveItem->setStatus(changed ? kEnabled : kDisabled);
+    m_saveItem->setStatus(changed ? kRightsEnabled : kRightsDisabled);
     std::weak_ptr<JVFamilyAvailableRoomViewController> weak = weakFromThis<JVFamilyAvailableRoomViewController>();
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         m.section("roomtips").headerHeight(40).headerTitle(jv_localized("family_device_assigned"));
@@ -176,7 +176,7 @@ void JVFamilyAvailableSceneViewController::setUp()
 
 bool JVFamilyAvailableSceneViewController::saveEnabled() const
 {
-    return m_saveItem && m_saveItem->status() == kEnabled;
+    return m_saveItem && m_saveItem->status() == kRightsEnabled;
 }
 
 void JVFamilyAvailableSceneViewController::flip(const std::string& ruleId)
@@ -195,7 +195,7 @@ void JVFamilyAvailableSceneViewController::reload()
     for (const auto& rule : m_rules)
         if (rule.auth && (rule.ruleGenre == JVSmartMemberAuthSceneModel::kScene || rule.ruleGenre == JVSmartMemberAuthSceneModel::kAutomation))
             chosen.push_back(rule.ruleId);
-    m_saveItem->setStatus(JVSmartMemberRights::sameIds(m_baseline, chosen) ? kDisabled : kEnabled);
+    m_saveItem->setStatus(JVSmartMemberRights::sameIds(m_baseline, chosen) ? kRightsDisabled : kRightsEnabled);
     std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         for (auto [genre, title] : { std::pair { JVSmartMemberAuthSceneModel::kScene, "jv_scene_tap_to_run" },

@@ -40,7 +40,7 @@ std::string roleText(std::int64_t role)
     }
 }
 
-template<class List> std::string grantedCount(const List& list)
+template<class List> std::string grantedRights(const List& list)
 {
     std::size_t count = 0;
     for (const auto& entry : list)
@@ -178,10 +178,10 @@ void JVFamilyMemberInfoViewController::loadData()
         }
         if (showAuthEditCell()) {
             m.cell("customRole").height(60).accessibilityIdentifier("member_details_rooms").customData(
-                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", grantedCount(m_authRooms) } }))
+                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", grantedRights(m_authRooms) } }))
                 .selectBlock(on(&JVFamilyMemberInfoViewController::showAvailableRoomsVC));
             m.cell("customRole").height(60).accessibilityIdentifier("member_details_scenes").customData(
-                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", grantedCount(m_authRules) } }))
+                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", grantedRights(m_authRules) } }))
                 .selectBlock(on(&JVFamilyMemberInfoViewController::showAvailableRulesVC));
         }
 

@@ -209,7 +209,8 @@ TEST_F(FamilyMembersCloudTest, RightsListsOfferEveryRoomAndRuleWithItsGrantAndNa
     EXPECT_EQ(rules[1]["ruleGenre"].intValue(), 2);
     EXPECT_EQ(rules[0]["displayColor"].stringValue(), "FF8800");
     EXPECT_EQ(rules[1]["background"].stringValue(), "https://pictures.kalvor.test/rule-dusk.png");
-    for (const auto& room : rights("jarvo.m.auth.room.list", 0).arrayValue())
+    Value offered = rights("jarvo.m.auth.room.list", 0);
+    for (const auto& room : offered.arrayValue())
         EXPECT_EQ(room["type"].intValue(), 1);
     signInAs(member, "member-uid");
     std::string code;
