@@ -132,9 +132,10 @@ void JVAddMemberViewController::viewDidLoad()
     m_saveItem->setAccessibilityIdentifier(isLinking() ? "relevance_save" : "addmember_next");
     m_saveItem->setStatus(kDisabled);
     m_saveItem->setTarget(shared_from_this());
-    m_saveItem->setAction([](NSObject& self, JVNavigationBarItem& sender) {
-        if (sender.status() == kEnabled)
-            static_cast<JVAddMemberViewController&>(self).save();
+    m_saveItem->setAction([](NSObject& self, JVNavigationBarItem&) {
+        auto& screen = static_cast<JVAddMemberViewController&>(self);
+        if (screen.saveEnabled())
+            screen.save();
     });
     setJv_topBarRightItem(*this, m_saveItem);
     view()->addSubview(tableView());
@@ -225,8 +226,11 @@ void JVAddMemberViewController::setAuthSceneList(std::vector<JVSmartMemberAuthSc
 void JVAddMemberViewController::reloadAuthSection()
 {
     bool ready = isLinking() ? !m_userAccount.empty() : !blank(m_nickName);
-    if (m_saveItem)
+    if (m_saveItem) {
+        // The top bar shows a copy: it is handed the item again.
         m_saveItem->setStatus(ready && !m_saving ? kEnabled : kDisabled);
+        setJv_topBarRightItem(*this, m_saveItem);
+    }
     if (!isLinking() && m_userAccount.empty())
         m_addedMemberRole = JVSmartFamilyBiz::kMember;
     if (m_loaded)
@@ -337,6 +341,7 @@ void JVAddMemberViewController::save()
     m_saving = true;
     m_savedReport.clear();
     m_saveItem->setStatus(kDisabled);
+    setJv_topBarRightItem(*this, m_saveItem);
     auto run = std::make_shared<Save>();
     run->screen = std::static_pointer_cast<JVAddMemberViewController>(shared_from_this());
     std::function<void(const NSError&)> failed = [run](const NSError& error) {

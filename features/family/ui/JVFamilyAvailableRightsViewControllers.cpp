@@ -35,9 +35,10 @@ template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page
     item->setAccessibilityIdentifier(identifier);
     item->setStatus(kRightsDisabled);
     item->setTarget(page.shared_from_this());
-    item->setAction([](NSObject& self, JVNavigationBarItem& sender) {
-        if (sender.status() == kRightsEnabled)
-            static_cast<Page&>(self).doneBtnAction();
+    item->setAction([](NSObject& self, JVNavigationBarItem&) {
+        auto& shown = static_cast<Page&>(self);
+        if (shown.saveEnabled())
+            shown.doneBtnAction();
     });
     setJv_topBarRightItem(page, item);
     return item;
@@ -117,6 +118,8 @@ void JVFamilyAvailableRoomViewController::reload()
 {
     bool changed = !JVSmartMemberRights::sameIds(m_baseline, JVSmartMemberRights::grantedRoomIds(m_rooms));
     m_saveItem->setStatus(changed ? kRightsEnabled : kRightsDisabled);
+    // The top bar shows a copy: it is handed the item again.
+    setJv_topBarRightItem(*this, m_saveItem);
     std::weak_ptr<JVFamilyAvailableRoomViewController> weak = weakFromThis<JVFamilyAvailableRoomViewController>();
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         m.section("roomtips").headerHeight(40).headerTitle(jv_localized("family_device_assigned"));
@@ -196,6 +199,7 @@ void JVFamilyAvailableSceneViewController::reload()
         if (rule.auth && (rule.ruleGenre == JVSmartMemberAuthSceneModel::kScene || rule.ruleGenre == JVSmartMemberAuthSceneModel::kAutomation))
             chosen.push_back(rule.ruleId);
     m_saveItem->setStatus(JVSmartMemberRights::sameIds(m_baseline, chosen) ? kRightsDisabled : kRightsEnabled);
+    setJv_topBarRightItem(*this, m_saveItem);
     std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
     m_tableView->jv_setup([&](JVTableViewMaker& m) {
         for (auto [genre, title] : { std::pair { JVSmartMemberAuthSceneModel::kScene, "jv_scene_tap_to_run" },

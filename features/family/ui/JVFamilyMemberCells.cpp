@@ -6,6 +6,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UITextField.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "uikit/base/JXKitTheme.h"
 #include "uikit/country/JXCountryService.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -305,6 +306,10 @@ void JVAddMemberAccountTableViewCell::cellWillAppear()
     if (auto country = JXCountryService::getCurrentCountryModel()) {
         m_countryDetailLabel->setText(country->countryName + "+" + country->countryCode);
         m_countryCode = country->countryCode;
+    } else if (auto user = JarvoUser::sharedInstance(); user && m_countryCode.empty()) {
+        // A region the list lacks: the signed-in account's own country.
+        m_countryCode = user->phoneCode();
+        m_countryDetailLabel->setText("+" + m_countryCode);
     }
 }
 

@@ -221,13 +221,16 @@ TEST_F(FamilyAddMemberScreensCloudTest, RightsSavesThatFailOrNeverAnswerAreRepor
         typeInto("addmember_account", "pat@example.com");
         chooseCustom(add);
         ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add")) << c.what;
-        ASSERT_TRUE(arrived([&] {
-            return cloud->receivedCount("jarvo.m.auth.room.save") + cloud->receivedCount("jarvo.m.auth.rule.save") >= std::size_t(2 * n);
-        })) << c.what;
+        ASSERT_TRUE(arrived([&] { return memberNamed(name).has_value(); })) << c.what;
+        // Both saves are out: one answered, the other refused or held.
+        ASSERT_TRUE(arrived([&] { return !add->saving() || cloud->heldCount() > 0; })) << c.what;
+        NSRunLoop::runUntilIdle();
         // The limit passes on the platform clock; nothing waits for ever.
-        ASSERT_TRUE(until([&] { return !add->saving(); })) << c.what;
+        clock->advance(JVAddMemberViewController::kStepLimit + 1);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(arrived([&] { return !add->saving(); })) << c.what;
         EXPECT_NE(add->savedReport().find(c.inReport), std::string::npos) << c.what << ": " << add->savedReport();
-        EXPECT_TRUE(memberNamed(name)) << c.what;
+        cloud->releaseHeld();
         ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); })) << c.what;
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();

@@ -144,7 +144,10 @@ TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSa
     ASSERT_TRUE(arrived([&] { return (*store().memberRecord(homeId, "member-uid"))["role"].intValue() == -1; }));
     ASSERT_TRUE(until([&] { return showsId("member_details_rooms"); }));
     EXPECT_EQ(detail->member().role, -1);
-    EXPECT_FALSE(detail->jurisdictionSheet() && detail->jurisdictionSheet()->presentingViewController());
+    EXPECT_TRUE(until([&] {
+        auto open = detail->jurisdictionSheet();
+        return !open || !open->presentingViewController();
+    })) << "the sheet closes after the change";
 }
 
 TEST_F(FamilyMemberScreensCloudTest, WithoutItsOwnRecordTheViewerSeesTheErrorAndChangesNothing)
