@@ -180,10 +180,6 @@ void JVFamilySettingViewController::loadData()
                     if (auto self = weak.lock())
                         self->showMemberInfo(member);
                 });
-        if (admin)
-            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
-                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", true } }))
-                .selectBlock(on(&JVFamilySettingViewController::addMember));
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
@@ -191,6 +187,13 @@ void JVFamilySettingViewController::loadData()
                 .customData(Value::dict({ { "title", jv_localized("family_transfer_family_owner") }, { "titleColor", 0x495054 },
                     { "showArrow", true }, { "showLine", false } }))
                 .selectBlock(on(&JVFamilySettingViewController::showOwnershipView));
+        }
+        // Below the hand-over, which keeps its place on the first screen.
+        if (admin) {
+            m.section("memberadd").headerHeight(24);
+            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
+                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", false } }))
+                .selectBlock(on(&JVFamilySettingViewController::addMember));
         }
         if (m_currentMemberInfo) {
             m.section("bottom").headerHeight(24);

@@ -56,6 +56,9 @@ protected:
             return nullptr;
         EXPECT_TRUE(arrived([&] { return !page->memberList().empty(); }));
         settle();
+        // The row sits below the hand-over, under the fold with four members.
+        page->tableView()->setContentOffset(CGPoint { 0, 200 });
+        settle();
         EXPECT_TRUE(tapId("familyset_memberadd"));
         auto add = top<JVAddMemberViewController>();
         EXPECT_TRUE(add);

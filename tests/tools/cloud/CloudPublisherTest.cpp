@@ -82,6 +82,8 @@ protected:
         account.username = name;
         account.email = name;
         account.countryCode = CloudDemo::kCountryCode;
+        // The demo's region: a home takes members of its own region only.
+        account.regionCode = "AZ";
         account.partnerIdentity = "kalvor";
         SignedInApp other;
         other.account = *cloud.createAccount(account, "pw-" + name);
