@@ -14,6 +14,7 @@
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "uikit/country/JXCountryService.h"
+#include "uikit/table/JVTableView.h"
 
 namespace {
 
