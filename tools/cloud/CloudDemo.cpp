@@ -433,3 +433,56 @@ Status CloudDemo::publishSettings(LocalCloud& cloud, const std::string& bundleId
     }
     return {};
 }
+
+Status CloudDemo::seedMembers(LocalCloud& cloud)
+{
+    CloudStore& store = cloud.store();
+    auto owner = store.accountByName(kCountryCode, kEmail);
+    if (!owner)
+        return makeError("CloudDemo", 1, "the demo account is not seeded");
+    auto homes = store.homes(owner->uid);
+    if (homes.empty())
+        return {};
+    std::int64_t homeId = homes.front().homeId;
+    CloudHomeStore homeStore(store);
+    struct Person {
+        const char* email;
+        const char* nickname;
+        std::int64_t role;
+    } people[] = { { kAdminEmail, "Alex", 1 }, { kCustomEmail, "Casey", -1 } };
+    for (const auto& person : people) {
+        auto account = store.accountByName(kCountryCode, person.email);
+        if (!account) {
+            CloudAccount fresh;
+            fresh.username = person.email;
+            fresh.email = person.email;
+            fresh.countryCode = kCountryCode;
+            fresh.nickname = person.nickname;
+            fresh.regionCode = owner->regionCode;
+            fresh.timezoneId = owner->timezoneId;
+            fresh.partnerIdentity = owner->partnerIdentity;
+            JV_TRY(CloudAccount made, cloud.createAccount(fresh, kPassword));
+            account = made;
+        }
+        if (homeStore.memberRecord(homeId, account->uid))
+            continue;
+        std::int64_t number = store.document("counter", "member").value_or(Value::dict())["next"].intValue();
+        number = number <= 0 ? 9001 : number;
+        JV_TRY_STATUS(store.putDocument("counter", "member", Value::dict({ { "next", number + 1 } })));
+        JV_TRY_STATUS(homeStore.putMember(homeId, account->uid, static_cast<CloudHomeStore::Role>(person.role), 2));
+        Value record = *homeStore.memberRecord(homeId, account->uid);
+        record.set("id", number);
+        record.set("name", person.nickname);
+        record.set("headPic", "");
+        JV_TRY_STATUS(store.putDocument("member", std::to_string(homeId) + "/" + account->uid, record));
+        if (person.role == -1) {
+            Value ruleIds = Value::array();
+            for (const auto& rule : CloudSceneRules::rulesOf(store, homeId))
+                if (rule["name"].stringValue() == "Good night")
+                    ruleIds.append(rule["id"]);
+            JV_TRY_STATUS(store.putDocument(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, account->uid),
+                Value::dict({ { "rooms", Value::array() }, { "ruleIds", ruleIds } })));
+        }
+    }
+    return {};
+}

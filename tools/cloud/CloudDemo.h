@@ -57,6 +57,13 @@ public:
     // and an automation, off, that switches the plug on with the lamp.
     // Once; after seed().
     static Status publishScenes(LocalCloud& cloud);
+    // Two more people in the demo home: an administrator (kAdminEmail,
+    // "Alex") and a custom member (kCustomEmail, "Casey", granted the
+    // "Good night" scene), both joined, signing in with kPassword. Once;
+    // after publishScenes().
+    static Status seedMembers(LocalCloud& cloud);
+    static constexpr const char* kAdminEmail = "admin@kalvor.test";
+    static constexpr const char* kCustomEmail = "casey@kalvor.test";
     // The lamp's script panel and the plug's web panel: the products' panel
     // records and every bundle folder under `bundlesRoot` (none when empty).
     static Status publishPanels(LocalCloud& cloud, const std::string& bundlesRoot);

@@ -4,6 +4,8 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMemberCalls.h"
+#include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -30,19 +32,31 @@ Value rightsOf(CloudStore& store, std::int64_t homeId, const std::string& uid)
 }
 
 // The member the call names, when the caller may read (or, with `save`,
-// change) its rights; else the refusal.
+// change) its rights; else the refusal. Member 0 reads as the offer to a
+// member not yet added: every room and rule, none granted, for whoever may
+// add members; it has nothing to save.
 std::optional<Value> rightsTarget(CloudCallContext& call, CloudHomeStore& homes, bool save, CloudReply& refusal)
 {
     std::int64_t homeId = call.params["ownerId"].intValue();
     Role role = homes.roleOf(homeId, cloudUidOf(call));
+    if (!save && role != Role::None && call.params["memberId"].intValue() == 0 && call.params.contains("memberId")) {
+        if (role < Role::Admin) {
+            refusal = cloudManagersOnly();
+            return std::nullopt;
+        }
+        return Value::dict({ { "uid", "" }, { "id", 0 } });
+    }
     auto member = rightsMember(call.cloud.store(), homeId, call.params["memberId"].intValue());
     if (role == Role::None || !member) {
         refusal = CloudReply::error("NOT_EXISTS", "no such member");
         return std::nullopt;
     }
     bool self = (*member)["uid"].stringValue() == cloudUidOf(call);
-    if (role < Role::Admin && (save || !self)) {
-        refusal = cloudManagersOnly();
+    bool allowed = save ? CloudMemberCalls::mayManage(role, (*member)["role"].intValue()) : (self || role >= Role::Admin);
+    if (!allowed) {
+        refusal = save && role >= Role::Admin
+            ? CloudReply::error("PERMISSION_DENIED", "an admin sets the rights of ordinary and custom members only")
+            : cloudManagersOnly();
         return std::nullopt;
     }
     return member;
@@ -73,10 +87,12 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
         if (!member)
             return refusal;
         std::int64_t homeId = call.params["ownerId"].intValue();
-        auto granted = roomsGranted(call.cloud.store(), homeId, (*member)["uid"].stringValue());
+        std::string uid = (*member)["uid"].stringValue();
+        auto granted = uid.empty() ? std::vector<std::int64_t> {} : roomsGranted(call.cloud.store(), homeId, uid);
         Value list = Value::array();
+        // Type 1: a room (the app shows no other kind).
         for (const auto& room : homes.roomsOf(homeId))
-            list.append(Value::dict({ { "roomId", room["id"] }, { "name", room["name"] },
+            list.append(Value::dict({ { "roomId", room["id"] }, { "name", room["name"] }, { "type", 1 },
                 { "auth", std::find(granted.begin(), granted.end(), room["id"].intValue()) != granted.end() } }));
         return CloudReply::ok(list);
     });
@@ -86,10 +102,19 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
         auto member = rightsTarget(call, homes, false, refusal);
         if (!member)
             return refusal;
+        std::int64_t homeId = call.params["ownerId"].intValue();
+        std::string uid = (*member)["uid"].stringValue();
+        Value rights = uid.empty() ? Value::dict() : rightsOf(call.cloud.store(), homeId, uid);
+        const auto& granted = rights["ruleIds"].arrayValue();
         Value list = Value::array();
-        Value rights = rightsOf(call.cloud.store(), call.params["ownerId"].intValue(), (*member)["uid"].stringValue());
-        for (const auto& id : rights["ruleIds"].arrayValue())
-            list.append(Value::dict({ { "ruleId", id }, { "auth", true } }));
+        // Every rule of the home in its order: 1 a tap-to-run scene, 2 an automation.
+        for (const auto& rule : CloudSceneRules::rulesOf(call.cloud.store(), homeId)) {
+            std::string id = rule["id"].stringValue();
+            bool auth = std::any_of(granted.begin(), granted.end(), [&](const Value& g) { return g.stringValue() == id; });
+            list.append(Value::dict({ { "ruleId", id }, { "name", rule["name"].stringValue() },
+                { "ruleGenre", CloudSceneRules::isTapToRun(rule) ? 1 : 2 }, { "background", rule["background"].stringValue() },
+                { "displayColor", rule["displayColor"].stringValue() }, { "auth", auth } }));
+        }
         return CloudReply::ok(list);
     });
 
@@ -127,8 +152,12 @@ void CloudMemberRightsCalls::registerInto(LocalCloud& cloud)
         if (!rules)
             return cloudParamError("\"ruleIds\" must be the JSON text of an array of rule ids");
         Value kept = Value::array();
-        for (const auto& id : rules->arrayValue())
+        for (const auto& id : rules->arrayValue()) {
+            auto rule = CloudSceneRules::rule(call.cloud.store(), id.stringValue());
+            if (!rule || (*rule)["homeId"].intValue() != homeId)
+                return cloudParamError("every rule must be one of the home's");
             kept.append(id.stringValue());
+        }
         std::string uid = (*member)["uid"].stringValue();
         Value rights = rightsOf(call.cloud.store(), homeId, uid);
         rights.set("ruleIds", kept);

@@ -29,6 +29,10 @@ enum Code : long {
     // The answer did not come within the time limit.
     kTimedOut = 8,
     kNotSignedIn = 9,
+    // A member number the home's list does not hold.
+    kNoSuchMember = 10,
+    // Linking without an account; nothing was sent.
+    kAccountEmpty = 11,
 };
 
 inline NSError make(Code code, std::string message)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "features/family/biz/JVSmartMemberRecords.h"
+#include "platform/foundation/Bytes.h"
 #include "sdk/device/Objects/JarvoSmartHomeMember.h"
 
 class JarvoSmartHomeManager;
@@ -112,6 +115,48 @@ public:
         FailureBlock failure);
     void getFamilyCustomRoleStatusWithSuccess(BoolSuccess success, FailureBlock failure);
 
+    // Members (JVSmartFamilyMembers.cpp). `panelPage` names the panel page
+    // that opened an add or link screen ("" outside panel mode): only then
+    // are the results posted, as kNotificationSendAddMemberInfo and
+    // kNotificationSendLinkMemberInfo with {"panelPage": it, ...} in the
+    // user info, for that page alone.
+    static constexpr const char* kNotificationSendAddMemberInfo = "kNotificationSendAddMemberInfo";
+    static constexpr const char* kNotificationSendLinkMemberInfo = "kNotificationSendLinkMemberInfo";
+    // Linking answers a second call within this time with kDebounced.
+    static constexpr double kLinkGuard = 0.5;
+    // The member of that number; kNoSuchMember when the list lacks it.
+    void fetchHomeMemberModelWithHomeId(std::int64_t homeId, std::int64_t memberId, std::function<void(const Member&)> success,
+        FailureBlock failure);
+    // The signed-in account's own record; kNoOwnMember when the list lacks it.
+    void fetchLoginedHomeMemberInfoWithHomeId(std::int64_t homeId, std::function<void(const Member&)> success,
+        FailureBlock failure);
+    // An empty account adds a person the home only names. Success gets
+    // {"memberId", "headPic"}.
+    void addHomeMemberWithName(const std::string& name, const std::optional<Bytes>& headPic, std::int64_t homeId,
+        const std::string& countryCode, const std::string& userAccount, std::int64_t role, const std::string& panelPage,
+        ValueSuccess success, FailureBlock failure);
+    // Links an account to a member without one; an empty account fails
+    // with kAccountEmpty, a call within kLinkGuard of the last with kDebounced.
+    void associateAccountWithMemberId(std::int64_t memberId, const std::string& countryCode, const std::string& userAccount,
+        std::int64_t role, const std::string& panelPage, ValueSuccess success, FailureBlock failure);
+    void resetLinkGuard() { m_lastLink.reset(); }
+    // Sent as typed; a blank name fails with kNameEmpty. Success gets the name.
+    void updateMemberNickNameWithChangeName(const std::string& name, std::int64_t memberId, std::int64_t role,
+        std::function<void(const std::string&)> success, FailureBlock failure);
+    void removeHomeMemberWithMemberId(std::int64_t memberId, SuccessBlock success, FailureBlock failure);
+    void fetchMemberDeviceListWithMemberId(std::int64_t memberId,
+        std::function<void(const std::vector<JVSmartMemberLinkDeviceListModel>&)> success, FailureBlock failure);
+    // Every room (type 1 and others) and every rule with the member's grant;
+    // member 0 is the offer to a member not yet added.
+    void getRoomsJurisdictionListWithHomeID(std::int64_t homeId, std::int64_t memberId,
+        std::function<void(const std::vector<JVSmartMemberAuthRoomModel>&)> success, FailureBlock failure);
+    void getRulesJurisdictionListWithHomeID(std::int64_t homeId, std::int64_t memberId,
+        std::function<void(const std::vector<JVSmartMemberAuthSceneModel>&)> success, FailureBlock failure);
+    void saveRoomsJurisdictionResultWithHomeID(std::int64_t homeId, std::int64_t memberId,
+        const std::vector<std::int64_t>& roomIds, SuccessBlock success, FailureBlock failure);
+    void saveRulesJurisdictionResultWithHomeID(std::int64_t homeId, std::int64_t memberId,
+        const std::vector<std::string>& ruleIds, SuccessBlock success, FailureBlock failure);
+
     // Leaving and removing: finds the signed-in account in `members` and
     // asks the settings page to confirm (removal for the owner). Failure,
     // and no question, when the account is not in the list.
@@ -138,4 +183,5 @@ private:
 
     std::weak_ptr<JVSmartFamilyBizHomeManagementProtocol> m_homeManagementDelegate;
     std::weak_ptr<JVSmartFamilyBizFamilyManagementProtocol> m_familyManagementDelegate;
+    std::optional<double> m_lastLink;
 };

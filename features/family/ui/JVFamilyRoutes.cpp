@@ -1,10 +1,47 @@
 #include "features/family/ui/JVFamilyRoutes.h"
 
+#include <cstdlib>
+
 namespace JVFamilyRoutes {
 
 std::vector<std::string> homeHosts()
 {
     return { kHouseManage, kFamilyAdd, kFamilySetting };
+}
+
+std::vector<std::string> memberHosts()
+{
+    return { kAddMember, kAddMemberPanel, kLinkMember, kLinkMemberPanel, kMemberInfo };
+}
+
+std::optional<JVFamilyMemberRouteTarget> parseMember(const std::string& host, const Value& params)
+{
+    using Screen = JVFamilyMemberRouteTarget::Screen;
+    bool panel = host == kAddMemberPanel || host == kLinkMemberPanel;
+    std::string page = panel ? params["panelPage"].stringValue() : std::string();
+    // A panel's result goes back to the page that asked; without one it would go nowhere.
+    if (panel && page.empty())
+        return std::nullopt;
+    if (host == kAddMember || host == kAddMemberPanel) {
+        std::int64_t homeId = idParam(params, { host == kAddMember ? "homeid" : "homeId" });
+        if (homeId == 0)
+            return std::nullopt;
+        return JVFamilyMemberRouteTarget { Screen::AddMember, homeId, 0, 0, page };
+    }
+    std::int64_t homeId = idParam(params, { "homeId" });
+    std::int64_t memberId = idParam(params, { "memberId" });
+    if (homeId == 0 || memberId == 0)
+        return std::nullopt;
+    if (host == kMemberInfo)
+        return JVFamilyMemberRouteTarget { Screen::MemberInfo, homeId, memberId, 0, "" };
+    if (host == kLinkMember || host == kLinkMemberPanel) {
+        const Value& role = params["associatedRole"];
+        std::int64_t associated = role.isNumber() ? role.intValue() : role.isString() ? std::atoll(role.stringValue().c_str()) : 0;
+        if (associated < -1 || associated > 1)
+            associated = 0;
+        return JVFamilyMemberRouteTarget { Screen::LinkAccount, homeId, memberId, associated, page };
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> roomHosts()

@@ -24,6 +24,21 @@ struct JVFamilyRouteTarget {
     std::int64_t roomId { 0 };
 };
 
+// The member screens' routes: the add screen ("homeid", or "homeId" on the
+// panel's route, which also carries the opening page's "panelPage"), the
+// link screen ("memberId", "homeId", "associatedRole"; the panel's route
+// with "panelPage") and the member detail ("homeId", "memberId"; a "role"
+// given is ignored: the viewer's role is the cloud's).
+struct JVFamilyMemberRouteTarget {
+    enum class Screen { AddMember, LinkAccount, MemberInfo };
+    Screen screen { Screen::AddMember };
+    std::int64_t homeId { 0 };
+    std::int64_t memberId { 0 };
+    std::int64_t role { 0 };
+    // Empty outside panel mode.
+    std::string panelPage;
+};
+
 namespace JVFamilyRoutes {
 
 inline constexpr const char* kHouseManage = "jvsh_house_manage";
@@ -33,8 +48,16 @@ inline constexpr const char* kRoomManage = "jvsh_room_manage";
 inline constexpr const char* kRoomSetting = "jvsh_room_setting";
 inline constexpr const char* kAddRoom = "jvsh_add_room";
 
+inline constexpr const char* kAddMember = "jvsh_family_add_member";
+inline constexpr const char* kAddMemberPanel = "jvsh_family_add_member_rn";
+inline constexpr const char* kLinkMember = "jvsh_family_associate_member";
+inline constexpr const char* kLinkMemberPanel = "jvsh_family_associate_member_rn";
+inline constexpr const char* kMemberInfo = "member_info";
+
 // The home module's and the room module's hosts, in registration order.
 std::vector<std::string> homeHosts();
+std::vector<std::string> memberHosts();
+std::optional<JVFamilyMemberRouteTarget> parseMember(const std::string& host, const Value& params);
 std::vector<std::string> roomHosts();
 
 std::optional<JVFamilyRouteTarget> parse(const std::string& host, const Value& params);

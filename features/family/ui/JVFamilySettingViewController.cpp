@@ -2,6 +2,9 @@
 
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/biz/JVFamilySettingLoader.h"
+#include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -172,7 +175,11 @@ void JVFamilySettingViewController::loadData()
             m.cell("member").height(72).accessibilityIdentifier("familyset_list").customData(
                 Value::dict({ { "iconurl", member.headPic }, { "title", member.name }, { "subTitle", member.userName },
                     { "dealStatus", member.dealStatus }, { "rightTitle", roleDescription(member.role) },
-                    { "hideArrow", true } }));
+                    { "hideArrow", true } }))
+                .selectBlock([weak, member](const auto&) {
+                    if (auto self = weak.lock())
+                        self->showMemberInfo(member);
+                });
 
         if (ownRole() == JVSmartFamilyBiz::kOwner && !memberAndAdminList().empty()) {
             m.section("tranfer").headerHeight(24);
@@ -180,6 +187,13 @@ void JVFamilySettingViewController::loadData()
                 .customData(Value::dict({ { "title", jv_localized("family_transfer_family_owner") }, { "titleColor", 0x495054 },
                     { "showArrow", true }, { "showLine", false } }))
                 .selectBlock(on(&JVFamilySettingViewController::showOwnershipView));
+        }
+        // Below the hand-over, which keeps its place on the first screen.
+        if (admin) {
+            m.section("memberadd").headerHeight(24);
+            m.cell("add").height(56).accessibilityIdentifier("familyset_memberadd")
+                .customData(Value::dict({ { "title", jv_localized("add_member") }, { "showLine", false } }))
+                .selectBlock(on(&JVFamilySettingViewController::addMember));
         }
         if (m_currentMemberInfo) {
             m.section("bottom").headerHeight(24);
@@ -223,6 +237,22 @@ void JVFamilySettingViewController::editFamilyName()
     alert->addAlertActions({ cancel, confirm });
     alert->setDisableButtonIfNoText(true);
     alert->show();
+}
+
+void JVFamilySettingViewController::addMember()
+{
+    auto page = std::make_shared<JVAddMemberViewController>();
+    page->setHomeId(m_homeId);
+    JVFamilyScreens::present(page);
+}
+
+void JVFamilySettingViewController::showMemberInfo(const JarvoSmartHomeMemberModel& member)
+{
+    auto detail = std::make_shared<JVFamilyMemberInfoViewController>();
+    detail->setHomeId(m_homeId);
+    detail->setMember(member);
+    if (auto nav = navigationController())
+        nav->pushViewController(detail, true);
 }
 
 void JVFamilySettingViewController::editRoomManagement()

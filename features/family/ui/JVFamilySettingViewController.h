@@ -42,6 +42,10 @@ public:
     std::vector<JarvoSmartHomeMemberModel> memberAndAdminList() const;
 
     void editFamilyName();
+    // Presents the add-member screen in its own navigation controller.
+    void addMember();
+    // Pushes the member's detail.
+    void showMemberInfo(const JarvoSmartHomeMemberModel& member);
     void editRoomManagement();
     void showOwnershipView();
     void showTransferOwnership(const JarvoSmartHomeMemberModel& member);

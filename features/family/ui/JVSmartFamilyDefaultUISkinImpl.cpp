@@ -1,6 +1,8 @@
 #include "features/family/ui/JVSmartFamilyDefaultUISkinImpl.h"
 
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
@@ -8,15 +10,49 @@
 
 JV_REGISTER_CLASS(JVSmartFamilyDefaultUISkinImpl);
 
+namespace {
+
+bool openMemberScreen(const JVFamilyMemberRouteTarget& target)
+{
+    using Screen = JVFamilyMemberRouteTarget::Screen;
+    switch (target.screen) {
+    case Screen::AddMember:
+    case Screen::LinkAccount: {
+        auto page = std::make_shared<JVAddMemberViewController>();
+        page->setHomeId(target.homeId);
+        if (target.screen == Screen::LinkAccount)
+            page->setLinkMemberId(target.memberId, target.role);
+        page->setPanelPage(target.panelPage);
+        return JVFamilyScreens::push(page);
+    }
+    case Screen::MemberInfo: {
+        auto page = std::make_shared<JVFamilyMemberInfoViewController>();
+        page->setHomeId(target.homeId);
+        JarvoSmartHomeMemberModel member;
+        member.memberId = target.memberId;
+        page->setMember(member);
+        return JVFamilyScreens::push(page);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<std::vector<std::string>> JVSmartFamilyDefaultUISkinImpl::registModuleRoutes()
 {
-    return JVFamilyRoutes::homeHosts();
+    auto hosts = JVFamilyRoutes::homeHosts();
+    for (auto& host : JVFamilyRoutes::memberHosts())
+        hosts.push_back(std::move(host));
+    return hosts;
 }
 
 std::optional<bool> JVSmartFamilyDefaultUISkinImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
 {
     using Screen = JVFamilyRouteTarget::Screen;
+    if (auto member = JVFamilyRoutes::parseMember(host, params))
+        return openMemberScreen(*member);
     auto target = JVFamilyRoutes::parse(host, params);
     if (!target)
         return false;

@@ -1,6 +1,9 @@
 #include "features/panel/bridges/JVRCTPublicManager.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +44,39 @@ inline constexpr const char* kNotificationSendAddMemberInfo = "kNotificationSend
 inline constexpr const char* kNotificationSendLinkMemberInfo = "kNotificationSendLinkMemberInfo";
 
 
+inline constexpr const char* kPanelPage = "panelPage";
+// The routes whose screens answer the panel page that opened them.
+inline constexpr const char* kMemberRoutes[] = { "jvsh_family_add_member_rn", "jvsh_family_associate_member_rn" };
+
+std::string newPageToken()
+{
+    static std::atomic<std::uint64_t> next { 1 };
+    return "panel-page-" + std::to_string(next++);
+}
+
+// The URL with its "panelPage" query items replaced by `token`: a page
+// names only itself.
+std::string withPanelPage(const std::string& url, const std::string& token)
+{
+    auto query = url.find('?');
+    std::string base = url.substr(0, query);
+    std::string kept;
+    if (query != std::string::npos) {
+        std::string rest = url.substr(query + 1);
+        std::size_t start = 0;
+        while (start <= rest.size()) {
+            auto end = rest.find('&', start);
+            std::string item = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!item.empty() && item.rfind(std::string(kPanelPage) + "=", 0) != 0 && item != kPanelPage)
+                kept += item + "&";
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    return base + "?" + kept + kPanelPage + "=" + token;
+}
+
 // "jarvoSmart://helpCenter?x=1" and "helpCenter?x=1" both name "helpCenter".
 std::string routeNameOf(const std::string& url)
 {
@@ -57,6 +93,7 @@ JVRCTPublicManager::JVRCTPublicManager()
           "hideLoading", "back", "jumpTo", "getMobileInfo", "bottomListDialog", "is24Hour", "showEditDialog", "shareMsg",
           "simpleConfirmDialog", "simpleTipDialog", "getWiFiSsid", "getNetType", "screenBrightness",
           "getCurrentscreenBrightness", "shareToSystem", "startListening", "stopListening" })
+    , m_pageToken(newPageToken())
 {
     implement("battery", [](const ScriptCall& call) {
         if (auto done = call.callback(0))
@@ -83,11 +120,14 @@ JVRCTPublicManager::JVRCTPublicManager()
         if (auto done = call.callback(0))
             done({ jv_is24HourClock() });
     });
-    implement("jumpTo", [](const ScriptCall& call) {
+    implement("jumpTo", [this](const ScriptCall& call) {
         std::string url = call[0].stringValue();
         const auto& allowed = allowedRoutes();
-        if (std::find(allowed.begin(), allowed.end(), routeNameOf(url)) == allowed.end())
+        std::string route = routeNameOf(url);
+        if (std::find(allowed.begin(), allowed.end(), route) == allowed.end())
             return answerError(call, error("route not allowed"));
+        if (std::find(std::begin(kMemberRoutes), std::end(kMemberRoutes), route) != std::end(kMemberRoutes))
+            url = withPanelPage(url, m_pageToken);
         JVRCTBridgeKit::shared()->openExternalRoute(url);
     });
     implement("shareMsg", [this](const ScriptCall& call) { shareMsg(call[0]); });
@@ -137,19 +177,28 @@ JVRCTPublicManager::~JVRCTPublicManager()
 
 const std::vector<std::string>& JVRCTPublicManager::allowedRoutes()
 {
-    static const std::vector<std::string> routes = { "helpCenter", "messageCenter" };
+    static const std::vector<std::string> routes = { "helpCenter", "messageCenter", kMemberRoutes[0], kMemberRoutes[1] };
     return routes;
 }
 
 void JVRCTPublicManager::observe()
 {
     auto& center = NSNotificationCenter::defaultCenter();
-    center.addObserver(m_observerOwner, kNotificationSendAddMemberInfo, [this](const NSNotification& n) {
-        sendEventBothRoads("addMember", n.userInfo);
-    });
-    center.addObserver(m_observerOwner, kNotificationSendLinkMemberInfo, [this](const NSNotification& n) {
-        sendEventBothRoads("linkMember", n.userInfo);
-    });
+    // A member screen's result goes to the page that opened it, without
+    // the page's name.
+    auto forward = [this](const char* event) {
+        return [this, event](const NSNotification& n) {
+            if (n.userInfo[kPanelPage].stringValue() != m_pageToken)
+                return;
+            Value body = Value::dict();
+            for (const auto& [key, value] : n.userInfo.dictionaryValue())
+                if (key != kPanelPage)
+                    body.set(key, value);
+            sendEventBothRoads(event, body);
+        };
+    };
+    center.addObserver(m_observerOwner, kNotificationSendAddMemberInfo, forward("addMember"));
+    center.addObserver(m_observerOwner, kNotificationSendLinkMemberInfo, forward("linkMember"));
 }
 
 void JVRCTPublicManager::panelContextDidSetup()

@@ -6,7 +6,9 @@
 // 100). Its own events go out on the panel's app channel and its own.
 //
 // What a panel may reach is bounded: "jumpTo" opens only the routes of
-// allowedRoutes(), and as routes from outside the app; "shareMsg" reads a
+// allowedRoutes(), and as routes from outside the app; the member screens'
+// routes carry the page's own name ("panelPage", pageToken()), and their
+// results ("addMember", "linkMember") reach that page alone; "shareMsg" reads a
 // file only inside the panel's own folders (its bundle's folder and the
 // picked-photos folder); the phone facts carry a position, and
 // "getWiFiSsid" a network name, only while the user allows the app to use
@@ -64,6 +66,9 @@ public:
     bool isMetering() const { return m_timer != nullptr; }
     void checkMeter();
 
+    // This page's name in the member routes it opens.
+    const std::string& pageToken() const { return m_pageToken; }
+
     // Joins the MQTT channel's delegates once the module has its panel.
     void panelContextDidSetup() override;
 
@@ -91,4 +96,5 @@ private:
     Value m_constants;
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
     bool m_observing { false };
+    const std::string m_pageToken;
 };

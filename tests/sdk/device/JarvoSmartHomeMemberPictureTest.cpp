@@ -6,6 +6,7 @@
 
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartHomeMember.h"
+#include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudFault.h"
 
 namespace {
@@ -248,13 +249,27 @@ TEST_F(JarvoSmartHomeMemberPictureTest, RightsAreSavedByManagersAndReadByTheMemb
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.auth.room.save").back().params["rooms"], Value(Value::array().toJSON(true)));
     ASSERT_EQ(saveRooms({ hall, attic }).successes, 1);
 
+    // Rules are granted by id among the home's own rules.
+    for (const char* id : { "rule-1", "rule-2", "rule-3" })
+        ASSERT_TRUE(cloud->store().putDocument(CloudSceneRules::kRuleKind, id,
+            Value::dict({ { "id", id }, { "homeId", homeId }, { "name", id }, { "conditions", Value::array() }, { "order", 1 } })));
     ASSERT_EQ(wait([&](auto d, auto f) {
         members->saveAuthSceneListWithHomeId(homeId, 8001, { "rule-1", "rule-2" }, [d](const Value&) { d(); }, f);
     }).successes, 1);
-    EXPECT_EQ(list("scenes").count(), 2u);
-    Answer owner0 = wait([&](auto d, auto f) { members->getAuthRoomListWithHomeId(homeId, 0, [d](const Value&) { d(); }, f); });
-    ASSERT_TRUE(owner0.error) << "the owner has no rights list";
-    EXPECT_EQ(owner0.error->stringCode(), "NOT_EXISTS");
+    Value scenes = list("scenes");
+    EXPECT_EQ(scenes.count(), 3u) << "every rule of the home, with its grant";
+    std::size_t granted = 0;
+    for (const auto& rule : scenes.arrayValue())
+        granted += rule["auth"].boolValue() ? 1 : 0;
+    EXPECT_EQ(granted, 2u);
+    // Member 0 is the offer to a member not yet added: nothing granted.
+    auto offer = std::make_shared<Value>();
+    Answer owner0 = wait([&](auto d, auto f) {
+        members->getAuthRoomListWithHomeId(homeId, 0, [d, offer](const Value& v) { *offer = v; d(); }, f);
+    });
+    ASSERT_EQ(owner0.successes, 1);
+    for (const auto& room : offer->arrayValue())
+        EXPECT_FALSE(room["auth"].boolValue()) << room.toJSON();
 
     // The member reads its own rights, may not change them; as a custom
     // member its rule devices are those of its rooms.

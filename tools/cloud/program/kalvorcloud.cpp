@@ -212,6 +212,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << scenes.error().description() << "\n";
         return 1;
     }
+    if (auto members = CloudDemo::seedMembers(cloud); !members) {
+        std::cerr << "kalvorcloud: " << members.error().description() << "\n";
+        return 1;
+    }
     if (auto splash = CloudDemo::publishSplash(cloud); !splash) {
         std::cerr << "kalvorcloud: " << splash.error().description() << "\n";
         return 1;

@@ -1,0 +1,230 @@
+#include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
+
+#include "features/family/biz/JVSmartFamilyBiz.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertAction.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/navigation/JVNavigationBarItemSave.h"
+#include "uikit/table/JVTableView.h"
+#include "uikit/table/JVTableViewMaker.h"
+
+JV_REGISTER_CLASS(JVFamilyAvailableRoomViewController);
+JV_REGISTER_CLASS(JVFamilyAvailableSceneViewController);
+
+namespace {
+
+constexpr unsigned kRightsEnabled = 0, kRightsDisabled = 2;
+
+std::shared_ptr<JVTableView> rightsTable(const char* identifier)
+{
+    auto table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Plain);
+    table->setAccessibilityIdentifier(identifier);
+    table->jv_config_bundle([](JVTableViewMaker& m) { m.cls("right", "JVFamilyJurisdictionInfoTableCell"); },
+        "JVSmartFamilyDefaultUISkin");
+    return table;
+}
+
+template<class Page> std::shared_ptr<JVNavigationBarItem> saveItemFor(Page& page, const char* identifier)
+{
+    auto item = JVNavigationBarItem_saveItem(jv_localized("jv_alert_confirm"));
+    item->setAccessibilityIdentifier(identifier);
+    item->setStatus(kRightsDisabled);
+    item->setTarget(page.shared_from_this());
+    item->setAction([](NSObject& self, JVNavigationBarItem&) {
+        auto& shown = static_cast<Page&>(self);
+        if (shown.saveEnabled())
+            shown.doneBtnAction();
+    });
+    setJv_topBarRightItem(page, item);
+    return item;
+}
+
+// Asks before handing the choice back.
+void confirmThen(const char* title, std::function<void()> done)
+{
+    auto alert = JVAlertView::initWithTitle(jv_localized(title), "", JVAlertViewStyle::Alert, {}, "", nullptr);
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_cancel"), UIColor::blackColor(),
+        UIFont::systemFontOfSize(16), nullptr);
+    auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("family_jurisdiction_setting_confirm"),
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [done] {
+            if (done)
+                done();
+        });
+    confirm->setAccessibilityIdentifier("rights_confirm");
+    alert->addAlertActions({ cancel, confirm });
+    alert->show();
+}
+
+} // namespace
+
+void JVFamilyAvailableRoomViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_available_rooms")));
+    m_saveItem = saveItemFor(*this, "authroom_save");
+    m_tableView = rightsTable("authroom_table");
+    view()->addSubview(m_tableView);
+    if (!m_rooms.empty())
+        return setUp();
+    std::weak_ptr<JVFamilyAvailableRoomViewController> weak = weakFromThis<JVFamilyAvailableRoomViewController>();
+    JVSmartFamilyBiz::sharedInstance()->getRoomsJurisdictionListWithHomeID(m_homeId, m_memberId,
+        [weak](const std::vector<JVSmartMemberAuthRoomModel>& rooms) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_rooms.clear();
+            for (const auto& room : rooms)
+                if (room.type == 1)
+                    self->m_rooms.push_back(room);
+            self->setUp();
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVFamilyAvailableRoomViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    m_tableView->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+}
+
+void JVFamilyAvailableRoomViewController::setUp()
+{
+    m_baseline = JVSmartMemberRights::grantedRoomIds(m_rooms);
+    m_loaded = true;
+    reload();
+}
+
+bool JVFamilyAvailableRoomViewController::saveEnabled() const
+{
+    return m_saveItem && m_saveItem->status() == kRightsEnabled;
+}
+
+void JVFamilyAvailableRoomViewController::flip(std::size_t index)
+{
+    if (index >= m_rooms.size())
+        return;
+    m_rooms[index].auth = !m_rooms[index].auth;
+    reload();
+}
+
+void JVFamilyAvailableRoomViewController::reload()
+{
+    bool changed = !JVSmartMemberRights::sameIds(m_baseline, JVSmartMemberRights::grantedRoomIds(m_rooms));
+    m_saveItem->setStatus(changed ? kRightsEnabled : kRightsDisabled);
+    // The top bar shows a copy: it is handed the item again.
+    setJv_topBarRightItem(*this, m_saveItem);
+    std::weak_ptr<JVFamilyAvailableRoomViewController> weak = weakFromThis<JVFamilyAvailableRoomViewController>();
+    m_tableView->jv_setup([&](JVTableViewMaker& m) {
+        m.section("roomtips").headerHeight(40).headerTitle(jv_localized("family_device_assigned"));
+        for (std::size_t i = 0; i < m_rooms.size(); ++i)
+            m.cell("right").height(56).accessibilityIdentifier("authroom_" + m_rooms[i].name)
+                .customData(Value::dict({ { "title", m_rooms[i].name }, { "checked", m_rooms[i].auth } }))
+                .selectBlock([weak, i](const auto&) {
+                    if (auto self = weak.lock())
+                        self->flip(i);
+                });
+    });
+}
+
+void JVFamilyAvailableRoomViewController::doneBtnAction()
+{
+    std::weak_ptr<JVFamilyAvailableRoomViewController> weak = weakFromThis<JVFamilyAvailableRoomViewController>();
+    confirmThen("family_jurisdiction_setting_room_tips", [weak] {
+        if (auto self = weak.lock(); self && self->m_done)
+            self->m_done();
+    });
+}
+
+void JVFamilyAvailableSceneViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_available_scenes")));
+    m_saveItem = saveItemFor(*this, "authscene_save");
+    m_tableView = rightsTable("authscene_table");
+    view()->addSubview(m_tableView);
+    if (!m_rules.empty())
+        return setUp();
+    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
+    JVSmartFamilyBiz::sharedInstance()->getRulesJurisdictionListWithHomeID(m_homeId, m_memberId,
+        [weak](const std::vector<JVSmartMemberAuthSceneModel>& rules) {
+            if (auto self = weak.lock()) {
+                self->m_rules = rules;
+                self->setUp();
+            }
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVFamilyAvailableSceneViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    CGRect bounds = view()->bounds();
+    double top = JV_NaviBarHeight();
+    m_tableView->setFrame({ 0, top, bounds.size.width, std::max(0.0, bounds.size.height - top) });
+}
+
+void JVFamilyAvailableSceneViewController::setUp()
+{
+    m_baseline = JVSmartMemberRights::grantedRuleIds(m_rules);
+    m_loaded = true;
+    reload();
+}
+
+bool JVFamilyAvailableSceneViewController::saveEnabled() const
+{
+    return m_saveItem && m_saveItem->status() == kRightsEnabled;
+}
+
+void JVFamilyAvailableSceneViewController::flip(const std::string& ruleId)
+{
+    for (auto& rule : m_rules)
+        if (rule.ruleId == ruleId)
+            rule.auth = !rule.auth;
+    reload();
+}
+
+void JVFamilyAvailableSceneViewController::reload()
+{
+    // Only scenes and automations are shown and counted; the baseline took
+    // every granted rule.
+    std::vector<std::string> chosen;
+    for (const auto& rule : m_rules)
+        if (rule.auth && (rule.ruleGenre == JVSmartMemberAuthSceneModel::kScene || rule.ruleGenre == JVSmartMemberAuthSceneModel::kAutomation))
+            chosen.push_back(rule.ruleId);
+    m_saveItem->setStatus(JVSmartMemberRights::sameIds(m_baseline, chosen) ? kRightsDisabled : kRightsEnabled);
+    setJv_topBarRightItem(*this, m_saveItem);
+    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
+    m_tableView->jv_setup([&](JVTableViewMaker& m) {
+        for (auto [genre, title] : { std::pair { JVSmartMemberAuthSceneModel::kScene, "jv_scene_tap_to_run" },
+                 std::pair { JVSmartMemberAuthSceneModel::kAutomation, "jv_scene_automation" } }) {
+            m.section(std::string("genre") + std::to_string(genre)).headerHeight(40).headerTitle(jv_localized(title));
+            for (const auto& rule : m_rules) {
+                if (rule.ruleGenre != genre)
+                    continue;
+                std::string id = rule.ruleId;
+                m.cell("right").height(56).accessibilityIdentifier("authscene_" + rule.name)
+                    .customData(Value::dict({ { "title", rule.name }, { "checked", rule.auth } }))
+                    .selectBlock([weak, id](const auto&) {
+                        if (auto self = weak.lock())
+                            self->flip(id);
+                    });
+            }
+        }
+    });
+}
+
+void JVFamilyAvailableSceneViewController::doneBtnAction()
+{
+    std::weak_ptr<JVFamilyAvailableSceneViewController> weak = weakFromThis<JVFamilyAvailableSceneViewController>();
+    confirmThen("family_jurisdiction_setting_scene_tips", [weak] {
+        if (auto self = weak.lock(); self && self->m_done)
+            self->m_done();
+    });
+}

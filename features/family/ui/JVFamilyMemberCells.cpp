@@ -1,0 +1,322 @@
+#include "features/family/ui/JVFamilyMemberCells.h"
+
+#include "features/family/ui/JVFamilyCellParts.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/constraints/ConstraintMaker.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/webimage/UIImageViewWebImage.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "uikit/base/JXKitTheme.h"
+#include "uikit/country/JXCountryService.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVFamilyMemberHeadTableViewCell);
+JV_REGISTER_CLASS(JVFamilyMemberDeviceListTableViewCell);
+JV_REGISTER_CLASS(JVFamilyJurisdictionTypeTableCell);
+JV_REGISTER_CLASS(JVFamilyJurisdictionInfoTableCell);
+
+namespace {
+
+std::shared_ptr<UIImage> tinted(const char* name, UIColorPtr colour, const std::shared_ptr<UIImageView>& view)
+{
+    auto image = UIImage::imageNamed(name);
+    view->setTintColor(std::move(colour));
+    return image ? image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr;
+}
+
+} // namespace
+
+void JVFamilyMemberHeadTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_headImageView = std::make_shared<UIImageView>();
+    m_headImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
+    m_headImageView->setClipsToBounds(true);
+    m_headImageView->layer()->setCornerRadius(18);
+    m_headImageView->setAccessibilityIdentifier("member_details_portrait");
+    content->addSubview(m_titleLabel);
+    content->addSubview(m_headImageView);
+    m_headImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(36, 36));
+    });
+    m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.right().equalTo(content).offset(-62);
+    });
+}
+
+void JVFamilyMemberHeadTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_titleLabel->setText(data["title"].stringValue());
+    jv_setImageWithURL(m_headImageView, data["url"].stringValue(), UIImage::imageNamed("jv_user_icon_default"));
+}
+
+void JVFamilyMemberDeviceListTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    setAccessibilityIdentifier("member_details_product");
+    auto content = contentView();
+    content->setAccessibilityIdentifier("member_details_product");
+    m_iconImageView = std::make_shared<UIImageView>();
+    m_iconImageView->setClipsToBounds(true);
+    m_iconImageView->layer()->setCornerRadius(24);
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
+    m_linkLabel = jvfamily::cellLabel(14, 0x81828B);
+    m_linkLabel->setTextAlignment(NSTextAlignment::Right);
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_iconImageView, m_titleLabel, m_subTitleLabel, m_linkLabel })
+        content->addSubview(view);
+    m_arrowImageView = jvfamily::cellArrowIn(content);
+    m_iconImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(48, 48));
+    });
+}
+
+void JVFamilyMemberDeviceListTableViewCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    jv_setImageWithURL(m_iconImageView, data["url"].stringValue(), UIImage::imageNamed("jv_user_icon_default"));
+    m_titleLabel->setText(data["title"].stringValue());
+    std::string room = data["subTitle"].stringValue();
+    m_subTitleLabel->setText(room);
+    m_subTitleLabel->setHidden(room.empty());
+    m_linkLabel->setText(jv_localized(data["relation"].boolValue() ? "family_relation_bind" : "family_relation_unbind"));
+    bool hideArrow = data["hideArrow"].boolValue();
+    m_arrowImageView->setHidden(hideArrow);
+    auto content = contentView();
+    // The link text keeps its width; name and room give way.
+    m_linkLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(hideArrow ? -8 : -32);
+        make.centerY().equalTo(content);
+        make.width().equalTo(96);
+    });
+    double rightInset = (hideArrow ? 8 : 32) + 96 + 8;
+    m_titleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(80);
+        make.right().equalTo(content).offset(-rightInset);
+        make.height().equalTo(28);
+        if (room.empty())
+            make.centerY().equalTo(content);
+        else
+            make.top().equalTo(content).offset(12);
+    });
+    m_subTitleLabel->mas_remakeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(80);
+        make.right().equalTo(content).offset(-rightInset);
+        make.height().equalTo(20);
+        make.top().equalTo(content).offset(42);
+    });
+}
+
+void JVFamilyJurisdictionTypeTableCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_detailLabel = jvfamily::cellLabel(14, 0x81828B);
+    m_detailLabel->setTextAlignment(NSTextAlignment::Right);
+    content->addSubview(m_titleLabel);
+    content->addSubview(m_detailLabel);
+    m_arrowImageView = jvfamily::cellArrowIn(content);
+    m_addImageView = std::make_shared<UIImageView>();
+    m_addImageView->setImage(tinted("jv_scene_add_action", JXKitTheme::current().primary_button_bg_color, m_addImageView));
+    content->addSubview(m_addImageView);
+    m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+    });
+    m_detailLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(m_titleLabel->mas_right()).offset(8);
+        make.right().equalTo(content).offset(-32);
+        make.centerY().equalTo(content);
+    });
+    m_addImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(18, 18));
+    });
+}
+
+void JVFamilyJurisdictionTypeTableCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_titleLabel->setText(data["title"].stringValue());
+    std::string detail = data["subTitle"].stringValue();
+    bool counted = !detail.empty();
+    m_detailLabel->setText(detail);
+    m_detailLabel->setHidden(!counted);
+    m_arrowImageView->setHidden(!counted);
+    m_addImageView->setHidden(counted);
+    contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+void JVFamilyJurisdictionInfoTableCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_subTitleLabel = jvfamily::cellLabel(14, 0x81828B);
+    m_markImageView = std::make_shared<UIImageView>();
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_titleLabel, m_subTitleLabel, m_markImageView })
+        content->addSubview(view);
+    m_markImageView->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(content);
+        make.size().equalTo(CGSizeMake(24, 24));
+    });
+    m_titleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.top().equalTo(content).offset(15);
+        make.right().equalTo(content).offset(-48);
+    });
+    m_subTitleLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.top().equalTo(m_titleLabel->mas_bottom()).offset(1);
+        make.right().equalTo(content).offset(-48);
+    });
+}
+
+void JVFamilyJurisdictionInfoTableCell::cellWillAppear()
+{
+    auto row = item();
+    if (!row)
+        return;
+    const Value& data = row->customData();
+    m_titleLabel->setText(data["title"].stringValue());
+    m_subTitleLabel->setText(data["subTitle"].stringValue());
+    m_checked = data["checked"].boolValue();
+    if (m_checked)
+        m_markImageView->setImage(tinted("jv_device_selection_2", JV_HexColor(0xFFC400), m_markImageView));
+    else
+        m_markImageView->setImage(UIImage::imageNamed("jv_device_selection_1"));
+    contentView()->setAccessibilityIdentifier(row->accessibilityIdentifier());
+}
+
+JV_REGISTER_CLASS(JVAddMemberInfoTableViewCell);
+JV_REGISTER_CLASS(JVAddMemberAccountTableViewCell);
+
+void JVAddMemberInfoTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_nameLabel = jvfamily::cellLabel(16, 0xA2A3AA);
+    m_nameLabel->setText(jv_localized("family_menber_name"));
+    m_textField = std::make_shared<UITextField>();
+    m_textField->setFont(UIFont::systemFontOfSize(16));
+    m_textField->setTextColor(JV_HexColor(0x22242C));
+    m_textField->setPlaceholder(jv_localized("family_menber_name_input"));
+    m_textField->setAccessibilityIdentifier("addfamily_name");
+    content->addSubview(m_nameLabel);
+    content->addSubview(m_textField);
+    m_nameLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.centerY().equalTo(content);
+        make.width().equalTo(80);
+    });
+    m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(126);
+        make.right().equalTo(content).offset(-8);
+        make.top().equalTo(content);
+        make.bottom().equalTo(content);
+    });
+    std::weak_ptr<JVAddMemberInfoTableViewCell> weak = weakFromThis<JVAddMemberInfoTableViewCell>();
+    m_textField->addTarget([weak](UIControl& sender) {
+        if (auto self = weak.lock())
+            self->sendActionWithName(kAction, Value::dict({ { "text", static_cast<UITextField&>(sender).text() } }));
+    }, UIControlEventEditingChanged);
+}
+
+void JVAddMemberAccountTableViewCell::initView()
+{
+    setSelectionStyle(UITableViewCellSelectionStyle::None);
+    auto content = contentView();
+    m_countryLabel = jvfamily::cellLabel(16, 0xA2A3AA);
+    m_countryLabel->setText(jv_localized("login_choose_country"));
+    m_countryDetailLabel = jvfamily::cellLabel(16, 0x22242C);
+    m_countryDetailLabel->setTextAlignment(NSTextAlignment::Right);
+    m_accountLabel = jvfamily::cellLabel(16, 0xA2A3AA);
+    m_accountLabel->setText(jv_localized("account"));
+    m_textField = std::make_shared<UITextField>();
+    m_textField->setFont(UIFont::systemFontOfSize(16));
+    m_textField->setTextColor(JV_HexColor(0x22242C));
+    m_textField->setPlaceholder(jv_localized("account_not_empty"));
+    m_textField->setAccessibilityIdentifier("addmember_account");
+    m_line = std::make_shared<UIView>();
+    m_line->setBackgroundColor(JV_HexColor(0xE5E5E5));
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_countryLabel, m_countryDetailLabel, m_accountLabel, m_textField, m_line })
+        content->addSubview(view);
+    m_countryLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.top().equalTo(content);
+        make.height().equalTo(56);
+    });
+    m_countryDetailLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.right().equalTo(content).offset(-16);
+        make.top().equalTo(content);
+        make.height().equalTo(56);
+        make.left().equalTo(content).offset(140);
+    });
+    m_accountLabel->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(16);
+        make.top().equalTo(content).offset(56);
+        make.height().equalTo(56);
+        make.width().equalTo(80);
+    });
+    m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(116);
+        make.right().equalTo(content).offset(-8);
+        make.top().equalTo(content).offset(56);
+        make.height().equalTo(56);
+    });
+    m_line->mas_makeConstraints([&](ConstraintMaker& make) {
+        make.left().equalTo(content).offset(116);
+        make.right().equalTo(content);
+        make.top().equalTo(content).offset(56);
+        make.height().equalTo(0.5);
+    });
+    std::weak_ptr<JVAddMemberAccountTableViewCell> weak = weakFromThis<JVAddMemberAccountTableViewCell>();
+    m_textField->addTarget([weak](UIControl& sender) {
+        if (auto self = weak.lock()) {
+            self->m_userAccount = static_cast<UITextField&>(sender).text();
+            self->handleAction();
+        }
+    }, UIControlEventEditingChanged);
+}
+
+void JVAddMemberAccountTableViewCell::cellWillAppear()
+{
+    if (auto country = JXCountryService::getCurrentCountryModel()) {
+        m_countryDetailLabel->setText(country->countryName + "+" + country->countryCode);
+        m_countryCode = country->countryCode;
+    } else if (auto user = JarvoUser::sharedInstance(); user && m_countryCode.empty()) {
+        // A region the list lacks: the signed-in account's own country.
+        m_countryCode = user->phoneCode();
+        m_countryDetailLabel->setText("+" + m_countryCode);
+    }
+}
+
+void JVAddMemberAccountTableViewCell::handleAction()
+{
+    Value param = Value::dict({ { "userAccount", m_userAccount } });
+    if (!m_countryCode.empty())
+        param.set("countryCode", m_countryCode);
+    sendActionWithName(kAction, param);
+}

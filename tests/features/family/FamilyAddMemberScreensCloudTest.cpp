@@ -1,0 +1,264 @@
+// The add-member and link-account screen against the local cloud, reached
+// from a home's settings by taps: a member added by name only, then an
+// account linked to it; a custom member added with a room chosen on the
+// rooms page; an account of another region; rights saves that fail or
+// never answer, each ending on the platform clock's time limit with the
+// screen saying what was saved. Reference images of the add and link
+// screens and of the rooms and scenes pages.
+
+#include "tests/features/family/FamilyScreenFixture.h"
+
+#include "features/family/ui/JVAddMemberViewController.h"
+#include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
+#include "features/family/ui/JVFamilyJurisdictionViewController.h"
+#include "features/family/ui/JVFamilySettingViewController.h"
+#include "tools/cloud/CloudSceneRules.h"
+#include "uikit/country/JXCountryService.h"
+#include "uikit/table/JVTableView.h"
+
+namespace {
+
+class FamilyAddMemberScreensCloudTest : public FamilyScreenFixture {
+protected:
+    void SetUp() override
+    {
+        FamilyScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The account row offers the device's region; the people to add
+        // live there too, but for one of another region.
+        auto region = JXCountryService::getCurrentCountryModel();
+        country = region ? region->countryCode : "86";
+        for (auto [uid, regionCode] : { std::pair { "pat-uid", "EU" }, std::pair { "far-uid", "AZ" } }) {
+            CloudAccount account;
+            account.uid = uid;
+            account.username = std::string(uid).substr(0, 3) + "@example.com";
+            account.countryCode = country;
+            account.regionCode = regionCode;
+            ASSERT_TRUE(cloud->createAccount(account, "password"));
+        }
+        ASSERT_TRUE(cloud->store().putDocument(CloudSceneRules::kRuleKind, "rule-movie",
+            Value::dict({ { "id", "rule-movie" }, { "homeId", homeId }, { "name", "Movie" }, { "conditions", Value::array() },
+                { "actions", Value::array() }, { "order", 1 }, { "displayColor", "FF8800" } })));
+    }
+
+    void TearDown() override
+    {
+        cloud->releaseHeld();
+        FamilyScreenFixture::TearDown();
+    }
+
+    std::shared_ptr<JVAddMemberViewController> openAdd()
+    {
+        EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
+        auto page = top<JVFamilySettingViewController>();
+        EXPECT_TRUE(page);
+        if (!page)
+            return nullptr;
+        EXPECT_TRUE(arrived([&] { return !page->memberList().empty(); }));
+        settle();
+        // The row sits below the hand-over, under the fold with four members.
+        page->tableView()->setContentOffset(CGPoint { 0, 200 });
+        settle();
+        EXPECT_TRUE(tapId("familyset_memberadd"));
+        auto add = top<JVAddMemberViewController>();
+        EXPECT_TRUE(add);
+        if (add)
+            EXPECT_TRUE(arrived([&] { return add->ownRole().has_value(); }));
+        settle();
+        return add;
+    }
+
+    void typeInto(const std::string& identifier, const std::string& text)
+    {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier(identifier)) << identifier;
+        ASSERT_TRUE(UITestDriver::typeText(text));
+        settle();
+    }
+
+    // Role custom through the sheet, once the cloud's switch answered.
+    void chooseCustom(const std::shared_ptr<JVAddMemberViewController>& add)
+    {
+        ASSERT_TRUE(tapId("addmember_role"));
+        auto sheet = add->jurisdictionSheet();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+        settle();
+        ASSERT_TRUE(tapId("member_role_-1"));
+        EXPECT_EQ(add->addedMemberRole(), -1);
+    }
+
+    std::optional<Value> memberNamed(const std::string& name)
+    {
+        for (const auto& [key, record] : cloud->store().documents("member"))
+            if (record["name"].stringValue() == name && record["homeId"].intValue() == homeId)
+                return record;
+        return std::nullopt;
+    }
+
+    std::string country;
+};
+
+} // namespace
+
+TEST_F(FamilyAddMemberScreensCloudTest, ANameAloneAddsAMemberWhoIsLinkedToAnAccountLater)
+{
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->saveEnabled());
+    typeInto("addfamily_name", "   ");
+    EXPECT_FALSE(add->saveEnabled()) << "a blank name saves nothing";
+    typeInto("addfamily_name", "Gran");
+    EXPECT_TRUE(add->saveEnabled());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "add_member"));
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(arrived([&] { return memberNamed("   Gran").has_value(); }));
+    ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); }));
+    Value gran = *memberNamed("   Gran");
+    EXPECT_EQ(gran["role"].intValue(), 0);
+    // No rights were sent for an ordinary member.
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.room.save"), 0u);
+
+    // The link screen for Gran, by its route as the detail opens it.
+    ASSERT_TRUE(open("jvsh_family_associate_member",
+        Value::dict({ { "memberId", gran["id"] }, { "homeId", homeId }, { "associatedRole", 0 } })));
+    auto link = top<JVAddMemberViewController>();
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(link->isLinking());
+    ASSERT_TRUE(arrived([&] { return link->ownRole().has_value(); }));
+    settle();
+    EXPECT_FALSE(link->saveEnabled());
+    typeInto("addmember_account", "pat@example.com");
+    EXPECT_TRUE(link->saveEnabled());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "link_account"));
+    ASSERT_TRUE(tapSending("relevance_save", "jarvo.m.group.member.account.add"));
+    ASSERT_TRUE(arrived([&] { return store().memberRecord(homeId, "pat-uid").has_value(); }));
+    ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); }));
+    EXPECT_EQ((*store().memberRecord(homeId, "pat-uid"))["id"].intValue(), gran["id"].intValue());
+    // The link changed no rights: none were sent.
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.auth.room.save") + cloud->receivedCount("jarvo.m.auth.rule.save"), 0u);
+}
+
+TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOnTheRightsPages)
+{
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    typeInto("addfamily_name", "Pat");
+    typeInto("addmember_account", "pat@example.com");
+    chooseCustom(add);
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("addmember_rooms"));
+
+    ASSERT_TRUE(tapId("addmember_rooms"));
+    auto rooms = top<JVFamilyAvailableRoomViewController>();
+    ASSERT_TRUE(rooms);
+    ASSERT_TRUE(arrived([&] { return rooms->loaded(); }));
+    settle();
+    EXPECT_FALSE(rooms->saveEnabled());
+    ASSERT_TRUE(tapId("authroom_Kitchen"));
+    EXPECT_TRUE(rooms->saveEnabled());
+    ASSERT_TRUE(tapId("authroom_Kitchen"));
+    EXPECT_FALSE(rooms->saveEnabled()) << "back to where it started";
+    ASSERT_TRUE(tapId("authroom_Kitchen"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_rooms"));
+    ASSERT_TRUE(tapId("authroom_save"));
+    ASSERT_TRUE(tapId("rights_confirm"));
+    ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() != nullptr; }));
+    EXPECT_EQ(JVSmartMemberRights::grantedRoomIds(add->authRoomList()), std::vector<std::int64_t> { kitchen });
+
+    ASSERT_TRUE(tapId("addmember_scenes"));
+    auto scenes = top<JVFamilyAvailableSceneViewController>();
+    ASSERT_TRUE(scenes);
+    ASSERT_TRUE(arrived([&] { return scenes->loaded(); }));
+    settle();
+    ASSERT_TRUE(tapId("authscene_Movie"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_scenes"));
+    ASSERT_TRUE(tapId("authscene_save"));
+    ASSERT_TRUE(tapId("rights_confirm"));
+    ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() != nullptr; }));
+
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.auth.rule.save") > 0; }));
+    ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); }));
+    EXPECT_EQ(store().roomsGranted(homeId, "pat-uid"), std::vector<std::int64_t> { kitchen });
+    auto rights = cloud->store().document(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, "pat-uid"));
+    ASSERT_TRUE(rights);
+    EXPECT_EQ((*rights)["ruleIds"].toJSON(), "[\"rule-movie\"]");
+    EXPECT_EQ((*store().memberRecord(homeId, "pat-uid"))["role"].intValue(), -1);
+    EXPECT_TRUE(add->savedReport().empty());
+}
+
+TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertAndTheScreenStays)
+{
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    typeInto("addfamily_name", "Far");
+    typeInto("addmember_account", "far@example.com");
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("contact") != nullptr; }));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("got_it"));
+    EXPECT_FALSE(store().memberRecord(homeId, "far-uid"));
+    ASSERT_TRUE(tapId("got_it"));
+    EXPECT_EQ(top<JVAddMemberViewController>(), add);
+    EXPECT_TRUE(add->saveEnabled()) << "a new tap starts a new save";
+    EXPECT_FALSE(add->saving());
+}
+
+// Rights saves that are refused or never answer: each ends on its own time
+// limit, the member stays added, and the screen reports what was saved.
+TEST_F(FamilyAddMemberScreensCloudTest, RightsSavesThatFailOrNeverAnswerAreReportedAndTheSequenceEnds)
+{
+    struct Case {
+        const char* what;
+        CloudFault fault;
+        const char* inReport;
+    } cases[] = {
+        { "refused", CloudFault::serverError("jarvo.m.auth.room.save", "JARVO_COMMON_ERROR", "rooms are busy"), "rooms are busy" },
+        { "never answered", CloudFault::make("jarvo.m.auth.rule.save", CloudFault::Kind::Hold), "in time" },
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        cloud->injectFault(c.fault);
+        auto add = openAdd();
+        ASSERT_TRUE(add) << c.what;
+        std::string name = "Pat" + std::to_string(n++);
+        typeInto("addfamily_name", name);
+        typeInto("addmember_account", "pat@example.com");
+        chooseCustom(add);
+        ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add")) << c.what;
+        ASSERT_TRUE(arrived([&] { return memberNamed(name).has_value(); })) << c.what;
+        // Both saves are out: one answered, the other refused or held.
+        ASSERT_TRUE(arrived([&] { return !add->saving() || cloud->heldCount() > 0; })) << c.what;
+        NSRunLoop::runUntilIdle();
+        // The limit passes on the platform clock; nothing waits for ever.
+        clock->advance(JVAddMemberViewController::kStepLimit + 1);
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(arrived([&] { return !add->saving(); })) << c.what;
+        EXPECT_NE(add->savedReport().find(c.inReport), std::string::npos) << c.what << ": " << add->savedReport();
+        cloud->releaseHeld();
+        ASSERT_TRUE(until([&] { return !top<JVAddMemberViewController>(); })) << c.what;
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        // Ready for the next case: the invitation goes again.
+        ASSERT_TRUE(store().removeMember(homeId, "pat-uid"));
+        cloud->releaseHeld();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+// Panel mode: the page's name rides along and the result is posted for it.
+TEST_F(FamilyAddMemberScreensCloudTest, APanelsAddScreenPostsItsResultForThatPage)
+{
+    Recorder added(JVSmartFamilyBiz::kNotificationSendAddMemberInfo);
+    EXPECT_FALSE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId } }))) << "no page named";
+    ASSERT_TRUE(open("jvsh_family_add_member_rn", Value::dict({ { "homeId", homeId }, { "panelPage", "panel-page-3" } })));
+    auto add = top<JVAddMemberViewController>();
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(arrived([&] { return add->ownRole().has_value(); }));
+    settle();
+    typeInto("addfamily_name", "Kid");
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(arrived([&] { return added.all().size() == 1; }));
+    EXPECT_EQ(added.all()[0]["panelPage"].stringValue(), "panel-page-3");
+    EXPECT_EQ(added.all()[0]["nickName"].stringValue(), "Kid");
+}

@@ -1,0 +1,174 @@
+// The member detail and the role sheet against the local cloud, reached by
+// taps from a home's settings: what each viewer may change follows its own
+// role as the cloud lists it; a role chosen in the sheet reaches the cloud
+// and the rows; a viewer whose own record is missing sees the error and
+// may change nothing. Reference images of the detail as owner, admin and
+// self, and of the role sheet.
+
+#include "tests/features/family/FamilyScreenFixture.h"
+
+#include "features/family/ui/JVFamilyJurisdictionViewController.h"
+#include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilySettingViewController.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
+#include "uikit/table/JVTableView.h"
+
+namespace {
+
+class FamilyMemberScreensCloudTest : public FamilyScreenFixture {
+protected:
+    void as(const CloudSession& session, const char* uid)
+    {
+        signInAs(session, uid);
+        bool done = false;
+        auto manager = std::make_shared<JarvoSmartHomeManager>();
+        manager->getHomeListWithSuccess([&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
+        ASSERT_TRUE(arrived([&] { return done; }));
+        settle();
+    }
+
+    // The settings page, then the member's row by its name.
+    std::shared_ptr<JVFamilyMemberInfoViewController> openMember(const std::string& name)
+    {
+        EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
+        auto page = top<JVFamilySettingViewController>();
+        EXPECT_TRUE(page);
+        if (!page)
+            return nullptr;
+        EXPECT_TRUE(arrived([&] { return !page->memberList().empty(); }));
+        settle();
+        EXPECT_TRUE(tap(name)) << name;
+        auto detail = top<JVFamilyMemberInfoViewController>();
+        EXPECT_TRUE(detail) << name;
+        if (detail) {
+            EXPECT_TRUE(arrived([&] { return detail->loadsFinished() > 0; }));
+            settle();
+        }
+        return detail;
+    }
+
+    bool showsId(const std::string& id) { return UITestDriver::findViewWithAccessibilityIdentifier(id) != nullptr; }
+};
+
+} // namespace
+
+// Who may do what on the detail, by viewer and member.
+TEST_F(FamilyMemberScreensCloudTest, EditableRowsFollowTheViewersRoleFromTheCloud)
+{
+    struct Case {
+        const char* viewer;
+        std::string member;
+        std::int64_t viewerRole;
+        bool name, role, remove, rights;
+    } cases[] = {
+        { "owner-uid", "Cy", 2, true, true, true, true },
+        { "owner-uid", "Ada", 2, true, true, true, false },
+        { "admin-uid", "Cy", 1, true, true, true, true },
+        { "admin-uid", "Ada", 1, true, false, false, false },  // itself
+        { "admin-uid", "Olivia", 1, false, false, false, false }, // the owner
+        { "member-uid", "Cy", 0, false, false, false, false },
+        { "custom-uid", "Cy", -1, true, false, false, false },   // itself: no rights rows
+    };
+    CloudAccount ownerAccount = *cloud->store().account("owner-uid");
+    ownerAccount.nickname = "Olivia";
+    ASSERT_TRUE(cloud->store().updateAccount(ownerAccount));
+    for (const auto& c : cases) {
+        const CloudSession* sessions[] = { &owner, &admin, &member, &custom };
+        const char* uids[] = { "owner-uid", "admin-uid", "member-uid", "custom-uid" };
+        for (int i = 0; i < 4; ++i)
+            if (std::string(uids[i]) == c.viewer)
+                as(*sessions[i], uids[i]);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        auto detail = openMember(c.member);
+        ASSERT_TRUE(detail) << c.viewer << " on " << c.member;
+        std::string what = std::string(c.viewer) + " on " + c.member;
+        EXPECT_EQ(detail->viewerRole(), c.viewerRole) << what;
+        EXPECT_EQ(!detail->cannotEditMemberName(), c.name) << what;
+        EXPECT_EQ(!detail->cannotEditMemberRole(), c.role) << what;
+        EXPECT_EQ(showsId("member_details_remove"), c.remove) << what;
+        EXPECT_EQ(showsId("member_details_rooms"), c.rights) << what;
+        if (std::string(c.viewer) == "owner-uid" && c.member == "Cy")
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_detail_owner"));
+        if (std::string(c.viewer) == "admin-uid" && c.member == "Cy")
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_detail_admin"));
+        if (std::string(c.viewer) == "admin-uid" && c.member == "Ada")
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "member_detail_self"));
+        // A role row that may not change opens no sheet.
+        if (!c.role && showsId("member_details_role")) {
+            EXPECT_TRUE(tapId("member_details_role"));
+            EXPECT_FALSE(detail->jurisdictionSheet()) << what;
+        }
+    }
+}
+
+TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSavesTheChoice)
+{
+    struct Case {
+        const CloudSession* session;
+        const char* uid;
+        std::vector<std::int64_t> rows;
+    } cases[] = {
+        { &owner, "owner-uid", { 1, 0, -1 } },
+        { &admin, "admin-uid", { 0, -1 } },
+    };
+    for (const auto& c : cases) {
+        as(*c.session, c.uid);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        auto detail = openMember("Mia");
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(tapId("member_details_role"));
+        auto sheet = detail->jurisdictionSheet();
+        ASSERT_TRUE(sheet) << c.uid;
+        // The custom row waits for the cloud's switch.
+        ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+        settle();
+        EXPECT_EQ(sheet->shownRoles(), c.rows) << c.uid;
+        if (std::string(c.uid) == "owner-uid")
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "role_sheet"));
+        sheet->dismissViewControllerAnimated(false);
+        settle();
+    }
+
+    // The admin makes Mia a custom member: the cloud has it, the sheet
+    // closes and the rights rows appear after the reload.
+    auto detail = top<JVFamilyMemberInfoViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(tapId("member_details_role"));
+    auto sheet = detail->jurisdictionSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
+    settle();
+    ASSERT_TRUE(tapSending("member_role_-1", "jarvo.m.group.member.update"));
+    ASSERT_TRUE(arrived([&] { return (*store().memberRecord(homeId, "member-uid"))["role"].intValue() == -1; }));
+    ASSERT_TRUE(until([&] { return showsId("member_details_rooms"); }));
+    EXPECT_EQ(detail->member().role, -1);
+    EXPECT_TRUE(until([&] {
+        auto open = detail->jurisdictionSheet();
+        return !open || !open->presentingViewController();
+    })) << "the sheet closes after the change";
+}
+
+TEST_F(FamilyMemberScreensCloudTest, WithoutItsOwnRecordTheViewerSeesTheErrorAndChangesNothing)
+{
+    // The admin's record goes while its app still shows the home.
+    auto detail = std::make_shared<JVFamilyMemberInfoViewController>();
+    detail->setHomeId(homeId);
+    JarvoSmartHomeMemberModel cy;
+    cy.memberId = kCustomNumber;
+    detail->setMember(cy);
+    as(admin, "admin-uid");
+    ASSERT_TRUE(store().removeMember(homeId, "admin-uid"));
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(arrived([&] { return detail->loadsFinished() > 0; }));
+    settle();
+    EXPECT_EQ(detail->viewerRole(), JVFamilyMemberInfoViewController::kNoRole);
+    EXPECT_TRUE(detail->cannotEditMemberName());
+    EXPECT_TRUE(detail->cannotEditMemberRole());
+    EXPECT_FALSE(detail->showRemoveMember());
+    EXPECT_FALSE(showsId("member_details_rooms"));
+    // The list's refusal is shown.
+    EXPECT_TRUE(until([&] { return shows("no such home"); }));
+}
+
