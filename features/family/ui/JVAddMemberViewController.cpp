@@ -7,6 +7,7 @@
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilyMemberCells.h"
+#include "features/family/ui/JVFamilyMemberTexts.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "foundation/domains/JVDomainQueryModel.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
@@ -32,28 +33,6 @@ namespace {
 
 constexpr unsigned kEnabled = 0, kDisabled = 2;
 constexpr const char* kOtherRegion = "USER_DIFFIENT_COUNTRY_URL";
-
-std::string roleName(std::int64_t role)
-{
-    switch (role) {
-    case JVSmartFamilyBiz::kAdmin:
-        return jv_localized("jv_manager");
-    case JVSmartFamilyBiz::kMember:
-        return jv_localized("family_ordinary_member");
-    case JVSmartFamilyBiz::kCustom:
-        return jv_localized("family_custom_member");
-    default:
-        return "";
-    }
-}
-
-template<class List> std::string grantedCount(const List& list)
-{
-    std::size_t count = 0;
-    for (const auto& entry : list)
-        count += entry.auth ? 1 : 0;
-    return count ? std::to_string(count) : std::string();
-}
 
 bool blank(const std::string& text)
 {
@@ -258,16 +237,16 @@ void JVAddMemberViewController::loadData()
         m.cell("account").height(112);
         m.section("jurisdictionSection").headerHeight(16);
         auto& role = m.cell("jurisdiction").height(60).accessibilityIdentifier("addmember_role").customData(
-            Value::dict({ { "title", jv_localized("family_member_role") }, { "subTitle", roleName(m_addedMemberRole) },
+            Value::dict({ { "title", jv_localized("family_member_role") }, { "subTitle", jvfamily::roleText(m_addedMemberRole) },
                 { "hideArrow", false }, { "disable", !roleOpen } }));
         if (roleOpen)
             role.selectBlock(on(&JVAddMemberViewController::showJurisdictionView));
         if (rights) {
             m.cell("auth").height(56).accessibilityIdentifier("addmember_rooms").customData(
-                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", grantedCount(m_authRoomList) } }))
+                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", jvfamily::grantedCount(m_authRoomList) } }))
                 .selectBlock(on(&JVAddMemberViewController::showAvailableRoomsVC));
             m.cell("auth").height(56).accessibilityIdentifier("addmember_scenes").customData(
-                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", grantedCount(m_authSceneList) } }))
+                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", jvfamily::grantedCount(m_authSceneList) } }))
                 .selectBlock(on(&JVAddMemberViewController::showAvailableRulesVC));
         }
     });

@@ -67,21 +67,12 @@ void JVFamilyMemberDeviceListTableViewCell::initView()
     setAccessibilityIdentifier("member_details_product");
     auto content = contentView();
     content->setAccessibilityIdentifier("member_details_product");
-    m_iconImageView = std::make_shared<UIImageView>();
-    m_iconImageView->setClipsToBounds(true);
-    m_iconImageView->layer()->setCornerRadius(24);
-    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
-    m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
-    m_linkLabel = jvfamily::cellLabel(14, 0x81828B);
-    m_linkLabel->setTextAlignment(NSTextAlignment::Right);
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_iconImageView, m_titleLabel, m_subTitleLabel, m_linkLabel })
-        content->addSubview(view);
-    m_arrowImageView = jvfamily::cellArrowIn(content);
-    m_iconImageView->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(48, 48));
-    });
+    auto row = jvfamily::pictureRowIn(content);
+    m_iconImageView = row.icon;
+    m_titleLabel = row.title;
+    m_subTitleLabel = row.subtitle;
+    m_linkLabel = row.trailing;
+    m_arrowImageView = row.arrow;
 }
 
 void JVFamilyMemberDeviceListTableViewCell::cellWillAppear()

@@ -2,6 +2,7 @@
 
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
+#include "features/family/ui/JVFamilyMemberTexts.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -21,34 +22,6 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVFamilyMemberInfoViewController);
-
-namespace {
-
-std::string roleText(std::int64_t role)
-{
-    switch (role) {
-    case JVSmartFamilyBiz::kOwner:
-        return jv_localized("jv_owner");
-    case JVSmartFamilyBiz::kAdmin:
-        return jv_localized("jv_manager");
-    case JVSmartFamilyBiz::kMember:
-        return jv_localized("family_ordinary_member");
-    case JVSmartFamilyBiz::kCustom:
-        return jv_localized("family_custom_member");
-    default:
-        return "";
-    }
-}
-
-template<class List> std::string grantedRights(const List& list)
-{
-    std::size_t count = 0;
-    for (const auto& entry : list)
-        count += entry.auth ? 1 : 0;
-    return count ? std::to_string(count) : std::string();
-}
-
-} // namespace
 
 std::shared_ptr<JVTableView> JVFamilyMemberInfoViewController::tableView()
 {
@@ -166,7 +139,7 @@ void JVFamilyMemberInfoViewController::loadData()
             account.selectBlock(on(&JVFamilyMemberInfoViewController::showAssociatedMember));
         if (isAssociated()) {
             auto& role = m.cell("info").height(60).accessibilityIdentifier("member_details_role").customData(
-                Value::dict({ { "title", jv_localized("family_member_role") }, { "subTitle", roleText(m_member.role) },
+                Value::dict({ { "title", jv_localized("family_member_role") }, { "subTitle", jvfamily::roleText(m_member.role) },
                     { "hideArrow", cannotEditMemberRole() } }));
             if (!cannotEditMemberRole()) {
                 std::int64_t current = m_member.role;
@@ -178,10 +151,10 @@ void JVFamilyMemberInfoViewController::loadData()
         }
         if (showAuthEditCell()) {
             m.cell("customRole").height(60).accessibilityIdentifier("member_details_rooms").customData(
-                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", grantedRights(m_authRooms) } }))
+                Value::dict({ { "title", jv_localized("family_available_rooms") }, { "subTitle", jvfamily::grantedCount(m_authRooms) } }))
                 .selectBlock(on(&JVFamilyMemberInfoViewController::showAvailableRoomsVC));
             m.cell("customRole").height(60).accessibilityIdentifier("member_details_scenes").customData(
-                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", grantedRights(m_authRules) } }))
+                Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", jvfamily::grantedCount(m_authRules) } }))
                 .selectBlock(on(&JVFamilyMemberInfoViewController::showAvailableRulesVC));
         }
 

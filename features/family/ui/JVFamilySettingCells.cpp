@@ -54,22 +54,12 @@ void JVFamilySettingMemberTableViewCell::initView()
 {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     auto content = contentView();
-    m_iconImageView = std::make_shared<UIImageView>();
-    m_iconImageView->setContentMode(UIViewContentMode::ScaleAspectFill);
-    m_iconImageView->setClipsToBounds(true);
-    m_iconImageView->layer()->setCornerRadius(24);
-    m_titleLabel = jvfamily::cellLabel(16, 0x22242C);
-    m_subTitleLabel = jvfamily::cellLabel(13, 0xA2A3AA);
-    m_authorityLabel = jvfamily::cellLabel(14, 0x81828B);
-    m_authorityLabel->setTextAlignment(NSTextAlignment::Right);
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_iconImageView, m_titleLabel, m_subTitleLabel, m_authorityLabel })
-        content->addSubview(view);
-    m_arrowImageView = jvfamily::cellArrowIn(content);
-    m_iconImageView->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(16);
-        make.centerY().equalTo(content);
-        make.size().equalTo(CGSizeMake(48, 48));
-    });
+    auto row = jvfamily::pictureRowIn(content);
+    m_iconImageView = row.icon;
+    m_titleLabel = row.title;
+    m_subTitleLabel = row.subtitle;
+    m_authorityLabel = row.trailing;
+    m_arrowImageView = row.arrow;
 }
 
 void JVFamilySettingMemberTableViewCell::cellWillAppear()
