@@ -494,15 +494,27 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
     ASSERT_EQ(items.size(), 1u);
 
     // A tap would open the value dialog; a press held half a second opens
-    // the compact slider instead.
-    CGRect frame = items[0]->convertRect_toView(items[0]->bounds(), nullptr);
-    auto touch = UITestDriver::touchDown(frame.center());
-    ASSERT_TRUE(touch);
-    UITestDriver::advanceClock(0.6);
-    UITestDriver::touchUp(*touch);
-    settle(0.5);
+    // the compact slider instead. A late report may still rebuild the tile
+    // under the held finger, which cancels the press: then press again on
+    // the new tile.
     auto actions = JVJXHomeDeviceActionUtil::sharedInstance();
-    auto slider = std::dynamic_pointer_cast<JVQuickOpValueSliderView>(actions->contentView());
+    std::shared_ptr<JVQuickOpValueSliderView> slider;
+    for (int attempt = 0; attempt < 3 && !slider; ++attempt) {
+        tile = tileNamed(*home, "Living room lamp");
+        ASSERT_TRUE(tile && tile->cellData()->showQuickControlView);
+        items = tile->moreControlView()->itemViews();
+        ASSERT_EQ(items.size(), 1u);
+        CGRect frame = items[0]->convertRect_toView(items[0]->bounds(), nullptr);
+        auto touch = UITestDriver::touchDown(frame.center());
+        ASSERT_TRUE(touch);
+        UITestDriver::advanceClock(0.6);
+        bool rebuilt = tileNamed(*home, "Living room lamp") != tile;
+        UITestDriver::touchUp(*touch);
+        settle(0.5);
+        slider = std::dynamic_pointer_cast<JVQuickOpValueSliderView>(actions->contentView());
+        if (!rebuilt)
+            break;
+    }
     ASSERT_TRUE(slider) << "a value point gets the slider";
     EXPECT_FALSE(actions->manager()) << "no value dialog opened as well";
     EXPECT_EQ(slider->dpValue(), Value(500)) << "it starts from the lamp's value";
