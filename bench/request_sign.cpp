@@ -13,14 +13,12 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSURLSession.h"
 
-// Benchmark programs link only jv_app, which holds none of the SDK, so the
-// SDK core and the loopback server are compiled in here.
-#include "sdk/base/core/JVCoreCrypto.cpp"
-#include "sdk/base/core/JVCoreHttpsSign.cpp"
-#include "sdk/base/core/JVCoreSecurityImage.cpp"
-#include "sdk/base/core/JarvoSmartCore.cpp"
-#include "tests/support/HttpsTestServer.cpp"
-#include "tests/support/TestCertificates.cpp"
+#include "sdk/base/core/JVCoreCrypto.h"
+#include "sdk/base/core/JVCoreHttpsSign.h"
+#include "sdk/base/core/JVCoreSecurityImage.h"
+#include "sdk/base/core/JarvoSmartCore.h"
+#include "tests/support/HttpsTestServer.h"
+#include "tests/support/TestCertificates.h"
 
 namespace {
 
