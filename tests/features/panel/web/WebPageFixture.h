@@ -142,8 +142,14 @@ protected:
     Value askAndWait(WKWebView& web, const std::string& call, std::size_t count)
     {
         EXPECT_EQ(run(web, "ask(" + call + ")").stringValue(), "sent") << call;
-        EXPECT_TRUE(waitFor([&] { return answers(web).count() >= count; })) << call;
-        return answers(web)[count - 1];
+        // Read once: a call that moves the page would leave a second read
+        // to the next page, which has no answers yet.
+        Value seen;
+        EXPECT_TRUE(waitFor([&] {
+            seen = answers(web);
+            return seen.count() >= count;
+        })) << call;
+        return seen.count() >= count ? seen[count - 1] : Value();
     }
 
     Value askAndWait(JVHybridContainerVC& container, const std::string& call, std::size_t count)
