@@ -38,6 +38,7 @@
 #include "tools/cloud/CloudDomainCalls.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 // The program links the module library as an archive and the modules are
 // found by name only; making each once (never run) keeps them in.
@@ -116,6 +117,11 @@ protected:
 
     void TearDown() override
     {
+        // A shown error alert keeps its own key window, which a later
+        // test's launch would find still key.
+        if (auto shown = JXProgressUtils::lastErrorAlert())
+            shown->dismiss();
+        JXProgressUtils::recordErrorAlert(nullptr);
         JVLoggerImpl::stopLog();
         NSRunLoop::runUntilIdle();
         JVModuleManager::resetFramework();
