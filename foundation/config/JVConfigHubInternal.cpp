@@ -57,6 +57,7 @@ void JVConfigHubInternal::setupWithAppId(const std::string& appId)
         std::lock_guard guard(appIdLock());
         lastAppId() = appId;
     }
+    std::uint64_t generation = 0;
     {
         std::lock_guard guard(m_lock);
         m_appId = appId;
@@ -64,12 +65,18 @@ void JVConfigHubInternal::setupWithAppId(const std::string& appId)
         m_memoryStore = std::make_shared<JVConfigMemoryStore>();
         m_isSetup = true;
         m_remoteFetcher = std::make_shared<JVConfigRemoteFetcher>();
+        generation = ++m_setupGeneration;
     }
     std::weak_ptr<JVConfigHubInternal> weak = weak_from_this();
-    DispatchQueue::main()->after(kSchedulerDelay, [weak] {
+    DispatchQueue::main()->after(kSchedulerDelay, [weak, generation] {
         auto self = weak.lock();
         if (!self)
             return;
+        {
+            std::lock_guard guard(self->m_lock);
+            if (self->m_setupGeneration != generation)
+                return;
+        }
         auto scheduler = JVConfigUpdateScheduler::create(
             [weak] {
                 if (auto hub = weak.lock())
@@ -87,6 +94,15 @@ void JVConfigHubInternal::setupWithAppId(const std::string& appId)
         shared_from_this());
     std::lock_guard guard(m_lock);
     m_apmTracker = std::move(tracker);
+}
+
+void JVConfigHubInternal::shutdown()
+{
+    std::lock_guard guard(m_lock);
+    ++m_setupGeneration;
+    m_isSetup = false;
+    m_updateScheduler.reset();
+    m_apmTracker.reset();
 }
 
 bool JVConfigHubInternal::isSetup() const
@@ -176,13 +192,19 @@ std::vector<JVConfigMetaData> JVConfigHubInternal::allMetaData()
     for (const auto& r : out)
         stored.push_back(seriesText(r));
     std::vector<JVConfigMetaData> declared;
+    std::string ownAppId;
     {
         std::lock_guard guard(m_lock);
         declared = m_declaredUsage ? *m_declaredUsage : JVConfigUsage::userConfigUsage();
+        ownAppId = m_appId;
     }
-    for (const auto& r : declared)
-        if (std::find(stored.begin(), stored.end(), seriesText(r)) == stored.end())
-            out.push_back(r);
+    // The program's table is made once, under whichever app id was current
+    // then; what this hub asks for is asked under its own.
+    for (auto& r : declared)
+        if (std::find(stored.begin(), stored.end(), seriesText(r)) == stored.end()) {
+            r.appId = ownAppId;
+            out.push_back(std::move(r));
+        }
     auto misses = missMatchList();
     out.insert(out.end(), misses.begin(), misses.end());
     return out;

@@ -60,6 +60,9 @@ public:
     static std::string currentAppId();
 
     void setupWithAppId(const std::string& appId);
+    // Undoes the set-up: no scheduled or foreground update runs until the
+    // hub is set up again (a process that ends its session, or a test).
+    void shutdown();
     bool isSetup() const;
     bool isUpdating() const { return m_isUpdating.load(); }
     std::string appId() const;
@@ -128,6 +131,9 @@ private:
 
     mutable std::mutex m_lock;
     bool m_isSetup { false };
+    // Bumped by each set-up and shutdown, so a scheduler made late for an
+    // older set-up is not installed.
+    std::uint64_t m_setupGeneration { 0 };
     std::string m_appId;
     std::int64_t m_lastEnv { 2 };
     std::map<std::string, std::shared_ptr<JVConfigFileReadWriter>> m_localStoreMap;

@@ -34,6 +34,9 @@ protected:
         if (hub && hub->isSetup())
             hub->localStore()->ioTaskSync([] {});
         hub.reset();
+        // The facade's test sets up the shared hub; its scheduler must not
+        // ask the next test's cloud.
+        JVConfigHubInternal::sharedInstance()->shutdown();
         CloudHostFixture::TearDown();
     }
 
@@ -317,6 +320,36 @@ TEST_F(ConfigHubCloudTest, SchedulerRunsOnThePlatformClock)
     CloudConfigCalls::publish(*cloud, "jarvoclient:mosaiq:config", Value::dict({ { "wait", "600" } }));
     update();
     EXPECT_EQ(scheduler->minUpdateInterval(), 600);
+
+    auto before = cloud->receivedCount(kPullApi);
+    hub->shutdown();
+    EXPECT_FALSE(hub->isSetup());
+    clock->advance(601);
+    EXPECT_EQ(foreground(), before) << "a hub shut down updates no more";
+}
+
+TEST_F(ConfigHubCloudTest, AHubShutDownBeforeItsSchedulerIsMadeNeverAsks)
+{
+    hub->setupWithAppId("1001");
+    hub->setDeclaredUsage(std::vector<JVConfigMetaData> {
+        *JVConfigMetaData::createMetaDataWithGroup("mosaiq", "config", 0, std::nullopt, std::nullopt) });
+    clock->advance(1);
+    hub->shutdown();
+    hub->setupWithAppId("1002");
+    hub->shutdown();
+    clock->advance(5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(hub->updateScheduler());
+    EXPECT_EQ(cloud->receivedCount(kPullApi), 0u);
+
+    // Set up again: one scheduler, three seconds after this set-up.
+    hub->setupWithAppId("1003");
+    clock->advance(2.9);
+    EXPECT_FALSE(hub->updateScheduler());
+    clock->advance(0.1);
+    EXPECT_TRUE(hub->updateScheduler());
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount(kPullApi) == 1 && !hub->isUpdating(); }, 20.0));
+    EXPECT_EQ(lastInput()[0]["appId"], Value("1003"));
 }
 
 TEST_F(ConfigHubCloudTest, ConfigObjectsFollowUpdates)
