@@ -7,6 +7,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/api/JarvoApi.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/session/JarvoUser.h"
 
 namespace {
@@ -26,6 +27,10 @@ protected:
     void TearDown() override
     {
         gate->reset();
+        // The foreground these tests post also wakes the me tab's red-dot
+        // refresh when an earlier test made it; its call must end here, not
+        // outlive the program.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
         JarvoUser::clearUserInfo();
         NSRunLoop::runUntilIdle();
     }
