@@ -19,14 +19,21 @@ std::shared_ptr<JVTSBaseCombineView> JVTSBaseCombineView::create(std::shared_ptr
     std::weak_ptr<JVTSViewCallbackProtocol> callbackDelegate, CGFloat width)
 {
     auto view = std::make_shared<JVTSBaseCombineView>();
-    view->setBackgroundColor(UIColor::clearColor());
-    view->setFrame(CGRectMake(0, 0, width, 0));
-    view->m_dataProvider = std::move(dataProvider);
-    view->m_viewConfig = config ? std::move(config) : JVTSViewConfig::configInstance();
-    view->m_requestDelegate = std::move(requestDelegate);
-    view->m_callbackDelegate = std::move(callbackDelegate);
-    view->reloadData();
+    view->setUp(std::move(dataProvider), std::move(config), std::move(requestDelegate), std::move(callbackDelegate), width);
     return view;
+}
+
+void JVTSBaseCombineView::setUp(std::shared_ptr<JVTSIViewDataProvider> dataProvider, std::shared_ptr<JVTSViewConfig> config,
+    std::weak_ptr<JVTSViewRequestProtocol> requestDelegate, std::weak_ptr<JVTSViewCallbackProtocol> callbackDelegate,
+    CGFloat width)
+{
+    setBackgroundColor(UIColor::clearColor());
+    setFrame(CGRectMake(0, 0, width, 0));
+    m_dataProvider = std::move(dataProvider);
+    m_viewConfig = config ? std::move(config) : JVTSViewConfig::configInstance();
+    m_requestDelegate = std::move(requestDelegate);
+    m_callbackDelegate = std::move(callbackDelegate);
+    reloadData();
 }
 
 CGFloat JVTSBaseCombineView::layoutHeight(CGFloat width, CGSize reported)

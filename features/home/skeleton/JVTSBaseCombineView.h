@@ -44,6 +44,12 @@ public:
     // The height a view gets at width W for a reported size.
     static CGFloat layoutHeight(CGFloat width, CGSize reported);
 
+protected:
+    // The initialiser's body, for the composite views built on this one.
+    void setUp(std::shared_ptr<JVTSIViewDataProvider> dataProvider, std::shared_ptr<JVTSViewConfig> config,
+        std::weak_ptr<JVTSViewRequestProtocol> requestDelegate, std::weak_ptr<JVTSViewCallbackProtocol> callbackDelegate,
+        CGFloat width);
+
 private:
     void innerReloadData();
     void requestFinish();

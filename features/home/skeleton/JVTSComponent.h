@@ -36,7 +36,28 @@ public:
     virtual ~JVTSViewCallbackProtocol() = default;
     virtual void viewComponentNeedsUpdateSize(UIView&) { }
     virtual void viewComponentNeedsReload(UIView&) { }
+    // Where the events this object does not answer itself go (a table's
+    // callback handler passes them to its screen); none by default.
+    virtual std::shared_ptr<JVTSViewCallbackProtocol> forwardingTarget() const { return nullptr; }
 };
+
+// The event delegate as the callback protocol a component speaks: the
+// delegate itself when it answers that protocol, else the first object
+// down its forwarding chain that does; null when none does.
+template <class Callback>
+std::shared_ptr<Callback> JVTSCallbackAs(const std::shared_ptr<JVTSViewCallbackProtocol>& delegate)
+{
+    for (auto target = delegate; target; target = target->forwardingTarget())
+        if (auto answered = std::dynamic_pointer_cast<Callback>(target))
+            return answered;
+    return nullptr;
+}
+
+template <class Callback>
+std::shared_ptr<Callback> JVTSCallbackAs(const std::weak_ptr<JVTSViewCallbackProtocol>& delegate)
+{
+    return JVTSCallbackAs<Callback>(delegate.lock());
+}
 
 class JVTSIViewComponent {
 public:
@@ -44,6 +65,11 @@ public:
     virtual void refreshWithData(const JVTSViewDataPtr& data) = 0;
     virtual void setData(JVTSViewDataPtr) { }
     virtual void setEventDelegate(std::weak_ptr<JVTSViewCallbackProtocol>) { }
+    // Told by a component table, for a component that wants to know its row.
+    virtual void setIndexPath(long /*section*/, long /*row*/) { }
+    virtual void cellWillDisplayAtIndexPath(long /*section*/, long /*row*/) { }
+    virtual void cellDidEndDisplayAtIndexPath(long /*section*/, long /*row*/) { }
+    virtual void cellDidSelectRowAtIndexPath(long /*section*/, long /*row*/) { }
 };
 
 class JVTSIViewDataProvider {

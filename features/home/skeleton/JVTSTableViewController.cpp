@@ -1,17 +1,47 @@
 #include "features/home/skeleton/JVTSTableViewController.h"
 
+#include <algorithm>
 #include <limits>
 
-#include "platform/uikit/lists/UITableViewCell.h"
+#include "features/home/skeleton/JVTSIViewComponentCell.h"
 
 JV_REGISTER_CLASS(JVTSTableViewController);
 
 namespace {
 
 const char kHostTableKey = 0;
-const char kComponentKey = 0;
+const char kRowKey = 0;
+const char kStackDepthKey = 0;
 
 } // namespace
+
+void JVTSTableViewController::setCallbackDelegate(std::weak_ptr<JVTSViewCallbackProtocol> d)
+{
+    m_callbackDelegate = d;
+    callbackHandler()->setOutterCallbackHandler(std::move(d));
+}
+
+std::shared_ptr<JVTSBaseCallbackHandler> JVTSTableViewController::callbackHandler()
+{
+    if (!m_callbackHandler) {
+        m_callbackHandler = JVTSBaseCallbackHandler::create(weakFromThis<JVTSTableViewController>());
+        m_callbackHandler->setOutterCallbackHandler(m_callbackDelegate);
+    }
+    return m_callbackHandler;
+}
+
+const JVTSTableViewController::Row* JVTSTableViewController::rowAt(const NSIndexPath& indexPath) const
+{
+    if (indexPath.section() != 0 || indexPath.row() < 0 || std::size_t(indexPath.row()) >= m_rows.size())
+        return nullptr;
+    return &m_rows[std::size_t(indexPath.row())];
+}
+
+std::shared_ptr<UIView> JVTSTableViewController::componentOfCell(const UITableViewCell& cell)
+{
+    const auto* hosting = dynamic_cast<const JVTSIViewComponentCell*>(&cell);
+    return hosting ? hosting->getComponentView() : nullptr;
+}
 
 std::shared_ptr<UITableView> JVTSTableViewController::tableView()
 {
@@ -85,33 +115,33 @@ void JVTSTableViewController::forceReload()
 std::shared_ptr<UITableViewCell> JVTSTableViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
     const NSIndexPath& indexPath)
 {
-    const Row& row = m_rows.at(std::size_t(indexPath.row()));
+    const Row* found = rowAt(indexPath);
+    if (!found) {
+        // Nothing loaded for this row yet: an empty cell.
+        return std::make_shared<JVTSIViewComponentCell>("");
+    }
+    const Row& row = *found;
     const std::string& cls = row.item->viewClass;
-    auto cell = tableView.dequeueReusableCellWithIdentifier(cls);
+    auto cell = std::dynamic_pointer_cast<JVTSIViewComponentCell>(tableView.dequeueReusableCellWithIdentifier(cls));
     if (!cell) {
-        cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, cls);
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->setBackgroundColor(UIColor::clearColor());
-    }
-    auto component = cell->attached<std::shared_ptr<UIView>>(&kComponentKey);
-    if (!component || !*component) {
+        cell = std::make_shared<JVTSIViewComponentCell>(cls);
         auto operations = JVTSComponentClasses::find(cls);
-        auto view = operations ? operations->getComponentView() : nullptr;
-        if (!view)
-            return cell;
-        cell->contentView()->addSubview(view);
-        cell->setAttached(&kComponentKey, view);
-        component = cell->attached<std::shared_ptr<UIView>>(&kComponentKey);
+        if (operations && JVTSComponentClasses::dataAdopts(row.data, row.item->dataProtocol))
+            cell->addComponentView(operations->getComponentView());
     }
-    auto view = *component;
+    auto view = cell->getComponentView();
+    if (!view)
+        return cell;
     auto operations = JVTSComponentClasses::find(cls);
     CGFloat width = this->view()->bounds().size.width;
     CGSize size = operations ? operations->getViewSizeWithEntity(row.data, CGSize { width, std::numeric_limits<double>::max() })
                              : CGSize {};
     view->setAttached(&kHostTableKey, weakFromThis<JVTSTableViewController>());
+    view->setAttached(&kRowKey, indexPath);
     if (auto* host = dynamic_cast<JVTSIViewComponent*>(view.get())) {
         host->setData(row.data);
-        host->setEventDelegate(m_callbackDelegate);
+        host->setIndexPath(indexPath.section(), indexPath.row());
+        host->setEventDelegate(callbackHandler());
     }
     view->setFrame(CGRectMake(0, 0, width, size.height));
     view->setHidden(size.height <= 0);
@@ -122,12 +152,14 @@ std::shared_ptr<UITableViewCell> JVTSTableViewController::tableView_cellForRowAt
 
 std::optional<double> JVTSTableViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    const Row& row = m_rows.at(std::size_t(indexPath.row()));
-    auto operations = JVTSComponentClasses::find(row.item->viewClass);
+    const Row* row = rowAt(indexPath);
+    if (!row)
+        return 0.0;
+    auto operations = JVTSComponentClasses::find(row->item->viewClass);
     if (!operations)
         return 0.0;
     CGFloat width = view()->bounds().size.width;
-    return std::max<double>(operations->getViewSizeWithEntity(row.data, CGSize { width, std::numeric_limits<double>::max() }).height, 0);
+    return std::max<double>(operations->getViewSizeWithEntity(row->data, CGSize { width, std::numeric_limits<double>::max() }).height, 0);
 }
 
 std::shared_ptr<UIView> JVTSTableViewController::componentViewAtRow(std::size_t row) const
@@ -135,16 +167,72 @@ std::shared_ptr<UIView> JVTSTableViewController::componentViewAtRow(std::size_t 
     if (!m_tableView)
         return nullptr;
     auto cell = m_tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(long(row), 0));
-    if (!cell)
-        return nullptr;
-    auto component = cell->attached<std::shared_ptr<UIView>>(&kComponentKey);
-    return component ? *component : nullptr;
+    return cell ? componentOfCell(*cell) : nullptr;
 }
 
-void JVTSTableViewController::componentNeedsUpdateSize(UIView& view)
+std::optional<NSIndexPath> JVTSTableViewController::indexPathOfComponentView(const UIView& view) const
 {
     auto host = view.attached<std::weak_ptr<JVTSTableViewController>>(&kHostTableKey);
-    auto table = host ? host->lock() : nullptr;
-    if (table && table->m_tableView)
-        table->m_tableView->reloadData();
+    if (!host || host->lock().get() != this)
+        return std::nullopt;
+    auto row = view.attached<NSIndexPath>(&kRowKey);
+    if (!row || !rowAt(*row))
+        return std::nullopt;
+    return *row;
+}
+
+std::optional<double> JVTSTableViewController::stackDepthOfCell(const UITableViewCell& cell)
+{
+    auto depth = cell.attached<double>(&kStackDepthKey);
+    return depth ? std::optional<double>(*depth) : std::nullopt;
+}
+
+void JVTSTableViewController::restackCells(UITableView& tableView, UITableViewCell& appearing, const NSIndexPath& indexPath)
+{
+    // Depth 10 per visible place: a lower row draws over the rows above.
+    auto visible = tableView.visibleCells();
+    auto rows = tableView.indexPathsForVisibleRows();
+    std::vector<std::pair<double, UITableViewCell*>> order;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        double depth = 10.0 * double(i) + 10;
+        visible[i]->setAttached(&kStackDepthKey, depth);
+        order.emplace_back(depth, visible[i].get());
+    }
+    bool above = !rows.empty() && indexPath < rows.front();
+    double depth = above ? 0 : 10.0 * double(visible.size()) + 10;
+    appearing.setAttached(&kStackDepthKey, depth);
+    order.emplace_back(depth, &appearing);
+    // The compositor draws siblings in order: later is nearer.
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [unused, cell] : order)
+        if (auto parent = cell->superview())
+            parent->bringSubviewToFront(cell);
+}
+
+void JVTSTableViewController::tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView, UITableViewCell& cell,
+    const NSIndexPath& indexPath)
+{
+    if (m_resetVisibleCellHierarchy)
+        restackCells(tableView, cell, indexPath);
+    const Row* row = rowAt(indexPath);
+    auto* component = dynamic_cast<JVTSIViewComponent*>(componentOfCell(cell).get());
+    if (!row || !component)
+        return;
+    component->refreshWithData(row->data);
+    component->cellWillDisplayAtIndexPath(indexPath.section(), indexPath.row());
+}
+
+void JVTSTableViewController::tableView_didEndDisplayingCell_forRowAtIndexPath(UITableView&, UITableViewCell& cell,
+    const NSIndexPath& indexPath)
+{
+    if (auto* component = dynamic_cast<JVTSIViewComponent*>(componentOfCell(cell).get()))
+        component->cellDidEndDisplayAtIndexPath(indexPath.section(), indexPath.row());
+}
+
+void JVTSTableViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    auto cell = tableView.cellForRowAtIndexPath(indexPath);
+    auto* component = cell ? dynamic_cast<JVTSIViewComponent*>(componentOfCell(*cell).get()) : nullptr;
+    if (component)
+        component->cellDidSelectRowAtIndexPath(indexPath.section(), indexPath.row());
 }

@@ -12,16 +12,18 @@
 //   page->setCallbackDelegate(controller);   // the components' events
 //   page->forceReload();
 //
-// A component that changes its own height sends viewComponentNeedsUpdateSize
-// to its event delegate; the delegate hands the view to
-// JVTSTableViewController::componentNeedsUpdateSize, which re-queries the
-// heights of the table that hosts it.
+// Every component's event delegate is the table's callback handler
+// (JVTSBaseCallbackHandler): it answers size and reload requests against
+// this table and passes every event on to the callback delegate. Rows tell
+// their components when they show, stop showing and are selected; with
+// resetVisibleCellHierarchy each lower row draws over the rows above it.
 //
 // Thread-safety: main thread.
 
 #include <memory>
 #include <vector>
 
+#include "features/home/skeleton/JVTSBaseCallbackHandler.h"
 #include "features/home/skeleton/JVTSComponent.h"
 #include "features/home/skeleton/JVTSViewConfig.h"
 #include "platform/uikit/lists/UITableView.h"
@@ -43,8 +45,13 @@ public:
     void setRequestDelegate(std::weak_ptr<JVTSViewRequestProtocol> d) { m_requestDelegate = std::move(d); }
     void setDataProviderDelegate(std::shared_ptr<JVTSIViewDataProvider> d) { m_dataProviderDelegate = std::move(d); }
     std::shared_ptr<JVTSIViewDataProvider> dataProviderDelegate() const { return m_dataProviderDelegate; }
-    void setCallbackDelegate(std::weak_ptr<JVTSViewCallbackProtocol> d) { m_callbackDelegate = std::move(d); }
+    void setCallbackDelegate(std::weak_ptr<JVTSViewCallbackProtocol> d);
+    // The event delegate of every hosted component; made on first use.
+    std::shared_ptr<JVTSBaseCallbackHandler> callbackHandler();
     void setDisableFirstAutoRequst(bool v) { m_disableFirstAutoRequst = v; }
+    void setResetVisibleCellHierarchy(bool v) { m_resetVisibleCellHierarchy = v; }
+    // The depth a row's cell was given by the restacking (nullopt before).
+    static std::optional<double> stackDepthOfCell(const UITableViewCell& cell);
     std::shared_ptr<UITableView> tableView();
 
     // Asks the request delegate, then rebuilds (on success and failure).
@@ -55,13 +62,18 @@ public:
     // The component view shown for a row; null when the row is not on screen.
     std::shared_ptr<UIView> componentViewAtRow(std::size_t row) const;
 
-    // Re-queries the heights of the table hosting `view`.
-    static void componentNeedsUpdateSize(UIView& view);
+    // The row of a component view this table placed; nullopt for any other.
+    std::optional<NSIndexPath> indexPathOfComponentView(const UIView& view) const;
 
     // UITableView.
     long tableView_numberOfRowsInSection(UITableView&, long) override { return long(m_rows.size()); }
     std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView, UITableViewCell& cell,
+        const NSIndexPath& indexPath) override;
+    void tableView_didEndDisplayingCell_forRowAtIndexPath(UITableView& tableView, UITableViewCell& cell,
+        const NSIndexPath& indexPath) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 protected:
     virtual void beforeViewDidLoad() { }
@@ -73,7 +85,13 @@ private:
     std::weak_ptr<JVTSViewRequestProtocol> m_requestDelegate;
     std::shared_ptr<JVTSIViewDataProvider> m_dataProviderDelegate;
     std::weak_ptr<JVTSViewCallbackProtocol> m_callbackDelegate;
+    std::shared_ptr<JVTSBaseCallbackHandler> m_callbackHandler;
     bool m_disableFirstAutoRequst { false };
+    bool m_resetVisibleCellHierarchy { false };
     std::shared_ptr<UITableView> m_tableView;
     std::vector<Row> m_rows;
+
+    const Row* rowAt(const NSIndexPath& indexPath) const;
+    static std::shared_ptr<UIView> componentOfCell(const UITableViewCell& cell);
+    void restackCells(UITableView& tableView, UITableViewCell& appearing, const NSIndexPath& indexPath);
 };

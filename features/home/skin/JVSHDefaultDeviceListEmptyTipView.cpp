@@ -32,7 +32,7 @@ std::shared_ptr<UIView> JVSHDefaultDeviceListEmptyTipView::getComponentView()
     std::weak_ptr<JVSHDefaultDeviceListEmptyTipView> weak = view;
     view->m_handleButton->addTarget([weak](UIControl&) {
         auto self = weak.lock();
-        auto callback = self ? std::dynamic_pointer_cast<JVSHDeviceListEmptyTipCallback>(self->m_eventDelegate.lock()) : nullptr;
+        auto callback = self ? JVTSCallbackAs<JVSHDeviceListEmptyTipCallback>(self->m_eventDelegate) : nullptr;
         if (callback)
             callback->viewComponentTriggerDeviceListEmptyAction(self->m_data);
     }, UIControlEventTouchUpInside);

@@ -54,6 +54,6 @@ void JVSHDefaultNetworkTipsView::refreshWithData(const JVTSViewDataPtr& data)
 
 void JVSHDefaultNetworkTipsView::tapped()
 {
-    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
+    if (auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(m_eventDelegate))
         callback->viewComponentTriggerNetworkCheck(*this);
 }

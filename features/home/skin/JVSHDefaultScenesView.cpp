@@ -130,7 +130,7 @@ std::shared_ptr<JVSHDefaultSceneItemView> JVSHDefaultScenesView::dequeueReuseIte
 
 void JVSHDefaultScenesView::sceneItemViewDidTapped(JVSHDefaultSceneItemView& card)
 {
-    auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock());
+    auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(m_eventDelegate);
     if (callback && card.dataItem())
         callback->viewComponent_didTappedSceneItem(*this, *card.dataItem());
 }

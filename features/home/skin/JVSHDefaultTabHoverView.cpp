@@ -130,7 +130,7 @@ void JVSHDefaultTabHoverView::segmentedControl_didSelectAtIndex(JVSegmentedContr
 {
     if (index < 0)
         return;
-    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
+    if (auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(m_eventDelegate))
         callback->tabHoverTabDidChange_tabIndex(*this, std::size_t(index));
     if (m_tabDidChangeCallback)
         m_tabDidChangeCallback(std::size_t(index));
@@ -177,18 +177,18 @@ void JVSHDefaultTabHoverView::settingAction()
     CGPoint anchor { button.origin.x + button.size.width / 2 - 3.5, button.origin.y + button.size.height - 17 };
     anchor = convertPoint_toView(anchor, nullptr);
 
-    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
+    if (auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(m_eventDelegate))
         callback->viewComponentTriggerShowMoreOptionAction(*this);
     std::weak_ptr<JVSHDefaultTabHoverView> weak = weakFromThis<JVSHDefaultTabHoverView>();
     auto menu = JVPopOptionView::showWithItems(std::move(items), anchor, appearance, [weak, events](std::size_t row) {
         auto self = weak.lock();
-        auto callback = self ? std::dynamic_pointer_cast<JVSHCommonIViewCallback>(self->m_eventDelegate.lock()) : nullptr;
+        auto callback = self ? JVTSCallbackAs<JVSHCommonIViewCallback>(self->m_eventDelegate) : nullptr;
         if (callback && row < events.size())
             (callback.get()->*events[row])(*self);
     });
     menu->setDismissCallback([weak] {
         auto self = weak.lock();
-        auto callback = self ? std::dynamic_pointer_cast<JVSHCommonIViewCallback>(self->m_eventDelegate.lock()) : nullptr;
+        auto callback = self ? JVTSCallbackAs<JVSHCommonIViewCallback>(self->m_eventDelegate) : nullptr;
         if (callback)
             callback->viewComponentTriggerMoreOptionDismissDeviceAction(*self);
     });

@@ -19,6 +19,7 @@
 #include "features/home/skeleton/JVTSComponent.h"
 #include "features/home/skin/JVPopOptionItemModel.h"
 #include "features/home/skin/JVSHScrollFitting.h"
+#include "features/home/skin/JVSHTabHoverOperations.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "uikit/segment/JVSegmentedControl.h"
@@ -26,7 +27,8 @@
 class JVSHDefaultTabHoverView : public UIView,
                                 public JVTSIViewComponent,
                                 public JVSegmentControlDelegate,
-                                public JVSHScrollFitting {
+                                public JVSHScrollFitting,
+                                public JVSHTabHoverOperations {
     JV_CLASS(JVSHDefaultTabHoverView, UIView)
 public:
     static constexpr CGFloat kHeight = 52;
@@ -40,12 +42,17 @@ public:
     void setEventDelegate(std::weak_ptr<JVTSViewCallbackProtocol> delegate) override { m_eventDelegate = std::move(delegate); }
     void segmentedControl_didSelectAtIndex(JVSegmentedControl& control, long index) override;
 
-    void setTabDidChangeCallback(std::function<void(std::size_t)> callback) { m_tabDidChangeCallback = std::move(callback); }
-    void updateCurrentTabIndex(std::size_t index) { segmentIndex(index); }
-    void setContentScrollView(const std::shared_ptr<UIScrollView>& scrollView);
-    void contentViewBeginRefreshing() { m_frozen = true; }
-    void contentViewEndRefreshing() { m_frozen = false; }
-    void setTopLineHidden(bool hidden) { m_lineView->setHidden(hidden); }
+    void setTabDidChangeCallback(std::function<void(std::size_t)> callback) override
+    {
+        m_tabDidChangeCallback = std::move(callback);
+    }
+    std::function<void(std::size_t)> tabDidChangeCallback() const override { return m_tabDidChangeCallback; }
+    void updateCurrentTabIndex(std::size_t index) override { segmentIndex(index); }
+    void setContentScrollView(const std::shared_ptr<UIScrollView>& scrollView) override;
+    void contentViewBeginRefreshing() override { m_frozen = true; }
+    void contentViewEndRefreshing() override { m_frozen = false; }
+    bool isFrozen() const { return m_frozen; }
+    void setTopLineHidden(bool hidden) override { m_lineView->setHidden(hidden); }
     void fitWithOffsetPercent(double percent) override;
     void settingAction();
     // The menu's rows for the stored layout (1, 2 or 0 automatic; others

@@ -20,7 +20,7 @@ void send(const std::weak_ptr<JVSHDefaultTopNaviBarView>& weak, Event event)
     auto self = weak.lock();
     if (!self)
         return;
-    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(self->eventDelegate()))
+    if (auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(self->eventDelegate()))
         (callback.get()->*event)(*self);
 }
 

@@ -135,6 +135,6 @@ void JVSHDefaultWeatherView::refreshWithData(const JVTSViewDataPtr& data)
 
 void JVSHDefaultWeatherView::tapped()
 {
-    if (auto callback = std::dynamic_pointer_cast<JVSHCommonIViewCallback>(m_eventDelegate.lock()))
+    if (auto callback = JVTSCallbackAs<JVSHCommonIViewCallback>(m_eventDelegate))
         callback->viewComponentTriggerShowWeatherInfoAction(*this);
 }

@@ -12,6 +12,7 @@
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
 #include "features/home/skin/JVSHDefaultTopNaviBarView.h"
 #include "features/home/skin/JVSHDefaultWeatherView.h"
+#include "features/home/skin/JVSHUIBinder.h"
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
 #include "features/home/tiles/JVHomeIndexDeviceShareTipCellView.h"
 #include "features/home/tiles/JVHomeIndexDeviceSimpleCellContainerView.h"
@@ -21,39 +22,47 @@ JV_REGISTER_CLASS(JVSmartHouseDefaultUISkinImpl);
 namespace {
 
 template <class View>
-void bindSkinClass(const std::string& className, const char* protocol)
+void registerSkinClass(const std::string& className, const char* protocol)
 {
     JVTSProtocolTable::shared().registerClass(className, { protocol });
     JVTSComponentClasses::registerComponent(className, { &View::getComponentView, &View::getViewSizeWithEntity });
-    JVTSBindViewImplClsToIViewComponent(className, protocol);
 }
 
 } // namespace
 
 JVSmartHouseDefaultUISkinImpl::JVSmartHouseDefaultUISkinImpl()
 {
-    bindDefaultSkin();
+    registerDefaultClasses();
+    JVSHUIBinder::bindUISkin(*this);
+}
+
+void JVSmartHouseDefaultUISkinImpl::registerDefaultClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        JVHomeListProtocols::declare();
+        JVHomeHeaderConfig::declareProtocols();
+        registerSkinClass<JVSHDefaultTopNaviBarView>("JVSHDefaultTopNaviBarView", kJVSHTopBarIViewComponent);
+        registerSkinClass<JVSHDefaultNetworkTipsView>("JVSHDefaultNetworkTipsView", kJVSHHeader1stIViewComponent);
+        registerSkinClass<JVSHDefaultWeatherView>("JVSHDefaultWeatherView", kJVSHHeader2ndIViewComponent);
+        registerSkinClass<JVSHDefaultScenesView>("JVSHDefaultScenesView", kJVSHHeader3rdIViewComponent);
+        registerSkinClass<JVSHDefaultTabHoverView>("JVSHDefaultTabHoverView", kJVSHTabHoverIViewComponent);
+        registerSkinClass<JVHomeIndexDeviceNormalCellView>("JVHomeIndexDeviceNormalCellView",
+            kJVSHDeviceNormalCellIViewComponent);
+        registerSkinClass<JVHomeIndexDeviceSimpleCellContainerView>("JVHomeIndexDeviceSimpleCellContainerView",
+            kJVSHDeviceSimpleCellIViewComponent);
+        registerSkinClass<JVHomeIndexDeviceShareTipCellView>("JVHomeIndexDeviceShareTipCellView",
+            kJVSHDeviceShareTipCellIViewComponent);
+        registerSkinClass<JVSHDefaultDeviceListEmptyTipView>("JVSHDefaultDeviceListEmptyTipView",
+            kJVSHDeviceListEmptyTipViewComponent);
+    });
 }
 
 void JVSmartHouseDefaultUISkinImpl::bindDefaultSkin()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        JVHomeListProtocols::declare();
-        JVHomeHeaderConfig::declareProtocols();
-        using Skin = JVSmartHouseDefaultUISkinImpl;
-        bindSkinClass<JVSHDefaultTopNaviBarView>(Skin::viewClassForTopBarSkeleton(), kJVSHTopBarIViewComponent);
-        bindSkinClass<JVSHDefaultNetworkTipsView>(Skin::viewClassForHeader1stSkeleton(), kJVSHHeader1stIViewComponent);
-        bindSkinClass<JVSHDefaultWeatherView>(Skin::viewClassForHeader2ndSkeleton(), kJVSHHeader2ndIViewComponent);
-        bindSkinClass<JVSHDefaultScenesView>(Skin::viewClassForHeader3rdSkeleton(), kJVSHHeader3rdIViewComponent);
-        bindSkinClass<JVSHDefaultTabHoverView>(Skin::viewClassForTabHoverSkeleton(), kJVSHTabHoverIViewComponent);
-        bindSkinClass<JVHomeIndexDeviceNormalCellView>(Skin::viewClassForDeviceNormalSkeleton(),
-            kJVSHDeviceNormalCellIViewComponent);
-        bindSkinClass<JVHomeIndexDeviceSimpleCellContainerView>(Skin::viewClassForDeviceSimpleSkeleton(),
-            kJVSHDeviceSimpleCellIViewComponent);
-        bindSkinClass<JVHomeIndexDeviceShareTipCellView>(Skin::viewClassForDeviceShareTipSkeleton(),
-            kJVSHDeviceShareTipCellIViewComponent);
-        bindSkinClass<JVSHDefaultDeviceListEmptyTipView>(Skin::viewClassForDeviceEmptyTipSkeleton(),
-            kJVSHDeviceListEmptyTipViewComponent);
+        // Its making binds it.
+        std::make_shared<JVSmartHouseDefaultUISkinImpl>();
     });
 }

@@ -1,3 +1,4 @@
+#include "features/home/skin/JVSHUIBinder.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 
 #include <any>
@@ -16,7 +17,7 @@ namespace {
 UIColorPtr contentBackground()
 {
     auto configs = JVTSUISkinManager::sharedInstance()->skinUIConfigs();
-    if (auto it = configs.find("JVSHUIConfigContentBackgroundColorKey"); it != configs.end())
+    if (auto it = configs.find(JVSHUIConfigContentBackgroundColorKey); it != configs.end())
         if (const auto* text = std::any_cast<std::string>(&it->second))
             if (auto colour = jv_colorWithHexString(*text))
                 return colour;

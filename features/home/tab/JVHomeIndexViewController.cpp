@@ -1,3 +1,4 @@
+#include "features/home/skin/JVSHUIBinder.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVHomeSceneStrip.h"
 
@@ -12,7 +13,9 @@
 #include "features/home/skeleton/JVTSTableViewController.h"
 #include "features/home/skeleton/JVTSUISkinManager.h"
 #include "features/home/skin/JVSHDefaultTabHoverView.h"
-#include "features/home/skin/JVSHScrollFitting.h"
+#include "features/home/header/JVHIHeaderView.h"
+#include "features/home/header/JVHITabHoverView.h"
+#include "features/home/header/JVHITopBarView.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeQuickSwitch.h"
@@ -43,8 +46,6 @@ JV_REGISTER_CLASS(JVHomeIndexViewController);
 
 namespace {
 
-constexpr const char* kTabHoverIdentifier = "TabHoverViewIdentifier";
-
 // Per process: the first home list of a process that finds a cached home
 // loads without the indicator.
 bool g_homeListLoaded = false;
@@ -54,14 +55,6 @@ std::mutex g_hookLock;
 JVHomeIndexViewController::TileActionHandler g_tileActionHandler;
 JVHomeIndexViewController::NoHomeFactory g_noHomeFactory;
 
-JVTSViewConfigItem::Self singleItem(const char* identifier, const char* component, const char* dataProtocol)
-{
-    return JVTSViewConfigItem::configInstance()
-        ->setViewIndentify()(identifier)
-        ->setViewClass()(JVTSUISkinManager::getViewClassWithIViewComponent(component))
-        ->setDataProtocol()(dataProtocol)
-        ->setIsMultipleInstance()(false);
-}
 
 bool openHomeRoute(const std::string& route, const Value& params = Value::dict())
 {
@@ -209,7 +202,7 @@ void JVHomeIndexViewController::viewDidLoad()
 
     auto configs = JVTSUISkinManager::sharedInstance()->skinUIConfigs();
     std::string background = "#F8F8F8";
-    if (auto it = configs.find("JVSHUIConfigContentBackgroundColorKey"); it != configs.end())
+    if (auto it = configs.find(JVSHUIConfigContentBackgroundColorKey); it != configs.end())
         if (const auto* text = std::any_cast<std::string>(&it->second))
             background = *text;
     m_contentBgColor = jv_colorWithHexString(background);
@@ -287,21 +280,21 @@ void JVHomeIndexViewController::setupViews()
     std::weak_ptr<JVHomeIndexViewController> weak = weakFromThis<JVHomeIndexViewController>();
     CGFloat width = JV_ScreenWidth();
 
-    auto topBarConfig = JVTSViewConfig::configInstance();
-    topBarConfig->addNextConfigItem(singleItem(kJVSHTopBarIViewComponent, kJVSHTopBarIViewComponent, kJVSHCommonHeaderIViewData));
-    m_actionTopBarView = JVTSBaseCombineView::create(m_headerRequest->getDataProvider(), topBarConfig, {}, weak, width);
-    m_actionTopBarView->setAutoResizeAfterDataReload(false);
-    m_actionTopBarView->setFrame(CGRectMake(0, 0, width, JV_NaviBarHeight()));
-    m_actionTopBarView->setBackgroundColor(UIColor::clearColor());
+    m_actionTopBarView = JVHITopBarView::create(m_headerRequest->getDataProvider(), weak);
     view()->addSubview(m_actionTopBarView);
 
-    m_headerView = JVTSBaseCombineView::create(m_headerRequest->getDataProvider(), JVHomeHeaderConfig::getViewConfig(), {},
+    m_headerView = JVHIHeaderView::create(m_headerRequest->getDataProvider(), JVHomeHeaderConfig::getViewConfig(), {},
         weak, width);
     m_headerView->setFrame(CGRectMake(0, 0, width, 0));
+    // Items that come or go change the header's height; the pages hold the
+    // header at its height, so the content under it moves with it.
+    m_headerView->setViewSizeUpate([weak](CGSize size) {
+        auto self = weak.lock();
+        if (self && self->m_pagingView && size.height != self->m_pagedHeaderHeight)
+            self->placeHeaderInPages();
+    });
 
-    auto tabConfig = JVTSViewConfig::configInstance();
-    tabConfig->addNextConfigItem(singleItem(kTabHoverIdentifier, kJVSHTabHoverIViewComponent, kJVSHTabRoomsIViewData));
-    m_hoverView = JVTSBaseCombineView::create(m_listHandler->tabHoverDataProvider(), tabConfig, {}, weak, width);
+    m_hoverView = JVHITabHoverView::create(m_listHandler->tabHoverDataProvider(), weak, width);
     m_hoverView->setFrame(CGRectMake(0, 0, width, 0));
 
     // A faint shadow under the sticking tab strip, fading downwards.
@@ -455,7 +448,7 @@ void JVHomeIndexViewController::addPagingView()
     m_pagingView->scrollView()->setBounces(true);
     m_pagingView->setBackgroundColor(m_contentBgColor);
     m_pagingView->setHoverView(m_hoverView);
-    m_pagingView->setHeaderView(m_headerView);
+    placeHeaderInPages();
     view()->addSubview(m_pagingView);
     fitColorWithOffset(0);
     m_pagingView->registerClass_forItemWithReuseIdentifier(kPageIdentifier, kPageIdentifier);
@@ -507,7 +500,13 @@ void JVHomeIndexViewController::reloadHeaderViewData()
     // The pages hold the header at its height: a tip or a weather block that
     // came or went moves the content under it.
     if (m_pagingView && m_headerView->frame().size.height != before)
-        m_pagingView->setHeaderView(m_headerView);
+        placeHeaderInPages();
+}
+
+void JVHomeIndexViewController::placeHeaderInPages()
+{
+    m_pagedHeaderHeight = m_headerView->frame().size.height;
+    m_pagingView->setHeaderView(m_headerView);
 }
 
 std::shared_ptr<JVHomeIndexContentViewController> JVHomeIndexViewController::currentPage() const
@@ -546,10 +545,8 @@ void JVHomeIndexViewController::fitColorWithOffset(double offset)
     } else {
         m_hoverShadowView->setHidden(true);
     }
-    for (const auto& [bar, identifier] : { std::pair { m_hoverView, kTabHoverIdentifier },
-             std::pair { m_actionTopBarView, kJVSHTopBarIViewComponent } })
-        if (auto fitting = std::dynamic_pointer_cast<JVSHScrollFitting>(bar->getViewByViewIndentify(identifier)))
-            fitting->fitWithOffsetPercent(p);
+    m_hoverView->fitWithOffsetPercent(p);
+    m_actionTopBarView->fitWithOffsetPercent(p);
     auto white = UIColor::colorWithWhite(1, p);
     m_hoverView->setBackgroundColor(white);
     m_headerView->setBackgroundColor(white);
@@ -697,13 +694,11 @@ std::shared_ptr<NSObject> JVHomeIndexViewController::itemForPagingContainer_atIn
     page->setDataProviderDelegate(m_listHandler->getViewModelDelegateWithIndex(std::int64_t(index)));
     page->setBeginRefreshingCompletionBlock([weak] {
         if (auto self = weak.lock())
-            if (auto tabs = self->tabStrip())
-                tabs->contentViewBeginRefreshing();
+            self->m_hoverView->contentViewBeginRefreshing();
     });
     page->setEndRefreshingCompletionBlock([weak] {
         if (auto self = weak.lock())
-            if (auto tabs = self->tabStrip())
-                tabs->contentViewEndRefreshing();
+            self->m_hoverView->contentViewEndRefreshing();
     });
     page->setReloadBlock([weak] {
         if (auto self = weak.lock())
@@ -808,14 +803,9 @@ void JVHomeIndexViewController::deviceCell_quickFoldAction(const Tile& tile, boo
     dispatchTileAction(action);
 }
 
-void JVHomeIndexViewController::viewComponentNeedsUpdateSize(UIView& view)
-{
-    JVTSTableViewController::componentNeedsUpdateSize(view);
-}
-
 std::shared_ptr<JVSHDefaultTabHoverView> JVHomeIndexViewController::tabStrip() const
 {
-    return std::dynamic_pointer_cast<JVSHDefaultTabHoverView>(m_hoverView->getViewByViewIndentify(kTabHoverIdentifier));
+    return std::dynamic_pointer_cast<JVSHDefaultTabHoverView>(m_hoverView->tabView());
 }
 
 void JVHomeIndexViewController::tabHoverTabDidChange_tabIndex(UIView&, std::size_t index)

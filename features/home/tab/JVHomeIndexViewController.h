@@ -40,7 +40,9 @@
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/model/JVHomeListHandler.h"
 #include "features/home/overlay/JVHomeUpdateView.h"
-#include "features/home/skeleton/JVTSBaseCombineView.h"
+#include "features/home/header/JVHIHeaderView.h"
+#include "features/home/header/JVHITabHoverView.h"
+#include "features/home/header/JVHITopBarView.h"
 #include "features/home/skin/JVSHCommonIViewCallback.h"
 #include "features/home/skin/JVSHDefaultDeviceListEmptyTipView.h"
 #include "features/home/switcher/JVHomeManagerDelegate.h"
@@ -106,7 +108,6 @@ public:
     void deviceCell_quickItemAction(const Tile& tile, const JVJXHomeQuickDataEntity& item) override;
     void deviceCell_quickFoldAction(const Tile& tile, bool folded) override;
     void deviceCell_quickItemLongPressAction(const Tile& tile, const JVJXHomeQuickDataEntity& item) override;
-    void viewComponentNeedsUpdateSize(UIView& view) override;
     // Other components.
     void tipCellSetAction(const std::shared_ptr<JVHomeShareHeaderEntity>&) override;
     void viewComponentTriggerHomeSelectAction(UIView&) override;
@@ -142,8 +143,9 @@ public:
     std::shared_ptr<JVHomeUpdateView> updateView();
     // The window the overlay covers: the key window when first asked.
     std::shared_ptr<UIWindow> homwWindow();
-    std::shared_ptr<JVTSBaseCombineView> actionTopBarView() const { return m_actionTopBarView; }
-    std::shared_ptr<JVTSBaseCombineView> headerView() const { return m_headerView; }
+    std::shared_ptr<JVHITopBarView> actionTopBarView() const { return m_actionTopBarView; }
+    std::shared_ptr<JVHIHeaderView> headerView() const { return m_headerView; }
+    std::shared_ptr<JVHITabHoverView> hoverView() const { return m_hoverView; }
     std::shared_ptr<UIView> hoverShadowView() const { return m_hoverShadowView; }
     // The bars' answer to the current page's vertical scroll offset.
     void fitColorWithOffset(double offset);
@@ -161,6 +163,8 @@ private:
     void checkIfIsOneHome();
     void localDataUpdate(unsigned type);
     void reloadHeaderViewData();
+    // Hands the header to the pages at its current height.
+    void placeHeaderInPages();
     void showLoading();
     void hideLoading();
     void showErrorView();
@@ -177,7 +181,11 @@ private:
     std::shared_ptr<JVHomeUpdateView> m_updateView;
     // Weak: the window holds this controller through its root.
     std::weak_ptr<UIWindow> m_homwWindow;
-    std::shared_ptr<JVTSBaseCombineView> m_actionTopBarView, m_headerView, m_hoverView;
+    std::shared_ptr<JVHITopBarView> m_actionTopBarView;
+    std::shared_ptr<JVHIHeaderView> m_headerView;
+    std::shared_ptr<JVHITabHoverView> m_hoverView;
+    // The header height the pages were last given.
+    CGFloat m_pagedHeaderHeight { -1 };
     std::shared_ptr<UIView> m_hoverShadowView;
     std::shared_ptr<CAGradientLayer> m_gradeLayer;
     std::shared_ptr<JVTabPagingContainer> m_pagingView;

@@ -1,3 +1,4 @@
+#include "features/home/skin/JVSHUIBinder.h"
 #include "features/home/tab/JVSmartHouseImpl.h"
 
 #include <any>
@@ -67,21 +68,20 @@ JVSmartHouseImpl::JVSmartHouseImpl()
 std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartHouseImpl::registModuleTabItems()
 {
     auto configs = JVTSUISkinManager::sharedInstance()->skinUIConfigs();
-    if (auto it = configs.find("JVSHUIConfigContentTabBarAttributesBuilderKey"); it != configs.end()) {
-        using Builder = std::function<std::shared_ptr<JVTabItemAttribute>()>;
-        if (const auto* builder = std::any_cast<Builder>(&it->second); builder && *builder)
+    if (auto it = configs.find(JVSHUIConfigContentTabBarAttributesBuilderKey); it != configs.end()) {
+        if (const auto* builder = std::any_cast<JVSHTabBarAttributesBuilder>(&it->second); builder && *builder)
             if (auto item = (*builder)())
                 return std::vector { item };
     }
     auto item = std::make_shared<JVTabItemAttribute>();
     item->setViewController(JVNavigationController::initWithRootViewController(std::make_shared<JVHomeIndexViewController>()));
     item->setAccessibilityIdentifier("tab_home");
-    std::string title = skinText(configs, "JVSHUIConfigContentTabBarTitleKey");
+    std::string title = skinText(configs, JVSHUIConfigContentTabBarTitleKey);
     item->setItemTitle(title.empty() ? jv_localized("jv_home_nav_family") : title);
-    std::string normal = skinText(configs, "JVSHUIConfigContentTabBarNormalImageKey");
+    std::string normal = skinText(configs, JVSHUIConfigContentTabBarNormalImageKey);
     auto normalImage = UIImage::imageNamed(normal.empty() ? "jv_tabbar_house_normal" : normal);
     item->setNormalImage(normalImage ? normalImage->imageWithRenderingMode(UIImageRenderingMode::AlwaysOriginal) : nullptr);
-    std::string selected = skinText(configs, "JVSHUIConfigContentTabBarSelectedImageKey");
+    std::string selected = skinText(configs, JVSHUIConfigContentTabBarSelectedImageKey);
     item->setSelectedImage(UIImage::imageNamed(selected.empty() ? "jv_tabbar_house_select" : selected));
     return std::vector { item };
 }

@@ -23,7 +23,7 @@ constexpr const char* kPlaceholder = "DURezadIviverirArovudeVir.bundle/jv_device
 
 std::shared_ptr<JVSHDeviceNormalCellCallback> normalCellCallback(const std::weak_ptr<JVTSViewCallbackProtocol>& delegate)
 {
-    return std::dynamic_pointer_cast<JVSHDeviceNormalCellCallback>(delegate.lock());
+    return JVTSCallbackAs<JVSHDeviceNormalCellCallback>(delegate);
 }
 
 bool hasQuickItems(const JVJXHomeDataEntity& data)
@@ -145,8 +145,7 @@ void JVHomeIndexDeviceNormalCellView::refreshWithData(const JVTSViewDataPtr& dat
     m_cellData = tile;
     const CGFloat width = JV_ScreenWidth();
     const CGFloat cardWidth = width - 32;
-    CGFloat height = getViewSizeWithEntity(tile, {}).height;
-    m_containerView->setFrame(CGRectMake(16, 6, cardWidth, height - 12));
+    fitCardToData();
     m_quickSwitchButton->setFrame(CGRectMake(cardWidth - 20 - kSwitchSize, 24, kSwitchSize, kSwitchSize));
     m_statusContiner->setFrame(CGRectMake(cardWidth / 2 + 64, 30, cardWidth / 2 - 84, JVHomeIndexDeivceStatusView::kHeight));
 
@@ -251,12 +250,20 @@ void JVHomeIndexDeviceNormalCellView::refreshMoreControlView(bool animated)
     m_moreControlView->refreshWithData(*m_cellData->quickDatas);
 }
 
+void JVHomeIndexDeviceNormalCellView::fitCardToData()
+{
+    CGFloat height = getViewSizeWithEntity(m_cellData, {}).height;
+    m_containerView->setFrame(CGRectMake(16, 6, JV_ScreenWidth() - 32, height - 12));
+}
+
 void JVHomeIndexDeviceNormalCellView::moreControlButtonAction()
 {
     if (!m_cellData)
         return;
     m_cellData->showQuickControlView = !m_cellData->showQuickControlView;
     refreshMoreControlView(true);
+    // The card takes its new height now; the table moves the rows under it.
+    fitCardToData();
     if (auto delegate = m_eventDelegate.lock())
         delegate->viewComponentNeedsUpdateSize(*this);
     if (auto delegate = normalCellCallback(m_eventDelegate))

@@ -51,6 +51,7 @@ public:
     // The actions, as the views' handlers run them.
     void quickSwitchButtonAction();
     void moreControlButtonAction();
+    void fitCardToData();
     void cellTapAction();
 
     std::shared_ptr<JVJXHomeDataEntity> cellData() const { return m_cellData; }

@@ -13,7 +13,7 @@ std::shared_ptr<UIView> JVHomeIndexDeviceShareTipCellView::getComponentView()
     std::weak_ptr<JVHomeIndexDeviceShareTipCellView> weak = view;
     view->m_button->addTarget([weak](UIControl&) {
         auto self = weak.lock();
-        auto callback = self ? std::dynamic_pointer_cast<JVSHDeviceShareTipCellCallback>(self->m_eventDelegate.lock()) : nullptr;
+        auto callback = self ? JVTSCallbackAs<JVSHDeviceShareTipCellCallback>(self->m_eventDelegate) : nullptr;
         if (callback)
             callback->tipCellSetAction(self->m_data);
     }, UIControlEventTouchUpInside);

@@ -11,7 +11,7 @@ namespace {
 
 std::shared_ptr<JVSHDeviceNormalCellCallback> gridCallback(const std::weak_ptr<JVTSViewCallbackProtocol>& delegate)
 {
-    return std::dynamic_pointer_cast<JVSHDeviceNormalCellCallback>(delegate.lock());
+    return JVTSCallbackAs<JVSHDeviceNormalCellCallback>(delegate);
 }
 
 } // namespace

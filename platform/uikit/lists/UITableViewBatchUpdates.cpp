@@ -181,7 +181,8 @@ void UITableView::applyUpdate(Update u)
                 fromOld[{ s, r }] = { os, rows[next++] };
     }
 
-    // Heights carry over; new and reloaded rows are asked again.
+    // A batch asks the known heights again, as an empty batch is the way
+    // to make rows take a changed height; estimates carry over until shown.
     m_sections = fresh;
     for (long s = 0; s < newCount; ++s) {
         auto& sec = m_sections[std::size_t(s)];
@@ -190,8 +191,9 @@ void UITableView::applyUpdate(Update u)
             auto it = fromOld.find(ip);
             if (it != fromOld.end() && !u.reloadedRows.contains(it->second)) {
                 const auto& os = old[std::size_t(it->second.section())];
-                sec.heights[std::size_t(r)] = os.heights[std::size_t(it->second.row())];
-                sec.exact[std::size_t(r)] = os.exact[std::size_t(it->second.row())];
+                bool exact = os.exact[std::size_t(it->second.row())] != 0;
+                sec.heights[std::size_t(r)] = exact ? rowHeightFor(ip, true) : os.heights[std::size_t(it->second.row())];
+                sec.exact[std::size_t(r)] = exact ? 1 : 0;
                 continue;
             }
             std::optional<double> estimate;

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/home/skeleton/JVTSBaseCallbackHandler.h"
+#include "features/home/skeleton/JVTSProtocolTable.h"
+#include "features/home/skeleton/JVTSStaticTableViewController.h"
+#include "features/home/skeleton/JVTSTableViewController.h"
+#include "features/home/skeleton/JVTSViewConfig.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/lists/UITableViewCell.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+
+namespace {
+
+constexpr const char* kRowData = "JVTSTestRowData";
+constexpr const char* kRowComponent = "JVTSTestRowIViewComponent";
+constexpr const char* kRowView = "JVTSTestRowView";
+
+struct RowData : JVTSIViewData {
+    explicit RowData(std::string t, double h = 44) : title(std::move(t)), height(h) { }
+    std::string dataClassName() const override { return "JVTSTestRow"; }
+    std::string title;
+    double height;
+};
+
+// Data of a class that answers no row protocol.
+struct StrangerData : JVTSIViewData {
+    std::string dataClassName() const override { return "JVTSTestStranger"; }
+};
+
+// A component's own event protocol, reached through the table's handler.
+struct RowCallback {
+    virtual ~RowCallback() = default;
+    virtual void rowTapped(const std::string& title) = 0;
+};
+
+class JVTSTestRowView : public UIView, public JVTSIViewComponent {
+    JV_CLASS(JVTSTestRowView, UIView)
+public:
+    void refreshWithData(const JVTSViewDataPtr& data) override
+    {
+        auto row = std::dynamic_pointer_cast<RowData>(data);
+        shown = row ? row->title : "";
+        ++refreshes;
+    }
+    void setEventDelegate(std::weak_ptr<JVTSViewCallbackProtocol> d) override { delegate = std::move(d); }
+    void setIndexPath(long, long row) override { this->row = row; }
+    void cellWillDisplayAtIndexPath(long, long row) override { events.push_back("show " + std::to_string(row)); }
+    void cellDidEndDisplayAtIndexPath(long, long row) override { events.push_back("gone " + std::to_string(row)); }
+    void cellDidSelectRowAtIndexPath(long, long row) override { events.push_back("select " + std::to_string(row)); }
+    void tap()
+    {
+        if (auto callback = JVTSCallbackAs<RowCallback>(delegate))
+            callback->rowTapped(shown);
+    }
+
+    std::weak_ptr<JVTSViewCallbackProtocol> delegate;
+    std::string shown;
+    long row { -1 };
+    int refreshes { 0 };
+    std::vector<std::string> events;
+};
+JV_REGISTER_CLASS(JVTSTestRowView);
+
+struct Provider : JVTSIViewDataProvider {
+    JVTSViewDataPtr single;
+    std::vector<JVTSViewDataPtr> list;
+    JVTSViewDataPtr getViewData(const std::string&, const std::string&) override { return single; }
+    std::vector<JVTSViewDataPtr> getGroupViewData(const std::string&, const std::string&) override { return list; }
+};
+
+struct Config : JVTSViewConfigProtocol {
+    bool multiple { true };
+    std::shared_ptr<JVTSViewConfig> getViewConfig() override
+    {
+        auto config = JVTSViewConfig::configInstance();
+        config->addNextConfigItem(JVTSViewConfigItem::configInstance()
+                                      ->setViewIndentify()("rows")
+                                      ->setViewClass()(kRowView)
+                                      ->setDataProtocol()(kRowData)
+                                      ->setIsMultipleInstance()(multiple));
+        return config;
+    }
+};
+
+// The screen's own delegate: hears the skeleton events after the table
+// did its part, and the components' own events.
+struct Screen : JVTSViewCallbackProtocol, RowCallback {
+    std::vector<std::string> heard;
+    void viewComponentNeedsUpdateSize(UIView&) override { heard.push_back("size"); }
+    void viewComponentNeedsReload(UIView&) override { heard.push_back("reload"); }
+    void rowTapped(const std::string& title) override { heard.push_back("tapped " + title); }
+};
+
+class ComponentTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        JVTSProtocolTable::shared().registerProtocol(kRowComponent, { JVTSProtocolTable::kIViewComponent });
+        JVTSProtocolTable::shared().registerProtocol(kRowData, {});
+        JVTSProtocolTable::shared().registerClass(kRowView, { kRowComponent });
+        JVTSProtocolTable::shared().registerClass("JVTSTestRow", { kRowData });
+        JVTSComponentClasses::registerComponent(kRowView,
+            { [] { return std::make_shared<JVTSTestRowView>(); }, [](const JVTSViewDataPtr& data, CGSize prefer) {
+                 auto row = std::dynamic_pointer_cast<RowData>(data);
+                 return CGSize { prefer.width, row ? row->height : 0 };
+             } });
+        provider = std::make_shared<Provider>();
+        config = std::make_shared<Config>();
+        screen = std::make_shared<Screen>();
+        window = std::make_shared<UIWindow>();
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        UIScreen::mainScreen()->reset();
+    }
+
+    template <class Table = JVTSTableViewController>
+    std::shared_ptr<Table> show(bool autoLoad = true)
+    {
+        auto table = std::make_shared<Table>();
+        table->setConfigDelegate(config);
+        table->setDataProviderDelegate(provider);
+        table->setCallbackDelegate(screen);
+        table->setDisableFirstAutoRequst(!autoLoad);
+        window->setRootViewController(table);
+        table->view()->setFrame(CGRect::make(0, 0, 375, 667));
+        window->layoutIfNeeded();
+        return table;
+    }
+
+    void rows(std::initializer_list<const char*> titles, double height = 44)
+    {
+        provider->list.clear();
+        for (const char* t : titles)
+            provider->list.push_back(std::make_shared<RowData>(t, height));
+    }
+
+    std::shared_ptr<JVTSTestRowView> rowView(JVTSTableViewController& table, std::size_t row)
+    {
+        return std::dynamic_pointer_cast<JVTSTestRowView>(table.componentViewAtRow(row));
+    }
+
+    std::shared_ptr<Provider> provider;
+    std::shared_ptr<Config> config;
+    std::shared_ptr<Screen> screen;
+    std::shared_ptr<UIWindow> window;
+};
+
+TEST_F(ComponentTable, BeforeTheFirstLoadThereAreNoRowsAndACellAskedForIsEmpty)
+{
+    rows({ "Lamp", "Plug" });
+    auto table = show(false);
+    auto list = table->tableView();
+    EXPECT_EQ(list->numberOfRowsInSection(0), 0);
+    auto cell = table->tableView_cellForRowAtIndexPath(*list, NSIndexPath::indexPathForRow_inSection(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->contentView()->subviews().empty());
+    EXPECT_EQ(table->tableView_heightForRowAtIndexPath(*list, NSIndexPath::indexPathForRow_inSection(3, 0)), 0.0);
+
+    table->forceReload();
+    window->layoutIfNeeded();
+    EXPECT_EQ(list->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(ComponentTable, RowsFollowTheDataThatAnswersTheProtocol)
+{
+    struct Case {
+        const char* name;
+        bool multiple;
+        std::vector<JVTSViewDataPtr> list;
+        JVTSViewDataPtr single;
+        long rows;
+    } cases[] = {
+        { "a list of two", true, { std::make_shared<RowData>("a"), std::make_shared<RowData>("b") }, nullptr, 2 },
+        { "a stranger in the list", true, { std::make_shared<RowData>("a"), std::make_shared<StrangerData>() }, nullptr, 1 },
+        { "an empty list", true, {}, nullptr, 0 },
+        { "one object", false, {}, std::make_shared<RowData>("a"), 1 },
+        { "a stranger object", false, {}, std::make_shared<StrangerData>(), 0 },
+        { "no object", false, {}, nullptr, 0 },
+    };
+    for (const auto& c : cases) {
+        config->multiple = c.multiple;
+        provider->list = c.list;
+        provider->single = c.single;
+        auto table = show();
+        EXPECT_EQ(table->tableView()->numberOfRowsInSection(0), c.rows) << c.name;
+    }
+}
+
+TEST_F(ComponentTable, AZeroHighRowHidesItsViewAndRowsKnowTheirPlace)
+{
+    rows({ "Lamp" });
+    provider->list.push_back(std::make_shared<RowData>("Hidden", 0));
+    auto table = show();
+    auto lamp = rowView(*table, 0);
+    ASSERT_TRUE(lamp);
+    EXPECT_FALSE(lamp->isHidden());
+    EXPECT_EQ(lamp->row, 0);
+    EXPECT_EQ(lamp->shown, "Lamp");
+    EXPECT_EQ(table->indexPathOfComponentView(*lamp), NSIndexPath::indexPathForRow_inSection(0, 0));
+    auto list = table->tableView();
+    auto cell = table->tableView_cellForRowAtIndexPath(*list, NSIndexPath::indexPathForRow_inSection(1, 0));
+    ASSERT_TRUE(cell && !cell->contentView()->subviews().empty());
+    auto hidden = std::dynamic_pointer_cast<JVTSTestRowView>(cell->contentView()->subviews().front());
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->shown, "Hidden") << "still given its data";
+    UIView stranger;
+    EXPECT_FALSE(table->indexPathOfComponentView(stranger)) << "a view the table did not place has no row";
+}
+
+TEST_F(ComponentTable, RowsHearWhenTheyShowGoAndAreSelected)
+{
+    rows({ "Lamp", "Plug" });
+    auto table = show();
+    auto lamp = rowView(*table, 0);
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->events, (std::vector<std::string> { "show 0" }));
+    int before = lamp->refreshes;
+    table->tableView_didSelectRowAtIndexPath(*table->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
+    table->tableView_didSelectRowAtIndexPath(*table->tableView(), NSIndexPath::indexPathForRow_inSection(9, 0));
+    EXPECT_EQ(lamp->events.back(), "select 0");
+
+    rows({});
+    table->forceReload();
+    window->layoutIfNeeded();
+    EXPECT_EQ(lamp->events.back(), "gone 0");
+    EXPECT_GE(lamp->refreshes, before);
+}
+
+TEST_F(ComponentTable, TheHandlerAnswersSizeAndReloadThenTellsTheScreen)
+{
+    rows({ "Lamp", "Plug" });
+    auto table = show();
+    auto lamp = rowView(*table, 0);
+    ASSERT_TRUE(lamp);
+    auto handler = std::dynamic_pointer_cast<JVTSBaseCallbackHandler>(lamp->delegate.lock());
+    ASSERT_TRUE(handler) << "components talk to the table's handler";
+    EXPECT_EQ(handler->tsVC(), table);
+    EXPECT_EQ(handler->outterCallbackHandler(), screen);
+
+    // A taller row: the size request re-asks the heights.
+    std::dynamic_pointer_cast<RowData>(provider->list[0])->height = 80;
+    handler->viewComponentNeedsUpdateSize(*lamp);
+    window->layoutIfNeeded();
+    EXPECT_EQ(table->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height, 80);
+
+    // A reload of the lamp's row shows its new title; one from a view the
+    // table did not place reloads everything.
+    std::dynamic_pointer_cast<RowData>(provider->list[0])->title = "Desk lamp";
+    table->forceReload();
+    handler->viewComponentNeedsReload(*lamp);
+    window->layoutIfNeeded();
+    EXPECT_EQ(rowView(*table, 0)->shown, "Desk lamp");
+    UIView stranger;
+    handler->viewComponentNeedsReload(stranger);
+    EXPECT_EQ(screen->heard, (std::vector<std::string> { "size", "reload", "reload" }));
+
+    // The component's own protocol reaches the screen behind the handler.
+    rowView(*table, 1)->tap();
+    EXPECT_EQ(screen->heard.back(), "tapped Plug");
+    screen.reset();
+    EXPECT_FALSE(JVTSCallbackAs<RowCallback>(lamp->delegate)) << "nobody behind the handler answers it";
+    EXPECT_TRUE(JVTSCallbackAs<JVTSBaseCallbackHandler>(lamp->delegate));
+}
+
+TEST_F(ComponentTable, RestackingDrawsALowerRowOverTheRowsAbove)
+{
+    rows({ "a", "b", "c", "d", "e" }, 200);
+    auto table = show();
+    table->setResetVisibleCellHierarchy(true);
+    auto list = table->tableView();
+    ASSERT_EQ(list->visibleCells().size(), 4u);
+    auto visible = list->visibleCells();
+    auto below = list->dequeueReusableCellWithIdentifier(kRowView);
+    if (!below)
+        below = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kRowView);
+    list->addSubview(below);
+    table->tableView_willDisplayCell_forRowAtIndexPath(*list, *below, NSIndexPath::indexPathForRow_inSection(4, 0));
+    EXPECT_EQ(JVTSTableViewController::stackDepthOfCell(*below), 50.0) << "four visible cells: 10 x 4 + 10";
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        EXPECT_EQ(JVTSTableViewController::stackDepthOfCell(*visible[i]), 10.0 * double(i) + 10) << i;
+    EXPECT_EQ(list->subviews().back().get(), below.get()) << "drawn last, over the others";
+
+    list->setContentOffset({ 0, 200 });
+    window->layoutIfNeeded();
+    auto above = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kRowView);
+    list->addSubview(above);
+    table->tableView_willDisplayCell_forRowAtIndexPath(*list, *above, NSIndexPath::indexPathForRow_inSection(0, 0));
+    EXPECT_EQ(JVTSTableViewController::stackDepthOfCell(*above), 0.0);
+}
+
+TEST_F(ComponentTable, TheStaticTableIsAsHighAsItsRows)
+{
+    rows({ "Lamp", "Plug", "Fan" }, 50);
+    std::vector<double> reported;
+    auto table = std::make_shared<JVTSStaticTableViewController>();
+    table->setConfigDelegate(config);
+    table->setDataProviderDelegate(provider);
+    table->setViewSizeUpate([&](double height) { reported.push_back(height); });
+    window->setRootViewController(table);
+    window->layoutIfNeeded();
+    auto root = table->staticView();
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(table->tableView()->bounces());
+    EXPECT_EQ(reported, (std::vector<double> { 150 })) << "told after the first load";
+    EXPECT_EQ(root->contentHeight(), 150);
+    EXPECT_EQ(root->intrinsicContentSize().height, 150);
+    EXPECT_EQ(root->sizeThatFits({ 10, 10 }), root->intrinsicContentSize());
+
+    rows({ "Lamp" }, 50);
+    table->loadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(root->contentHeight(), 50);
+    EXPECT_EQ(reported.back(), 50);
+}
+
+} // namespace
