@@ -315,7 +315,8 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
 {
     std::string api = request ? request->apiName() : std::string();
     if (!object.isDictionary()) {
-        API_LOG(2, "[JVRequest] response: api = %s, reponse type error = %s", api.c_str(), object.toJSON().c_str());
+        API_LOG(2, "[JVRequest] response: api = %s, reponse type error = %s", api.c_str(),
+            redactedForLog(object).toJSON().c_str());
         fail(request, JVSDKErrorCommon, "https response is error");
         return;
     }
