@@ -119,15 +119,32 @@ TEST_F(AppDelegateTest, LaunchMakesAWhiteKeyWindowForTheDelegateAndStartsTheModu
     auto delegate = std::make_shared<AppDelegate>();
     app->setDelegate(delegate);
     UIApplication::setSharedApplication(app);
-    // Whatever window an earlier test in this process still holds, the
-    // launch makes a new one and makes it key.
-    auto before = UIWindow::keyWindow();
+    // A launch makes a window only when none is key; an earlier test in
+    // this process may still hold the key one, so a window of ours takes
+    // that place and goes.
+    std::make_shared<UIWindow>(CGRect { 0, 0, 10, 10 })->makeKeyWindow();
+    ASSERT_EQ(UIWindow::keyWindow(), nullptr);
 
     EXPECT_TRUE(delegate->application_didFinishLaunchingWithOptions(app, {}));
     ASSERT_NE(delegate->window(), nullptr);
-    EXPECT_NE(delegate->window(), before);
     EXPECT_TRUE(delegate->window()->isKeyWindow());
     EXPECT_EQ(UIWindow::keyWindow(), delegate->window());
+    EXPECT_GE(indexOf("app.didFinishLaunching"), 0);
+}
+
+TEST_F(AppDelegateTest, ALaunchWithAKeyWindowAlreadyInPlaceMakesNoOther)
+{
+    makeBundle(R"({"modules": ["TTypedApp"], "application": "TTypedApp"})");
+    auto app = std::make_shared<UIApplication>();
+    auto delegate = std::make_shared<AppDelegate>();
+    app->setDelegate(delegate);
+    UIApplication::setSharedApplication(app);
+    auto existing = std::make_shared<UIWindow>(CGRect { 0, 0, 10, 10 });
+    existing->makeKeyWindow();
+
+    EXPECT_TRUE(delegate->application_didFinishLaunchingWithOptions(app, {}));
+    EXPECT_EQ(delegate->window(), nullptr);
+    EXPECT_EQ(UIWindow::keyWindow(), existing);
     EXPECT_GE(indexOf("app.didFinishLaunching"), 0);
 }
 

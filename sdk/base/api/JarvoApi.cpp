@@ -3,7 +3,10 @@
 #include <atomic>
 
 #include <cmath>
+#include <mutex>
 #include <regex>
+#include <unordered_map>
+#include <utility>
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "foundation/crypto/NSStringJVSDKCrypto.h"
@@ -33,6 +36,21 @@ std::atomic<std::size_t> g_callsInFlight { 0 };
 struct CallEnd {
     ~CallEnd() { g_callsInFlight.fetch_sub(1); }
 };
+
+// The calls that run, each kept until it ends even when nobody else holds
+// it. A table rather than each call holding itself: a call still running
+// when the program exits stays reachable instead of a cycle of its own.
+// Never destroyed, so a call ending late never meets a destroyed table.
+struct CallsInFlight {
+    std::mutex lock;
+    std::unordered_map<const JarvoApi*, std::shared_ptr<JarvoApi>> calls;
+};
+
+CallsInFlight& callsInFlightTable()
+{
+    static auto* table = new CallsInFlight();
+    return *table;
+}
 
 } // namespace
 
@@ -128,9 +146,13 @@ void JarvoApi::sendRequest(const std::string& method)
         m_requestTime = Clock::current().monotonicNow();
         m_data.clear();
         m_metricsDic = Value(Value::Dictionary {});
-        if (!m_keepAlive)
+        if (!m_inFlight) {
+            m_inFlight = true;
             g_callsInFlight.fetch_add(1);
-        m_keepAlive = sharedFromThis<JarvoApi>();
+            auto& table = callsInFlightTable();
+            std::lock_guard tableLock(table.lock);
+            table.calls[this] = sharedFromThis<JarvoApi>();
+        }
     }
     startAttempt(isValidIP(JarvoRequest::hostOfURL(request->URL(), false)));
 }
@@ -315,7 +337,8 @@ void JarvoApi::handleSuccess(const std::shared_ptr<JarvoRequest>& request, const
 {
     std::string api = request ? request->apiName() : std::string();
     if (!object.isDictionary()) {
-        API_LOG(2, "[JVRequest] response: api = %s, reponse type error = %s", api.c_str(), object.toJSON().c_str());
+        API_LOG(2, "[JVRequest] response: api = %s, reponse type error = %s", api.c_str(),
+            redactedForLog(object).toJSON().c_str());
         fail(request, JVSDKErrorCommon, "https response is error");
         return;
     }
@@ -396,16 +419,25 @@ void JarvoApi::finish(std::function<void(const SuccessHandler&, const FailureHan
     SuccessHandler success;
     FailureHandler failure;
     std::shared_ptr<JarvoApi> keepAlive;
+    bool wasInFlight = false;
     {
         std::lock_guard lock(m_lock);
         success = std::move(m_apiSuccessHandler);
         failure = std::move(m_apiFailureHandler);
         m_apiSuccessHandler = nullptr;
         m_apiFailureHandler = nullptr;
-        keepAlive = std::move(m_keepAlive);
+        wasInFlight = std::exchange(m_inFlight, false);
+    }
+    if (wasInFlight) {
+        auto& table = callsInFlightTable();
+        std::lock_guard tableLock(table.lock);
+        if (auto it = table.calls.find(this); it != table.calls.end()) {
+            keepAlive = std::move(it->second);
+            table.calls.erase(it);
+        }
     }
     // The call counts as in flight until its handler has run.
-    auto ended = keepAlive ? std::make_shared<CallEnd>() : nullptr;
+    auto ended = wasInFlight ? std::make_shared<CallEnd>() : nullptr;
     if (!success && !failure)
         return;
     auto run = [call = std::move(call), success = std::move(success), failure = std::move(failure), ended] {

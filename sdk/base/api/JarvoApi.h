@@ -108,6 +108,7 @@ private:
     std::string m_host;
     Bytes m_data;
     Value m_metricsDic { Value::Dictionary {} };
-    // Held while an attempt runs, so the call ends even if nobody else holds it.
-    std::shared_ptr<JarvoApi> m_keepAlive;
+    // While an attempt runs the call is kept by the table of calls in flight,
+    // so it ends even if nobody else holds it.
+    bool m_inFlight { false };
 };

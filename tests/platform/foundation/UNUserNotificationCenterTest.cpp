@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
@@ -23,17 +25,29 @@ std::vector<std::string> identifiers(const std::vector<UNNotification>& list)
     return out;
 }
 
-// Waits for everything queued on the centre before now.
+// Waits for everything queued on the centre before now. Each change
+// rewrites the shared file, so a long queue on a busy machine takes a
+// while; an answer later than the wait lands in state of its own, never in
+// a returned frame.
 std::vector<UNNotification> delivered(UNUserNotificationCenter& centre)
 {
-    std::atomic<bool> done { false };
-    std::vector<UNNotification> out;
-    centre.getDeliveredNotificationsWithCompletionHandler([&](std::vector<UNNotification> list) {
-        out = std::move(list);
-        done = true;
+    struct Answer {
+        std::mutex lock;
+        bool done { false };
+        std::vector<UNNotification> list;
+    };
+    auto answer = std::make_shared<Answer>();
+    centre.getDeliveredNotificationsWithCompletionHandler([answer](std::vector<UNNotification> list) {
+        std::lock_guard guard(answer->lock);
+        answer->list = std::move(list);
+        answer->done = true;
     });
-    EXPECT_TRUE(NSRunLoop::runUntil([&] { return done.load(); }, 10));
-    return out;
+    EXPECT_TRUE(NSRunLoop::runUntil([&] {
+        std::lock_guard guard(answer->lock);
+        return answer->done;
+    }, 60));
+    std::lock_guard guard(answer->lock);
+    return answer->list;
 }
 
 class PresentRecorder : public UNUserNotificationCenterDelegate {

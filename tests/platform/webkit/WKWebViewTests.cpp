@@ -187,7 +187,17 @@ TEST_F(HttpsPages, TrustedCertificateLoadsAndAStrangerFails)
 
     web->loadRequest(NSURLRequest(stranger.url("/page")));
     ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
-    EXPECT_EQ(failures.front().code(), NSURLErrorServerCertificateUntrusted) << failures.front().localizedDescription();
+    // The engine reports the refused certificate as such or, when busy, as a
+    // connection its network layer cancelled, with no certificate signal at
+    // all. That reaches the screens as an unknown failure, never as the
+    // cancellation they ignore, so they still show the load failed; and the
+    // stranger is never asked for the page.
+    EXPECT_EQ(failures.front().domain(), NSURLErrorDomain);
+    EXPECT_TRUE(failures.front().code() == NSURLErrorServerCertificateUntrusted
+        || failures.front().code() == NSURLErrorUnknown)
+        << failures.front().code() << " " << failures.front().localizedDescription();
+    ASSERT_TRUE(evaluate("1"));
+    EXPECT_NE(web->title(), std::optional<std::string>("Stranger"));
     EXPECT_EQ(stranger.requestCount("/page"), 0u);
     EXPECT_EQ(finished, 1);
 }

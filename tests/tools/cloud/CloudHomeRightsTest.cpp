@@ -285,6 +285,25 @@ TEST_F(CloudHomeRightsTest, EachPersonReachesWhatItsPlaceInTheHomeGrants)
             { "ok", "ok", PD, NE, NE, NE } },
         { "dashboard order", "jarvo.m.location.dashboard.sort", "1.0", Value::dict({ { "ids", Value::array({ 1, 2 }) } }),
             true, nullptr, { "ok", "ok", NP, NP, NP, NP } },
+        { "pairing into the home", "jarvo.m.device.token.create", "1.0", Value::dict({ { "homeId", homeId } }), false,
+            nullptr, { "ok", "ok", PD, PD, NE, NE } },
+        { "scenes", "jarvo.m.linkage.rule.query", "5.0", gid, false, nullptr, { "ok", "ok", "ok", "ok", NE, NE } },
+        { "device timers", "s.m.linkage.timer.get.v2", "1.0", Value::dict({ { "bizId", "lamp-1" }, { "type", "device" } }),
+            false, nullptr, { "ok", "ok", "ok", "ok", NE, NE } },
+        { "device timers outside the granted rooms", "s.m.linkage.timer.get.v2", "1.0",
+            Value::dict({ { "bizId", "plug-1" }, { "type", "device" } }), false, nullptr, { "ok", "ok", "ok", NE, NE, NE } },
+        { "a device's home", "jarvo.m.device.family.get", "1.0", Value::dict({ { "devId", "plug-1" } }), false,
+            [](const Value& home) { return home["isSharing"].boolValue() ? "shared" : "member"; },
+            { "member", "member", "member", "DEVICE_NOT_EXIST", "DEVICE_NOT_EXIST", "DEVICE_NOT_EXIST" } },
+        { "devices offered for quiet hours", "jarvo.m.device.alarm.nodisturb.devices", "1.0", Value::dict(), false,
+            [](const Value& homesList) {
+                std::vector<std::string> ids;
+                for (const auto& home : homesList.arrayValue())
+                    for (const auto& device : home["devices"].arrayValue())
+                        ids.push_back(device["devId"].stringValue());
+                return joinedSorted(ids);
+            },
+            { "lamp-1 plug-1", "lamp-1 plug-1", "lamp-1 plug-1", "lamp-1", "", "" } },
     };
     for (const auto& c : cases)
         for (int who = 0; who < kPeople; ++who) {

@@ -201,6 +201,10 @@ TEST_F(JarvoApiCloudTest, SecretsNeverReachTheLog)
     ASSERT_TRUE(ok.result);
     cloud->injectFault(CloudFault::serverError(kEcho, "SING_VALIDATE_FALED", "bad sign"));
     call(kEcho);
+    // An answer of the wrong shape is logged whole, so it is redacted too.
+    cloud->injectFault(CloudFault::httpStatus(kEcho, 200, R"([{"localKey":"k","key":"0123456789abcdef0123456789abcdef"}])"));
+    Outcome wrongShape = call(kEcho);
+    ASSERT_TRUE(wrongShape.error);
     auto all = lines.all();
     ASSERT_FALSE(all.empty());
     for (const auto& line : all) {
@@ -209,6 +213,7 @@ TEST_F(JarvoApiCloudTest, SecretsNeverReachTheLog)
         EXPECT_EQ(message.find(session.ecode), std::string::npos) << message;
         EXPECT_EQ(message.find("5f4dcc3b5aa765d61d8327deb882cf99"), std::string::npos) << message;
         EXPECT_EQ(message.find(kSecret), std::string::npos) << message;
+        EXPECT_EQ(message.find("0123456789abcdef"), std::string::npos) << message;
         EXPECT_EQ(line["module"].stringValue(), JVSDKLogModuleBaseKit);
         EXPECT_TRUE(line["isSDK"].boolValue());
     }

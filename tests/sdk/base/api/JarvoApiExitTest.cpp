@@ -1,0 +1,66 @@
+// A program that exits while a cloud call still waits for its answer: the
+// call is kept by the table of calls in flight, so the sanitizer build's
+// leak check at exit finds nothing (a call that held itself was a cycle
+// nobody reached, reported as a leak, and failed whichever test program
+// happened to end with a call under way).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/sdk/base/api/ApiCloudFixture.h"
+
+namespace {
+
+// A port that takes connections and never says a word: a call to it stays
+// in flight. The socket stays open until the process ends.
+int silentPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
+class JarvoApiExitChild : public ApiCloudFixture { };
+
+} // namespace
+
+TEST_F(JarvoApiExitChild, DISABLED_EndsWithACallInFlight)
+{
+    int port = silentPort();
+    ASSERT_GT(port, 0);
+    JVEnvConfig::sharedInstance()->setBaseApiUrl("https://127.0.0.1:" + std::to_string(port));
+    // Nobody but the call itself keeps it once it has started.
+    std::make_shared<JarvoSmartRequest>()->requestWithApiName(kEcho, Value::dict(), Value(), "1.0",
+        [](const Value&) { }, [](const NSError&) { });
+    ASSERT_EQ(JarvoApi::callsInFlight(), 1u);
+    // The fixture's wait for calls in flight gives up; the call still runs at exit.
+}
+
+TEST(JarvoApiExitTest, AProgramEndingWithACallInFlightLeavesNothingBehind)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        const char* argv[] = { "child", "--gtest_filter=JarvoApiExitChild.DISABLED_EndsWithACallInFlight",
+            "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
+        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
