@@ -1,0 +1,42 @@
+#include "features/scene/edit/JVSceneStyleDataSource.h"
+
+#include <random>
+
+std::shared_ptr<JVSceneStyleDataSource> JVSceneStyleDataSource::sharedInstance()
+{
+    static auto source = std::make_shared<JVSceneStyleDataSource>();
+    return source;
+}
+
+void JVSceneStyleDataSource::setChoices(std::vector<std::string> colors, std::vector<std::string> icons,
+    std::vector<std::string> covers)
+{
+    m_colors = std::move(colors);
+    m_icons = std::move(icons);
+    m_covers = std::move(covers);
+}
+
+void JVSceneStyleDataSource::clear()
+{
+    m_colors.clear();
+    m_icons.clear();
+    m_covers.clear();
+}
+
+std::string JVSceneStyleDataSource::pick(const std::vector<std::string>& list)
+{
+    if (list.empty())
+        return {};
+    std::size_t at = 0;
+    if (m_random) {
+        at = m_random(list.size());
+    } else {
+        static std::mt19937 engine { std::random_device {}() };
+        at = std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(engine);
+    }
+    return list[at < list.size() ? at : 0];
+}
+
+std::string JVSceneStyleDataSource::getRandomIcon() { return pick(m_icons); }
+
+std::string JVSceneStyleDataSource::getRandomColor() { return pick(m_colors); }
