@@ -185,6 +185,14 @@ bool JVEditSceneViewController::initData()
         auto block = m_addSuccess;
         m_saver->setAddSuccess([block](const std::shared_ptr<JarvoSmartSceneModel>& created) { block(created, true); });
     }
+    // Save without a name asks for one here.
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    NSNotificationCenter::defaultCenter().addObserver(m_host, kNotificationSceneEditName,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock(); self && !self->m_leaving)
+                self->editName();
+        },
+        nullptr, DispatchQueue::main());
     m_opened = true;
     // Last, so that the preparation above is not reported as the user's change.
     m_listener = std::make_shared<Listener>(weakFromThis<JVEditSceneViewController>());

@@ -68,6 +68,14 @@ std::optional<NSError> JVSceneEditManager::setEditingSceneModel(const std::share
         copy->coverIcon = m_icon ? m_icon() : JVSceneStyleDataSource::sharedInstance()->getRandomIcon();
     if (copy->displayColor.empty())
         copy->displayColor = m_color ? m_color() : JVSceneStyleDataSource::sharedInstance()->getRandomColor();
+    // A saved rule without conditions is a tap-to-run scene; the editor
+    // shows it, and checks it, with its tap-to-run condition.
+    if (!copy->sceneId.empty() && copy->conditions.empty()) {
+        auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
+        manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+        manual->scenarioId = copy->sceneId;
+        copy->conditions.push_back(manual);
+    }
     m_model = copy;
     return std::nullopt;
 }

@@ -51,7 +51,8 @@ public:
     // Starts a session on a new, empty rule (matchType 1, on the home page, disabled).
     void initialNewSceneModel();
     // Starts a session on a deep copy of `scene`; the given record stays
-    // untouched until a save. No record (an id the caches do not know) is an
+    // untouched until a save. A saved rule without conditions gets the
+    // tap-to-run condition, as the lists give it. No record (an id the caches do not know) is an
     // error and leaves no session open.
     std::optional<NSError> setEditingSceneModel(const std::shared_ptr<Model>& scene);
     void clearCurrentSceneModel();
