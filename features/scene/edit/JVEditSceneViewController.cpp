@@ -2,6 +2,7 @@
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/edit/JVSceneStyleChooser.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -107,16 +108,16 @@ void JVEditSceneViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF0F0F0));
     bool adding = !m_hasExisting;
-    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(adding ? "jv_scene_create" : "jv_scene_edit")));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(adding ? "jv_scene_create" : "jv_scene_edit")));
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     m_backItem = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
     m_backItem->setAccessibilityIdentifier("scene_edit_back");
     m_backItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::backItemAction);
-    setJv_naviBarLeftItems(*this, { m_backItem });
+    setJv_topBarLeftItem(*this, m_backItem);
     m_saveItem = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
     m_saveItem->setAccessibilityIdentifier("scene_edit_save");
     m_saveItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::saveItemAction);
-    setJv_naviBarRightItem(*this, m_saveItem);
+    setJv_topBarRightItem(*this, m_saveItem);
 
     double top = JV_NaviBarHeight();
     double width = JV_ScreenWidth();
@@ -359,6 +360,10 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         break;
     case Kind::Name:
         editName();
+        break;
+    case Kind::Style:
+        if (auto nav = navigationController())
+            nav->pushViewController(std::make_shared<JVSceneStyleChooser>(), true);
         break;
     case Kind::HomePageSwitch:
         toggleHomePage();

@@ -59,7 +59,7 @@ void JVSceneFunctionPicker::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF0F0F0));
-    setJv_naviBarCenterItem(*this,
+    setJv_topBarCenterItem(*this,
         JVNavigationBarItem::centerItem(jv_localized(m_condition ? "jv_scene_pick_condition" : "jv_scene_pick_action")));
     m_scroll = std::make_shared<UIScrollView>();
     double top = JV_NaviBarHeight();

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
 std::shared_ptr<JVSceneStyleDataSource> JVSceneStyleDataSource::sharedInstance()
 {
     static auto source = std::make_shared<JVSceneStyleDataSource>();
@@ -40,3 +42,44 @@ std::string JVSceneStyleDataSource::pick(const std::vector<std::string>& list)
 std::string JVSceneStyleDataSource::getRandomIcon() { return pick(m_icons); }
 
 std::string JVSceneStyleDataSource::getRandomColor() { return pick(m_colors); }
+
+std::vector<std::string> JVSceneStyleDataSource::texts(const Value& list)
+{
+    std::vector<std::string> out;
+    for (const auto& v : list.arrayValue())
+        if (v.isString() && !v.stringValue().empty())
+            out.push_back(v.stringValue());
+    return out;
+}
+
+void JVSceneStyleDataSource::reloadData(std::function<void(const std::optional<NSError>&)> done)
+{
+    std::weak_ptr<JVSceneStyleDataSource> weak = weak_from_this();
+    JarvoSmartSceneManager::sharedInstance()->getSmartSceneCustomStyleListWithSuccess(
+        [weak, done](const Value& answer) {
+            if (auto self = weak.lock())
+                self->setChoices(texts(answer["coverColors"]), texts(answer["coverIconList"]), texts(answer["coverPics"]));
+            if (done)
+                done(std::nullopt);
+        },
+        [done](const NSError& error) {
+            if (done)
+                done(error);
+        });
+}
+
+void JVSceneStyleDataSource::reloadCovers(std::function<void(const std::optional<NSError>&)> done)
+{
+    std::weak_ptr<JVSceneStyleDataSource> weak = weak_from_this();
+    JarvoSmartSceneManager::sharedInstance()->getSmartSceneBackgroundCoverWithSuccess(
+        [weak, done](const Value& answer) {
+            if (auto self = weak.lock())
+                self->m_covers = texts(answer);
+            if (done)
+                done(std::nullopt);
+        },
+        [done](const NSError& error) {
+            if (done)
+                done(error);
+        });
+}

@@ -2,7 +2,7 @@
 // JVSceneStyleDataSource: the process-wide cache of the look a rule may
 // take: card colours, icons and cover pictures. New edit sessions draw a
 // random icon and colour from it; the style choosers list it. It belongs
-// to the signed-in account and is emptied at logout.
+// to the signed-in account: loaded after sign-in and emptied at logout.
 //
 //   JVSceneStyleDataSource::sharedInstance()->setChoices(colours, icons, covers);
 //   std::string colour = source->getRandomColor();   // "" while nothing is loaded
@@ -11,15 +11,27 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class JVSceneStyleDataSource {
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class JVSceneStyleDataSource : public std::enable_shared_from_this<JVSceneStyleDataSource> {
 public:
     static std::shared_ptr<JVSceneStyleDataSource> sharedInstance();
 
     void setChoices(std::vector<std::string> colors, std::vector<std::string> icons, std::vector<std::string> covers);
+    // Loads the choices from the cloud ("jarvo.m.linkage.res.cover.list"
+    // 2.0); `done` exactly once, with the error of a failed load (the
+    // choices held before stay).
+    void reloadData(std::function<void(const std::optional<NSError>&)> done);
+    // The cover pictures alone (1.0), for the cover chooser.
+    void reloadCovers(std::function<void(const std::optional<NSError>&)> done);
+    // Texts of a list, without empty entries and anything but strings.
+    static std::vector<std::string> texts(const Value& list);
     void clear();
 
     const std::vector<std::string>& colors() const { return m_colors; }

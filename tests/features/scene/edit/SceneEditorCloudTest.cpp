@@ -7,15 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tests/features/scene/SceneTabFixture.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
 
@@ -97,6 +103,18 @@ protected:
         for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
             rules.push_back(rule);
         return rules;
+    }
+
+    // Whether the tile shows its picture, loaded from the cloud.
+    static bool pictureShown(std::string_view id)
+    {
+        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        if (!tile)
+            return false;
+        for (const auto& sub : tile->subviews())
+            if (auto image = std::dynamic_pointer_cast<UIImageView>(sub); image && image->image())
+                return true;
+        return false;
     }
 
     std::optional<Value> cloudRuleNamed(const std::string& name)
@@ -321,4 +339,61 @@ TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition first"));
     EXPECT_TRUE(page->isCanSave());
     EXPECT_TRUE(cloudRules().empty());
+}
+
+TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
+{
+    JVWebImageAppSession::install();
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    auto source = JVSceneStyleDataSource::sharedInstance();
+    source->clear();
+    std::optional<NSError> failed;
+    int answers = 0;
+    source->reloadData([&](const std::optional<NSError>& error) {
+        ++answers;
+        failed = error;
+    });
+    ASSERT_TRUE(until([&] { return answers > 0; }));
+    settle();
+    EXPECT_EQ(answers, 1);
+    ASSERT_FALSE(failed) << failed->message();
+    EXPECT_EQ(source->colors().size(), 5u);
+    ASSERT_EQ(source->icons().size(), 3u);
+    ASSERT_EQ(source->covers().size(), 3u);
+    EXPECT_NE(source->icons()[0].find("/pictures/scene_icon_moon.png"), std::string::npos);
+
+    showTab();
+    ASSERT_TRUE(tap("scenepage_add"));
+    auto page = editor();
+    ASSERT_TRUE(page);
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model);
+    // The new rule drew its look from the loaded choices.
+    EXPECT_NE(std::find(source->colors().begin(), source->colors().end(), model->displayColor), source->colors().end());
+
+    ASSERT_TRUE(tap("scene_style"));
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_2"));
+    ASSERT_TRUE(until([] { return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_2"); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_style_chooser"));
+    ASSERT_TRUE(tap("scene_style_color_2"));
+    ASSERT_TRUE(until([&] { return editor() == page; }));
+    EXPECT_EQ(model->displayColor, source->colors()[2]);
+    EXPECT_TRUE(page->isChanged());
+
+    ASSERT_TRUE(tap("scene_style"));
+    ASSERT_TRUE(tap("scene_style_cover"));
+    ASSERT_TRUE(until([] { return pictureShown("scene_cover_0") && pictureShown("scene_cover_1"); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_cover_chooser"));
+    ASSERT_TRUE(tap("scene_cover_1"));
+    // Straight back to the editor, past the style page.
+    ASSERT_TRUE(until([&] { return editor() == page; }));
+    EXPECT_EQ(model->background, source->covers()[1]);
+
+    // The looks belong to the account: signing out forgets them.
+    sceneModule->userDidLogOut();
+    EXPECT_TRUE(source->colors().empty());
+    EXPECT_TRUE(source->covers().empty());
 }
