@@ -113,7 +113,8 @@ void JVEditSceneViewController::viewDidLoad()
     m_backItem = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
     m_backItem->setAccessibilityIdentifier("scene_edit_back");
     m_backItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::backItemAction);
-    setJv_topBarLeftItem(*this, m_backItem);
+    // In the back item's place, so leaving always asks about unsaved changes.
+    setJv_topBarBackItem(*this, m_backItem);
     m_saveItem = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
     m_saveItem->setAccessibilityIdentifier("scene_edit_save");
     m_saveItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::saveItemAction);
@@ -279,8 +280,10 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
     title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
             : row.kind == Kind::Delete                                                    ? JV_HexColor(0xFF4444)
                                                                                           : JV_HexColor(0x22242C));
-    if (row.kind == Kind::Delete)
+    if (row.kind == Kind::Delete) {
+        title->setFrame(CGRect::make(0, 0, width, row.height));
         title->setTextAlignment(NSTextAlignment::Center);
+    }
     title->setText(row.title);
     control->addSubview(title);
     if (!row.detail.empty()) {

@@ -397,3 +397,57 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     EXPECT_TRUE(source->colors().empty());
     EXPECT_TRUE(source->covers().empty());
 }
+
+TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-all" }, { "name", "Every row" },
+        { "matchType", 1 },
+        { "preConditions", Value::array({ Value::dict({ { "condType", "timeCheck" },
+                               { "expr", Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" }, { "end", "06:00" } }) } }) }) },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kLamp }, { "entityName", "Lamp" },
+                            { "exprDisplay", "switch_led:On" } }),
+                            Value::dict({ { "entityType", 6 }, { "entityName", "Timer" }, { "exprDisplay", "07:30" } }) }) },
+        { "actions", Value::array({
+                         Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kPlug },
+                             { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "On" }) },
+                                                       { "2", Value::array({ "Brightness", "50%" }) } }) } }),
+                         Value::dict({ { "actionExecutor", "delay" },
+                             { "executorProperty", Value::dict({ { "minutes", "5" }, { "seconds", "0" } }) } }),
+                         Value::dict({ { "actionExecutor", "appPushTrigger" } }),
+                         Value::dict({ { "actionExecutor", "ruleTrigger" }, { "entityName", "Good night" } }),
+                         Value::dict({ { "actionExecutor", "somethingNew" } }) }) } }));
+    ASSERT_TRUE(rule);
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+    target.sceneModel = rule;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = editor();
+    ASSERT_TRUE(page);
+    using Kind = JVSceneEditRow::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& row : page->actionRows())
+        kinds.push_back(row.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind> { Kind::UnknownExecutor, Kind::DeviceAction, Kind::DeviceAction, Kind::DelayAction,
+                         Kind::NoticeAction, Kind::SceneAction, Kind::NotSupported }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("22:00 - 06:00"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_bottom"));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+
+    // The header's match type: a sheet, and the header follows the choice.
+    ASSERT_TRUE(tap("scene_condition_add"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
+    ASSERT_TRUE(tapText("When all hold"));
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType, 2u);
+    EXPECT_TRUE(UITestDriver::findViewWithText("When all hold"));
+    EXPECT_TRUE(page->isChanged());
+    // The cached record is untouched until a save.
+    EXPECT_EQ(rule->matchType, 1u);
+}
