@@ -30,6 +30,14 @@ std::shared_ptr<JVSceneEditManager> editorSession() { return JVSceneEditManager:
 
 constexpr double kSaveBarHeight = 69;
 
+// The key of an action's first row ("" for an action shown in one row).
+std::string firstShowKey(const JVSceneEditRow& row)
+{
+    if (!row.action || !row.action->actionDisplayNew.isDictionary() || row.action->actionDisplayNew.count() == 0)
+        return {};
+    return row.action->actionDisplayNew.dictionaryValue().begin()->first;
+}
+
 } // namespace
 
 // Forwards the session's reports to the screen, which it holds weakly.
@@ -271,6 +279,23 @@ std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow&
             UIControlEventTouchUpInside);
         control->addSubview(del);
         right = 48;
+    }
+    if (row.movable && row.index > 0 && row.actionShowKey == firstShowKey(row)) {
+        // Moves the whole action one place up, all its rows with it.
+        auto up = std::make_shared<UIButton>();
+        up->setFrame(CGRect::make(width - 76, (row.height - 28) / 2, 28, 28));
+        up->setTitle("\xE2\x86\x91", UIControlStateNormal);
+        up->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+        up->setAccessibilityIdentifier(row.identifier + "_up");
+        std::size_t index = std::size_t(row.index);
+        up->addTarget(
+            [weak, index](UIControl&) {
+                if (weak.lock())
+                    editorSession()->moveAction(index, index - 1);
+            },
+            UIControlEventTouchUpInside);
+        control->addSubview(up);
+        right = 80;
     }
     auto title = std::make_shared<UILabel>();
     bool twoLines = !row.detail.empty() && row.kind != Kind::HomePageSwitch && row.kind != Kind::Style;

@@ -206,12 +206,16 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].action->entityId, kLamp);
 
-    // A reorder is a change and moves the action of the moved row.
+    // A reorder is a change and moves the action of the moved row; the first has nowhere to go.
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
     int before = page->rebuildCount();
-    ASSERT_TRUE(page->moveActionRow(1, 0));
+    ASSERT_TRUE(tap("scene_action_1_up"));
     EXPECT_TRUE(page->isChanged());
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(page->actionRows()[0].action->entityId, kPlug);
+    ASSERT_TRUE(page->moveActionRow(1, 0));
+    EXPECT_EQ(page->actionRows()[0].action->entityId, kLamp);
+    ASSERT_TRUE(page->moveActionRow(1, 0));
 
     // Leaving asks; leaving anyway sends nothing.
     ASSERT_TRUE(tap("scene_edit_back"));
