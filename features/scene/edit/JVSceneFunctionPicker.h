@@ -14,6 +14,7 @@
 // Thread-safety: main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -41,6 +41,7 @@ protected:
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneEditManager::sharedInstance()->setSceneType(0);
         JVSceneStyleDataSource::sharedInstance()->clear();
+        JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
         SceneTabFixture::TearDown();
     }
 
@@ -352,6 +353,8 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     JVWebImageManager::sharedManager()->diskCache()->removeAll();
     auto source = JVSceneStyleDataSource::sharedInstance();
     source->clear();
+    // The new rule's look, which the chooser marks, is drawn the same each run.
+    source->setRandom([](std::size_t) { return std::size_t(0); });
     std::optional<NSError> failed;
     int answers = 0;
     source->reloadData([&](const std::optional<NSError>& error) {
@@ -378,8 +381,10 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
 
     ASSERT_TRUE(tap("scene_style"));
     ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_2"));
-    ASSERT_TRUE(until([] { return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_2"); }));
-    settle();
+    ASSERT_TRUE(until([] {
+        return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_1") && pictureShown("scene_style_icon_2");
+    }));
+    settle(2);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_style_chooser"));
     ASSERT_TRUE(tap("scene_style_color_2"));
     ASSERT_TRUE(until([&] { return editor() == page; }));
@@ -388,8 +393,10 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
 
     ASSERT_TRUE(tap("scene_style"));
     ASSERT_TRUE(tap("scene_style_cover"));
-    ASSERT_TRUE(until([] { return pictureShown("scene_cover_0") && pictureShown("scene_cover_1"); }));
-    settle();
+    ASSERT_TRUE(until([] {
+        return pictureShown("scene_cover_0") && pictureShown("scene_cover_1") && pictureShown("scene_cover_2");
+    }));
+    settle(2);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_cover_chooser"));
     ASSERT_TRUE(tap("scene_cover_1"));
     // Straight back to the editor, past the style page.
