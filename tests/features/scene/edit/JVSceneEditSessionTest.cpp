@@ -11,6 +11,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "features/scene/edit/JVSceneSaveChecks.h"
+#include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 
 namespace {
@@ -459,4 +460,137 @@ TEST(SceneEditRows, EntryTextsAndPeriods)
     EXPECT_EQ(JVSceneEditRows::validTimeText(model), "22:00 - 06:00");
     pre->expr = Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" } });
     EXPECT_EQ(JVSceneEditRows::validTimeText(model), JVSceneEditRows::validTimeText(JarvoSmartSceneModel {}));
+}
+
+namespace {
+
+// The screen's side of a save, as the saver sees it.
+struct FakeHost : JVSceneSaver::Host {
+    std::vector<std::string> messages;
+    int errors = 0, leaves = 0, prompts = 0;
+    std::function<void(bool)> answer;
+    void saverShowMessage(const std::string& key) override { messages.push_back(key); }
+    void saverShowError(const NSError&) override { ++errors; }
+    void saverAskEnable(const std::string&, std::function<void(bool)> a) override
+    {
+        ++prompts;
+        answer = std::move(a);
+    }
+    void saverLeave(bool) override { ++leaves; }
+};
+
+// A cloud that holds each request until the test answers it.
+struct HeldCloud {
+    int adds = 0, modifies = 0, enables = 0;
+    std::function<void(bool ok)> pending;
+    JVSceneSaver::Cloud cloud()
+    {
+        JVSceneSaver::Cloud c;
+        c.add = [this](const JarvoSmartSceneModel& model, std::int64_t, JVSceneSaver::Created done, JVSceneSaver::Failure failed) {
+            ++adds;
+            auto created = std::make_shared<JarvoSmartSceneModel>(model);
+            created->sceneId = "new-" + std::to_string(adds);
+            pending = [created, done, failed](bool ok) { ok ? done(created) : failed(NSError("cloud", 1, "refused")); };
+        };
+        c.modify = [this](const JarvoSmartSceneModel&, JVSceneSaver::Done done, JVSceneSaver::Failure failed) {
+            ++modifies;
+            pending = [done, failed](bool ok) { ok ? done() : failed(NSError("cloud", 1, "refused")); };
+        };
+        c.enable = [this](const std::string&, JVSceneSaver::Done done, JVSceneSaver::Failure) {
+            ++enables;
+            done();
+        };
+        return c;
+    }
+    void answer(bool ok)
+    {
+        auto p = std::move(pending);
+        pending = nullptr;
+        if (p)
+            p(ok);
+    }
+};
+
+} // namespace
+
+TEST_F(SceneEditSession, TheSaveGateOpensOnlyOnARefusalOrAFailedCheck)
+{
+    struct Case {
+        const char* what;
+        bool existing;
+        bool automation;
+        bool changed;
+        bool cloudOk;
+        int adds, modifies;
+        bool gateAfterAnswer;
+        int leaves, errors, prompts;
+    } cases[] = {
+        { "a new scene saved", false, false, true, true, 1, 0, false, 1, 0, 0 },
+        { "a new scene refused", false, false, true, false, 1, 0, true, 0, 1, 0 },
+        { "a new automation asks to enable before leaving", false, true, true, true, 1, 0, false, 1, 0, 1 },
+        { "a changed rule saved", true, false, true, true, 0, 1, false, 1, 0, 0 },
+        { "an unchanged rule still goes to the cloud", true, false, false, true, 0, 1, false, 1, 0, 0 },
+        { "a changed rule refused keeps the edits", true, false, true, false, 0, 1, true, 0, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto host = std::make_shared<FakeHost>();
+        HeldCloud held;
+        auto saver = std::make_shared<JVSceneSaver>();
+        saver->setHost(host);
+        saver->setCloud(held.cloud());
+        saver->setHomeIdSource([] { return std::int64_t(7); });
+        if (c.existing) {
+            auto cached = std::make_shared<JarvoSmartSceneModel>();
+            cached->sceneId = "rule-1";
+            cached->name = "Rule";
+            ASSERT_FALSE(session->setEditingSceneModel(cached));
+        } else {
+            session->initialNewSceneModel();
+            session->setName("Rule");
+        }
+        if (c.automation) {
+            session->removeConditions(session->currentSceneModel()->conditions);
+            session->addCondition(condition("a"), -1);
+        } else if (!c.existing) {
+            auto manual = std::make_shared<Condition>();
+            manual->entityType = Condition::kTapToRun;
+            session->addCondition(manual, -1);
+        }
+        session->addAction(action("dpIssue"), -1);
+
+        EXPECT_EQ(saver->save(c.changed), JVSceneSaveChecks::Problem::None);
+        EXPECT_FALSE(saver->canSave());
+        // The second tap of a double tap sends nothing.
+        saver->save(c.changed);
+        EXPECT_EQ(held.adds, c.adds);
+        EXPECT_EQ(held.modifies, c.modifies);
+        EXPECT_FALSE(saver->canSave());
+        held.answer(c.cloudOk);
+        if (host->answer)
+            host->answer(true);
+        EXPECT_EQ(saver->canSave(), c.gateAfterAnswer);
+        EXPECT_EQ(host->leaves, c.leaves);
+        EXPECT_EQ(host->errors, c.errors);
+        EXPECT_EQ(host->prompts, c.prompts);
+        EXPECT_EQ(held.enables, c.prompts);
+        if (!c.cloudOk)
+            EXPECT_EQ(session->currentSceneModel()->actions.size(), 1u);
+        session->clearCurrentSceneModel();
+    }
+}
+
+TEST_F(SceneEditSession, AFailedCheckSpeaksOnceAndLeavesTheGateOpen)
+{
+    auto host = std::make_shared<FakeHost>();
+    HeldCloud held;
+    auto saver = std::make_shared<JVSceneSaver>();
+    saver->setHost(host);
+    saver->setCloud(held.cloud());
+    session->initialNewSceneModel();
+    session->setName("Rule");
+    EXPECT_EQ(saver->save(true), JVSceneSaveChecks::Problem::NoCondition);
+    EXPECT_TRUE(saver->canSave());
+    EXPECT_EQ(host->messages, (std::vector<std::string> { "conditions_not_empty" }));
+    EXPECT_EQ(held.adds, 0);
 }
