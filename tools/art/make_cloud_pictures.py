@@ -67,6 +67,27 @@ def reading(c, kind):
             c.shade(circle(x, y, 4), colour)
 
 
+def scene_icon(c, kind):
+    # A rule's icon on its card, 48 x 48: a white shape on clear ground.
+    white = rgba("#FFFFFF")
+    if kind == "moon":
+        c.shade(ring(24, 24, 14, 4), white)
+        c.shade(circle(30, 18, 5), white)
+    elif kind == "sun":
+        c.shade(circle(24, 24, 9), white)
+        c.shade(ring(24, 24, 17, 3), white)
+    else:
+        c.shade(rrect(12, 22, 36, 38, 3), white)
+        c.shade(rrect(18, 12, 30, 24, 3), white)
+
+
+def scene_cover(c, sky, ground, sun_colour):
+    # A rule's cover picture, 160 x 96: sky, a low sun or moon, the ground.
+    c.shade(rrect(0, 0, 160, 96, 0), rgba(sky))
+    c.shade(circle(112, 44, 18), rgba(sun_colour))
+    c.shade(rrect(0, 62, 160, 96, 0), rgba(ground))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     c = Canvas(96, 96)
@@ -84,6 +105,16 @@ def main(folder):
         c = Canvas(48, 48)
         reading(c, kind)
         c.save(f"{folder}/reading_{kind}.png")
+    for kind in ("moon", "sun", "home"):
+        c = Canvas(48, 48)
+        scene_icon(c, kind)
+        c.save(f"{folder}/scene_icon_{kind}.png")
+    for name, sky, ground, sun_colour in (("dawn", "#FFD8A8", "#8FBF7A", "#FF8A1F"),
+                                          ("dusk", "#7A5CA8", "#3D3553", "#FFB020"),
+                                          ("night", "#1F2A4D", "#121829", "#F2F2F2")):
+        c = Canvas(160, 96)
+        scene_cover(c, sky, ground, sun_colour)
+        c.save(f"{folder}/scene_cover_{name}.png")
 
 
 if __name__ == "__main__":

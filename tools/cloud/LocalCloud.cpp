@@ -25,6 +25,7 @@
 #include "tools/cloud/CloudCountryCalls.h"
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
+#include "tools/cloud/CloudSceneStyleCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudPictures.h"
@@ -414,6 +415,7 @@ Status LocalCloud::start()
     CloudSplashCalls::registerInto(*this);
     CloudCountryCalls::registerInto(*this);
     CloudIconfontCalls::registerInto(*this);
+    CloudSceneStyleCalls::registerInto(*this);
     m_impl->timers = CloudTimerCalls::registerInto(*this);
     m_impl->messages = CloudMessageCalls::registerInto(*this);
     m_impl->feedback = CloudFeedbackCalls::registerInto(*this);

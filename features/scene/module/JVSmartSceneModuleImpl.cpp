@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "features/home/JVSmartHouseIndexProtocol.h"
+#include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
@@ -27,6 +28,10 @@ JV_REGISTER_SELECTOR(JVSmartSceneModuleImpl, JVModuleNotifyManager::kApplication
     &JVSmartSceneModuleImpl::applicationModulesDidFinishLoading);
 JV_REGISTER_SELECTOR(JVSmartSceneModuleImpl, JVModuleLoginNotifyProtocol::kUserDidLogOut,
     &JVSmartSceneModuleImpl::userDidLogOut);
+JV_REGISTER_SELECTOR(JVSmartSceneModuleImpl, JVModuleLoginNotifyProtocol::kUserDidLoginSuccess,
+    &JVSmartSceneModuleImpl::userDidLogIn);
+JV_REGISTER_SELECTOR(JVSmartSceneModuleImpl, JVModuleLoginNotifyProtocol::kUserDidAutoLoginSuccess,
+    &JVSmartSceneModuleImpl::userDidLogIn);
 
 namespace {
 
@@ -59,7 +64,8 @@ std::optional<std::vector<std::string>> JVSmartSceneModuleImpl::registModuleRout
 std::optional<std::vector<std::string>> JVSmartSceneModuleImpl::registRespondsNotifies()
 {
     return std::vector<std::string> { JVModuleNotifyManager::kApplicationModulesDidFinishLoadingNotify,
-        JVModuleLoginNotifyProtocol::kUserDidLogOut };
+        JVModuleLoginNotifyProtocol::kUserDidLogOut, JVModuleLoginNotifyProtocol::kUserDidLoginSuccess,
+        JVModuleLoginNotifyProtocol::kUserDidAutoLoginSuccess };
 }
 
 std::optional<std::vector<JVModuleServiceInfo>> JVSmartSceneModuleImpl::registModuleServices()
@@ -72,14 +78,21 @@ void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
     JVSceneRunner::shared()->setPresenter([](const std::shared_ptr<JVSceneRunSheet>& sheet) { JVSceneActionView::show(sheet); });
 }
 
+void JVSmartSceneModuleImpl::userDidLogIn()
+{
+    // A failed load leaves new rules without a random look; the editor still works.
+    JVSceneStyleDataSource::sharedInstance()->reloadData(nullptr);
+}
+
 void JVSmartSceneModuleImpl::userDidLogOut()
 {
     if (auto card = JVSceneActionView::current())
         card->hide();
     if (auto sheet = JVSceneRunner::shared()->latestSheet())
         sheet->stop();
-    // The next account starts from its own lists.
+    // The next account starts from its own lists and looks.
     JVSceneListStore::shared()->reset();
+    JVSceneStyleDataSource::sharedInstance()->clear();
 }
 
 std::optional<bool> JVSmartSceneModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,

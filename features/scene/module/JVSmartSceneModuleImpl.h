@@ -42,6 +42,8 @@ public:
 
     void applicationModulesDidFinishLoading();
     void userDidLogOut();
+    // After every sign-in: the rules' looks for the editor.
+    void userDidLogIn();
 
     // What a parsed route does; true when it was handled.
     static bool perform(const JVSceneRouteTarget& target);

@@ -5,6 +5,7 @@
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
 #include "features/scene/tab/JVScenePopMenuLayout.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -194,6 +195,21 @@ std::shared_ptr<UIControl> JVSceneIndexViewController::makeCard(const std::share
     card->addSubview(count);
 
     std::weak_ptr<JVSceneIndexViewController> weak = weakFromThis<JVSceneIndexViewController>();
+    if (!isTemplate) {
+        // The way into the editor; the card itself runs or switches.
+        auto edit = std::make_shared<UIButton>();
+        edit->setFrame(CGRect::make(size.width - 40, 4, 36, 28));
+        edit->setTitle("\xC2\xB7\xC2\xB7\xC2\xB7", UIControlStateNormal);
+        edit->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        edit->setAccessibilityIdentifier((automation ? "auto_edit_" : "scene_edit_") + std::to_string(row));
+        edit->addTarget(
+            [weak, row](UIControl&) {
+                if (auto self = weak.lock())
+                    self->editRule(row);
+            },
+            UIControlEventTouchUpInside);
+        card->addSubview(edit);
+    }
     if (isTemplate) {
         // A template is opened, not run or switched (the caller adds the tap).
     } else if (automation) {
@@ -298,6 +314,13 @@ void JVSceneIndexViewController::tapScene(std::size_t row)
     if (!scene)
         return;
     JVSceneRunner::shared()->run(scene);
+}
+
+void JVSceneIndexViewController::editRule(std::size_t row)
+{
+    auto scene = JVSceneListStore::shared()->entry(m_page == 0, 0, row);
+    if (scene)
+        std::make_shared<JVSmartSceneProtocolImpl>()->editScene(scene);
 }
 
 void JVSceneIndexViewController::tapAutomationSwitch(std::size_t row)

@@ -39,6 +39,8 @@ public:
     void openTemplate(std::size_t section, std::size_t row);
     // Switches the own automation at `row`; past the end: nothing.
     void tapAutomationSwitch(std::size_t row);
+    // Opens the row's rule of the shown page in the editor.
+    void editRule(std::size_t row);
     // The menu under its button: ordering of the page shown, and the log.
     void showMenu();
     void hideMenu();

@@ -1,5 +1,6 @@
 #include "features/scene/tab/JVSmartSceneDefaultUISkinImpl.h"
 
+#include "features/scene/edit/JVSceneEditorPages.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSceneScreens.h"
@@ -38,6 +39,7 @@ void JVSmartSceneDefaultUISkinImpl::installPages()
         page->setEditAutomations(true);
         return page;
     });
+    JVSceneEditorPages::install();
 }
 
 std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartSceneDefaultUISkinImpl::registModuleTabItems()

@@ -153,3 +153,15 @@ void JarvoSmartSceneManager::getSmartSceneLogDetailWithHomeId(std::int64_t homeI
         },
         std::move(failure));
 }
+
+void JarvoSmartSceneManager::getSmartSceneCustomStyleListWithSuccess(std::function<void(const Value&)> success,
+    Failure failure)
+{
+    service()->getCustomStyleList(std::move(success), std::move(failure));
+}
+
+void JarvoSmartSceneManager::getSmartSceneBackgroundCoverWithSuccess(std::function<void(const Value&)> success,
+    Failure failure)
+{
+    service()->getBackgroundCoverList(std::move(success), std::move(failure));
+}

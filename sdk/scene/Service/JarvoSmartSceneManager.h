@@ -58,6 +58,10 @@ public:
     void getSmartSceneLogDetailWithHomeId(std::int64_t homeId, const std::optional<std::string>& eventId,
         std::int64_t startTime, std::int64_t endTime, std::int64_t returnType,
         std::function<void(const std::vector<JarvoSmartSceneLogDetailModel>&)> success, Failure failure);
+    // The cloud's looks for rules, answered unchanged: {"coverColors",
+    // "coverIconList", "coverPics"}; the covers alone as a list of URLs.
+    void getSmartSceneCustomStyleListWithSuccess(std::function<void(const Value&)> success, Failure failure);
+    void getSmartSceneBackgroundCoverWithSuccess(std::function<void(const Value&)> success, Failure failure);
     void cancelRequest();
 
     // Marks templates 1 without conditions, 2 with (recommended or collected).

@@ -1,0 +1,592 @@
+#include "features/scene/edit/JVEditSceneViewController.h"
+
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/edit/JVSceneStyleChooser.h"
+#include "features/scene/module/JVSmartSceneModuleImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVEditSceneViewController);
+
+namespace {
+
+std::shared_ptr<JVSceneEditManager> editorSession() { return JVSceneEditManager::sharedInstance(); }
+
+constexpr double kSaveBarHeight = 69;
+
+// The key of an action's first row ("" for an action shown in one row).
+std::string firstShowKey(const JVSceneEditRow& row)
+{
+    if (!row.action || !row.action->actionDisplayNew.isDictionary() || row.action->actionDisplayNew.count() == 0)
+        return {};
+    return row.action->actionDisplayNew.dictionaryValue().begin()->first;
+}
+
+} // namespace
+
+// Forwards the session's reports to the screen, which it holds weakly.
+class JVEditSceneViewController::Listener : public JVSceneEditObserver {
+public:
+    explicit Listener(std::weak_ptr<JVEditSceneViewController> screen)
+        : m_screen(std::move(screen))
+    {
+    }
+    void sceneEditDidUpdatePreConditions() override { tell("preConditions"); }
+    void sceneEditDidUpdateConditions() override { tell("conditions"); }
+    void sceneEditDidUpdateActions() override { tell("actions"); }
+    void sceneEditDidUpdateProperty(const std::string& key) override { tell(key); }
+
+private:
+    void tell(const std::string& what)
+    {
+        if (auto s = m_screen.lock())
+            s->sessionChanged(what);
+    }
+    std::weak_ptr<JVEditSceneViewController> m_screen;
+};
+
+class JVEditSceneViewController::SaverHost : public JVSceneSaver::Host {
+public:
+    explicit SaverHost(std::weak_ptr<JVEditSceneViewController> screen)
+        : m_screen(std::move(screen))
+    {
+    }
+    void saverShowMessage(const std::string& key) override
+    {
+        JVProgressHUD::showSimpleMessage(jv_localized(key), nullptr);
+    }
+    void saverShowError(const NSError& error) override { JXProgressUtils::showError(error); }
+    void saverAskEnable(const std::string&, std::function<void(bool)> answer) override
+    {
+        auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
+        JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_enable_now"), "",
+            jv_localized("cancel"), { jv_localized("jv_alert_confirm") }, [once](const JVAlertView::Ptr&, long index) {
+                if (!*once)
+                    return;
+                auto a = std::move(*once);
+                *once = nullptr;
+                a(index == 1);
+            });
+    }
+    void saverLeave(bool successToast) override
+    {
+        if (auto s = m_screen.lock())
+            s->close();
+        if (successToast)
+            DispatchQueue::main()->after(0.3, [] { JXProgressUtils::showSuccess_toView(jv_localized("save_success"), nullptr); });
+    }
+
+private:
+    std::weak_ptr<JVEditSceneViewController> m_screen;
+};
+
+JVEditSceneViewController::JVEditSceneViewController()
+    : m_saver(std::make_shared<JVSceneSaver>())
+{
+}
+
+JVEditSceneViewController::~JVEditSceneViewController() = default;
+
+void JVEditSceneViewController::setSceneType(std::uint64_t type)
+{
+    m_sceneType = type;
+    editorSession()->setSceneType(type);
+}
+
+bool JVEditSceneViewController::isCanSave() const { return m_opened && m_saver->canSave(); }
+
+void JVEditSceneViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF0F0F0));
+    bool adding = !m_hasExisting;
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized(adding ? "jv_scene_create" : "jv_scene_edit")));
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    m_backItem = JVNavigationBarItem::itemWithTitle(jv_localized("cancel"));
+    m_backItem->setAccessibilityIdentifier("scene_edit_back");
+    m_backItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::backItemAction);
+    // In the back item's place, so leaving always asks about unsaved changes.
+    setJv_topBarBackItem(*this, m_backItem);
+    m_saveItem = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
+    m_saveItem->setAccessibilityIdentifier("scene_edit_save");
+    m_saveItem->setTargetAction(sharedFromThis<JVEditSceneViewController>(), &JVEditSceneViewController::saveItemAction);
+    setJv_topBarRightItem(*this, m_saveItem);
+
+    double top = JV_NaviBarHeight();
+    double width = JV_ScreenWidth();
+    double height = JV_ScreenHeight();
+    m_scroll = std::make_shared<UIScrollView>();
+    m_scroll->setFrame(CGRect::make(16, top, width - 32, height - top - kSaveBarHeight));
+    view()->addSubview(m_scroll);
+    m_saveBar = std::make_shared<UIView>();
+    m_saveBar->setFrame(CGRect::make(0, height - kSaveBarHeight, width, kSaveBarHeight));
+    m_saveBar->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    auto save = std::make_shared<UIButton>();
+    save->setFrame(CGRect::make(16, 12, width - 32, 45));
+    save->setTitle(jv_localized("jv_smart_scene_save"), UIControlStateNormal);
+    save->setBackgroundColor(JV_HexColor(0x1C8BFF));
+    save->layer()->setCornerRadius(22.5);
+    save->setAccessibilityIdentifier("scene_edit_save_button");
+    save->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->sceneSave();
+        },
+        UIControlEventTouchUpInside);
+    m_saveBar->addSubview(save);
+    view()->addSubview(m_saveBar);
+
+    if (!initData()) {
+        // Nothing to edit: the error is shown; the screen goes once it is on screen.
+        DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                self->close();
+        });
+        return;
+    }
+    rebuild();
+}
+
+bool JVEditSceneViewController::initData()
+{
+    auto s = editorSession();
+    s->setSceneType(m_sceneType);
+    if (m_hasExisting) {
+        if (auto error = s->setEditingSceneModel(m_existing)) {
+            JXProgressUtils::showError(*error);
+            return false;
+        }
+    } else {
+        s->initialNewSceneModel();
+        if (m_guide) {
+            for (const auto& c : m_guide->conditions)
+                s->addCondition(c, -1);
+            for (const auto& a : m_guide->actions)
+                s->addAction(a, -1);
+            s->setName(m_guide->name);
+            m_changed = true;
+        }
+    }
+    for (const auto& c : m_defaultConditions)
+        s->addCondition(c, -1);
+    for (const auto& a : m_defaultActions)
+        s->addAction(a, -1);
+    if (!m_defaultConditions.empty() || !m_defaultActions.empty())
+        m_changed = true;
+    m_host = std::make_shared<SaverHost>(weakFromThis<JVEditSceneViewController>());
+    m_saver->setHost(m_host);
+    if (m_addSuccess) {
+        auto block = m_addSuccess;
+        m_saver->setAddSuccess([block](const std::shared_ptr<JarvoSmartSceneModel>& created) { block(created, true); });
+    }
+    // Save without a name asks for one here.
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    NSNotificationCenter::defaultCenter().addObserver(m_host, kNotificationSceneEditName,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock(); self && !self->m_leaving)
+                self->editName();
+        },
+        nullptr, DispatchQueue::main());
+    m_opened = true;
+    // Last, so that the preparation above is not reported as the user's change.
+    m_listener = std::make_shared<Listener>(weakFromThis<JVEditSceneViewController>());
+    s->addObserver(m_listener);
+    return true;
+}
+
+void JVEditSceneViewController::sessionChanged(const std::string& what)
+{
+    if (!what.empty())
+        m_changed = true;
+    rebuild();
+}
+
+const std::vector<JVSceneEditRow>& JVEditSceneViewController::actionRows() const
+{
+    static const std::vector<JVSceneEditRow> kNone;
+    for (const auto& section : m_sections)
+        if (section.name == "actions")
+            return section.rows;
+    return kNone;
+}
+
+void JVEditSceneViewController::rebuild()
+{
+    auto model = editorSession()->currentSceneModel();
+    if (!m_scroll || !model || m_leaving)
+        return;
+    ++m_rebuilds;
+    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene());
+    for (const auto& v : m_rowViews)
+        v->removeFromSuperview();
+    m_rowViews.clear();
+    double width = m_scroll->frame().size.width;
+    double y = 0;
+    for (const auto& section : m_sections) {
+        y += section.headerHeight;
+        for (const auto& row : section.rows) {
+            auto v = makeRow(row, y, width);
+            m_scroll->addSubview(v);
+            m_rowViews.push_back(v);
+            y += row.height;
+        }
+    }
+    m_scroll->setContentSize({ width, y + 20 });
+}
+
+std::shared_ptr<UIView> JVEditSceneViewController::makeRow(const JVSceneEditRow& row, double y, double width)
+{
+    using Kind = JVSceneEditRow::Kind;
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    auto control = std::make_shared<UIControl>();
+    control->setFrame(CGRect::make(0, y, width, row.height));
+    bool frame = row.kind == Kind::ConditionEnd || row.kind == Kind::ActionEnd;
+    control->setBackgroundColor(row.kind == Kind::Delete ? UIColor::clearColor() : JV_HexColor(0xFFFFFF));
+    if (!row.identifier.empty())
+        control->setAccessibilityIdentifier(row.identifier);
+    if (frame)
+        return control;
+    double right = 16;
+    if (row.deletable) {
+        // Stands in for the swipe: one tap deletes.
+        auto del = std::make_shared<UIButton>();
+        del->setFrame(CGRect::make(width - 44, (row.height - 28) / 2, 28, 28));
+        del->setTitle("\xC3\x97", UIControlStateNormal);
+        del->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+        del->setAccessibilityIdentifier(row.identifier + "_delete");
+        std::string id = row.identifier;
+        del->addTarget(
+            [weak, id](UIControl&) {
+                if (auto self = weak.lock())
+                    self->deleteRow(id);
+            },
+            UIControlEventTouchUpInside);
+        control->addSubview(del);
+        right = 48;
+    }
+    if (row.movable && row.index > 0 && row.actionShowKey == firstShowKey(row)) {
+        // Moves the whole action one place up, all its rows with it.
+        auto up = std::make_shared<UIButton>();
+        up->setFrame(CGRect::make(width - 76, (row.height - 28) / 2, 28, 28));
+        up->setTitle("\xE2\x86\x91", UIControlStateNormal);
+        up->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+        up->setAccessibilityIdentifier(row.identifier + "_up");
+        std::size_t index = std::size_t(row.index);
+        up->addTarget(
+            [weak, index](UIControl&) {
+                if (weak.lock())
+                    editorSession()->moveAction(index, index - 1);
+            },
+            UIControlEventTouchUpInside);
+        control->addSubview(up);
+        right = 80;
+    }
+    auto title = std::make_shared<UILabel>();
+    bool twoLines = !row.detail.empty() && row.kind != Kind::HomePageSwitch && row.kind != Kind::Style;
+    title->setFrame(CGRect::make(16, twoLines ? 12 : 0, width - 16 - right - (twoLines ? 0 : 120), twoLines ? 24 : row.height));
+    title->setFont(row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead ? UIFont::boldSystemFontOfSize(17)
+                                                                                  : UIFont::systemFontOfSize(16));
+    title->setTextColor(row.kind == Kind::ConditionEmpty || row.kind == Kind::ActionEmpty ? JV_HexColor(0xA2A3AA)
+            : row.kind == Kind::Delete                                                    ? JV_HexColor(0xFF4444)
+                                                                                          : JV_HexColor(0x22242C));
+    if (row.kind == Kind::Delete) {
+        title->setFrame(CGRect::make(0, 0, width, row.height));
+        title->setTextAlignment(NSTextAlignment::Center);
+    }
+    title->setText(row.title);
+    control->addSubview(title);
+    if (!row.detail.empty()) {
+        auto detail = std::make_shared<UILabel>();
+        if (twoLines)
+            detail->setFrame(CGRect::make(16, 38, width - 16 - right, 20));
+        else
+            detail->setFrame(CGRect::make(width - right - 120, 0, 120, row.height));
+        detail->setFont(UIFont::systemFontOfSize(14));
+        detail->setTextColor(JV_HexColor(0x495054));
+        if (!twoLines)
+            detail->setTextAlignment(NSTextAlignment::Right);
+        std::string text = row.detail;
+        if (row.kind == Kind::HomePageSwitch)
+            text = jv_localized(row.detail == "1" ? "jv_scene_switch_on" : "jv_scene_switch_off");
+        if (row.kind == Kind::Style) {
+            auto swatch = std::make_shared<UIView>();
+            swatch->setFrame(CGRect::make(width - right - 32, (row.height - 32) / 2, 32, 32));
+            swatch->setBackgroundColor(jv_colorWithHexString(Value(row.detail)));
+            swatch->layer()->setCornerRadius(16);
+            control->addSubview(swatch);
+            text.clear();
+        }
+        detail->setText(text);
+        control->addSubview(detail);
+    }
+    if (row.kind == Kind::ConditionHead || row.kind == Kind::ActionHead) {
+        auto add = std::make_shared<UIButton>();
+        add->setFrame(CGRect::make(width - 44, (row.height - 32) / 2, 32, 32));
+        add->setTitle("+", UIControlStateNormal);
+        add->setTitleColor(JV_HexColor(0x1C8BFF), UIControlStateNormal);
+        add->setAccessibilityIdentifier(row.identifier + "_button");
+        bool condition = row.kind == Kind::ConditionHead;
+        add->addTarget(
+            [weak, condition](UIControl&) {
+                if (auto self = weak.lock()) {
+                    if (condition)
+                        self->addCondition();
+                    else
+                        self->addAction();
+                }
+            },
+            UIControlEventTouchUpInside);
+        control->addSubview(add);
+    }
+    auto copy = row;
+    control->addTarget(
+        [weak, copy](UIControl&) {
+            if (auto self = weak.lock())
+                self->tapRow(copy);
+        },
+        UIControlEventTouchUpInside);
+    return control;
+}
+
+void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
+{
+    using Kind = JVSceneEditRow::Kind;
+    switch (row.kind) {
+    case Kind::ConditionHead:
+        chooseMatchType();
+        break;
+    case Kind::ConditionEmpty:
+        addCondition();
+        break;
+    case Kind::ActionHead:
+    case Kind::ActionEmpty:
+        addAction();
+        break;
+    case Kind::Condition:
+        if (row.condition && row.condition->entityType == 1)
+            openPicker(true, row.index);
+        break;
+    case Kind::DeviceAction:
+        if (row.action && row.action->actionExecutor == "dpIssue")
+            openPicker(false, row.index);
+        break;
+    case Kind::Name:
+        editName();
+        break;
+    case Kind::Style:
+        if (auto nav = navigationController())
+            nav->pushViewController(std::make_shared<JVSceneStyleChooser>(), true);
+        break;
+    case Kind::HomePageSwitch:
+        toggleHomePage();
+        break;
+    case Kind::Delete:
+        deleteScene();
+        break;
+    default:
+        break;
+    }
+}
+
+void JVEditSceneViewController::openPicker(bool condition, std::int64_t position)
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    auto picker = std::make_shared<JVSceneFunctionPicker>();
+    picker->setForCondition(condition);
+    picker->setPosition(position);
+    nav->pushViewController(picker, true);
+}
+
+void JVEditSceneViewController::addCondition()
+{
+    // The add-item chooser: tap-to-run, or a device's change.
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
+        jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device") },
+        [weak](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1) {
+                auto model = editorSession()->currentSceneModel();
+                // Tap-to-run stands alone: it replaces whatever conditions there were.
+                if (model && !model->conditions.empty())
+                    editorSession()->removeConditions(model->conditions);
+                auto manual = std::make_shared<JarvoSmartSceneConditionModel>();
+                manual->entityType = JarvoSmartSceneConditionModel::kTapToRun;
+                editorSession()->addCondition(manual, -1);
+            } else if (index == 2) {
+                auto model = editorSession()->currentSceneModel();
+                if (model && model->isManualScene() && !model->conditions.empty())
+                    editorSession()->removeConditions(model->conditions);
+                self->openPicker(true, -1);
+            }
+        });
+}
+
+void JVEditSceneViewController::addAction() { openPicker(false, -1); }
+
+void JVEditSceneViewController::chooseMatchType()
+{
+    auto model = editorSession()->currentSceneModel();
+    if (!model || model->isManualScene())
+        return;
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_match_type"), "",
+        jv_localized("cancel"), { jv_localized("jv_scene_match_any"), jv_localized("jv_scene_match_all") },
+        [](const JVAlertView::Ptr&, long index) {
+            if (index == 1 || index == 2)
+                editorSession()->setMatchType(std::uint64_t(index));
+        });
+}
+
+void JVEditSceneViewController::editName()
+{
+    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
+    auto model = editorSession()->currentSceneModel();
+    std::string current = model ? model->name : std::string();
+    JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_scene_name"), "", 1,
+        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
+            textField->setText(current);
+            textField->setAccessibilityIdentifier("scene_name_field");
+            *field = textField;
+        },
+        { jv_localized("jv_alert_confirm") }, jv_localized("cancel"), [field](const JVAlertView::Ptr&, long index) {
+            auto textField = field->lock();
+            if (index != 1 || !textField)
+                return;
+            std::string name = JVSceneEditManager::boundedName(textField->text());
+            if (name.empty())
+                return;
+            editorSession()->setName(name);
+            NSNotificationCenter::defaultCenter().post(kNotificationSceneCheckCanAutoSave);
+        });
+}
+
+void JVEditSceneViewController::toggleHomePage()
+{
+    if (auto model = editorSession()->currentSceneModel())
+        editorSession()->setStickyOnTop(!model->stickyOnTop);
+}
+
+void JVEditSceneViewController::deleteRow(const std::string& identifier)
+{
+    for (const auto& section : m_sections)
+        for (const auto& row : section.rows) {
+            if (row.identifier != identifier || !row.deletable)
+                continue;
+            // One change of the rule; its report rebuilds the rows once.
+            if (row.condition)
+                editorSession()->removeCondition(row.condition);
+            else if (row.action)
+                editorSession()->removeAction(row.action);
+            return;
+        }
+}
+
+bool JVEditSceneViewController::moveActionRow(std::size_t fromRow, std::size_t toRow)
+{
+    auto move = JVSceneEditRows::actionMove(actionRows(), fromRow, toRow);
+    return move && editorSession()->moveAction(move->from, move->to);
+}
+
+void JVEditSceneViewController::deleteScene()
+{
+    auto model = editorSession()->currentSceneModel();
+    if (!model || editorSession()->isAddingNewScene())
+        return;
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    std::string title = jv_localized("jv_sure_delete_scene");
+    if (auto at = title.find("%@"); at != std::string::npos)
+        title.replace(at, 2, "'" + model->name + "'");
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(title, jv_localized("jv_delete_scene_tips"),
+        jv_localized("cancel"), { jv_localized("jv_alert_confirm") }, [weak, model](const JVAlertView::Ptr&, long index) {
+            if (index != 1)
+                return;
+            auto scene = JarvoSmartScene::sceneWithSceneModel(model->copyRecord());
+            if (!scene)
+                return;
+            std::string sceneId = model->sceneId;
+            JVProgressHUD::showHUDAddedTo(nullptr);
+            scene->deleteSceneWithSuccess(
+                [weak, scene, sceneId] {
+                    JVProgressHUD::hideHUDFor(nullptr);
+                    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+                    JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
+                    if (auto self = weak.lock())
+                        self->close();
+                },
+                [scene](const NSError& error) {
+                    JVProgressHUD::hideHUDFor(nullptr);
+                    JXProgressUtils::showError(error);
+                });
+        });
+}
+
+void JVEditSceneViewController::backItemAction(JVNavigationBarItem&) { leave(); }
+
+void JVEditSceneViewController::saveItemAction(JVNavigationBarItem&) { sceneSave(); }
+
+void JVEditSceneViewController::sceneSave()
+{
+    if (!m_opened)
+        return;
+    m_saver->save(m_changed);
+}
+
+void JVEditSceneViewController::leave()
+{
+    if (!m_changed || !m_opened) {
+        close();
+        return;
+    }
+    std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_unsaved"), "",
+        jv_localized("jv_scene_leave"), { jv_localized("save") }, [weak](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1)
+                self->sceneSave();
+            else
+                self->close();
+        });
+}
+
+void JVEditSceneViewController::close()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (m_opened)
+        editorSession()->clearCurrentSceneModel();
+    if (m_listener)
+        editorSession()->removeObserver(m_listener.get());
+    auto self = sharedFromThis<JVEditSceneViewController>();
+    auto nav = navigationController();
+    auto stack = nav ? nav->viewControllers() : std::vector<std::shared_ptr<UIViewController>> {};
+    if (stack.size() >= 2 && stack.back() == self) {
+        nav->popViewControllerAnimated(true);
+    } else if (nav && nav->presentingViewController()) {
+        nav->dismissViewControllerAnimated(true);
+    } else {
+        dismissViewControllerAnimated(true);
+    }
+}

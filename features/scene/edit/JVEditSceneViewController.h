@@ -1,0 +1,114 @@
+#pragma once
+// JVEditSceneViewController: the one screen on which a user creates or
+// edits a tap-to-run scene or an automation. It shows the edit session's
+// rule as rows (JVSceneEditRows): conditions with their match type, the
+// actions, the name, the look, the home-page switch or effective period and,
+// for a saved rule, the delete row; it never keeps a copy of the rule.
+// Session changes rebuild the rows once each; Save runs JVSceneSaver.
+//
+//   auto editor = std::make_shared<JVEditSceneViewController>();
+//   editor->setSceneModel(cached);              // or nothing for a new rule
+//   editor->setDefaultActions({ action });      // a route's preset
+//   nav->pushViewController(editor, true);
+//
+// A rule that cannot be opened (an unknown id) shows an error and the
+// screen closes; it never edits an empty record in its place.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/scene/edit/JVSceneEditRows.h"
+#include "features/scene/edit/JVSceneSaver.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class UIScrollView;
+class UIView;
+
+class JVEditSceneViewController : public JXBaseViewController {
+    JV_CLASS(JVEditSceneViewController, JXBaseViewController)
+public:
+    using AddSuccess = std::function<void(const std::shared_ptr<JarvoSmartSceneModel>&, bool)>;
+
+    JVEditSceneViewController();
+    ~JVEditSceneViewController() override;
+
+    // An existing rule to edit (the cached record; the session copies it).
+    void setSceneModel(std::shared_ptr<JarvoSmartSceneModel> scene) { m_existing = std::move(scene); m_hasExisting = true; }
+    // A prepared rule (guide, template) whose entries start a new one.
+    void setGuideSceneModel(std::shared_ptr<JarvoSmartSceneModel> scene) { m_guide = std::move(scene); }
+    void setSceneType(std::uint64_t type);
+    std::uint64_t sceneType() const { return m_sceneType; }
+    void setZigBeeDevId(std::string devId) { m_zigBeeDevId = std::move(devId); }
+    void setAllowAllDeviceInLocalScene(bool allow) { m_allowAll = allow; }
+    void setDefaultConditions(std::vector<std::shared_ptr<JarvoSmartSceneConditionModel>> c) { m_defaultConditions = std::move(c); }
+    void setDefaultActions(std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> a) { m_defaultActions = std::move(a); }
+    void setAddSuccessCallback(AddSuccess block) { m_addSuccess = std::move(block); }
+
+    void viewDidLoad() override;
+
+    bool isChanged() const { return m_changed; }
+    bool isCanSave() const;
+    const std::vector<JVSceneEditSection>& sections() const { return m_sections; }
+    int rebuildCount() const { return m_rebuilds; }
+
+    // The user's actions (rows and bar items call these).
+    void sceneSave();
+    void leave();
+    void addCondition();
+    void addAction();
+    void editName();
+    void toggleHomePage();
+    void chooseMatchType();
+    void deleteRow(const std::string& identifier);
+    void deleteScene();
+    // Moves the action of row `fromRow` of the action rows to the place of
+    // the action of row `toRow`.
+    bool moveActionRow(std::size_t fromRow, std::size_t toRow);
+    const std::vector<JVSceneEditRow>& actionRows() const;
+
+    // Called by the session's observer.
+    void sessionChanged(const std::string& what);
+
+private:
+    class Listener;
+    class SaverHost;
+
+    void backItemAction(JVNavigationBarItem& item);
+    void saveItemAction(JVNavigationBarItem& item);
+    bool initData();
+    void rebuild();
+    void close();
+    std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
+    void tapRow(const JVSceneEditRow& row);
+    void openPicker(bool condition, std::int64_t position);
+
+    std::shared_ptr<JarvoSmartSceneModel> m_existing;
+    bool m_hasExisting { false };
+    std::shared_ptr<JarvoSmartSceneModel> m_guide;
+    std::uint64_t m_sceneType { 0 };
+    std::string m_zigBeeDevId;
+    bool m_allowAll { false };
+    std::vector<std::shared_ptr<JarvoSmartSceneConditionModel>> m_defaultConditions;
+    std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> m_defaultActions;
+    AddSuccess m_addSuccess;
+
+    bool m_changed { false };
+    bool m_opened { false };
+    bool m_leaving { false };
+    int m_rebuilds { 0 };
+    std::vector<JVSceneEditSection> m_sections;
+    std::shared_ptr<Listener> m_listener;
+    std::shared_ptr<SaverHost> m_host;
+    std::shared_ptr<JVSceneSaver> m_saver;
+    std::shared_ptr<UIScrollView> m_scroll;
+    std::vector<std::shared_ptr<UIView>> m_rowViews;
+    std::shared_ptr<UIView> m_saveBar;
+    JVNavigationBarItemPtr m_saveItem;
+    JVNavigationBarItemPtr m_backItem;
+};

@@ -1,0 +1,273 @@
+#include "features/scene/edit/JVSceneEditRows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
+
+namespace {
+
+using Row = JVSceneEditRow;
+using Kind = JVSceneEditRow::Kind;
+
+Row planRow(Kind kind, std::string key, double height, std::string identifier)
+{
+    Row r;
+    r.kind = kind;
+    r.key = std::move(key);
+    r.height = height;
+    r.identifier = std::move(identifier);
+    return r;
+}
+
+bool isDeviceExecutor(const std::string& e) { return e == "dpIssue" || e == "irIssue" || e == "irIssueVii"; }
+
+std::string fixedNoticeName(const std::string& executor)
+{
+    if (executor == "appPushTrigger")
+        return jv_localized("scene_push_message_phone");
+    if (executor == "mobileVoiceSend")
+        return jv_localized("scene_phone_notice");
+    if (executor == "smsSend")
+        return jv_localized("scene_note_notice");
+    return {};
+}
+
+std::string delayText(const Value& property)
+{
+    auto part = [&](const char* key, const char* unit) -> std::string {
+        std::int64_t n = property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
+        return n > 0 ? std::to_string(n) + jv_localized(unit) : std::string();
+    };
+    std::string text = part("hours", "scene_time_unit_hour") + part("minutes", "scene_time_unit_minute")
+        + part("seconds", "scene_time_unit_second");
+    return text.empty() ? "0" + jv_localized("scene_time_unit_second") : text;
+}
+
+} // namespace
+
+namespace JVSceneEditRows {
+
+bool isKnownExecutor(const std::string& executor)
+{
+    static constexpr std::array<std::string_view, 11> kKnown { "dpIssue", "irIssue", "irIssueVii", "deviceGroupDpIssue",
+        "appPushTrigger", "mobileVoiceSend", "smsSend", "ruleTrigger", "ruleEnable", "ruleDisable", "delay" };
+    return std::find(kKnown.begin(), kKnown.end(), executor) != kKnown.end();
+}
+
+std::string entryText(const std::string& key, const Value& entry)
+{
+    std::string first = entry.isArray() && entry.count() > 0 ? entry[std::size_t(0)].stringValue() : std::string();
+    std::string second = entry.isArray() && entry.count() > 1 ? entry[std::size_t(1)].stringValue() : std::string();
+    if (first.empty() && second.empty())
+        return {};
+    if (key.find("COLOR_KEY") != std::string::npos)
+        return first + ":";
+    if (!second.empty())
+        return first + ":" + second;
+    return first;
+}
+
+std::string actionTitle(const JarvoSmartSceneActionModel& action)
+{
+    if (action.actionExecutor == "deviceGroupDpIssue") {
+        auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
+        auto model = group ? group->groupModel() : nullptr;
+        return jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+    }
+    auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
+    auto model = device ? device->deviceModel() : nullptr;
+    if (model && !model->name().empty())
+        return model->name();
+    return action.entityName;
+}
+
+bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
+{
+    return (!model.conditions.empty() && model.isManualScene()) || sceneType == 1;
+}
+
+std::string validTimeText(const JarvoSmartSceneModel& model)
+{
+    if (model.preConditions.empty() || !model.preConditions.front())
+        return jv_localized("scene_all_day");
+    const Value& expr = model.preConditions.front()->expr;
+    std::string interval = expr["timeInterval"].stringValue();
+    if (interval == "custom" && !expr["start"].stringValue().empty() && !expr["end"].stringValue().empty())
+        return expr["start"].stringValue() + " - " + expr["end"].stringValue();
+    if (interval == "daytime")
+        return jv_localized("scene_day");
+    if (interval == "night")
+        return jv_localized("scene_night");
+    return jv_localized("scene_all_day");
+}
+
+std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
+{
+    std::vector<Row> rows;
+    Row head = planRow(Kind::ConditionHead, "condition_head", 70, "scene_condition_add");
+    head.title = jv_localized(model.isManualScene() && !model.conditions.empty() ? "scene_click_execute" : "jv_scene_if");
+    head.detail = jv_localized(model.matchType == 2 ? "jv_scene_match_all" : "jv_scene_match_any");
+    rows.push_back(head);
+    for (std::size_t i = 0; i < model.conditions.size(); ++i) {
+        const auto& c = model.conditions[i];
+        if (!c)
+            continue;
+        bool manual = c->entityType == JarvoSmartSceneConditionModel::kTapToRun;
+        Row r = planRow(Kind::Condition, manual ? "condition_manual" : c->entityType == 6 ? "condition_timer"
+                : c->entityType == 10                                                 ? "condition_geofence"
+                                                                                      : "condition_item",
+            72, "scene_condition_" + std::to_string(i));
+        r.condition = c;
+        r.index = std::int64_t(i);
+        r.deletable = true;
+        if (manual) {
+            r.title = jv_localized("scene_click_execute");
+        } else {
+            std::string name = c->entityName;
+            if (c->entityType == 1)
+                if (auto device = JarvoSmartDevice::deviceWithDeviceId(c->entityId))
+                    if (auto m = device->deviceModel())
+                        name = m->name();
+            r.title = name;
+            r.detail = c->exprDisplay;
+        }
+        rows.push_back(r);
+    }
+    if (model.conditions.empty()) {
+        Row empty = planRow(Kind::ConditionEmpty, "action_empty", 64, "scene_condition_empty");
+        empty.title = jv_localized("satisfy_following_conditions");
+        rows.push_back(empty);
+    }
+    rows.push_back(planRow(Kind::ConditionEnd, "action_foot", 12, ""));
+    return rows;
+}
+
+std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*sceneType*/)
+{
+    std::vector<Row> rows;
+    bool unknown = std::any_of(model.actions.begin(), model.actions.end(),
+        [](const auto& a) { return a && !isKnownExecutor(a->actionExecutor); });
+    if (unknown) {
+        Row banner = planRow(Kind::UnknownExecutor, "action_unknown", 72, "scene_action_unknown");
+        banner.title = jv_localized("scene_action_unknown_tip");
+        rows.push_back(banner);
+    }
+    for (std::size_t i = 0; i < model.actions.size(); ++i) {
+        const auto& a = model.actions[i];
+        if (!a)
+            continue;
+        auto base = [&](Kind kind, const char* key) {
+            Row r = planRow(kind, key, 72, "scene_action_" + std::to_string(i));
+            r.action = a;
+            r.index = std::int64_t(i);
+            r.deletable = true;
+            r.movable = true;
+            return r;
+        };
+        const std::string& e = a->actionExecutor;
+        if (isDeviceExecutor(e) || e == "deviceGroupDpIssue") {
+            std::string title = actionTitle(*a);
+            const Value& shows = a->actionDisplayNew;
+            if (shows.isDictionary() && shows.count() > 0) {
+                std::size_t part = 0;
+                for (const auto& [key, entry] : shows.dictionaryValue()) {
+                    Row r = base(Kind::DeviceAction, "action_device");
+                    r.title = title;
+                    r.actionShowKey = key;
+                    r.detail = entryText(key, entry);
+                    if (part > 0)
+                        r.identifier += "_" + std::to_string(part);
+                    ++part;
+                    rows.push_back(r);
+                }
+            } else {
+                Row r = base(Kind::DeviceAction, "action_device");
+                r.title = title;
+                r.detail = a->actionDisplay;
+                rows.push_back(r);
+            }
+        } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {
+            Row r = base(Kind::NoticeAction, e == "appPushTrigger" ? "action_notify" : "action_call");
+            r.title = fixedNoticeName(e);
+            rows.push_back(r);
+        } else if (e == "delay") {
+            Row r = base(Kind::DelayAction, "action_delay");
+            r.title = jv_localized("scene_delay");
+            r.detail = delayText(a->executorProperty);
+            rows.push_back(r);
+        } else if (e == "ruleTrigger" || e == "ruleEnable" || e == "ruleDisable") {
+            Row r = base(Kind::SceneAction, "action_scene");
+            r.title = a->entityName;
+            r.detail = jv_localized("jv_scene_action_" + e);
+            rows.push_back(r);
+        } else {
+            // Shown blank; it can only be deleted.
+            Row r = base(Kind::NotSupported, "action_not_support");
+            r.movable = false;
+            rows.push_back(r);
+        }
+    }
+    if (model.actions.empty()) {
+        Row empty = planRow(Kind::ActionEmpty, "action_empty", 64, "scene_action_empty");
+        empty.title = jv_localized("add_execute_action");
+        rows.push_back(empty);
+    }
+    return rows;
+}
+
+std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding)
+{
+    std::vector<JVSceneEditSection> sections;
+    if (sceneType == 0)
+        sections.push_back({ "conditions", 20, conditionRows(model) });
+    Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");
+    head.title = jv_localized("jv_execute_action");
+    sections.push_back({ "action_head", 16, { head } });
+    sections.push_back({ "actions", 0, actionRows(model, sceneType) });
+    sections.push_back({ "action_end", 0, { planRow(Kind::ActionEnd, "action_foot", 12, "") } });
+    Row name = planRow(Kind::Name, "scene_name", 64, "scene_name");
+    name.title = jv_localized("jv_scene_name");
+    name.detail = model.name;
+    sections.push_back({ "name", 20, { name } });
+    Row style = planRow(Kind::Style, "scene_style", 72, "scene_style");
+    style.title = jv_localized("jv_scene_style");
+    style.detail = model.displayColor;
+    sections.push_back({ "style", 10, { style } });
+    if (showsSceneSwitch(model, sceneType)) {
+        Row sw = planRow(Kind::HomePageSwitch, "show_home_page", 74, "scene_show_home_page");
+        sw.title = jv_localized("jv_scene_show_home_page");
+        sw.detail = model.stickyOnTop ? "1" : "0";
+        sections.push_back({ "switch_or_valid", 10, { sw } });
+    } else {
+        Row valid = planRow(Kind::ValidTime, "add_valid_time", 74, "scene_valid_time");
+        valid.title = jv_localized("scene_valid_time");
+        valid.detail = validTimeText(model);
+        sections.push_back({ "switch_or_valid", 10, { valid } });
+    }
+    if (!adding) {
+        Row del = planRow(Kind::Delete, "scene_delete", 56, "scene_delete");
+        del.title = jv_localized("jv_scene_delete");
+        sections.push_back({ "delete", 4, { del } });
+    }
+    return sections;
+}
+
+std::optional<Move> actionMove(const std::vector<Row>& rows, std::size_t fromRow, std::size_t toRow)
+{
+    if (fromRow >= rows.size() || toRow >= rows.size())
+        return std::nullopt;
+    const Row& from = rows[fromRow];
+    const Row& to = rows[toRow];
+    if (!from.movable || from.index < 0 || to.index < 0 || !to.action)
+        return std::nullopt;
+    return Move { std::size_t(from.index), std::size_t(to.index) };
+}
+
+} // namespace JVSceneEditRows

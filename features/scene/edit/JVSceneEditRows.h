@@ -1,0 +1,97 @@
+#pragma once
+// The rows of the scene editor, worked out from the session's rule before
+// any view exists: which sections stand in which order, the row of each
+// condition and action (one row per data point of a device action), the
+// texts and heights, and which rows may be deleted or moved. The screen
+// only lays the plan out.
+//
+//   auto plan = JVSceneEditRows::plan(*session->currentSceneModel(), session->sceneType(), adding);
+//   for (auto& section : plan) for (auto& row : section.rows) ...
+//
+// Pure functions of the rule, the device cache and the app's strings; main thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+struct JVSceneEditRow {
+    enum class Kind {
+        ConditionHead,
+        Condition,
+        ConditionEmpty,
+        ConditionEnd,
+        ActionHead,
+        UnknownExecutor,
+        DeviceAction,
+        NoticeAction,
+        DelayAction,
+        SceneAction,
+        NotSupported,
+        ActionEmpty,
+        ActionEnd,
+        Name,
+        Style,
+        HomePageSwitch,
+        ValidTime,
+        Delete,
+    };
+    Kind kind { Kind::Name };
+    // The table key of the row ("condition_item", "action_device", ...).
+    std::string key;
+    std::string title;
+    std::string detail;
+    double height { 72 };
+    std::shared_ptr<JarvoSmartSceneConditionModel> condition;
+    std::shared_ptr<JarvoSmartSceneActionModel> action;
+    // The actionDisplayNew entry a device row stands for; "" for the whole action.
+    std::string actionShowKey;
+    // The entry's index in the rule's conditions or actions; -1 for none.
+    std::int64_t index { -1 };
+    bool deletable { false };
+    bool movable { false };
+    // Accessibility identifier.
+    std::string identifier;
+};
+
+struct JVSceneEditSection {
+    std::string name;
+    double headerHeight { 0 };
+    std::vector<JVSceneEditRow> rows;
+};
+
+namespace JVSceneEditRows {
+
+// The executors the editor knows how to show.
+bool isKnownExecutor(const std::string& executor);
+
+// The text of one actionDisplayNew entry: "name:value", "name" or "name:" for a colour.
+std::string entryText(const std::string& key, const Value& entry);
+
+// The device or group name of an action (with its room), else its stored name.
+std::string actionTitle(const JarvoSmartSceneActionModel& action);
+
+// A tap-to-run rule, or a panel's gateway scene, shows the home-page switch;
+// an automation its effective period.
+bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType);
+
+std::string validTimeText(const JarvoSmartSceneModel& model);
+
+std::vector<JVSceneEditRow> actionRows(const JarvoSmartSceneModel& model, std::uint64_t sceneType);
+std::vector<JVSceneEditRow> conditionRows(const JarvoSmartSceneModel& model);
+
+std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding);
+
+// The action a row drag from row `fromRow` to row `toRow` of the action
+// rows lands on: both as action indexes; nullopt when either row stands for
+// no action.
+struct Move {
+    std::size_t from;
+    std::size_t to;
+};
+std::optional<Move> actionMove(const std::vector<JVSceneEditRow>& rows, std::size_t fromRow, std::size_t toRow);
+
+} // namespace JVSceneEditRows

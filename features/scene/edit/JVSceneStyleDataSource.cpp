@@ -1,0 +1,85 @@
+#include "features/scene/edit/JVSceneStyleDataSource.h"
+
+#include <random>
+
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
+std::shared_ptr<JVSceneStyleDataSource> JVSceneStyleDataSource::sharedInstance()
+{
+    static auto source = std::make_shared<JVSceneStyleDataSource>();
+    return source;
+}
+
+void JVSceneStyleDataSource::setChoices(std::vector<std::string> colors, std::vector<std::string> icons,
+    std::vector<std::string> covers)
+{
+    m_colors = std::move(colors);
+    m_icons = std::move(icons);
+    m_covers = std::move(covers);
+}
+
+void JVSceneStyleDataSource::clear()
+{
+    m_colors.clear();
+    m_icons.clear();
+    m_covers.clear();
+}
+
+std::string JVSceneStyleDataSource::pick(const std::vector<std::string>& list)
+{
+    if (list.empty())
+        return {};
+    std::size_t at = 0;
+    if (m_random) {
+        at = m_random(list.size());
+    } else {
+        static std::mt19937 engine { std::random_device {}() };
+        at = std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(engine);
+    }
+    return list[at < list.size() ? at : 0];
+}
+
+std::string JVSceneStyleDataSource::getRandomIcon() { return pick(m_icons); }
+
+std::string JVSceneStyleDataSource::getRandomColor() { return pick(m_colors); }
+
+std::vector<std::string> JVSceneStyleDataSource::texts(const Value& list)
+{
+    std::vector<std::string> out;
+    for (const auto& v : list.arrayValue())
+        if (v.isString() && !v.stringValue().empty())
+            out.push_back(v.stringValue());
+    return out;
+}
+
+void JVSceneStyleDataSource::reloadData(std::function<void(const std::optional<NSError>&)> done)
+{
+    std::weak_ptr<JVSceneStyleDataSource> weak = weak_from_this();
+    JarvoSmartSceneManager::sharedInstance()->getSmartSceneCustomStyleListWithSuccess(
+        [weak, done](const Value& answer) {
+            if (auto self = weak.lock())
+                self->setChoices(texts(answer["coverColors"]), texts(answer["coverIconList"]), texts(answer["coverPics"]));
+            if (done)
+                done(std::nullopt);
+        },
+        [done](const NSError& error) {
+            if (done)
+                done(error);
+        });
+}
+
+void JVSceneStyleDataSource::reloadCovers(std::function<void(const std::optional<NSError>&)> done)
+{
+    std::weak_ptr<JVSceneStyleDataSource> weak = weak_from_this();
+    JarvoSmartSceneManager::sharedInstance()->getSmartSceneBackgroundCoverWithSuccess(
+        [weak, done](const Value& answer) {
+            if (auto self = weak.lock())
+                self->m_covers = texts(answer);
+            if (done)
+                done(std::nullopt);
+        },
+        [done](const NSError& error) {
+            if (done)
+                done(error);
+        });
+}

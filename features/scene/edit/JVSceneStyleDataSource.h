@@ -1,0 +1,52 @@
+#pragma once
+// JVSceneStyleDataSource: the process-wide cache of the look a rule may
+// take: card colours, icons and cover pictures. New edit sessions draw a
+// random icon and colour from it; the style choosers list it. It belongs
+// to the signed-in account: loaded after sign-in and emptied at logout.
+//
+//   JVSceneStyleDataSource::sharedInstance()->setChoices(colours, icons, covers);
+//   std::string colour = source->getRandomColor();   // "" while nothing is loaded
+//
+// Thread-safety: main thread only.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class JVSceneStyleDataSource : public std::enable_shared_from_this<JVSceneStyleDataSource> {
+public:
+    static std::shared_ptr<JVSceneStyleDataSource> sharedInstance();
+
+    void setChoices(std::vector<std::string> colors, std::vector<std::string> icons, std::vector<std::string> covers);
+    // Loads the choices from the cloud ("jarvo.m.linkage.res.cover.list"
+    // 2.0); `done` exactly once, with the error of a failed load (the
+    // choices held before stay).
+    void reloadData(std::function<void(const std::optional<NSError>&)> done);
+    // The cover pictures alone (1.0), for the cover chooser.
+    void reloadCovers(std::function<void(const std::optional<NSError>&)> done);
+    // Texts of a list, without empty entries and anything but strings.
+    static std::vector<std::string> texts(const Value& list);
+    void clear();
+
+    const std::vector<std::string>& colors() const { return m_colors; }
+    const std::vector<std::string>& icons() const { return m_icons; }
+    const std::vector<std::string>& covers() const { return m_covers; }
+
+    std::string getRandomIcon();
+    std::string getRandomColor();
+
+    // Picks an index below `count` (tests give a fixed one).
+    void setRandom(std::function<std::size_t(std::size_t count)> random) { m_random = std::move(random); }
+
+private:
+    std::string pick(const std::vector<std::string>& list);
+
+    std::vector<std::string> m_colors, m_icons, m_covers;
+    std::function<std::size_t(std::size_t)> m_random;
+};

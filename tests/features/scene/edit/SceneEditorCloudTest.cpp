@@ -1,0 +1,464 @@
+// The scene editor in a headless window against the local cloud: a
+// tap-to-run scene made from the tab's add button by taps, saved, listed
+// and run on the lamp; an automation that fires when the lamp turns on;
+// editing, reordering, leaving unsaved and deleting a saved rule; the save
+// gate under a double tap; a refused save that keeps the edits; the
+// panel events a save sends; the routes' presets.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "tests/features/scene/SceneTabFixture.h"
+#include "platform/uikit/webimage/JVWebImageManager.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/webimage/JVWebImageAppSession.h"
+
+namespace {
+
+class SceneEditorCloud : public SceneTabFixture {
+protected:
+    void SetUp() override
+    {
+        SceneTabFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
+    }
+    void TearDown() override
+    {
+        JVPanelProtocolImpl::setEventDispatcher(nullptr);
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneEditManager::sharedInstance()->setSceneType(0);
+        JVSceneStyleDataSource::sharedInstance()->clear();
+        JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
+        SceneTabFixture::TearDown();
+    }
+
+    std::shared_ptr<JVSceneIndexViewController> showTab()
+    {
+        auto page = std::make_shared<JVSceneIndexViewController>();
+        nav->setViewControllers({ page }, false);
+        settle();
+        EXPECT_TRUE(until([&] { return !store()->all().empty(); }));
+        settle();
+        return page;
+    }
+
+    // The editor on top, wherever it was opened.
+    static std::shared_ptr<JVEditSceneViewController> editor()
+    {
+        auto top = JV_TopViewController();
+        return std::dynamic_pointer_cast<JVEditSceneViewController>(top);
+    }
+
+    bool tap(std::string_view id)
+    {
+        auto status = UITestDriver::tapViewWithAccessibilityIdentifier(id);
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no tap on " << id << "\n" << UITestDriver::viewDump();
+        return bool(status);
+    }
+
+    bool tapText(std::string_view text)
+    {
+        auto status = UITestDriver::tapViewWithText(text);
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no tap on '" << text << "'\n" << UITestDriver::viewDump();
+        return bool(status);
+    }
+
+    // Names the rule through the name row's editor.
+    void name(const std::string& text)
+    {
+        ASSERT_TRUE(tap("scene_name"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(field) << UITestDriver::viewDump();
+        field->setText(text);
+        ASSERT_TRUE(tap("alert_1"));
+    }
+
+    // Picks "<point>: On/Off" of a device in the picker the editor opened.
+    void pick(const std::string& devId, bool on)
+    {
+        ASSERT_TRUE(tap("scene_pick_device_" + devId));
+        ASSERT_TRUE(tap(std::string("scene_pick_dp_1_") + (on ? "on" : "off")));
+        settle();
+    }
+
+    std::vector<Value> cloudRules()
+    {
+        std::vector<Value> rules;
+        for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
+            rules.push_back(rule);
+        return rules;
+    }
+
+    // Whether the tile shows its picture, loaded from the cloud.
+    static bool pictureShown(std::string_view id)
+    {
+        auto tile = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        if (!tile)
+            return false;
+        for (const auto& sub : tile->subviews())
+            if (auto image = std::dynamic_pointer_cast<UIImageView>(sub); image && image->image())
+                return true;
+        return false;
+    }
+
+    std::optional<Value> cloudRuleNamed(const std::string& name)
+    {
+        for (const auto& rule : cloudRules())
+            if (rule["name"].stringValue() == name)
+                return rule;
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
+{
+    showTab();
+    ASSERT_TRUE(tap("scenepage_add"));
+    auto page = editor();
+    ASSERT_TRUE(page) << UITestDriver::viewDump();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_scene"));
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_add_item_chooser"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    pick(kLamp, true);
+    ASSERT_EQ(editor(), page);
+    name("Lights on");
+    EXPECT_TRUE(page->isChanged());
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Lights on").has_value() && editor() == nullptr; }));
+    settle();
+    auto rule = *cloudRuleNamed("Lights on");
+    EXPECT_EQ(rule["actions"].count(), 1u);
+
+    // The tab lists it; a tap runs it and the lamp turns on.
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Lights on") != nullptr; }));
+    settle(3);   // the success toast goes
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    ASSERT_TRUE(tap("scene_card_0"));
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+    EXPECT_FALSE(JVSceneEditManager::sharedInstance()->currentSceneModel());
+}
+
+TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
+{
+    showTab();
+    ASSERT_TRUE(tap("scenepage_tab_autos"));
+    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(editor());
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("When a device changes"));
+    pick(kLamp, true);
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    pick(kPlug, true);
+    name("Plug follows lamp");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_automation"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    // A new automation asks whether to turn it on now.
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }))
+        << UITestDriver::viewDump();
+    ASSERT_TRUE(editor()) << "leaves only once the prompt is answered";
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; })) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Plug follows lamp").value()["enabled"].boolValue(); }))
+        << cloudRuleNamed("Plug follows lamp")->toJSON();
+
+    // The lamp turns on (the cloud stands in for it) and the plug follows.
+    EXPECT_FALSE(cloudDevice(kPlug).dps["1"].boolValue());
+    auto lampOn = created(Value::dict({ { "name", "Lamp on" }, { "actions", Value::array({ switchAction(kLamp, true) }) } }));
+    ASSERT_TRUE(lampOn);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOn->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue() && cloudDevice(kPlug).dps["1"].boolValue(); }));
+}
+
+TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
+{
+    auto rule = created(Value::dict({ { "name", "Two things" },
+        { "actions", Value::array({ switchAction(kLamp, true), switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(rule);
+    showTab();
+    ASSERT_TRUE(tap("scene_edit_0"));
+    auto page = editor();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->isChanged());
+    const auto& rows = page->actionRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].action->entityId, kLamp);
+
+    // A reorder is a change and moves the action of the moved row; the first has nowhere to go.
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
+    int before = page->rebuildCount();
+    ASSERT_TRUE(tap("scene_action_1_up"));
+    EXPECT_TRUE(page->isChanged());
+    EXPECT_EQ(page->rebuildCount(), before + 1);
+    EXPECT_EQ(page->actionRows()[0].action->entityId, kPlug);
+    ASSERT_TRUE(page->moveActionRow(1, 0));
+    EXPECT_EQ(page->actionRows()[0].action->entityId, kLamp);
+    ASSERT_TRUE(page->moveActionRow(1, 0));
+
+    // Leaving asks; leaving anyway sends nothing.
+    ASSERT_TRUE(tap("scene_edit_back"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Your changes are not saved"));
+    ASSERT_TRUE(tapText("Leave"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    auto stored = *cloud->store().document("scene-rule", rule->sceneId);
+    EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kLamp);
+
+    // Again: delete one action (one change, one rebuild), save, and the cloud follows.
+    ASSERT_TRUE(tap("scene_edit_0"));
+    page = editor();
+    ASSERT_TRUE(page);
+    before = page->rebuildCount();
+    ASSERT_TRUE(tap("scene_action_0_delete"));
+    EXPECT_EQ(page->rebuildCount(), before + 1);
+    EXPECT_EQ(page->actionRows().size(), 1u);
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    settle(3);   // the success toast goes
+    stored = *cloud->store().document("scene-rule", rule->sceneId);
+    ASSERT_EQ(stored["actions"].count(), 1u);
+    EXPECT_EQ(stored["actions"][0]["entityId"].stringValue(), kPlug);
+
+    // And delete the rule itself.
+    ASSERT_TRUE(tap("scene_edit_0"));
+    ASSERT_TRUE(editor());
+    // The delete row is the last one: scroll to it.
+    ASSERT_TRUE(UITestDriver::drag({ 187, 500 }, { 187, 150 }));
+    settle();
+    ASSERT_TRUE(tap("scene_delete"));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
+}
+
+TEST_F(SceneEditorCloud, TheGateStaysClosedUntilTheCloudAnswersSoADoubleTapSavesOnce)
+{
+    showTab();
+    auto action = JVSceneFunctionPicker::switchAction(*device(kLamp)->deviceModel(), "1", "switch_led", true);
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.action = action;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = editor();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    name("Once");
+    EXPECT_TRUE(page->isCanSave());
+    page->sceneSave();
+    EXPECT_FALSE(page->isCanSave());
+    page->sceneSave();
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    settle(2);
+    int named = 0;
+    for (const auto& rule : cloudRules())
+        named += rule["name"].stringValue() == "Once";
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(SceneEditorCloud, ARefusedSaveShowsItsErrorKeepsTheEditsAndOpensTheGate)
+{
+    auto rule = scene("Panel scene");
+    ASSERT_TRUE(rule);
+    rule->boundForPanel = true;
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+    target.sceneModel = rule;
+    target.sceneType = 1;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = editor();
+    ASSERT_TRUE(page);
+    name("Renamed");
+    // The rule went away meanwhile: the cloud refuses the change.
+    ASSERT_TRUE(cloud->store().removeDocument("scene-rule", rule->sceneId));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return page->isCanSave(); }));
+    EXPECT_EQ(editor(), page);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->name, "Renamed");
+    EXPECT_TRUE(page->isChanged());
+}
+
+TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
+{
+    std::vector<std::pair<std::string, Value>> heard;
+    JVPanelProtocolImpl::setEventDispatcher([&heard](const std::string& name, const Value& data) { heard.push_back({ name, data }); });
+    JVModuleManager::sharedInstance()->registService("JVPanelProtocolImpl", JVPanelProtocol::kProtocolName);
+    showTab();
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.action = JVSceneFunctionPicker::switchAction(*device(kLamp)->deviceModel(), "1", "switch_led", true);
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    ASSERT_TRUE(editor());
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    name("From the panel");
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return editor() == nullptr; }));
+    auto saved = cloudRuleNamed("From the panel");
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, "createScene");
+    EXPECT_EQ(heard[0].second, Value(true));
+    EXPECT_EQ(heard[1].first, "createAuto");
+    EXPECT_FALSE(heard[1].second["sceneId"].stringValue().empty());
+}
+
+TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
+{
+    showTab();
+    ASSERT_TRUE(tap("scenepage_add"));
+    auto page = editor();
+    ASSERT_TRUE(page);
+    // No name: the name editor opens, nothing else.
+    ASSERT_TRUE(tap("scene_edit_save"));
+    EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    name("Incomplete");
+    ASSERT_TRUE(tap("scene_edit_save"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition first"));
+    EXPECT_TRUE(page->isCanSave());
+    EXPECT_TRUE(cloudRules().empty());
+}
+
+TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
+{
+    JVWebImageAppSession::install();
+    JVWebImageManager::sharedManager()->memoryCache()->removeAll();
+    JVWebImageManager::sharedManager()->diskCache()->removeAll();
+    auto source = JVSceneStyleDataSource::sharedInstance();
+    source->clear();
+    // The new rule's look, which the chooser marks, is drawn the same each run.
+    source->setRandom([](std::size_t) { return std::size_t(0); });
+    std::optional<NSError> failed;
+    int answers = 0;
+    source->reloadData([&](const std::optional<NSError>& error) {
+        ++answers;
+        failed = error;
+    });
+    ASSERT_TRUE(until([&] { return answers > 0; }));
+    settle();
+    EXPECT_EQ(answers, 1);
+    ASSERT_FALSE(failed) << failed->message();
+    EXPECT_EQ(source->colors().size(), 5u);
+    ASSERT_EQ(source->icons().size(), 3u);
+    ASSERT_EQ(source->covers().size(), 3u);
+    EXPECT_NE(source->icons()[0].find("/pictures/scene_icon_moon.png"), std::string::npos);
+
+    showTab();
+    ASSERT_TRUE(tap("scenepage_add"));
+    auto page = editor();
+    ASSERT_TRUE(page);
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model);
+    // The new rule drew its look from the loaded choices.
+    EXPECT_NE(std::find(source->colors().begin(), source->colors().end(), model->displayColor), source->colors().end());
+
+    ASSERT_TRUE(tap("scene_style"));
+    ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_2"));
+    ASSERT_TRUE(until([] {
+        return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_1") && pictureShown("scene_style_icon_2");
+    }));
+    settle(2);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_style_chooser"));
+    ASSERT_TRUE(tap("scene_style_color_2"));
+    ASSERT_TRUE(until([&] { return editor() == page; }));
+    EXPECT_EQ(model->displayColor, source->colors()[2]);
+    EXPECT_TRUE(page->isChanged());
+
+    ASSERT_TRUE(tap("scene_style"));
+    ASSERT_TRUE(tap("scene_style_cover"));
+    ASSERT_TRUE(until([] {
+        return pictureShown("scene_cover_0") && pictureShown("scene_cover_1") && pictureShown("scene_cover_2");
+    }));
+    settle(2);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_cover_chooser"));
+    ASSERT_TRUE(tap("scene_cover_1"));
+    // Straight back to the editor, past the style page.
+    ASSERT_TRUE(until([&] { return editor() == page; }));
+    EXPECT_EQ(model->background, source->covers()[1]);
+
+    // The looks belong to the account: signing out forgets them.
+    sceneModule->userDidLogOut();
+    EXPECT_TRUE(source->colors().empty());
+    EXPECT_TRUE(source->covers().empty());
+}
+
+TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
+{
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-all" }, { "name", "Every row" },
+        { "matchType", 1 },
+        { "preConditions", Value::array({ Value::dict({ { "condType", "timeCheck" },
+                               { "expr", Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" }, { "end", "06:00" } }) } }) }) },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kLamp }, { "entityName", "Lamp" },
+                            { "exprDisplay", "switch_led:On" } }),
+                            Value::dict({ { "entityType", 6 }, { "entityName", "Timer" }, { "exprDisplay", "07:30" } }) }) },
+        { "actions", Value::array({
+                         Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kPlug },
+                             { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "On" }) },
+                                                       { "2", Value::array({ "Brightness", "50%" }) } }) } }),
+                         Value::dict({ { "actionExecutor", "delay" },
+                             { "executorProperty", Value::dict({ { "minutes", "5" }, { "seconds", "0" } }) } }),
+                         Value::dict({ { "actionExecutor", "appPushTrigger" } }),
+                         Value::dict({ { "actionExecutor", "ruleTrigger" }, { "entityName", "Good night" } }),
+                         Value::dict({ { "actionExecutor", "somethingNew" } }) }) } }));
+    ASSERT_TRUE(rule);
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorExisting;
+    target.sceneModel = rule;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = editor();
+    ASSERT_TRUE(page);
+    using Kind = JVSceneEditRow::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& row : page->actionRows())
+        kinds.push_back(row.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind> { Kind::UnknownExecutor, Kind::DeviceAction, Kind::DeviceAction, Kind::DelayAction,
+                         Kind::NoticeAction, Kind::SceneAction, Kind::NotSupported }));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("22:00 - 06:00"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_bottom"));
+    ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
+    settle();
+
+    // The header's match type: a sheet, and the header follows the choice.
+    ASSERT_TRUE(tap("scene_condition_add"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_match_type_sheet"));
+    ASSERT_TRUE(tapText("When all hold"));
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->matchType, 2u);
+    EXPECT_TRUE(UITestDriver::findViewWithText("When all hold"));
+    EXPECT_TRUE(page->isChanged());
+    // The cached record is untouched until a save.
+    EXPECT_EQ(rule->matchType, 1u);
+}
