@@ -33,3 +33,5 @@ void JVGroupHandleProtocolImpl::presentMeshGroupWithQueryData(const Value&, bool
 void JVGroupHandleProtocolImpl::presentZigbeeGroupWithQueryData(const Value&, bool) { unavailable("Zigbee"); }
 
 void JVGroupHandleProtocolImpl::presentSIGMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
+
+void JVGroupHandleProtocolImpl::presentMeshLocalGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }

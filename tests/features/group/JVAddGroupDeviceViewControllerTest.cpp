@@ -5,6 +5,7 @@
 // the group's own kind.
 #include <gtest/gtest.h>
 
+#include "features/group/JVGroupHandleModuleImpl.h"
 #include "features/group/JVGroupHandleProtocolImpl.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -327,6 +328,35 @@ TEST_F(GroupEditorTest, OneSaveRunsAtATime)
     settle(2);
     EXPECT_FALSE(root->presentedViewController()) << "the saved edit closed the page";
     EXPECT_EQ(cloud->receivedCount("s.m.dev.group.relations.save"), 1u);
+}
+
+TEST_F(GroupEditorTest, TheBluetoothAndGatewayPairingRoadsRefuseAtOnce)
+{
+    auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>();
+    ASSERT_TRUE(groups);
+    groups->presentMeshLocalGroupWithQueryData(Value::dict({ { "localId", "8001" }, { "vendorIds", "0108" }, { "devId", kLamp } }), true);
+    settle();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    JVGroupHandleModuleImpl module;
+    EXPECT_EQ(module.registModuleRoutes().value_or(std::vector<std::string> {}), std::vector<std::string> { "zigbee_pair" });
+    struct Case {
+        const char* host;
+        bool says;
+    };
+    for (const auto& c : { Case { "zigbee_pair", true }, Case { "elsewhere", false } }) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(module.handleRouteWithScheme("kalvor", c.host, "", Value::dict({ { "devId", kLamp }, { "localId", "1" } })),
+            std::optional<bool>(true)) << "every host counts as handled";
+        settle();
+        EXPECT_FALSE(root->presentedViewController());
+        EXPECT_EQ(JXProgressUtils::shownErrorText().find("not available") != std::string::npos, c.says);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
 }
 
 TEST(GroupEditorModeTest, OnlyAPlainLightWhileTheSwitchIsOnMakesACodeGroup)
