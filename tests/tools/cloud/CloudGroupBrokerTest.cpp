@@ -4,7 +4,11 @@
 // keeps only that gateway's sub-devices.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include <map>
+
+#include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPublisher.h"
+#include "tools/devicesim/DeviceSimProfile.h"
 
 namespace {
 
@@ -136,4 +140,43 @@ TEST_F(CloudGroupBrokerTest, AGatewaysOwnGroupTakesOnlyThatGatewaysSubDevices)
             EXPECT_EQ(reply["errorCode"].stringValue(), "PARAM_ERROR");
     }
     EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["devIds"].toJSON(), R"(["grp-sub-1","grp-sub-2"])");
+}
+
+namespace {
+
+class CloudGroupDemoTest : public CloudTestFixture { };
+
+} // namespace
+
+TEST_F(CloudGroupDemoTest, TheGroupDemoAddsLampsAndAGatewayWhoseBulbsTheSimulatorPlaysBehindIt)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_EQ(CloudDemo::deviceList(cloud).count(), 2u);
+    // Twice: a store that holds them keeps them.
+    ASSERT_TRUE(CloudGroupDemo::seed(cloud));
+    ASSERT_TRUE(CloudGroupDemo::seed(cloud));
+
+    Value list = CloudDemo::deviceList(cloud);
+    std::map<std::string, Value> byId;
+    for (const auto& entry : list.arrayValue())
+        byId[entry["gwId"].stringValue()] = entry;
+    EXPECT_EQ(byId.size(), 5u) << list.toJSON();
+    for (const char* devId : { "demo-lamp-0001", "demo-lamp-0002", "demo-lamp-0003", "demo-plug-0001", CloudGroupDemo::kGateway })
+        EXPECT_TRUE(byId.contains(devId)) << devId;
+    const Value& gateway = byId[CloudGroupDemo::kGateway];
+    ASSERT_EQ(gateway["subDevices"].count(), 3u) << gateway.toJSON();
+    std::vector<std::string> nodes;
+    for (const auto& sub : gateway["subDevices"].arrayValue())
+        nodes.push_back(sub["nodeId"].stringValue());
+    EXPECT_EQ(nodes, (std::vector<std::string> { "1a", "1b", "1c" }));
+    auto profiles = DeviceSimProfile::listFromJSON(list.toJSON());
+    ASSERT_TRUE(profiles) << "the simulator reads the list";
+
+    CloudHomeStore homes(cloud.store());
+    for (const char* devId : { "demo-lamp-0001", "demo-lamp-0002", "demo-lamp-0003" }) {
+        auto device = cloud.store().device(devId);
+        ASSERT_TRUE(device) << devId;
+        EXPECT_EQ(device->productId, "demo.lamp");
+        EXPECT_TRUE(homes.deviceJSON(*device)["supportGroup"].boolValue()) << devId << ": the settings page offers a group";
+    }
 }
