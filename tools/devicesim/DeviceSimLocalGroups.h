@@ -1,6 +1,6 @@
 #pragma once
 // DeviceSimLocalGroups: a Zigbee gateway's own groups, as the simulator
-// plays them (docs/protocols.md 34). An order (MQTT protocol 202,
+// plays them (docs/protocols.md 33.5). An order (MQTT protocol 202,
 // {"action": 0 add | 1 remove, "gid", "cids"}) changes the members of the
 // local group "gid" and is answered (protocol 203) with
 // {"gid", "action": true for a removal, "rets"}: one result per node id in
