@@ -223,11 +223,11 @@ TEST_F(GroupEditorTest, NothingCheckedOrARefusedSaveLeavesThePageAndTheCloudAsTh
     EXPECT_EQ(storedMembers(group->groupId()).toJSON(), R"(["lamp-1"])");
 }
 
-TEST_F(GroupEditorTest, MeshAndZigbeeGroupsSayTheirEditorIsNotThereYet)
+TEST_F(GroupEditorTest, MeshGroupsSayTheirEditorIsNotThereYet)
 {
     auto group = lampGroup(false);
     ASSERT_TRUE(group);
-    for (std::uint64_t type : { 1u, 2u, 3u }) {
+    for (std::uint64_t type : { 1u, 3u }) {
         auto model = std::make_shared<JarvoSmartGroupModel>();
         model->setGroupId(group->groupId());
         model->setProductId("lamp.p");
