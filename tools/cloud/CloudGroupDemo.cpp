@@ -45,12 +45,15 @@ Status CloudGroupDemo::seed(LocalCloud& cloud)
     auto account = store.accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
     if (!account)
         return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
-    std::int64_t demoHome = 0;
-    for (const auto& home : homes.homesOf(account->uid))
+    std::int64_t demoHome = 0, flat = 0;
+    for (const auto& home : homes.homesOf(account->uid)) {
         if (home.ownerUid == account->uid && home.name == "Demo home")
             demoHome = home.homeId;
-    if (demoHome == 0)
-        return makeError("JVLocalCloudErrorDomain", 23, "the demo home is not seeded");
+        if (home.ownerUid == account->uid && home.name == CloudDemo::kSecondHome)
+            flat = home.homeId;
+    }
+    if (demoHome == 0 || flat == 0)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo homes are not seeded");
 
     auto lampProduct = homes.product("demo.lamp");
     if (!lampProduct)
@@ -67,12 +70,18 @@ Status CloudGroupDemo::seed(LocalCloud& cloud)
     JV_TRY_STATUS(putDevice(store, "demo-lamp-0001", demoHome, "Living room lamp", "demo.lamp", lampDps, grouping));
     JV_TRY_STATUS(putDevice(store, "demo-lamp-0002", demoHome, "Bedroom lamp", "demo.lamp", lampDps, grouping));
     JV_TRY_STATUS(putDevice(store, "demo-lamp-0003", demoHome, "Hall lamp", "demo.lamp", lampDps, grouping));
-    JV_TRY_STATUS(putDevice(store, kGateway, demoHome, "Zigbee gateway", "demo.zgw", Value::dict(),
-        Value::dict({ { "deviceType", 10 } })));
+    // The gateway and its bulbs live in the second home, so the first one's
+    // tiles (the lamps and a new group among them) fit on one screen.
+    JV_TRY_STATUS(putDevice(store, kGateway, flat, "Zigbee gateway", "demo.zgw", Value::dict(),
+        // A gateway firmware that takes groups of its own ("cadv" past 1.0.1)
+        // gives its bulbs' settings pages the group row.
+        Value::dict({ { "deviceType", 10 },
+            { "moduleMap", Value::dict({ { "wifi", Value::dict({ { "isOnline", true }, { "pv", "2.2" }, { "bv", "40.00" },
+                                                       { "verSw", "1.0.0" }, { "cadv", "1.0.2" } }) } }) } })));
     int index = 1;
     for (const char* node : { "1a", "1b", "1c" }) {
         std::string devId = std::string(kGateway) + "-" + node;
-        JV_TRY_STATUS(putDevice(store, devId, demoHome, "Zigbee bulb " + std::to_string(index++), "demo.zbulb",
+        JV_TRY_STATUS(putDevice(store, devId, flat, "Zigbee bulb " + std::to_string(index++), "demo.zbulb",
             lampDps, Value::dict({ { "parentId", kGateway }, { "nodeId", node }, { "deviceType", 10 }, { "supportGroup", true } })));
     }
     return {};
