@@ -283,6 +283,10 @@ TEST_F(GroupEditorTest, ANewGroupAroundADeviceIsNamedCreatedWithItsMembersAndAnn
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]["devIds"].toJSON(), R"(["lamp-1","sub-1","sub-2"])");
     EXPECT_EQ(announced["group"].stringValue(), made[0]["id"].stringValue());
+    JVHomeCacheService::sharedInstance()->drain();
+    auto cached = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(made[0]["id"].intValue());
+    ASSERT_TRUE(cached) << "the home's cache holds the new group for the home tab";
+    EXPECT_EQ(cached->name(), "Lamp group");
     EXPECT_FALSE(root->presentedViewController()) << "the page closed before the announcement";
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
 }
