@@ -1,6 +1,7 @@
 #include "features/group/JVGroupHandleProtocolImpl.h"
 
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "features/group/zigbee/JVZigbeeAddGroupController.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -30,6 +31,11 @@ void JVGroupHandleProtocolImpl::presentGroupWithQueryData(const Value& query, bo
 
 void JVGroupHandleProtocolImpl::presentMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
 
-void JVGroupHandleProtocolImpl::presentZigbeeGroupWithQueryData(const Value&, bool) { unavailable("Zigbee"); }
+void JVGroupHandleProtocolImpl::presentZigbeeGroupWithQueryData(const Value& query, bool)
+{
+    present(JVZigbeeAddGroupController::initWithQuery(query));
+}
 
 void JVGroupHandleProtocolImpl::presentSIGMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
+
+void JVGroupHandleProtocolImpl::presentMeshLocalGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }

@@ -1,9 +1,10 @@
 #pragma once
 // JVGroupHandleProtocolImpl: opens a group's editor modally, in a
 // navigation controller of its own, over the top-most screen; the flag
-// asking for a push is not read. Only the standard (Wi-Fi) group's editor
-// exists: mesh groups wait for the mesh kits and Zigbee groups for the
-// gateway editor, and asking for those shows an error the user sees.
+// asking for a push is not read. The standard (Wi-Fi) and Zigbee gateway
+// groups' editors exist; mesh groups (the cloud's and a mesh's local ones)
+// wait for the mesh kits, and asking for those refuses at once with a
+// "not available" error the user sees.
 //
 //   JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentGroupWithQueryData(
 //       Value::dict({ { "groupId", "1001" }, { "productId", "lamp.p" }, { "groupName", "Lights" } }), false);
@@ -20,4 +21,5 @@ public:
     void presentMeshGroupWithQueryData(const Value& query, bool isNav) override;
     void presentZigbeeGroupWithQueryData(const Value& query, bool isNav) override;
     void presentSIGMeshGroupWithQueryData(const Value& query, bool isNav) override;
+    void presentMeshLocalGroupWithQueryData(const Value& query, bool isNav) override;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // JVGroupHandleProtocol: the group editors, one per kind of group, that the
-// group module serves. Each takes the query {"groupId", "productId",
-// "groupName"} and whether to push on the current navigation stack (true)
-// or present (false). The panel service's gotoAddGroupViewController picks
-// the editor for a group's kind.
+// group module serves. Each takes the query the editor reads ({"groupId",
+// "productId", "groupName"}, with "devId" and "pcc" around a device; the
+// local mesh editor {"localId", "vendorIds", "devId"}) and whether the
+// caller would push (true) or present (false); every editor is presented
+// in a navigation controller of its own either way. The panel service's
+// gotoAddGroupViewController picks the editor for a group's kind, the mesh
+// panel's bridge the local mesh one. An implementation serves the editors
+// it has; the others do nothing.
 //
 //   if (auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>())
 //       groups->presentGroupWithQueryData(query, false);
@@ -17,8 +21,9 @@ public:
     static constexpr const char* kProtocolName = "JVGroupHandleProtocol";
     virtual ~JVGroupHandleProtocol() = default;
 
-    virtual void presentGroupWithQueryData(const Value& query, bool isNav) = 0;
-    virtual void presentMeshGroupWithQueryData(const Value& query, bool isNav) = 0;
-    virtual void presentZigbeeGroupWithQueryData(const Value& query, bool isNav) = 0;
-    virtual void presentSIGMeshGroupWithQueryData(const Value& query, bool isNav) = 0;
+    virtual void presentGroupWithQueryData(const Value& /*query*/, bool /*isNav*/) { }
+    virtual void presentMeshGroupWithQueryData(const Value& /*query*/, bool /*isNav*/) { }
+    virtual void presentZigbeeGroupWithQueryData(const Value& /*query*/, bool /*isNav*/) { }
+    virtual void presentSIGMeshGroupWithQueryData(const Value& /*query*/, bool /*isNav*/) { }
+    virtual void presentMeshLocalGroupWithQueryData(const Value& /*query*/, bool /*isNav*/) { }
 };

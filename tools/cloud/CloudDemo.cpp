@@ -11,6 +11,8 @@
 
 #include <arpa/inet.h>
 
+#include <map>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
@@ -375,6 +377,17 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId).contains("uuid");
     });
+    // A gateway's sub-devices (a parent and a node id) are played by it.
+    std::map<std::string, Value> subDevices;
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        Value extras = CloudHomeStore(cloud.store()).deviceExtras(d.devId);
+        std::string parent = extras["parentId"].stringValue(), node = extras["nodeId"].stringValue();
+        if (parent.empty() || node.empty())
+            return false;
+        auto& list = subDevices.try_emplace(parent, Value::array()).first->second;
+        list.append(Value::dict({ { "devId", d.devId }, { "nodeId", node }, { "dps", d.dps } }));
+        return true;
+    });
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& device = devices[i];
         Value entry = Value::dict({
@@ -386,6 +399,8 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
             { "ip", deviceAddress(i) },
             { "dps", device.dps },
         });
+        if (auto subs = subDevices.find(device.devId); subs != subDevices.end())
+            entry.set("subDevices", subs->second);
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(device.devId);
             entry.set("mqttUser", user);

@@ -1,9 +1,11 @@
 #include "tools/cloud/CloudGroupCalls.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -54,6 +56,46 @@ std::optional<Value> membersOf(CloudCallContext& call, const Value& ids, std::in
         out.append(device->devId);
     }
     return out;
+}
+
+// A gateway's own group holds only that gateway's sub-devices.
+bool underGatewayOf(CloudHomeStore& homes, const Value& group, const Value& members)
+{
+    if (group["type"].intValue() != 2)
+        return true;
+    std::string gateway = group["meshId"].stringValue();
+    for (const auto& member : members.arrayValue())
+        if (gateway.empty() || homes.deviceExtras(member.stringValue())["parentId"].stringValue() != gateway)
+            return false;
+    return true;
+}
+
+// Sends the points to every online member as the device's own command
+// would go (a sub-device's through its gateway, naming its node). No
+// answer is awaited: each member's report keeps its stored points.
+void commandMembers(CloudCallContext& call, CloudHomeStore& homes, const Value& group, const Value& dps)
+{
+    auto* publisher = call.cloud.publisher();
+    if (!publisher)
+        return;
+    for (const auto& member : group["devIds"].arrayValue()) {
+        auto device = call.cloud.store().device(member.stringValue());
+        if (!device || !device->online)
+            continue;
+        Value extras = homes.deviceExtras(device->devId);
+        std::string parentId = extras["parentId"].stringValue();
+        std::string nodeId = extras["nodeId"].stringValue();
+        std::optional<CloudDevice> target = device;
+        Value body = Value::dict({ { "devId", device->devId }, { "dps", dps } });
+        if (!parentId.empty() && !nodeId.empty()) {
+            target = call.cloud.store().device(parentId);
+            body = Value::dict({ { "cid", nodeId }, { "ctype", 0 }, { "dps", dps } });
+        }
+        if (!target)
+            continue;
+        std::string pv = homes.deviceJSON(*target)["moduleMap"]["wifi"]["pv"].stringValue();
+        publisher->publishToDevice(*target, 5, body, pv.empty() ? "2.2" : pv);
+    }
 }
 
 Value candidates(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId, const std::string& productId,
@@ -223,6 +265,8 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                 standard ? "" : (*group)["productId"].stringValue());
             if (!members)
                 return cloudParamError("every member must be a device of the home and the group's product");
+            if (!underGatewayOf(homes, *group, *members))
+                return cloudParamError("every member must be a sub-device of the group's gateway");
             group->set("devIds", *members);
             if (auto status = homes.putGroup(*group); !status)
                 return cloudStoreFailed(status.error());
@@ -254,6 +298,8 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                     }
             if (auto status = homes.putGroup(*group); !status)
                 return cloudStoreFailed(status.error());
+            if (!standard)
+                commandMembers(call, homes, *group, *dps);
             return CloudReply::ok(true);
         });
 

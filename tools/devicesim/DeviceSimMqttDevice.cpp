@@ -164,6 +164,26 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     if (!known)
         ++m_rejected;
+    if (command.protocol == DeviceSimLocalGroups::kOrderProtocol) {
+        std::vector<std::string> nodeIds;
+        {
+            std::lock_guard lock(m_lock);
+            for (const auto& sub : m_profile.subDevices)
+                nodeIds.push_back(sub.nodeId);
+        }
+        if (auto answer = m_localGroups.order(command.body, nodeIds)) {
+            char pv[16];
+            std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+            JVCoreMQModel::Envelope envelope;
+            envelope.kind = JVCoreMQModel::Kind::Envelope;
+            envelope.direction = JVCoreMQModel::Direction::ToApp;
+            envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", DeviceSimLocalGroups::kAnswerProtocol },
+                { "pv", pv }, { "t", std::int64_t(Clock::current().wallNow()) } });
+            envelope.body = *answer;
+            (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+        }
+        return;
+    }
     if (command.protocol == kUpgradeOrderProtocol) {
         playUpgrade(command.body);
         return;

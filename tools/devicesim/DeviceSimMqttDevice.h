@@ -27,6 +27,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "sdk/base/core/JVCoreMQModel.h"
+#include "tools/devicesim/DeviceSimLocalGroups.h"
 #include "tools/devicesim/DeviceSimProfile.h"
 
 struct mosquitto;
@@ -114,6 +115,9 @@ public:
     // A sub-device's points; nil for a node id the gateway does not have.
     Value subDeviceDps(const std::string& nodeId) const;
     const DeviceSimProfile& profile() const { return m_profile; }
+    // The gateway's own groups of its sub-devices: orders (protocol 202)
+    // are answered on its report topic (protocol 203).
+    DeviceSimLocalGroups& localGroups() { return m_localGroups; }
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -124,6 +128,7 @@ private:
 
     DeviceSimProfile m_profile;
     Options m_options;
+    DeviceSimLocalGroups m_localGroups;
     mosquitto* m_mosq { nullptr };
     void playUpgrade(const Value& order);
     mutable std::mutex m_lock;

@@ -1,12 +1,23 @@
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/config/JVConfigObject.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/UIViewJVEmptyView.h"
@@ -16,6 +27,13 @@ JV_REGISTER_CLASS(JVAddGroupDeviceViewController);
 namespace {
 
 constexpr const char* kGroupDataChangeNotification = "kGroupDataChangeNotification";
+// The category code new code-kind groups are listed and created under.
+constexpr const char* kStandardCategoryCode = "wf_dj";
+
+std::shared_ptr<JarvoSmartDeviceModel> deviceModel(const std::string& devId)
+{
+    return devId.empty() ? nullptr : JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+}
 
 std::string queryText(const Value& query, const char* key)
 {
@@ -37,8 +55,23 @@ std::shared_ptr<JVAddGroupDeviceViewController> JVAddGroupDeviceViewController::
         page->m_smartGroup = JarvoSmartGroup::groupWithGroupId(page->m_groupId);
         auto model = page->m_smartGroup ? page->m_smartGroup->groupModel() : nullptr;
         page->m_isStandard = model && model->standard();
+        return page;
     }
+    page->m_configObject = JVConfigObject::createWithPath(
+        JVConfigPath::initWithGroup("panel", "standard", "jv_standard_group_switch"), JVConfigValueClass::number(),
+        Value(false), [](auto&, auto&, auto&, const Value&, const Value&) { });
+    auto device = deviceModel(page->m_devId);
+    page->m_isStandard = standardModeForDevice(device.get(), page->m_configObject->value().boolValue());
     return page;
+}
+
+bool JVAddGroupDeviceViewController::standardModeForDevice(const JarvoSmartDeviceModel* device, bool switchOn)
+{
+    if (!device || !switchOn)
+        return false;
+    if (!device->standard() && !device->standSchemaModel().isProductCompatibled())
+        return false;
+    return device->category() == "dj" && device->deviceType() == 0;
 }
 
 void JVAddGroupDeviceViewController::viewDidLoad()
@@ -87,10 +120,6 @@ std::optional<std::string> JVAddGroupDeviceViewController::titleForEmptyView()
 
 void JVAddGroupDeviceViewController::loadData()
 {
-    if (!m_smartGroup) {
-        showEntries({});
-        return;
-    }
     std::weak_ptr<JVAddGroupDeviceViewController> weak = sharedFromThis<JVAddGroupDeviceViewController>();
     auto success = [weak](const std::vector<JarvoSmartGroupDevListModel>& list) {
         if (auto self = weak.lock())
@@ -100,21 +129,47 @@ void JVAddGroupDeviceViewController::loadData()
         JXProgressUtils::hideHUDForView(nullptr, true);
         JXProgressUtils::showError(error);
     };
+    if (isCreating()) {
+        if (m_isStandard) {
+            JarvoSmartGroup::getDpCodeDevListWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(),
+                kStandardCategoryCode, success, failure);
+        } else {
+            auto device = deviceModel(m_devId);
+            JarvoSmartGroup::getDevList(m_productId, device ? device->homeId() : homeIdForNewGroup(), success, failure);
+        }
+        return;
+    }
+    if (!m_smartGroup) {
+        showEntries({});
+        return;
+    }
     if (m_isStandard)
         m_smartGroup->getDpCodeDevListWithSuccess(success, failure);
     else
         m_smartGroup->getDevList(m_productId, success, failure);
 }
 
+// The device's own home: a group of the current home's devices is refused
+// by the cloud when the device sits in another one.
+std::int64_t JVAddGroupDeviceViewController::homeIdForNewGroup() const
+{
+    if (auto device = deviceModel(m_devId); device && device->homeId() != 0)
+        return device->homeId();
+    return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+}
+
 void JVAddGroupDeviceViewController::showEntries(const std::vector<JarvoSmartGroupDevListModel>& list)
 {
     m_entries = list;
     m_selectDevices.clear();
+    m_selectOrder.clear();
     for (auto& entry : m_entries) {
         if (!m_devId.empty() && entry.devId == m_devId)
             entry.checked = true;
-        if (entry.checked)
-            m_selectDevices[entry.gwId] = entry;
+        if (entry.checked && !entry.devId.empty() && !m_selectDevices.contains(entry.devId)) {
+            m_selectDevices[entry.devId] = entry;
+            m_selectOrder.push_back(entry.devId);
+        }
     }
     bool empty = m_entries.empty();
     if (m_tipsLabel)
@@ -149,43 +204,138 @@ void JVAddGroupDeviceViewController::didSelectCell_checked(JVAddGroupDeviceCell&
         return;
     auto& entry = m_entries[std::size_t(cell.tag())];
     entry.checked = checked;
-    if (checked)
-        m_selectDevices[entry.gwId] = entry;
-    else
-        m_selectDevices.erase(entry.gwId);
+    if (entry.devId.empty())
+        return;
+    if (checked) {
+        if (!m_selectDevices.contains(entry.devId))
+            m_selectOrder.push_back(entry.devId);
+        m_selectDevices[entry.devId] = entry;
+    } else {
+        m_selectDevices.erase(entry.devId);
+        std::erase(m_selectOrder, entry.devId);
+    }
 }
 
 std::vector<std::string> JVAddGroupDeviceViewController::memberList() const
 {
-    std::vector<std::string> members;
-    for (const auto& [gwId, entry] : m_selectDevices)
-        members.push_back(entry.devId);
-    return members;
+    return m_selectOrder;
 }
 
 void JVAddGroupDeviceViewController::confirmAction(JVNavigationBarItem&)
 {
+    if (m_saving)
+        return;
     if (m_selectDevices.empty()) {
         JXProgressUtils::showError(jv_localized("group_add_no_devices_selected"));
         return;
     }
+    if (isCreating()) {
+        askName();
+        return;
+    }
     if (!m_smartGroup)
         return;
+    m_saving = true;
     JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     bool standard = m_isStandard;
-    auto success = [standard] {
+    std::weak_ptr<JVAddGroupDeviceViewController> weak = sharedFromThis<JVAddGroupDeviceViewController>();
+    auto success = [standard, weak] {
         JXProgressUtils::hideHUDForView(nullptr, true);
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_saving = false;
         if (standard)
             NSNotificationCenter::defaultCenter().post(kGroupDataChangeNotification);
         if (auto top = JV_TopViewController())
             top->dismissViewControllerAnimated(true);
     };
-    auto failure = [](const NSError& error) {
-        JXProgressUtils::hideHUDForView(nullptr, true);
-        JXProgressUtils::showError(error);
+    auto failure = [weak](const NSError& error) {
+        if (auto self = weak.lock())
+            self->saveFailed(error);
+        else
+            JXProgressUtils::hideHUDForView(nullptr, true);
     };
     if (standard)
         m_smartGroup->updateDpCodeGroupRelationsWithDevList(memberList(), success, failure);
     else
         m_smartGroup->updateGroupRelations(memberList(), success, failure);
+}
+
+void JVAddGroupDeviceViewController::saveFailed(const NSError& error)
+{
+    m_saving = false;
+    JXProgressUtils::hideHUDForView(nullptr, true);
+    JXProgressUtils::showError(error);
+}
+
+void JVAddGroupDeviceViewController::askName()
+{
+    std::string proposed = m_groupName;
+    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
+    std::weak_ptr<JVAddGroupDeviceViewController> weak = sharedFromThis<JVAddGroupDeviceViewController>();
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("group_rename_dialog_title"), "", 1,
+        [field, proposed](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
+            *field = textField;
+            textField->setText(proposed);
+            textField->setAccessibilityIdentifier("group_name_field");
+        },
+        { jv_localized("save") }, jv_localized("cancel"),
+        [weak, field](const JVAlertView::Ptr&, long index) {
+            if (index != 1)
+                return;
+            auto textField = field->lock();
+            auto self = weak.lock();
+            if (!self || !textField)
+                return;
+            if (textField->text().empty()) {
+                JXProgressUtils::showErrorWithAlertVC(jv_localized("group_add_name_empty"));
+                return;
+            }
+            textField->resignFirstResponder();
+            self->saveAction(textField->text());
+        });
+    alert->setDisableButtonIfNoText(true);
+    alert->show();
+}
+
+void JVAddGroupDeviceViewController::saveAction(const std::string& name)
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    bool standard = m_isStandard;
+    std::weak_ptr<JVAddGroupDeviceViewController> weak = sharedFromThis<JVAddGroupDeviceViewController>();
+    auto success = [standard, weak](const std::shared_ptr<JarvoSmartGroup>& group) {
+        JXProgressUtils::hideHUDForView(nullptr, true);
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_saving = false;
+        std::string groupId = group ? group->groupId() : std::string();
+        if (standard)
+            NSNotificationCenter::defaultCenter().post(kGroupDataChangeNotification);
+        auto announce = [groupId] {
+            if (auto top = JV_TopViewController(); top && top->navigationController())
+                top->navigationController()->popToRootViewControllerAnimated(true);
+            NSNotificationCenter::defaultCenter().post(kCreateGroupComplete,
+                JVNotificationPayload::make(Value::dict({ { "group", groupId } })));
+        };
+        if (auto top = JV_TopViewController())
+            top->dismissViewControllerAnimated(false, announce);
+        else
+            announce();
+    };
+    auto failure = [weak](const NSError& error) {
+        if (auto self = weak.lock())
+            self->saveFailed(error);
+        else
+            JXProgressUtils::hideHUDForView(nullptr, true);
+    };
+    std::int64_t homeId = homeIdForNewGroup();
+    if (standard)
+        JarvoSmartGroup::createDpCodeGroupWithName(name, homeId, kStandardCategoryCode, memberList(), success, failure);
+    else
+        JarvoSmartGroup::createGroupWithName(name, m_productId, homeId, memberList(), success, failure);
 }

@@ -5,7 +5,10 @@
 // the group's own kind.
 #include <gtest/gtest.h>
 
+#include "features/group/JVGroupHandleModuleImpl.h"
 #include "features/group/JVGroupHandleProtocolImpl.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
@@ -104,6 +107,40 @@ protected:
 
     Value storedMembers(const std::string& groupId) { return (*CloudHomeStore(cloud->store()).group(groupId))["devIds"]; }
 
+    // Opens the editor the way a device's settings page asks for a new
+    // group around the device, and answers it once its rows are in.
+    std::shared_ptr<JVAddGroupDeviceViewController> createAround(const std::string& devId, std::size_t rows)
+    {
+        JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentGroupWithQueryData(
+            Value::dict({ { "devId", devId }, { "productId", "lamp.p" }, { "groupName", "Lamp group" } }), true);
+        settle();
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
+        if (!nav || nav->viewControllers().empty())
+            return nullptr;
+        auto page = std::dynamic_pointer_cast<JVAddGroupDeviceViewController>(nav->viewControllers().front());
+        if (page)
+            EXPECT_TRUE(answered([&] { return page->entries().size() == rows; }));
+        settle();
+        return page;
+    }
+
+    std::shared_ptr<JVAddGroupDeviceCell> rowOf(JVAddGroupDeviceViewController& page, const std::string& devId)
+    {
+        for (long i = 0; i < long(page.entries().size()); ++i)
+            if (auto cell = row(page, i); cell && cell->model().devId == devId)
+                return cell;
+        return nullptr;
+    }
+
+    std::vector<Value> groupsNamed(const std::string& name)
+    {
+        std::vector<Value> found;
+        for (const auto& group : CloudHomeStore(cloud->store()).groupsOf(homeId))
+            if (group["name"].stringValue() == name)
+                found.push_back(group);
+        return found;
+    }
+
     std::shared_ptr<UIViewController> root;
 };
 
@@ -186,11 +223,11 @@ TEST_F(GroupEditorTest, NothingCheckedOrARefusedSaveLeavesThePageAndTheCloudAsTh
     EXPECT_EQ(storedMembers(group->groupId()).toJSON(), R"(["lamp-1"])");
 }
 
-TEST_F(GroupEditorTest, MeshAndZigbeeGroupsSayTheirEditorIsNotThereYet)
+TEST_F(GroupEditorTest, MeshGroupsSayTheirEditorIsNotThereYet)
 {
     auto group = lampGroup(false);
     ASSERT_TRUE(group);
-    for (std::uint64_t type : { 1u, 2u, 3u }) {
+    for (std::uint64_t type : { 1u, 3u }) {
         auto model = std::make_shared<JarvoSmartGroupModel>();
         model->setGroupId(group->groupId());
         model->setProductId("lamp.p");
@@ -202,6 +239,157 @@ TEST_F(GroupEditorTest, MeshAndZigbeeGroupsSayTheirEditorIsNotThereYet)
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle();
     }
+}
+
+TEST_F(GroupEditorTest, ANewGroupAroundADeviceIsNamedCreatedWithItsMembersAndAnnounced)
+{
+    // Two sub-devices of one gateway, of the lamp's product: two members.
+    addCloudDevice("gw-1", "gw.p", true);
+    addCloudDevice("sub-1", "lamp.p", true, Value::dict({ { "parentId", "gw-1" }, { "nodeId", "1a" } }));
+    addCloudDevice("sub-2", "lamp.p", true, Value::dict({ { "parentId", "gw-1" }, { "nodeId", "1b" } }));
+    Value announced;
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, kCreateGroupComplete,
+        [&announced](const NSNotification& n) { announced = JVNotificationPayload::valueOf(n); });
+
+    auto page = createAround(kLamp, 4);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isCreating());
+    EXPECT_FALSE(page->isStandard()) << "the remote switch is off: a product group";
+    auto lamp = rowOf(*page, kLamp);
+    ASSERT_TRUE(lamp);
+    EXPECT_TRUE(lamp->checkButton()->isSelected()) << "the device the page opened from starts selected";
+    for (const char* sub : { "sub-1", "sub-2" }) {
+        auto cell = rowOf(*page, sub);
+        ASSERT_TRUE(cell) << sub;
+        EXPECT_EQ(cell->model().gwId, "gw-1");
+        ASSERT_TRUE(UITestDriver::tapView(*cell));
+    }
+    EXPECT_EQ(page->memberList(), (std::vector<std::string> { kLamp, "sub-1", "sub-2" }));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/reference", "group_create"));
+
+    cloud->clearReceived();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("s.m.dev.group.add"), 0u) << "nothing is made before the name";
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("group_name_field"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Lamp group");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/reference", "group_create_name"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1"));
+    ASSERT_TRUE(answered([&] { return !announced.isNil(); }));
+    EXPECT_EQ(cloud->receivedCount("s.m.dev.group.add"), 1u);
+    auto made = groupsNamed("Lamp group");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]["devIds"].toJSON(), R"(["lamp-1","sub-1","sub-2"])");
+    EXPECT_EQ(announced["group"].stringValue(), made[0]["id"].stringValue());
+    JVHomeCacheService::sharedInstance()->drain();
+    auto cached = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(made[0]["id"].intValue());
+    ASSERT_TRUE(cached) << "the home's cache holds the new group for the home tab";
+    EXPECT_EQ(cached->name(), "Lamp group");
+    EXPECT_FALSE(root->presentedViewController()) << "the page closed before the announcement";
+    NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+}
+
+TEST_F(GroupEditorTest, ACancelledOrRefusedCreationMakesNothingAndLeavesThePageForAnotherTry)
+{
+    auto page = createAround(kLamp, 2);
+    ASSERT_TRUE(page);
+    // Cancel in the name dialog.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
+    settle();
+    EXPECT_TRUE(groupsNamed("Lamp group").empty());
+    EXPECT_TRUE(root->presentedViewController());
+
+    // A member of the home may not create groups: the cloud's refusal shows
+    // and the page stays, ready for another save.
+    signInAs(member, "member-uid");
+    cloud->clearReceived();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("group_devices_confirm"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1"));
+    ASSERT_TRUE(answered([&] { return cloud->receivedCount("s.m.dev.group.add") == 1 && !loadingShown(); }));
+    EXPECT_FALSE(JXProgressUtils::shownErrorText().empty());
+    EXPECT_FALSE(page->isSaving());
+    EXPECT_TRUE(root->presentedViewController());
+    EXPECT_TRUE(groupsNamed("Lamp group").empty());
+}
+
+TEST_F(GroupEditorTest, OneSaveRunsAtATime)
+{
+    auto group = lampGroup(false);
+    ASSERT_TRUE(group);
+    auto page = manage(*group, 2);
+    ASSERT_TRUE(page);
+    cloud->clearReceived();
+    // Two Confirms before the cloud answers the first.
+    page->confirmAction(*page->confirmItem());
+    EXPECT_TRUE(page->isSaving());
+    page->confirmAction(*page->confirmItem());
+    ASSERT_TRUE(answered([&] { return !page->isSaving(); }));
+    settle(2);
+    EXPECT_FALSE(root->presentedViewController()) << "the saved edit closed the page";
+    EXPECT_EQ(cloud->receivedCount("s.m.dev.group.relations.save"), 1u);
+}
+
+TEST_F(GroupEditorTest, TheBluetoothAndGatewayPairingRoadsRefuseAtOnce)
+{
+    auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>();
+    ASSERT_TRUE(groups);
+    groups->presentMeshLocalGroupWithQueryData(Value::dict({ { "localId", "8001" }, { "vendorIds", "0108" }, { "devId", kLamp } }), true);
+    settle();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    JVGroupHandleModuleImpl module;
+    EXPECT_EQ(module.registModuleRoutes().value_or(std::vector<std::string> {}), std::vector<std::string> { "zigbee_pair" });
+    struct Case {
+        const char* host;
+        bool says;
+    };
+    for (const auto& c : { Case { "zigbee_pair", true }, Case { "elsewhere", false } }) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(module.handleRouteWithScheme("kalvor", c.host, "", Value::dict({ { "devId", kLamp }, { "localId", "1" } })),
+            std::optional<bool>(true)) << "every host counts as handled";
+        settle();
+        EXPECT_FALSE(root->presentedViewController());
+        EXPECT_EQ(JXProgressUtils::shownErrorText().find("not available") != std::string::npos, c.says);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+TEST(GroupEditorModeTest, OnlyAPlainLightWhileTheSwitchIsOnMakesACodeGroup)
+{
+    struct Case {
+        const char* name;
+        Value json;
+        bool switchOn;
+        bool standard;
+    };
+    auto light = [](Value extra) {
+        Value json = Value::dict({ { "devId", "d" }, { "category", "dj" }, { "deviceType", 0 }, { "standard", true } });
+        for (const auto& [key, value] : extra.dictionaryValue())
+            json.set(key, value);
+        return json;
+    };
+    const Case cases[] = {
+        { "a plain light", light(Value::dict()), true, true },
+        { "the switch off", light(Value::dict()), false, false },
+        { "a plug", light(Value::dict({ { "category", "cz" } })), true, false },
+        { "a light of another device type", light(Value::dict({ { "deviceType", 10 } })), true, false },
+        { "a light without a standard schema", light(Value::dict({ { "standard", false } })), true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = JarvoSmartDeviceModel::fromJSON(c.json);
+        EXPECT_EQ(JVAddGroupDeviceViewController::standardModeForDevice(model.get(), c.switchOn), c.standard);
+    }
+    EXPECT_FALSE(JVAddGroupDeviceViewController::standardModeForDevice(nullptr, true)) << "no device";
 }
 
 } // namespace

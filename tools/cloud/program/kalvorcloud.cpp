@@ -39,6 +39,7 @@
 #include "platform/foundation/Value.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -208,6 +209,13 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
         return 1;
     }
+    // Knob: the demo home's group devices (two more lamps, a Zigbee
+    // gateway with three bulbs); off by default.
+    if (const char* groups = std::getenv("JV_CLOUD_GROUP_DEMO"); groups && *groups && std::string(groups) != "0")
+        if (auto seeded = CloudGroupDemo::seed(cloud); !seeded) {
+            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
+            return 1;
+        }
     if (auto scenes = CloudDemo::publishScenes(cloud); !scenes) {
         std::cerr << "kalvorcloud: " << scenes.error().description() << "\n";
         return 1;

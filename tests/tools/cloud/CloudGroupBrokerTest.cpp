@@ -1,0 +1,182 @@
+// A group's data points reach its members through the cloud's own broker
+// client: each online member, a gateway's sub-devices through their
+// gateway naming their node, none that is offline. A gateway's own group
+// keeps only that gateway's sub-devices.
+
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include <map>
+
+#include "tools/cloud/CloudGroupDemo.h"
+#include "tools/cloud/CloudPublisher.h"
+#include "tools/devicesim/DeviceSimProfile.h"
+
+namespace {
+
+constexpr const char* kLamp = "demo-lamp-0001";
+constexpr const char* kGateway = "grp-gw-0001";
+constexpr const char* kOtherGateway = "grp-gw-0002";
+
+class CloudGroupBrokerTest : public CloudBrokerTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudBrokerTestFixture::SetUp();
+        broker = startBroker();
+        ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+        homeId = cloud.store().homes(demo.uid)[0].homeId;
+        login();
+    }
+
+    void TearDown() override
+    {
+        cloud.stop();
+        CloudBrokerTestFixture::TearDown();
+    }
+
+    void putDevice(const std::string& devId, bool online, const std::string& parent = {}, const std::string& node = {})
+    {
+        CloudDevice device { .devId = devId, .homeId = homeId, .name = devId, .productId = "demo.lamp",
+            .localKey = "0123456789abcdef", .online = online, .dps = Value::dict({ { "1", false } }) };
+        ASSERT_TRUE(cloud.store().putDevice(device));
+        if (!parent.empty())
+            ASSERT_TRUE(CloudHomeStore(cloud.store()).putDeviceExtras(devId,
+                Value::dict({ { "parentId", parent }, { "nodeId", node } })));
+    }
+
+    std::unique_ptr<DeviceSimMqttDevice> startSim(const std::string& devId,
+        std::vector<DeviceSimProfile::SubDevice> subs = {})
+    {
+        auto sim = startDevice(devId, access().deviceLogin(devId), std::move(subs));
+        if (auto* device = sim.get()) {
+            EXPECT_TRUE(eventually([device] { return device->isReady(); })) << broker->log();
+        }
+        return sim;
+    }
+
+    Value call(const std::string& api, const std::string& version, const Value& params)
+    {
+        CloudTestRequest request = client->make(api, version, params);
+        request.common.set("gid", std::to_string(homeId));
+        return client->send(request).envelope;
+    }
+
+    std::unique_ptr<DeviceSimBroker> broker;
+    std::int64_t homeId { 0 };
+};
+
+} // namespace
+
+TEST_F(CloudGroupBrokerTest, AGroupsPointsReachEveryOnlineMemberAndNoOneElse)
+{
+    ASSERT_NO_FATAL_FAILURE(putDevice("demo-lamp-0002", true));
+    ASSERT_NO_FATAL_FAILURE(putDevice("demo-lamp-0003", false));
+    ASSERT_NO_FATAL_FAILURE(putDevice(kGateway, true));
+    ASSERT_NO_FATAL_FAILURE(putDevice("grp-sub-1", true, kGateway, "1a"));
+    ASSERT_NO_FATAL_FAILURE(putDevice("grp-sub-2", true, kGateway, "1b"));
+    auto lamp = startSim(kLamp);
+    auto lamp2 = startSim("demo-lamp-0002");
+    auto lamp3 = startSim("demo-lamp-0003");
+    auto hub = startSim(kGateway, { { "grp-sub-1", "1a", Value::dict({ { "1", false } }) },
+                                      { "grp-sub-2", "1b", Value::dict({ { "1", false } }) },
+                                      { "grp-sub-3", "1c", Value::dict({ { "1", false } }) } });
+    ASSERT_TRUE(lamp && lamp2 && lamp3 && hub);
+
+    Value made = call("s.m.dev.group.add", "2.1",
+        Value::dict({ { "name", "Lights" }, { "productId", "demo.lamp" },
+            { "devIds", Value::array({ kLamp, "demo-lamp-0002", "demo-lamp-0003", "grp-sub-1", "grp-sub-2" }) } }));
+    ASSERT_TRUE(made["success"].boolValue()) << made.toJSON();
+    std::string groupId = made["result"]["id"].stringValue();
+
+    Value published = call("s.m.dev.group.dp.publish", "1.0",
+        Value::dict({ { "groupId", groupId }, { "dps", Value::dict({ { "1", true } }).toJSON() } }));
+    ASSERT_TRUE(published["success"].boolValue()) << published.toJSON();
+    ASSERT_TRUE(eventually([&] {
+        return lamp->dps()["1"].boolValue() && lamp2->dps()["1"].boolValue() && hub->subDeviceDps("1a")["1"].boolValue()
+            && hub->subDeviceDps("1b")["1"].boolValue();
+    })) << "every online member switched";
+    // The members' reports keep what they now hold.
+    EXPECT_TRUE(eventually([&] { return cloud.store().device("grp-sub-2")->dps["1"].boolValue(); }));
+
+    EXPECT_TRUE(lamp3->commands().empty()) << "an offline member is not commanded";
+    EXPECT_FALSE(hub->subDeviceDps("1c")["1"].boolValue()) << "the gateway's other node is not a member";
+    auto hubCommands = hub->commands();
+    ASSERT_EQ(hubCommands.size(), 2u);
+    for (const auto& command : hubCommands) {
+        EXPECT_EQ(command.protocol, 5);
+        EXPECT_EQ(command.body["ctype"].intValue(), 0);
+        EXPECT_EQ(command.body["dps"], Value::dict({ { "1", true } }));
+    }
+    EXPECT_TRUE(hub->dps().isEmpty() || !hub->dps()["1"].boolValue()) << "the gateway itself stays as it was";
+}
+
+TEST_F(CloudGroupBrokerTest, AGatewaysOwnGroupTakesOnlyThatGatewaysSubDevices)
+{
+    ASSERT_NO_FATAL_FAILURE(putDevice(kGateway, true));
+    ASSERT_NO_FATAL_FAILURE(putDevice(kOtherGateway, true));
+    ASSERT_NO_FATAL_FAILURE(putDevice("grp-sub-1", true, kGateway, "1a"));
+    ASSERT_NO_FATAL_FAILURE(putDevice("grp-sub-2", true, kGateway, "1b"));
+    ASSERT_NO_FATAL_FAILURE(putDevice("grp-sub-9", true, kOtherGateway, "1a"));
+    Value made = call("jarvo.m.device.group.add.zigbee", "1.1",
+        Value::dict({ { "name", "Hub lights" }, { "parentId", kGateway }, { "parentType", 3 }, { "productId", "demo.lamp" } }));
+    ASSERT_TRUE(made["success"].boolValue()) << made.toJSON();
+    std::string groupId = made["result"]["id"].stringValue();
+
+    struct Case {
+        const char* name;
+        Value devIds;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "two nodes of the gateway", Value::array({ "grp-sub-1", "grp-sub-2" }), true },
+        { "a node of another gateway", Value::array({ "grp-sub-1", "grp-sub-9" }), false },
+        { "the gateway itself", Value::array({ kGateway }), false },
+        { "a Wi-Fi lamp", Value::array({ kLamp }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value reply = call("s.m.dev.group.relations.save", "3.0", Value::dict({ { "groupId", groupId }, { "devIds", c.devIds } }));
+        EXPECT_EQ(reply["success"].boolValue(), c.accepted) << reply.toJSON();
+        if (!c.accepted)
+            EXPECT_EQ(reply["errorCode"].stringValue(), "PARAM_ERROR");
+    }
+    EXPECT_EQ((*CloudHomeStore(cloud.store()).group(groupId))["devIds"].toJSON(), R"(["grp-sub-1","grp-sub-2"])");
+}
+
+namespace {
+
+class CloudGroupDemoTest : public CloudTestFixture { };
+
+} // namespace
+
+TEST_F(CloudGroupDemoTest, TheGroupDemoAddsLampsAndAGatewayWhoseBulbsTheSimulatorPlaysBehindIt)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_EQ(CloudDemo::deviceList(cloud).count(), 2u);
+    // Twice: a store that holds them keeps them.
+    ASSERT_TRUE(CloudGroupDemo::seed(cloud));
+    ASSERT_TRUE(CloudGroupDemo::seed(cloud));
+
+    Value list = CloudDemo::deviceList(cloud);
+    std::map<std::string, Value> byId;
+    for (const auto& entry : list.arrayValue())
+        byId[entry["gwId"].stringValue()] = entry;
+    EXPECT_EQ(byId.size(), 5u) << list.toJSON();
+    for (const char* devId : { "demo-lamp-0001", "demo-lamp-0002", "demo-lamp-0003", "demo-plug-0001", CloudGroupDemo::kGateway })
+        EXPECT_TRUE(byId.contains(devId)) << devId;
+    const Value& gateway = byId[CloudGroupDemo::kGateway];
+    ASSERT_EQ(gateway["subDevices"].count(), 3u) << gateway.toJSON();
+    std::vector<std::string> nodes;
+    for (const auto& sub : gateway["subDevices"].arrayValue())
+        nodes.push_back(sub["nodeId"].stringValue());
+    EXPECT_EQ(nodes, (std::vector<std::string> { "1a", "1b", "1c" }));
+    auto profiles = DeviceSimProfile::listFromJSON(list.toJSON());
+    ASSERT_TRUE(profiles) << "the simulator reads the list";
+
+    CloudHomeStore homes(cloud.store());
+    for (const char* devId : { "demo-lamp-0001", "demo-lamp-0002", "demo-lamp-0003" }) {
+        auto device = cloud.store().device(devId);
+        ASSERT_TRUE(device) << devId;
+        EXPECT_EQ(device->productId, "demo.lamp");
+        EXPECT_TRUE(homes.deviceJSON(*device)["supportGroup"].boolValue()) << devId << ": the settings page offers a group";
+    }
+}
