@@ -1,6 +1,6 @@
 #pragma once
 // CloudDpSyncCalls: the local cloud's data-point sync calls
-// (docs/protocols.md, section 40.3), over the links CloudLinkageStore
+// (docs/protocols.md, "Multi-control and data-point sync"), over the links CloudLinkageStore
 // keeps, every one version 1.0 with "gid" the caller's home:
 //
 //   "jarvo.m.linkage.dev.sync.list"     {"devId": main} -> [{"devId", "parentId", "isRelate"}]

@@ -1,6 +1,6 @@
 #pragma once
 // CloudLinkageStore: the links between devices that the local cloud keeps
-// and carries out (docs/protocols.md, section 40): multi-control groups,
+// and carries out (docs/protocols.md, "Multi-control and data-point sync"): multi-control groups,
 // which tie switch keys of devices of one home together, and data-point
 // sync links, which tie up to kSyncLimit linked devices to one main device
 // with pairs of their data points.

@@ -1,6 +1,6 @@
 #pragma once
 // CloudMultiControlCalls: the local cloud's multi-control calls
-// (docs/protocols.md, section 40.2), over the groups CloudLinkageStore
+// (docs/protocols.md, "Multi-control and data-point sync"), over the groups CloudLinkageStore
 // keeps:
 //
 //   "jarvo.m.linkage.multi.control.list" 1.0 {"devId", "dpId"} + gid -> {"multiGroup", "parentRules"}
