@@ -121,9 +121,13 @@ std::vector<Value> CloudLinkageStore::groupsWithDevice(const std::string& devId)
 
 std::int64_t CloudLinkageStore::nextGroupId() const
 {
+    // Never an id given before: an app may still hold a dissolved group's.
     std::int64_t next = 9001;
+    if (auto seq = m_store.document(kGroupKind + std::string("-seq"), "next"))
+        next = std::max(next, (*seq)["next"].intValue());
     for (const Value& group : allGroups())
         next = std::max(next, group["id"].intValue() + 1);
+    (void)m_store.putDocument(kGroupKind + std::string("-seq"), "next", Value::dict({ { "next", next + 1 } }));
     return next;
 }
 

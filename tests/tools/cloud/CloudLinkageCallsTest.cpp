@@ -110,6 +110,9 @@ TEST_F(CloudLinkageCallsTest, ASavedGroupIsListedForEachOfItsKeysAndKeepsMemberI
     ASSERT_TRUE(dissolved["success"].boolValue()) << dissolved.toJSON();
     EXPECT_EQ(dissolved["result"]["groupDetail"], Value::array());
     EXPECT_FALSE(CloudLinkageStore(cloud.store()).group(id));
+    // A new group never takes a dissolved one's id.
+    Value next = call("jarvo.m.linkage.multi.control.save", "1.0", lt::groupExpr(Value::array({ lt::key(lt::kHall, 1), lt::key(lt::kStairs, 2) })));
+    EXPECT_GT(next["result"]["id"].intValue(), id) << next.toJSON();
 }
 
 TEST_F(CloudLinkageCallsTest, TheCloudRefusesWhatBreaksAGroupsLimits)

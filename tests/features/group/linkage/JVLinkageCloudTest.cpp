@@ -11,6 +11,7 @@
 #include "features/group/linkage/viewmodel/JVDeviceBindListViewModel.h"
 #include "features/group/linkage/viewmodel/JVDeviceSyncDetailViewModel.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "tests/features/group/linkage/LinkageSwitches.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudLinkageRunner.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-constexpr const char* kHall = CloudDemo::kHallSwitch;
-constexpr const char* kStairs = CloudDemo::kStairsSwitch;
-constexpr const char* kBedroom = CloudDemo::kBedroomSwitch;
+using linkageapp::kBedroom;
+using linkageapp::kHall;
+using linkageapp::kStairs;
 
 class LinkageCloudTest : public HomeScreenCloudTest {
 protected:
