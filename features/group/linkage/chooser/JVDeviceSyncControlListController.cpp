@@ -8,6 +8,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/widgets/JVCheckbox.h"
 
 JV_REGISTER_CLASS(JVDeviceSyncControlListController);
 
@@ -109,6 +110,7 @@ std::shared_ptr<UITableViewCell> JVDeviceSyncControlListController::tableView_ce
         self->m_state.tap(index);
         self->showState();
     });
+    cell->checkbox()->setAccessibilityIdentifier("sync_control_check_" + std::to_string(index));
     return cell;
 }
 

@@ -62,7 +62,6 @@ void JVSyncControlListItemCell::build()
     setBackgroundColor(UIColor::whiteColor());
     m_checkbox = std::make_shared<JVCheckbox>(CGRect::make(16, 15, 22, 22));
     m_checkbox->setTintColor(rgb(255, 171, 0));
-    m_checkbox->setAccessibilityIdentifier("sync_control_check");
     std::weak_ptr<JVSyncControlListItemCell> weak = sharedFromThis<JVSyncControlListItemCell>();
     m_checkbox->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
         if (auto self = weak.lock(); self && self->m_select)

@@ -31,6 +31,7 @@ public:
     static double heightFor(const JVDeviceSyncControlItemModel& entry);
 
     void setItem(const JVDeviceSyncControlItemModel& entry, SelectBlock select);
+    // Made by the first setItem.
     std::shared_ptr<JVCheckbox> checkbox() const { return m_checkbox; }
     std::shared_ptr<UILabel> tipsLabel() const { return m_tips; }
     const std::vector<std::shared_ptr<UILabel>>& nameLabels() const { return m_names; }

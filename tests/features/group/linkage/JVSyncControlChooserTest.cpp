@@ -189,10 +189,11 @@ TEST_F(SyncControlChooserTest, ARefusedSaveKeepsThePageAndTheTickAndOffersTheSav
     auto page = open(kHall);
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->state().selectedIndex());
+    // Only the checkbox ticks; a tap elsewhere on the row does nothing.
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_control_entry_2"));
-    auto entry = std::dynamic_pointer_cast<JVSyncControlListItemCell>(UITestDriver::findViewWithAccessibilityIdentifier("sync_control_entry_2"));
-    ASSERT_TRUE(entry);
-    ASSERT_TRUE(UITestDriver::tapView(*entry->checkbox()));
+    settle();
+    EXPECT_FALSE(page->state().selectedIndex());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_control_check_2"));
     settle();
     ASSERT_EQ(page->state().selectedIndex(), std::optional<std::size_t>(2));
 
