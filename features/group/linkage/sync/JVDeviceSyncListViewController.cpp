@@ -1,5 +1,7 @@
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
 
+#include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
+
 #include <algorithm>
 
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -190,6 +192,17 @@ std::optional<std::string> JVDeviceSyncListViewController::tableView_titleForHea
 std::optional<bool> JVDeviceSyncListViewController::tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& path)
 {
     return !m_linked.empty() && path.section() == 1;
+}
+
+void JVDeviceSyncListViewController::tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path)
+{
+    table.deselectRowAtIndexPath_animated(path, true);
+    if (m_linked.empty() || path.section() != 1 || std::size_t(path.row()) >= m_linked.size())
+        return;
+    auto detail = std::make_shared<JVDeviceSyncDetailViewController>();
+    detail->setDevices(m_mainDevId, m_linked[std::size_t(path.row())].devId);
+    if (auto nav = navigationController())
+        nav->pushViewController(detail, true);
 }
 
 void JVDeviceSyncListViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITableView&, UITableViewCellEditingStyle style,

@@ -57,6 +57,7 @@ public:
     std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override;
     std::optional<std::string> tableView_titleForHeaderInSection(UITableView&, long section) override;
     std::optional<bool> tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& path) override;
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
     bool respondsToCommitEditingStyle() const override { return true; }
     void tableView_commitEditingStyle_forRowAtIndexPath(UITableView&, UITableViewCellEditingStyle, const NSIndexPath& path) override;
 

@@ -6,7 +6,9 @@
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
+#include "features/group/linkage/sync/JVDeviceSyncDetailViewController.h"
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
+#include "tools/cloud/CloudLinkageRunner.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "tests/features/group/linkage/LinkageSwitches.h"
@@ -148,4 +150,45 @@ TEST_F(DeviceSyncListTest, ASwipeUnlinksAndAFullListOnlySaysSo)
         NSIndexPath::indexPathForRow_inSection(0, 1));
     ASSERT_TRUE(until([&] { return list->linked().size() == 2; }));
     EXPECT_EQ(links.linksOfMain(linkageapp::kHall).size(), 2u);
+}
+
+TEST_F(DeviceSyncListTest, ALinkedRowOpensItsPairsAndASavedPairIsWhatTheCloudCarriesOut)
+{
+    CloudLinkageStore links(cloud->store());
+    ASSERT_TRUE(links.putLink(Value::dict({ { "devId", linkageapp::kBedroom }, { "parentId", linkageapp::kHall }, { "dpIdMap", Value::dict() } })));
+    auto list = openList(linkageapp::kHall);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_linked_0"));
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVDeviceSyncDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->loaded(); }));
+    settle();
+    ASSERT_EQ(detail->viewModel()->detailList().size(), 2u) << "the bedroom switch's backlight and key";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Not linked"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_pair_0"));
+    settle();
+    ASSERT_TRUE(UITestDriver::findViewWithText("Keep in step with"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/linkage/reference", "sync_detail_menu"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("switch_2"));
+    settle();
+    EXPECT_EQ(detail->viewModel()->dpIdMapping(), (JVDeviceSyncDetailRows::Pairs { { "16", "2" } }));
+
+    // A refused save keeps the page and the choice.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.dev.sync.dp.save", "SYNC_DP_INVALID", "not offered"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_pairs_save"));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "not offered"; }));
+    settle();
+    EXPECT_EQ(nav->topViewController(), detail);
+    EXPECT_EQ(detail->viewModel()->dpIdMapping().size(), 1u);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("sync_pairs_save"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == list; })) << "a saved page goes back";
+    EXPECT_EQ((*links.linkOf(linkageapp::kBedroom))["dpIdMap"], Value::dict({ { "16", "2" } }));
+    // The hall's second key now moves the bedroom's backlight.
+    EXPECT_EQ(cloud->linkage().plannedFor(linkageapp::kHall, Value::dict({ { "2", true } })).toJSON(),
+        Value::dict({ { linkageapp::kBedroom, Value::dict({ { "16", true } }) } }).toJSON());
 }
