@@ -444,8 +444,16 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
         }
         Value dps = body["data"]["dps"].isDictionary() ? body["data"]["dps"] : body["dps"];
         Value changed = applyDps(dps);
-        if (!changed.isEmpty())
-            sendReport(connection, changed);
+        if (changed.isEmpty())
+            return;
+        sendReport(connection, changed);
+        std::function<void(const Value&)> observer;
+        {
+            std::lock_guard lock(m_lock);
+            observer = m_commandObserver;
+        }
+        if (observer)
+            observer(changed);
         return;
     }
     case 17:
@@ -557,4 +565,10 @@ Value DeviceSimGateway::applyDps(const Value& dps)
         changed.set(id, value);
     }
     return changed;
+}
+
+void DeviceSimGateway::setCommandObserver(std::function<void(const Value& changed)> observer)
+{
+    std::lock_guard lock(m_lock);
+    m_commandObserver = std::move(observer);
 }
