@@ -387,6 +387,9 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
             { "ip", deviceAddress(i) },
             { "dps", device.dps },
         });
+        // The two-key switches' "switch_all" switches both keys.
+        if (device.productId == "demo.switch2")
+            entry.set("allKeys", Value::dict({ { "7", Value::array({ "1", "2" }) } }));
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(device.devId);
             entry.set("mqttUser", user);

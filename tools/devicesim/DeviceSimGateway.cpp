@@ -560,7 +560,8 @@ Value DeviceSimGateway::applyDps(const Value& dps)
     if (!dps.isDictionary())
         return changed;
     std::lock_guard lock(m_lock);
-    for (const auto& [id, value] : dps.dictionaryValue()) {
+    const Value expanded = m_profile.expandedCommand(dps);
+    for (const auto& [id, value] : expanded.dictionaryValue()) {
         m_profile.dps.set(id, value);
         changed.set(id, value);
     }
