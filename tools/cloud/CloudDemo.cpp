@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudPanelCalls.h"
 
 #include <arpa/inet.h>
+#include <tuple>
 
 #include <map>
 
@@ -401,6 +402,9 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
         });
         if (auto subs = subDevices.find(device.devId); subs != subDevices.end())
             entry.set("subDevices", subs->second);
+        // The two-key switches' "switch_all" switches both keys.
+        if (device.productId == "demo.switch2")
+            entry.set("allKeys", Value::dict({ { "7", Value::array({ "1", "2" }) } }));
         if (auto* broker = cloud.brokerAccess()) {
             auto [user, password] = broker->deviceLogin(device.devId);
             entry.set("mqttUser", user);
@@ -497,6 +501,98 @@ Status CloudDemo::seedMembers(LocalCloud& cloud)
                     ruleIds.append(rule["id"]);
             JV_TRY_STATUS(store.putDocument(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, account->uid),
                 Value::dict({ { "rooms", Value::array() }, { "ruleIds", ruleIds } })));
+        }
+    }
+    return {};
+}
+
+Status CloudDemo::seedSwitches(LocalCloud& cloud)
+{
+    CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
+    auto account = store.accountByName(kCountryCode, kEmail);
+    if (!account)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
+    std::int64_t homeId = 0;
+    for (const auto& home : store.homes(account->uid))
+        if (home.name == "Demo home")
+            homeId = home.homeId;
+    if (homeId == 0)
+        return makeError("JVLocalCloudErrorDomain", 23, "the demo home is missing");
+
+    // Two keys and the all-keys point (which is no key of its own), and a
+    // backlight a sync may pair.
+    auto boolPoint = [](int id, const char* code) { return dataPoint(id, code, property("bool")); };
+    Value twoKeys = Value::array({ boolPoint(1, "switch_1"), boolPoint(2, "switch_2"), boolPoint(7, "switch_all"),
+        boolPoint(16, "backlight_switch") });
+    Value oneKey = Value::array({ boolPoint(1, "switch_1"), boolPoint(16, "backlight_switch") });
+    for (const auto& [id, name, schema] : { std::tuple { "demo.switch2", "Demo two-key switch", twoKeys },
+             std::tuple { "demo.switch1", "Demo one-key switch", oneKey } })
+        JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
+            { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "kg" }, { "categoryCode", "kg" },
+            { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    // They show the plug's web panel, which drives the first key.
+    for (const char* productId : { "demo.switch2", "demo.switch1" }) {
+        CloudPanelProduct panel;
+        panel.productId = productId;
+        panel.uiId = "demoplug";
+        panel.uiVersion = "1.0.0";
+        panel.uiType = "H5";
+        panel.i18nTime = 1;
+        panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" } }) } });
+        CloudPanelCalls::putProduct(cloud, panel);
+    }
+
+    // Rooms for the switches, made once.
+    auto roomNamed = [&](const std::string& name) -> Result<Value> {
+        for (const Value& room : homes.roomsOf(homeId))
+            if (room["name"].stringValue() == name)
+                return room;
+        JV_TRY(std::int64_t id, homes.createRoom(homeId, name));
+        return *homes.room(id);
+    };
+    struct Switch {
+        const char* devId;
+        const char* name;
+        const char* productId;
+        const char* room;
+        Value dps;
+    };
+    const Switch switches[] = {
+        { kHallSwitch, "Hall switch", "demo.switch2", "Living room",
+            Value::dict({ { "1", false }, { "2", false }, { "7", false }, { "16", true } }) },
+        { kStairsSwitch, "Stairs switch", "demo.switch2", "Living room",
+            Value::dict({ { "1", false }, { "2", false }, { "7", false }, { "16", true } }) },
+        { kBedroomSwitch, "Bedroom switch", "demo.switch1", "Bedroom", Value::dict({ { "1", false }, { "16", false } }) },
+    };
+    std::size_t index = 2;
+    for (const Switch& s : switches) {
+        if (!store.device(s.devId)) {
+            CloudDevice device;
+            device.devId = s.devId;
+            device.homeId = homeId;
+            device.name = s.name;
+            device.productId = s.productId;
+            device.localKey = newLocalKey();
+            device.dps = s.dps;
+            JV_TRY_STATUS(store.putDevice(device));
+            // Multi-control (bit 32) and sync-control (bit 36) rows, and the
+            // data-point link row (bit 29), on the settings page.
+            Value extras = homes.deviceExtras(s.devId);
+            extras.set("attribute", std::int64_t((1ull << 32) | (1ull << 36) | (1ull << 29)));
+            extras.set("ip", deviceAddress(index));
+            JV_TRY_STATUS(homes.putDeviceExtras(s.devId, extras));
+        }
+        ++index;
+        JV_TRY(Value room, roomNamed(s.room));
+        Value devIds = room["devIds"].isArray() ? room["devIds"] : Value::array();
+        bool listed = false;
+        for (const Value& id : devIds.arrayValue())
+            listed = listed || id.stringValue() == s.devId;
+        if (!listed) {
+            devIds.append(s.devId);
+            room.set("devIds", devIds);
+            JV_TRY_STATUS(homes.putRoom(room));
         }
     }
     return {};

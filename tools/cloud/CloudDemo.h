@@ -71,6 +71,13 @@ public:
     // demo's kitchen plug shared with the guest, the "Demo lights" group and
     // the demo devices' network facts. Once; after seed().
     static Status publishSharing(LocalCloud& cloud, const CloudAccount& demo);
+    // Three wall switches in the demo home for multi-control and sync: two
+    // two-key ones in a "Living room" and a one-key one in a "Bedroom"
+    // (rooms made when missing). Idempotent; after seed().
+    static Status seedSwitches(LocalCloud& cloud);
+    static constexpr const char* kHallSwitch = "demo-switch-0001";
+    static constexpr const char* kStairsSwitch = "demo-switch-0002";
+    static constexpr const char* kBedroomSwitch = "demo-switch-0003";
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 

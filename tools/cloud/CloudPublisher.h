@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
@@ -108,6 +109,10 @@ public:
     // to automations. Empty removes it.
     using ReportListener = std::function<void(const std::string& devId, const Value& dps)>;
     void setReportListener(ReportListener listener);
+    // Further hearers of the same reports (the linkage runner beside the
+    // scene engine); the id removes one again.
+    std::size_t addReportListener(ReportListener listener);
+    void removeReportListener(std::size_t id);
     // A message to the device itself on "smart/mb/out/<devId>" under its
     // local key (an upgrade order, 23.2); false when it has no key.
     bool publishToDevice(const CloudDevice& device, std::int64_t protocol, const Value& body, const std::string& pv);
@@ -152,6 +157,8 @@ private:
     std::atomic<bool> m_connected { false };
     std::atomic<std::size_t> m_connects { 0 };
     ReportListener m_reportListener;
+    std::vector<std::pair<std::size_t, ReportListener>> m_extraReportListeners;
+    std::size_t m_nextReportListener { 1 };
     bool m_started { false };
     bool m_stopped { false };
 };

@@ -195,12 +195,30 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
     (void)m_store.putDevice(*device);
     answerCommands(device->devId, body["dps"]);
     ReportListener listener;
+    std::vector<std::pair<std::size_t, ReportListener>> extra;
     {
         std::lock_guard guard(m_lock);
         listener = m_reportListener;
+        extra = m_extraReportListeners;
     }
     if (listener)
         listener(device->devId, body["dps"]);
+    for (const auto& [id, hearer] : extra)
+        hearer(device->devId, body["dps"]);
+}
+
+std::size_t CloudPublisher::addReportListener(ReportListener listener)
+{
+    std::lock_guard guard(m_lock);
+    std::size_t id = m_nextReportListener++;
+    m_extraReportListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void CloudPublisher::removeReportListener(std::size_t id)
+{
+    std::lock_guard guard(m_lock);
+    std::erase_if(m_extraReportListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void CloudPublisher::setReportListener(ReportListener listener)

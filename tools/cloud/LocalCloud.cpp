@@ -53,6 +53,9 @@
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
+#include "tools/cloud/CloudDpSyncCalls.h"
+#include "tools/cloud/CloudLinkageRunner.h"
+#include "tools/cloud/CloudMultiControlCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudShareCalls.h"
@@ -140,6 +143,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudMeTabCalls> meTab;
     std::shared_ptr<CloudHomeScreenCalls> homeScreen;
     std::shared_ptr<CloudSceneEngine> scenes;
+    std::shared_ptr<CloudLinkageRunner> linkage;
     CloudApiGateway gateway;
     LocalCloud& cloud;
 
@@ -427,6 +431,10 @@ Status LocalCloud::start()
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     m_impl->scenes->start();
+    CloudMultiControlCalls::registerInto(*this);
+    CloudDpSyncCalls::registerInto(*this);
+    m_impl->linkage = std::make_shared<CloudLinkageRunner>(*this);
+    m_impl->linkage->start();
     CloudBleCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
@@ -465,6 +473,8 @@ void LocalCloud::stop()
     // Runs end once their commands have (above) and their delays do.
     if (m_impl->scenes)
         m_impl->scenes->stop();
+    if (m_impl->linkage)
+        m_impl->linkage->stop();
     for (auto& server : m_impl->servers)
         server->stop();
     for (auto& thread : m_impl->threads)
@@ -804,6 +814,11 @@ void LocalCloud::clearReceived()
 CloudSceneEngine& LocalCloud::scenes() const
 {
     return *m_impl->scenes;
+}
+
+CloudLinkageRunner& LocalCloud::linkage() const
+{
+    return *m_impl->linkage;
 }
 
 CloudHomeScreenCalls& LocalCloud::homeScreen() const

@@ -55,6 +55,7 @@ class CloudFirmwareCalls;
 class CloudMeTabCalls;
 class CloudHomeScreenCalls;
 class CloudSceneEngine;
+class CloudLinkageRunner;
 class CloudStore;
 
 struct LocalCloudOptions {
@@ -172,6 +173,8 @@ public:
     // The scene rules' runs and automations (CloudSceneEngine). Valid
     // after start().
     CloudSceneEngine& scenes() const;
+    // Carries out the multi-control groups and data-point sync links.
+    CloudLinkageRunner& linkage() const;
     // The broker's files, when the options name a broker.
     CloudBrokerAccess* brokerAccess() const;
     // The cloud's own client of that broker (CloudPublisher), when the

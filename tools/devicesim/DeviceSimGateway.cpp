@@ -444,8 +444,16 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
         }
         Value dps = body["data"]["dps"].isDictionary() ? body["data"]["dps"] : body["dps"];
         Value changed = applyDps(dps);
-        if (!changed.isEmpty())
-            sendReport(connection, changed);
+        if (changed.isEmpty())
+            return;
+        sendReport(connection, changed);
+        std::function<void(const Value&)> observer;
+        {
+            std::lock_guard lock(m_lock);
+            observer = m_commandObserver;
+        }
+        if (observer)
+            observer(changed);
         return;
     }
     case 17:
@@ -552,9 +560,16 @@ Value DeviceSimGateway::applyDps(const Value& dps)
     if (!dps.isDictionary())
         return changed;
     std::lock_guard lock(m_lock);
-    for (const auto& [id, value] : dps.dictionaryValue()) {
+    const Value expanded = m_profile.expandedCommand(dps);
+    for (const auto& [id, value] : expanded.dictionaryValue()) {
         m_profile.dps.set(id, value);
         changed.set(id, value);
     }
     return changed;
+}
+
+void DeviceSimGateway::setCommandObserver(std::function<void(const Value& changed)> observer)
+{
+    std::lock_guard lock(m_lock);
+    m_commandObserver = std::move(observer);
 }

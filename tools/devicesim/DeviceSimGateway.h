@@ -91,6 +91,10 @@ public:
 
     // A status report of these points to every ready connection.
     void report(const Value& dps);
+    // Hears what an app's LAN command changed (after the reply), on the
+    // simulator's thread; the program reports it over MQTT too, as one
+    // device does. Empty removes it.
+    void setCommandObserver(std::function<void(const Value& changed)> observer);
     void dropConnections();
     // Bytes as they are to every connection.
     void sendRaw(const Bytes& bytes);
@@ -123,6 +127,7 @@ private:
 
     DeviceSimProfile m_profile;
     mutable std::mutex m_lock;
+    std::function<void(const Value&)> m_commandObserver;
     Faults m_faults;
     std::vector<Request> m_requests;
     std::vector<std::function<void()>> m_tasks;

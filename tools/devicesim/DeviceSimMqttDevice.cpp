@@ -156,7 +156,9 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
             target = known ? &sub->dps : nullptr;
         }
         if (target && command.protocol == kCommandProtocol && command.body["dps"].isDictionary()) {
-            for (const auto& [id, value] : command.body["dps"].dictionaryValue()) {
+            // A gateway's own all-keys points; a sub-device has none.
+            Value dps = command.body.contains("cid") ? command.body["dps"] : m_profile.expandedCommand(command.body["dps"]);
+            for (const auto& [id, value] : dps.dictionaryValue()) {
                 target->set(id, value);
                 changed.set(id, value);
             }

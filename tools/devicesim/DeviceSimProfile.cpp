@@ -30,6 +30,8 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.signal = value["signal"].isNumber() ? std::optional<int>(int(value["signal"].intValue())) : std::nullopt;
     if (value["dps"].isDictionary())
         profile.dps = value["dps"];
+    if (value["allKeys"].isDictionary())
+        profile.allKeys = value["allKeys"];
     profile.mqttUser = value["mqttUser"].stringValue();
     profile.mqttPassword = value["mqttPassword"].stringValue();
     for (const auto& sub : value["subDevices"].arrayValue()) {
@@ -40,6 +42,21 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.subDevices.push_back(std::move(device));
     }
     return profile;
+}
+
+Value DeviceSimProfile::expandedCommand(const Value& dps) const
+{
+    if (!dps.isDictionary())
+        return dps;
+    Value expanded = dps;
+    for (const auto& [id, value] : dps.dictionaryValue()) {
+        if (!value.isBool() || !allKeys[id].isArray())
+            continue;
+        for (const Value& key : allKeys[id].arrayValue())
+            if (!dps.contains(key.stringValue()))
+                expanded.set(key.stringValue(), value);
+    }
+    return expanded;
 }
 
 Result<std::vector<DeviceSimProfile>> DeviceSimProfile::listFromJSON(std::string_view text)

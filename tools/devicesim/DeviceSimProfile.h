@@ -55,6 +55,13 @@ struct DeviceSimProfile {
         int at { 40 };
     };
     UpgradePlay upgrade;
+    // A multi-key switch's all-keys points: point id -> the key ids it
+    // switches along ("allKeys": {"7": ["1", "2"]} in the JSON).
+    Value allKeys = Value::dict();
+
+    // The points a command sets: the given ones, and the keys of each
+    // all-keys point given a boolean (a key given its own value keeps it).
+    Value expandedCommand(const Value& dps) const;
 
     static Result<DeviceSimProfile> fromValue(const Value& value);
     static Result<std::vector<DeviceSimProfile>> listFromJSON(std::string_view text);

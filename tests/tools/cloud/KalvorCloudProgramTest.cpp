@@ -168,7 +168,8 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
 
     auto devices = Value::fromJSON(testsupport::readFile(devicesFile));
     ASSERT_TRUE(devices && devices->isArray());
-    ASSERT_EQ(devices->count(), 2u);
+    // The lamp, the plug and the three wall switches.
+    ASSERT_EQ(devices->count(), 5u);
     std::string passwords = testsupport::readFile(broker / "passwords");
     std::set<std::string> addresses;
     for (const Value& device : devices->arrayValue()) {
@@ -179,7 +180,7 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
         EXPECT_EQ(passwords.find(device["mqttPassword"].stringValue()), std::string::npos);
         addresses.insert(device["ip"].stringValue());
     }
-    EXPECT_EQ(addresses.size(), 2u) << "each device has its own address";
+    EXPECT_EQ(addresses.size(), 5u) << "each device has its own address";
 
     EXPECT_EQ(WEXITSTATUS(program.terminate()), 0);
     EXPECT_FALSE(std::filesystem::exists(broker / "broker-key.pem")) << "the key goes with the cloud";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -111,6 +114,34 @@ TEST(DeviceSimGatewayRulesTest, ARepeatedCounterIsRefused)
     ASSERT_TRUE(eventually([&] { return gateway.requests().size() == 3; }));
     EXPECT_EQ(gateway.refusedCommandCount(), 2u);
     EXPECT_EQ(gateway.dps()["1"], Value(true)) << "only the first command counted";
+}
+
+// The program reports what a LAN command changed over MQTT too: the
+// observer hears each taken command's change once, never a refused one.
+TEST(DeviceSimGatewayRulesTest, TheCommandObserverHearsTakenCommandsOnly)
+{
+    DeviceSimGateway gateway(profile("3.3"));
+    std::mutex heardLock;
+    std::vector<Value> heard;
+    gateway.setCommandObserver([&](const Value& changed) {
+        std::lock_guard guard(heardLock);
+        heard.push_back(changed);
+    });
+    ASSERT_TRUE(gateway.start("127.0.0.1", 0));
+    RawClient client(gateway.tcpPort());
+    ASSERT_TRUE(client.connected);
+    for (auto [s, dps] : { std::pair { 5, R"({"1":true,"2":false})" }, std::pair { 5, R"({"1":false})" }, std::pair { 6, R"({"2":true})" } })
+        client.send(7, 1,
+            bytesFromString(std::string(R"({"t":"1","o":9,"uid":"u","devId":"gw_raw","s":)") + std::to_string(s) + R"(,"dps":)" + dps + "}"),
+            "3.3");
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard guard(heardLock);
+        return gateway.requests().size() == 3 && heard.size() == 2;
+    }));
+    gateway.report(Value::dict({ { "1", false } }));
+    std::lock_guard guard(heardLock);
+    EXPECT_EQ(heard, (std::vector<Value> { Value::dict({ { "1", true }, { "2", false } }), Value::dict({ { "2", true } }) }))
+        << "the refused repeat and the device's own report are not heard";
 }
 
 } // namespace

@@ -32,6 +32,25 @@ TEST(DeviceSimProfileTest, ReadsAListAndRefusesWhatIsNotOne)
         EXPECT_FALSE(DeviceSimProfile::listFromJSON(bad)) << bad;
 }
 
+TEST(DeviceSimProfileTest, AMultiKeySwitchsAllKeysPointSwitchesItsKeys)
+{
+    auto list = DeviceSimProfile::listFromJSON(R"([{"gwId":"sw","allKeys":{"7":["1","2"]}}])");
+    ASSERT_TRUE(list) << list.error().description();
+    const DeviceSimProfile& sw = (*list)[0];
+    struct Case {
+        Value command;
+        Value sets;
+    } cases[] = {
+        { Value::dict({ { "7", true } }), Value::dict({ { "1", true }, { "2", true }, { "7", true } }) },
+        { Value::dict({ { "7", false }, { "2", true } }), Value::dict({ { "1", false }, { "2", true }, { "7", false } }) },
+        { Value::dict({ { "1", true } }), Value::dict({ { "1", true } }) },
+        { Value::dict({ { "7", 1 } }), Value::dict({ { "7", 1 } }) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sw.expandedCommand(c.command).toJSON(), c.sets.toJSON()) << c.command.toJSON();
+    EXPECT_EQ(DeviceSimProfile().expandedCommand(Value::dict({ { "7", true } })).toJSON(), R"({"7":true})") << "no all-keys point";
+}
+
 TEST(DeviceSimBrokerTest, AMissingBrokerProgramFailsCleanly)
 {
     testsupport::TempDir dir;

@@ -246,6 +246,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << sharing.error().description() << "\n";
         return 1;
     }
+    if (auto switches = CloudDemo::seedSwitches(cloud); !switches) {
+        std::cerr << "kalvorcloud: " << switches.error().description() << "\n";
+        return 1;
+    }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";
     if (!writeFile(caFile, cloud.caCertificatePem())) {
         std::cerr << "kalvorcloud: cannot write " << caFile << "\n";

@@ -232,6 +232,9 @@ int main(int argc, char** argv)
             // One device: what a command over MQTT (the cloud's, a scene's)
             // changes, its LAN side reports too and holds from then on.
             device->setCommandObserver([raw = gateway.get()](const Value& changed) { raw->report(changed); });
+            // And what the app changes over the LAN reaches the cloud, as
+            // a real device reports it on both roads.
+            gateway->setCommandObserver([raw = device.get()](const Value& changed) { (void)raw->publishReport(changed); });
             mqttDevices.push_back(std::move(device));
         }
         gateways.push_back(std::move(gateway));
@@ -315,6 +318,9 @@ int main(int argc, char** argv)
         broadcastTimer->invalidate();
     if (reportTimer)
         reportTimer->invalidate();
+    // A LAN command must not reach an MQTT side that is gone.
+    for (auto& gateway : gateways)
+        gateway->setCommandObserver({});
     mqttDevices.clear();
     gateways.clear();
     return 0;

@@ -1,0 +1,47 @@
+#pragma once
+// JVDeviceSyncDetailViewController: the pairs of one sync link: one row
+// per offered point of the linked device with the main device's partner
+// point, if any. A tap offers the main device's unpaired points (and
+// unpairing); "save" sends the whole pair map and goes back. A refused
+// save keeps the page and the choices.
+//
+//   auto page = std::make_shared<JVDeviceSyncDetailViewController>();
+//   page->setDevices(mainId, linkedId);
+//   nav->pushViewController(page, true);
+//
+// Thread-safety: main thread; blocks hold the page weakly.
+
+#include <memory>
+#include <string>
+
+#include "features/group/linkage/viewmodel/JVDeviceSyncDetailViewModel.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "uikit/base/JXBaseTableViewController.h"
+
+class JVDeviceSyncDetailViewController : public JXBaseTableViewController {
+    JV_CLASS(JVDeviceSyncDetailViewController, JXBaseTableViewController)
+public:
+    void setDevices(const std::string& mainDevId, const std::string& linkedDevId)
+    {
+        m_mainDevId = mainDevId;
+        m_linkedDevId = linkedDevId;
+    }
+    void viewDidLoad() override;
+    void saveAction(JVNavigationBarItem&);
+
+    bool showPullToRefresh() override { return false; }
+    bool showInfinite() override { return false; }
+    long tableView_numberOfRowsInSection(UITableView&, long) override;
+    std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
+    std::optional<double> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 64.0; }
+    void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& path) override;
+
+    std::shared_ptr<JVDeviceSyncDetailViewModel> viewModel() const { return m_viewModel; }
+    bool loaded() const { return m_loaded; }
+
+private:
+    std::string m_mainDevId, m_linkedDevId;
+    std::shared_ptr<JVDeviceSyncDetailViewModel> m_viewModel;
+    JVNavigationBarItemPtr m_saveItem;
+    bool m_loaded { false };
+};

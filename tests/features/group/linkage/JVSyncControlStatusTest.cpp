@@ -1,0 +1,91 @@
+// The multi-control status page against the local cloud: it shows the
+// switch's group state, a flip reaches the cloud, and a refused flip goes
+// back and says why.
+#include <gtest/gtest.h>
+
+#include "features/group/linkage/status/JVDeviceSyncControlController.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UISwitch.h"
+#include "tests/features/group/linkage/LinkageSwitches.h"
+#include "tests/features/home/HomeScreenCloudFixture.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudLinkageStore.h"
+
+namespace {
+
+class SyncControlStatusTest : public HomeScreenCloudTest {
+protected:
+    void SetUp() override
+    {
+        HomeScreenCloudTest::SetUp();
+        ASSERT_TRUE(CloudDemo::seed(*cloud));
+        ASSERT_TRUE(CloudDemo::seedSwitches(*cloud));
+        homeId = signInDemo();
+        for (const auto& [id, doc] : cloud->store().documents(CloudLinkageStore::kGroupKind))
+            (void)cloud->store().removeDocument(CloudLinkageStore::kGroupKind, id);
+    }
+    void TearDown() override
+    {
+        window->setRootViewController(nullptr);
+        settle();
+        HomeScreenCloudTest::TearDown();
+    }
+
+    std::shared_ptr<JVDeviceSyncControlController> show(const std::string& devId)
+    {
+        auto page = std::make_shared<JVDeviceSyncControlController>();
+        page->setDevId(devId);
+        window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+        settle();
+        EXPECT_TRUE(until([&] { return page->info().has_value(); }));
+        settle();
+        return page;
+    }
+
+    std::int64_t homeId { 0 };
+};
+
+} // namespace
+
+TEST_F(SyncControlStatusTest, TheSwitchShowsTheGroupAndAFlipReachesTheCloudOrGoesBack)
+{
+    std::string uid = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail)->uid;
+    CloudLinkageStore links(cloud->store());
+    auto group = links.saveGroup(homeId, Value::dict({ { "id", "" }, { "groupName", "Hall and stairs" },
+        { "groupDetail", Value::array({ Value::dict({ { "devId", linkageapp::kHall }, { "dpId", 1 } }),
+                             Value::dict({ { "devId", linkageapp::kStairs }, { "dpId", 2 } }) }) } }), uid);
+    ASSERT_TRUE(group);
+    std::int64_t id = (*group)["id"].intValue();
+    auto page = show(linkageapp::kStairs);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->info()->enable);
+    EXPECT_EQ(page->info()->multiControlId, std::to_string(id));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Devices of the group"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), "tests/features/group/linkage/reference", "sync_control_status"));
+
+    auto toggle = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("sync_control_enable"));
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(UITestDriver::tapView(*toggle));
+    ASSERT_TRUE(until([&] { return !links.group(id)->operator[]("enabled").boolValue(); }));
+    settle();
+    EXPECT_FALSE(toggle->isOn());
+
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.multi.control.enable.status", "NOT_EXISTS", "no such multi-control group"));
+    ASSERT_TRUE(UITestDriver::tapView(*toggle));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "no such multi-control group"; }));
+    settle();
+    EXPECT_FALSE(toggle->isOn()) << "back to its state before the refused flip";
+    EXPECT_FALSE(links.group(id)->operator[]("enabled").boolValue());
+}
+
+TEST_F(SyncControlStatusTest, AFailedReadLeavesNoRows)
+{
+    cloud->injectFault(CloudFault::serverError("jarvo.m.linkage.multi.control.dev.info", "NOT_EXISTS", "no such device"));
+    auto page = std::make_shared<JVDeviceSyncControlController>();
+    page->setDevId(linkageapp::kHall);
+    window->setRootViewController(JVNavigationController::initWithRootViewController(page));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "no such device"; }));
+    EXPECT_FALSE(page->info());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+}
