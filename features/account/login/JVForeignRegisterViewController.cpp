@@ -98,6 +98,8 @@ void JVForeignRegisterViewController::viewDidLoad()
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setBounces(false);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
+    // The pages lay themselves out below the bar; the scroll view adds nothing.
+    m_scrollView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
     m_scrollView->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(me));
     view()->addSubview(m_scrollView);
     addPage(m_emailVC, m_scrollView);

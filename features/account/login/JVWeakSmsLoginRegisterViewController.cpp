@@ -45,6 +45,8 @@ void JVWeakSmsLoginRegisterViewController::viewDidLoad()
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setBounces(false);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
+    // The pages lay themselves out below the bar; the scroll view adds nothing.
+    m_scrollView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
     m_scrollView->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(me));
     view()->addSubview(m_scrollView);
     // The phone page first, so the e-mail page lies on top (and hides it).

@@ -16,7 +16,9 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace {
 
@@ -172,6 +174,9 @@ TEST_F(LoginRegistration, TheWeakSmsContainerSwapsItsPagesWithTheButton)
     EXPECT_EQ(weak->frontPage(), weak->emailVC()) << "the e-mail page lies on top";
     EXPECT_EQ(weak->phoneVC()->account(), "15112345678");
     EXPECT_EQ(weak->emailVC()->account(), "");
+    settle(2);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/account/login/reference",
+        "registration_weak_sms"));
     auto button = weak->changeButton();
     EXPECT_EQ(button->titleForState(UIControlStateNormal), jv_localized("login_register_change_to_phone"));
     EXPECT_EQ(button->titleForState(UIControlStateSelected), jv_localized("login_register_change_to_email"));

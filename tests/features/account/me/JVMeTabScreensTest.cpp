@@ -684,6 +684,7 @@ TEST_F(MeTabScreens, TheScanButtonShowsOnlyWhenTheBrandScansAndOpensTheScanner)
             EXPECT_TRUE(MeTabRoutes::opened.empty());
             continue;
         }
+        EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab_scan"));
         ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_scan"));
         settle();
         EXPECT_EQ(MeTabRoutes::opened, std::vector<std::string> { "scan" });
