@@ -84,11 +84,7 @@ void JVForeignRegisterViewController::viewDidLoad()
         }));
     }
     m_titleView->addSubview(m_redLine);
-    CGSize email = m_emailLabel->sizeThatFits(CGSize { 200, 22 });
-    CGSize phone = m_phoneLabel->sizeThatFits(CGSize { 200, 22 });
-    m_emailLabel->setFrame(CGRect::make(0, 7, email.width + 2, 22));
-    m_phoneLabel->setFrame(CGRect::make(m_emailLabel->frame().maxX() + 22, 7, phone.width + 2, 22));
-    m_titleView->setFrame(CGRect::make(0, 0, m_phoneLabel->frame().maxX(), 33));
+    sizeTabs();
     m_redLine->setFrame(CGRect::make(0, m_emailLabel->frame().maxY() + 3, 10, 3));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithCustomView(m_titleView));
     setLabel(*m_emailLabel, true);
@@ -149,10 +145,22 @@ void JVForeignRegisterViewController::addPage(const std::shared_ptr<JVRegisterVi
     page->didMoveToParentViewController(this);
 }
 
+void JVForeignRegisterViewController::sizeTabs()
+{
+    // Each label fits its text in its present style, so neither state cuts it.
+    CGSize email = m_emailLabel->sizeThatFits(CGSize { 200, 22 });
+    CGSize phone = m_phoneLabel->sizeThatFits(CGSize { 200, 22 });
+    m_emailLabel->setFrame(CGRect::make(0, 7, email.width + 2, 22));
+    m_phoneLabel->setFrame(CGRect::make(m_emailLabel->frame().maxX() + 22, 7, phone.width + 2, 22));
+    m_titleView->setFrame(CGRect::make(0, 0, m_phoneLabel->frame().maxX(), 33));
+}
+
 void JVForeignRegisterViewController::setLabel(UILabel& label, bool selected)
 {
     label.setFont(selected ? UIFont::boldSystemFontOfSize(16) : UIFont::systemFontOfSize(15));
     label.setTextColor(JV_HexColor(selected ? 0x22242C : 0x444444));
+    if (m_titleView && m_emailLabel && m_phoneLabel)
+        sizeTabs();
     if (!selected || !m_redLine)
         return;
     // The line glides between the tabs, but lands at once the first time.

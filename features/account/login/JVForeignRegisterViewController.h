@@ -57,6 +57,7 @@ private:
     void addPage(const std::shared_ptr<JVRegisterViewController>& page, const std::shared_ptr<UIView>& into);
     void selectSuitableVCWithCountryCode(const std::string& code);
     void setLabel(UILabel& label, bool selected);
+    void sizeTabs();
     void placePages();
     void hideOffscreenPage();
 
