@@ -297,6 +297,7 @@ void JVRCTReviewUserCenterManager::setup()
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoMessageCenter", routeAction("messageCenter"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoHouseManager", routeAction("jvsh_house_manage"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserInfo", routeAction("user"));
-    JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserSetting", routeAction("jv_user_center"));
+    // The user centre's settings entry: the settings screen, not the tab.
+    JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserSetting", routeAction("jv_user_setting"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoJVScan", routeAction("scan"));
 }

@@ -11,6 +11,7 @@
 
 #include "features/account/login/JVLoginViewController.h"
 #include "features/account/login/JVGuideViewController.h"
+#include "features/account/login/JVLoginNotifications.h"
 #include "features/account/me/JVSocialShareService.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
@@ -98,6 +99,7 @@ TEST_F(LoginSocial, AFacebookSignInIsOfferedAndEndsOnceInTheHomeOrAnError)
         { "the linked credential", std::string("fb-token-ann"), true },
     };
     int logins = 0;
+    NotificationCount signedIn(JVUserDidLoginSuccessNotification);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         JVFacebookService::token = c.token;
@@ -114,6 +116,7 @@ TEST_F(LoginSocial, AFacebookSignInIsOfferedAndEndsOnceInTheHomeOrAnError)
         }
     }
     EXPECT_EQ(user->uid(), account.uid);
+    EXPECT_EQ(signedIn.count(), 1) << "the platform's second answer is not heard";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "features/panel/review/JVRCTReviewManager.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
@@ -37,6 +38,27 @@ public:
     void pushPrivacyVC() override { opened.push_back("privacy"); }
 };
 JV_REGISTER_CLASS(ReviewLegalPages);
+
+// The app's routes as a route module hears them.
+class ReviewRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(ReviewRoutes, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> opened;
+    std::optional<std::vector<std::string>> registModuleRoutes() override
+    {
+        return std::vector<std::string> { "settingMoreService", "mall_user_center", "helpCenter", "messageCenter",
+            "jvsh_house_manage", "user", "jv_user_setting", "scan" };
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value& params) override
+    {
+        Value kept = params;
+        kept.set("jv_routeOrigin", Value());
+        opened.emplace_back(host, kept);
+        return true;
+    }
+};
+JV_REGISTER_CLASS(ReviewRoutes);
 
 // The review app's actions and a script that logs what it hears, over
 // `Base`: a plain test, or one with the local cloud for the screens that
@@ -80,6 +102,7 @@ protected:
         }
         JVModuleManager::resetFramework();
         ReviewLegalPages::opened.clear();
+        ReviewRoutes::opened.clear();
         bridge->invalidate();
         NSRunLoop::runUntilIdle();
         JVRCTReviewManager::setActionReceivers({});
@@ -204,6 +227,39 @@ TEST_F(ReviewActionsTest, TheLegalPagesOpenThroughThePrivacyServiceAndSettleOnce
     EXPECT_EQ(answerTo(agreement).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
     EXPECT_EQ(answerTo(privacy).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
     EXPECT_EQ(ReviewLegalPages::opened, (std::vector<std::string> { "service", "privacy" }));
+}
+
+TEST_F(ReviewActionsTest, EachUserCentreGotoOpensItsOwnRouteOnce)
+{
+    struct Case {
+        const char* action;
+        const char* route;
+        Value params;
+    } cases[] = {
+        { "gotoMoreService", "settingMoreService", Value::dict() },
+        { "gotoJVMall", "mall_user_center", Value::dict() },
+        { "gotoHelpCenter", "helpCenter", Value::dict({ { "bizCode", "help_center" }, { "key", "main_page" } }) },
+        { "gotoMessageCenter", "messageCenter", Value::dict() },
+        { "gotoHouseManager", "jvsh_house_manage", Value::dict() },
+        { "gotoUserInfo", "user", Value::dict() },
+        { "gotoUserSetting", "jv_user_setting", Value::dict() },
+        { "gotoJVScan", "scan", Value::dict() },
+    };
+    // Without a module for the route, the script hears so.
+    EXPECT_EQ(answerTo("{target: 'userCenter', action: 'gotoJVScan'}").toJSON(),
+        Value::fromJSON(R"([["err", "", "not available"]])")->toJSON());
+
+    auto routes = std::make_shared<ReviewRoutes>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(routes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ReviewRoutes::opened.clear();
+        EXPECT_EQ(answerTo(std::string("{target: 'userCenter', action: '") + c.action + "'}").toJSON(),
+            Value::fromJSON(R"([["ok", null]])")->toJSON());
+        ASSERT_EQ(ReviewRoutes::opened.size(), 1u);
+        EXPECT_EQ(ReviewRoutes::opened[0].first, c.route);
+        EXPECT_EQ(ReviewRoutes::opened[0].second.toJSON(), c.params.toJSON());
+    }
 }
 
 TEST_F(ReviewActionsTest, TheCountryPickerNeedsAScreenToShowOn)
