@@ -6,7 +6,10 @@
 #include "tests/features/account/login/LoginFlowFixture.h"
 
 #include "features/account/login/JVForeignRegisterViewController.h"
+#include "features/account/login/JVAgreementAndPrivacyView.h"
 #include "features/account/login/JVInlandRegisterViewController.h"
+#include "features/account/login/JVLoginButton.h"
+#include "features/account/login/JVLoginTextView.h"
 #include "features/account/login/JVWeakSmsLoginRegisterViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
@@ -147,6 +150,43 @@ TEST_F(LoginRegistration, APhoneAccountFromTheRouteOpensThePhoneTabAndACountryCh
     }
     EXPECT_EQ(registration->currentCountryCode(), "1");
     EXPECT_EQ(registration->phoneVC()->account(), "15112345678") << "the account stays with its page";
+}
+
+TEST_F(LoginRegistration, TheCodeButtonNeedsAnAccountOfThePagesKindAndTheTick)
+{
+    auto registration = openRegistration(Value::dict({ { "countryAbb", "DE" } }));
+    ASSERT_TRUE(registration);
+    struct Case {
+        const char* account;
+        bool email, phone, either;
+    } cases[] = {
+        { "ann@example.com", true, false, true },
+        { "15112345678", false, true, true },
+        { "ann", false, false, false },
+        { "", false, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        for (auto [page, enabled] : { std::pair { registration->emailVC(), c.email },
+                 std::pair { registration->phoneVC(), c.phone }, std::pair { registration->registerVC(), c.either } }) {
+            page->setAccount(c.account);
+            EXPECT_EQ(page->checkGetAuthCodeButtonEnable(), enabled) << page->type();
+            EXPECT_EQ(page->getAuthCodeButton()->isEnabled(), enabled) << page->type();
+        }
+    }
+
+    // The tick, tapped off and on, decides for a good account, and clears
+    // the account's error line.
+    auto page = registration->emailVC();
+    ASSERT_TRUE(type("register_account", "ann@example.com"));
+    EXPECT_TRUE(page->getAuthCodeButton()->isEnabled());
+    page->accountView()->setErrorMessage("taken");
+    ASSERT_TRUE(tap("login_agree"));
+    EXPECT_FALSE(page->apView()->agree());
+    EXPECT_FALSE(page->getAuthCodeButton()->isEnabled());
+    EXPECT_EQ(page->accountView()->errorMessage(), "");
+    ASSERT_TRUE(tap("login_agree"));
+    EXPECT_TRUE(page->getAuthCodeButton()->isEnabled());
 }
 
 TEST_F(LoginRegistration, TheInlandContainerHoldsOnePageOfTheBrandsKind)
