@@ -5,6 +5,9 @@
 
 #include "tests/features/account/login/LoginFlowFixture.h"
 
+#include <memory>
+#include <utility>
+
 #include "features/account/login/JVForeignRegisterViewController.h"
 #include "features/account/login/JVAgreementAndPrivacyView.h"
 #include "features/account/login/JVInlandRegisterViewController.h"

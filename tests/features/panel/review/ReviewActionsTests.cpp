@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "features/panel/review/JVRCTReviewAccountManagers.h"
 #include "features/panel/review/JVRCTReviewHomeManager.h"
