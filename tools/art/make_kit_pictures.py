@@ -166,6 +166,11 @@ def icons(root):
     # Tab pictures may be drawn as they are: in the bar's title colours.
     for name, shapes, colour in tab_icons():
         draw_icon(f"{root}/{name}@3x.png", shapes, colour=colour, size=28)
+    # The "me" tab's scan button: four corners of a frame and the scan line.
+    w = 1.8
+    corners = [[(3, 8), (3, 3), (8, 3)], [(16, 3), (21, 3), (21, 8)], [(21, 16), (21, 21), (16, 21)], [(8, 21), (3, 21), (3, 16)]]
+    draw_icon(f"{root}/DURezadIviverirArovudeVir.bundle/jv_user_scan@3x.png",
+              [("line", c, w) for c in corners] + [("line", [(6, 12), (18, 12)], w)], colour="#22242C")
 
 
 def main(root):

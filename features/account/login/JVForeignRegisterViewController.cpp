@@ -1,6 +1,7 @@
 #include "features/account/login/JVForeignRegisterViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "features/account/login/JVLoginModuleBiz.h"
 #include "features/account/login/JVLoginModuleUIConfigBiz.h"
@@ -9,11 +10,9 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
-#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/gestures/UITapGestureRecognizer.h"
 #include "platform/uikit/graphics/UIFont.h"
-#include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/country/JXCountryService.h"
 
@@ -21,20 +20,15 @@ JV_REGISTER_CLASS(JVForeignRegisterViewController);
 
 namespace {
 
-std::shared_ptr<UILabel> tabLabel(const std::string& text, const char* identifier)
+std::shared_ptr<UILabel> registerTabLabel(const std::string& text, const char* identifier, int tag)
 {
     auto label = std::make_shared<UILabel>();
     label->setText(text);
+    label->setTag(tag);
     label->setTextAlignment(NSTextAlignment::Center);
     label->setUserInteractionEnabled(true);
     label->setAccessibilityIdentifier(identifier);
     return label;
-}
-
-void setSelected(UILabel& label, bool selected)
-{
-    label.setFont(selected ? UIFont::boldSystemFontOfSize(16) : UIFont::systemFontOfSize(15));
-    label.setTextColor(JV_HexColor(selected ? 0x22242C : 0x444444));
 }
 
 } // namespace
@@ -54,12 +48,7 @@ JVForeignRegisterViewController::Layout JVForeignRegisterViewController::layoutF
 
 void JVForeignRegisterViewController::viewDidLoad()
 {
-    JXBaseViewController::viewDidLoad();
-    setJv_topBarSeparatorAlpha(*this, 0);
-    setJv_topBarBackgroundAlpha(*this, 0);
-    setJv_topBarBlurAlpha(*this, 0);
-    view()->setBackgroundColor(UIColor::whiteColor());
-
+    // The pages exist before the base derives the region, which they get.
     auto me = sharedFromThis<JVForeignRegisterViewController>();
     std::weak_ptr<JVForeignRegisterViewController> weak = me;
     m_emailVC = std::make_shared<JVRegisterViewController>(JVRegisterTypeEmail);
@@ -69,99 +58,187 @@ void JVForeignRegisterViewController::viewDidLoad()
     m_registerVC = std::make_shared<JVRegisterViewController>(
         kinds == 0 ? JVRegisterTypePhone : kinds == 1 ? JVRegisterTypeEmail : JVRegisterTypeAll);
     for (const auto& page : { m_emailVC, m_phoneVC, m_registerVC }) {
-        if (!m_countryAbb.empty())
-            page->setCountryAbb(m_countryAbb);
+        if (!countryAbb().empty())
+            page->setCountryAbb(countryAbb());
         page->setDelegate(std::static_pointer_cast<JVSelectCountryDelegate>(me));
     }
-    if (!m_account.empty())
-        m_registerVC->setAccount(m_account);
-
-    std::string code;
-    if (!m_countryAbb.empty()) {
-        if (auto country = JVLoginModuleBiz::getCountryModelWithAbb(m_countryAbb))
-            code = country->countryCode;
-    } else if (auto country = JXCountryService::getCurrentCountryModel()) {
-        code = country->countryCode;
-    }
-    refreshDefaultRegion(code);
+    if (!account().empty())
+        m_registerVC->setAccount(account());
+    JVBaseRegisterViewController::viewDidLoad();
 
     m_titleView = std::make_shared<UIView>();
-    m_emailLabel = tabLabel(jv_localized("login_email"), "register_tab_email");
-    m_phoneLabel = tabLabel(jv_localized("login_phone"), "register_tab_phone");
-    m_redLine = std::make_shared<UIView>();
+    m_emailLabel = registerTabLabel(jv_localized("login_email"), "register_tab_email", kEmailTag);
+    m_phoneLabel = registerTabLabel(jv_localized("login_phone"), "register_tab_phone", kPhoneTag);
+    m_redLine = std::make_shared<UIView>(CGRect::make(0, 0, 10, 3));
     m_redLine->layer()->setCornerRadius(1.5);
     m_redLine->setClipsToBounds(true);
     auto theme = JVTheme::theme();
     m_redLine->setBackgroundColor(theme && theme->primary_button_bg_color() ? theme->primary_button_bg_color() : JV_HexColor(0xFF4800));
-    m_titleView->addSubview(m_emailLabel);
-    m_titleView->addSubview(m_phoneLabel);
+    for (const auto& label : { m_emailLabel, m_phoneLabel }) {
+        setLabel(*label, false);
+        m_titleView->addSubview(label);
+        int page = label->tag() - kEmailTag;
+        label->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak, page](UIGestureRecognizer&) {
+            if (auto self = weak.lock())
+                self->showPage(page);
+        }));
+    }
     m_titleView->addSubview(m_redLine);
-    m_emailLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->showPage(0);
-    }));
-    m_phoneLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
-        if (auto self = weak.lock())
-            self->showPage(1);
-    }));
+    sizeTabs();
+    m_redLine->setFrame(CGRect::make(0, m_emailLabel->frame().maxY() + 3, 10, 3));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::itemWithCustomView(m_titleView));
+    setLabel(*m_emailLabel, true);
 
-    for (const auto& page : { m_registerVC, m_emailVC, m_phoneVC })
-        addPage(page);
+    addPage(m_registerVC, view());
+    m_scrollView = std::make_shared<UIScrollView>(view()->bounds());
+    m_scrollView->setPagingEnabled(true);
+    m_scrollView->setBounces(false);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    // The pages lay themselves out below the bar; the scroll view adds nothing.
+    m_scrollView->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    m_scrollView->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(me));
+    view()->addSubview(m_scrollView);
+    addPage(m_emailVC, m_scrollView);
+    addPage(m_phoneVC, m_scrollView);
+    placePages();
+
     // The device's own country decides the pages, whatever the route said.
     auto current = JXCountryService::getCurrentCountryModel();
-    selectSuitableVCWithCountryCode(current ? current->countryCode : code);
-    if (!m_account.empty()) {
-        if (JVLoginModuleBiz::isPhoneFormat(m_account)) {
-            m_phoneVC->setAccount(m_account);
+    selectSuitableVCWithCountryCode(current ? current->countryCode : currentCountryCode());
+    if (!account().empty()) {
+        if (JVLoginModuleBiz::isPhoneFormat(account())) {
+            m_phoneVC->setAccount(account());
+            // Only the tabs offer a way back, so only they move to the phone page.
             if (m_layout == Layout::Tabs)
                 showPage(1);
         } else {
-            m_emailVC->setAccount(m_account);
+            m_emailVC->setAccount(account());
         }
     }
 }
 
-void JVForeignRegisterViewController::addPage(const std::shared_ptr<JVRegisterViewController>& page)
+void JVForeignRegisterViewController::viewDidLayoutSubviews()
+{
+    JVBaseRegisterViewController::viewDidLayoutSubviews();
+    placePages();
+}
+
+void JVForeignRegisterViewController::placePages()
+{
+    if (!m_scrollView)
+        return;
+    CGRect bounds = view()->bounds();
+    double width = bounds.size.width;
+    m_registerVC->view()->setFrame(bounds);
+    m_scrollView->setFrame(bounds);
+    m_scrollView->setContentSize({ 2 * width, bounds.size.height });
+    m_emailVC->view()->setFrame(CGRect::make(0, 0, width, bounds.size.height));
+    m_phoneVC->view()->setFrame(CGRect::make(width, 0, width, bounds.size.height));
+    m_scrollView->setContentOffset({ width * m_page, 0 });
+}
+
+void JVForeignRegisterViewController::addPage(const std::shared_ptr<JVRegisterViewController>& page,
+    const std::shared_ptr<UIView>& into)
 {
     addChildViewController(page);
-    page->view()->setFrame(view()->bounds());
-    view()->addSubview(page->view());
+    into->addSubview(page->view());
     page->didMoveToParentViewController(this);
 }
 
-void JVForeignRegisterViewController::styleTabs()
+void JVForeignRegisterViewController::sizeTabs()
 {
-    setSelected(*m_emailLabel, m_page == 0);
-    setSelected(*m_phoneLabel, m_page == 1);
+    // Each label fits its text in its present style, so neither state cuts it.
     CGSize email = m_emailLabel->sizeThatFits(CGSize { 200, 22 });
     CGSize phone = m_phoneLabel->sizeThatFits(CGSize { 200, 22 });
     m_emailLabel->setFrame(CGRect::make(0, 7, email.width + 2, 22));
-    m_phoneLabel->setFrame(CGRect::make(email.width + 2 + 22, 7, phone.width + 2, 22));
+    m_phoneLabel->setFrame(CGRect::make(m_emailLabel->frame().maxX() + 22, 7, phone.width + 2, 22));
     m_titleView->setFrame(CGRect::make(0, 0, m_phoneLabel->frame().maxX(), 33));
-    const auto& selected = m_page == 0 ? m_emailLabel : m_phoneLabel;
-    m_redLine->setFrame(CGRect::make(selected->frame().midX() - 5, selected->frame().maxY() + 3, 10, 3));
+}
+
+void JVForeignRegisterViewController::setLabel(UILabel& label, bool selected)
+{
+    label.setFont(selected ? UIFont::boldSystemFontOfSize(16) : UIFont::systemFontOfSize(15));
+    label.setTextColor(JV_HexColor(selected ? 0x22242C : 0x444444));
+    if (m_titleView && m_emailLabel && m_phoneLabel)
+        sizeTabs();
+    if (!selected || !m_redLine)
+        return;
+    // The line glides between the tabs, but lands at once the first time.
+    double centre = label.frame().midX();
+    auto line = m_redLine;
+    auto move = [line, centre] {
+        CGRect frame = line->frame();
+        frame.origin.x = centre - frame.size.width / 2;
+        line->setFrame(frame);
+    };
+    if (m_redLine->frame().origin.x != 0)
+        UIView::animateWithDuration_animations(0.1, move);
+    else
+        move();
 }
 
 void JVForeignRegisterViewController::showPage(int page)
 {
-    m_page = page;
-    bool tabs = m_layout == Layout::Tabs;
+    m_page = page == 0 ? 0 : 1;
+    setLabel(*m_emailLabel, m_page == 0);
+    setLabel(*m_phoneLabel, m_page == 1);
+    m_scrollView->setContentOffset({ view()->bounds().size.width * m_page, 0 });
+    hideOffscreenPage();
+}
+
+void JVForeignRegisterViewController::hideOffscreenPage()
+{
+    // The page scrolled out of sight takes no touches, focus or finding;
+    // a drag shows both again while they move.
+    m_emailVC->view()->setHidden(m_page != 0);
+    m_phoneVC->view()->setHidden(m_page != 1);
     m_registerVC->view()->setHidden(m_layout != Layout::Single);
-    m_emailVC->view()->setHidden(m_layout == Layout::Single || (tabs && page != 0));
-    m_phoneVC->view()->setHidden(!tabs || page != 1);
-    m_titleView->setHidden(!tabs);
-    styleTabs();
+}
+
+void JVForeignRegisterViewController::scrollViewWillBeginDragging(UIScrollView&)
+{
     if (auto page = visiblePage())
         page->endEditing();
+    m_emailVC->view()->setHidden(false);
+    m_phoneVC->view()->setHidden(false);
+}
+
+void JVForeignRegisterViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    double width = view()->bounds().size.width;
+    if (width <= 0)
+        return;
+    int page = static_cast<int>(std::floor(scrollView.contentOffset().x / width));
+    m_page = page == 0 ? 0 : 1;
+    setLabel(*m_emailLabel, m_page == 0);
+    setLabel(*m_phoneLabel, m_page == 1);
+    hideOffscreenPage();
 }
 
 void JVForeignRegisterViewController::selectSuitableVCWithCountryCode(const std::string& code)
 {
-    bool debugForeign = false;
-    m_layout = layoutFor(code, JVLoginModuleUIConfigBiz::loginAndRegisterType(), debugForeign);
+    m_layout = layoutFor(code, JVLoginModuleUIConfigBiz::loginAndRegisterType(), false);
     m_emailVC->setPageTitle(jv_localized(m_layout == Layout::EmailOnly ? "login_register" : "login_register_by_email"));
-    showPage(m_layout == Layout::Tabs ? m_page : 0);
+    switch (m_layout) {
+    case Layout::Tabs:
+        hideOffscreenPage();
+        m_titleView->setHidden(false);
+        m_scrollView->setHidden(false);
+        m_scrollView->setScrollEnabled(true);
+        break;
+    case Layout::Single:
+        hideOffscreenPage();
+        m_titleView->setHidden(true);
+        m_scrollView->setScrollEnabled(false);
+        m_scrollView->setHidden(true);
+        break;
+    case Layout::EmailOnly:
+        m_titleView->setHidden(true);
+        m_scrollView->setHidden(false);
+        showPage(0);
+        m_scrollView->setScrollEnabled(false);
+        break;
+    }
 }
 
 std::shared_ptr<JVRegisterViewController> JVForeignRegisterViewController::visiblePage() const
@@ -173,37 +250,18 @@ std::shared_ptr<JVRegisterViewController> JVForeignRegisterViewController::visib
     return m_emailVC;
 }
 
-void JVForeignRegisterViewController::refreshDefaultRegion(const std::string& code)
+void JVForeignRegisterViewController::registerRegionDidChanged()
 {
-    m_currentCountryCode = code;
-    JVRegionModel model;
-    model.region = JarvoSmartUser::sharedInstance()->getDefaultRegionWithCountryCode(code);
-    updateRegisterRegion(model);
-}
-
-void JVForeignRegisterViewController::updateRegisterRegion(const JVRegionModel& model)
-{
-    m_registerRegion = model.region;
     for (const auto& page : { m_emailVC, m_phoneVC, m_registerVC })
         if (page)
-            page->setRegisterRegion(m_registerRegion);
-}
-
-void JVForeignRegisterViewController::jv_naviRightItemAction()
-{
-    auto screen = std::make_shared<JVLoginSelectRegionViewController>(m_currentCountryCode, m_registerRegion);
-    screen->setIsRegister(true);
-    screen->setDelegate(std::static_pointer_cast<JVLoginSelectRegionDelegate>(sharedFromThis<JVForeignRegisterViewController>()));
-    if (auto nav = navigationController())
-        nav->pushViewController(screen, true);
+            page->setRegisterRegion(registerRegion());
 }
 
 void JVForeignRegisterViewController::countryAbbDidChanged(const std::string& abb)
 {
     for (const auto& page : { m_emailVC, m_phoneVC, m_registerVC })
         page->setCountryAbb(abb);
-    auto country = JVLoginModuleBiz::getCountryModelWithAbb(abb);
-    refreshDefaultRegion(country ? country->countryCode : std::string());
+    refreshDefaultRegion(countryCodeOf(abb));
 }
 
 void JVForeignRegisterViewController::countryAbbDidChanged_countryCode(const std::string&, const std::string& code)

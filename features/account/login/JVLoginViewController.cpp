@@ -176,6 +176,10 @@ void JVLoginViewController::initView()
                 button->setAccessibilityIdentifier("login_QQ");
             if (type == 0)
                 button->setAccessibilityIdentifier("login_weixin");
+            if (type == 5)
+                button->setAccessibilityIdentifier("login_facebook");
+            if (type == 6)
+                button->setAccessibilityIdentifier("login_twitter");
             button->setFrame(CGRect::make(x, 0, JVSocialButton::kIcon + 2 * JVSocialButton::kSide, JVSocialButton::kIcon));
             x += JVSocialButton::kIcon + 2 * JVSocialButton::kSide;
             button->addTarget([weak, type] {

@@ -79,8 +79,7 @@ void JVRegisterViewController::viewDidLoad()
     m_apView->agreeButtonTapped([weak] {
         if (auto self = weak.lock()) {
             self->checkGetAuthCodeButtonEnable();
-            if (!self->m_accountView->errorMessage().empty())
-                self->m_accountView->setErrorMessage("");
+            self->clearErrorMessage();
         }
     });
     auto root = view();
@@ -117,6 +116,12 @@ bool JVRegisterViewController::checkGetAuthCodeButtonEnable()
     bool enabled = acceptable && m_apView->agree();
     m_getAuthCodeButton->setEnabled(enabled);
     return enabled;
+}
+
+void JVRegisterViewController::clearErrorMessage()
+{
+    if (!m_accountView->errorMessage().empty())
+        m_accountView->setErrorMessage("");
 }
 
 void JVRegisterViewController::handleGetAuthCode()

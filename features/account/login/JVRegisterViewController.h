@@ -36,6 +36,8 @@ public:
     void setDelegate(std::weak_ptr<JVSelectCountryDelegate> d) { m_delegate = std::move(d); }
 
     bool checkGetAuthCodeButtonEnable();
+    // Empties the account's error line when it shows one.
+    void clearErrorMessage();
     void handleGetAuthCode();
     void getAuthCodeFailure(const NSError& error);
     void gotoAuthCodeVC();

@@ -1,8 +1,13 @@
 #include "features/account/me/JVDefaultUserCenterViewController.h"
 
 #include "features/account/me/JVSmartUserCenterBiz.h"
+#include "features/account/me/JVUserCenterEvents.h"
+#include "features/account/me/JVUserCenterMoreServices.h"
+#include "features/home/JVSmartHouseIndexProtocol.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVSettingsProtocol.h"
+#include "platform/uikit/graphics/UIImage.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/graphics/UIColor.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -55,6 +60,7 @@ void JVDefaultUserCenterViewController::viewDidLayoutSubviews()
 void JVDefaultUserCenterViewController::viewWillAppear(bool animated)
 {
     JXBaseViewController::viewWillAppear(animated);
+    refreshInBackground();
     loadData();
     JVSmartUserCenterBiz::sharedInstance()->getUserNewMessageRedDot();
 }
@@ -65,9 +71,55 @@ void JVDefaultUserCenterViewController::viewDidAppear(bool animated)
     JVSmartUserCenterBiz::sharedInstance()->pushRedDotRefreshNotify();
 }
 
+void JVDefaultUserCenterViewController::refreshInBackground()
+{
+    // The services answer on the main queue; each answer only rebuilds the
+    // table, so answers in any order leave the same screen.
+    std::weak_ptr<JVDefaultUserCenterViewController> weak = weakFromThis<JVDefaultUserCenterViewController>();
+    auto reload = [weak] {
+        if (auto self = weak.lock())
+            self->loadData();
+    };
+    if (auto house = JVModule::serviceOfProtocol<JVSmartHouseIndexProtocol>())
+        house->refreshHousesWithSuccess_failure([reload](long) { reload(); }, [reload](const NSError&) { reload(); });
+    if (JVUserCenterMoreServices::cached().count() > 0) {
+        m_showMoreService = true;
+        loadData();
+    } else {
+        JVUserCenterMoreServices::fetch(
+            [weak](const Value& list) {
+                if (auto self = weak.lock()) {
+                    self->m_showMoreService = list.count() > 0;
+                    self->loadData();
+                }
+            },
+            [weak](const NSError&) {
+                if (auto self = weak.lock()) {
+                    self->m_showMoreService = false;
+                    self->loadData();
+                }
+            });
+    }
+}
+
+void JVDefaultUserCenterViewController::jv_naviRightItemAction(const JVNavigationBarItemPtr&)
+{
+    auto biz = JVSmartUserCenterBiz::sharedInstance();
+    if (!biz->isConfigScan())
+        return;
+    jv_userCenterEvent(JV_EVENT_10000275);
+    biz->gotoJVScan();
+}
+
 void JVDefaultUserCenterViewController::loadData()
 {
     auto biz = JVSmartUserCenterBiz::sharedInstance();
+    // A brand without scanning leaves whatever right item is there.
+    if (biz->isConfigScan()) {
+        auto scan = JVNavigationBarItem::itemWithImage(UIImage::imageNamed("DURezadIviverirArovudeVir.bundle/jv_user_scan"));
+        scan->setAccessibilityIdentifier("me_scan");
+        setJv_topBarRightItem(*this, scan);
+    }
     Value avatar = biz->avatarItemInfo();
     Value items = biz->itemList(m_showMoreService, m_showMallOrder);
     tableView()->jv_setup([&](JVTableViewMaker& m) {

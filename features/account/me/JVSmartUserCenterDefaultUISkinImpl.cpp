@@ -6,6 +6,8 @@
 #include "features/account/me/JVGestureLockGate.h"
 #include "features/account/me/JVHelpcenterService.h"
 #include "features/account/me/JVSmartUserCenterBiz.h"
+#include "features/account/me/JVSmartUserCenterDefaultUISkinProtocolImpl.h"
+#include "features/account/me/JVUserCenterMoreServices.h"
 #include "features/account/me/JVUserCenterRedPointView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -13,10 +15,47 @@
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/services/JVIdentificationProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/graphics/UIImage.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVSmartUserCenterDefaultUISkinImpl);
+
+JVSmartUserCenterDefaultUISkinImpl::JVSmartUserCenterDefaultUISkinImpl()
+{
+    auto& center = NSNotificationCenter::defaultCenter();
+    // No weak handle exists yet while the module is made; the observers die
+    // with the module's owner token instead, so none runs on a dead module.
+    auto owner = m_observerOwner;
+    auto self = this;
+    for (const char* name : { "JVUserDidLoginSuccessNotification", "JVUserDidAutoLoginSuccessNotification" })
+        center.addObserver(owner, name, [self](const NSNotification&) { self->handleMoreService(); });
+    for (const char* name : { "JVUserDidLogOutNotification", "JVUserDidForcedLogOutNotification" })
+        center.addObserver(owner, name, [self](const NSNotification&) { self->cleanMoreService(); });
+}
+
+JVSmartUserCenterDefaultUISkinImpl::~JVSmartUserCenterDefaultUISkinImpl()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
+}
+
+std::optional<std::vector<JVModuleServiceInfo>> JVSmartUserCenterDefaultUISkinImpl::registModuleServices()
+{
+    return std::vector { JVModuleServiceInfo::of<JVUserCenterProtocol, JVSmartUserCenterDefaultUISkinProtocolImpl>() };
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::handleMoreService()
+{
+    if (JVUserCenterMoreServices::cached().count() > 0)
+        return;
+    // A good answer is kept by the fetch itself; a failure leaves nothing to do.
+    JVUserCenterMoreServices::fetch(nullptr, nullptr);
+}
+
+void JVSmartUserCenterDefaultUISkinImpl::cleanMoreService()
+{
+    JVUserCenterMoreServices::clear();
+}
 
 std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> JVSmartUserCenterDefaultUISkinImpl::registModuleTabItems()
 {

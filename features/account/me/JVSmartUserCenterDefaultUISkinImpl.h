@@ -9,23 +9,33 @@
 //   "jv_user_center"       selects the tab
 //   "helpCenter"           the help centre's web page (JVHelpcenterService)
 //
+// It serves JVUserCenterProtocol (JVSmartUserCenterDefaultUISkinProtocolImpl)
+// and keeps the "more services" list in step with the account: a sign-in
+// fetches it when none is kept, a sign-out empties it.
+//
 // Thread-safety: main thread only.
 
 #include <memory>
 
 #include "features/account/me/JVUserCenterRedDotDelegates.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "modulekit/JVModuleTabRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
 
 class UIViewController;
 
 class JVSmartUserCenterDefaultUISkinImpl : public NSObject,
+                                           public JVModuleServiceRegisterProtocol,
                                            public JVModuleTabRegisterProtocol,
                                            public JVModuleRouteRegisterProtocol,
                                            public JVTabBarBadgeRefreshProtocol {
     JV_CLASS(JVSmartUserCenterDefaultUISkinImpl, NSObject)
 public:
+    JVSmartUserCenterDefaultUISkinImpl();
+    ~JVSmartUserCenterDefaultUISkinImpl() override;
+
+    std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::shared_ptr<JVTabItemAttribute>>> registModuleTabItems() override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
@@ -33,4 +43,12 @@ public:
     void didNotifyTabBarBadgeRefresh(bool show) override;
 
     static void pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated);
+
+    // After a sign-in: fetches the "more services" list when none is kept.
+    void handleMoreService();
+    // After a sign-out: keeps an empty list.
+    void cleanMoreService();
+
+private:
+    std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
 };

@@ -1,6 +1,8 @@
 #include "features/account/me/JVSocialShareService.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "platform/foundation/Dispatch.h"
@@ -38,7 +40,54 @@ void finish(std::function<void()> success, std::function<void(const NSError&)> f
     });
 }
 
+// The platform's record may not outlive its call: the caller gets its own.
+std::shared_ptr<JXSocialLoginModel> copyOf(const JXSocialLoginModel& model)
+{
+    auto copy = std::make_shared<JXSocialLoginModel>();
+    copy->setUserId(model.userId());
+    copy->setAccessToken(model.accessToken());
+    copy->setAccessTokenSecret(model.accessTokenSecret());
+    copy->setCode(model.code());
+    copy->setNickName(model.nickName());
+    copy->setHeadPic(model.headPic());
+    copy->setExpirationDate(model.expirationDate());
+    copy->setType(model.type());
+    return copy;
+}
+
+std::mutex& registeredLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<std::string>& registeredClasses()
+{
+    static std::vector<std::string> classes;
+    return classes;
+}
+
 } // namespace
+
+void JVSocialPlatformService::loginActionWithSuccess(std::function<void(const JXSocialLoginModel&)>,
+    std::function<void(const NSError&)> failure)
+{
+    if (failure)
+        failure(shareError("this platform does not sign in"));
+}
+
+bool JVSocialPlatformService::application_openURL_options(const std::string&, const Value&) { return false; }
+bool JVSocialPlatformService::application_continueUserActivity(const NSUserActivity&) { return false; }
+
+void JVSocialRegisterService(const std::string& className)
+{
+    if (className.empty())
+        return;
+    std::lock_guard guard(registeredLock());
+    auto& classes = registeredClasses();
+    if (std::find(classes.begin(), classes.end(), className) == classes.end())
+        classes.push_back(className);
+}
 
 JVSocialShareService& JVSocialShareService::shared()
 {
@@ -77,6 +126,23 @@ void JVSocialShareService::registerService(const std::string& name, std::shared_
 void JVSocialShareService::removeService(const std::string& name)
 {
     m_services.erase(name);
+}
+
+std::size_t JVSocialShareService::loadAllServices()
+{
+    std::vector<std::string> classes;
+    {
+        std::lock_guard guard(registeredLock());
+        classes = registeredClasses();
+    }
+    for (const auto& name : classes) {
+        if (m_services.contains(name))
+            continue;
+        auto object = ClassRegistry::shared().create(name);
+        if (auto service = std::dynamic_pointer_cast<JVSocialPlatformService>(object))
+            m_services[name] = std::move(service);
+    }
+    return m_services.size();
 }
 
 std::shared_ptr<JVSocialPlatformService> JVSocialShareService::serviceOfType(std::uint64_t type) const
@@ -217,4 +283,45 @@ void JVSocialShareService::shareTo(std::uint64_t type, const std::shared_ptr<JVS
     if (model->mediaType() != 1 && !NSFileManager::writeAtomically((folder / file).string(), bytes))
         return finish(success, failure, shareError("the text cannot be saved"));
     finish(success, failure, std::nullopt);
+}
+
+void JVSocialShareService::loginAction(std::uint64_t type, std::function<void(const JXSocialLoginModel&)> success,
+    std::function<void(const NSError&)> failure)
+{
+    std::string name = socialNameWithType(type);
+    auto service = name == kBaseServiceName ? nullptr : serviceOfType(type);
+    if (!service || !service->socialAvaliable())
+        return finish(nullptr, failure, shareError(name + " does not sign in here"));
+    // A platform may answer off the main queue, late, or more than once:
+    // the caller hears the first answer, once, on the main queue.
+    auto answered = std::make_shared<std::once_flag>();
+    service->loginActionWithSuccess(
+        [answered, success](const JXSocialLoginModel& model) {
+            std::call_once(*answered, [&] {
+                auto copy = copyOf(model);
+                DispatchQueue::main()->async([success, copy] {
+                    if (success)
+                        success(*copy);
+                });
+            });
+        },
+        [answered, failure](const NSError& error) {
+            std::call_once(*answered, [&] { finish(nullptr, failure, error); });
+        });
+}
+
+bool JVSocialShareService::openURL(const std::string& url, const Value& options)
+{
+    bool taken = false;
+    for (const auto& [name, service] : m_services)
+        taken = service->application_openURL_options(url, options) || taken;
+    return taken;
+}
+
+bool JVSocialShareService::continueUserActivity(const NSUserActivity& activity)
+{
+    bool taken = false;
+    for (const auto& [name, service] : m_services)
+        taken = service->application_continueUserActivity(activity) || taken;
+    return taken;
 }

@@ -12,9 +12,15 @@
 // Every share ends in exactly one of its blocks, on the main queue: a type
 // no service takes, a media type the hand-over cannot carry, a handler that
 // does not open or a file that cannot be written fail with an error.
-// Platform services register a factory under their class name
-// (registerService); socialNameWithType maps share types to those names.
-// Their keys are never logged.
+//
+// Platform services (WeChat, QQ, Weibo, Facebook, Twitter; none ships with
+// this app) are classes made by name: a class registered with
+// JVSocialRegisterService is made once by loadAllServices and kept under
+// its class name; socialNameWithType maps share types to those names.
+// Sign-in through a platform (loginAction) ends, like a share, in exactly
+// one block on the main queue: the platform's credentials, or an error
+// when no available service signs in for the type. Keys, secrets and
+// tokens are never logged.
 //
 // Thread-safety: main thread only.
 
@@ -28,7 +34,9 @@
 
 #include "platform/foundation/Value.h"
 #include "modulekit/JVSocialShareModel.h"
+#include "modulekit/JXSocialLoginModel.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/app/UIApplicationDelegate.h"
 
 class UIImage;
 
@@ -41,7 +49,20 @@ public:
         std::function<void()> success, std::function<void(const NSError&)> failure) = 0;
     // The targets it offers the share sheet: {"type": number, "icon": image name}.
     virtual std::vector<Value> shareForViewIcon() const { return {}; }
+    // Signs in through the platform. By type the account reads: 0 `code`;
+    // 2 `userId` and `accessToken`; 5 `accessToken`; 6 `accessToken` and
+    // `accessTokenSecret`. A service without sign-in fails.
+    virtual void loginActionWithSuccess(std::function<void(const JXSocialLoginModel&)> success,
+        std::function<void(const NSError&)> failure);
+    // App-delegate calls handed to every service; true when it took the
+    // URL or activity as its own.
+    virtual bool application_openURL_options(const std::string& url, const Value& options);
+    virtual bool application_continueUserActivity(const NSUserActivity& activity);
 };
+
+// Makes a platform service class known (by its registered class name);
+// loadAllServices makes one of each. Safe from any thread.
+void JVSocialRegisterService(const std::string& className);
 
 class JVSocialShareService {
 public:
@@ -55,6 +76,10 @@ public:
 
     void registerService(const std::string& name, std::shared_ptr<JVSocialPlatformService> service);
     void removeService(const std::string& name);
+    // Makes one service of every class given to JVSocialRegisterService that
+    // is a JVSocialPlatformService, kept under its class name; a class
+    // already made is kept as it is. Answers how many are kept.
+    std::size_t loadAllServices();
     std::shared_ptr<JVSocialPlatformService> serviceOfType(std::uint64_t type) const;
     bool avaliableForType(std::uint64_t type) const;
     // The share sheet's targets: every service's offer plus the desktop's
@@ -64,6 +89,13 @@ public:
     void registerWithType(std::uint64_t type, const std::string& appKey, const std::string& appSecret);
     void shareTo(std::uint64_t type, const std::shared_ptr<JVSocialShareModel>& model, std::function<void()> success,
         std::function<void(const NSError&)> failure);
+    // Sign-in through the type's platform (0 WeChat, 2 QQ, 5 Facebook,
+    // 6 Twitter, ...): exactly one block, on the main queue.
+    void loginAction(std::uint64_t type, std::function<void(const JXSocialLoginModel&)> success,
+        std::function<void(const NSError&)> failure);
+    // Hands the URL or activity to every service; true when one took it.
+    bool openURL(const std::string& url, const Value& options);
+    bool continueUserActivity(const NSUserActivity& activity);
 
     // The folder the saved hand-overs go to (Documents/Share unless set).
     void setShareFolder(std::filesystem::path folder) { m_folder = std::move(folder); }

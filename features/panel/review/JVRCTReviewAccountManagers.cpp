@@ -5,10 +5,16 @@
 #include "features/account/login/JVLoginNotifications.h"
 #include "features/account/login/JVLoginProtocol.h"
 #include "features/panel/review/JVRCTReviewManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 namespace {
 
@@ -184,9 +190,49 @@ void JVRCTReviewLoginManager::setup()
             resolve(Value::dict({ { "result", signedIn && login } }));
         });
     });
-    for (const char* action : { "countrySelect", "gotoUserAgreement", "gotoPrivacyPolicy" })
-        JVRCTReviewManager::addReceiverForTarget("login", action,
-            [](const Value&, Resolve, Reject reject) { reject("", "not available", NSError()); });
+    JVRCTReviewManager::addReceiverForTarget("login", "countrySelect", [](const Value&, Resolve resolve, Reject reject) {
+        DispatchQueue::main()->async([resolve, reject] {
+            if (shareInstance()->presentCountryPicker())
+                return resolve(Value());
+            reject("", "not available", NSError());
+        });
+    });
+    // The legal pages belong to the privacy module; without it there is none to open.
+    auto legalPage = [](void (JVPrivacyAndServiceModuleProtocol::*open)()) {
+        return [open](const Value&, Resolve resolve, Reject reject) {
+            DispatchQueue::main()->async([open, resolve, reject] {
+                auto legal = JVModule::serviceOfProtocol<JVPrivacyAndServiceModuleProtocol>();
+                if (!legal)
+                    return reject("", "not available", NSError());
+                (legal.get()->*open)();
+                resolve(Value());
+            });
+        };
+    };
+    JVRCTReviewManager::addReceiverForTarget("login", "gotoUserAgreement", legalPage(&JVPrivacyAndServiceModuleProtocol::pushServiceVC));
+    JVRCTReviewManager::addReceiverForTarget("login", "gotoPrivacyPolicy", legalPage(&JVPrivacyAndServiceModuleProtocol::pushPrivacyVC));
+}
+
+bool JVRCTReviewLoginManager::presentCountryPicker()
+{
+    auto top = JV_TopViewController();
+    if (!top)
+        return false;
+    auto picker = std::make_shared<JXSelectCountryViewController>();
+    picker->setDelegate(std::static_pointer_cast<ATSelectCountryDelegate>(shareInstance()));
+    setJv_topBarCenterItem(*picker, JVNavigationBarItem::centerItem(jv_localized("choose_country_code")));
+    top->presentViewController(JVNavigationController::initWithRootViewController(picker), true);
+    return true;
+}
+
+void JVRCTReviewLoginManager::didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model)
+{
+    JVRCTReviewManager::dispatchEvent("selectCountry", "login",
+        Value::dict({ { "countryCode", model.countryCode }, { "countryName", model.countryName } }));
+    if (auto nav = picker.navigationController())
+        nav->dismissViewControllerAnimated(true);
+    else
+        picker.dismissViewControllerAnimated(true);
 }
 
 std::shared_ptr<JVRCTReviewUserCenterManager> JVRCTReviewUserCenterManager::shareInstance()
@@ -251,6 +297,7 @@ void JVRCTReviewUserCenterManager::setup()
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoMessageCenter", routeAction("messageCenter"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoHouseManager", routeAction("jvsh_house_manage"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserInfo", routeAction("user"));
-    JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserSetting", routeAction("jv_user_center"));
+    // The user centre's settings entry: the settings screen, not the tab.
+    JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoUserSetting", routeAction("jv_user_setting"));
     JVRCTReviewManager::addReceiverForTarget("userCenter", "gotoJVScan", routeAction("scan"));
 }

@@ -11,21 +11,28 @@
 //   JVRCTReviewUserCenterManager::setup();
 //
 // Every action settles its promise exactly once; actions that open a
-// screen resolve with nothing once the screen is asked for, or reject
-// "not available" when this app has no such screen.
+// screen (the country picker, the agreement and privacy pages, the user
+// centre's routes) resolve with nothing once the screen is asked for, or
+// reject "not available" when this app has no such screen.
 //
 // Thread rule: handlers start on the review module's queue; account and
 // screen work runs on the main queue, where the promise settles.
 #include <memory>
 
 #include "platform/foundation/Value.h"
+#include "uikit/country/JXSelectCountryViewController.h"
 
-class JVRCTReviewLoginManager {
+class JVRCTReviewLoginManager : public ATSelectCountryDelegate {
 public:
     static std::shared_ptr<JVRCTReviewLoginManager> shareInstance();
     JVRCTReviewLoginManager();
     ~JVRCTReviewLoginManager();
     void setup();
+    // "countrySelect": the country picker over the top screen; false when
+    // no screen is up to present it on. The pick goes to the script as
+    // "selectCountry" {"countryCode", "countryName"}.
+    bool presentCountryPicker();
+    void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) override;
 
 private:
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };

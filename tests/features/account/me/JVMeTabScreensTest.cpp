@@ -21,6 +21,17 @@
 #include "features/account/me/JVSocialModuleImpl.h"
 #include "features/account/me/JVSocialShareService.h"
 #include "features/account/me/JVTimeZoneSearchViewController.h"
+#include "features/account/me/JVUserCenterMoreServices.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/services/JVUserCenterProtocol.h"
+#include "modulekit/services/JVValueAddedServiceProtocol.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -54,6 +65,40 @@
 namespace {
 
 const char* const kReferences = "tests/features/account/me/reference";
+
+// The brand's value-added service as far as the "me" tab needs it: the
+// partner list of the local cloud, and how often it was asked.
+class MeTabValueAdded : public NSObject, public JVValueAddedServiceProtocol {
+    JV_CLASS(MeTabValueAdded, NSObject)
+public:
+    static inline int asked = 0;
+    void getThirdPartyInfoService(std::function<void(const Value&)> success,
+        std::function<void(const NSError&)> failure) override
+    {
+        ++asked;
+        auto request = std::make_shared<JarvoSmartRequest>();
+        request->requestWithApiName("jarvo.m.app.third.party.info",
+            Value::dict({ { "appVersion", "1.0" }, { "appId", "demoappkey" } }), "2.0",
+            [request, success](const Value& list) { success(list); },
+            [request, failure](const NSError& e) { failure(e); });
+    }
+};
+JV_REGISTER_CLASS(MeTabValueAdded);
+
+// The routes the "me" tab opens, as a route module sees them.
+class MeTabRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(MeTabRoutes, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "scan" }; }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value&) override
+    {
+        opened.push_back(host);
+        return true;
+    }
+};
+JV_REGISTER_CLASS(MeTabRoutes);
 
 class MeTabScreens : public ApiCloudFixture {
 protected:
@@ -107,8 +152,31 @@ protected:
         JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
         std::filesystem::remove_all(bundle);
         JVSmartUserCenterBiz::sharedInstance()->reset();
+        JVModuleManager::resetFramework();
+        JVCustomConfig::resetSharedInstance();
+        JVUserCenterMoreServices::clear();
+        MeTabValueAdded::asked = 0;
+        MeTabRoutes::opened.clear();
         ApiCloudFixture::TearDown();
     }
+
+    // The brand's configuration, from a custom.json in the test's bundle.
+    void brand(const Value& config)
+    {
+        testsupport::writeFile(bundle / "custom.json", config.toJSON());
+        JVCustomConfig::resetSharedInstance();
+    }
+
+    // The "me" screen disappears under a pushed page and appears again.
+    void appearAgain(const std::shared_ptr<UINavigationController>& nav)
+    {
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        settle();
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+
+    static bool shown(const char* identifier) { return UITestDriver::findViewWithAccessibilityIdentifier(identifier) != nullptr; }
 
     void settle(double seconds = 1)
     {
@@ -526,6 +594,121 @@ TEST_F(MeTabScreens, ALockedLaunchHoldsRoutesUntilTheRightPatternIsDrawn)
     EXPECT_TRUE(lock->isScreenUnlock());
     EXPECT_EQ(routes, 1) << "the held route runs once, after the unlock";
     gate->reset();
+}
+
+TEST_F(MeTabScreens, TheMoreServicesListIsKeptUntilASignOutAndAskedForOnlyWithoutOne)
+{
+    JVModuleManager::sharedInstance()->registService(MeTabValueAdded::kClassName, JVValueAddedServiceProtocol::kProtocolName);
+    ASSERT_TRUE(CloudDeviceDetailCalls::putPartnerService(cloud->store(),
+        Value::dict({ { "attributeKey", "voice" }, { "remark", "Voice assistant" }, { "url", "https://partner.example/voice" },
+            { "attributeSign", 3 } })));
+    auto nav = showMeTab();
+    ASSERT_TRUE(until([&] { return shown("me_more"); })) << "the cloud's list shows the entry";
+    EXPECT_EQ(MeTabValueAdded::asked, 1);
+    EXPECT_EQ(JVUserCenterMoreServices::cached()[0]["attributeKey"], Value("voice"));
+
+    appearAgain(nav);
+    EXPECT_TRUE(shown("me_more"));
+    EXPECT_EQ(MeTabValueAdded::asked, 1) << "a kept list is not asked for again";
+    NSNotificationCenter::defaultCenter().post("JVUserDidLoginSuccessNotification");
+    settle();
+    EXPECT_EQ(MeTabValueAdded::asked, 1) << "nor at a sign-in";
+
+    // Each sign-out empties the list; the next sign-in or appearance asks again.
+    struct Case {
+        const char* signOut;
+        const char* thenWhat;
+    } cases[] = { { "JVUserDidLogOutNotification", "JVUserDidAutoLoginSuccessNotification" },
+        { "JVUserDidForcedLogOutNotification", "appearance" } };
+    int asked = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signOut);
+        NSNotificationCenter::defaultCenter().post(c.signOut);
+        EXPECT_EQ(JVUserCenterMoreServices::cached().count(), 0u);
+        if (std::string(c.thenWhat) == "appearance")
+            appearAgain(nav);
+        else
+            NSNotificationCenter::defaultCenter().post(c.thenWhat);
+        ASSERT_TRUE(until([&] { return JVUserCenterMoreServices::cached().count() == 1; }));
+        EXPECT_EQ(MeTabValueAdded::asked, ++asked);
+    }
+    EXPECT_TRUE(shown("me_more"));
+}
+
+TEST_F(MeTabScreens, AnEmptyOrFailedMoreServicesListHidesTheEntry)
+{
+    // An empty answer is kept as it is, and hides the entry.
+    JVModuleManager::sharedInstance()->registService(MeTabValueAdded::kClassName, JVValueAddedServiceProtocol::kProtocolName);
+    JVSLKVOperator::removeValueForKey(JVUserCenterMoreServices::kCacheKey);
+    auto nav = showMeTab();
+    ASSERT_TRUE(until([&] { return JVSLKVOperator::arrayValueForKey(JVUserCenterMoreServices::kCacheKey).isArray(); }));
+    EXPECT_EQ(MeTabValueAdded::asked, 1);
+    settle();
+    EXPECT_FALSE(shown("me_more"));
+    EXPECT_EQ(JVUserCenterMoreServices::cached(), Value::array());
+
+    // A kept list shows the entry; once it is gone and the list cannot be
+    // had (no value-added service), the entry goes too.
+    JVUserCenterMoreServices::store(Value::array({ Value::dict({ { "attributeKey", "voice" } }) }));
+    appearAgain(nav);
+    EXPECT_TRUE(shown("me_more"));
+    JVUserCenterMoreServices::clear();
+    JVModuleManager::resetFramework();
+    appearAgain(nav);
+    EXPECT_FALSE(shown("me_more"));
+}
+
+TEST_F(MeTabScreens, TheScanButtonShowsOnlyWhenTheBrandScansAndOpensTheScanner)
+{
+    auto routes = std::make_shared<MeTabRoutes>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(routes);
+    struct Case {
+        bool scans;
+        bool button;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scans);
+        brand(Value::dict({ { "is_scan_support", c.scans } }));
+        auto nav = showMeTab();
+        auto screen = std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(nav->topViewController());
+        ASSERT_TRUE(screen);
+        auto item = jv_topBarRightItem(*screen);
+        EXPECT_EQ(item && item->accessibilityIdentifier() == "me_scan", c.button);
+        if (!c.scans) {
+            // An item some other part put there stays, and nothing opens.
+            auto other = JVNavigationBarItem::itemWithTitle("Other");
+            setJv_topBarRightItem(*screen, other);
+            screen->loadData();
+            EXPECT_EQ(jv_topBarRightItem(*screen), other);
+            jv_naviRightItemAction(*screen, other);
+            EXPECT_TRUE(MeTabRoutes::opened.empty());
+            continue;
+        }
+        EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "me_tab_scan"));
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("me_scan"));
+        settle();
+        EXPECT_EQ(MeTabRoutes::opened, std::vector<std::string> { "scan" });
+    }
+}
+
+TEST_F(MeTabScreens, TheUserCenterServicePushesTheMeScreenAndIsRegisteredByTheModule)
+{
+    auto skin = std::make_shared<JVSmartUserCenterDefaultUISkinImpl>();
+    JVModuleManager::sharedInstance()->registServiceForImpl(skin);
+    auto service = JVModule::serviceOfProtocol<JVUserCenterProtocol>();
+    ASSERT_TRUE(service);
+    auto nav = showMeTab();
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    service->gotoUserCenterViewController();
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVDefaultUserCenterViewController>(nav->topViewController()));
+    // The calls passed on to services this program lacks do nothing.
+    service->gotoFeedBackViewControllerWithKey("help:1", false);
+    service->appUpgradeViewCheckVersion();
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
 }
 
 } // namespace

@@ -4,21 +4,77 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "features/panel/review/JVRCTReviewAccountManagers.h"
 #include "features/panel/review/JVRCTReviewHomeManager.h"
 #include "features/panel/review/JVRCTReviewManager.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/support/TestSupport.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+#include <type_traits>
 
 namespace {
 
-class ReviewActionsTest : public ::testing::Test {
+// The privacy module's legal pages, as the review app reaches them.
+class ReviewLegalPages : public NSObject, public JVPrivacyAndServiceModuleProtocol {
+    JV_CLASS(ReviewLegalPages, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    void presentPrivacyAgreementVC(std::function<void()>) override { opened.push_back("consent"); }
+    void pushServiceVC() override { opened.push_back("service"); }
+    void pushPrivacyVC() override { opened.push_back("privacy"); }
+};
+JV_REGISTER_CLASS(ReviewLegalPages);
+
+// The app's routes as a route module hears them.
+class ReviewRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(ReviewRoutes, NSObject)
+public:
+    static inline std::vector<std::pair<std::string, Value>> opened;
+    std::optional<std::vector<std::string>> registModuleRoutes() override
+    {
+        return std::vector<std::string> { "settingMoreService", "mall_user_center", "helpCenter", "messageCenter",
+            "jvsh_house_manage", "user", "jv_user_setting", "scan" };
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value& params) override
+    {
+        Value kept = params;
+        kept.set("jv_routeOrigin", Value());
+        opened.emplace_back(host, kept);
+        return true;
+    }
+};
+JV_REGISTER_CLASS(ReviewRoutes);
+
+// The review app's actions and a script that logs what it hears, over
+// `Base`: a plain test, or one with the local cloud for the screens that
+// load from it.
+template<class Base> class ReviewActionsOver : public Base {
 protected:
     void SetUp() override
     {
-        clock = ManualClock::install();
+        Base::SetUp();
+        if constexpr (std::is_same_v<Base, ::testing::Test>)
+            manualClock = ManualClock::install();
+        else
+            manualClock = Base::clock;
         JarvoUser::clearUserInfo();
         JVRCTReviewManager::setActionReceivers({});
         JVRCTReviewLoginManager::shareInstance()->setup();
@@ -32,6 +88,8 @@ protected:
               NativeModules.JVRCTReviewManager.sendAction(request).then(function (v) { log.push(['ok', v]); },
                   function (e) { log.push(['err', e.code, e.message]); });
             }
+            new NativeEventEmitter(NativeModules.JVRCTReviewManager).addListener('receiveEvent',
+                function (e) { log.push(['event', e]); });
         )JS";
         bridge = ScriptBridge::make(path.string());
         bridge->waitForIdle();
@@ -39,16 +97,29 @@ protected:
     }
     void TearDown() override
     {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        if (window) {
+            window->setRootViewController(nullptr);
+            window->setHidden(true);
+            window.reset();
+        }
+        JVModuleManager::resetFramework();
+        ReviewLegalPages::opened.clear();
+        ReviewRoutes::opened.clear();
         bridge->invalidate();
         NSRunLoop::runUntilIdle();
         JVRCTReviewManager::setActionReceivers({});
         JarvoUser::clearUserInfo();
+        Base::TearDown();
     }
 
     // What the script heard for one request.
-    Value answerTo(const std::string& request)
+    Value answerTo(const std::string& request) { return logAfter("log = []; act(" + request + ");"); }
+
+    // The script's log once `code` has run and every answer has come.
+    Value logAfter(const std::string& code)
     {
-        bridge->performWithEngine([request](ScriptEngine& e) { e.evaluate("log = []; act(" + request + ");", "step.js"); });
+        bridge->performWithEngine([code](ScriptEngine& e) { e.evaluate(code, "step.js"); });
         auto module = bridge->moduleOfType<JVRCTReviewManager>();
         for (int round = 0; round < 4; ++round) {
             bridge->waitForIdle();
@@ -61,10 +132,38 @@ protected:
         return *Value::fromJSON(out);
     }
 
+    // What the script heard since the last step, without a new request.
+    Value heard() { return logAfter(""); }
+
+    // A key window whose top screen is a plain screen in a navigation controller.
+    std::shared_ptr<UINavigationController> showWindow()
+    {
+        auto nav = std::make_shared<UINavigationController>();
+        nav->pushViewController(std::make_shared<UIViewController>(), false);
+        window = std::make_shared<UIWindow>(CGRect::make(0, 0, 375, 667));
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        return nav;
+    }
+
+    void settle(double seconds = 1)
+    {
+        for (double t = 0; t < seconds; t += 0.1) {
+            manualClock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+        if (window)
+            window->layoutIfNeeded();
+    }
+
     testsupport::TempDir dir;
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<ManualClock> manualClock;
     std::shared_ptr<ScriptBridge> bridge;
+    std::shared_ptr<UIWindow> window;
 };
+
+class ReviewActionsTest : public ReviewActionsOver<::testing::Test> {};
+class ReviewActionsCloudTest : public ReviewActionsOver<ApiCloudFixture> {};
 
 TEST_F(ReviewActionsTest, EachActionSettlesOnceWithItsFirstFailingCheck)
 {
@@ -115,6 +214,91 @@ TEST_F(ReviewActionsTest, SignedInTheHomeGateOpensAndTheUserRecordLeavesOutTheSe
         Value::fromJSON(R"([["err", "", "devId is nil"]])")->toJSON());
     EXPECT_EQ(answerTo("{target: 'home', action: 'getCurrentHomeDevices', payload: {homeId: '0'}}").toJSON(),
         Value::fromJSON(R"([["err", "", "wrong homeId"]])")->toJSON());
+}
+
+TEST_F(ReviewActionsTest, TheLegalPagesOpenThroughThePrivacyServiceAndSettleOnce)
+{
+    const char* agreement = "{target: 'login', action: 'gotoUserAgreement'}";
+    const char* privacy = "{target: 'login', action: 'gotoPrivacyPolicy'}";
+    // Without the privacy module there is no page to open.
+    for (const char* request : { agreement, privacy })
+        EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["err", "", "not available"]])")->toJSON()) << request;
+    EXPECT_TRUE(ReviewLegalPages::opened.empty());
+
+    JVModuleManager::sharedInstance()->registService(ReviewLegalPages::kClassName,
+        JVPrivacyAndServiceModuleProtocol::kProtocolName);
+    EXPECT_EQ(answerTo(agreement).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+    EXPECT_EQ(answerTo(privacy).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+    EXPECT_EQ(ReviewLegalPages::opened, (std::vector<std::string> { "service", "privacy" }));
+}
+
+TEST_F(ReviewActionsTest, EachUserCentreGotoOpensItsOwnRouteOnce)
+{
+    struct Case {
+        const char* action;
+        const char* route;
+        Value params;
+    } cases[] = {
+        { "gotoMoreService", "settingMoreService", Value::dict() },
+        { "gotoJVMall", "mall_user_center", Value::dict() },
+        { "gotoHelpCenter", "helpCenter", Value::dict({ { "bizCode", "help_center" }, { "key", "main_page" } }) },
+        { "gotoMessageCenter", "messageCenter", Value::dict() },
+        { "gotoHouseManager", "jvsh_house_manage", Value::dict() },
+        { "gotoUserInfo", "user", Value::dict() },
+        { "gotoUserSetting", "jv_user_setting", Value::dict() },
+        { "gotoJVScan", "scan", Value::dict() },
+    };
+    // Without a module for the route, the script hears so.
+    EXPECT_EQ(answerTo("{target: 'userCenter', action: 'gotoJVScan'}").toJSON(),
+        Value::fromJSON(R"([["err", "", "not available"]])")->toJSON());
+
+    auto routes = std::make_shared<ReviewRoutes>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(routes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ReviewRoutes::opened.clear();
+        EXPECT_EQ(answerTo(std::string("{target: 'userCenter', action: '") + c.action + "'}").toJSON(),
+            Value::fromJSON(R"([["ok", null]])")->toJSON());
+        ASSERT_EQ(ReviewRoutes::opened.size(), 1u);
+        EXPECT_EQ(ReviewRoutes::opened[0].first, c.route);
+        EXPECT_EQ(ReviewRoutes::opened[0].second.toJSON(), c.params.toJSON());
+    }
+}
+
+TEST_F(ReviewActionsTest, TheCountryPickerNeedsAScreenToShowOn)
+{
+    EXPECT_EQ(answerTo("{target: 'login', action: 'countrySelect'}").toJSON(),
+        Value::fromJSON(R"([["err", "", "not available"]])")->toJSON());
+}
+
+TEST_F(ReviewActionsCloudTest, ACountryTappedInThePickerReachesTheScriptAndThePickerCloses)
+{
+    auto nav = showWindow();
+    EXPECT_EQ(answerTo("{target: 'login', action: 'countrySelect'}").toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+    settle();
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto picker = std::dynamic_pointer_cast<JXSelectCountryViewController>(presented->topViewController());
+    ASSERT_TRUE(picker);
+    auto title = jv_topBarCenterItem(*picker);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->normalTitle(), jv_localized("choose_country_code"));
+
+    // The list is the cloud's; the user searches for a country and taps it.
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !picker->dataSource().empty(); }, 20.0));
+    settle();
+    logAfter("log = [];");
+    ASSERT_TRUE(UITestDriver::tapView(*picker->searchBar()->jv_textField()));
+    settle(0.5);
+    ASSERT_TRUE(UITestDriver::typeText("Germany"));
+    ASSERT_EQ(picker->searchResults().size(), 1u);
+    auto table = picker->tableView();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(UITestDriver::tapView(*table->cellForRowAtIndexPath({ 0, 0 })));
+    settle();
+    EXPECT_EQ(heard().toJSON(), Value::fromJSON(R"([["event", {"target": "login", "event": "selectCountry",
+        "payload": {"countryCode": "49", "countryName": "Germany"}}]])")->toJSON());
+    EXPECT_FALSE(nav->presentedViewController()) << "the pick closes the picker";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/script/ScriptRootView.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/support/TestSupport.h"
 
@@ -229,6 +230,66 @@ TEST_F(ReviewBundleTest, TheAppShippedInTheBundlePassesTheBrandsDigestAndShowsTh
     settle();
     EXPECT_EQ(switched["devId"], Value("lamp1"));
     EXPECT_EQ(switched["switch"], Value(true));
+    EXPECT_TRUE(fatals.empty());
+    container->bridge()->invalidate();
+}
+
+TEST_F(ReviewBundleTest, SignedOutTheShippedAppOffersTheCountryPickerAndTheLegalPages)
+{
+    std::ifstream config(testsupport::sourceDir() / "app/bundle/custom.json");
+    auto brand = Value::fromJSON(std::string(std::istreambuf_iterator<char>(config), {}));
+    ASSERT_TRUE(brand);
+    JVRNAppleReviewBundle::setupWithRNTarFile((testsupport::sourceDir() / "app/bundle/rnReview.tar.gz").string(),
+        (*brand)["rnReviewSha1"].stringValue(), "JVApp");
+    ASSERT_TRUE(JVRNAppleReviewBundle::checkedBundleCode());
+
+    std::vector<std::string> asked;
+    JVRCTReviewManager::addReceiverForTarget("login", "isLogin",
+        [](const Value&, JVRCTReviewManager::Resolve resolve, JVRCTReviewManager::Reject) {
+            resolve(Value::dict({ { "result", false } }));
+        });
+    for (const char* action : { "countrySelect", "gotoUserAgreement", "gotoPrivacyPolicy" })
+        JVRCTReviewManager::addReceiverForTarget("login", action,
+            [&asked, action](const Value&, JVRCTReviewManager::Resolve resolve, JVRCTReviewManager::Reject) {
+                asked.push_back(action);
+                resolve(Value());
+            });
+
+    auto container = JVRNAppleReviewContainer::initWithInitialProperties(Value::dict());
+    container->view()->setFrame(CGRect::make(0, 0, 375, 667));
+    container->bridge()->waitForIdle();
+    auto module = container->bridge()->moduleOfType<JVRCTReviewManager>();
+    auto settle = [&] {
+        for (int round = 0; round < 4; ++round) {
+            container->bridge()->waitForIdle();
+            module->methodQueue()->sync([] {});
+            NSRunLoop::runUntilIdle();
+        }
+    };
+    container->viewWillAppear(false);
+    settle();
+    auto press = [&](const char* identifier) {
+        auto control = std::dynamic_pointer_cast<UIControl>(container->rootView()->viewWithAccessibilityIdentifier(identifier));
+        if (!control)
+            return false;
+        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        settle();
+        return true;
+    };
+    auto countryName = [&] {
+        auto label = std::dynamic_pointer_cast<UILabel>(container->rootView()->viewWithAccessibilityIdentifier("review_country_name"));
+        return label ? label->text() : std::string("(none)");
+    };
+    EXPECT_EQ(countryName(), "Choose");
+    for (const char* identifier : { "review_country", "review_user_agreement", "review_privacy_policy" })
+        ASSERT_TRUE(press(identifier)) << identifier;
+    EXPECT_EQ(asked, (std::vector<std::string> { "countrySelect", "gotoUserAgreement", "gotoPrivacyPolicy" }));
+
+    // The picker's choice comes back as an event and is shown.
+    ASSERT_TRUE(JVRCTReviewManager::dispatchEvent("selectCountry", "login",
+        Value::dict({ { "countryCode", "49" }, { "countryName", "Germany" } })));
+    settle();
+    EXPECT_EQ(countryName(), "Germany +49");
     EXPECT_TRUE(fatals.empty());
     container->bridge()->invalidate();
 }

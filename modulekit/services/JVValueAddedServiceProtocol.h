@@ -1,0 +1,22 @@
+#pragma once
+// JVValueAddedServiceProtocol: the value-added services of the brand (the
+// partner services listed under "more services"). The "me" tab asks it for
+// the list and keeps the last one; without the service there is no list.
+//
+// Thread-safety: main thread only; the answer comes on the main queue.
+
+#include <functional>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class JVValueAddedServiceProtocol {
+public:
+    static constexpr const char* kProtocolName = "JVValueAddedServiceProtocol";
+    virtual ~JVValueAddedServiceProtocol() = default;
+
+    // Exactly one of the two runs: the list (an array of service entries)
+    // or the cloud's error.
+    virtual void getThirdPartyInfoService(std::function<void(const Value& list)> success,
+        std::function<void(const NSError&)> failure) = 0;
+};

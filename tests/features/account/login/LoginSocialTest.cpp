@@ -1,0 +1,122 @@
+// Signing in through a social platform: the login screen offers the
+// platforms the share module has a service for, a tap runs that service's
+// sign-in, and the credential it hands back signs in at the local cloud.
+// The platform here is a test class registered under the name the share
+// module looks up for Facebook.
+
+#include "tests/features/account/login/LoginFlowFixture.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "features/account/login/JVLoginViewController.h"
+#include "features/account/login/JVGuideViewController.h"
+#include "features/account/login/JVLoginNotifications.h"
+#include "features/account/me/JVSocialShareService.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+// Plays the Facebook app: hands back `token`, or fails as a cancelled
+// sign-in when there is none; a second, late answer is sent too, which the
+// share module must swallow.
+class JVFacebookService : public NSObject, public JVSocialPlatformService {
+    JV_CLASS(JVFacebookService, NSObject)
+public:
+    static inline std::optional<std::string> token;
+    static inline int logins = 0;
+    bool socialAvaliable() const override { return true; }
+    void registerWithAppKey(const std::string&, const std::string&) override {}
+    void shareModel(std::uint64_t, const std::shared_ptr<JVSocialShareModel>&, std::function<void()>,
+        std::function<void(const NSError&)> failure) override
+    {
+        failure(NSError("FacebookTestDomain", 1, "no sharing here"));
+    }
+    void loginActionWithSuccess(std::function<void(const JXSocialLoginModel&)> success,
+        std::function<void(const NSError&)> failure) override
+    {
+        ++logins;
+        if (!token) {
+            failure(NSError("FacebookTestDomain", 2, "The sign-in was cancelled"));
+            failure(NSError("FacebookTestDomain", 3, "late"));
+            return;
+        }
+        JXSocialLoginModel model;
+        model.setAccessToken(*token);
+        success(model);
+        success(model);
+    }
+};
+JV_REGISTER_CLASS(JVFacebookService);
+
+namespace {
+
+class LoginSocial : public LoginFlowFixture {
+protected:
+    void SetUp() override
+    {
+        LoginFlowFixture::SetUp();
+        // The brand offers social sign-in.
+        auto config = tmp / "Brand.app" / "custom.json";
+        auto json = Value::fromJSON(testsupport::readFile(config));
+        ASSERT_TRUE(json);
+        json->set("use_third_login", true);
+        std::filesystem::remove(config);
+        testsupport::writeFile(config, json->toJSON());
+        JVCustomConfig::resetSharedInstance();
+        JVSocialRegisterService("JVFacebookService");
+        auto social = JVModule::moduleImplOfClass("JVSocialModuleImpl");
+        ASSERT_TRUE(social);
+        JVModuleManager::sharedInstance()->registServiceForImpl(social);
+        JVFacebookService::logins = 0;
+        reloadRoot();
+        settle();
+    }
+    void TearDown() override
+    {
+        JVSocialShareService::shared().removeService("JVFacebookService");
+        JVFacebookService::token.reset();
+        LoginFlowFixture::TearDown();
+    }
+};
+
+TEST_F(LoginSocial, AFacebookSignInIsOfferedAndEndsOnceInTheHomeOrAnError)
+{
+    cloud->linkSocialIdentity("fb", "fb-token-ann", account.uid);
+    ASSERT_TRUE(tap("start_login"));
+    ASSERT_TRUE(topAs<JVLoginViewController>());
+    ASSERT_TRUE(visible("login_facebook"));
+    EXPECT_FALSE(visible("login_twitter")) << "no service signs in for Twitter";
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> token;
+        bool signedIn;
+    } cases[] = {
+        { "the user cancels in the platform", std::nullopt, false },
+        { "a credential the cloud does not know", std::string("fb-token-stranger"), false },
+        { "the linked credential", std::string("fb-token-ann"), true },
+    };
+    int logins = 0;
+    NotificationCount signedIn(JVUserDidLoginSuccessNotification);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JVFacebookService::token = c.token;
+        ASSERT_TRUE(tap("login_facebook"));
+        ASSERT_TRUE(waitFor([&] { return !coverShown(); }));
+        settle();
+        EXPECT_EQ(JVFacebookService::logins, ++logins) << "one platform sign-in per tap";
+        EXPECT_EQ(user->isLogin(), c.signedIn);
+        EXPECT_EQ(isHome(), c.signedIn);
+        if (!c.signedIn) {
+            EXPECT_TRUE(topAs<JVLoginViewController>());
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            settle();
+        }
+    }
+    EXPECT_EQ(user->uid(), account.uid);
+    EXPECT_EQ(signedIn.count(), 1) << "the platform's second answer is not heard";
+}
+
+} // namespace
