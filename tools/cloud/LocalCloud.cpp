@@ -26,6 +26,7 @@
 #include "tools/cloud/CloudHomeScreenCalls.h"
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudAnalyticsCalls.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSplashCalls.h"
@@ -426,6 +427,7 @@ Status LocalCloud::start()
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     m_impl->scenes->start();
     CloudBleCalls::registerInto(*this);
+    CloudAnalyticsCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
