@@ -358,6 +358,22 @@ void onTerminate()
     std::abort();
 }
 
+// A thread that has an alternate stack (the sanitizer gives its threads
+// one) keeps it; the one it gets here is never freed, as the thread may
+// need it until it ends.
+void ensureAlternateStack()
+{
+    stack_t current {};
+    if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
+        return;
+    static constexpr std::size_t kAltStack = 64 * 1024;
+    stack_t alt {};
+    alt.ss_sp = std::malloc(kAltStack);
+    alt.ss_size = kAltStack;
+    if (alt.ss_sp && sigaltstack(&alt, nullptr) != 0)
+        std::free(alt.ss_sp);
+}
+
 std::string newId(const char* kind)
 {
     auto ms = static_cast<unsigned long long>(Clock::current().wallNow() * 1000.0);
@@ -410,13 +426,9 @@ bool JVCrashReporter::install(const std::string& directory)
     s.handling = false;
 
     if (!s.installed.exchange(true)) {
-        static constexpr std::size_t kAltStack = 64 * 1024;
-        stack_t alt {};
-        alt.ss_sp = std::malloc(kAltStack);
-        alt.ss_size = kAltStack;
-        alt.ss_flags = 0;
-        if (alt.ss_sp)
-            sigaltstack(&alt, nullptr);
+        ensureAlternateStack();
+        // A stack overflow is most likely on the main thread.
+        DispatchQueue::main()->async(ensureAlternateStack);
         for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) {
             struct sigaction action {};
             action.sa_sigaction = onSignal;
@@ -463,7 +475,7 @@ void JVCrashReporter::setPointStackProvider(PointStack provider)
 }
 
 bool JVCrashReporter::reportUserException(const std::string& name, const std::string& reason,
-    const std::vector<std::uintptr_t>& stack, bool logAllThreads, const std::string& language)
+    const std::vector<std::uintptr_t>& stack, bool logAllThreads, const std::string& language, bool walkStack)
 {
     auto& s = state();
     std::lock_guard lock(s.lock);
@@ -478,7 +490,7 @@ bool JVCrashReporter::reportUserException(const std::string& name, const std::st
     if (fd < 0)
         return false;
     std::vector<std::uintptr_t> frames = stack;
-    if (frames.empty()) {
+    if (frames.empty() && walkStack) {
         void* walked[kMaxFrames];
         int n = backtrace(walked, int(kMaxFrames));
         for (int i = 0; i < n; ++i)
@@ -490,7 +502,7 @@ bool JVCrashReporter::reportUserException(const std::string& name, const std::st
     ErrorInfo error { "user" };
     error.name = name.c_str();
     error.reason = reason.c_str();
-    error.language = language.c_str();
+    error.language = language.empty() ? nullptr : language.c_str();
     char savedId[sizeof s.reportId];
     std::memcpy(savedId, s.reportId, sizeof savedId);
     copyText(s.reportId, sizeof s.reportId, id.c_str());

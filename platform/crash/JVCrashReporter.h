@@ -54,9 +54,11 @@ public:
     static void setPointStackProvider(PointStack provider);
 
     // Writes a report of an exception the program caught; never ends the
-    // program. `stack` holds return addresses (may be empty).
+    // program. `stack` holds return addresses; empty, the caller's own
+    // stack is walked unless `walkStack` is false.
     static bool reportUserException(const std::string& name, const std::string& reason,
-        const std::vector<std::uintptr_t>& stack, bool logAllThreads, const std::string& language = {});
+        const std::vector<std::uintptr_t>& stack, bool logAllThreads, const std::string& language = {},
+        bool walkStack = true);
 
     // Every whole report, oldest first; files that do not read as a JSON
     // object are removed.

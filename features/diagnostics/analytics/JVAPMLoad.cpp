@@ -4,6 +4,7 @@
 
 #include "features/diagnostics/analytics/JVAPMLocalService.h"
 #include "features/diagnostics/analytics/JVAPMRemoteService.h"
+#include "features/diagnostics/analytics/JarvoSmartAPMCrash.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMEvent.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMTrack.h"
@@ -18,5 +19,6 @@ void JVAPMLoad::ensure()
         JarvoSmartAPMError::registerSignals();
         JVAPMLocalService::registerSignals();
         JVAPMRemoteService::registerSignals();
+        JarvoSmartAPMCrash::registerSignals();
     });
 }

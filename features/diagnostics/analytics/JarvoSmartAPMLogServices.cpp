@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/crash/JVCrashReporter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
 JV_REGISTER_CLASS(JarvoSmartAPMAutoTrack);
@@ -125,6 +126,8 @@ void JarvoSmartAPMPageView::setJvCurrentVc(const std::string& name)
 {
     std::lock_guard lock(pageLock());
     page() = name;
+    // A crash report names the page without asking anyone at crash time.
+    JVCrashReporter::setUserValue("vc", name);
 }
 
 std::string JarvoSmartAPMPageView::pageName(const std::string& className)

@@ -174,7 +174,7 @@ TEST(JVAPMModule, DeclaresTheServicesInOrderAndOneLaunchTask)
     for (const auto& s : *services)
         protocols.push_back(s.protocol());
     EXPECT_EQ(protocols, (std::vector<std::string> { "JarvoSmartAPMErrorProtocol", "JarvoSmartAPMEventProtocol",
-                             "JarvoSmartAPMTrackProtocol", "JarvoSmartAPMAutoTrackProtocol" }));
+                             "JarvoSmartAPMECrashProtocol", "JarvoSmartAPMTrackProtocol", "JarvoSmartAPMAutoTrackProtocol" }));
     EXPECT_EQ(module.registLaunchTasks(), (std::optional<std::vector<std::string>>(std::vector<std::string> { "JarvoSmartAPM" })));
     EXPECT_EQ(JarvoSmartAPM::runMode(), 666u);
     EXPECT_EQ(JarvoSmartAPM::priority(), 1000u);
