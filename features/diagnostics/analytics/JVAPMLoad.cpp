@@ -20,5 +20,7 @@ void JVAPMLoad::ensure()
         JVAPMLocalService::registerSignals();
         JVAPMRemoteService::registerSignals();
         JarvoSmartAPMCrash::registerSignals();
+        // The page is followed from load on; the exchange is never undone.
+        JarvoSmartAPMPageView::start();
     });
 }

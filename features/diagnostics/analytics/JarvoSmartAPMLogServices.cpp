@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "modulekit/navigation/JVNaviViewControllerHooks.h"
 #include "platform/crash/JVCrashReporter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
@@ -136,6 +137,15 @@ std::string JarvoSmartAPMPageView::pageName(const std::string& className)
     if (first != std::string::npos && className.find('_', first + 1) == std::string::npos)
         return className.substr(first + 1);
     return className;
+}
+
+void JarvoSmartAPMPageView::start()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        JVNaviViewControllerHooks::install();
+        JVNaviViewControllerHooks::addPageObserver([](const std::string& className) { controllerDidAppear(className); });
+    });
 }
 
 void JarvoSmartAPMPageView::controllerDidAppear(const std::string& className)

@@ -64,4 +64,7 @@ public:
     // Records the page of a controller that has appeared.
     static void controllerDidAppear(const std::string& className);
     static std::string pageName(const std::string& className);
+    // Follows every controller that appears, from now on, whether or not
+    // the APM runs (once per process).
+    static void start();
 };

@@ -324,10 +324,13 @@ void UIViewController::endAppearanceTransition()
             if (child->m_appearance == (appearing ? A::Appearing : A::Disappearing))
                 child->endAppearanceTransition();
     m_appearance = appearing ? A::Appeared : A::Disappeared;
-    if (appearing)
+    if (appearing) {
         viewDidAppear(m_appearanceAnimated);
-    else
+        if (auto installed = hooks())
+            installed->didAppear(*this);
+    } else {
         viewDidDisappear(m_appearanceAnimated);
+    }
 }
 
 // Presentation.

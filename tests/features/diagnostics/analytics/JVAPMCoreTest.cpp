@@ -10,6 +10,7 @@
 #include "features/diagnostics/analytics/JarvoSmartAPMTrack.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
 
 namespace {
@@ -163,6 +164,28 @@ TEST(JVAPMPageView, PageNamesComeFromClassNames)
     for (auto c : { Case { "JVHomeViewController", "JVHomeViewController" }, Case { "Swift_Page", "Page" },
              Case { "a_b_c", "a_b_c" }, Case { "Trailing_", "" } })
         EXPECT_EQ(JarvoSmartAPMPageView::pageName(c.className), c.page) << c.className;
+}
+
+class JVAPMTest_PageUnderTest : public UIViewController {
+    JV_CLASS(JVAPMTest_PageUnderTest, UIViewController)
+};
+
+TEST_F(JVAPMCoreTest, TheControllerThatAppearedLastIsThePageOfCrashReports)
+{
+    startWithStub();
+    JarvoSmartAPMPageView::setJvCurrentVc("");
+    auto page = std::make_shared<JVAPMTest_PageUnderTest>();
+    page->beginAppearanceTransition(true, false);
+    EXPECT_EQ(JarvoSmartAPMPageView::jvCurrentVc(), "") << "not before it has appeared";
+    page->endAppearanceTransition();
+    EXPECT_EQ(JarvoSmartAPMPageView::jvCurrentVc(), "PageUnderTest");
+    // Still followed once the APM has stopped.
+    resetAnalytics();
+    auto plain = std::make_shared<UIViewController>();
+    plain->beginAppearanceTransition(true, false);
+    plain->endAppearanceTransition();
+    EXPECT_EQ(JarvoSmartAPMPageView::jvCurrentVc(), "UIViewController");
+    JarvoSmartAPMPageView::setJvCurrentVc("");
 }
 
 TEST(JVAPMModule, DeclaresTheServicesInOrderAndOneLaunchTask)
