@@ -70,6 +70,8 @@ void MainDispatchQueue::sync(Task task)
     done->signal.wait(lock, [&] { return done->done; });
 }
 
+using PassObserver = NSRunLoop::PassObserver;
+
 bool MainDispatchQueue::runOne()
 {
     Task task;
@@ -81,8 +83,19 @@ bool MainDispatchQueue::runOne()
         m_tasks.pop_front();
     }
     QueueScope scope(this);
+    PassObserver observer = passObserver().load(std::memory_order_acquire);
+    if (observer)
+        observer(true);
     task();
+    if (observer)
+        observer(false);
     return true;
+}
+
+std::atomic<NSRunLoop::PassObserver>& MainDispatchQueue::passObserver()
+{
+    static std::atomic<NSRunLoop::PassObserver> observer { nullptr };
+    return observer;
 }
 
 void MainDispatchQueue::run()

@@ -34,6 +34,8 @@ public:
     // finished a task.
     void noteProgress();
 
+    static std::atomic<NSRunLoop::PassObserver>& passObserver();
+
 private:
     MainDispatchQueue() = default;
     friend struct MainDispatchQueueMaker;
