@@ -1,8 +1,5 @@
 #include "modulekit/navigation/JVNaviViewControllerHooks.h"
 
-#include <mutex>
-#include <vector>
-
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/navigation/UIViewControllerJVStatusBar.h"
 
@@ -24,39 +21,6 @@ bool JVNaviViewControllerHooks::prefersStatusBarHidden(const UIViewController& c
 UIStatusBarAnimation JVNaviViewControllerHooks::preferredStatusBarUpdateAnimation(const UIViewController& controller)
 {
     return jv_preferredStatusBarUpdateAnimation(controller);
-}
-
-namespace {
-
-std::mutex& pageObserverLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::vector<JVNaviViewControllerHooks::PageObserver>& pageObservers()
-{
-    static auto* observers = new std::vector<JVNaviViewControllerHooks::PageObserver>;
-    return *observers;
-}
-
-} // namespace
-
-void JVNaviViewControllerHooks::addPageObserver(PageObserver observer)
-{
-    std::lock_guard lock(pageObserverLock());
-    pageObservers().push_back(std::move(observer));
-}
-
-void JVNaviViewControllerHooks::didAppear(UIViewController& controller)
-{
-    std::vector<PageObserver> observers;
-    {
-        std::lock_guard lock(pageObserverLock());
-        observers = pageObservers();
-    }
-    for (const auto& observer : observers)
-        observer(controller.className());
 }
 
 void JVNaviViewControllerHooks::install()

@@ -3,13 +3,9 @@
 // process when the kit is linked (the platform's stand-in for exchanging
 // methods at class load): a title change refreshes the bar's centre item,
 // and a controller that does not answer the status bar questions itself
-// answers with its resolved status bar settings. Every controller that has
-// appeared is told to the page observers.
+// answers with its resolved status bar settings.
 //
 // Main thread only.
-
-#include <functional>
-#include <string>
 
 #include "platform/uikit/controllers/UIViewController.h"
 
@@ -19,12 +15,6 @@ public:
     UIStatusBarStyle preferredStatusBarStyle(const UIViewController& controller) override;
     bool prefersStatusBarHidden(const UIViewController& controller) override;
     UIStatusBarAnimation preferredStatusBarUpdateAnimation(const UIViewController& controller) override;
-    void didAppear(UIViewController& controller) override;
-
-    // Called with the class name of every controller that has appeared
-    // (the analytics page view); observers are never removed.
-    using PageObserver = std::function<void(const std::string& className)>;
-    static void addPageObserver(PageObserver observer);
 
     // Installs the hooks unless they are installed; safe to call often.
     static void install();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/crash/JVThreadSampler.h"
+#include "platform/foundation/RunLoopPassObserver.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void JVStallMonitor::start(pthread_t target)
     m_firstCheckAt = Clock::current().monotonicNow() + m_config.firstWait;
     s_depth = 0;
     s_busy = false;
-    NSRunLoop::setPassObserver(&JVStallMonitor::onPass);
+    setRunLoopPassObserver(&JVStallMonitor::onPass);
     if (!m_queue)
         m_queue = DispatchQueue::serial("com.kalvor.smart.stall");
     double interval = double(m_config.perStackInterval ? m_config.perStackInterval : m_config.checkPeriodTime) / 1e6;
@@ -128,7 +129,7 @@ void JVStallMonitor::stop()
         if (!m_running)
             return;
         m_running = false;
-        NSRunLoop::setPassObserver(nullptr);
+        setRunLoopPassObserver(nullptr);
         if (m_timer)
             m_timer->invalidate();
         m_timer.reset();

@@ -113,12 +113,6 @@ public:
     // Runs main-queue tasks until `done()` is true or `timeoutSeconds` of
     // real time pass; for tests that wait on other threads. Returns done().
     static bool runUntil(const std::function<bool()>& done, double timeoutSeconds = 10.0);
-
-    // Told on the main thread when the run loop starts (true) and ends
-    // (false) each task it runs, nested runs included; the stall monitor's
-    // observer. One at a time; nullptr removes it. It must be cheap.
-    using PassObserver = void (*)(bool entering);
-    static void setPassObserver(PassObserver observer);
 };
 
 // A one-shot or repeating timer on a queue. The callback is dropped when the

@@ -70,8 +70,6 @@ void MainDispatchQueue::sync(Task task)
     done->signal.wait(lock, [&] { return done->done; });
 }
 
-using PassObserver = NSRunLoop::PassObserver;
-
 bool MainDispatchQueue::runOne()
 {
     Task task;
@@ -83,7 +81,7 @@ bool MainDispatchQueue::runOne()
         m_tasks.pop_front();
     }
     QueueScope scope(this);
-    PassObserver observer = passObserver().load(std::memory_order_acquire);
+    RunLoopPassObserver observer = passObserver().load(std::memory_order_acquire);
     if (observer)
         observer(true);
     task();
@@ -92,9 +90,9 @@ bool MainDispatchQueue::runOne()
     return true;
 }
 
-std::atomic<NSRunLoop::PassObserver>& MainDispatchQueue::passObserver()
+std::atomic<RunLoopPassObserver>& MainDispatchQueue::passObserver()
 {
-    static std::atomic<NSRunLoop::PassObserver> observer { nullptr };
+    static std::atomic<RunLoopPassObserver> observer { nullptr };
     return observer;
 }
 

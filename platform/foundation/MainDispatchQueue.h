@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoopPassObserver.h"
 
 class MainDispatchQueue final : public DispatchQueue {
 public:
@@ -34,7 +35,7 @@ public:
     // finished a task.
     void noteProgress();
 
-    static std::atomic<NSRunLoop::PassObserver>& passObserver();
+    static std::atomic<RunLoopPassObserver>& passObserver();
 
 private:
     MainDispatchQueue() = default;

@@ -26,7 +26,7 @@ bool NSRunLoop::runUntil(const std::function<bool()>& done, double timeoutSecond
     return MainDispatchQueue::shared().runUntil(done, timeoutSeconds);
 }
 
-void NSRunLoop::setPassObserver(PassObserver observer)
+void setRunLoopPassObserver(RunLoopPassObserver observer)
 {
     MainDispatchQueue::passObserver().store(observer, std::memory_order_release);
 }

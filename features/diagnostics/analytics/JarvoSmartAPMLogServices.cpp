@@ -3,9 +3,10 @@
 #include <atomic>
 #include <mutex>
 
-#include "modulekit/navigation/JVNaviViewControllerHooks.h"
 #include "platform/crash/JVCrashReporter.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/controllers/UIViewControllerAppearance.h"
 
 JV_REGISTER_CLASS(JarvoSmartAPMAutoTrack);
 JV_REGISTER_CLASS(JarvoSmartAPMError);
@@ -143,8 +144,7 @@ void JarvoSmartAPMPageView::start()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        JVNaviViewControllerHooks::install();
-        JVNaviViewControllerHooks::addPageObserver([](const std::string& className) { controllerDidAppear(className); });
+        addViewControllerAppearanceObserver([](UIViewController& controller) { controllerDidAppear(controller.className()); });
     });
 }
 

@@ -60,8 +60,6 @@ public:
     virtual UIStatusBarStyle preferredStatusBarStyle(const UIViewController&) { return UIStatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden(const UIViewController&) { return false; }
     virtual UIStatusBarAnimation preferredStatusBarUpdateAnimation(const UIViewController&) { return UIStatusBarAnimation::Fade; }
-    // After a controller's viewDidAppear (the page a user now sees).
-    virtual void didAppear(UIViewController& controller) { (void)controller; }
 };
 
 enum class UIInterfaceOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
