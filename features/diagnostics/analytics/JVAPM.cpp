@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <random>
 
 #include "features/diagnostics/analytics/JVAPMKinds.h"
@@ -52,6 +53,13 @@ std::mt19937_64& randomEngine()
     return engine;
 }
 
+// Whole milliseconds, rounded: a clock moved in many fractional steps reads
+// a few microseconds below a whole second, which truncation would lose.
+std::uint64_t wallMilliseconds()
+{
+    return static_cast<std::uint64_t>(std::llround(Clock::current().wallNow() * 1000.0));
+}
+
 constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 void runStart()
@@ -84,7 +92,7 @@ std::string jv_randomStringWithLength(std::size_t length)
 
 std::string jv_apm_identifierWithStr(const std::string& base)
 {
-    auto seconds = static_cast<unsigned long>(Clock::current().wallNow());
+    auto seconds = static_cast<unsigned long>(wallMilliseconds() / 1000);
     std::string tail = std::to_string(seconds) + "-" + jv_randomStringWithLength(4);
     return base.empty() ? "eid-" + tail : "eid-" + base + "-" + tail;
 }
@@ -308,7 +316,7 @@ std::string JVAPM::sessionID()
         return block();
     std::lock_guard lock(core().lock);
     if (!core().session)
-        core().session = std::to_string(static_cast<long>(Clock::current().wallNow()));
+        core().session = std::to_string(static_cast<long>(wallMilliseconds() / 1000));
     return *core().session;
 }
 
@@ -323,7 +331,7 @@ JVAPMHook& JVAPM::hook() { return core().hook; }
 
 std::uint64_t JVAPM::currentTimestamp()
 {
-    return static_cast<std::uint64_t>(Clock::current().wallNow() * 1000.0);
+    return wallMilliseconds();
 }
 
 void JVAPM::didStartSignal(Signal s)

@@ -5,6 +5,7 @@
 #include "features/diagnostics/analytics/JVAPMLocalService.h"
 #include "features/diagnostics/analytics/JVAPMRemoteService.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMCrash.h"
+#include "features/diagnostics/analytics/JarvoSmartAPMDump.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMEvent.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMTrack.h"
@@ -20,6 +21,7 @@ void JVAPMLoad::ensure()
         JVAPMLocalService::registerSignals();
         JVAPMRemoteService::registerSignals();
         JarvoSmartAPMCrash::registerSignals();
+        JarvoSmartAPMDump::registerSignals();
         // The page is followed from load on; the exchange is never undone.
         JarvoSmartAPMPageView::start();
     });

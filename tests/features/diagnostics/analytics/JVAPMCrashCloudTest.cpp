@@ -6,6 +6,7 @@
 
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMCrash.h"
+#include "features/diagnostics/analytics/JarvoSmartAPMDump.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudAnalyticsCalls.h"
@@ -115,6 +116,30 @@ TEST_F(JVAPMCrashCloudTest, ARefusedUploadKeepsTheReports)
     EXPECT_TRUE(crashRecords().empty());
     EXPECT_EQ(upload(), std::optional<bool>(true));
     EXPECT_EQ(crashRecords().size(), 1u);
+}
+
+extern "C" __attribute__((noinline)) void jvDumpTopFunction() { }
+
+TEST_F(JVAPMCrashCloudTest, AStallDumpLeadsWithTheHandledThreadAndGoesAsADump)
+{
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(JarvoSmartAPMDump::isStarted());
+    auto top = reinterpret_cast<std::uintptr_t>(&jvDumpTopFunction);
+    ASSERT_TRUE(JarvoSmartAPMDump::reportDump(2001, "DumpWithMainThreadBlock", { top, top + 1 }));
+    auto stored = JVCrashReporter::reportsIn(reports);
+    ASSERT_EQ(stored.size(), 1u);
+    auto report = Value::fromJSON(stored[0].text);
+    ASSERT_TRUE(report);
+    const Value& first = (*report)["crash"]["threads"][0];
+    EXPECT_EQ(first["name"], Value("HandledThread"));
+    EXPECT_EQ(first["crashed"], Value(false));
+    EXPECT_EQ(first["backtrace"]["contents"].count(), 2u);
+    EXPECT_EQ((*report)["crash"]["error"]["user_reported"]["name"], Value("DumpWithMainThreadBlock"));
+    // A dump starts no upload of its own; the next crash upload takes it.
+    EXPECT_EQ(upload(), std::optional<bool>(true));
+    auto records = crashRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["infos"]["category"], Value("Dump"));
 }
 
 TEST(JVAPMCrashCategory, TheFirstNameFoundDecides)
