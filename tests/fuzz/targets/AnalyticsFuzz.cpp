@@ -20,7 +20,8 @@ namespace {
 
 const std::string& reportFolder()
 {
-    static const std::string folder = [] {
+    // Never destroyed: the clean-up at exit still reads it.
+    static const std::string* folder = new std::string([] {
         char pattern[] = "/tmp/jv-fuzz-crash-XXXXXX";
         const char* made = mkdtemp(pattern);
         // The folder goes when the run ends.
@@ -29,8 +30,8 @@ const std::string& reportFolder()
             std::filesystem::remove_all(reportFolder(), ec);
         });
         return std::string(made ? made : "");
-    }();
-    return folder;
+    }());
+    return *folder;
 }
 
 } // namespace
