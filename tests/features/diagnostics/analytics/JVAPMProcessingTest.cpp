@@ -90,8 +90,9 @@ TEST_F(JVAPMProcessingTest, ABatchClosesAtTheItemThatReachesItsLimit)
             EXPECT_EQ(store()->count(Table::Origin), 0u) << "closed before item " << i;
             JVAPM::sendEvent("api", "log", Value::dict({ { "i", int(i) } }), id, c.limit, handler);
             settle();
-            if (i < c.itemsToClose)
+            if (i < c.itemsToClose) {
                 EXPECT_EQ(store()->count(Table::Request), 1u);
+            }
         }
         EXPECT_EQ(*calls, (std::vector<std::int64_t> { std::int64_t(c.itemsToClose) }));
         auto rows = store()->all(Table::Origin);
