@@ -1,11 +1,13 @@
 #include "features/diagnostics/analytics/JarvoSmartAPMCrash.h"
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 
 #include "features/diagnostics/analytics/JVAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
+#include "foundation/log/JVLogRedaction.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/SandboxPaths.h"
 
@@ -26,6 +28,29 @@ CrashServiceState& crashState()
 {
     static auto* s = new CrashServiceState;
     return *s;
+}
+
+// Keys travel inside free text too ("... localKey 0011..."): every run of
+// 16 hexadecimal digits or more becomes the redaction mark.
+std::string withoutKeys(const std::string& text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && std::isxdigit(static_cast<unsigned char>(text[j])))
+            ++j;
+        if (j - i >= 16) {
+            out += JVLogRedaction::kRedacted;
+            i = j;
+        } else if (j > i) {
+            out.append(text, i, j - i);
+            i = j;
+        } else {
+            out.push_back(text[i++]);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -73,7 +98,7 @@ void JarvoSmartAPMCrash::reportException(const std::string& name, const std::str
 {
     if (!isStarted())
         return;
-    if (JVCrashReporter::reportUserException(name, reason, {}, true))
+    if (JVCrashReporter::reportUserException(name, withoutKeys(reason), {}, true))
         upload();
 }
 
@@ -82,7 +107,7 @@ void JarvoSmartAPMCrash::reportError(const std::string& reason)
     if (!isStarted())
         return;
     // The stack of the guard that caught it says nothing; none is kept.
-    if (JVCrashReporter::reportUserException("JarvoSmart_Error", reason, {}, true, {}, false))
+    if (JVCrashReporter::reportUserException("JarvoSmart_Error", withoutKeys(reason), {}, true, {}, false))
         upload();
 }
 
@@ -93,7 +118,7 @@ void JarvoSmartAPMCrash::reportReactNativeException(const std::string& message, 
     std::string reason = message;
     for (const auto& line : stack)
         reason += "\n" + line;
-    if (JVCrashReporter::reportUserException("JarvoSmart_ReactNative", reason, {}, false, "javascript", false))
+    if (JVCrashReporter::reportUserException("JarvoSmart_ReactNative", withoutKeys(reason), {}, false, "javascript", false))
         upload();
 }
 
@@ -121,7 +146,8 @@ std::vector<JVAPMModel> JarvoSmartAPMCrash::modelsFromReports(const std::vector<
         m.event = kEvent;
         m.eventID = jv_apm_random_identifier();
         m.timestamp = JVAPM::currentTimestamp();
-        m.attributes = Value::dict({ { "crash", r.text } });
+        // A caught exception's reason is the caller's text; keys in it stay home.
+        m.attributes = JVLogRedaction::redacted(Value::dict({ { "crash", r.text } }));
         m.infos = Value::dict({ { "category", category(r.text) }, { "env", JarvoSmartAPM::kEnv },
             { "utc", JarvoSmartAPM::utcStr(std::int64_t(m.timestamp)) }, { "session", JVAPM::sessionID() } });
         models.push_back(std::move(m));

@@ -142,6 +142,23 @@ TEST_F(JVAPMCrashCloudTest, AStallDumpLeadsWithTheHandledThreadAndGoesAsADump)
     EXPECT_EQ(records[0]["infos"]["category"], Value("Dump"));
 }
 
+TEST_F(JVAPMCrashCloudTest, AReportedErrorGoesOutWithoutTheKeysInItsReason)
+{
+    ASSERT_TRUE(JarvoSmartAPMCrash::isStarted());
+    JarvoSmartAPMCrash::reportError("decrypt failed with localKey 00112233445566778899aabbccddeeff");
+    EXPECT_EQ(upload(), std::optional<bool>(true));
+    auto records = crashRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["infos"]["category"], Value("Error"));
+    std::string text = records[0]["attributes"]["crash"].stringValue();
+    EXPECT_EQ(text.find("00112233445566778899aabbccddeeff"), std::string::npos) << text;
+    EXPECT_NE(text.find("decrypt failed"), std::string::npos);
+    // The two-second upload it scheduled finds nothing left to send.
+    clock->advance(JarvoSmartAPMCrash::kUploadDelay);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(crashRecords().size(), 1u);
+}
+
 TEST(JVAPMCrashCategory, TheFirstNameFoundDecides)
 {
     struct Case {
