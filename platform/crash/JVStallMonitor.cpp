@@ -8,6 +8,7 @@
 
 #include "platform/crash/JVThreadSampler.h"
 #include "platform/foundation/RunLoopPassObserver.h"
+#include "platform/foundation/Value.h"
 
 namespace {
 
@@ -224,7 +225,30 @@ JVStallMonitor::Filter JVStallMonitor::getFilterType(const std::vector<std::uint
         m_featDay = seconds;
     }
     std::uint32_t count = ++m_featCounts[stackFeature(newest.front())];
+    if (m_featSaver)
+        m_featSaver(featureJson());
     return count > m_config.triggerToBeFilteredCount ? Suppressed : Report;
+}
+
+void JVStallMonitor::setFeatureStore(const std::string& savedJson, FeatureSaver saver)
+{
+    m_featSaver = std::move(saver);
+    auto saved = Value::fromJSON(savedJson);
+    if (!saved || !saved->isDictionary())
+        return;
+    m_featCounts.clear();
+    for (const auto& [feature, count] : (*saved)["stackFeatDict"].dictionaryValue())
+        if (count.isInteger() && count.intValue() > 0)
+            m_featCounts[feature] = std::uint32_t(count.intValue());
+    m_featDay = (*saved)["featStackTime"].doubleValue();
+}
+
+std::string JVStallMonitor::featureJson() const
+{
+    Value counts = Value::dict();
+    for (const auto& [feature, count] : m_featCounts)
+        counts.set(feature, static_cast<long long>(count));
+    return Value::dict({ { "stackFeatDict", counts }, { "featStackTime", m_featDay } }).toJSON();
 }
 
 void JVStallMonitor::resetStatus()
@@ -256,6 +280,7 @@ void JVStallMonitor::resetForTesting()
     m_lastDumpAt = 0;
     m_config = JVStallConfiguration {};
     m_writer = {};
+    m_featSaver = {};
 }
 
 std::vector<std::uintptr_t> JVStallMonitor::pointStack() const

@@ -16,7 +16,8 @@
 // that see it again back off (1, 2, 3, 5, 8, ... periods) until the pass
 // ends. Each function that stalls is counted per day, keyed by its module
 // and its offset in it (the same in every launch); past 10 in a day its
-// stalls are not dumped. Two dumps of one code are at least 10 s apart.
+// stalls are not dumped, in this launch or the next (setFeatureStore). Two
+// dumps of one code are at least 10 s apart.
 //
 // Thread-safety: start(), stop() and the state calls from any thread; the
 // checks and samples run on the monitor's own serial queue.
@@ -93,6 +94,11 @@ public:
     // than 10 s ago.
     bool canReport(long code, double nowSeconds);
     void noteDump(long code, double nowSeconds);
+    // The day's counts as kept between launches: {"stackFeatDict": {feature:
+    // count}, "featStackTime": the day's start, seconds since 1970}.
+    using FeatureSaver = std::function<void(const std::string& json)>;
+    void setFeatureStore(const std::string& savedJson, FeatureSaver saver);
+    std::string featureJson() const;
     // Forgets the day's counts and the last dump (tests).
     void resetForTesting();
 
@@ -127,6 +133,7 @@ private:
     std::int64_t m_threadCount { 0 };
     // Counts per feature for the current day.
     std::map<std::string, std::uint32_t> m_featCounts;
+    FeatureSaver m_featSaver;
     double m_featDay { 0 };
     std::optional<long> m_lastDumpCode;
     double m_lastDumpAt { 0 };

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "features/diagnostics/analytics/JVAPM.h"
+#include "foundation/kv/JVSLKVOperator.h"
 #include "platform/crash/JVCrashReporter.h"
 #include "platform/crash/JVStallMonitor.h"
 #include "platform/foundation/Dispatch.h"
@@ -14,6 +15,8 @@
 #include "platform/uikit/app/UIApplication.h"
 
 namespace {
+
+constexpr const char* kStackFeatKey = "kStackFeatKey";
 
 struct DumpState {
     std::mutex lock;
@@ -50,6 +53,9 @@ void JarvoSmartAPMDump::install()
         return dumpState().point;
     });
     JVStallMonitor::shared().setDumpWriter(&JarvoSmartAPMDump::reportDump);
+    // Counts of the day survive a relaunch, so a daily stall stays quiet.
+    JVStallMonitor::shared().setFeatureStore(JVSLKVOperator::stringValueForKey(kStackFeatKey).stringValue(),
+        [](const std::string& json) { JVSLKVOperator::setStringValue_forKey(Value(json), kStackFeatKey); });
 }
 
 void JarvoSmartAPMDump::start()

@@ -86,6 +86,26 @@ TEST(JVStallMonitorFilter, TheSameStackBacksOffAndAFunctionPastTenADayIsSuppress
         JVStallMonitor::stackFeature(reinterpret_cast<std::uintptr_t>(jvStallOtherFunction)));
 }
 
+TEST(JVStallMonitorFilter, TheDaysCountsCarryOverToTheNextLaunch)
+{
+    std::string saved;
+    std::uint64_t now = 1'000'000'000'000;
+    {
+        JVStallMonitor first;
+        first.setFeatureStore("", [&saved](const std::string& json) { saved = json; });
+        for (int i = 0; i < 10; ++i) {
+            first.resetStatus();
+            EXPECT_EQ(first.getFilterType(stackAt(jvStallOtherFunction, 0x3000 + i), now + i), JVStallMonitor::Report);
+        }
+    }
+    JVStallMonitor next;
+    next.setFeatureStore(saved, {});
+    EXPECT_EQ(next.getFilterType(stackAt(jvStallOtherFunction), now + 60'000'000), JVStallMonitor::Suppressed);
+    JVStallMonitor broken;
+    broken.setFeatureStore("{\"stackFeatDict\": [", {});
+    EXPECT_EQ(broken.getFilterType(stackAt(jvStallOtherFunction), now), JVStallMonitor::Report);
+}
+
 TEST(JVStallMonitorFilter, DumpsOfOneCodeAreTenSecondsApart)
 {
     JVStallMonitor monitor;
