@@ -67,6 +67,8 @@ public:
     void setConfiguration(JVStallConfiguration configuration);
     // `target` is the main thread; its run loop must be the one running.
     void start(pthread_t target);
+    // start() for the calling thread (the main thread, from its queue).
+    void startOnCurrentThread() { start(pthread_self()); }
     void stop();
     bool isRunning() const;
     // Waits until the monitor's queue has run what it was given (tests).

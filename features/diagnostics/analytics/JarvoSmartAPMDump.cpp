@@ -1,7 +1,5 @@
 #include "features/diagnostics/analytics/JarvoSmartAPMDump.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -75,7 +73,7 @@ void JarvoSmartAPMDump::start()
     // The monitor watches the thread that drains the main run loop.
     DispatchQueue::main()->async([] {
         if (dumpState().started)
-            JVStallMonitor::shared().start(pthread_self());
+            JVStallMonitor::shared().startOnCurrentThread();
     });
 }
 
