@@ -54,7 +54,10 @@ int crashReport(const std::uint8_t* data, std::size_t size)
         auto parsed = Value::fromJSON(r.text);
         JV_FUZZ_CHECK(parsed && parsed->isDictionary());
         auto models = JarvoSmartAPMCrash::modelsFromReports(reports);
-        JV_FUZZ_CHECK(models.size() == 1 && models[0].attributes["crash"].stringValue() == r.text);
+        JV_FUZZ_CHECK(models.size() == 1);
+        // Redacted and written back, it is still the report's JSON object.
+        auto sent = Value::fromJSON(models[0].attributes["crash"].stringValue());
+        JV_FUZZ_CHECK(sent && sent->isDictionary());
         std::string category = JarvoSmartAPMCrash::category(r.text);
         JV_FUZZ_CHECK(!category.empty());
     }
