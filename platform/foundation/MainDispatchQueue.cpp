@@ -81,8 +81,19 @@ bool MainDispatchQueue::runOne()
         m_tasks.pop_front();
     }
     QueueScope scope(this);
+    RunLoopPassObserver observer = passObserver().load(std::memory_order_acquire);
+    if (observer)
+        observer(true);
     task();
+    if (observer)
+        observer(false);
     return true;
+}
+
+std::atomic<RunLoopPassObserver>& MainDispatchQueue::passObserver()
+{
+    static std::atomic<RunLoopPassObserver> observer { nullptr };
+    return observer;
 }
 
 void MainDispatchQueue::run()

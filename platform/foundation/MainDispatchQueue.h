@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoopPassObserver.h"
 
 class MainDispatchQueue final : public DispatchQueue {
 public:
@@ -33,6 +34,8 @@ public:
     // Wakes runUntil() to look at its condition again: some other thread
     // finished a task.
     void noteProgress();
+
+    static std::atomic<RunLoopPassObserver>& passObserver();
 
 private:
     MainDispatchQueue() = default;

@@ -25,3 +25,8 @@ bool NSRunLoop::runUntil(const std::function<bool()>& done, double timeoutSecond
 {
     return MainDispatchQueue::shared().runUntil(done, timeoutSeconds);
 }
+
+void setRunLoopPassObserver(RunLoopPassObserver observer)
+{
+    MainDispatchQueue::passObserver().store(observer, std::memory_order_release);
+}

@@ -27,6 +27,7 @@
 #include "tools/cloud/CloudIconfontCalls.h"
 #include "tools/cloud/CloudSceneStyleCalls.h"
 #include "tools/cloud/CloudDomainCalls.h"
+#include "tools/cloud/CloudAnalyticsCalls.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudSplashCalls.h"
@@ -436,6 +437,7 @@ Status LocalCloud::start()
     m_impl->linkage = std::make_shared<CloudLinkageRunner>(*this);
     m_impl->linkage->start();
     CloudBleCalls::registerInto(*this);
+    CloudAnalyticsCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

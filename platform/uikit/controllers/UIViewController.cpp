@@ -1,4 +1,5 @@
 #include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/controllers/UIViewControllerAppearance.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,8 @@
 JV_REGISTER_CLASS(UIViewController);
 
 namespace {
+
+void notifyViewControllerAppeared(UIViewController& controller);
 
 bool coversPresenter(UIModalPresentationStyle style)
 {
@@ -324,10 +327,45 @@ void UIViewController::endAppearanceTransition()
             if (child->m_appearance == (appearing ? A::Appearing : A::Disappearing))
                 child->endAppearanceTransition();
     m_appearance = appearing ? A::Appeared : A::Disappeared;
-    if (appearing)
+    if (appearing) {
         viewDidAppear(m_appearanceAnimated);
-    else
+        notifyViewControllerAppeared(*this);
+    } else {
         viewDidDisappear(m_appearanceAnimated);
+    }
+}
+
+namespace {
+
+std::mutex& appearanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<std::function<void(UIViewController&)>>& appearanceObservers()
+{
+    static auto* observers = new std::vector<std::function<void(UIViewController&)>>;
+    return *observers;
+}
+
+void notifyViewControllerAppeared(UIViewController& controller)
+{
+    std::vector<std::function<void(UIViewController&)>> observers;
+    {
+        std::lock_guard lock(appearanceLock());
+        observers = appearanceObservers();
+    }
+    for (const auto& observer : observers)
+        observer(controller);
+}
+
+} // namespace
+
+void addViewControllerAppearanceObserver(std::function<void(UIViewController& controller)> observer)
+{
+    std::lock_guard lock(appearanceLock());
+    appearanceObservers().push_back(std::move(observer));
 }
 
 // Presentation.

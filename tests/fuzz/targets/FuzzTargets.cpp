@@ -40,6 +40,9 @@ constexpr std::array kTargets {
     Target { "ap_exchange", apExchange },
     Target { "register_string", registerString },
     Target { "qr_payload", qrPayload },
+    Target { "crash_report", crashReport },
+    Target { "apm_notification", apmNotification },
+    Target { "apm_stored_row", apmStoredRow },
 };
 
 } // namespace

@@ -1,0 +1,196 @@
+#include "features/diagnostics/analytics/JVAPMStore.h"
+
+#include <mutex>
+
+#include "foundation/crypto/JVInstallKey.h"
+#include "platform/database/JVSQLDatabase.h"
+#include "platform/foundation/SandboxPaths.h"
+
+namespace {
+
+std::mutex& sharedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<JVAPMStore>& sharedStore()
+{
+    static std::shared_ptr<JVAPMStore> store;
+    return store;
+}
+
+std::vector<Value> rowValues(const JVAPMModel& m)
+{
+    auto json = [](const Value& v) { return v.isDictionary() ? Value(v.toJSON()) : Value(); };
+    return { Value(m.eventID), Value(m.eventTag), Value(m.event), Value(static_cast<long long>(m.timestamp)),
+        json(m.attributes), json(m.infos) };
+}
+
+} // namespace
+
+const char* JVAPMStore::tableName(Table table)
+{
+    switch (table) {
+    case Table::Origin:
+        return "logs_origin";
+    case Table::Backup:
+        return "logs_backup";
+    case Table::Request:
+        return "logs_request";
+    }
+    return "logs_origin";
+}
+
+std::shared_ptr<JVAPMStore> JVAPMStore::shared()
+{
+    std::lock_guard lock(sharedLock());
+    auto& store = sharedStore();
+    if (!store) {
+        auto key = JVInstallKey::keyNamed(kKeyName);
+        auto opened = key ? open(documentsDirectory() + "/" + kFileName, *key)
+                          : Result<std::shared_ptr<JVAPMStore>>(std::unexpected(key.error()));
+        store = opened ? *opened : std::make_shared<JVAPMStore>(nullptr);
+    }
+    return store;
+}
+
+void JVAPMStore::resetShared()
+{
+    std::lock_guard lock(sharedLock());
+    sharedStore().reset();
+}
+
+Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, const Bytes& key)
+{
+    JV_TRY(auto db, JVSQLDatabase::open(path, key));
+    for (Table t : { Table::Origin, Table::Backup, Table::Request }) {
+        JV_TRY_STATUS(db->execute(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(t)
+            + "(eventId TEXT PRIMARY KEY NOT NULL,eventTag TEXT,event TEXT,time INTEGER,attributes TEXT,infos TEXT)"));
+    }
+    return std::make_shared<JVAPMStore>(std::move(db));
+}
+
+JVAPMStore::JVAPMStore(std::unique_ptr<JVSQLDatabase> db)
+    : m_db(std::move(db))
+{
+}
+
+JVAPMStore::~JVAPMStore() = default;
+
+bool JVAPMStore::insert(Table table, const JVAPMModel& m)
+{
+    if (!m_db || m.eventID.empty())
+        return false;
+    return m_db->execute(std::string("INSERT INTO ") + tableName(table)
+            + " (eventId, eventTag, event, time, attributes, infos) VALUES (?, ?, ?, ?, ?, ?)",
+        rowValues(m)).has_value();
+}
+
+bool JVAPMStore::update(Table table, const JVAPMModel& m)
+{
+    if (!m_db || m.eventID.empty())
+        return false;
+    auto values = rowValues(m);
+    std::vector<Value> args(values.begin() + 1, values.end());
+    args.push_back(Value(m.eventID));
+    return m_db->execute(std::string("UPDATE ") + tableName(table)
+            + " SET eventTag=?,event=?,time=?,attributes=?,infos=? WHERE eventId = ?",
+        args).has_value();
+}
+
+std::optional<JVAPMModel> JVAPMStore::get(Table table, const std::string& eventID)
+{
+    if (!m_db)
+        return std::nullopt;
+    auto rows = m_db->query(std::string("SELECT rowid, * FROM ") + tableName(table) + " WHERE eventId IN (?)", { Value(eventID) });
+    if (!rows || rows->empty())
+        return std::nullopt;
+    return JVAPMModel::fromRow(rows->front());
+}
+
+bool JVAPMStore::remove(Table table, const std::string& eventID)
+{
+    return m_db && m_db->execute(std::string("DELETE FROM ") + tableName(table) + " WHERE eventId IN (?)", { Value(eventID) });
+}
+
+std::vector<JVAPMModel> JVAPMStore::all(Table table)
+{
+    std::vector<JVAPMModel> out;
+    if (!m_db)
+        return out;
+    auto rows = m_db->query(std::string("SELECT rowid, * FROM ") + tableName(table) + " ORDER BY rowid");
+    if (!rows)
+        return out;
+    out.reserve(rows->size());
+    for (const auto& row : *rows)
+        out.push_back(JVAPMModel::fromRow(row));
+    return out;
+}
+
+std::size_t JVAPMStore::count(Table table)
+{
+    if (!m_db)
+        return 0;
+    auto rows = m_db->query(std::string("SELECT COUNT(*) AS n FROM ") + tableName(table));
+    return rows && !rows->empty() ? std::size_t(rows->front()["n"].intValue()) : 0;
+}
+
+bool JVAPMStore::clear(Table table)
+{
+    if (!m_db)
+        return false;
+    return m_db->execute(std::string("DELETE FROM ") + tableName(table)).has_value();
+}
+
+bool JVAPMStore::moveOriginToOutbox()
+{
+    if (!m_db)
+        return false;
+    return m_db->transactionally([](JVSQLDatabase& db) {
+        auto rows = db.queryLocked("SELECT COUNT(*) AS n FROM logs_origin");
+        if (!rows || rows->empty() || rows->front()["n"].intValue() == 0)
+            return false;
+        if (!db.executeLocked("BEGIN IMMEDIATE"))
+            return false;
+        // Column order is named, never taken from the schema's layout.
+        constexpr const char* kColumns = "eventId, eventTag, event, time, attributes, infos";
+        bool ok = db.executeLocked(std::string("INSERT OR REPLACE INTO logs_backup (") + kColumns + ") SELECT "
+                      + kColumns + " FROM logs_origin ORDER BY rowid")
+                      .has_value()
+            && db.executeLocked("DELETE FROM logs_origin").has_value();
+        if (!ok || !db.executeLocked("COMMIT")) {
+            (void)db.executeLocked("ROLLBACK");
+            return false;
+        }
+        return true;
+    });
+}
+
+bool JVAPMStore::purgeOutboxOlderThanDay(std::uint64_t nowMs)
+{
+    if (!m_db)
+        return false;
+    long long cut = nowMs > kDayMs ? static_cast<long long>(nowMs - kDayMs) : 0;
+    return m_db->execute("DELETE FROM logs_backup WHERE time < ?", { Value(cut) }).has_value();
+}
+
+bool JVAPMStore::deleteSent(const std::vector<JVAPMModel>& sent)
+{
+    if (!m_db)
+        return false;
+    return m_db->transactionally([&](JVSQLDatabase& db) {
+        if (!db.executeLocked("BEGIN IMMEDIATE"))
+            return false;
+        for (const auto& m : sent) {
+            // A replaced row may reuse a row number; its content tells it apart.
+            auto values = rowValues(m);
+            if (!db.executeLocked("DELETE FROM logs_backup WHERE rowid = ? AND eventId = ? AND time IS ?",
+                    { Value(static_cast<long long>(m.rowId)), Value(m.eventID), values[3] })) {
+                (void)db.executeLocked("ROLLBACK");
+                return false;
+            }
+        }
+        return db.executeLocked("COMMIT").has_value();
+    });
+}

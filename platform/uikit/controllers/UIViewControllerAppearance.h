@@ -1,0 +1,12 @@
+#pragma once
+// One process-wide observer told after every controller's viewDidAppear:
+// the page a user now sees (the analytics page view; the platform's
+// method exchange on viewDidAppear:). Called on the main thread; observers
+// are kept for the life of the process.
+
+#include <functional>
+#include <string>
+
+class UIViewController;
+
+void addViewControllerAppearanceObserver(std::function<void(UIViewController& controller)> observer);

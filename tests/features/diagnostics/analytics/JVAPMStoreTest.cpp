@@ -1,0 +1,140 @@
+// The analytics database on SQLCipher: its key, its outbox moves and its
+// purge, checked on the file itself.
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "foundation/crypto/JVInstallKey.h"
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/SandboxPaths.h"
+#include "tests/features/diagnostics/analytics/APMFixture.h"
+
+namespace {
+
+class JVAPMStoreTest : public APMFixture {
+protected:
+    static JVAPMModel model(const std::string& id, std::uint64_t ms, const Value& attributes = Value::dict())
+    {
+        JVAPMModel m;
+        m.eventID = id;
+        m.event = "Event";
+        m.eventTag = "tag-" + id;
+        m.timestamp = ms;
+        m.attributes = attributes;
+        return m;
+    }
+
+    // Opens the file with SQLCipher directly, under `pragma` (none for no
+    // key), and counts logs_backup; -1 when it cannot be read.
+    static int countWith(const std::string& path, const std::string& pragma)
+    {
+        sqlite3* db = nullptr;
+        int count = -1;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            if (pragma.empty() || sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+                sqlite3_exec(db, "SELECT COUNT(*) FROM logs_backup",
+                    [](void* out, int, char** values, char**) {
+                        *static_cast<int*>(out) = std::atoi(values[0]);
+                        return 0;
+                    },
+                    &count, nullptr);
+            }
+        }
+        sqlite3_close(db);
+        return count;
+    }
+};
+
+TEST_F(JVAPMStoreTest, TheFileOpensOnlyUnderTheInstallationKeyKeptAwayFromIt)
+{
+    ASSERT_TRUE(store()->isOpen());
+    ASSERT_TRUE(store()->insert(Table::Origin, model("a", 1)));
+    ASSERT_TRUE(store()->moveOriginToOutbox());
+    JVAPMStore::resetShared();
+
+    std::string path = documentsDirectory() + "/" + JVAPMStore::kFileName;
+    auto key = JVInstallKey::keyNamed(JVAPMStore::kKeyName);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->size(), JVInstallKey::kKeySize);
+    EXPECT_EQ(countWith(path, "PRAGMA key = \"x'" + hexEncode(*key) + "'\""), 1);
+    EXPECT_EQ(countWith(path, ""), -1);
+    Bytes wrong = *key;
+    wrong[0] ^= 1;
+    EXPECT_EQ(countWith(path, "PRAGMA key = \"x'" + hexEncode(wrong) + "'\""), -1);
+    // Nothing beside the database holds the key.
+    for (const auto& entry : std::filesystem::directory_iterator(documentsDirectory()))
+        EXPECT_TRUE(entry.path().filename().string().starts_with(JVAPMStore::kFileName)) << entry.path();
+    auto reopened = JVAPMStore::open(path, wrong);
+    EXPECT_FALSE(reopened);
+}
+
+TEST_F(JVAPMStoreTest, UnsetColumnsReadBackUnsetAndBadJSONReadsAsNone)
+{
+    JVAPMModel bare;
+    bare.eventID = "bare";
+    ASSERT_TRUE(store()->insert(Table::Origin, bare));
+    auto back = store()->get(Table::Origin, "bare");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->attributes.isNil());
+    EXPECT_TRUE(back->infos.isNil());
+    EXPECT_FALSE(store()->insert(Table::Origin, bare)) << "a second row with one id";
+    EXPECT_EQ(JVAPMModel::dictionaryWithJSON(Value("[1]")), Value());
+    EXPECT_EQ(JVAPMModel::dictionaryWithJSON(Value("{\"a\":1}")), Value::dict({ { "a", 1 } }));
+    EXPECT_EQ(JVAPMModel::dictionaryWithJSON(Value(3)), Value());
+}
+
+TEST_F(JVAPMStoreTest, ADuplicateIdentifierDoesNotStallTheOutbox)
+{
+    ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 1, Value::dict({ { "v", 1 } }))));
+    ASSERT_TRUE(store()->moveOriginToOutbox());
+    auto sent = store()->all(Table::Backup);
+    ASSERT_TRUE(store()->insert(Table::Origin, model("dup", 2, Value::dict({ { "v", 2 } }))));
+    ASSERT_TRUE(store()->insert(Table::Origin, model("next", 3)));
+    EXPECT_TRUE(store()->moveOriginToOutbox());
+    EXPECT_EQ(store()->count(Table::Origin), 0u);
+    EXPECT_EQ(stored(Table::Backup), (std::vector<std::string> { "Event/tag-dup", "Event/tag-next" }));
+    // The upload built before the newer "dup" arrived deletes only its own row.
+    EXPECT_TRUE(store()->deleteSent(sent));
+    auto left = store()->all(Table::Backup);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].attributes["v"], Value(2));
+    EXPECT_FALSE(store()->moveOriginToOutbox()) << "nothing to move";
+}
+
+TEST_F(JVAPMStoreTest, TheOutboxLosesItsDayOldRowsOnlyFromAThousandOn)
+{
+    for (std::size_t rows : { std::size_t(999), std::size_t(1000) }) {
+        SCOPED_TRACE(rows);
+        store()->clear(Table::Backup);
+        std::uint64_t now = JVAPM::currentTimestamp();
+        for (std::size_t i = 0; i < rows; ++i) {
+            // Ten rows are a day old and one millisecond; one is exactly a day old.
+            std::uint64_t age = i < 10 ? JVAPMStore::kDayMs + 1 : (i == 10 ? JVAPMStore::kDayMs : 5);
+            ASSERT_TRUE(store()->insert(Table::Origin, model("r" + std::to_string(i), now - age)));
+        }
+        ASSERT_TRUE(store()->moveOriginToOutbox());
+        *answer = [] { return std::optional<Outcome>(); };
+        uploads->clear();
+        JVAPMRemoteService::resetForTesting();
+        startWithStub();
+        JVAPM::performOnAPMThread(JVAPMRemoteService::sendOutbox);
+        settle();
+        ASSERT_EQ(uploads->size(), 1u);
+        EXPECT_EQ((*uploads)[0].models.size(), rows == 1000 ? 990u : 999u);
+    }
+}
+
+TEST_F(JVAPMStoreTest, PurgeFollowsThePlatformClock)
+{
+    ASSERT_TRUE(store()->insert(Table::Origin, model("old", JVAPM::currentTimestamp())));
+    ASSERT_TRUE(store()->moveOriginToOutbox());
+    clock->advance(24 * 3600.0);
+    EXPECT_TRUE(store()->purgeOutboxOlderThanDay(JVAPM::currentTimestamp()));
+    EXPECT_EQ(store()->count(Table::Backup), 1u);
+    clock->advance(0.002);
+    EXPECT_TRUE(store()->purgeOutboxOlderThanDay(JVAPM::currentTimestamp()));
+    EXPECT_EQ(store()->count(Table::Backup), 0u);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The stall monitor's check, its filter with back-off and daily counts,
+// and a real main-thread stall on the manual clock.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include <dlfcn.h>
+
+#include "platform/crash/JVStallMonitor.h"
+#include "platform/crash/JVThreadSampler.h"
+#include "platform/foundation/Dispatch.h"
+
+extern "C" __attribute__((noinline)) void jvStallBusyFunction(const std::shared_ptr<ManualClock>& clock,
+    JVStallMonitor& monitor, double seconds)
+{
+    for (double passed = 0; passed < seconds; passed += 0.05) {
+        clock->advance(0.05);
+        monitor.waitUntilIdle();
+    }
+}
+
+extern "C" __attribute__((noinline)) void jvStallOtherFunction() { }
+
+namespace {
+
+using Check = JVStallMonitor::CheckInput;
+using State = JVStallMonitor::AppState;
+
+TEST(JVStallMonitorCheck, APassLongerThanTheLimitIsAStallByAppState)
+{
+    constexpr std::uint64_t T = 1'000'000'000'000;
+    struct Case {
+        const char* what;
+        Check in;
+        long code;
+    };
+    const Case cases[] = {
+        { "exactly the limit", { T - 1, T, T + 2'000'000, 0, true, State::Active, 2'000'000 }, 2000 },
+        { "one µs past it", { T - 1, T, T + 2'000'001, 0, true, State::Active, 2'000'000 }, 2001 },
+        { "inactive", { T - 1, T, T + 3'000'000, 0, true, State::Inactive, 2'000'000 }, 2001 },
+        { "not busy", { T - 1, T, T + 3'000'000, 0, false, State::Active, 2'000'000 }, 2000 },
+        { "pass before the monitor", { T + 1, T, T + 3'000'000, 0, true, State::Active, 2'000'000 }, 2000 },
+        { "no pass start", { 0, 0, T, 0, true, State::Active, 2'000'000 }, 2000 },
+        { "background, entry unset", { T - 1, T, T + 3'000'000, 0, true, State::Background, 2'000'000 }, 2002 },
+        { "background, 100 s in", { T - 1, T, T + 3'000'000, T + 3'000'000 - 100'000'000, true, State::Background, 2'000'000 }, 2002 },
+        { "background, 181 s in", { T - 1, T, T + 3'000'000, T + 3'000'000 - 181'000'000, true, State::Background, 2'000'000 }, 2000 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVStallMonitor::checkDumpType(c.in), c.code) << c.what;
+}
+
+std::vector<std::uintptr_t> stackAt(void (*top)(), std::uintptr_t below = 0x1000)
+{
+    return { reinterpret_cast<std::uintptr_t>(top) + 1, below };
+}
+
+TEST(JVStallMonitorFilter, TheSameStackBacksOffAndAFunctionPastTenADayIsSuppressed)
+{
+    JVStallMonitor monitor;
+    std::uint64_t now = 1'000'000'000'000;
+    EXPECT_EQ(monitor.getFilterType({ 1 }, now), JVStallMonitor::NoStack);
+    auto busy = stackAt(jvStallOtherFunction);
+    EXPECT_EQ(monitor.getFilterType(busy, now), JVStallMonitor::Report);
+    std::vector<std::uint64_t> waits;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(monitor.getFilterType(busy, now), JVStallMonitor::SameStack);
+        waits.push_back(monitor.intervalTime());
+    }
+    EXPECT_EQ(waits, (std::vector<std::uint64_t> { 2, 3, 5, 8, 13 }));
+    monitor.resetStatus();
+    EXPECT_EQ(monitor.intervalTime(), 1u);
+
+    // Counted by function: a different address inside it is the same stall.
+    for (int count = 2; count <= 12; ++count) {
+        monitor.resetStatus();
+        auto again = stackAt(jvStallOtherFunction, 0x2000 + count);
+        auto expected = count <= 10 ? JVStallMonitor::Report : JVStallMonitor::Suppressed;
+        EXPECT_EQ(monitor.getFilterType(again, now + count), expected) << "count " << count;
+    }
+    // A day later it counts afresh.
+    monitor.resetStatus();
+    EXPECT_EQ(monitor.getFilterType(busy, now + 86'401'000'000), JVStallMonitor::Report);
+    EXPECT_EQ(JVStallMonitor::stackFeature(reinterpret_cast<std::uintptr_t>(jvStallOtherFunction) + 1),
+        JVStallMonitor::stackFeature(reinterpret_cast<std::uintptr_t>(jvStallOtherFunction)));
+}
+
+TEST(JVStallMonitorFilter, TheDaysCountsCarryOverToTheNextLaunch)
+{
+    std::string saved;
+    std::uint64_t now = 1'000'000'000'000;
+    {
+        JVStallMonitor first;
+        first.setFeatureStore("", [&saved](const std::string& json) { saved = json; });
+        for (int i = 0; i < 10; ++i) {
+            first.resetStatus();
+            EXPECT_EQ(first.getFilterType(stackAt(jvStallOtherFunction, 0x3000 + i), now + i), JVStallMonitor::Report);
+        }
+    }
+    JVStallMonitor next;
+    next.setFeatureStore(saved, {});
+    EXPECT_EQ(next.getFilterType(stackAt(jvStallOtherFunction), now + 60'000'000), JVStallMonitor::Suppressed);
+    JVStallMonitor broken;
+    broken.setFeatureStore("{\"stackFeatDict\": [", {});
+    EXPECT_EQ(broken.getFilterType(stackAt(jvStallOtherFunction), now), JVStallMonitor::Report);
+}
+
+TEST(JVStallMonitorFilter, DumpsOfOneCodeAreTenSecondsApart)
+{
+    JVStallMonitor monitor;
+    EXPECT_TRUE(monitor.canReport(2001, 100.0));
+    monitor.noteDump(2001, 100.0);
+    struct Case {
+        long code;
+        double at;
+        bool allowed;
+    };
+    for (auto c : { Case { 2001, 105.0, false }, Case { 2001, 110.0, false }, Case { 2001, 110.5, true },
+             Case { 2002, 100.5, true } })
+        EXPECT_EQ(monitor.canReport(c.code, c.at), c.allowed) << c.code << " at " << c.at;
+    EXPECT_EQ(JVStallMonitor::dumpName(2009), "DumpWithBlockThreadTooMuch");
+    EXPECT_EQ(JVStallMonitor::dumpName(1), "");
+}
+
+std::string functionOf(std::uintptr_t address)
+{
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<void*>(address), &info) || !info.dli_fname)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(address - 1 - std::uintptr_t(info.dli_fbase)));
+    std::string command = std::string("addr2line -f -e '") + info.dli_fname + "' " + text + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 512> line {};
+        if (fgets(line.data(), int(line.size()), pipe))
+            out = line.data();
+        pclose(pipe);
+    }
+    return out;
+}
+
+TEST(JVStallMonitorRun, AMainThreadStallGivesOneDumpNamingTheBusyFunction)
+{
+    auto clock = ManualClock::install();
+    JVStallMonitor monitor;
+    struct Dump {
+        long code;
+        std::string name;
+        std::vector<std::uintptr_t> stack;
+    };
+    auto dumps = std::make_shared<std::vector<Dump>>();
+    monitor.setDumpWriter([dumps](long code, const std::string& name, const std::vector<std::uintptr_t>& stack) {
+        dumps->push_back(Dump { code, name, stack });
+    });
+    monitor.start(pthread_self());
+    // Quiet passes: nothing.
+    for (int i = 0; i < 140; ++i) {
+        clock->advance(0.05);
+        monitor.waitUntilIdle();
+    }
+    EXPECT_TRUE(dumps->empty());
+    // One pass that takes 6 s.
+    DispatchQueue::main()->async([&] { jvStallBusyFunction(clock, monitor, 6.0); });
+    NSRunLoop::runUntilIdle();
+    monitor.stop();
+    ASSERT_EQ(dumps->size(), 1u);
+    EXPECT_EQ((*dumps)[0].code, 2001);
+    EXPECT_EQ((*dumps)[0].name, "DumpWithMainThreadBlock");
+    bool named = false;
+    for (auto address : (*dumps)[0].stack)
+        named = named || functionOf(address) == "jvStallBusyFunction\n";
+    EXPECT_TRUE(named);
+}
+
+} // namespace
