@@ -17,5 +17,6 @@ public:
     // The bundle's page for the phone's language; no file: no page.
     JVCheckNetworkViewController();
     void viewDidLoad() override;
+    bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 };

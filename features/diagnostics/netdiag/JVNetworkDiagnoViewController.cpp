@@ -40,7 +40,7 @@ struct JVNetworkDiagnoViewController::Listener : JVNetDiagnoServiceDelegate {
     void netDiagnoProgressWithAlias(const std::string& alias, JVNetDiagnoStep step) override
     {
         if (auto s = screen.lock())
-            s->progress(alias, step);
+            s->netDiagnoProgressWithAlias(alias, step);
     }
     void netDiagnoRecordStepInfo(const std::string&) override
     {
@@ -174,7 +174,7 @@ void JVNetworkDiagnoViewController::diagnoEnded()
     endView()->setHidden(false);
 }
 
-void JVNetworkDiagnoViewController::progress(const std::string& alias, JVNetDiagnoStep step)
+void JVNetworkDiagnoViewController::netDiagnoProgressWithAlias(const std::string& alias, JVNetDiagnoStep step)
 {
     if (m_hasCurrent && alias == m_currentdomain) {
         progressView()->currentdomainWithNextSetp(step);

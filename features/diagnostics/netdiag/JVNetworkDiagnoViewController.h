@@ -57,9 +57,11 @@ public:
     std::shared_ptr<JVNetworkDiagnoEndView> endView();
     std::shared_ptr<UITextView> textView() const { return m_textView; }
 
+    // The service's reports: the same alias as before is the same host's next step.
+    void netDiagnoProgressWithAlias(const std::string& alias, JVNetDiagnoStep step);
+
 private:
     struct Listener;
-    void progress(const std::string& alias, JVNetDiagnoStep step);
     void line();
     void addTextView();
 
