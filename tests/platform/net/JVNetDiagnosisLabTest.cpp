@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/net/JVSocketPing.h"
 #include "platform/net/diagnosis/JVDiagnosisPinger.h"
 #include "platform/net/diagnosis/JVDnsLookup.h"
 #include "platform/net/diagnosis/JVIcmpEcho.h"
@@ -262,4 +263,53 @@ TEST_F(JVNetDiagnosisLabTest, TheClientsOwnAddressGatewayAndServers)
     });
     EXPECT_EQ(address, NetLab::kClient);
     EXPECT_EQ(gateway, NetLab::kRouterNear);
+}
+
+namespace {
+
+struct SocketPingRecorder : JVSocketPingDelegate {
+    bool started { false };
+    std::optional<NSError> failed;
+    std::vector<std::uint16_t> replies;
+    std::vector<int> ttls;
+    void jv_socketPing_didStartWithAddress(JVSocketPing&, const std::string&) override { started = true; }
+    void jv_socketPing_didFailWithError(JVSocketPing&, const NSError& e) override { failed = e; }
+    void jv_socketPing_didReceivePingResponsePacket(JVSocketPing&, const Bytes& packet, int ttl, std::uint16_t s, double) override
+    {
+        EXPECT_EQ(packet[0], 0) << "the reply without its IP header";
+        replies.push_back(s);
+        ttls.push_back(ttl);
+    }
+};
+
+} // namespace
+
+TEST_F(JVNetDiagnosisLabTest, TheSocketPingerFallsBackToARawSocketOrSaysIcmpIsNotPermitted)
+{
+    GroupRange closed("1 0");
+    ASSERT_TRUE(lab->enterClient());
+    struct Leave {
+        NetLab* lab;
+        ~Leave() { lab->leaveClient(); }
+    } leave { lab };
+
+    auto ping = std::make_shared<JVSocketPing>(NetLab::kServer);
+    auto recorder = std::make_shared<SocketPingRecorder>();
+    ping->setDelegate(recorder);
+    ping->start();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return recorder->started || recorder->failed; }));
+    ASSERT_FALSE(recorder->failed) << recorder->failed->description();
+    EXPECT_TRUE(ping->isRaw());
+    for (int i = 0; i < 2; ++i) {
+        ping->sendPacket(ping->packetWithPingData(std::nullopt));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return recorder->replies.size() == std::size_t(i + 1); }));
+    }
+    EXPECT_EQ(recorder->replies, (std::vector<std::uint16_t> { 0, 1 }));
+    EXPECT_EQ(recorder->ttls, (std::vector<int> { 63, 63 })) << "one router on the way";
+    ping->stop();
+
+    // Without the raw right either, the main thread's pinger cannot start.
+    std::atomic<bool> dropped { false };
+    std::thread([&] { dropped = dropRawRight() && JVIcmpSocket::open(AF_INET, 1).error().code() == JVIcmpSocket::kNotPermitted; }).join();
+    EXPECT_TRUE(dropped) << "a thread without the raw right gets no ICMP socket";
 }
