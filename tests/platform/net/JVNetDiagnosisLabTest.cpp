@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <linux/capability.h>
 #include <netinet/in.h>
 #include <regex>
@@ -312,4 +314,53 @@ TEST_F(JVNetDiagnosisLabTest, TheSocketPingerFallsBackToARawSocketOrSaysIcmpIsNo
     std::atomic<bool> dropped { false };
     std::thread([&] { dropped = dropRawRight() && JVIcmpSocket::open(AF_INET, 1).error().code() == JVIcmpSocket::kNotPermitted; }).join();
     EXPECT_TRUE(dropped) << "a thread without the raw right gets no ICMP socket";
+}
+
+TEST_F(JVNetDiagnosisLabTest, TheEchoOnTheWireAsTcpdumpSeesIt)
+{
+    if (!NetLab::has("tcpdump"))
+        GTEST_SKIP() << "tcpdump is not installed (scripts/packages.txt)";
+    const std::string file = "/tmp/" + lab->ns("s") + "-echo.txt";
+    std::remove(file.c_str());
+    // The first echo request that reaches the server, printed as hex from the IP header on.
+    ASSERT_EQ(std::system(("ip netns exec " + lab->ns("s") + " timeout 30 tcpdump -l -n -x -c 1 -i any"
+                              " 'icmp and icmp[icmptype] == 8' > " + file + " 2>&1 &").c_str()), 0);
+    auto captured = [&] {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return captured().find("listening on") != std::string::npos; }, 20.0)) << captured();
+
+    JVDiagnosisPinger pinger;
+    std::vector<std::string> lines;
+    inClient([&] { lines = pingLines(NetLab::kServer, pinger); });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return captured().find("packet captured") != std::string::npos; }, 20.0)) << captured();
+    const std::string dump = captured();
+    std::remove(file.c_str());
+
+    Bytes wire;
+    std::istringstream text(dump);
+    std::string line;
+    while (std::getline(text, line)) {
+        auto colon = line.find("0x");
+        if (colon == std::string::npos || line.find(':', colon) == std::string::npos)
+            continue;
+        std::istringstream words(line.substr(line.find(':', colon) + 1));
+        std::string word;
+        while (words >> word)
+            for (std::size_t i = 0; i + 1 < word.size(); i += 2)
+                wire.push_back(std::uint8_t(std::stoul(word.substr(i, 2), nullptr, 16)));
+    }
+    std::int64_t ttl = 0;
+    const std::size_t at = JVIcmpEcho::icmpHeaderOffsetInIPv4Packet(wire, &ttl);
+    ASSERT_NE(at, JVIcmpEcho::kNotFound) << dump;
+    EXPECT_EQ(ttl, 63) << "one router on the way";
+    const Bytes icmp(wire.begin() + long(at), wire.end());
+    ASSERT_EQ(icmp.size(), 64u);
+    EXPECT_EQ(icmp[0], 8);
+    EXPECT_EQ(icmp[1], 0);
+    EXPECT_EQ((icmp[4] << 8) | icmp[5], pinger.identifier());
+    EXPECT_EQ((icmp[6] << 8) | icmp[7], 0);
+    EXPECT_EQ(JVIcmpEcho::checksum(icmp.data(), icmp.size()), 0);
+    EXPECT_EQ(Bytes(icmp.begin() + 8, icmp.end()), JVIcmpEcho::defaultPayload(0));
 }
