@@ -40,6 +40,8 @@ constexpr std::array kTargets {
     Target { "ap_exchange", apExchange },
     Target { "register_string", registerString },
     Target { "qr_payload", qrPayload },
+    Target { "diag_echo_reply", diagEchoReply },
+    Target { "diag_dns_answer", diagDnsAnswer },
 };
 
 } // namespace
