@@ -1,9 +1,8 @@
 #include "features/diagnostics/netdiag/debug/JVDebugExecute.h"
 
-#include <sys/utsname.h>
-
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/ProcessInfo.h"
 
 JVDebugUtil::JVDebugUtil()
     : m_debugMode(fetchDebugMode())
@@ -21,10 +20,7 @@ bool JVDebugUtil::fetchDebugMode() { return ClassRegistry::shared().hasClass("JV
 
 bool JVDebugUtil::isSimulator()
 {
-    utsname name {};
-    if (::uname(&name) != 0)
-        return false;
-    const std::string machine = name.machine;
+    const std::string machine = ProcessInfo::machine();
     return machine == "x86_64" || machine == "i386";
 }
 
