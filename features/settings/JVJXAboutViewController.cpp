@@ -10,6 +10,8 @@
 #include "foundation/localization/NSLocaleJVLanguage.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVTestFlightProtocol.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -73,9 +75,10 @@ void JVJXAboutViewController::loadData()
     std::string factory = config ? config->factoryInfoUrl().value_or("") : std::string();
     bool needPrivacy = config && config->needPrivacy();
     bool needService = config && config->needService();
-    // No module serves the rows' configuration service or the beta invitation.
+    // No module serves the rows' configuration service.
+    auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>();
     bool showRateUs = true, showAboutFirm = true, showPrivacy = true, showService = true, showLicense = true,
-         showUploadLog = true, showVersion = true, canShowTestFlight = false;
+         showUploadLog = true, showVersion = true, canShowTestFlight = beta && beta->cacheCanShowTestFlight();
     bool latest = JVAppUpgradeView::sharedInstance()->isLatestVersion();
 
     std::string name = JV_MainBundleName();
@@ -112,6 +115,6 @@ void JVJXAboutViewController::loadData()
         if (!latest)
             link(m, jv_localized("version_check"), "checkVersion", "check_upgrade");
         if (canShowTestFlight)
-            m.cell("click").customData(Value::dict({ { "title", jv_localized("jv_join_testflight") } })).height(56);
+            link(m, jv_localized("jv_join_testflight"), "testflight", "about_beta");
     });
 }

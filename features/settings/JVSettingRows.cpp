@@ -17,6 +17,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/services/JVPrivacyAndServiceModuleProtocol.h"
 #include "modulekit/services/JVSettingsProtocol.h"
+#include "modulekit/services/JVTestFlightProtocol.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -234,6 +235,10 @@ void JVAboutCustomViewCell::performAction(const std::string& url)
         checkVersion();
     else if (url == "network")
         gotoNetwork();
+    else if (url == "testflight") {
+        if (auto beta = JVModule::serviceOfProtocol<JVTestFlightProtocol>())
+            beta->showTestFlightDialog();
+    }
     else if (!url.empty())
         openRoute(url);
 }

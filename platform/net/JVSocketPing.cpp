@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/JVSocketIOLoop.h"
+#include "platform/net/diagnosis/JVIcmpEcho.h"
 
 namespace {
 
@@ -113,16 +114,28 @@ void JVSocketPing::start()
 
 void JVSocketPing::opened(const std::string& address, int family, const std::string& peer)
 {
-    int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, family == AF_INET ? IPPROTO_ICMP : IPPROTO_ICMPV6);
+    const int protocol = family == AF_INET ? int(IPPROTO_ICMP) : int(IPPROTO_ICMPV6);
+    int fd = ::socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    m_raw = false;
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        // No datagram ICMP for this group: a raw socket where the process may.
+        fd = ::socket(family, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+        if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+            fail(NSError::errorWithDomain(kNotPermittedDomain, kNotPermitted,
+                "ICMP not permitted: no datagram ICMP socket (net.ipv4.ping_group_range) and no raw socket right"));
+            return;
+        }
+        m_raw = fd >= 0;
+    }
     if (fd < 0) {
-        fail(posixError(errno, "cannot open an ICMP datagram socket"));
+        fail(posixError(errno, "cannot open an ICMP socket"));
         return;
     }
     int on = 1;
     if (family == AF_INET)
         setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on);
     // The kernel owns the identifier of a datagram ICMP socket: bind to ours
-    // and read back what it took.
+    // and read back what it took. A raw socket sends ours as it is.
     sockaddr_storage local {};
     socklen_t length = 0;
     if (family == AF_INET) {
@@ -136,13 +149,13 @@ void JVSocketPing::opened(const std::string& address, int family, const std::str
         in6->sin6_port = htons(m_identifier);
         length = sizeof(sockaddr_in6);
     }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0) {
+    if (!m_raw && ::bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0) {
         // Taken: let the kernel choose.
         reinterpret_cast<sockaddr_in*>(&local)->sin_port = 0;
         ::bind(fd, reinterpret_cast<sockaddr*>(&local), length);
     }
     length = sizeof local;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+    if (!m_raw && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0)
         m_identifier = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&local)->sin_port
                                                : reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
     m_socket = std::make_shared<Socket>();
@@ -285,8 +298,22 @@ void JVSocketPing::sendPacket(const Bytes& packet)
         m_wrapped = true;
 }
 
-void JVSocketPing::received(const Bytes& packet, int ttl)
+void JVSocketPing::received(const Bytes& datagram, int ttl)
 {
+    Bytes packet = datagram;
+    if (m_raw && !isIPv6()) {
+        // A raw IPv4 socket hands the IP header too; a datagram that has
+        // none to strip is reported as it came.
+        std::int64_t headerTtl = 0;
+        std::size_t offset = JVIcmpEcho::icmpHeaderOffsetInIPv4Packet(datagram, &headerTtl);
+        if (offset == JVIcmpEcho::kNotFound) {
+            if (auto d = delegate())
+                d->jv_socketPing_didReceiveUnexpectedPacket(*this, datagram);
+            return;
+        }
+        ttl = int(headerTtl);
+        packet.assign(datagram.begin() + long(offset), datagram.end());
+    }
     auto d = delegate();
     bool valid = packet.size() >= 8;
     std::uint16_t sequence = valid ? read16(packet, 6) : 0;

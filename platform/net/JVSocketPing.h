@@ -6,7 +6,9 @@
 // without their IP header; the pinger reads that identifier back after
 // binding and matches replies by it and by the sequence numbers it sent.
 // A system that allows no such socket (net.ipv4.ping_group_range excludes
-// the user) fails start() with the system's error.
+// the user) gets a raw socket where the process may open one (the reader
+// then strips the IP header); without either, start() fails with
+// kNotPermittedDomain / kNotPermitted ("ICMP not permitted").
 //
 //   auto ping = std::make_shared<JVSocketPing>("127.0.0.1");
 //   ping->setDelegate(self);                 // held weakly
@@ -48,6 +50,8 @@ class JVSocketPing : public std::enable_shared_from_this<JVSocketPing> {
 public:
     enum class AddressStyle { Any = 0, IPv4 = 1, IPv6 = 2 };
     static constexpr const char* kErrorDomain = "NSPOSIXErrorDomain";
+    static constexpr const char* kNotPermittedDomain = "JVIcmpErrorDomain";
+    static constexpr long kNotPermitted = 1;
     static constexpr std::size_t kDefaultPayloadSize = 56;
 
     explicit JVSocketPing(std::string hostName);
@@ -71,6 +75,8 @@ public:
     std::uint16_t nextSequenceNumber() const { return m_nextSequence; }
     bool nextSequenceNumberHasWrapped() const { return m_wrapped; }
     bool isIPv6() const { return m_family == 10; }
+    // The socket is raw (no datagram ICMP was allowed).
+    bool isRaw() const { return m_raw; }
 
     // The 16-bit one's-complement sum of RFC 1071 over `data`.
     static std::uint16_t checksum(const std::uint8_t* data, std::size_t size);
@@ -90,6 +96,7 @@ private:
     std::uint16_t m_identifier { 0 };
     std::uint16_t m_nextSequence { 0 };
     bool m_wrapped { false };
+    bool m_raw { false };
     std::set<std::uint16_t> m_sent;
     double m_lastSend { 0 };
     std::shared_ptr<Socket> m_socket;

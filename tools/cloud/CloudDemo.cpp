@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudDemo.h"
 
 #include "tools/cloud/CloudFeedbackCalls.h"
+#include "tools/cloud/CloudTestFlightCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudShareRelations.h"
 
@@ -432,6 +433,8 @@ Status CloudDemo::publishSettings(LocalCloud& cloud, const std::string& bundleId
         return makeError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded");
     CloudSettingsCalls::publishPages(cloud, account->regionCode);
     CloudSettingsCalls::setStoreApp(cloud, bundleId.empty() ? std::string("com.kalvor.smart") : bundleId, 1620260);
+    // The demo app (custom.json's appId, Info.plist's version) has a public beta.
+    cloud.testFlight().openBeta(20260, "1.0.0", "https://beta.kalvor.test/join/kalvorsmart");
     if (cloud.feedback().thread(account->uid, "app", 1).empty())
         cloud.feedback().addReply(account->uid, "app", 1, "Welcome! Write to us here whenever something does not work.",
             cloud.now() - 3600);

@@ -63,6 +63,7 @@
 #include "tools/cloud/CloudServiceEndpoints.h"
 #include "tools/cloud/CloudSocialCalls.h"
 #include "tools/cloud/CloudFeedbackCalls.h"
+#include "tools/cloud/CloudTestFlightCalls.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
 #include "tools/cloud/CloudTimerCalls.h"
@@ -140,6 +141,7 @@ struct LocalCloud::Impl {
     std::shared_ptr<CloudPushCalls> pushes;
     std::shared_ptr<CloudDndCalls> dnd;
     std::shared_ptr<CloudFeedbackCalls> feedback;
+    std::shared_ptr<CloudTestFlightCalls> testFlight;
     std::shared_ptr<CloudFirmwareCalls> firmware;
     std::shared_ptr<CloudMeTabCalls> meTab;
     std::shared_ptr<CloudHomeScreenCalls> homeScreen;
@@ -424,6 +426,7 @@ Status LocalCloud::start()
     m_impl->timers = CloudTimerCalls::registerInto(*this);
     m_impl->messages = CloudMessageCalls::registerInto(*this);
     m_impl->feedback = CloudFeedbackCalls::registerInto(*this);
+    m_impl->testFlight = CloudTestFlightCalls::registerInto(*this);
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
     CloudPanelCalls::registerInto(*this);
@@ -697,6 +700,11 @@ bool LocalCloud::alarmIsQuiet(const std::string& uid, const Value& message) cons
 CloudFeedbackCalls& LocalCloud::feedback() const
 {
     return *m_impl->feedback;
+}
+
+CloudTestFlightCalls& LocalCloud::testFlight() const
+{
+    return *m_impl->testFlight;
 }
 
 CloudFirmwareCalls& LocalCloud::firmware() const

@@ -51,6 +51,7 @@ class CloudMessageCalls;
 class CloudPushCalls;
 class CloudDndCalls;
 class CloudFeedbackCalls;
+class CloudTestFlightCalls;
 class CloudFirmwareCalls;
 class CloudMeTabCalls;
 class CloudHomeScreenCalls;
@@ -166,6 +167,7 @@ public:
     CloudDndCalls& dnd() const;
     bool alarmIsQuiet(const std::string& uid, const Value& message) const;
     CloudFeedbackCalls& feedback() const;
+    CloudTestFlightCalls& testFlight() const;
     CloudFirmwareCalls& firmware() const;
     // The home screen's dashboard items and device warnings
     // (CloudHomeScreenCalls).

@@ -43,6 +43,8 @@ constexpr std::array kTargets {
     Target { "crash_report", crashReport },
     Target { "apm_notification", apmNotification },
     Target { "apm_stored_row", apmStoredRow },
+    Target { "diag_echo_reply", diagEchoReply },
+    Target { "diag_dns_answer", diagDnsAnswer },
 };
 
 } // namespace

@@ -69,6 +69,8 @@ int ezDecoder(const std::uint8_t* data, std::size_t size);
 int apExchange(const std::uint8_t* data, std::size_t size);
 int registerString(const std::uint8_t* data, std::size_t size);
 int qrPayload(const std::uint8_t* data, std::size_t size);
+int diagEchoReply(const std::uint8_t* data, std::size_t size);
+int diagDnsAnswer(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

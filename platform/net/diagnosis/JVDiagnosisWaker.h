@@ -1,0 +1,35 @@
+#pragma once
+// JVDiagnosisWaker: a blocking wait on a socket that ends when the socket
+// is ready or a deadline on the platform clock passes, whichever is first.
+// The diagnosis probes block a background thread for their answers; their
+// time-outs still run on the installed clock, so a test moves them with
+// ManualClock::advance() instead of waiting real seconds.
+//
+//   JVDiagnosisWaker waker;
+//   waker.arm(3.0);
+//   short ready = waker.waitFor(fd, POLLIN);   // 0: the deadline passed
+//
+// Thread-safety: one thread waits; the clock's task that wakes it may run
+// on any thread.
+
+#include <memory>
+
+#include "platform/foundation/Dispatch.h"
+
+class JVDiagnosisWaker {
+public:
+    JVDiagnosisWaker();
+    ~JVDiagnosisWaker();
+    JVDiagnosisWaker(const JVDiagnosisWaker&) = delete;
+    JVDiagnosisWaker& operator=(const JVDiagnosisWaker&) = delete;
+
+    // A new deadline `seconds` from now; the previous one no longer counts.
+    void arm(TimeInterval seconds);
+    bool expired() const;
+    // The events of `fd` among `events`, or 0 once the deadline passed.
+    short waitFor(int fd, short events);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};

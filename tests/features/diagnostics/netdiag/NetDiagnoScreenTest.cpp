@@ -1,0 +1,328 @@
+// The diagnosis screen in a headless window: reached by its route, the
+// three panels (reference pictures), the progress labels and bar host by
+// host, copy and share of the log, the network alert's Help leading to the
+// check-network page and from there to the screen, and the release
+// debugger's fixed answers.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "features/diagnostics/netdiag/JVCheckNetworkViewController.h"
+#include "features/diagnostics/netdiag/JVNetworkDiagnoPanels.h"
+#include "features/diagnostics/netdiag/JVNetworkDiagnoViewController.h"
+#include "features/diagnostics/netdiag/JVReleaseDebuggerImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UIAlertController.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextView.h"
+#include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/share/UIActivityViewController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TestSupport.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+constexpr const char* kReferences = "tests/features/diagnostics/netdiag/reference";
+
+// Answers at once, or holds each ping until released.
+struct Gate : JVNetDiagnoPackage {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool hold { false }, waiting { false }, open { false };
+    Lookup lookup(const std::string& host) override
+    {
+        if (host.find("gone") != std::string::npos)
+            return { {}, "2" };
+        return { { "10.0.0.7" }, "3" };
+    }
+    void ping(const std::string& address, bool, const LineHandler& line) override
+    {
+        std::unique_lock guard(lock);
+        waiting = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return !hold || open; });
+        waiting = false;
+        line("64 bytes from " + address + " icmp_seq=#0 type=ICMPv4TypeEchoReply time=1ms");
+    }
+    void traceRoute(const std::string&, int, long, int, std::uint16_t, const LineHandler& line) override
+    {
+        line("1\t10.0.0.1\t\t0.40ms\t0.50ms\t0.60ms\t");
+    }
+    void release()
+    {
+        std::lock_guard guard(lock);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+class NetDiagnoScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NSRunLoop::adoptCurrentThreadAsMain();
+        clock = ManualClock::install(1'700'000'000.0);
+        previousRoot = ProcessInfo::processInfo()->dataRoot();
+        ProcessInfo::processInfo()->setDataRoot((dir.path() / "root").string());
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        resources.emplace();
+        UIApplication::setSharedApplication(nullptr);
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+        JVModuleManager::resetFramework();
+        auto modules = JVModuleManager::sharedInstance();
+        modules->registService(JVModuleRouteManager::kClassName, JVModuleRouteBlueprint::kProtocolName);
+        module = std::make_shared<JVReleaseDebuggerImpl>();
+        modules->registServiceForImpl(module);
+        modules->registRouteForImpl(module);
+        // The app's bundle for the help pages, once the framework read its own configuration.
+        NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+        gate = std::make_shared<Gate>();
+        JVNetworkDiagnoViewController::setPackageFactory([gate = gate] { return gate; });
+        JVNetworkDiagnoViewController::setDomainsOverride(std::vector<JVNetDiagnoDomain> {
+            { "api.example.com", "API Domain", 3 }, { "mqtt.example.com", "MQTT Domain", 2 }, { "gone.example.com", "Image Domain", 3 },
+            { "www.example.com", "Official Web Domain", 3 }, { "www.search.example", "Google Domain", 3 },
+            { "www.vendor.example", "Apple Domain", 3 } });
+        nav = JVNavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        window->setRootViewController(nav);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        gate->release();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(3);
+        if (nav && nav->presentedViewController())
+            nav->dismissViewControllerAnimated(false);
+        settle();
+        window.reset();
+        nav.reset();
+        JVNetworkDiagnoViewController::setPackageFactory(nullptr);
+        // A run still going ends (its service holds the package) before the next test.
+        NSRunLoop::runUntil([&] { return gate.use_count() == 1; });
+        JVNetworkDiagnoViewController::setDomainsOverride(std::nullopt);
+        JXProgressUtils::setHelpPagePresenter(nullptr);
+        NSBundle::setMainBundle(nullptr);
+        JVModuleManager::resetFramework();
+        resources.reset();
+        UIApplication::setSharedApplication(nullptr);
+        UIScreen::mainScreen()->reset();
+        ProcessInfo::processInfo()->setDataRoot(previousRoot);
+    }
+
+    void settle(double seconds = 0.6)
+    {
+        clock->advance(seconds);
+        NSRunLoop::runUntilIdle();
+        clock->advance(0.01);
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+    }
+
+    std::shared_ptr<JVNetworkDiagnoViewController> openScreen()
+    {
+        EXPECT_TRUE(JVModule::routeService()->openRoute("netdiagnosis_home", Value::dict({ { "any", 1 } })));
+        settle();
+        return std::dynamic_pointer_cast<JVNetworkDiagnoViewController>(nav->topViewController());
+    }
+
+    void waitForEnd(const std::shared_ptr<JVNetworkDiagnoViewController>& screen)
+    {
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !screen->endView()->isHidden(); }));
+        settle();
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<ManualClock> clock;
+    std::string previousRoot;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<JVNavigationController> nav;
+    std::shared_ptr<JVReleaseDebuggerImpl> module;
+    std::shared_ptr<Gate> gate;
+};
+
+} // namespace
+
+TEST_F(NetDiagnoScreenTest, TheRouteOpensTheStartPanelAndTheRunEndsOnTheEndPanel)
+{
+    auto screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->debug);
+    EXPECT_FALSE(screen->startView()->isHidden());
+    EXPECT_TRUE(screen->progressView()->isHidden());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), kReferences, "netdiag_start"));
+
+    gate->hold = true;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("netdiag_start"));
+    {
+        std::unique_lock guard(gate->lock);
+        gate->changed.wait(guard, [&] { return gate->waiting; });
+    }
+    NSRunLoop::runUntil([&] { return screen->progressView()->typeLabel->text() != ""; });
+    settle();
+    EXPECT_TRUE(screen->startView()->isHidden());
+    EXPECT_FALSE(screen->progressView()->isHidden());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), kReferences, "netdiag_progress"));
+
+    gate->release();
+    waitForEnd(screen);
+    EXPECT_TRUE(screen->progressView()->isHidden());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), kReferences, "netdiag_end"));
+}
+
+TEST_F(NetDiagnoScreenTest, ProgressShowsHostsFinishedAndTheStep)
+{
+    auto screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    auto progress = screen->progressView();
+    const double full = 375 - 48;
+    struct Step {
+        std::string alias;
+        JVNetDiagnoStep step;
+        std::string domain, type;
+        double width;
+    };
+    const std::string domain = jv_localized("network_diagnosis_log_domain");
+    for (const auto& s : std::vector<Step> {
+             { "API Domain", JVNetDiagnoStep::Lookup, domain + " API Domain(0/6)", jv_localized("network_diagnosis_log_nslookup") + "...", 0 },
+             { "API Domain", JVNetDiagnoStep::Ping, domain + " API Domain(0/6)", jv_localized("network_diagnosis_log_ping") + "...", 0 },
+             { "API Domain", JVNetDiagnoStep::TraceRoute, domain + " API Domain(0/6)", jv_localized("network_diagnosis_log_traceroute") + "...", 0 },
+             { "MQTT Domain", JVNetDiagnoStep::Lookup, domain + " MQTT Domain(1/6)", jv_localized("network_diagnosis_log_nslookup") + "...", full / 6 },
+             { "Apple Domain", JVNetDiagnoStep::Lookup, domain + " Apple Domain(2/6)", jv_localized("network_diagnosis_log_nslookup") + "...", full * 2 / 6 },
+         }) {
+        SCOPED_TRACE(s.domain + " " + s.type);
+        screen->netDiagnoProgressWithAlias(s.alias, s.step);
+        settle();
+        EXPECT_EQ(progress->domainLabel->text(), s.domain);
+        EXPECT_EQ(progress->typeLabel->text(), s.type);
+        EXPECT_NEAR(progress->progressView->frame().size.width, s.width, 0.01);
+    }
+}
+
+TEST_F(NetDiagnoScreenTest, CopyAndShareTheLog)
+{
+    auto screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->uploadDiagnoLog();
+    settle();
+    EXPECT_EQ(nav->presentedViewController(), nullptr) << "nothing to offer before a run";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("netdiag_start"));
+    waitForEnd(screen);
+    const std::string log = screen->service()->disgnoLog();
+    ASSERT_NE(log.find("Diagnosis finished!"), std::string::npos);
+    EXPECT_NE(log.find("DNS analysis result: failed"), std::string::npos);
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("netdiag_upload"));
+    settle();
+    auto sheet = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->preferredStyle(), UIAlertControllerStyle::ActionSheet);
+    EXPECT_NE(UITestDriver::findViewWithText(jv_localized("action_upload_log_choose")), nullptr);
+    ASSERT_EQ(sheet->actions().size(), 3u);
+    EXPECT_EQ(sheet->actions()[2]->style(), UIAlertActionStyle::Cancel);
+    UIPasteboard::generalPasteboard().setString(std::nullopt);
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_copy_log")));
+    settle(3);
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), log);
+
+    std::filesystem::remove(JVNetworkDiagnoViewController::logFilePath());
+    for (int share = 0; share < 2; ++share) {
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("netdiag_upload")) << UITestDriver::viewDump();
+        settle();
+        ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("action_share_log")));
+        settle();
+        std::ifstream file(JVNetworkDiagnoViewController::logFilePath());
+        std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, log);
+        auto shareSheet = std::dynamic_pointer_cast<UIActivityViewController>(nav->presentedViewController());
+        ASSERT_NE(shareSheet, nullptr);
+        EXPECT_TRUE(shareSheet->hasFiles());
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("share_cancel"));
+        settle();
+    }
+}
+
+TEST_F(NetDiagnoScreenTest, FiveTapsOnTheIconShowTheLiveLog)
+{
+    auto screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    const CGRect icon = screen->startView()->iconView->convertRect_toView(screen->startView()->iconView->bounds(), nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ icon.origin.x + 40, icon.origin.y + 40 }, 5));
+    settle();
+    ASSERT_NE(screen->textView(), nullptr);
+    waitForEnd(screen);
+    EXPECT_EQ(screen->textView()->text(), screen->service()->disgnoLog());
+}
+
+TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)
+{
+    JVNetworkHelpLaunchTask().start();
+    JXProgressUtils::showError(NSError("JarvoSmartErrorDomain", kJXProgressNetworkErrorCode, "The network is unavailable"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Help")));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVCheckNetworkViewController>(nav->topViewController());
+    ASSERT_NE(page, nullptr);
+    // The headless web engine may not load the page; its alert is not ours to test.
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("check_network_diagnosis")) << UITestDriver::viewDump();
+    settle();
+    auto screen = std::dynamic_pointer_cast<JVNetworkDiagnoViewController>(nav->topViewController());
+    ASSERT_NE(screen, nullptr) << nav->viewControllers().size() << " " << nav->topViewController()->className();
+    EXPECT_FALSE(screen->debug);
+}
+
+TEST_F(NetDiagnoScreenTest, TheReleaseDebuggerAnswersNoAndPushesOnlyWithANavigation)
+{
+    auto debugger = JVModule::serviceOfProtocol<JVReleaseDebuggerProtocol>();
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_FALSE(debugger->needShowLaunchDebugAlert());
+    EXPECT_EQ(debugger->debugAlertVC(), nullptr);
+    EXPECT_FALSE(debugger->isShowingDebugAlertVC());
+    bool ran = false;
+    debugger->agreeTask([&] { ran = true; });
+    settle();
+    EXPECT_FALSE(ran);
+
+    debugger->gotoNetworkDiagnose(false);
+    settle();
+    EXPECT_NE(std::dynamic_pointer_cast<JVNetworkDiagnoViewController>(nav->topViewController()), nullptr);
+    debugger->gotoCheckNetwork();
+    settle();
+    EXPECT_NE(std::dynamic_pointer_cast<JVCheckNetworkViewController>(nav->topViewController()), nullptr);
+
+    window->setRootViewController(std::make_shared<UIViewController>());
+    settle();
+    EXPECT_TRUE(JVModule::routeService()->openRoute("netdiagnosis_home", Value::dict({})));
+    EXPECT_FALSE(JVReleaseDebuggerImpl::push(std::make_shared<UIViewController>())) << "no navigation: nothing pushed";
+}
