@@ -51,6 +51,7 @@
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -409,6 +410,7 @@ Status LocalCloud::start()
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
     CloudPairingCalls::registerInto(*this);
+    CloudCategoryCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -1,0 +1,240 @@
+#include "features/pairing/flow/JVActivatorVC.h"
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+
+#include <algorithm>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JVLinkModeFactory);
+JV_REGISTER_CLASS(JVActivatorVC);
+JV_REGISTER_CLASS(JVActivatorFeedbackVC);
+
+void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category)
+{
+    m_page = page;
+    m_category = std::move(category);
+}
+
+void JVLinkModeFactory::start()
+{
+    JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+}
+
+void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode)
+{
+    auto page = this->page();
+    auto nav = page ? page->navigationController() : nullptr;
+    if (!nav)
+        return;
+    auto failure = std::make_shared<JVActivatorFeedbackVC>();
+    failure->setLinkMode(linkMode());
+    failure->setOtherMode(otherMode);
+    failure->setError(error);
+    failure->setFlowPage(page);
+    nav->pushViewController(failure, true);
+}
+
+namespace {
+
+// The end of pairing once the names are in: back to the navigation root,
+// and the panel of the one device when exactly one came, cleanly.
+void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std::vector<JVAddDeviceResultModel>& results,
+    bool renamesFailed)
+{
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
+    if (results.size() != 1 || results.front().error || renamesFailed)
+        return;
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(results.front().devId);
+    auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
+    if (device && panels)
+        panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
+}
+
+} // namespace
+
+void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& results,
+    const std::function<std::string(const std::string&)>& nameFor, std::function<void()> whenFailed)
+{
+    auto page = this->page();
+    std::weak_ptr<UINavigationController> nav = page ? page->navigationController() : nullptr;
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (const auto& r : results)
+        if (!r.error && !r.devId.empty())
+            if (std::string name = nameFor ? nameFor(r.devId) : r.name; !name.empty() && name != r.name)
+                renames.emplace_back(r.devId, name);
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    // The new devices reach the home cache first, so they can be renamed and opened.
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess(
+        [nav, results, renames, whenFailed](const auto&) {
+            struct Pending {
+                std::size_t left;
+                bool failed { false };
+            };
+            auto pending = std::make_shared<Pending>(Pending { renames.size() });
+            auto oneDone = [nav, results, pending](const std::optional<NSError>& error) {
+                if (error && !pending->failed) {
+                    pending->failed = true;
+                    JXProgressUtils::showError(*error);
+                }
+                if (--pending->left == 0)
+                    endOfPairing(nav.lock(), results, pending->failed);
+            };
+            if (renames.empty())
+                return endOfPairing(nav.lock(), results, false);
+            for (const auto& [devId, name] : renames) {
+                auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+                if (!device) {
+                    oneDone(NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic")));
+                    continue;
+                }
+                device->updateName(name, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
+            }
+            (void)whenFailed;
+        },
+        [whenFailed](const NSError& error) {
+            JXProgressUtils::showError(error);
+            if (whenFailed)
+                whenFailed();
+        });
+}
+
+std::string JVActivatorVC::factoryNameForLinkMode(int mode)
+{
+    std::string name = NSStringFromJVLinkMode(mode) + "Factory";
+    if (name == "Factory" || name == "JVLinkModeDefaultFactory" || name == "JVLinkModeEndFactory")
+        return JVLinkModeFactory::kClassName;
+    return name;
+}
+
+void JVActivatorVC::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_category.name));
+    if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
+        setLinkMode(m_category.linkModes.front().linkMode);
+}
+
+void JVActivatorVC::setLinkMode(int mode)
+{
+    if (m_flow)
+        m_flow->stop();
+    m_mode = mode;
+    auto made = ClassRegistry::shared().create(factoryNameForLinkMode(mode));
+    m_flow = std::dynamic_pointer_cast<JVLinkModeFactory>(made);
+    if (!m_flow)
+        m_flow = std::make_shared<JVLinkModeFactory>();
+    m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category);
+    m_flow->start();
+}
+
+void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step)
+{
+    if (m_stepView)
+        m_stepView->removeFromSuperview();
+    m_stepView = step;
+    if (step)
+        view()->addSubview(step);
+    view()->setNeedsLayout();
+}
+
+void JVActivatorVC::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    if (!m_stepView)
+        return;
+    double top = JV_NaviBarHeight();
+    auto bounds = view()->bounds();
+    m_stepView->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+}
+
+void JVActivatorVC::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    // Gone from the stack (not just covered by the failure page): the run ends.
+    auto nav = navigationController();
+    if (m_flow && !nav)
+        m_flow->stop();
+}
+
+std::string JVActivatorFeedbackVC::messageForError(const std::optional<NSError>& error)
+{
+    if (error && !error->message().empty())
+        return error->message();
+    return jv_localized("jv_activator_failed_generic");
+}
+
+void JVActivatorFeedbackVC::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_failed_title")));
+    m_title = std::make_shared<UILabel>();
+    m_title->setText(jv_localized("jv_activator_failed_title"));
+    m_title->setFont(UIFont::boldSystemFontOfSize(20));
+    m_title->setTextAlignment(NSTextAlignment::Center);
+    m_message = std::make_shared<UILabel>();
+    m_message->setText(messageForError(m_error));
+    m_message->setAccessibilityIdentifier("activator_failure_message");
+    m_message->setFont(UIFont::systemFontOfSize(14));
+    m_message->setTextColor(JV_HexColor(0x5F6066));
+    m_message->setNumberOfLines(0);
+    m_message->setTextAlignment(NSTextAlignment::Center);
+    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
+    auto button = [&](const std::string& title, const std::string& id, int mode) {
+        auto b = UIButton::buttonWithType(UIButtonType::Custom);
+        b->setTitle(title, UIControlStateNormal);
+        b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        b->setBackgroundColor(JV_HexColor(0x1E6FFF));
+        b->layer()->setCornerRadius(22);
+        b->setAccessibilityIdentifier(id);
+        b->addTarget([weak, mode](UIControl&) {
+            if (auto self = weak.lock())
+                self->retry(mode);
+        }, UIControlEventTouchUpInside);
+        view()->addSubview(b);
+        return b;
+    };
+    view()->addSubview(m_title);
+    view()->addSubview(m_message);
+    m_retry = button(jv_localized("jv_activator_retry"), "activator_failure_retry", m_linkMode);
+    if (m_otherMode == JVLinkModeAP)
+        m_other = button(jv_localized("jv_activator_try_ap"), "activator_failure_other", m_otherMode);
+}
+
+void JVActivatorFeedbackVC::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    double w = view()->bounds().size.width;
+    double top = JV_NaviBarHeight();
+    m_title->setFrame(CGRect::make(24, top + 60, w - 48, 30));
+    m_message->setFrame(CGRect::make(24, top + 100, w - 48, 80));
+    m_retry->setFrame(CGRect::make(24, top + 220, w - 48, 44));
+    if (m_other)
+        m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
+}
+
+void JVActivatorFeedbackVC::retry(int mode)
+{
+    auto flowPage = m_flowPage.lock();
+    auto nav = navigationController();
+    if (!flowPage || !nav)
+        return;
+    nav->popToViewController(flowPage, true);
+    flowPage->setLinkMode(mode);
+}

@@ -1,0 +1,233 @@
+// The add-device pages as a user taps through them, against the local
+// cloud and simulated factory-fresh devices on loopback: the home's route
+// opens the root page, a product opens its flow, the Wi-Fi step asks the
+// cloud for a token, the kit's devices fill the result step, and Done
+// renames and ends the flow; the failure page on a countdown's end or a
+// run that cannot start; AP through the device's hotspot; products that
+// cannot be paired here.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "sdk/device/Objects/JarvoSmartHome.h"
+
+namespace {
+
+class PairingFlowScreensTest : public PairingScreenFixture {
+protected:
+    // From the route to the product's Wi-Fi step.
+    void openProduct(const std::string& level1Code, const std::string& productName)
+    {
+        ASSERT_TRUE(openRoot());
+        ASSERT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+        if (level1Code != "lighting") {
+            ASSERT_TRUE(tapId("activator_level1_" + level1Code));
+            ASSERT_TRUE(groupsShown());
+        }
+        ASSERT_TRUE(tap(productName));
+    }
+
+    // Types the password and taps Next; waits for the token.
+    void enterPassword(const std::string& password)
+    {
+        ASSERT_TRUE(showsId("activator_wifi_password"));
+        ASSERT_TRUE(typeInto("activator_wifi_password", password));
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
+        // The answer is in once the button works again.
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return wifiFlow() && !wifiFlow()->wifiView()->isIndicating(); }, 20.0));
+        settle();
+    }
+
+    // The selected category's groups arrived and are drawn.
+    bool groupsShown()
+    {
+        auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+        if (!page)
+            return false;
+        auto& model = page->manualPage()->viewModel();
+        bool ok = until([&] { return !model.loadingGroups() && !model.selectedGroups().empty(); });
+        settle();
+        return ok;
+    }
+
+    std::shared_ptr<JVActivatorFeedbackVC> failurePage()
+    {
+        return std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController());
+    }
+
+    std::size_t failurePages()
+    {
+        std::size_t n = 0;
+        for (const auto& c : nav->viewControllers())
+            n += std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c) != nullptr;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
+{
+    auto& device = startDevice(deviceOptions("ezbulb01"));
+    openProduct("lighting", "Wi-Fi bulb");
+    auto page = flowPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->linkMode(), JVLinkModeEZ);
+    EXPECT_TRUE(shows(kHomeSsid)) << "the joined network";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "wifi_step"));
+
+    enterPassword(kHomePassword);
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+    EXPECT_TRUE(wifiFlow()->searchView()->isCounting());
+
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    settle();
+    EXPECT_EQ(device.joinedSsid(), kHomeSsid);
+    std::string devId = CloudPairingCalls::deviceIdFor("ezbulb01");
+    ASSERT_TRUE(showsId("activator_result_name_" + devId));
+    EXPECT_FALSE(wifiFlow()->searchView()->isCounting()) << "the countdown stops with the first device";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_step"));
+
+    // Renamed on the result step; Done ends the flow at the navigation root.
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + devId));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_result_name_" + devId, "Desk bulb"));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    ASSERT_TRUE(until([&] {
+        auto stored = cloud->store().device(devId);
+        return stored && stored->name == "Desk bulb";
+    }));
+    auto stored = cloud->store().device(devId);
+    EXPECT_EQ(stored->homeId, homeId);
+    EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId)) << "the home knows the new device";
+    EXPECT_FALSE(kit->isRunning());
+}
+
+TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMode)
+{
+    auto options = deviceOptions("wrongpw1");
+    startDevice(options);
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword("not-the-password");
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+    // The device never joins; the kit's own 1512 is left to the countdown.
+    ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, JVAActivatorSearchDeviceView::kCountdown + 20, 0.5));
+    settle(5);
+    EXPECT_EQ(failurePages(), 1u);
+    EXPECT_TRUE(failurePage()->showTwoBtn()) << "the bulb is also offered by AP";
+    EXPECT_TRUE(showsId("activator_failure_other"));
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ez"));
+
+    // "Try AP mode": back on the flow page, its AP flow's Wi-Fi step.
+    ASSERT_TRUE(tapId("activator_failure_other"));
+    ASSERT_EQ(nav->topViewController(), flowPage());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), "") << "nothing filled in from elsewhere";
+}
+
+TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)
+{
+    struct Case {
+        const char* name;
+        WifiBand band;
+        bool member;
+    } cases[] = {
+        { "5 GHz network", WifiBand::GHz5, false },
+        { "token refused to a member", WifiBand::GHz2_4, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network->setState(NetworkState::viaWiFi(homeWifi(c.band)));
+        if (c.member) {
+            auto member = signIn("member-uid");
+            ASSERT_TRUE(CloudHomeStore(cloud->store()).putMember(homeId, "member-uid", CloudHomeStore::Role::Member));
+            JarvoUser::resetWithUserInfo(cloud->loginResult(*cloud->store().account("member-uid"), member), 6);
+        }
+        openProduct("lighting", "Wi-Fi bulb");
+        ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(tapId("activator_wifi_next"));
+        if (c.member)
+            ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !wifiFlow()->wifiView()->isIndicating(); }, 20.0));
+        settle();
+        EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + (c.member ? 1 : 0));
+        EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+        EXPECT_FALSE(wifiFlow()->wifiView()->isIndicating()) << "the button works again";
+        EXPECT_FALSE(kit->isRunning());
+        EXPECT_EQ(failurePages(), 0u);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        signInAgainAsOwner();
+    }
+}
+
+TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
+{
+    auto options = deviceOptions("apbulb01");
+    options.ez = false;
+    options.ap = true;
+    startDevice(options);
+    openProduct("electrical", "AP bulb");
+    ASSERT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    enterPassword(kHomePassword);
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "hotspot_step"));
+
+    // Still on the home network: the hotspot step does not go on.
+    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    WifiNetwork hotspot { "SmartLife-1A2B", "02:00:00:00:00:01" };
+    hotspot.open = true;
+    hotspot.interfaceAddress = "127.0.0.1";
+    network->setState(NetworkState::viaWiFi(hotspot));
+    settle();
+    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    std::string devId = CloudPairingCalls::deviceIdFor("apbulb01");
+    ASSERT_TRUE(showsId("activator_result_name_" + devId));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    auto stored = cloud->store().device(devId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->homeId, homeId);
+}
+
+TEST_F(PairingFlowScreensTest, ProductsThatCannotBePairedHereOpenNoFlow)
+{
+    ASSERT_TRUE(openRoot());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "root_page"));
+    ASSERT_TRUE(tapId("activator_level1_electrical"));
+    ASSERT_TRUE(groupsShown());
+    for (const char* name : { "BLE sensor", "Old plug" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tap(name));
+        EXPECT_FALSE(flowPage());
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u);
+}
+
+TEST_F(PairingFlowScreensTest, CategoryRouteOpensOnlyForASignedInUser)
+{
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kCategoryRoute, Value::dict()));
+    settle();
+    EXPECT_EQ(nav->topViewController(), root);
+    signInAgainAsOwner();
+    EXPECT_TRUE(openRoot());
+    EXPECT_TRUE(shows("Lighting"));
+    EXPECT_TRUE(shows("Wi-Fi bulb"));
+}
