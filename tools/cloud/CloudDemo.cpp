@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudDemo.h"
 
 #include "tools/cloud/CloudCategoryCalls.h"
+#include "tools/cloud/CloudPairingCalls.h"
 
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
@@ -424,6 +425,20 @@ Status CloudDemo::writeDeviceFile(LocalCloud& cloud, const std::filesystem::path
 {
     std::string text = deviceList(cloud).toJSON();
     // Owner-only: the file holds the devices' local keys and logins.
+    if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
+        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    return {};
+}
+
+Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesystem::path& path)
+{
+    JV_TRY(std::string key, CloudPairingCalls::manufacture(cloud, kPairingLampUuid, "demo.lamp"));
+    Value world = Value::array({ Value::dict({ { "ssid", kPairingWifiSsid }, { "password", kPairingWifiPassword },
+        { "band", "2.4" } }) });
+    Value list = Value::array({ Value::dict({ { "uuid", kPairingLampUuid }, { "productId", "demo.lamp" },
+        { "factoryKey", key }, { "world", world } }) });
+    std::string text = list.toJSON();
+    // Owner-only: the factory keys let a device into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
         return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
     return {};
