@@ -23,10 +23,12 @@ JV_REGISTER_CLASS(JVLinkModeFactory);
 JV_REGISTER_CLASS(JVActivatorVC);
 JV_REGISTER_CLASS(JVActivatorFeedbackVC);
 
-void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category)
+void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category,
+    JVLinkModeConfig config)
 {
     m_page = page;
     m_category = std::move(category);
+    m_config = std::move(config);
 }
 
 void JVLinkModeFactory::start()
@@ -132,14 +134,21 @@ void JVActivatorVC::viewDidLoad()
 
 void JVActivatorVC::setLinkMode(int mode)
 {
-    if (m_flow)
+    // The network and the typed password go on to the next flow; a token
+    // belongs to one run.
+    JVLinkModeConfig carried;
+    if (m_flow) {
         m_flow->stop();
+        carried.isSupport5G = m_flow->config().isSupport5G;
+        carried.ssid = m_flow->config().ssid;
+        carried.password = m_flow->config().password;
+    }
     m_mode = mode;
     auto made = ClassRegistry::shared().create(factoryNameForLinkMode(mode));
     m_flow = std::dynamic_pointer_cast<JVLinkModeFactory>(made);
     if (!m_flow)
         m_flow = std::make_shared<JVLinkModeFactory>();
-    m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category);
+    m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
     m_flow->start();
 }
 

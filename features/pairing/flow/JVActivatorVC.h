@@ -26,7 +26,7 @@ class JVLinkModeFactory : public NSObject {
     JV_CLASS(JVLinkModeFactory, NSObject)
 public:
     virtual int linkMode() const { return JVLinkModeDefault; }
-    void setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category);
+    void setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category, JVLinkModeConfig config = {});
     // Enters the first step; the base refuses with "not available".
     virtual void start();
     // Detaches from the kit; nothing more reaches the page.

@@ -4,6 +4,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/WifiInfo.h"
 #include "sdk/activator/JVActivatorErrors.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVLinkModeWiFiFactory);
@@ -26,7 +27,10 @@ void JVLinkModeWiFiFactory::start()
     auto wifi = WifiInfo::currentNetwork();
     bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
     m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
-    // What was typed before a restart stays; nothing is filled in from elsewhere.
+    // What was typed before a restart or a mode switch stays; only an empty
+    // field takes the password last used on this network (sealed store).
+    if (config().password.empty() && joined)
+        config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
     m_wifiView->setPassword(config().password);
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
     m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
@@ -163,6 +167,8 @@ void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator
         m_kitRunning = false;
         return failOnce(error);
     }
+    if (!error && !m_savedPassword)
+        m_savedPassword = JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
     JVAddDeviceResultModel result;
     result.devId = device->devId();
     result.name = device->name();

@@ -46,6 +46,7 @@ private:
     std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     bool m_kitRunning { false };
     bool m_failed { false };
+    bool m_savedPassword { false };
 };
 
 class JVLinkModeEZFactory : public JVLinkModeWiFiFactory {

@@ -7,6 +7,7 @@
 // cannot be paired here.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 
 namespace {
@@ -104,6 +105,17 @@ TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
     EXPECT_EQ(stored->homeId, homeId);
     EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId)) << "the home knows the new device";
     EXPECT_FALSE(kit->isRunning());
+
+    // The next visit offers the password that worked on this network, sealed
+    // in the kit's store; a typed one is never replaced.
+    EXPECT_EQ(JVSavedWifiPasswords::passwordFor(kHomeSsid).value_or(""), kHomePassword);
+    openProduct("lighting", "Wi-Fi bulb");
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), kHomePassword);
+    ASSERT_TRUE(typeInto("activator_wifi_password", "-typed"));
+    network->setState(NetworkState::viaWiFi(homeWifi()));
+    settle();
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), std::string(kHomePassword) + "-typed");
 }
 
 TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMode)
@@ -127,7 +139,7 @@ TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMo
     ASSERT_EQ(nav->topViewController(), flowPage());
     EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
     EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
-    EXPECT_EQ(wifiFlow()->wifiView()->password(), "") << "nothing filled in from elsewhere";
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), "not-the-password") << "the typed password goes on to the new mode";
 }
 
 TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)

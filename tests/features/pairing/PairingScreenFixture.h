@@ -18,6 +18,7 @@
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
 #include "features/pairing/service/JVPairingCatalogService.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -98,10 +99,11 @@ protected:
         NSUserDefaults::resetStandardUserDefaults();
     }
 
-    // The store outlives a test's data root; its catalogue must not.
+    // The store outlives a test's data root; its catalogue and saved
+    // passwords must not.
     static void forgetCatalogueCaches()
     {
-        JVSLKVOperator::removeValueForKeys({ JVPairingCatalogService::levelOneCacheKey(),
+        JVSLKVOperator::removeValueForKeys({ JVSavedWifiPasswords::kStoreKey, JVPairingCatalogService::levelOneCacheKey(),
             JVPairingCatalogService::levelTwoCacheKey("lighting"), JVPairingCatalogService::levelTwoCacheKey("electrical") });
     }
 
