@@ -18,6 +18,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVLinkModeFactory);
 JV_REGISTER_CLASS(JVActivatorVC);
@@ -179,6 +180,32 @@ void JVActivatorVC::viewDidDisappear(bool animated)
     auto nav = navigationController();
     if (m_flow && !nav)
         m_flow->stop();
+}
+
+void JVActivatorVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (!m_flow || m_flow->currentStep() == JVAViewTypeWiFiPassword || m_flow->currentStep() == 0)
+        return leave();
+    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_activator_leave_title"), "", JVAlertViewStyle::Alert);
+    std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();
+    auto stay = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_activator_leave_stay"),
+        UIColor::blackColor(), UIFont::systemFontOfSize(16), [] { });
+    stay->setAccessibilityIdentifier("activator_leave_stay");
+    auto go = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_activator_leave_go"),
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak] {
+            if (auto self = weak.lock())
+                self->leave();
+        });
+    go->setAccessibilityIdentifier("activator_leave_go");
+    alert->addAlertActions({ stay, go });
+    alert->show();
+}
+
+void JVActivatorVC::leave()
+{
+    if (m_flow)
+        m_flow->stop();
+    jv_naviDefaultBackItemAction(*this);
 }
 
 std::string JVActivatorFeedbackVC::messageForError(const std::optional<NSError>& error)

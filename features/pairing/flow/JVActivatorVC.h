@@ -17,6 +17,7 @@
 
 #include "features/pairing/flow/JVPairingStepViews.h"
 #include "features/pairing/model/JVPairingModels.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSObject.h"
 #include "uikit/base/JXBaseViewController.h"
 
@@ -54,7 +55,7 @@ private:
     int m_step { 0 };
 };
 
-class JVActivatorVC : public JXBaseViewController {
+class JVActivatorVC : public JXBaseViewController, public JVNavigationBarScreenProtocol {
     JV_CLASS(JVActivatorVC, JXBaseViewController)
 public:
     JVActivatorVC() = default;
@@ -63,6 +64,9 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
+    // Once a run is under way, back asks before it ends the run.
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void leave();
 
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);

@@ -243,3 +243,25 @@ TEST_F(PairingFlowScreensTest, CategoryRouteOpensOnlyForASignedInUser)
     EXPECT_TRUE(shows("Lighting"));
     EXPECT_TRUE(shows("Wi-Fi bulb"));
 }
+
+TEST_F(PairingFlowScreensTest, LeavingARunningSearchAsksFirst)
+{
+    startDevice(deviceOptions("leave001"));
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword("wrong-on-purpose");
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+    ASSERT_TRUE(kit->isRunning());
+
+    ASSERT_TRUE(tapId("jv_back"));
+    ASSERT_TRUE(showsId("activator_leave_stay"));
+    ASSERT_TRUE(tapId("activator_leave_stay"));
+    EXPECT_TRUE(flowPage());
+    EXPECT_TRUE(kit->isRunning()) << "staying keeps the run";
+    EXPECT_TRUE(wifiFlow()->searchView()->isCounting());
+
+    ASSERT_TRUE(tapId("jv_back"));
+    ASSERT_TRUE(tapId("activator_leave_go"));
+    EXPECT_FALSE(flowPage());
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+}
