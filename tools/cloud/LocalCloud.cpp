@@ -52,6 +52,7 @@
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
+#include "tools/cloud/CloudProductSearchCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -411,6 +412,7 @@ Status LocalCloud::start()
     CloudMeshCalls::registerInto(*this);
     CloudPairingCalls::registerInto(*this);
     CloudCategoryCalls::registerInto(*this);
+    CloudProductSearchCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/search/JVActivatorSearchResultVC.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -47,6 +49,21 @@ void JVActivatorManualViewController::viewDidLoad()
     view()->addSubview(m_menu);
     view()->addSubview(m_grid);
     std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    // The strip only opens the search page; typing happens there.
+    m_searchEntry = UIButton::buttonWithType(UIButtonType::Custom);
+    m_searchEntry->setTitle(jv_localized("search_add_device_mode"), UIControlStateNormal);
+    m_searchEntry->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+    m_searchEntry->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    m_searchEntry->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    m_searchEntry->setAccessibilityIdentifier("activator_search_entry");
+    m_searchEntry->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        auto top = JV_TopViewController();
+        auto nav = top ? top->navigationController() : nullptr;
+        if (self && nav)
+            nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_searchEntry);
     m_viewModel->setOnChange([weak] {
         if (auto self = weak.lock())
             self->rebuild();
@@ -136,9 +153,13 @@ void JVActivatorManualViewController::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     auto bounds = view()->bounds();
     double menuWidth = m_viewModel && m_viewModel->dataArray().size() >= 2 ? bounds.size.width * 94 / 375 : 0;
-    double height = std::max(0.0, bounds.size.height - m_bottomOffset);
-    m_menu->setFrame(CGRect::make(0, 0, menuWidth, height));
-    m_grid->setFrame(CGRect::make(menuWidth, 0, bounds.size.width - menuWidth, height));
+    double s = bounds.size.width / 375;
+    double searchHeight = 44 * s;
+    m_searchEntry->setFrame(CGRect::make(10 * s, 4 * s, bounds.size.width - 20 * s, 36 * s));
+    m_searchEntry->layer()->setCornerRadius(18 * s);
+    double height = std::max(0.0, bounds.size.height - m_bottomOffset - searchHeight);
+    m_menu->setFrame(CGRect::make(0, searchHeight, menuWidth, height));
+    m_grid->setFrame(CGRect::make(menuWidth, searchHeight, bounds.size.width - menuWidth, height));
 }
 
 void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& product)

@@ -38,6 +38,7 @@ private:
     std::string m_parentPid;
     double m_bottomOffset { 0 };
     std::shared_ptr<JVActivitorManualViewModel> m_viewModel;
+    std::shared_ptr<UIButton> m_searchEntry;
     std::shared_ptr<UIScrollView> m_menu;
     std::shared_ptr<UIScrollView> m_grid;
     std::vector<std::shared_ptr<UIView>> m_menuRows;

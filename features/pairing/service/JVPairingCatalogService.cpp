@@ -69,3 +69,31 @@ void JVPairingCatalogService::getLevelOtherList(const std::string& level1Code, c
                 failure(error);
         });
 }
+
+void JVPairingCatalogService::getSearchResult(const Value& params, std::function<void(const SearchPage&)> completion,
+    Failure failure)
+{
+    request()->requestWithApiName(kSearchApi, params, "1.0",
+        [completion](const Value& result) {
+            SearchPage page;
+            page.pageNo = result["pageNo"].intValue();
+            page.totalPage = result["totalPage"].intValue();
+            for (const auto& item : result["productList"].arrayValue())
+                if (item.isDictionary())
+                    page.productList.push_back(JVDeviceCategoryModel::fromJSON(item));
+            if (completion)
+                completion(page);
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVPairingCatalogService::pushProductInfo(const std::string& pid)
+{
+    // Held by its own blocks until the one answer.
+    auto held = request();
+    held->requestWithApiName(kClickApi, Value::dict({ { "pid", pid } }), "1.0", [held](const Value&) { },
+        [held](const NSError&) { });
+}

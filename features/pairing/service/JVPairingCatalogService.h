@@ -30,6 +30,18 @@ public:
     void getLevelOtherList(const std::string& level1Code, const std::string& type,
         std::function<void(const std::vector<JVACategoryLevel2Model>&)> completion, Failure failure);
 
+    // One page of the product search: {"searchKey", "pageNo", "pageSize"}.
+    struct SearchPage {
+        std::int64_t pageNo { 0 };
+        std::int64_t totalPage { 0 };
+        std::vector<JVDeviceCategoryModel> productList;
+    };
+    static constexpr const char* kSearchApi = "jarvo.m.product.info.app.search";
+    static constexpr const char* kClickApi = "jarvo.m.product.click.number.add";
+    void getSearchResult(const Value& params, std::function<void(const SearchPage&)> completion, Failure failure);
+    // Counts a product picked from search; nobody waits for the answer.
+    void pushProductInfo(const std::string& pid);
+
     static std::vector<JVACategoryLevel1Model> cachedLevelOneList();
     static std::vector<JVACategoryLevel2Model> cachedLevelTwoList(const std::string& level1Code);
     static std::string levelOneCacheKey();
