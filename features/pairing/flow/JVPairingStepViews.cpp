@@ -297,6 +297,8 @@ void JVAActivatorAddDeviceResultView::refresh()
     m_rows.clear();
     m_names.clear();
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
+    bool anyAdded = std::any_of(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
+    m_title->setText(jv_localized(anyAdded ? "jv_activator_result_title" : "jv_activator_failed_title"));
     for (const auto& result : m_results) {
         auto row = std::make_shared<UIView>();
         row->setBackgroundColor(JV_HexColor(0xF7F8FA));
@@ -319,8 +321,8 @@ void JVAActivatorAddDeviceResultView::refresh()
             name->setTag(1);
             row->addSubview(name);
             auto state = UIButton::buttonWithType(UIButtonType::Custom);
-            state->setTitle(result.error->message().empty() ? jv_localized("jv_activator_failed_generic") : result.error->message(),
-                UIControlStateNormal);
+            // The reason is on the failure page this opens.
+            state->setTitle(jv_localized("jv_activator_result_failed"), UIControlStateNormal);
             state->setTitleColor(JV_HexColor(0xFF4444), UIControlStateNormal);
             state->titleLabel()->setFont(UIFont::systemFontOfSize(13));
             state->setTag(2);

@@ -265,3 +265,47 @@ TEST_F(PairingFlowScreensTest, LeavingARunningSearchAsksFirst)
     EXPECT_FALSE(kit->isRunning());
     EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
 }
+
+TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
+{
+    // The device already belongs to another home of the owner.
+    CloudHome cabin;
+    cabin.ownerUid = "owner-uid";
+    cabin.name = "Cabin";
+    std::int64_t cabinId = *cloud->store().createHome(cabin);
+    auto options = deviceOptions("bound777");
+    {
+        DeviceSimPairingDevice earlier(options);
+        earlier.hear(kHomeSsid, kHomePassword, token(cabinId));
+        ASSERT_EQ(earlier.state(), DeviceSimPairingDevice::State::Activated);
+    }
+    startDevice(options);
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword(kHomePassword);
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    settle();
+    std::string devId = CloudPairingCalls::deviceIdFor("bound777");
+    ASSERT_EQ(wifiFlow()->successView()->dataArr().size(), 1u);
+    const auto& result = wifiFlow()->successView()->dataArr()[0];
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->stringCode(), "DEVICE_ALREADY_BIND");
+    EXPECT_FALSE(showsId("activator_result_name_" + devId)) << "a refused device cannot be renamed";
+    EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
+
+    // Its row opens the failure page with the cloud's reason.
+    ASSERT_TRUE(tapId("activator_result_failure_" + devId));
+    ASSERT_TRUE(failurePage());
+    EXPECT_FALSE(failurePage()->showTwoBtn());
+    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), result.error->message());
+    ASSERT_TRUE(tapId("jv_back"));
+
+    // Done: back to the root, no panel, the device still in the cabin.
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, cabinId);
+}
