@@ -15,6 +15,7 @@
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -71,24 +72,30 @@ void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std:
 } // namespace
 
 void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& results,
-    const std::function<std::string(const std::string&)>& nameFor, std::function<void()> whenFailed)
+    const std::function<std::string(const std::string&)>& nameFor, const std::function<std::int64_t(const std::string&)>& roomFor,
+    std::function<void()> whenFailed)
 {
     auto page = this->page();
     std::weak_ptr<UINavigationController> nav = page ? page->navigationController() : nullptr;
     std::vector<std::pair<std::string, std::string>> renames;
-    for (const auto& r : results)
-        if (!r.error && !r.devId.empty())
-            if (std::string name = nameFor ? nameFor(r.devId) : r.name; !name.empty() && name != r.name)
-                renames.emplace_back(r.devId, name);
+    std::vector<std::pair<std::string, std::int64_t>> rooms;
+    for (const auto& r : results) {
+        if (r.error || r.devId.empty())
+            continue;
+        if (std::string name = nameFor ? nameFor(r.devId) : r.name; !name.empty() && name != r.name)
+            renames.emplace_back(r.devId, name);
+        if (std::int64_t roomId = roomFor ? roomFor(r.devId) : 0; roomId > 0)
+            rooms.emplace_back(r.devId, roomId);
+    }
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
-    // The new devices reach the home cache first, so they can be renamed and opened.
+    // The new devices reach the home cache first, so they can be changed and opened.
     JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess(
-        [nav, results, renames, whenFailed](const auto&) {
+        [nav, results, renames, rooms, homeId](const auto&) {
             struct Pending {
                 std::size_t left;
                 bool failed { false };
             };
-            auto pending = std::make_shared<Pending>(Pending { renames.size() });
+            auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
             auto oneDone = [nav, results, pending](const std::optional<NSError>& error) {
                 if (error && !pending->failed) {
                     pending->failed = true;
@@ -97,23 +104,57 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
                 if (--pending->left == 0)
                     endOfPairing(nav.lock(), results, pending->failed);
             };
-            if (renames.empty())
+            if (pending->left == 0)
                 return endOfPairing(nav.lock(), results, false);
+            auto missing = NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic"));
             for (const auto& [devId, name] : renames) {
                 auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
                 if (!device) {
-                    oneDone(NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic")));
+                    oneDone(missing);
                     continue;
                 }
                 device->updateName(name, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
             }
-            (void)whenFailed;
+            for (const auto& [devId, roomId] : rooms) {
+                auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
+                if (!room) {
+                    oneDone(missing);
+                    continue;
+                }
+                room->addDeviceWithDeviceId(devId, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
+            }
         },
         [whenFailed](const NSError& error) {
             JXProgressUtils::showError(error);
             if (whenFailed)
                 whenFailed();
         });
+}
+
+void JVLinkModeFactory::chooseRoom(std::function<void(std::int64_t, const std::string&)> chosen)
+{
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto rooms = JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(homeId);
+    if (rooms.empty())
+        return JXProgressUtils::showError(jv_localized("jv_activator_result_no_rooms"));
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    sheet->setCancelOnTouch(true);
+    std::vector<std::shared_ptr<JVAlertAction>> actions;
+    for (const auto& room : rooms) {
+        auto action = JVAlertAction::actionWithTitle_alertAciton(room->name(),
+            [chosen, id = room->roomId(), name = room->name()] {
+                if (chosen)
+                    chosen(id, name);
+            });
+        action->setAccessibilityIdentifier("activator_room_" + std::to_string(room->roomId()));
+        actions.push_back(action);
+    }
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), nullptr,
+        UIFont::systemFontOfSize(16), nullptr);
+    cancel->setIsCancel(true);
+    actions.push_back(cancel);
+    sheet->addAlertActions(actions);
+    sheet->show();
 }
 
 std::string JVActivatorVC::factoryNameForLinkMode(int mode)

@@ -36,10 +36,14 @@ public:
     JVLinkModeConfig& config() { return m_config; }
     const JVDeviceCategoryModel& category() const { return m_category; }
 
-    // Renames the devices whose names changed, each on its own, then ends
-    // the flow as the end of pairing says.
+    // Renames the devices whose names changed and puts each into its chosen
+    // room, every change on its own and all at once, then ends the flow as
+    // the end of pairing says: the panel only for exactly one device, added
+    // cleanly with its changes made.
     void finish(const std::vector<JVAddDeviceResultModel>& results, const std::function<std::string(const std::string&)>& nameFor,
-        std::function<void()> whenFailed);
+        const std::function<std::int64_t(const std::string&)>& roomFor, std::function<void()> whenFailed);
+    // The current home's rooms as a sheet; the choice goes to `chosen`.
+    void chooseRoom(std::function<void(std::int64_t roomId, const std::string& name)> chosen);
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.
     void showFailure(const std::optional<NSError>& error, int otherMode);

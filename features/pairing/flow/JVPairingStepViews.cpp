@@ -274,6 +274,18 @@ std::string JVAActivatorAddDeviceResultView::nameFor(const std::string& devId) c
     return {};
 }
 
+void JVAActivatorAddDeviceResultView::setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName)
+{
+    m_rooms[devId] = { roomId, roomName };
+    refresh();
+}
+
+std::int64_t JVAActivatorAddDeviceResultView::roomFor(const std::string& devId) const
+{
+    auto it = m_rooms.find(devId);
+    return it == m_rooms.end() ? 0 : it->second.first;
+}
+
 void JVAActivatorAddDeviceResultView::startActivityIndicating()
 {
     m_busy = true;
@@ -313,9 +325,19 @@ void JVAActivatorAddDeviceResultView::refresh()
                     field->setText(text);
             row->addSubview(field);
             m_names.push_back(field);
-            auto state = stepLabel(jv_localized("jv_activator_result_added"), 13, 0x00B294);
-            state->setTag(2);
-            row->addSubview(state);
+            auto room = UIButton::buttonWithType(UIButtonType::Custom);
+            auto chosen = m_rooms.find(result.devId);
+            room->setTitle(chosen == m_rooms.end() ? jv_localized("jv_activator_result_room") : chosen->second.second,
+                UIControlStateNormal);
+            room->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+            room->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+            room->setTag(2);
+            room->setAccessibilityIdentifier("activator_result_room_" + result.devId);
+            room->addTarget([weak, devId = result.devId](UIControl&) {
+                if (auto self = weak.lock(); self && self->m_onChooseRoom && !self->m_busy)
+                    self->m_onChooseRoom(devId);
+            }, UIControlEventTouchUpInside);
+            row->addSubview(room);
         } else {
             auto name = stepLabel(result.name.empty() ? jv_localized("jv_activator_result_device") : result.name, 16, 0x22242C);
             name->setTag(1);

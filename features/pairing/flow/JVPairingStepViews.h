@@ -7,7 +7,9 @@
 //
 // Thread rule: main queue.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +113,10 @@ public:
     const std::vector<JVAddDeviceResultModel>& dataArr() const { return m_results; }
     // The name typed for a device, else its own.
     std::string nameFor(const std::string& devId) const;
+    // The room chosen for a device (0: none) and its name on the row.
+    void setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName);
+    std::int64_t roomFor(const std::string& devId) const;
+    void setOnChooseRoom(std::function<void(const std::string& devId)> choose) { m_onChooseRoom = std::move(choose); }
     void setOnDone(std::function<void()> done) { m_onDone = std::move(done); }
     void setOnFeedback(std::function<void(const JVAddDeviceResultModel&)> feedback) { m_onFeedback = std::move(feedback); }
     void startActivityIndicating();
@@ -128,4 +134,6 @@ private:
     bool m_busy { false };
     std::function<void()> m_onDone;
     std::function<void(const JVAddDeviceResultModel&)> m_onFeedback;
+    std::function<void(const std::string&)> m_onChooseRoom;
+    std::map<std::string, std::pair<std::int64_t, std::string>> m_rooms;
 };

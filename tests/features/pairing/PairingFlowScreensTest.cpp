@@ -309,3 +309,52 @@ TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(cloud->store().device(devId)->homeId, cabinId);
 }
+
+TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    // The home's rooms in the cache, as the home tab leaves them.
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+
+    startDevice(deviceOptions("roomdev1"));
+    startDevice(deviceOptions("roomdev2"));
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword(kHomePassword);
+    std::string first = CloudPairingCalls::deviceIdFor("roomdev1");
+    std::string second = CloudPairingCalls::deviceIdFor("roomdev2");
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->successView() && wifiFlow()->successView()->dataArr().size() == 2; }, 60));
+    settle();
+
+    struct Choice {
+        std::string devId;
+        std::int64_t room;
+    } choices[] = { { first, study }, { second, hall } };
+    for (const auto& c : choices) {
+        ASSERT_TRUE(tapId("activator_result_room_" + c.devId));
+        ASSERT_TRUE(tapId("activator_room_" + std::to_string(c.room)));
+        EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
+    }
+    EXPECT_TRUE(shows("Study"));
+    EXPECT_TRUE(shows("Hall"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + first));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_result_name_" + first, "Reading lamp"));
+
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    ASSERT_TRUE(until([&] {
+        auto s = homes.room(study);
+        auto h = homes.room(hall);
+        auto renamed = cloud->store().device(first);
+        return s && h && renamed && renamed->name == "Reading lamp" && (*s)["devIds"].count() == 1 && (*h)["devIds"].count() == 1;
+    }));
+    EXPECT_EQ((*homes.room(study))["devIds"][0].stringValue(), first);
+    EXPECT_EQ((*homes.room(hall))["devIds"][0].stringValue(), second);
+    EXPECT_EQ(cloud->store().device(second)->name, "Bulb") << "an untouched name stays";
+}
