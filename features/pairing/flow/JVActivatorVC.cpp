@@ -170,6 +170,27 @@ void JVActivatorVC::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_category.name));
+    if (m_category.linkModes.size() > 1) {
+        m_linkModeView = std::make_shared<JVALinkModeView>();
+        m_linkModeView->setDataArray(m_category.linkModes);
+        std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();
+        m_linkModeView->setOnSelect([weak](const JVALinkModeModel& chosen) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!JVActivatorRouter::isSupported(chosen.linkMode))
+                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+            self->setLinkMode(chosen.linkMode);
+        });
+        auto item = JVNavigationBarItem::itemWithTitle(jv_localized("config_linkmode"));
+        item->setAccessibilityIdentifier("activator_linkmode_switch");
+        item->setTarget(shared_from_this());
+        item->setAction([](NSObject& self, JVNavigationBarItem&) {
+            if (auto view = static_cast<JVActivatorVC&>(self).m_linkModeView)
+                view->tapAction();
+        });
+        setJv_topBarRightItem(*this, item);
+    }
     if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
         setLinkMode(m_category.linkModes.front().linkMode);
 }
@@ -191,6 +212,8 @@ void JVActivatorVC::setLinkMode(int mode)
     if (!m_flow)
         m_flow = std::make_shared<JVLinkModeFactory>();
     m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
+    if (m_linkModeView)
+        m_linkModeView->setCurrentLinkModel(mode);
     m_flow->start();
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "features/pairing/flow/JVALinkModeView.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -82,12 +83,15 @@ public:
     void showStep(const std::shared_ptr<UIView>& step);
     std::shared_ptr<UIView> currentStepView() const { return m_stepView; }
     const JVDeviceCategoryModel& category() const { return m_category; }
+    // Only for a product of more than one link mode.
+    std::shared_ptr<JVALinkModeView> linkModeView() const { return m_linkModeView; }
 
 private:
     JVDeviceCategoryModel m_category;
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;
+    std::shared_ptr<JVALinkModeView> m_linkModeView;
 };
 
 // The failure page: what went wrong, "Try again" (back to the flow's

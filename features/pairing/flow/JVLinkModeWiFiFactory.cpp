@@ -43,6 +43,9 @@ void JVLinkModeWiFiFactory::start()
 
 void JVLinkModeWiFiFactory::stop()
 {
+    // What is typed so far goes with the run to another mode.
+    if (m_wifiView && currentStep() == JVAViewTypeWiFiPassword)
+        config().password = m_wifiView->password();
     auto kit = JarvoSmartActivator::sharedInstance();
     if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
         kit->setDelegate({});

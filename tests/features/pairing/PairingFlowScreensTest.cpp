@@ -358,3 +358,42 @@ TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
     EXPECT_EQ((*homes.room(hall))["devIds"][0].stringValue(), second);
     EXPECT_EQ(cloud->store().device(second)->name, "Bulb") << "an untouched name stays";
 }
+
+TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
+{
+    openProduct("lighting", "Wi-Fi bulb");
+    auto switcher = flowPage()->linkModeView();
+    ASSERT_TRUE(switcher);
+    EXPECT_EQ(switcher->selectRow(), 0);
+    ASSERT_TRUE(typeInto("activator_wifi_password", "typed-before"));
+
+    ASSERT_TRUE(tapId("activator_linkmode_switch"));
+    ASSERT_TRUE(switcher->menu());
+    EXPECT_TRUE(shows("EZ mode"));
+    EXPECT_TRUE(shows("AP mode"));
+    EXPECT_TRUE(shows("Recommended"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher_menu"));
+
+    // A tap beside the menu closes it and changes nothing.
+    ASSERT_TRUE(static_cast<bool>(UITestDriver::tapAtPoint({ 40, 600 })));
+    settle();
+    EXPECT_FALSE(switcher->menu());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeEZ);
+
+    auto before = flowPage()->flow();
+    ASSERT_TRUE(tapId("activator_linkmode_switch"));
+    ASSERT_TRUE(tap("AP mode"));
+    EXPECT_FALSE(switcher->menu());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    EXPECT_NE(flowPage()->flow(), before) << "a new flow";
+    EXPECT_EQ(switcher->selectRow(), 1);
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), "typed-before");
+
+    // A product of one mode has no switcher.
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    openProduct("electrical", "AP bulb");
+    EXPECT_FALSE(flowPage()->linkModeView());
+    EXPECT_FALSE(showsId("activator_linkmode_switch"));
+}

@@ -111,7 +111,8 @@ protected:
     {
         Value links = Value::array({});
         for (int m : modes)
-            links.append(Value::dict({ { "linkMode", m }, { "title", "mode" } }));
+            links.append(Value::dict({ { "linkMode", m }, { "title", m == 1 ? "EZ mode" : m == 2 ? "AP mode" : "Bluetooth" },
+                { "desText", m == 1 ? "Recommended" : "" } }));
         return Value::dict({ { "pid", pid }, { "name", name }, { "linkModes", links }, { "sale", sale } });
     }
 
