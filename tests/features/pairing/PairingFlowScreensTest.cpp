@@ -397,3 +397,28 @@ TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
     EXPECT_FALSE(flowPage()->linkModeView());
     EXPECT_FALSE(showsId("activator_linkmode_switch"));
 }
+
+TEST_F(PairingFlowScreensTest, PasswordFieldHoldsAtMost58Characters)
+{
+    openProduct("lighting", "Wi-Fi bulb");
+    struct Case {
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        { std::string(58, 'p'), std::string(58, 'p') },
+        { std::string(60, 'q'), std::string(58, 'q') },
+        // Characters, not bytes: 58 two-byte letters fit.
+        { [] { std::string s; for (int i = 0; i < 59; ++i) s += "\xC3\xA9"; return s; }(),
+            [] { std::string s; for (int i = 0; i < 58; ++i) s += "\xC3\xA9"; return s; }() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+        ASSERT_TRUE(field);
+        field->setText("");
+        ASSERT_TRUE(typeInto("activator_wifi_password", c.typed));
+        EXPECT_EQ(wifiFlow()->wifiView()->password(), c.kept);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
