@@ -3,7 +3,7 @@
 // network of its world when it hears the right password, activates itself
 // with the cloud and goes online on the broker (docs/protocols.md 30).
 //
-//   pairingsim --devices <cloud data>/pairing-devices.json --ez-port 30011
+//   pairingsim --devices <cloud data>/pairing-devices.json --ez-port 0
 //       --api-url https://api.kalvor.test:8443/api.json --ca <cloud data>/cloud-ca.pem
 //       --mqtt-host 127.0.0.1 --mqtt-port 8883
 //
@@ -32,7 +32,7 @@ namespace {
 
 struct PairingSimArguments {
     std::string devicesFile;
-    int ezPort { 30011 };
+    int ezPort { 0 };
     std::string apiUrl;
     std::string caFile;
     std::string mqttHost;
@@ -43,7 +43,7 @@ struct PairingSimArguments {
 void pairingSimUsage()
 {
     std::fprintf(stderr,
-        "usage: pairingsim --devices FILE --api-url URL --ca FILE [--ez-port N]\n"
+        "usage: pairingsim --devices FILE --api-url URL --ca FILE [--ez-port N (0: any free port)]\n"
         "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]]\n");
 }
 
@@ -71,7 +71,7 @@ bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
         else
             return false;
     }
-    return !args.devicesFile.empty() && !args.apiUrl.empty() && args.ezPort > 0 && args.ezPort < 65536;
+    return !args.devicesFile.empty() && !args.apiUrl.empty() && args.ezPort >= 0 && args.ezPort < 65536;
 }
 
 // "https://host:port/..." into host and port.
