@@ -422,3 +422,35 @@ TEST_F(PairingFlowScreensTest, PasswordFieldHoldsAtMost58Characters)
         settle();
     }
 }
+
+TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReason)
+{
+    auto options = deviceOptions("apwrong1");
+    options.ez = false;
+    options.ap = true;
+    startDevice(options);
+    openProduct("electrical", "AP bulb");
+    enterPassword("not-the-password");
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    WifiNetwork hotspot { "SmartLife-9F00", "02:00:00:00:00:02" };
+    hotspot.open = true;
+    hotspot.interfaceAddress = "127.0.0.1";
+    network->setState(NetworkState::viaWiFi(hotspot));
+    settle();
+    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, 30));
+    settle(3);
+    EXPECT_EQ(failurePages(), 1u);
+    EXPECT_FALSE(failurePage()->showTwoBtn()) << "AP offers no other mode";
+    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->text().find("wrong password"), std::string::npos) << message->text();
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ap"));
+
+    // The countdown that was running opens nothing more.
+    EXPECT_FALSE(wifiFlow()->searchView()->isCounting());
+    clock->advance(JVAActivatorSearchDeviceView::kCountdown + 5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(failurePages(), 1u);
+}
