@@ -7,6 +7,7 @@
 // cannot be paired here.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/panel/JVPanelProtocol.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 
@@ -30,6 +31,8 @@ protected:
     void enterPassword(const std::string& password)
     {
         ASSERT_TRUE(showsId("activator_wifi_password"));
+        // Typed over whatever the field offers (a saved password).
+        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
         ASSERT_TRUE(typeInto("activator_wifi_password", password));
         std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
         ASSERT_TRUE(tapId("activator_wifi_next"));
@@ -453,4 +456,73 @@ TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReaso
     clock->advance(JVAActivatorSearchDeviceView::kCountdown + 5);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(failurePages(), 1u);
+}
+
+namespace {
+
+// Records which devices' panels the end of pairing opens.
+class PairingRecordingPanels : public NSObject, public JVPanelProtocol {
+    JV_CLASS(PairingRecordingPanels, NSObject)
+public:
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    std::string panelRootDir() override { return {}; }
+    void cleanPanelCache() override { }
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&, bool, double, double) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void dispatchEventName(const std::string&, const Value&) override { }
+    std::string rnVersionForApp() override { return {}; }
+};
+JV_REGISTER_CLASS(PairingRecordingPanels);
+
+} // namespace
+
+TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
+{
+    JVModuleManager::sharedInstance()->registService(PairingRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
+    struct Case {
+        const char* uuid;
+        bool unknownRoom;
+        bool panel;
+    } cases[] = {
+        { "endclean", false, true },
+        { "endroomx", true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        PairingRecordingPanels::opened().clear();
+        devices.clear();
+        startDevice(deviceOptions(c.uuid));
+        openProduct("lighting", "Wi-Fi bulb");
+        enterPassword(kHomePassword);
+        ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+        std::string devId = CloudPairingCalls::deviceIdFor(c.uuid);
+        if (c.unknownRoom)
+            wifiFlow()->successView()->setRoom(devId, 987654, "Gone");
+        settle();
+        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+        settle(2);
+        EXPECT_EQ(PairingRecordingPanels::opened(), c.panel ? std::vector<std::string> { devId } : std::vector<std::string> {});
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    PairingRecordingPanels::opened().clear();
 }
