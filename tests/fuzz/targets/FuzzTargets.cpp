@@ -40,6 +40,7 @@ constexpr std::array kTargets {
     Target { "ap_exchange", apExchange },
     Target { "register_string", registerString },
     Target { "qr_payload", qrPayload },
+    Target { "pairing_catalogue", pairingCatalogue },
 };
 
 } // namespace

@@ -66,6 +66,7 @@ int ezDecoder(const std::uint8_t* data, std::size_t size);
 int apExchange(const std::uint8_t* data, std::size_t size);
 int registerString(const std::uint8_t* data, std::size_t size);
 int qrPayload(const std::uint8_t* data, std::size_t size);
+int pairingCatalogue(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
