@@ -53,6 +53,7 @@
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
+#include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
@@ -413,6 +414,7 @@ Status LocalCloud::start()
     CloudPairingCalls::registerInto(*this);
     CloudCategoryCalls::registerInto(*this);
     CloudProductSearchCalls::registerInto(*this);
+    CloudPairingFeedbackCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

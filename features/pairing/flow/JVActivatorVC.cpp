@@ -3,6 +3,7 @@
 #include "features/pairing/flow/JVActivatorRouter.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/JVPanelProtocol.h"
@@ -13,11 +14,13 @@
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -315,6 +318,63 @@ void JVActivatorFeedbackVC::viewDidLoad()
     m_retry = button(jv_localized("jv_activator_retry"), "activator_failure_retry", m_linkMode);
     if (m_otherMode == JVLinkModeAP)
         m_other = button(jv_localized("jv_activator_try_ap"), "activator_failure_other", m_otherMode);
+    m_report = UIButton::buttonWithType(UIButtonType::Custom);
+    m_report->setTitle(jv_localized("jv_report_pairing_issue"), UIControlStateNormal);
+    m_report->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_report->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_report->setAccessibilityIdentifier("activator_failure_report");
+    m_report->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!self->m_feedback) {
+            self->m_feedback = JVAFeedbackAlertView::make(self->view()->bounds().size.width - 40, self->m_linkMode);
+            std::weak_ptr<JVActivatorFeedbackVC> inner = self->weakFromThis<JVActivatorFeedbackVC>();
+            self->m_feedback->setOnSubmit([inner](const JVAFeedbackAlertView::Answers& answers) {
+                if (auto page = inner.lock())
+                    page->submitFeedback(answers);
+            });
+        }
+        self->m_feedback->showFeedbackView();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_report);
+}
+
+Value JVActivatorFeedbackVC::feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now)
+{
+    Value codes = Value::array({});
+    for (int code : answers.codes)
+        codes.append(code);
+    char occur[32];
+    std::snprintf(occur, sizeof occur, "%.0f", now);
+    return Value::dict({ { "jsonInput", Value::dict({ { "hdId", "OTHER_HDID" }, { "hdType", 11 },
+        { "fbCategoryIds", Value::array({ 2, 104 }) }, { "content", answers.content },
+        { "netwrokMode", linkMode == JVLinkModeAP ? 1 : 0 }, { "questionCodes", codes }, { "occurTime", std::string(occur) } }) } });
+}
+
+void JVActivatorFeedbackVC::submitFeedback(const JVAFeedbackAlertView::Answers& answers)
+{
+    // Held by its own blocks until the one answer.
+    auto request = std::make_shared<JarvoSmartRequest>();
+    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
+    request->requestWithApiName("jarvo.council.feedback.add", feedbackPostData(m_linkMode, answers, Clock::current().wallNow()),
+        "1.0",
+        [weak, request](const Value&) {
+            auto self = weak.lock();
+            if (!self || !self->m_feedback)
+                return;
+            self->m_feedback->dismissFromSuperview();
+            self->m_feedback->updateUIToOriginStatus();
+            JVProgressHUD::showSuccessMessage(jv_localized("jv_activator_feedback_commitSuccess"), self->view(), nullptr);
+        },
+        [request](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVActivatorFeedbackVC::viewWillDisappear(bool animated)
+{
+    JXBaseViewController::viewWillDisappear(animated);
+    if (m_feedback)
+        m_feedback->dismissFromSuperview();
 }
 
 void JVActivatorFeedbackVC::viewDidLayoutSubviews()
@@ -327,6 +387,7 @@ void JVActivatorFeedbackVC::viewDidLayoutSubviews()
     m_retry->setFrame(CGRect::make(24, top + 220, w - 48, 44));
     if (m_other)
         m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
+    m_report->setFrame(CGRect::make(24, top + (m_other ? 340 : 280), w - 48, 36));
 }
 
 void JVActivatorFeedbackVC::retry(int mode)

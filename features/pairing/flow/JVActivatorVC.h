@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "features/pairing/feedback/JVAFeedbackAlertView.h"
 #include "features/pairing/flow/JVALinkModeView.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
 #include "features/pairing/model/JVPairingModels.h"
@@ -110,9 +111,14 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
+    std::shared_ptr<JVAFeedbackAlertView> feedbackView() const { return m_feedback; }
+    // The report's post data: {"jsonInput": {...}} with the dialog's answers.
+    static Value feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now);
 
 private:
     void retry(int mode);
+    void submitFeedback(const JVAFeedbackAlertView::Answers& answers);
 
     int m_linkMode { JVLinkModeEZ };
     int m_otherMode { 0 };
@@ -122,4 +128,6 @@ private:
     std::shared_ptr<UILabel> m_message;
     std::shared_ptr<UIButton> m_retry;
     std::shared_ptr<UIButton> m_other;
+    std::shared_ptr<UIButton> m_report;
+    std::shared_ptr<JVAFeedbackAlertView> m_feedback;
 };

@@ -8,6 +8,7 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/panel/JVPanelProtocol.h"
+#include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 
@@ -456,6 +457,60 @@ TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReaso
     clock->advance(JVAActivatorSearchDeviceView::kCountdown + 5);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(failurePages(), 1u);
+
+    // The report: a reason and a text of at least two characters, then the
+    // cloud keeps it with the AP reason's code.
+    ASSERT_TRUE(tapId("activator_failure_report"));
+    auto dialog = failurePage()->feedbackView();
+    ASSERT_TRUE(dialog && dialog->isShow());
+    ASSERT_TRUE(typeInto("activator_feedback_text", " x "));
+    auto submit = std::dynamic_pointer_cast<UIControl>(UITestDriver::findViewWithAccessibilityIdentifier("activator_feedback_submit"));
+    ASSERT_TRUE(submit);
+    EXPECT_FALSE(submit->isEnabled()) << "one letter is not enough";
+    ASSERT_TRUE(typeInto("activator_feedback_text", "y"));
+    EXPECT_TRUE(submit->isEnabled());
+    ASSERT_TRUE(tapId("activator_feedback_item3"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_dialog"));
+    std::size_t sent = cloud->receivedCount("jarvo.council.feedback.add");
+    ASSERT_TRUE(tapId("activator_feedback_submit"));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.council.feedback.add") > sent && !dialog->isShow(); }));
+    auto reports = CloudPairingFeedbackCalls::reports(*cloud, "owner-uid");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["questionCodes"], Value::array({ 3 }));
+    EXPECT_EQ(reports[0]["netwrokMode"].intValue(), 1);
+    EXPECT_NE(reports[0]["content"].stringValue().find("x y,[AP]"), std::string::npos) << reports[0]["content"].stringValue();
+    EXPECT_TRUE(dialog->inputStr().empty()) << "reset after the report";
+}
+
+TEST(PairingFeedbackAnswers, ReasonsBecomeCodesAndOneText)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<std::size_t> selected;
+        std::string text;
+        std::vector<int> codes;
+        std::string tail;
+    } cases[] = {
+        { "EZ first and third", JVLinkModeEZ, { 0, 2 }, "  no light ", { 1, 4 }, "no light,[EZ]" },
+        { "AP second", JVLinkModeAP, { 1 }, "hotspot", { 3 }, "hotspot,[AP]" },
+        { "none chosen", JVLinkModeEZ, {}, "ab", { 0 }, "ab,[EZ]" },
+        { "text cut at 50", JVLinkModeEZ, { 1 }, std::string(60, 'z'), { 2 }, std::string(50, 'z') + ",[EZ]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answers = JVAFeedbackAlertView::answers(c.mode, c.selected, c.text);
+        EXPECT_EQ(answers.codes, c.codes);
+        ASSERT_GE(answers.content.size(), c.tail.size());
+        EXPECT_EQ(answers.content.substr(answers.content.size() - c.tail.size()), c.tail);
+        EXPECT_EQ(std::count(answers.content.begin(), answers.content.end(), ','), long(c.selected.size()) + 1);
+    }
+    Value post = JVActivatorFeedbackVC::feedbackPostData(JVLinkModeEZ, JVAFeedbackAlertView::answers(JVLinkModeEZ, { 0 }, "ab"),
+        1700000000.4);
+    EXPECT_EQ(post["jsonInput"]["occurTime"].stringValue(), "1700000000");
+    EXPECT_EQ(post["jsonInput"]["netwrokMode"].intValue(), 0);
+    EXPECT_EQ(post["jsonInput"]["questionCodes"], Value::array({ 1 }));
+    EXPECT_EQ(post["jsonInput"]["fbCategoryIds"], Value::array({ 2, 104 }));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "features/pairing/search/JVActivatorSearchResultVC.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
 
 namespace {
@@ -184,4 +185,37 @@ TEST_F(PairingSearchTest, CloudRefusesMalformedSearchesAndUnknownPicks)
         settle();
         EXPECT_EQ(CloudProductSearchCalls::clicks(*cloud, pid), counted ? 1 : 0) << pid;
     }
+}
+
+TEST_F(PairingSearchTest, CloudKeepsOnlyWellFormedPairingReports)
+{
+    auto report = [](Value codes, std::string content) {
+        return Value::dict({ { "jsonInput", Value::dict({ { "content", content }, { "questionCodes", codes }, { "netwrokMode", 0 } }) } });
+    };
+    struct Case {
+        const char* name;
+        Value post;
+        const char* errorCode;
+    } cases[] = {
+        { "no report", Value::dict(), "PARAM_ERROR" },
+        { "no codes", report(Value::array({}), "x"), "PARAM_ERROR" },
+        { "code 5", report(Value::array({ 5 }), "x"), "PARAM_ERROR" },
+        { "empty content", report(Value::array({ 1 }), ""), "PARAM_ERROR" },
+        { "content of 501", report(Value::array({ 1 }), std::string(501, 'c')), "PARAM_ERROR" },
+        { "well formed", report(Value::array({ 0 }), "Report a problem:ab,[EZ]"), "" },
+        { "as JSON text", Value::dict({ { "jsonInput", report(Value::array({ 1, 2 }), "t")["jsonInput"].toJSON() } }), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = std::make_shared<JarvoSmartRequest>();
+        std::optional<NSError> error;
+        int answers = 0;
+        request->requestWithApiName(CloudPairingFeedbackCalls::kFeedbackApi, c.post, "1.0", [&](const Value&) { ++answers; },
+            [&](const NSError& e) { error = e, ++answers; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        settle();
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(error ? error->stringCode() : std::string(), c.errorCode);
+    }
+    EXPECT_EQ(CloudPairingFeedbackCalls::reports(*cloud, "owner-uid").size(), 2u);
 }
