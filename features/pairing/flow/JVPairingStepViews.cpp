@@ -358,7 +358,9 @@ void JVAActivatorAddDeviceResultView::refresh()
         addSubview(row);
         m_rows.push_back(row);
     }
+    // Rows are tapped as soon as they show: place them now.
     setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void JVAActivatorAddDeviceResultView::layoutSubviews()
