@@ -11,6 +11,8 @@
 #include "modulekit/StartTime.h"
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ManualReachabilitySource.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PHPhotoLibrary.h"
@@ -18,6 +20,7 @@
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/XDGUserDirectory.h"
 #include "platform/uikit/app/UIApplicationMain.h"
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
 
 // fontconfig keeps blocks it allocates while scanning font files for the
@@ -47,6 +50,9 @@ const char* kUsage =
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --help                this text\n"
     "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver).\n"
+    "JV_WIFI=SSID plays the phone on that 2.4 GHz Wi-Fi network at 127.0.0.1, and\n"
+    "JV_PAIRING_EZ_PORT=N sends pairing's EZ datagrams to the loopback broadcast address on port N\n"
+    "(the local cloud's simulated devices; scripts/run sets both).\n"
     "\n"
     "The photo library is the user's Pictures folder (xdg-user-dirs), or JV_PICTURES_DIR when set.\n";
 
@@ -89,6 +95,27 @@ int main(int argc, char** argv)
         if (std::sscanf(here, "%lf,%lf", &latitude, &longitude) != 2
             || !CLLocationSource::loadFromSettings(Value::dict({ { "latitude", latitude }, { "longitude", longitude } })))
             std::fprintf(stderr, "kalvorsmart: JV_LOCATION must be LAT,LON\n");
+    }
+    // A desktop's network is no phone's Wi-Fi: pairing against simulated devices plays one.
+    if (const char* wifi = std::getenv("JV_WIFI"); wifi && *wifi) {
+        WifiNetwork network { wifi, "02:00:00:00:00:0a" };
+        network.band = WifiBand::GHz2_4;
+        network.interfaceAddress = "127.0.0.1";
+        Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi(network)));
+    }
+    if (const char* ez = std::getenv("JV_PAIRING_EZ_PORT"); ez && *ez) {
+        int port = std::atoi(ez);
+        if (port > 0 && port < 65536) {
+            JVActivatorLinkOptions links;
+            links.interfaceAddress = "127.0.0.1";
+            links.broadcastHost = "127.255.255.255";
+            links.ezBroadcastPort = std::uint16_t(port);
+            links.ezMulticast = false;
+            links.apHost = "127.0.0.1";
+            JarvoSmartActivator::sharedInstance()->setLinkOptions(links);
+        } else {
+            std::fprintf(stderr, "kalvorsmart: JV_PAIRING_EZ_PORT must be a port number\n");
+        }
     }
     // Photos come from the user's own Pictures folder; journeys and demos point elsewhere.
     const char* pictures = std::getenv("JV_PICTURES_DIR");

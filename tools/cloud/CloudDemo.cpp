@@ -1,5 +1,8 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include "tools/cloud/CloudCategoryCalls.h"
+#include "tools/cloud/CloudPairingCalls.h"
+
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "tools/cloud/CloudTestFlightCalls.h"
 #include "tools/cloud/CloudSettingsCalls.h"
@@ -81,6 +84,28 @@ Value plugStandardMapping()
         { "statusSchemaList", Value::array({ rule("dpCode", "switch_1", "switch") }) } });
 }
 
+// What the add-device pages offer: the demo lamp by EZ (AP as the other
+// mode), the demo plug by AP.
+Status seedPairingCatalogue(LocalCloud& cloud)
+{
+    auto mode = [](int linkMode, const char* title) {
+        return Value::dict({ { "linkMode", linkMode }, { "title", title }, { "desText", "" } });
+    };
+    auto product = [&](const char* pid, const char* name, const char* icon, const char* category, Value modes) {
+        return Value::dict({ { "pid", pid }, { "name", name }, { "icon", CloudPictures::url(cloud, icon) },
+            { "category", category }, { "capability", 1 }, { "activatorDes", "Wi-Fi" }, { "linkModes", std::move(modes) } });
+    };
+    Value lighting = Value::dict({ { "name", "Lighting" }, { "level1Code", "lighting" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "Lamps" }, { "tagCode", "lamp" },
+            { "level3Items", Value::array({ product("demo.lamp", "Wi-Fi lamp", "device_lamp.png", "dj",
+                Value::array({ mode(1, "EZ mode"), mode(2, "AP mode") })) }) } }) }) } });
+    Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
+            { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
+                Value::array({ mode(2, "AP mode") })) }) } }) }) } });
+    return CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical }));
+}
+
 // The demo products: the data points the simulator's devices speak, and
 // their icons (URLs name the cloud's port, so they are set at every start).
 Status seedProducts(LocalCloud& cloud)
@@ -98,7 +123,7 @@ Status seedProducts(LocalCloud& cloud)
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
         { "sSchema", plugStandardMapping() }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
-    return {};
+    return seedPairingCatalogue(cloud);
 }
 
 } // namespace
@@ -420,6 +445,20 @@ Status CloudDemo::writeDeviceFile(LocalCloud& cloud, const std::filesystem::path
 {
     std::string text = deviceList(cloud).toJSON();
     // Owner-only: the file holds the devices' local keys and logins.
+    if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
+        return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
+    return {};
+}
+
+Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesystem::path& path)
+{
+    JV_TRY(std::string key, CloudPairingCalls::manufacture(cloud, kPairingLampUuid, "demo.lamp"));
+    Value world = Value::array({ Value::dict({ { "ssid", kPairingWifiSsid }, { "password", kPairingWifiPassword },
+        { "band", "2.4" } }) });
+    Value list = Value::array({ Value::dict({ { "uuid", kPairingLampUuid }, { "productId", "demo.lamp" },
+        { "factoryKey", key }, { "world", world } }) });
+    std::string text = list.toJSON();
+    // Owner-only: the factory keys let a device into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
         return makeError("JVLocalCloudErrorDomain", 22, "cannot write " + path.string());
     return {};

@@ -50,6 +50,14 @@ public:
     static constexpr const char* kFirstDeviceAddress = "127.0.0.11";
 
     static Result<CloudAccount> seed(LocalCloud& cloud);
+
+    // The Wi-Fi network the demo's factory-fresh devices and the app's
+    // simulated phone share, and those devices: made by the factory, keys
+    // written owner-only to the file the pairing simulator reads.
+    static constexpr const char* kPairingWifiSsid = "Home";
+    static constexpr const char* kPairingWifiPassword = "kalvor-wifi";
+    static constexpr const char* kPairingLampUuid = "kvnewlamp01";
+    static Status writePairingDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
     // One splash advertisement, valid from a day ago for a year, whose
     // picture is an object of the cloud's storage.
     static Status publishSplash(LocalCloud& cloud);

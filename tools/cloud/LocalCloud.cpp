@@ -53,6 +53,9 @@
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudCategoryCalls.h"
+#include "tools/cloud/CloudProductSearchCalls.h"
+#include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudDpSyncCalls.h"
 #include "tools/cloud/CloudLinkageRunner.h"
@@ -417,6 +420,9 @@ Status LocalCloud::start()
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
     CloudPairingCalls::registerInto(*this);
+    CloudCategoryCalls::registerInto(*this);
+    CloudProductSearchCalls::registerInto(*this);
+    CloudPairingFeedbackCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

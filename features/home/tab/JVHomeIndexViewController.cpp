@@ -832,6 +832,17 @@ void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_SHOW_POP_OPTIONS);
 }
 
+// Both open the pairing module's add-device page.
+void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
+{
+    openHomeRoute("smartCategory");
+}
+
+void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)
+{
+    openHomeRoute("smartCategory");
+}
+
 void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)
 {
     openHomeRoute("user");

@@ -45,6 +45,7 @@ constexpr std::array kTargets {
     Target { "apm_stored_row", apmStoredRow },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
+    Target { "pairing_catalogue", pairingCatalogue },
 };
 
 } // namespace

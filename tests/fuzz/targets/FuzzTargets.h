@@ -71,6 +71,7 @@ int registerString(const std::uint8_t* data, std::size_t size);
 int qrPayload(const std::uint8_t* data, std::size_t size);
 int diagEchoReply(const std::uint8_t* data, std::size_t size);
 int diagDnsAnswer(const std::uint8_t* data, std::size_t size);
+int pairingCatalogue(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -262,6 +262,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::filesystem::path pairingDevices = std::filesystem::path(args.dataDir) / "pairing-devices.json";
+    if (auto written = CloudDemo::writePairingDeviceFile(cloud, pairingDevices); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
     if (auto lamp = CloudBleCalls::seedDemoLamp(cloud); !lamp) {
         std::cerr << "kalvorcloud: " << lamp.error().description() << "\n";
         return 1;
@@ -284,6 +290,7 @@ int main(int argc, char** argv)
     });
     ready.set("demoDevicesFile", demoDevices.string());
     ready.set("bleNodesFile", bleNodes.string());
+    ready.set("pairingDevicesFile", pairingDevices.string());
     ready.set("pinned", args.pinCertificates);
     if (const auto* broker = cloud.brokerAccess()) {
         ready.set("mqttHost", broker->options().hostName);

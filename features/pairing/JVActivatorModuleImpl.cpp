@@ -1,0 +1,53 @@
+#include "features/pairing/JVActivatorModuleImpl.h"
+
+#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleServiceInfo.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVActivatorProtocolImpl);
+JV_REGISTER_CLASS(JVActivatorModuleImpl);
+
+bool JVActivatorProtocolImpl::gotoCategoryViewController()
+{
+    if (!JarvoUser::isLogin())
+        return false;
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        return false;
+    nav->pushViewController(std::make_shared<JVActivatorRootViewController>(), true);
+    return true;
+}
+
+std::shared_ptr<UIViewController> JVActivatorProtocolImpl::manualActivatorViewController(const std::string& parentPid)
+{
+    auto page = std::make_shared<JVActivatorManualViewController>();
+    page->setParentPid(parentPid);
+    page->setBottomOffset(JV_NaviBarHeight());
+    return page;
+}
+
+std::optional<std::vector<JVModuleServiceInfo>> JVActivatorModuleImpl::registModuleServices()
+{
+    std::vector<JVModuleServiceInfo> services;
+    if (auto info = JVModuleServiceInfoMake(JVActivatorProtocol::kProtocolName, JVActivatorProtocolImpl::kClassName))
+        services.push_back(*info);
+    return services;
+}
+
+std::optional<std::vector<std::string>> JVActivatorModuleImpl::registModuleRoutes()
+{
+    return std::vector<std::string> { kCategoryRoute };
+}
+
+std::optional<bool> JVActivatorModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
+    const std::string& host, const std::string&, const Value&)
+{
+    if (host != kCategoryRoute)
+        return false;
+    auto service = JVModule::serviceOfProtocol<JVActivatorProtocol>();
+    return service && service->gotoCategoryViewController();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// JVActivatorModuleImpl: the pairing module. It serves JVActivatorProtocol
+// (JVActivatorProtocolImpl) and the route "smartCategory" (the home's "+",
+// the empty list's button, the app's shortcut), which opens the add-device
+// root page for a signed-in user only.
+//
+// Thread-safety: main queue only.
+
+#include "features/pairing/JVActivatorProtocol.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/JVModuleServiceRegisterProtocol.h"
+#include "platform/foundation/NSObject.h"
+
+class JVActivatorProtocolImpl : public NSObject, public JVActivatorProtocol {
+    JV_CLASS(JVActivatorProtocolImpl, NSObject)
+public:
+    bool gotoCategoryViewController() override;
+    std::shared_ptr<UIViewController> manualActivatorViewController(const std::string& parentPid) override;
+};
+
+class JVActivatorModuleImpl : public NSObject,
+                              public JVModuleServiceRegisterProtocol,
+                              public JVModuleRouteRegisterProtocol {
+    JV_CLASS(JVActivatorModuleImpl, NSObject)
+public:
+    static constexpr const char* kCategoryRoute = "smartCategory";
+
+    std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
+    std::optional<std::vector<std::string>> registModuleRoutes() override;
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
+        const std::string& path, const Value& params) override;
+};

@@ -1,0 +1,189 @@
+#include "features/pairing/browser/JVActivatorManualViewController.h"
+
+#include <algorithm>
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/search/JVActivatorSearchResultVC.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JVActivatorManualViewController);
+JV_REGISTER_CLASS(JVActivatorRootViewController);
+
+namespace {
+
+constexpr double kManualMenuRowHeight = 60;
+
+std::shared_ptr<UILabel> manualLabel(const std::string& text, double size, std::uint32_t colour)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(UIFont::systemFontOfSize(size));
+    label->setTextColor(JV_HexColor(colour));
+    return label;
+}
+
+} // namespace
+
+double JVActivatorManualViewController::productCellWidth(double screenWidth)
+{
+    return (screenWidth * 281 / 375 - 40) / 3 - 3;
+}
+
+void JVActivatorManualViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    m_viewModel = std::make_shared<JVActivitorManualViewModel>();
+    m_menu = std::make_shared<UIScrollView>();
+    m_menu->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    m_menu->setAccessibilityIdentifier("activator_menu");
+    m_grid = std::make_shared<UIScrollView>();
+    m_grid->setBackgroundColor(UIColor::whiteColor());
+    m_grid->setAccessibilityIdentifier("activator_grid");
+    view()->addSubview(m_menu);
+    view()->addSubview(m_grid);
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    // The strip only opens the search page; typing happens there.
+    m_searchEntry = UIButton::buttonWithType(UIButtonType::Custom);
+    m_searchEntry->setTitle(jv_localized("search_add_device_mode"), UIControlStateNormal);
+    m_searchEntry->setTitleColor(JV_HexColor(0xA2A3AA), UIControlStateNormal);
+    m_searchEntry->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    m_searchEntry->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    m_searchEntry->setAccessibilityIdentifier("activator_search_entry");
+    m_searchEntry->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        auto top = JV_TopViewController();
+        auto nav = top ? top->navigationController() : nullptr;
+        if (self && nav)
+            nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_searchEntry);
+    m_viewModel->setOnChange([weak] {
+        if (auto self = weak.lock())
+            self->rebuild();
+    });
+    m_viewModel->reload(
+        [weak](const auto&) {
+            if (auto self = weak.lock())
+                self->rebuild();
+        },
+        nullptr);
+}
+
+void JVActivatorManualViewController::rebuild()
+{
+    for (auto& row : m_menuRows)
+        row->removeFromSuperview();
+    for (auto& item : m_gridItems)
+        item->removeFromSuperview();
+    m_menuRows.clear();
+    m_gridItems.clear();
+    double width = view()->bounds().size.width;
+    const auto& level1 = m_viewModel->dataArray();
+    double menuWidth = level1.size() >= 2 ? width * 94 / 375 : 0;
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    for (std::size_t i = 0; i < level1.size() && menuWidth > 0; ++i) {
+        auto row = UIButton::buttonWithType(UIButtonType::Custom);
+        bool selected = i == m_viewModel->selectedMenuIndex();
+        row->setTitle(level1[i].name, UIControlStateNormal);
+        row->setTitleColor(JV_HexColor(selected ? 0x1E6FFF : 0x5F6066), UIControlStateNormal);
+        row->titleLabel()->setFont(selected ? UIFont::boldSystemFontOfSize(14) : UIFont::systemFontOfSize(14));
+        row->setBackgroundColor(selected ? UIColor::whiteColor() : JV_HexColor(0xF5F6F7));
+        row->setAccessibilityIdentifier("activator_level1_" + level1[i].level1Code);
+        row->setFrame(CGRect::make(0, kManualMenuRowHeight * double(i), menuWidth, kManualMenuRowHeight));
+        row->addTarget([weak, i](UIControl&) {
+            if (auto self = weak.lock())
+                self->m_viewModel->select(i);
+        }, UIControlEventTouchUpInside);
+        m_menu->addSubview(row);
+        m_menuRows.push_back(row);
+    }
+    m_menu->setContentSize(CGSizeMake(menuWidth, kManualMenuRowHeight * double(level1.size())));
+
+    double q = level1.size() == 1 ? width * 94 / 375 * 0.25 : 0;
+    double gridWidth = width - menuWidth;
+    double cell = productCellWidth(width);
+    double spacing = q + 10;
+    double y = 0;
+    auto groups = m_viewModel->selectedGroups();
+    for (std::size_t s = 0; s < groups.size(); ++s) {
+        const auto& group = groups[s];
+        y += q + (s == 0 && group.isUndefined() ? 20 : 0);
+        if (!group.isUndefined()) {
+            auto header = manualLabel(group.name, 14, 0x22242C);
+            header->setFrame(CGRect::make(q + 10, y, gridWidth - 2 * (q + 10), width * 60 / 375));
+            m_grid->addSubview(header);
+            m_gridItems.push_back(header);
+            y += width * 60 / 375;
+        }
+        for (std::size_t i = 0; i < group.level3Items.size(); ++i) {
+            const auto& product = group.level3Items[i];
+            double x = q + 10 + double(i % 3) * (cell + spacing);
+            double top = y + double(i / 3) * (cell + width * 18 / 375 + spacing);
+            auto button = UIButton::buttonWithType(UIButtonType::Custom);
+            button->setTitle(product.name, UIControlStateNormal);
+            button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
+            button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
+            button->setBackgroundColor(JV_HexColor(0xF7F8FA));
+            button->layer()->setCornerRadius(8);
+            button->setAccessibilityIdentifier("activator_product_" + product.pid);
+            button->setFrame(CGRect::make(x, top, cell, cell + width * 18 / 375));
+            button->addTarget([weak, product](UIControl&) {
+                if (auto self = weak.lock())
+                    self->tapProduct(product);
+            }, UIControlEventTouchUpInside);
+            m_grid->addSubview(button);
+            m_gridItems.push_back(button);
+        }
+        std::size_t rows = (group.level3Items.size() + 2) / 3;
+        y += double(rows) * (cell + width * 18 / 375 + spacing);
+    }
+    m_grid->setContentSize(CGSizeMake(gridWidth, y + 30));
+    view()->setNeedsLayout();
+}
+
+void JVActivatorManualViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    auto bounds = view()->bounds();
+    double menuWidth = m_viewModel && m_viewModel->dataArray().size() >= 2 ? bounds.size.width * 94 / 375 : 0;
+    double s = bounds.size.width / 375;
+    double searchHeight = 44 * s;
+    m_searchEntry->setFrame(CGRect::make(10 * s, 4 * s, bounds.size.width - 20 * s, 36 * s));
+    m_searchEntry->layer()->setCornerRadius(18 * s);
+    double height = std::max(0.0, bounds.size.height - m_bottomOffset - searchHeight);
+    m_menu->setFrame(CGRect::make(0, searchHeight, menuWidth, height));
+    m_grid->setFrame(CGRect::make(menuWidth, searchHeight, bounds.size.width - menuWidth, height));
+}
+
+void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& product)
+{
+    if (!product.sale.empty())
+        return JXProgressUtils::showError(product.sale);
+    if (auto error = JVActivatorRouter::gotoActivator(product, true))
+        JXProgressUtils::showError(*error);
+}
+
+void JVActivatorRootViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_add_device")));
+    m_manual = std::make_shared<JVActivatorManualViewController>();
+    addChildViewController(m_manual);
+    view()->addSubview(m_manual->view());
+}
+
+void JVActivatorRootViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    double top = JV_NaviBarHeight();
+    auto bounds = view()->bounds();
+    m_manual->view()->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// JVActivatorManualViewController: the category browser, the manual road
+// into pairing: the level-1 categories down the left, the selected
+// category's groups and their products on the right. A product opens the
+// pairing flow for it (JVActivatorRouter); a product on sale shows its
+// text instead. The catalogue comes from the cache at once and from the
+// cloud after (JVActivitorManualViewModel).
+//
+// Thread rule: main queue.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/pairing/browser/JVActivitorManualViewModel.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVActivatorManualViewController : public JXBaseViewController {
+    JV_CLASS(JVActivatorManualViewController, JXBaseViewController)
+public:
+    void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
+    void setBottomOffset(double offset) { m_bottomOffset = offset; }
+    // Product heights and columns as the grid lays them on a screen W wide.
+    static double productCellWidth(double screenWidth);
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    JVActivitorManualViewModel& viewModel() { return *m_viewModel; }
+
+private:
+    void rebuild();
+    void tapProduct(const JVDeviceCategoryModel& product);
+
+    std::string m_parentPid;
+    double m_bottomOffset { 0 };
+    std::shared_ptr<JVActivitorManualViewModel> m_viewModel;
+    std::shared_ptr<UIButton> m_searchEntry;
+    std::shared_ptr<UIScrollView> m_menu;
+    std::shared_ptr<UIScrollView> m_grid;
+    std::vector<std::shared_ptr<UIView>> m_menuRows;
+    std::vector<std::shared_ptr<UIView>> m_gridItems;
+};
+
+// The add-device root page: the category browser under the page's title.
+class JVActivatorRootViewController : public JXBaseViewController {
+    JV_CLASS(JVActivatorRootViewController, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    std::shared_ptr<JVActivatorManualViewController> manualPage() const { return m_manual; }
+
+private:
+    std::shared_ptr<JVActivatorManualViewController> m_manual;
+};

@@ -1,0 +1,36 @@
+#include "features/pairing/flow/JVActivatorRouter.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/flow/JVActivatorVC.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+bool JVActivatorRouter::isSupported(int linkMode)
+{
+    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP;
+}
+
+std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)
+{
+    if (product.linkModes.empty())
+        return NSError(kErrorDomain, NoLinkMode, jv_localized("jv_activator_no_link_mode"));
+    if (!isSupported(product.linkModes.front().linkMode))
+        return NSError(kErrorDomain, NotAvailable, jv_localized("jv_activator_mode_not_available"));
+    if (JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() <= 0)
+        return NSError(kErrorDomain, NoHome, jv_localized("jv_activator_no_home"));
+    return std::nullopt;
+}
+
+std::optional<NSError> JVActivatorRouter::gotoActivator(const JVDeviceCategoryModel& product, bool animated)
+{
+    if (auto error = checkProduct(product))
+        return error;
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        return NSError(kErrorDomain, NoNavigation, jv_localized("jv_activator_mode_not_available"));
+    auto page = std::make_shared<JVActivatorVC>(product);
+    nav->pushViewController(page, animated);
+    return std::nullopt;
+}

@@ -1,0 +1,401 @@
+#include "features/pairing/flow/JVActivatorVC.h"
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVLinkModeFactory);
+JV_REGISTER_CLASS(JVActivatorVC);
+JV_REGISTER_CLASS(JVActivatorFeedbackVC);
+
+void JVLinkModeFactory::setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category,
+    JVLinkModeConfig config)
+{
+    m_page = page;
+    m_category = std::move(category);
+    m_config = std::move(config);
+}
+
+void JVLinkModeFactory::start()
+{
+    JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+}
+
+void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int otherMode)
+{
+    auto page = this->page();
+    auto nav = page ? page->navigationController() : nullptr;
+    if (!nav)
+        return;
+    auto failure = std::make_shared<JVActivatorFeedbackVC>();
+    failure->setLinkMode(linkMode());
+    failure->setOtherMode(otherMode);
+    failure->setError(error);
+    failure->setFlowPage(page);
+    nav->pushViewController(failure, true);
+}
+
+namespace {
+
+// The end of pairing once the names are in: back to the navigation root,
+// and the panel of the one device when exactly one came, cleanly.
+void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std::vector<JVAddDeviceResultModel>& results,
+    bool renamesFailed)
+{
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
+    if (results.size() != 1 || results.front().error || renamesFailed)
+        return;
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(results.front().devId);
+    auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
+    if (device && panels)
+        panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
+}
+
+} // namespace
+
+void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& results,
+    const std::function<std::string(const std::string&)>& nameFor, const std::function<std::int64_t(const std::string&)>& roomFor,
+    std::function<void()> whenFailed)
+{
+    auto page = this->page();
+    std::weak_ptr<UINavigationController> nav = page ? page->navigationController() : nullptr;
+    std::vector<std::pair<std::string, std::string>> renames;
+    std::vector<std::pair<std::string, std::int64_t>> rooms;
+    for (const auto& r : results) {
+        if (r.error || r.devId.empty())
+            continue;
+        if (std::string name = nameFor ? nameFor(r.devId) : r.name; !name.empty() && name != r.name)
+            renames.emplace_back(r.devId, name);
+        if (std::int64_t roomId = roomFor ? roomFor(r.devId) : 0; roomId > 0)
+            rooms.emplace_back(r.devId, roomId);
+    }
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    // The new devices reach the home cache first, so they can be changed and opened.
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess(
+        [nav, results, renames, rooms, homeId](const auto&) {
+            struct Pending {
+                std::size_t left;
+                bool failed { false };
+            };
+            auto pending = std::make_shared<Pending>(Pending { renames.size() + rooms.size() });
+            auto oneDone = [nav, results, pending](const std::optional<NSError>& error) {
+                if (error && !pending->failed) {
+                    pending->failed = true;
+                    JXProgressUtils::showError(*error);
+                }
+                if (--pending->left == 0)
+                    endOfPairing(nav.lock(), results, pending->failed);
+            };
+            if (pending->left == 0)
+                return endOfPairing(nav.lock(), results, false);
+            auto missing = NSError(JVActivatorRouter::kErrorDomain, 5, jv_localized("jv_activator_failed_generic"));
+            for (const auto& [devId, name] : renames) {
+                auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+                if (!device) {
+                    oneDone(missing);
+                    continue;
+                }
+                device->updateName(name, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
+            }
+            for (const auto& [devId, roomId] : rooms) {
+                auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
+                if (!room) {
+                    oneDone(missing);
+                    continue;
+                }
+                room->addDeviceWithDeviceId(devId, [oneDone] { oneDone(std::nullopt); }, [oneDone](const NSError& e) { oneDone(e); });
+            }
+        },
+        [whenFailed](const NSError& error) {
+            JXProgressUtils::showError(error);
+            if (whenFailed)
+                whenFailed();
+        });
+}
+
+void JVLinkModeFactory::chooseRoom(std::function<void(std::int64_t, const std::string&)> chosen)
+{
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto rooms = JVHomeCacheService::sharedInstance()->getRoomListWithHomeId(homeId);
+    if (rooms.empty())
+        return JXProgressUtils::showError(jv_localized("jv_activator_result_no_rooms"));
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    sheet->setCancelOnTouch(true);
+    std::vector<std::shared_ptr<JVAlertAction>> actions;
+    for (const auto& room : rooms) {
+        auto action = JVAlertAction::actionWithTitle_alertAciton(room->name(),
+            [chosen, id = room->roomId(), name = room->name()] {
+                if (chosen)
+                    chosen(id, name);
+            });
+        action->setAccessibilityIdentifier("activator_room_" + std::to_string(room->roomId()));
+        actions.push_back(action);
+    }
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), nullptr,
+        UIFont::systemFontOfSize(16), nullptr);
+    cancel->setIsCancel(true);
+    actions.push_back(cancel);
+    sheet->addAlertActions(actions);
+    sheet->show();
+}
+
+std::string JVActivatorVC::factoryNameForLinkMode(int mode)
+{
+    std::string name = NSStringFromJVLinkMode(mode) + "Factory";
+    if (name == "Factory" || name == "JVLinkModeDefaultFactory" || name == "JVLinkModeEndFactory")
+        return JVLinkModeFactory::kClassName;
+    return name;
+}
+
+void JVActivatorVC::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(m_category.name));
+    if (m_category.linkModes.size() > 1) {
+        m_linkModeView = std::make_shared<JVALinkModeView>();
+        m_linkModeView->setDataArray(m_category.linkModes);
+        std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();
+        m_linkModeView->setOnSelect([weak](const JVALinkModeModel& chosen) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!JVActivatorRouter::isSupported(chosen.linkMode))
+                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+            self->setLinkMode(chosen.linkMode);
+        });
+        auto item = JVNavigationBarItem::itemWithTitle(jv_localized("config_linkmode"));
+        item->setAccessibilityIdentifier("activator_linkmode_switch");
+        item->setTarget(shared_from_this());
+        item->setAction([](NSObject& self, JVNavigationBarItem&) {
+            if (auto view = static_cast<JVActivatorVC&>(self).m_linkModeView)
+                view->tapAction();
+        });
+        setJv_topBarRightItem(*this, item);
+    }
+    if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
+        setLinkMode(m_category.linkModes.front().linkMode);
+}
+
+void JVActivatorVC::setLinkMode(int mode)
+{
+    // The network and the typed password go on to the next flow; a token
+    // belongs to one run.
+    JVLinkModeConfig carried;
+    if (m_flow) {
+        m_flow->stop();
+        carried.isSupport5G = m_flow->config().isSupport5G;
+        carried.ssid = m_flow->config().ssid;
+        carried.password = m_flow->config().password;
+    }
+    m_mode = mode;
+    auto made = ClassRegistry::shared().create(factoryNameForLinkMode(mode));
+    m_flow = std::dynamic_pointer_cast<JVLinkModeFactory>(made);
+    if (!m_flow)
+        m_flow = std::make_shared<JVLinkModeFactory>();
+    m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
+    if (m_linkModeView)
+        m_linkModeView->setCurrentLinkModel(mode);
+    m_flow->start();
+}
+
+void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step)
+{
+    if (m_stepView)
+        m_stepView->removeFromSuperview();
+    m_stepView = step;
+    if (step)
+        view()->addSubview(step);
+    view()->setNeedsLayout();
+}
+
+void JVActivatorVC::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    if (!m_stepView)
+        return;
+    double top = JV_NaviBarHeight();
+    auto bounds = view()->bounds();
+    m_stepView->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+}
+
+void JVActivatorVC::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    // Gone from the stack (not just covered by the failure page): the run ends.
+    auto nav = navigationController();
+    if (m_flow && !nav)
+        m_flow->stop();
+}
+
+void JVActivatorVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (!m_flow || m_flow->currentStep() == JVAViewTypeWiFiPassword || m_flow->currentStep() == 0)
+        return leave();
+    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_activator_leave_title"), "", JVAlertViewStyle::Alert);
+    std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();
+    auto stay = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_activator_leave_stay"),
+        UIColor::blackColor(), UIFont::systemFontOfSize(16), [] { });
+    stay->setAccessibilityIdentifier("activator_leave_stay");
+    auto go = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_activator_leave_go"),
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak] {
+            if (auto self = weak.lock())
+                self->leave();
+        });
+    go->setAccessibilityIdentifier("activator_leave_go");
+    alert->addAlertActions({ stay, go });
+    alert->show();
+}
+
+void JVActivatorVC::leave()
+{
+    if (m_flow)
+        m_flow->stop();
+    jv_naviDefaultBackItemAction(*this);
+}
+
+std::string JVActivatorFeedbackVC::messageForError(const std::optional<NSError>& error)
+{
+    if (error && !error->message().empty())
+        return error->message();
+    return jv_localized("jv_activator_failed_generic");
+}
+
+void JVActivatorFeedbackVC::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_failed_title")));
+    m_title = std::make_shared<UILabel>();
+    m_title->setText(jv_localized("jv_activator_failed_title"));
+    m_title->setFont(UIFont::boldSystemFontOfSize(20));
+    m_title->setTextAlignment(NSTextAlignment::Center);
+    m_message = std::make_shared<UILabel>();
+    m_message->setText(messageForError(m_error));
+    m_message->setAccessibilityIdentifier("activator_failure_message");
+    m_message->setFont(UIFont::systemFontOfSize(14));
+    m_message->setTextColor(JV_HexColor(0x5F6066));
+    m_message->setNumberOfLines(0);
+    m_message->setTextAlignment(NSTextAlignment::Center);
+    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
+    auto button = [&](const std::string& title, const std::string& id, int mode) {
+        auto b = UIButton::buttonWithType(UIButtonType::Custom);
+        b->setTitle(title, UIControlStateNormal);
+        b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        b->setBackgroundColor(JV_HexColor(0x1E6FFF));
+        b->layer()->setCornerRadius(22);
+        b->setAccessibilityIdentifier(id);
+        b->addTarget([weak, mode](UIControl&) {
+            if (auto self = weak.lock())
+                self->retry(mode);
+        }, UIControlEventTouchUpInside);
+        view()->addSubview(b);
+        return b;
+    };
+    view()->addSubview(m_title);
+    view()->addSubview(m_message);
+    m_retry = button(jv_localized("jv_activator_retry"), "activator_failure_retry", m_linkMode);
+    if (m_otherMode == JVLinkModeAP)
+        m_other = button(jv_localized("jv_activator_try_ap"), "activator_failure_other", m_otherMode);
+    m_report = UIButton::buttonWithType(UIButtonType::Custom);
+    m_report->setTitle(jv_localized("jv_report_pairing_issue"), UIControlStateNormal);
+    m_report->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_report->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_report->setAccessibilityIdentifier("activator_failure_report");
+    m_report->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!self->m_feedback) {
+            self->m_feedback = JVAFeedbackAlertView::make(self->view()->bounds().size.width - 40, self->m_linkMode);
+            std::weak_ptr<JVActivatorFeedbackVC> inner = self->weakFromThis<JVActivatorFeedbackVC>();
+            self->m_feedback->setOnSubmit([inner](const JVAFeedbackAlertView::Answers& answers) {
+                if (auto page = inner.lock())
+                    page->submitFeedback(answers);
+            });
+        }
+        self->m_feedback->showFeedbackView();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_report);
+}
+
+Value JVActivatorFeedbackVC::feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now)
+{
+    Value codes = Value::array({});
+    for (int code : answers.codes)
+        codes.append(code);
+    char occur[32];
+    std::snprintf(occur, sizeof occur, "%.0f", now);
+    return Value::dict({ { "jsonInput", Value::dict({ { "hdId", "OTHER_HDID" }, { "hdType", 11 },
+        { "fbCategoryIds", Value::array({ 2, 104 }) }, { "content", answers.content },
+        { "netwrokMode", linkMode == JVLinkModeAP ? 1 : 0 }, { "questionCodes", codes }, { "occurTime", std::string(occur) } }) } });
+}
+
+void JVActivatorFeedbackVC::submitFeedback(const JVAFeedbackAlertView::Answers& answers)
+{
+    // Held by its own blocks until the one answer.
+    auto request = std::make_shared<JarvoSmartRequest>();
+    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
+    request->requestWithApiName("jarvo.council.feedback.add", feedbackPostData(m_linkMode, answers, Clock::current().wallNow()),
+        "1.0",
+        [weak, request](const Value&) {
+            auto self = weak.lock();
+            if (!self || !self->m_feedback)
+                return;
+            self->m_feedback->dismissFromSuperview();
+            self->m_feedback->updateUIToOriginStatus();
+            JVProgressHUD::showSuccessMessage(jv_localized("jv_activator_feedback_commitSuccess"), self->view(), nullptr);
+        },
+        [request](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVActivatorFeedbackVC::viewWillDisappear(bool animated)
+{
+    JXBaseViewController::viewWillDisappear(animated);
+    if (m_feedback)
+        m_feedback->dismissFromSuperview();
+}
+
+void JVActivatorFeedbackVC::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    double w = view()->bounds().size.width;
+    double top = JV_NaviBarHeight();
+    m_title->setFrame(CGRect::make(24, top + 60, w - 48, 30));
+    m_message->setFrame(CGRect::make(24, top + 100, w - 48, 80));
+    m_retry->setFrame(CGRect::make(24, top + 220, w - 48, 44));
+    if (m_other)
+        m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
+    m_report->setFrame(CGRect::make(24, top + (m_other ? 340 : 280), w - 48, 36));
+}
+
+void JVActivatorFeedbackVC::retry(int mode)
+{
+    auto flowPage = m_flowPage.lock();
+    auto nav = navigationController();
+    if (!flowPage || !nav)
+        return;
+    nav->popToViewController(flowPage, true);
+    flowPage->setLinkMode(mode);
+}

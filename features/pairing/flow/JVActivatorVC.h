@@ -1,0 +1,133 @@
+#pragma once
+// JVActivatorVC: the flow page, the screen that holds one pairing run. It
+// makes the flow of a link mode by name ("<mode name>Factory", e.g.
+// "JVLinkModeEZFactory"), shows the step views the flow hands it and
+// restarts the flow on a mode switch. A mode with no flow here (the
+// Bluetooth and mesh kits have not landed) shows a "not available" error.
+//
+// JVLinkModeFactory is the flow base: the run's configuration, its step,
+// the end of pairing (renames, then the panel of exactly one clean device,
+// else back to the navigation root) and the failure page.
+//
+// Thread rule: main queue.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/pairing/feedback/JVAFeedbackAlertView.h"
+#include "features/pairing/flow/JVALinkModeView.h"
+#include "features/pairing/flow/JVPairingStepViews.h"
+#include "features/pairing/model/JVPairingModels.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/foundation/NSObject.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVActivatorVC;
+
+class JVLinkModeFactory : public NSObject {
+    JV_CLASS(JVLinkModeFactory, NSObject)
+public:
+    virtual int linkMode() const { return JVLinkModeDefault; }
+    void setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category, JVLinkModeConfig config = {});
+    // Enters the first step; the base refuses with "not available".
+    virtual void start();
+    // Detaches from the kit; nothing more reaches the page.
+    virtual void stop() { }
+    int currentStep() const { return m_step; }
+    JVLinkModeConfig& config() { return m_config; }
+    const JVDeviceCategoryModel& category() const { return m_category; }
+
+    // Renames the devices whose names changed and puts each into its chosen
+    // room, every change on its own and all at once, then ends the flow as
+    // the end of pairing says: the panel only for exactly one device, added
+    // cleanly with its changes made.
+    void finish(const std::vector<JVAddDeviceResultModel>& results, const std::function<std::string(const std::string&)>& nameFor,
+        const std::function<std::int64_t(const std::string&)>& roomFor, std::function<void()> whenFailed);
+    // The current home's rooms as a sheet; the choice goes to `chosen`.
+    void chooseRoom(std::function<void(std::int64_t roomId, const std::string& name)> chosen);
+    // The failure page for this flow's mode; the other mode offered when
+    // `otherMode` is not 0.
+    void showFailure(const std::optional<NSError>& error, int otherMode);
+
+protected:
+    std::shared_ptr<JVActivatorVC> page() const { return m_page.lock(); }
+    void setStep(int step) { m_step = step; }
+
+private:
+    std::weak_ptr<JVActivatorVC> m_page;
+    JVDeviceCategoryModel m_category;
+    JVLinkModeConfig m_config;
+    int m_step { 0 };
+};
+
+class JVActivatorVC : public JXBaseViewController, public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVActivatorVC, JXBaseViewController)
+public:
+    JVActivatorVC() = default;
+    explicit JVActivatorVC(JVDeviceCategoryModel category) : m_category(std::move(category)) { }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
+    // Once a run is under way, back asks before it ends the run.
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    void leave();
+
+    // Makes the mode's flow (stopping the one before) and enters its first step.
+    void setLinkMode(int mode);
+    int linkMode() const { return m_mode; }
+    std::shared_ptr<JVLinkModeFactory> flow() const { return m_flow; }
+    // The factory class a mode's flow is made from.
+    static std::string factoryNameForLinkMode(int mode);
+
+    void showStep(const std::shared_ptr<UIView>& step);
+    std::shared_ptr<UIView> currentStepView() const { return m_stepView; }
+    const JVDeviceCategoryModel& category() const { return m_category; }
+    // Only for a product of more than one link mode.
+    std::shared_ptr<JVALinkModeView> linkModeView() const { return m_linkModeView; }
+
+private:
+    JVDeviceCategoryModel m_category;
+    int m_mode { JVLinkModeDefault };
+    std::shared_ptr<JVLinkModeFactory> m_flow;
+    std::shared_ptr<UIView> m_stepView;
+    std::shared_ptr<JVALinkModeView> m_linkModeView;
+};
+
+// The failure page: what went wrong, "Try again" (back to the flow's
+// first step) and, when another mode is offered, a switch to it.
+class JVActivatorFeedbackVC : public JXBaseViewController {
+    JV_CLASS(JVActivatorFeedbackVC, JXBaseViewController)
+public:
+    void setLinkMode(int mode) { m_linkMode = mode; }
+    int linkMode() const { return m_linkMode; }
+    void setOtherMode(int mode) { m_otherMode = mode; }
+    bool showTwoBtn() const { return m_otherMode != 0; }
+    void setError(std::optional<NSError> error) { m_error = std::move(error); }
+    void setFlowPage(std::weak_ptr<JVActivatorVC> page) { m_flowPage = std::move(page); }
+    // The text shown for an error: its own message, else the generic one.
+    static std::string messageForError(const std::optional<NSError>& error);
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
+    std::shared_ptr<JVAFeedbackAlertView> feedbackView() const { return m_feedback; }
+    // The report's post data: {"jsonInput": {...}} with the dialog's answers.
+    static Value feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now);
+
+private:
+    void retry(int mode);
+    void submitFeedback(const JVAFeedbackAlertView::Answers& answers);
+
+    int m_linkMode { JVLinkModeEZ };
+    int m_otherMode { 0 };
+    std::optional<NSError> m_error;
+    std::weak_ptr<JVActivatorVC> m_flowPage;
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_message;
+    std::shared_ptr<UIButton> m_retry;
+    std::shared_ptr<UIButton> m_other;
+    std::shared_ptr<UIButton> m_report;
+    std::shared_ptr<JVAFeedbackAlertView> m_feedback;
+};

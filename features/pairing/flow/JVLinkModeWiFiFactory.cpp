@@ -1,0 +1,209 @@
+#include "features/pairing/flow/JVLinkModeWiFiFactory.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/WifiInfo.h"
+#include "sdk/activator/JVActivatorErrors.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JVLinkModeWiFiFactory);
+JV_REGISTER_CLASS(JVLinkModeEZFactory);
+JV_REGISTER_CLASS(JVLinkModeAPFactory);
+
+JVLinkModeWiFiFactory::~JVLinkModeWiFiFactory()
+{
+    if (m_kitRunning)
+        JarvoSmartActivator::sharedInstance()->stopConfigWiFi();
+}
+
+void JVLinkModeWiFiFactory::start()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_failed = false;
+    m_wifiView = JVAActivatorWiFiPasswordView::make();
+    auto wifi = WifiInfo::currentNetwork();
+    bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+    m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
+    // What was typed before a restart or a mode switch stays; only an empty
+    // field takes the password last used on this network (sealed store).
+    if (config().password.empty() && joined)
+        config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
+    m_wifiView->setPassword(config().password);
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
+        if (auto self = weak.lock())
+            self->activatorWifiNextAction(ssid, password);
+    });
+    setStep(JVAViewTypeWiFiPassword);
+    page->showStep(m_wifiView);
+}
+
+void JVLinkModeWiFiFactory::stop()
+{
+    // What is typed so far goes with the run to another mode.
+    if (m_wifiView && currentStep() == JVAViewTypeWiFiPassword)
+        config().password = m_wifiView->password();
+    auto kit = JarvoSmartActivator::sharedInstance();
+    if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
+        kit->setDelegate({});
+    if (m_kitRunning)
+        kit->stopConfigWiFi();
+    m_kitRunning = false;
+    if (m_searchView)
+        m_searchView->timerStop();
+}
+
+void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, const std::string& password)
+{
+    if (ssid.empty())
+        return JXProgressUtils::showError(jv_localized("jv_activator_wifi_none"));
+    auto wifi = WifiInfo::currentNetwork();
+    if (linkMode() == JVLinkModeEZ && wifi && wifi->band == WifiBand::GHz5 && !config().isSupport5G)
+        return JXProgressUtils::showError(JVActivatorErrors::fiveGHz());
+    config().ssid = ssid;
+    config().password = password;
+    config().productId = category().pid;
+    m_wifiView->startActivityIndicating();
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    JarvoSmartActivator::sharedInstance()->getTokenWithProductKey(category().pid, homeId,
+        [weak](const std::string& token) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_wifiView->endActivityIndicating();
+            self->config().token = token;
+            if (self->linkMode() == JVLinkModeAP) {
+                self->m_hotspotView = JVAActivatorDeviceWiFiView::make();
+                self->m_hotspotView->setOnNext([weak] {
+                    if (auto inner = weak.lock())
+                        inner->nextStepAfterConnectDeviceWiFi();
+                });
+                self->setStep(JVAViewTypeDeviceWiFi);
+                if (auto page = self->page())
+                    page->showStep(self->m_hotspotView);
+                return;
+            }
+            self->gotoSearch();
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_wifiView->endActivityIndicating();
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVLinkModeWiFiFactory::nextStepAfterConnectDeviceWiFi()
+{
+    // Only the device's own hotspot is open; on any other network the
+    // credentials would go nowhere (or to a stranger).
+    auto wifi = WifiInfo::currentNetwork();
+    if (!wifi || !wifi->open)
+        return JXProgressUtils::showError(jv_localized("jv_activator_hotspot_not_joined"));
+    gotoSearch();
+}
+
+void JVLinkModeWiFiFactory::gotoSearch()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_searchView = JVAActivatorSearchDeviceView::make();
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_searchView->setOnFailure([weak] {
+        if (auto self = weak.lock())
+            self->searchDeviceFailure();
+    });
+    setStep(JVAViewTypeSearchDevice);
+    page->showStep(m_searchView);
+    m_searchView->timerStart();
+    auto kit = JarvoSmartActivator::sharedInstance();
+    kit->setDelegate(weakFromThis<JVLinkModeWiFiFactory>());
+    m_kitRunning = true;
+    if (linkMode() == JVLinkModeAP)
+        kit->startConfigWiFi(JVActivatorModeAP, config().ssid, config().password, config().token, 100);
+    else
+        kit->startEZMultiConfigWiFiWithSsid(config().ssid, config().password, config().token, 100);
+}
+
+void JVLinkModeWiFiFactory::gotoResult()
+{
+    auto page = this->page();
+    if (!page || m_successView)
+        return;
+    if (m_searchView)
+        m_searchView->timerStop();
+    m_successView = JVAActivatorAddDeviceResultView::make();
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_successView->setOnDone([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->stop();
+        self->m_successView->startActivityIndicating();
+        auto view = self->m_successView;
+        self->finish(view->dataArr(), [view](const std::string& devId) { return view->nameFor(devId); },
+            [view](const std::string& devId) { return view->roomFor(devId); },
+            [weak] {
+                if (auto inner = weak.lock(); inner && inner->m_successView)
+                    inner->m_successView->endActivityIndicating();
+            });
+    });
+    m_successView->setOnChooseRoom([weak](const std::string& devId) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->chooseRoom([weak, devId](std::int64_t roomId, const std::string& name) {
+            if (auto inner = weak.lock(); inner && inner->m_successView)
+                inner->m_successView->setRoom(devId, roomId, name);
+        });
+    });
+    m_successView->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
+        if (auto self = weak.lock())
+            self->showFailure(result.error, 0);
+    });
+    setStep(JVAViewTypeAddDeviceResult);
+    page->showStep(m_successView);
+}
+
+void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error)
+{
+    if (error && error->code() == JVActivatorErrorTimeout && !device)
+        return;
+    if (!device) {
+        m_kitRunning = false;
+        return failOnce(error);
+    }
+    if (!error && !m_savedPassword)
+        m_savedPassword = JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
+    JVAddDeviceResultModel result;
+    result.devId = device->devId();
+    result.name = device->name();
+    result.iconUrl = device->iconUrl();
+    result.error = error;
+    gotoResult();
+    if (m_successView)
+        m_successView->addResult(result);
+}
+
+void JVLinkModeWiFiFactory::searchDeviceFailure()
+{
+    stop();
+    failOnce(std::nullopt);
+}
+
+void JVLinkModeWiFiFactory::failOnce(const std::optional<NSError>& error)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    stop();
+    int other = linkMode() == JVLinkModeEZ && category().offersLinkMode(JVLinkModeAP) ? JVLinkModeAP : 0;
+    showFailure(error, other);
+}

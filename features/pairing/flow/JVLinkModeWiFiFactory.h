@@ -1,0 +1,62 @@
+#pragma once
+// The EZ and AP flows: the Wi-Fi step (4), a pairing token, then EZ goes
+// straight to the search step (2) while AP first asks the user onto the
+// device's hotspot (6); the kit's devices fill the result step (3).
+//
+// Checks before the token: a joined Wi-Fi network; EZ refuses a 5 GHz one
+// unless the product works there. The hotspot step goes on only while the
+// phone is on an open (password-less) network, the device's hotspot. A
+// run that cannot start, and the countdown's end, open the failure page
+// once; the kit's time-out report (1512) is left to the countdown.
+//
+// Thread rule: main queue.
+
+#include <memory>
+
+#include "features/pairing/flow/JVActivatorVC.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+
+class JVLinkModeWiFiFactory : public JVLinkModeFactory, public JarvoSmartActivatorDelegate {
+    JV_CLASS(JVLinkModeWiFiFactory, JVLinkModeFactory)
+public:
+    ~JVLinkModeWiFiFactory() override;
+    void start() override;
+    void stop() override;
+
+    void activatorWifiNextAction(const std::string& ssid, const std::string& password);
+    void nextStepAfterConnectDeviceWiFi();
+    void searchDeviceFailure();
+
+    bool respondsToDidReceiveDevice() const override { return true; }
+    void activator_didReceiveDevice_error(JarvoSmartActivator& activator,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override;
+
+    std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
+    std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+
+private:
+    void gotoSearch();
+    void gotoResult();
+    void failOnce(const std::optional<NSError>& error);
+
+    std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
+    std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
+    std::shared_ptr<JVAActivatorDeviceWiFiView> m_hotspotView;
+    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
+    bool m_kitRunning { false };
+    bool m_failed { false };
+    bool m_savedPassword { false };
+};
+
+class JVLinkModeEZFactory : public JVLinkModeWiFiFactory {
+    JV_CLASS(JVLinkModeEZFactory, JVLinkModeWiFiFactory)
+public:
+    int linkMode() const override { return JVLinkModeEZ; }
+};
+
+class JVLinkModeAPFactory : public JVLinkModeWiFiFactory {
+    JV_CLASS(JVLinkModeAPFactory, JVLinkModeWiFiFactory)
+public:
+    int linkMode() const override { return JVLinkModeAP; }
+};

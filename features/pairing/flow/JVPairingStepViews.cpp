@@ -1,0 +1,379 @@
+#include "features/pairing/flow/JVPairingStepViews.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JVAActivatorWiFiPasswordView);
+JV_REGISTER_CLASS(JVAActivatorSearchDeviceView);
+JV_REGISTER_CLASS(JVAActivatorDeviceWiFiView);
+JV_REGISTER_CLASS(JVAActivatorAddDeviceResultView);
+
+namespace {
+
+std::shared_ptr<UILabel> stepLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
+    label->setTextColor(JV_HexColor(colour));
+    label->setNumberOfLines(0);
+    return label;
+}
+
+std::shared_ptr<UIButton> stepButton(const std::string& title, const std::string& identifier)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    button->setBackgroundColor(JV_HexColor(0x1E6FFF));
+    button->layer()->setCornerRadius(22);
+    button->setAccessibilityIdentifier(identifier);
+    return button;
+}
+
+std::size_t stepCharacters(const std::string& text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `limit` characters of UTF-8 text.
+std::string stepFirstCharacters(const std::string& text, std::size_t limit)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == limit)
+            return text.substr(0, i);
+    return text;
+}
+
+} // namespace
+
+std::shared_ptr<JVAActivatorWiFiPasswordView> JVAActivatorWiFiPasswordView::make()
+{
+    auto view = std::make_shared<JVAActivatorWiFiPasswordView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorWiFiPasswordView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = stepLabel(jv_localized("jv_activator_wifi_title"), 20, 0x22242C, true);
+    m_ssid = stepLabel("", 16, 0x22242C);
+    m_ssid->setAccessibilityIdentifier("activator_wifi_ssid");
+    m_warning = stepLabel(jv_localized("jv_activator_wifi_5g"), 13, 0xFF4444);
+    m_warning->setHidden(true);
+    m_field = std::make_shared<UITextField>();
+    m_field->setFont(UIFont::systemFontOfSize(16));
+    m_field->setPlaceholder(jv_localized("jv_activator_wifi_password"));
+    m_field->setAccessibilityIdentifier("activator_wifi_password");
+    m_field->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    m_field->setSecureTextEntry(true);
+    std::weak_ptr<JVAActivatorWiFiPasswordView> weak = weakFromThis<JVAActivatorWiFiPasswordView>();
+    m_field->addTarget([](UIControl& sender) {
+        auto& field = static_cast<UITextField&>(sender);
+        if (stepCharacters(field.text()) <= kJVWiFiPasswordLimit)
+            return;
+        field.setText(stepFirstCharacters(field.text(), kJVWiFiPasswordLimit));
+        JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
+    }, UIControlEventEditingChanged);
+    m_next = stepButton(jv_localized("jv_activator_next"), "activator_wifi_next");
+    m_next->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self || self->m_busy || !self->m_onNext)
+            return;
+        self->m_field->resignFirstResponder();
+        self->m_onNext(self->m_ssidText, self->m_field->text());
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_ssid, m_warning, m_field, m_next })
+        addSubview(v);
+}
+
+void JVAActivatorWiFiPasswordView::setSsid(const std::string& ssid, bool fiveGHz)
+{
+    m_ssidText = ssid;
+    m_ssid->setText(ssid.empty() ? jv_localized("jv_activator_wifi_none") : ssid);
+    m_warning->setHidden(!fiveGHz);
+}
+
+void JVAActivatorWiFiPasswordView::setPassword(const std::string& password) { m_field->setText(password); }
+
+void JVAActivatorWiFiPasswordView::startActivityIndicating()
+{
+    m_busy = true;
+    m_next->setAlpha(0.5);
+}
+
+void JVAActivatorWiFiPasswordView::endActivityIndicating()
+{
+    m_busy = false;
+    m_next->setAlpha(1);
+}
+
+void JVAActivatorWiFiPasswordView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_ssid->setFrame(CGRect::make(24, 80, w - 48, 44));
+    m_warning->setFrame(CGRect::make(24, 124, w - 48, 36));
+    m_field->setFrame(CGRect::make(24, 164, w - 48, 48));
+    m_next->setFrame(CGRect::make(24, 240, w - 48, 44));
+}
+
+std::shared_ptr<JVAActivatorSearchDeviceView> JVAActivatorSearchDeviceView::make()
+{
+    auto view = std::make_shared<JVAActivatorSearchDeviceView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorSearchDeviceView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = stepLabel(jv_localized("jv_activator_searching"), 20, 0x22242C, true);
+    m_percent = stepLabel("0%", 28, 0x1E6FFF, true);
+    m_percent->setAccessibilityIdentifier("activator_search_progress");
+    m_percent->setTextAlignment(NSTextAlignment::Center);
+    m_bar = std::make_shared<UIProgressView>();
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_percent, m_bar })
+        addSubview(v);
+}
+
+JVAActivatorSearchDeviceView::~JVAActivatorSearchDeviceView()
+{
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+void JVAActivatorSearchDeviceView::timerStart()
+{
+    timerStop();
+    m_started = Clock::current().monotonicNow();
+    setProgress(0);
+    std::weak_ptr<JVAActivatorSearchDeviceView> weak = weakFromThis<JVAActivatorSearchDeviceView>();
+    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
+        if (auto self = weak.lock())
+            self->tick();
+    });
+}
+
+void JVAActivatorSearchDeviceView::timerStop()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+}
+
+void JVAActivatorSearchDeviceView::tick()
+{
+    double elapsed = Clock::current().monotonicNow() - m_started;
+    setProgress(std::min(1.0, elapsed / kCountdown));
+    if (elapsed + 1e-6 < kCountdown)
+        return;
+    timerStop();
+    if (auto failure = m_onFailure)
+        failure();
+}
+
+void JVAActivatorSearchDeviceView::setProgress(double progress)
+{
+    m_progress = std::clamp(progress, 0.0, 1.0);
+    m_bar->setProgress(float(m_progress));
+    m_percent->setText(std::to_string(int(std::floor(m_progress * 100))) + "%");
+}
+
+void JVAActivatorSearchDeviceView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_percent->setFrame(CGRect::make(24, 120, w - 48, 40));
+    m_bar->setFrame(CGRect::make(24, 180, w - 48, 4));
+}
+
+std::shared_ptr<JVAActivatorDeviceWiFiView> JVAActivatorDeviceWiFiView::make()
+{
+    auto view = std::make_shared<JVAActivatorDeviceWiFiView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorDeviceWiFiView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = stepLabel(jv_localized("jv_activator_hotspot_title"), 20, 0x22242C, true);
+    m_hint = stepLabel(jv_localized("jv_activator_hotspot_hint"), 14, 0x5F6066);
+    m_next = stepButton(jv_localized("jv_activator_hotspot_joined"), "activator_hotspot_next");
+    std::weak_ptr<JVAActivatorDeviceWiFiView> weak = weakFromThis<JVAActivatorDeviceWiFiView>();
+    m_next->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_onNext)
+            self->m_onNext();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_next })
+        addSubview(v);
+}
+
+void JVAActivatorDeviceWiFiView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
+    m_next->setFrame(CGRect::make(24, 180, w - 48, 44));
+}
+
+std::shared_ptr<JVAActivatorAddDeviceResultView> JVAActivatorAddDeviceResultView::make()
+{
+    auto view = std::make_shared<JVAActivatorAddDeviceResultView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorAddDeviceResultView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = stepLabel(jv_localized("jv_activator_result_title"), 20, 0x22242C, true);
+    m_done = stepButton(jv_localized("jv_activator_done"), "activator_result_done");
+    std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
+    m_done->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self || self->m_busy || !self->m_onDone)
+            return;
+        for (auto& field : self->m_names)
+            field->resignFirstResponder();
+        self->m_onDone();
+    }, UIControlEventTouchUpInside);
+    addSubview(m_title);
+    addSubview(m_done);
+}
+
+void JVAActivatorAddDeviceResultView::addResult(const JVAddDeviceResultModel& result)
+{
+    for (auto& existing : m_results)
+        if (!result.devId.empty() && existing.devId == result.devId)
+            return;
+    m_results.push_back(result);
+    refresh();
+}
+
+std::string JVAActivatorAddDeviceResultView::nameFor(const std::string& devId) const
+{
+    for (const auto& field : m_names)
+        if (field->accessibilityIdentifier() == "activator_result_name_" + devId)
+            return field->text();
+    for (const auto& r : m_results)
+        if (r.devId == devId)
+            return r.name;
+    return {};
+}
+
+void JVAActivatorAddDeviceResultView::setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName)
+{
+    m_rooms[devId] = { roomId, roomName };
+    refresh();
+}
+
+std::int64_t JVAActivatorAddDeviceResultView::roomFor(const std::string& devId) const
+{
+    auto it = m_rooms.find(devId);
+    return it == m_rooms.end() ? 0 : it->second.first;
+}
+
+void JVAActivatorAddDeviceResultView::startActivityIndicating()
+{
+    m_busy = true;
+    m_done->setAlpha(0.5);
+}
+
+void JVAActivatorAddDeviceResultView::endActivityIndicating()
+{
+    m_busy = false;
+    m_done->setAlpha(1);
+}
+
+void JVAActivatorAddDeviceResultView::refresh()
+{
+    // Names typed so far survive a new row.
+    std::vector<std::pair<std::string, std::string>> typed;
+    for (const auto& field : m_names)
+        typed.emplace_back(field->accessibilityIdentifier(), field->text());
+    for (auto& row : m_rows)
+        row->removeFromSuperview();
+    m_rows.clear();
+    m_names.clear();
+    std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
+    bool anyAdded = std::any_of(m_results.begin(), m_results.end(), [](const auto& r) { return !r.error; });
+    m_title->setText(jv_localized(anyAdded ? "jv_activator_result_title" : "jv_activator_failed_title"));
+    for (const auto& result : m_results) {
+        auto row = std::make_shared<UIView>();
+        row->setBackgroundColor(JV_HexColor(0xF7F8FA));
+        row->layer()->setCornerRadius(8);
+        if (!result.error) {
+            auto field = std::make_shared<UITextField>();
+            field->setFont(UIFont::systemFontOfSize(16));
+            field->setAccessibilityIdentifier("activator_result_name_" + result.devId);
+            field->setText(result.name);
+            for (const auto& [id, text] : typed)
+                if (id == field->accessibilityIdentifier())
+                    field->setText(text);
+            row->addSubview(field);
+            m_names.push_back(field);
+            auto room = UIButton::buttonWithType(UIButtonType::Custom);
+            auto chosen = m_rooms.find(result.devId);
+            room->setTitle(chosen == m_rooms.end() ? jv_localized("jv_activator_result_room") : chosen->second.second,
+                UIControlStateNormal);
+            room->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+            room->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+            room->setTag(2);
+            room->setAccessibilityIdentifier("activator_result_room_" + result.devId);
+            room->addTarget([weak, devId = result.devId](UIControl&) {
+                if (auto self = weak.lock(); self && self->m_onChooseRoom && !self->m_busy)
+                    self->m_onChooseRoom(devId);
+            }, UIControlEventTouchUpInside);
+            row->addSubview(room);
+        } else {
+            auto name = stepLabel(result.name.empty() ? jv_localized("jv_activator_result_device") : result.name, 16, 0x22242C);
+            name->setTag(1);
+            row->addSubview(name);
+            auto state = UIButton::buttonWithType(UIButtonType::Custom);
+            // The reason is on the failure page this opens.
+            state->setTitle(jv_localized("jv_activator_result_failed"), UIControlStateNormal);
+            state->setTitleColor(JV_HexColor(0xFF4444), UIControlStateNormal);
+            state->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+            state->setTag(2);
+            state->setAccessibilityIdentifier("activator_result_failure_" + result.devId);
+            state->addTarget([weak, result](UIControl&) {
+                if (auto self = weak.lock(); self && self->m_onFeedback)
+                    self->m_onFeedback(result);
+            }, UIControlEventTouchUpInside);
+            row->addSubview(state);
+        }
+        addSubview(row);
+        m_rows.push_back(row);
+    }
+    // Rows are tapped as soon as they show: place them now.
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void JVAActivatorAddDeviceResultView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    double y = 70;
+    for (auto& row : m_rows) {
+        row->setFrame(CGRect::make(16, y, w - 32, 64));
+        for (auto& sub : row->subviews())
+            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 140, 0, 124, 64) : CGRect::make(16, 0, w - 32 - 170, 64));
+        y += 72;
+    }
+    m_done->setFrame(CGRect::make(24, std::max(y + 24, bounds().size.height - 100), w - 48, 44));
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The step views of the Wi-Fi flows, each one screenful inside the flow
+// page: the Wi-Fi password step (4), the search progress step (2) with
+// its countdown on the platform clock, the device hotspot step (6) and
+// the result step (3). Each reports to its flow through a block; none
+// talks to the kit or the cloud itself.
+//
+// Thread rule: main queue.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/pairing/model/JVPairingModels.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UIProgressView.h"
+#include "platform/uikit/controls/UITextField.h"
+
+enum JVAViewType : int {
+    JVAViewTypePrepare = 1,
+    JVAViewTypeSearchDevice = 2,
+    JVAViewTypeAddDeviceResult = 3,
+    JVAViewTypeWiFiPassword = 4,
+    JVAViewTypeDeviceWiFi = 6,
+};
+
+// Longest Wi-Fi password the devices take.
+constexpr std::size_t kJVWiFiPasswordLimit = 58;
+
+class JVAActivatorWiFiPasswordView : public UIView {
+    JV_CLASS(JVAActivatorWiFiPasswordView, UIView)
+public:
+    // Made whole: its controls' actions hold it weakly.
+    static std::shared_ptr<JVAActivatorWiFiPasswordView> make();
+    void setSsid(const std::string& ssid, bool fiveGHz);
+    void setPassword(const std::string& password);
+    const std::string& password() const { return m_field->text(); }
+    void setOnNext(std::function<void(const std::string& ssid, const std::string& password)> next) { m_onNext = std::move(next); }
+    void startActivityIndicating();
+    void endActivityIndicating();
+    bool isIndicating() const { return m_busy; }
+    void layoutSubviews() override;
+
+private:
+    void build();
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_ssid;
+    std::shared_ptr<UILabel> m_warning;
+    std::shared_ptr<UITextField> m_field;
+    std::shared_ptr<UIButton> m_next;
+    std::string m_ssidText;
+    bool m_busy { false };
+    std::function<void(const std::string&, const std::string&)> m_onNext;
+};
+
+class JVAActivatorSearchDeviceView : public UIView {
+    JV_CLASS(JVAActivatorSearchDeviceView, UIView)
+public:
+    static constexpr double kCountdown = 102;
+    // Made whole: its controls' actions hold it weakly.
+    static std::shared_ptr<JVAActivatorSearchDeviceView> make();
+    ~JVAActivatorSearchDeviceView() override;
+    // A second start restarts the countdown; it never runs twice.
+    void timerStart();
+    void timerStop();
+    void setProgress(double progress);
+    double progress() const { return m_progress; }
+    bool isCounting() const { return m_timer != nullptr; }
+    void setOnFailure(std::function<void()> failure) { m_onFailure = std::move(failure); }
+    void layoutSubviews() override;
+
+private:
+    void build();
+    void tick();
+
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_percent;
+    std::shared_ptr<UIProgressView> m_bar;
+    std::shared_ptr<NSTimer> m_timer;
+    double m_started { 0 };
+    double m_progress { 0 };
+    std::function<void()> m_onFailure;
+};
+
+class JVAActivatorDeviceWiFiView : public UIView {
+    JV_CLASS(JVAActivatorDeviceWiFiView, UIView)
+public:
+    // Made whole: its controls' actions hold it weakly.
+    static std::shared_ptr<JVAActivatorDeviceWiFiView> make();
+    void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
+    void layoutSubviews() override;
+
+private:
+    void build();
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_hint;
+    std::shared_ptr<UIButton> m_next;
+    std::function<void()> m_onNext;
+};
+
+class JVAActivatorAddDeviceResultView : public UIView {
+    JV_CLASS(JVAActivatorAddDeviceResultView, UIView)
+public:
+    // Made whole: its controls' actions hold it weakly.
+    static std::shared_ptr<JVAActivatorAddDeviceResultView> make();
+    // Each device once, by device id.
+    void addResult(const JVAddDeviceResultModel& result);
+    const std::vector<JVAddDeviceResultModel>& dataArr() const { return m_results; }
+    // The name typed for a device, else its own.
+    std::string nameFor(const std::string& devId) const;
+    // The room chosen for a device (0: none) and its name on the row.
+    void setRoom(const std::string& devId, std::int64_t roomId, const std::string& roomName);
+    std::int64_t roomFor(const std::string& devId) const;
+    void setOnChooseRoom(std::function<void(const std::string& devId)> choose) { m_onChooseRoom = std::move(choose); }
+    void setOnDone(std::function<void()> done) { m_onDone = std::move(done); }
+    void setOnFeedback(std::function<void(const JVAddDeviceResultModel&)> feedback) { m_onFeedback = std::move(feedback); }
+    void startActivityIndicating();
+    void endActivityIndicating();
+    void refresh();
+    void layoutSubviews() override;
+
+private:
+    void build();
+    std::vector<JVAddDeviceResultModel> m_results;
+    std::vector<std::shared_ptr<UIView>> m_rows;
+    std::vector<std::shared_ptr<UITextField>> m_names;
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UIButton> m_done;
+    bool m_busy { false };
+    std::function<void()> m_onDone;
+    std::function<void(const JVAddDeviceResultModel&)> m_onFeedback;
+    std::function<void(const std::string&)> m_onChooseRoom;
+    std::map<std::string, std::pair<std::int64_t, std::string>> m_rooms;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The pairing pages' records: the cloud's two-level catalogue (level-1
+// categories, level-2 groups of products), a product's link modes, the
+// configuration one pairing run carries from step to step and one
+// device's result.
+//
+//   auto catalogue = JVACategoryModel::fromJSON(answer);
+//   for (const auto& level1 : catalogue.level1List) ...
+//
+// Records are plain values read from cloud JSON; a key of the wrong kind
+// reads as absent, so outside input never fails a page.
+//
+// Thread-safety: values; copy freely.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+enum JVLinkMode : int {
+    JVLinkModeDefault = 0,
+    JVLinkModeEZ = 1,
+    JVLinkModeAP = 2,
+    JVLinkModeZIGSUB = 3,
+    JVLinkModeQRCode = 4,
+    JVLinkModeNB = 5,
+    JVLinkModeGPRS = 6,
+    JVLinkModeBT = 7,
+    JVLinkModeWC = 8,
+    JVLinkMode433SUB = 9,
+    JVLinkModeCaptureDevice = 1000,
+    JVLinkModeEnd = 1001,
+};
+
+// "JVLinkModeEZ" and so on; "" for a value that is no mode.
+std::string NSStringFromJVLinkMode(int mode);
+
+struct JVALinkModeModel {
+    std::string title;
+    std::string desText;
+    int linkMode { JVLinkModeDefault };
+    Value leadList;
+
+    static JVALinkModeModel fromJSON(const Value& json);
+    Value toJSON() const;
+};
+
+struct JVDeviceCategoryModel {
+    std::string icon;
+    std::string name;
+    std::string pid;
+    std::string activatorDes;
+    std::string sale;
+    std::int64_t capability { 0 };
+    std::string category;
+    std::vector<JVALinkModeModel> linkModes;
+    bool nProcess { false };
+    bool enableLead { false };
+
+    static JVDeviceCategoryModel fromJSON(const Value& json);
+    Value toJSON() const;
+    bool offersLinkMode(int mode) const;
+};
+
+struct JVACategoryLevel1Model {
+    std::string name;
+    std::string level1Code;
+    std::string type;
+
+    static JVACategoryLevel1Model fromJSON(const Value& json);
+    Value toJSON() const;
+};
+
+struct JVACategoryLevel2Model {
+    std::string name;
+    std::string tagCode;
+    std::vector<JVDeviceCategoryModel> level3Items;
+
+    static JVACategoryLevel2Model fromJSON(const Value& json);
+    Value toJSON() const;
+    // A group without a header.
+    bool isUndefined() const { return name == "undefined"; }
+};
+
+struct JVACategoryModel {
+    std::string superName;
+    std::vector<JVACategoryLevel1Model> level1List;
+    std::vector<JVACategoryLevel2Model> defaultLevel2List;
+    std::vector<JVDeviceCategoryModel> defaultWglist;
+
+    static JVACategoryModel fromJSON(const Value& json);
+};
+
+std::vector<JVACategoryLevel1Model> JVACategoryLevel1ListFromJSON(const Value& array);
+std::vector<JVACategoryLevel2Model> JVACategoryLevel2ListFromJSON(const Value& array);
+Value JVACategoryLevel1ListToJSON(const std::vector<JVACategoryLevel1Model>& list);
+Value JVACategoryLevel2ListToJSON(const std::vector<JVACategoryLevel2Model>& list);
+
+// What one pairing run carries between its steps. The password is a
+// secret: it is never logged and lives only as long as the run.
+struct JVLinkModeConfig {
+    bool isSupport5G { false };
+    std::string ssid;
+    std::string password;
+    std::string gwId;
+    std::string token;
+    std::string productId;
+    std::optional<NSError> error;
+};
+
+struct JVAddDeviceResultModel {
+    std::string iconUrl;
+    std::string name;
+    std::string devId;
+    std::optional<NSError> error;
+    Value otherParam;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// JVActivatorSearchResultVC: the product search page: a field and its
+// Search button, the products found (ten a page, "Load more" for the
+// next), or the text that nothing was found. A product opens its pairing
+// flow and its pick is counted by the cloud.
+//
+// Thread rule: main queue.
+
+#include <memory>
+#include <vector>
+
+#include "features/pairing/search/JVActivatorSearchModel.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVActivatorSearchResultVC : public JXBaseViewController {
+    JV_CLASS(JVActivatorSearchResultVC, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    JVActivatorSearchModel& model() { return *m_model; }
+    // "No device found" and the text in straight double quotes.
+    static std::string noResultText(const std::string& searchText);
+
+private:
+    void rebuild();
+    void searchClick();
+    void pick(const JVDeviceCategoryModel& product);
+
+    std::shared_ptr<JVActivatorSearchModel> m_model;
+    std::shared_ptr<UITextField> m_field;
+    std::shared_ptr<UIButton> m_go;
+    std::shared_ptr<UIScrollView> m_list;
+    std::shared_ptr<UILabel> m_empty;
+    std::vector<std::shared_ptr<UIView>> m_rows;
+};

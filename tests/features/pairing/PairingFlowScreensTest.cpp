@@ -1,0 +1,583 @@
+// The add-device pages as a user taps through them, against the local
+// cloud and simulated factory-fresh devices on loopback: the home's route
+// opens the root page, a product opens its flow, the Wi-Fi step asks the
+// cloud for a token, the kit's devices fill the result step, and Done
+// renames and ends the flow; the failure page on a countdown's end or a
+// run that cannot start; AP through the device's hotspot; products that
+// cannot be paired here.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/panel/JVPanelProtocol.h"
+#include "tools/cloud/CloudPairingFeedbackCalls.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+
+namespace {
+
+class PairingFlowScreensTest : public PairingScreenFixture {
+protected:
+    // From the route to the product's Wi-Fi step.
+    void openProduct(const std::string& level1Code, const std::string& productName)
+    {
+        ASSERT_TRUE(openRoot());
+        ASSERT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+        if (level1Code != "lighting") {
+            ASSERT_TRUE(tapId("activator_level1_" + level1Code));
+            ASSERT_TRUE(groupsShown());
+        }
+        ASSERT_TRUE(tap(productName));
+    }
+
+    // Types the password and taps Next; waits for the token.
+    void enterPassword(const std::string& password)
+    {
+        ASSERT_TRUE(showsId("activator_wifi_password"));
+        // Typed over whatever the field offers (a saved password).
+        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
+        ASSERT_TRUE(typeInto("activator_wifi_password", password));
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
+        // The answer is in once the button works again.
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return wifiFlow() && !wifiFlow()->wifiView()->isIndicating(); }, 20.0));
+        settle();
+    }
+
+    // The selected category's groups arrived and are drawn.
+    bool groupsShown()
+    {
+        auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+        if (!page)
+            return false;
+        auto& model = page->manualPage()->viewModel();
+        bool ok = until([&] { return !model.loadingGroups() && !model.selectedGroups().empty(); });
+        settle();
+        return ok;
+    }
+
+    std::shared_ptr<JVActivatorFeedbackVC> failurePage()
+    {
+        return std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController());
+    }
+
+    std::size_t failurePages()
+    {
+        std::size_t n = 0;
+        for (const auto& c : nav->viewControllers())
+            n += std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c) != nullptr;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingFlowScreensTest, EzLampFromTheRootPageToANamedDeviceInTheHome)
+{
+    auto& device = startDevice(deviceOptions("ezbulb01"));
+    openProduct("lighting", "Wi-Fi bulb");
+    auto page = flowPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->linkMode(), JVLinkModeEZ);
+    EXPECT_TRUE(shows(kHomeSsid)) << "the joined network";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "wifi_step"));
+
+    enterPassword(kHomePassword);
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+    EXPECT_TRUE(wifiFlow()->searchView()->isCounting());
+
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    settle();
+    EXPECT_EQ(device.joinedSsid(), kHomeSsid);
+    std::string devId = CloudPairingCalls::deviceIdFor("ezbulb01");
+    ASSERT_TRUE(showsId("activator_result_name_" + devId));
+    EXPECT_FALSE(wifiFlow()->searchView()->isCounting()) << "the countdown stops with the first device";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_step"));
+
+    // Renamed on the result step; Done ends the flow at the navigation root.
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + devId));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_result_name_" + devId, "Desk bulb"));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    ASSERT_TRUE(until([&] {
+        auto stored = cloud->store().device(devId);
+        return stored && stored->name == "Desk bulb";
+    }));
+    auto stored = cloud->store().device(devId);
+    EXPECT_EQ(stored->homeId, homeId);
+    EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId)) << "the home knows the new device";
+    EXPECT_FALSE(kit->isRunning());
+
+    // The next visit offers the password that worked on this network, sealed
+    // in the kit's store; a typed one is never replaced.
+    EXPECT_EQ(JVSavedWifiPasswords::passwordFor(kHomeSsid).value_or(""), kHomePassword);
+    openProduct("lighting", "Wi-Fi bulb");
+    ASSERT_TRUE(wifiFlow());
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), kHomePassword);
+    ASSERT_TRUE(typeInto("activator_wifi_password", "-typed"));
+    network->setState(NetworkState::viaWiFi(homeWifi()));
+    settle();
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), std::string(kHomePassword) + "-typed");
+}
+
+TEST_F(PairingFlowScreensTest, CountdownEndOpensTheFailurePageOnceWithTheOtherMode)
+{
+    auto options = deviceOptions("wrongpw1");
+    startDevice(options);
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword("not-the-password");
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+    // The device never joins; the kit's own 1512 is left to the countdown.
+    ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, JVAActivatorSearchDeviceView::kCountdown + 20, 0.5));
+    settle(5);
+    EXPECT_EQ(failurePages(), 1u);
+    EXPECT_TRUE(failurePage()->showTwoBtn()) << "the bulb is also offered by AP";
+    EXPECT_TRUE(showsId("activator_failure_other"));
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ez"));
+
+    // "Try AP mode": back on the flow page, its AP flow's Wi-Fi step.
+    ASSERT_TRUE(tapId("activator_failure_other"));
+    ASSERT_EQ(nav->topViewController(), flowPage());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), "not-the-password") << "the typed password goes on to the new mode";
+}
+
+TEST_F(PairingFlowScreensTest, RunsThatCannotStartOrGetNoTokenTellTheirError)
+{
+    struct Case {
+        const char* name;
+        WifiBand band;
+        bool member;
+    } cases[] = {
+        { "5 GHz network", WifiBand::GHz5, false },
+        { "token refused to a member", WifiBand::GHz2_4, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network->setState(NetworkState::viaWiFi(homeWifi(c.band)));
+        if (c.member) {
+            auto member = signIn("member-uid");
+            ASSERT_TRUE(CloudHomeStore(cloud->store()).putMember(homeId, "member-uid", CloudHomeStore::Role::Member));
+            JarvoUser::resetWithUserInfo(cloud->loginResult(*cloud->store().account("member-uid"), member), 6);
+        }
+        openProduct("lighting", "Wi-Fi bulb");
+        ASSERT_TRUE(typeInto("activator_wifi_password", kHomePassword));
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(tapId("activator_wifi_next"));
+        if (c.member)
+            ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return !wifiFlow()->wifiView()->isIndicating(); }, 20.0));
+        settle();
+        EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + (c.member ? 1 : 0));
+        EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+        EXPECT_FALSE(wifiFlow()->wifiView()->isIndicating()) << "the button works again";
+        EXPECT_FALSE(kit->isRunning());
+        EXPECT_EQ(failurePages(), 0u);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        signInAgainAsOwner();
+    }
+}
+
+TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
+{
+    auto options = deviceOptions("apbulb01");
+    options.ez = false;
+    options.ap = true;
+    startDevice(options);
+    openProduct("electrical", "AP bulb");
+    ASSERT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    enterPassword(kHomePassword);
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "hotspot_step"));
+
+    // Still on the home network: the hotspot step does not go on.
+    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    WifiNetwork hotspot { "SmartLife-1A2B", "02:00:00:00:00:01" };
+    hotspot.open = true;
+    hotspot.interfaceAddress = "127.0.0.1";
+    network->setState(NetworkState::viaWiFi(hotspot));
+    settle();
+    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    std::string devId = CloudPairingCalls::deviceIdFor("apbulb01");
+    ASSERT_TRUE(showsId("activator_result_name_" + devId));
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    auto stored = cloud->store().device(devId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->homeId, homeId);
+}
+
+TEST_F(PairingFlowScreensTest, ProductsThatCannotBePairedHereOpenNoFlow)
+{
+    ASSERT_TRUE(openRoot());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "root_page"));
+    ASSERT_TRUE(tapId("activator_level1_electrical"));
+    ASSERT_TRUE(groupsShown());
+    for (const char* name : { "BLE sensor", "Old plug" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tap(name));
+        EXPECT_FALSE(flowPage());
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u);
+}
+
+TEST_F(PairingFlowScreensTest, CategoryRouteOpensOnlyForASignedInUser)
+{
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(JVModule::routeService()->openRoute(JVActivatorModuleImpl::kCategoryRoute, Value::dict()));
+    settle();
+    EXPECT_EQ(nav->topViewController(), root);
+    signInAgainAsOwner();
+    EXPECT_TRUE(openRoot());
+    EXPECT_TRUE(shows("Lighting"));
+    EXPECT_TRUE(shows("Wi-Fi bulb"));
+}
+
+TEST_F(PairingFlowScreensTest, LeavingARunningSearchAsksFirst)
+{
+    startDevice(deviceOptions("leave001"));
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword("wrong-on-purpose");
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeSearchDevice);
+    ASSERT_TRUE(kit->isRunning());
+
+    ASSERT_TRUE(tapId("jv_back"));
+    ASSERT_TRUE(showsId("activator_leave_stay"));
+    ASSERT_TRUE(tapId("activator_leave_stay"));
+    EXPECT_TRUE(flowPage());
+    EXPECT_TRUE(kit->isRunning()) << "staying keeps the run";
+    EXPECT_TRUE(wifiFlow()->searchView()->isCounting());
+
+    ASSERT_TRUE(tapId("jv_back"));
+    ASSERT_TRUE(tapId("activator_leave_go"));
+    EXPECT_FALSE(flowPage());
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()));
+}
+
+TEST_F(PairingFlowScreensTest, RefusedDeviceShowsItsErrorOnceAndOpensNoPanel)
+{
+    // The device already belongs to another home of the owner.
+    CloudHome cabin;
+    cabin.ownerUid = "owner-uid";
+    cabin.name = "Cabin";
+    std::int64_t cabinId = *cloud->store().createHome(cabin);
+    auto options = deviceOptions("bound777");
+    {
+        DeviceSimPairingDevice earlier(options);
+        earlier.hear(kHomeSsid, kHomePassword, token(cabinId));
+        ASSERT_EQ(earlier.state(), DeviceSimPairingDevice::State::Activated);
+    }
+    startDevice(options);
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword(kHomePassword);
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    settle();
+    std::string devId = CloudPairingCalls::deviceIdFor("bound777");
+    ASSERT_EQ(wifiFlow()->successView()->dataArr().size(), 1u);
+    const auto& result = wifiFlow()->successView()->dataArr()[0];
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->stringCode(), "DEVICE_ALREADY_BIND");
+    EXPECT_FALSE(showsId("activator_result_name_" + devId)) << "a refused device cannot be renamed";
+    EXPECT_EQ(failurePages(), 0u) << "the refusal is on its row, not a page of its own";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "result_refused"));
+
+    // Its row opens the failure page with the cloud's reason.
+    ASSERT_TRUE(tapId("activator_result_failure_" + devId));
+    ASSERT_TRUE(failurePage());
+    EXPECT_FALSE(failurePage()->showTwoBtn());
+    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), result.error->message());
+    ASSERT_TRUE(tapId("jv_back"));
+
+    // Done: back to the root, no panel, the device still in the cabin.
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, cabinId);
+}
+
+TEST_F(PairingFlowScreensTest, TwoDevicesEachGoIntoTheirOwnRoomAndNameAtOnce)
+{
+    CloudHomeStore homes(cloud->store());
+    std::int64_t study = *homes.createRoom(homeId, "Study");
+    std::int64_t hall = *homes.createRoom(homeId, "Hall");
+    // The home's rooms in the cache, as the home tab leaves them.
+    int loaded = 0;
+    JarvoSmartHome::homeWithHomeId(homeId)->getHomeDetailWithSuccess([&](const auto&) { ++loaded; }, [&](const NSError&) { ++loaded; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return loaded > 0; }, 20.0));
+    settle();
+
+    startDevice(deviceOptions("roomdev1"));
+    startDevice(deviceOptions("roomdev2"));
+    openProduct("lighting", "Wi-Fi bulb");
+    enterPassword(kHomePassword);
+    std::string first = CloudPairingCalls::deviceIdFor("roomdev1");
+    std::string second = CloudPairingCalls::deviceIdFor("roomdev2");
+    ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->successView() && wifiFlow()->successView()->dataArr().size() == 2; }, 60));
+    settle();
+
+    struct Choice {
+        std::string devId;
+        std::int64_t room;
+    } choices[] = { { first, study }, { second, hall } };
+    for (const auto& c : choices) {
+        ASSERT_TRUE(tapId("activator_result_room_" + c.devId));
+        ASSERT_TRUE(tapId("activator_room_" + std::to_string(c.room)));
+        EXPECT_EQ(wifiFlow()->successView()->roomFor(c.devId), c.room);
+    }
+    EXPECT_TRUE(shows("Study"));
+    EXPECT_TRUE(shows("Hall"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_result_name_" + first));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_result_name_" + first, "Reading lamp"));
+
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    ASSERT_TRUE(until([&] {
+        auto s = homes.room(study);
+        auto h = homes.room(hall);
+        auto renamed = cloud->store().device(first);
+        return s && h && renamed && renamed->name == "Reading lamp" && (*s)["devIds"].count() == 1 && (*h)["devIds"].count() == 1;
+    }));
+    EXPECT_EQ((*homes.room(study))["devIds"][0].stringValue(), first);
+    EXPECT_EQ((*homes.room(hall))["devIds"][0].stringValue(), second);
+    EXPECT_EQ(cloud->store().device(second)->name, "Bulb") << "an untouched name stays";
+}
+
+TEST_F(PairingFlowScreensTest, SwitcherMenuRestartsTheFlowInTheChosenMode)
+{
+    openProduct("lighting", "Wi-Fi bulb");
+    auto switcher = flowPage()->linkModeView();
+    ASSERT_TRUE(switcher);
+    EXPECT_EQ(switcher->selectRow(), 0);
+    ASSERT_TRUE(typeInto("activator_wifi_password", "typed-before"));
+
+    ASSERT_TRUE(tapId("activator_linkmode_switch"));
+    ASSERT_TRUE(switcher->menu());
+    EXPECT_TRUE(shows("EZ mode"));
+    EXPECT_TRUE(shows("AP mode"));
+    EXPECT_TRUE(shows("Recommended"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "switcher_menu"));
+
+    // A tap beside the menu closes it and changes nothing.
+    ASSERT_TRUE(static_cast<bool>(UITestDriver::tapAtPoint({ 40, 600 })));
+    settle();
+    EXPECT_FALSE(switcher->menu());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeEZ);
+
+    auto before = flowPage()->flow();
+    ASSERT_TRUE(tapId("activator_linkmode_switch"));
+    ASSERT_TRUE(tap("AP mode"));
+    EXPECT_FALSE(switcher->menu());
+    EXPECT_EQ(flowPage()->linkMode(), JVLinkModeAP);
+    EXPECT_NE(flowPage()->flow(), before) << "a new flow";
+    EXPECT_EQ(switcher->selectRow(), 1);
+    EXPECT_EQ(wifiFlow()->currentStep(), JVAViewTypeWiFiPassword);
+    EXPECT_EQ(wifiFlow()->wifiView()->password(), "typed-before");
+
+    // A product of one mode has no switcher.
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    openProduct("electrical", "AP bulb");
+    EXPECT_FALSE(flowPage()->linkModeView());
+    EXPECT_FALSE(showsId("activator_linkmode_switch"));
+}
+
+TEST_F(PairingFlowScreensTest, PasswordFieldHoldsAtMost58Characters)
+{
+    openProduct("lighting", "Wi-Fi bulb");
+    struct Case {
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        { std::string(58, 'p'), std::string(58, 'p') },
+        { std::string(60, 'q'), std::string(58, 'q') },
+        // Characters, not bytes: 58 two-byte letters fit.
+        { [] { std::string s; for (int i = 0; i < 59; ++i) s += "\xC3\xA9"; return s; }(),
+            [] { std::string s; for (int i = 0; i < 58; ++i) s += "\xC3\xA9"; return s; }() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+        ASSERT_TRUE(field);
+        field->setText("");
+        ASSERT_TRUE(typeInto("activator_wifi_password", c.typed));
+        EXPECT_EQ(wifiFlow()->wifiView()->password(), c.kept);
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+}
+
+TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReason)
+{
+    auto options = deviceOptions("apwrong1");
+    options.ez = false;
+    options.ap = true;
+    startDevice(options);
+    openProduct("electrical", "AP bulb");
+    enterPassword("not-the-password");
+    ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeDeviceWiFi);
+    WifiNetwork hotspot { "SmartLife-9F00", "02:00:00:00:00:02" };
+    hotspot.open = true;
+    hotspot.interfaceAddress = "127.0.0.1";
+    network->setState(NetworkState::viaWiFi(hotspot));
+    settle();
+    ASSERT_TRUE(tapId("activator_hotspot_next"));
+    ASSERT_TRUE(until([&] { return failurePage() != nullptr; }, 30));
+    settle(3);
+    EXPECT_EQ(failurePages(), 1u);
+    EXPECT_FALSE(failurePage()->showTwoBtn()) << "AP offers no other mode";
+    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->text().find("wrong password"), std::string::npos) << message->text();
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "failure_ap"));
+
+    // The countdown that was running opens nothing more.
+    EXPECT_FALSE(wifiFlow()->searchView()->isCounting());
+    clock->advance(JVAActivatorSearchDeviceView::kCountdown + 5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(failurePages(), 1u);
+
+    // The report: a reason and a text of at least two characters, then the
+    // cloud keeps it with the AP reason's code.
+    ASSERT_TRUE(tapId("activator_failure_report"));
+    auto dialog = failurePage()->feedbackView();
+    ASSERT_TRUE(dialog && dialog->isShow());
+    ASSERT_TRUE(typeInto("activator_feedback_text", " x "));
+    auto submit = std::dynamic_pointer_cast<UIControl>(UITestDriver::findViewWithAccessibilityIdentifier("activator_feedback_submit"));
+    ASSERT_TRUE(submit);
+    EXPECT_FALSE(submit->isEnabled()) << "one letter is not enough";
+    ASSERT_TRUE(typeInto("activator_feedback_text", "y"));
+    EXPECT_TRUE(submit->isEnabled());
+    ASSERT_TRUE(tapId("activator_feedback_item3"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "feedback_dialog"));
+    std::size_t sent = cloud->receivedCount("jarvo.council.feedback.add");
+    ASSERT_TRUE(tapId("activator_feedback_submit"));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.council.feedback.add") > sent && !dialog->isShow(); }));
+    auto reports = CloudPairingFeedbackCalls::reports(*cloud, "owner-uid");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["questionCodes"], Value::array({ 3 }));
+    EXPECT_EQ(reports[0]["netwrokMode"].intValue(), 1);
+    EXPECT_NE(reports[0]["content"].stringValue().find("x y,[AP]"), std::string::npos) << reports[0]["content"].stringValue();
+    EXPECT_TRUE(dialog->inputStr().empty()) << "reset after the report";
+}
+
+TEST(PairingFeedbackAnswers, ReasonsBecomeCodesAndOneText)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<std::size_t> selected;
+        std::string text;
+        std::vector<int> codes;
+        std::string tail;
+    } cases[] = {
+        { "EZ first and third", JVLinkModeEZ, { 0, 2 }, "  no light ", { 1, 4 }, "no light,[EZ]" },
+        { "AP second", JVLinkModeAP, { 1 }, "hotspot", { 3 }, "hotspot,[AP]" },
+        { "none chosen", JVLinkModeEZ, {}, "ab", { 0 }, "ab,[EZ]" },
+        { "text cut at 50", JVLinkModeEZ, { 1 }, std::string(60, 'z'), { 2 }, std::string(50, 'z') + ",[EZ]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answers = JVAFeedbackAlertView::answers(c.mode, c.selected, c.text);
+        EXPECT_EQ(answers.codes, c.codes);
+        ASSERT_GE(answers.content.size(), c.tail.size());
+        EXPECT_EQ(answers.content.substr(answers.content.size() - c.tail.size()), c.tail);
+        EXPECT_EQ(std::count(answers.content.begin(), answers.content.end(), ','), long(c.selected.size()) + 1);
+    }
+    Value post = JVActivatorFeedbackVC::feedbackPostData(JVLinkModeEZ, JVAFeedbackAlertView::answers(JVLinkModeEZ, { 0 }, "ab"),
+        1700000000.4);
+    EXPECT_EQ(post["jsonInput"]["occurTime"].stringValue(), "1700000000");
+    EXPECT_EQ(post["jsonInput"]["netwrokMode"].intValue(), 0);
+    EXPECT_EQ(post["jsonInput"]["questionCodes"], Value::array({ 1 }));
+    EXPECT_EQ(post["jsonInput"]["fbCategoryIds"], Value::array({ 2, 104 }));
+}
+
+namespace {
+
+// Records which devices' panels the end of pairing opens.
+class PairingRecordingPanels : public NSObject, public JVPanelProtocol {
+    JV_CLASS(PairingRecordingPanels, NSObject)
+public:
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    std::string panelRootDir() override { return {}; }
+    void cleanPanelCache() override { }
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&, bool, double, double) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void dispatchEventName(const std::string&, const Value&) override { }
+    std::string rnVersionForApp() override { return {}; }
+};
+JV_REGISTER_CLASS(PairingRecordingPanels);
+
+} // namespace
+
+TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
+{
+    JVModuleManager::sharedInstance()->registService(PairingRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
+    struct Case {
+        const char* uuid;
+        bool unknownRoom;
+        bool panel;
+    } cases[] = {
+        { "endclean", false, true },
+        { "endroomx", true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        PairingRecordingPanels::opened().clear();
+        devices.clear();
+        startDevice(deviceOptions(c.uuid));
+        openProduct("lighting", "Wi-Fi bulb");
+        enterPassword(kHomePassword);
+        ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+        std::string devId = CloudPairingCalls::deviceIdFor(c.uuid);
+        if (c.unknownRoom)
+            wifiFlow()->successView()->setRoom(devId, 987654, "Gone");
+        settle();
+        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+        settle(2);
+        EXPECT_EQ(PairingRecordingPanels::opened(), c.panel ? std::vector<std::string> { devId } : std::vector<std::string> {});
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+    }
+    PairingRecordingPanels::opened().clear();
+}

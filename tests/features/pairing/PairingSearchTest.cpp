@@ -1,0 +1,221 @@
+// The product search against the local cloud: the page as a user types
+// and taps (ten a page, "Load more" to the last page, nothing found, a
+// failed page asked again, a pick opening its flow and counted), and the
+// cloud's refusals of the search and pick calls.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/search/JVActivatorSearchResultVC.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudPairingFeedbackCalls.h"
+#include "tools/cloud/CloudProductSearchCalls.h"
+
+namespace {
+
+class PairingSearchTest : public PairingScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // 23 lamps, a plug and the bulb the flows pair.
+        Value items = Value::array({ product(kProduct, "Wi-Fi bulb", { 1, 2 }) });
+        for (int i = 1; i <= 23; ++i)
+            items.append(product(("lamp." + std::to_string(i)).c_str(), ("Lamp " + std::to_string(i)).c_str(), { 1 }));
+        items.append(product("plug.1", "Plug", { 2 }));
+        ASSERT_TRUE(CloudCategoryCalls::putCatalogue(*cloud, Value::array({ Value::dict({ { "name", "All" },
+            { "level1Code", "all" }, { "type", "1" },
+            { "groups", Value::array({ Value::dict({ { "name", "undefined" }, { "level3Items", items } }) }) } }) })));
+    }
+
+    std::shared_ptr<JVActivatorSearchResultVC> searchPage()
+    {
+        return std::dynamic_pointer_cast<JVActivatorSearchResultVC>(nav->topViewController());
+    }
+
+    void openSearch()
+    {
+        ASSERT_TRUE(openRoot());
+        ASSERT_TRUE(tapId("activator_search_entry"));
+        ASSERT_TRUE(searchPage());
+    }
+
+    // Taps something that sends a search page; waits for its answer.
+    bool tapSearching(const std::string& id)
+    {
+        std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
+        if (!tapId(id))
+            return false;
+        bool sent = until([&] { return cloud->receivedCount(CloudProductSearchCalls::kSearchApi) > asked; });
+        bool answered = NSRunLoop::runUntil([&] { return !searchPage()->model().isLoading(); }, 20.0);
+        settle();
+        return sent && answered;
+    }
+
+    // Scrolls the list to its end, as a finger would, and taps "Load more".
+    bool loadMore()
+    {
+        for (int i = 0; i < 6; ++i) {
+            UITestDriver::drag(CGPoint { 187, 600 }, CGPoint { 187, 150 });
+            settle();
+        }
+        return tapSearching("activator_search_more");
+    }
+
+    std::size_t rows()
+    {
+        std::size_t n = 0;
+        for (const auto& d : searchPage()->model().devices())
+            n += showsId("activator_search_item_" + d.pid) ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingSearchTest, PagesOfTenToTheLastAndAFailedPageAskedAgain)
+{
+    openSearch();
+    ASSERT_TRUE(typeInto("activator_search_field", "  lamp "));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    auto& model = searchPage()->model();
+    EXPECT_EQ(model.searchText(), "lamp") << "searched trimmed";
+    EXPECT_EQ(model.devices().size(), 10u);
+    EXPECT_EQ(model.totalPage(), 3);
+    EXPECT_EQ(model.pageIndex(), 2);
+    EXPECT_EQ(rows(), 10u);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "search"));
+
+    // Page 2 fails: the list stays and the next tap asks for page 2 again.
+    cloud->injectFault(CloudFault::serverError(CloudProductSearchCalls::kSearchApi, "JARVO_COMMON_ERROR"));
+    ASSERT_TRUE(loadMore());
+    EXPECT_EQ(model.devices().size(), 10u);
+    EXPECT_EQ(model.pageIndex(), 2);
+    EXPECT_TRUE(showsId("activator_search_more"));
+    ASSERT_TRUE(loadMore());
+    EXPECT_EQ(model.devices().size(), 20u);
+    ASSERT_TRUE(loadMore());
+    EXPECT_EQ(model.devices().size(), 23u);
+    EXPECT_FALSE(model.hasMore());
+    EXPECT_FALSE(showsId("activator_search_more")) << "the last page";
+    EXPECT_FALSE(model.loadMore());
+
+    // A new search replaces the list when its first page arrives.
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_field"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_search_field", "plug"));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    ASSERT_EQ(model.devices().size(), 1u);
+    EXPECT_EQ(model.devices()[0].pid, "plug.1");
+    EXPECT_FALSE(model.hasMore()) << "one page only";
+}
+
+TEST_F(PairingSearchTest, BlankTextSearchesNothingAndNothingFoundSaysSo)
+{
+    openSearch();
+    ASSERT_TRUE(typeInto("activator_search_field", "   "));
+    std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kSearchApi);
+    tapId("activator_search_go");
+    EXPECT_FALSE(searchPage()->model().search(" \n\t "));
+    settle();
+    EXPECT_EQ(cloud->receivedCount(CloudProductSearchCalls::kSearchApi), asked);
+
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_search_field"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("activator_search_field", " kettle "));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    EXPECT_TRUE(searchPage()->model().showsNoResult());
+    EXPECT_TRUE(shows(JVActivatorSearchResultVC::noResultText("kettle")));
+    EXPECT_NE(JVActivatorSearchResultVC::noResultText("kettle").find("\"kettle\""), std::string::npos);
+}
+
+TEST_F(PairingSearchTest, PickedProductOpensItsFlowAndIsCounted)
+{
+    openSearch();
+    ASSERT_TRUE(typeInto("activator_search_field", "bulb"));
+    ASSERT_TRUE(tapSearching("activator_search_go"));
+    std::size_t picked = cloud->receivedCount(CloudProductSearchCalls::kClickApi);
+    ASSERT_TRUE(tapId(std::string("activator_search_item_") + kProduct));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(CloudProductSearchCalls::kClickApi) > picked; }));
+    ASSERT_TRUE(flowPage());
+    EXPECT_EQ(flowPage()->category().pid, kProduct);
+    ASSERT_TRUE(until([&] { return CloudProductSearchCalls::clicks(*cloud, kProduct) == 1; }));
+}
+
+TEST_F(PairingSearchTest, CloudRefusesMalformedSearchesAndUnknownPicks)
+{
+    JVPairingCatalogService service;
+    struct Case {
+        const char* name;
+        Value params;
+        const char* errorCode;
+    } cases[] = {
+        { "blank key", Value::dict({ { "searchKey", "" } }), "PARAM_ERROR" },
+        { "key not text", Value::dict({ { "searchKey", 5 } }), "PARAM_ERROR" },
+        { "key of 51 characters", Value::dict({ { "searchKey", std::string(51, 'a') } }), "PARAM_ERROR" },
+        { "page 0", Value::dict({ { "searchKey", "lamp" }, { "pageNo", 0 } }), "PARAM_ERROR" },
+        { "page size 51", Value::dict({ { "searchKey", "lamp" }, { "pageSize", 51 } }), "PARAM_ERROR" },
+        { "defaults", Value::dict({ { "searchKey", "LAMP" } }), "" },
+        { "past the end", Value::dict({ { "searchKey", "lamp" }, { "pageNo", 9 }, { "pageSize", 10 } }), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<JVPairingCatalogService::SearchPage> page;
+        std::optional<NSError> error;
+        int answers = 0;
+        service.getSearchResult(c.params, [&](const auto& p) { page = p, ++answers; }, [&](const NSError& e) { error = e, ++answers; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        settle();
+        EXPECT_EQ(answers, 1);
+        if (*c.errorCode) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->stringCode(), c.errorCode);
+            continue;
+        }
+        ASSERT_TRUE(page) << (error ? error->message() : "");
+        EXPECT_EQ(page->totalPage, 3) << "case-folded match";
+        EXPECT_EQ(page->productList.size(), page->pageNo == 1 ? 10u : 0u);
+    }
+
+    // Unknown and known picks.
+    for (const auto& [pid, counted] : std::vector<std::pair<std::string, bool>> { { "nope", false }, { "lamp.3", true } }) {
+        std::size_t asked = cloud->receivedCount(CloudProductSearchCalls::kClickApi);
+        service.pushProductInfo(pid);
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(CloudProductSearchCalls::kClickApi) > asked; }));
+        settle();
+        EXPECT_EQ(CloudProductSearchCalls::clicks(*cloud, pid), counted ? 1 : 0) << pid;
+    }
+}
+
+TEST_F(PairingSearchTest, CloudKeepsOnlyWellFormedPairingReports)
+{
+    auto report = [](Value codes, std::string content) {
+        return Value::dict({ { "jsonInput", Value::dict({ { "content", content }, { "questionCodes", codes }, { "netwrokMode", 0 } }) } });
+    };
+    struct Case {
+        const char* name;
+        Value post;
+        const char* errorCode;
+    } cases[] = {
+        { "no report", Value::dict(), "PARAM_ERROR" },
+        { "no codes", report(Value::array({}), "x"), "PARAM_ERROR" },
+        { "code 5", report(Value::array({ 5 }), "x"), "PARAM_ERROR" },
+        { "empty content", report(Value::array({ 1 }), ""), "PARAM_ERROR" },
+        { "content of 501", report(Value::array({ 1 }), std::string(501, 'c')), "PARAM_ERROR" },
+        { "well formed", report(Value::array({ 0 }), "Report a problem:ab,[EZ]"), "" },
+        { "as JSON text", Value::dict({ { "jsonInput", report(Value::array({ 1, 2 }), "t")["jsonInput"].toJSON() } }), "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = std::make_shared<JarvoSmartRequest>();
+        std::optional<NSError> error;
+        int answers = 0;
+        request->requestWithApiName(CloudPairingFeedbackCalls::kFeedbackApi, c.post, "1.0", [&](const Value&) { ++answers; },
+            [&](const NSError& e) { error = e, ++answers; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        settle();
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(error ? error->stringCode() : std::string(), c.errorCode);
+    }
+    EXPECT_EQ(CloudPairingFeedbackCalls::reports(*cloud, "owner-uid").size(), 2u);
+}

@@ -1,0 +1,67 @@
+#include "tools/cloud/CloudCategoryCalls.h"
+
+#include <string>
+
+#include "tools/cloud/CloudApi.h"
+#include "tools/cloud/CloudErrorDomain.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+constexpr const char* kCatalogueKind = "pairingCatalogue";
+constexpr const char* kCatalogueId = "default";
+
+Value storedCatalogue(LocalCloud& cloud)
+{
+    auto doc = cloud.store().document(kCatalogueKind, kCatalogueId);
+    return doc && (*doc)["level1"].isArray() ? (*doc)["level1"] : Value::array({});
+}
+
+Value withoutGroups(const Value& record)
+{
+    return Value::dict({ { "name", record["name"] }, { "level1Code", record["level1Code"] }, { "type", record["type"] } });
+}
+
+Value groupsOf(const Value& record) { return record["groups"].isArray() ? record["groups"] : Value::array({}); }
+
+CloudReply levelOne(CloudCallContext& call)
+{
+    Value catalogue = storedCatalogue(call.cloud);
+    Value list = Value::array({});
+    for (std::size_t i = 0; i < catalogue.count(); ++i)
+        list.append(withoutGroups(catalogue[i]));
+    Value defaults = catalogue.count() ? groupsOf(catalogue[0]) : Value::array({});
+    return CloudReply::ok(Value::dict({ { "level1List", list }, { "defaultLevel2List", defaults },
+        { "defaultWglist", Value::array({}) } }));
+}
+
+CloudReply subList(CloudCallContext& call)
+{
+    std::string code = call.params["levelOneCode"].stringValue();
+    if (code.empty())
+        return CloudReply::error("PARAM_ERROR", "levelOneCode is needed");
+    Value catalogue = storedCatalogue(call.cloud);
+    for (std::size_t i = 0; i < catalogue.count(); ++i)
+        if (catalogue[i]["level1Code"].stringValue() == code)
+            return CloudReply::ok(groupsOf(catalogue[i]));
+    return CloudReply::ok(Value::array({}));
+}
+
+} // namespace
+
+void CloudCategoryCalls::registerInto(LocalCloud& cloud)
+{
+    cloud.registerApi(kLevelOneApi, CloudApiEntry { { "1.0" }, true, levelOne });
+    cloud.registerApi(kSubListApi, CloudApiEntry { { "1.0" }, true, subList });
+}
+
+Status CloudCategoryCalls::putCatalogue(LocalCloud& cloud, const Value& level1Records)
+{
+    if (!level1Records.isArray())
+        return makeError(kLocalCloudErrorDomain, 41, "the catalogue is a list of level-1 records");
+    for (std::size_t i = 0; i < level1Records.count(); ++i)
+        if (level1Records[i]["level1Code"].stringValue().empty())
+            return makeError(kLocalCloudErrorDomain, 41, "a level-1 record needs its code");
+    return cloud.store().putDocument(kCatalogueKind, kCatalogueId, Value::dict({ { "level1", level1Records } }));
+}

@@ -1,0 +1,182 @@
+// pairingsim: factory-fresh devices waiting to be paired, for the local
+// cloud's demo: each listens for EZ datagrams on one port, joins the Wi-Fi
+// network of its world when it hears the right password, activates itself
+// with the cloud and goes online on the broker (docs/protocols.md 30).
+//
+//   pairingsim --devices <cloud data>/pairing-devices.json --ez-port 0
+//       --api-url https://api.kalvor.test:8443/api.json --ca <cloud data>/cloud-ca.pem
+//       --mqtt-host 127.0.0.1 --mqtt-port 8883
+//
+// The device file ([{"uuid", "productId", "factoryKey", "world": [{"ssid",
+// "password", "band"}]}]) holds factory keys; it is read, never printed.
+// Prints {"uuid", "ezPort"} per device once it listens, and one line
+// {"uuid", "state"} each time a device's state changes. SIGINT or SIGTERM
+// ends the program.
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <pthread.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ProcessExit.h"
+#include "platform/foundation/Value.h"
+#include "tools/devicesim/DeviceSimPairingDevice.h"
+
+namespace {
+
+struct PairingSimArguments {
+    std::string devicesFile;
+    int ezPort { 0 };
+    std::string apiUrl;
+    std::string caFile;
+    std::string mqttHost;
+    int mqttPort { 0 };
+    std::string mqttCa;
+};
+
+void pairingSimUsage()
+{
+    std::fprintf(stderr,
+        "usage: pairingsim --devices FILE --api-url URL --ca FILE [--ez-port N (0: any free port)]\n"
+        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]]\n");
+}
+
+bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        std::string value = argv[++i];
+        if (flag == "--devices")
+            args.devicesFile = value;
+        else if (flag == "--ez-port")
+            args.ezPort = std::atoi(value.c_str());
+        else if (flag == "--api-url")
+            args.apiUrl = value;
+        else if (flag == "--ca")
+            args.caFile = value;
+        else if (flag == "--mqtt-host")
+            args.mqttHost = value;
+        else if (flag == "--mqtt-port")
+            args.mqttPort = std::atoi(value.c_str());
+        else if (flag == "--mqtt-ca")
+            args.mqttCa = value;
+        else
+            return false;
+    }
+    return !args.devicesFile.empty() && !args.apiUrl.empty() && args.ezPort >= 0 && args.ezPort < 65536;
+}
+
+// "https://host:port/..." into host and port.
+bool splitApiUrl(const std::string& url, std::string& host, int& port)
+{
+    const std::string scheme = "https://";
+    if (url.rfind(scheme, 0) != 0)
+        return false;
+    std::string rest = url.substr(scheme.size());
+    rest = rest.substr(0, rest.find('/'));
+    auto colon = rest.rfind(':');
+    host = rest.substr(0, colon);
+    port = colon == std::string::npos ? 443 : std::atoi(rest.c_str() + colon + 1);
+    return !host.empty() && port > 0;
+}
+
+const char* stateName(DeviceSimPairingDevice::State state)
+{
+    switch (state) {
+    case DeviceSimPairingDevice::State::Waiting: return "waiting";
+    case DeviceSimPairingDevice::State::JoinFailed: return "joinFailed";
+    case DeviceSimPairingDevice::State::Activating: return "activating";
+    case DeviceSimPairingDevice::State::Refused: return "refused";
+    case DeviceSimPairingDevice::State::Activated: return "activated";
+    case DeviceSimPairingDevice::State::Online: return "online";
+    }
+    return "";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PairingSimArguments args;
+    std::string host;
+    int port = 0;
+    if (!parsePairingSim(argc, argv, args) || !splitApiUrl(args.apiUrl, host, port)) {
+        pairingSimUsage();
+        return 2;
+    }
+    std::ifstream in(args.devicesFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto list = Value::fromJSON(text.str());
+    if (!in || !list || !list->isArray()) {
+        std::fprintf(stderr, "pairingsim: cannot read the device list %s\n", args.devicesFile.c_str());
+        return 2;
+    }
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    NSRunLoop::adoptCurrentThreadAsMain();
+    std::thread([stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        NSRunLoop::stop();
+    }).detach();
+
+    std::vector<std::unique_ptr<DeviceSimPairingDevice>> devices;
+    std::vector<std::string> uuids;
+    for (const auto& entry : list->arrayValue()) {
+        DeviceSimPairingDevice::Options options;
+        options.uuid = entry["uuid"].stringValue();
+        options.productId = entry["productId"].stringValue();
+        options.factoryKey = entry["factoryKey"].stringValue();
+        for (const auto& net : entry["world"].arrayValue())
+            options.world.push_back({ net["ssid"].stringValue(), net["password"].stringValue(), net["band"].stringValue() });
+        options.cloudHost = host;
+        options.cloudPort = port;
+        options.caFile = args.caFile;
+        // Devices share the port: each hears every datagram, as on the air.
+        options.ezPort = std::uint16_t(args.ezPort);
+        options.brokerAddress = args.mqttHost;
+        options.brokerPort = args.mqttPort;
+        options.brokerCaFile = args.mqttCa.empty() ? args.caFile : args.mqttCa;
+        auto device = std::make_unique<DeviceSimPairingDevice>(options);
+        if (auto started = device->start(); !started) {
+            std::fprintf(stderr, "pairingsim: %s: %s\n", options.uuid.c_str(), started.error().description().c_str());
+            return 1;
+        }
+        std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "ezPort", int(device->ezPort()) } }).toJSON().c_str());
+        devices.push_back(std::move(device));
+        uuids.push_back(options.uuid);
+    }
+    std::fflush(stdout);
+
+    std::vector<DeviceSimPairingDevice::State> seen(devices.size(), DeviceSimPairingDevice::State::Waiting);
+    auto watch = NSTimer::scheduledTimer(0.2, true, [&] {
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            auto state = devices[i]->state();
+            if (state == seen[i])
+                continue;
+            seen[i] = state;
+            std::printf("%s\n", Value::dict({ { "uuid", uuids[i] }, { "state", stateName(state) },
+                { "failure", devices[i]->failure() } }).toJSON().c_str());
+            std::fflush(stdout);
+        }
+    });
+    NSRunLoop::run();
+    watch->invalidate();
+    for (auto& device : devices)
+        device->stop();
+    return ProcessExit::finishMain(0);
+}
