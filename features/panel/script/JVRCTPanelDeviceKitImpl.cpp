@@ -1,4 +1,5 @@
 #include "features/panel/script/JVRCTPanelDeviceKitImpl.h"
+#include "features/panel/script/JVRNSoundUtil.h"
 
 #include <atomic>
 
@@ -279,3 +280,8 @@ bool JVRCTPanelDeviceKitImpl::bleChannelCommand(const std::string& uuid, const s
     }, uuid);
     return command == "start" ? ble->appApplyLaunch(uuid) : ble->appMandatoryTrans(uuid);
 }
+
+bool JVRCTPanelDeviceKitImpl::soundEnabled() { return JVRNSoundUtil::soundEnabled(); }
+
+// The option and the switch were checked by the caller.
+void JVRCTPanelDeviceKitImpl::playCommandSound() { JVRNSoundUtil::playSound(2, true); }

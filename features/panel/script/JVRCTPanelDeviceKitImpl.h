@@ -36,8 +36,8 @@ public:
     bool isAdminOfCurrentHome() override;
     Value groupProductInfo(const std::shared_ptr<JarvoSmartGroupModel>& group) override;
     std::int64_t kvInt(const std::string& key) override;
-    bool soundEnabled() override { return false; }
-    void playCommandSound() override { }
+    bool soundEnabled() override;
+    void playCommandSound() override;
 
     void publishDps(const std::string& devId, const Value& dps, Mode mode, Success success, Failure failure) override;
     void publishGroupDps(std::int64_t groupId, const Value& dps, Success success, Failure failure) override;

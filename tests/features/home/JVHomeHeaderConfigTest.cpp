@@ -182,8 +182,10 @@ TEST(JVHomeHeaderViewsTest, TheTabStripHandsOnOnlyWhatTheSkinsViewAnswers)
 
 TEST(JVHomeHeaderViewsTest, TheDefaultStripTakesEveryOperation)
 {
-    ScopedSkinBindings skin;
+    // Bound before the scope is taken: the default skin binds once a
+    // process, so the scope must put it back, not take it away.
     JVSmartHouseDefaultUISkinImpl::bindDefaultSkin();
+    ScopedSkinBindings skin;
     auto strip = JVHITabHoverView::create(rooms(), {}, 375);
     auto tabs = std::dynamic_pointer_cast<JVSHDefaultTabHoverView>(strip->tabView());
     ASSERT_TRUE(tabs);
