@@ -2,7 +2,7 @@
 
 #include "features/panel/JVPanelMediator.h"
 #include "modulekit/services/JVSettingsProtocol.h"
-#include "platform/audio/JVSystemSound.h"
+#include "platform/media/JVSystemSound.h"
 #include "platform/foundation/NSBundle.h"
 
 bool JVRNSoundUtil::soundEnabled()

@@ -10,7 +10,7 @@
 #include "features/panel/script/JVRNSoundUtil.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/services/JVSettingsProtocol.h"
-#include "platform/audio/JVSystemSound.h"
+#include "platform/media/JVSystemSound.h"
 #include "platform/foundation/NSBundle.h"
 #include "tests/support/TestSupport.h"
 

@@ -134,10 +134,18 @@ TEST_F(OlderPluginsTest, BackToPageMovesThroughThePageHistoryOnlyToEntriesThatEx
     const Case cases[] = { { "{page: 5}", "second" }, { "{page: 'x'}", "second" }, { "{page: 0}", "second" },
         { "{page: -1}", "trusted" }, { "{page: 1}", "second" } };
     std::size_t count = 0;
+    std::string shown = "second";
     for (const auto& c : cases) {
-        EXPECT_EQ(askAndWait(*container, std::string(R"("nav.backToPage", )") + c.argument, ++count).toJSON(), R"("")")
-            << c.argument;
+        std::string call = std::string(R"("nav.backToPage", )") + c.argument;
+        if (shown == c.title) {
+            EXPECT_EQ(askAndWait(*container, call, ++count).toJSON(), R"("")") << c.argument;
+        } else {
+            // The page that asked goes away: its answer may land before it
+            // does or never, so only where it went is checked.
+            EXPECT_EQ(run(*container->webView(), "ask(" + call + ")").stringValue(), "sent") << c.argument;
+        }
         ASSERT_TRUE(loaded(*container, c.title)) << c.argument;
+        shown = c.title;
         // A new page starts with no answers of its own.
         count = answers(*container).count();
     }

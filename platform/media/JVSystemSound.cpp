@@ -1,4 +1,4 @@
-#include "platform/audio/JVSystemSound.h"
+#include "platform/media/JVSystemSound.h"
 
 #include <gst/gst.h>
 
