@@ -4,6 +4,8 @@
 // MQTT reconnect, after which the home is fetched again.
 #include <gtest/gtest.h>
 
+#include "tests/support/ClockWaits.h"
+
 #include <memory>
 #include <string>
 
@@ -217,8 +219,16 @@ TEST_F(HomeTabFollow, TheCurrentHomeRemovedElsewhereIsNamedInAnAlertAndTheNextHo
         << "the first joined home took its place";
 
     // The next home loads under the alert; its loading cover may take the
-    // touch until the cloud has answered.
-    ASSERT_TRUE(until([&] { return bool(UITestDriver::tapViewWithText(jv_localized("cancel_tip"))); }));
+    // touch until the cloud has answered, and a load that started late
+    // waits on the clock: move it while waiting.
+    std::string refused;
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] {
+        window->layoutIfNeeded();
+        auto tapped = UITestDriver::tapViewWithText(jv_localized("cancel_tip"));
+        if (!tapped)
+            refused = tapped.error().description();
+        return bool(tapped);
+    }, 0.05, 60.0)) << refused << "\n" << UITestDriver::viewDump();
     settle(2.1);   // the first removal reloads the list after two seconds
     ASSERT_TRUE(until([&] { return showsHome(*home, holidayFlat, "Holiday flat"); }));
     EXPECT_TRUE(until([&] { return tileNamed(*home, kFollowedLampName) == nullptr; })) << "the lamp's tile went with its home";

@@ -20,6 +20,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/features/panel/script/CloudLampPanelFixture.h"
+#include "tests/features/panel/script/PanelTestSettings.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -61,6 +62,10 @@ protected:
         return panel;
     }
 
+    // The panel runs as in a host without the module framework: its
+    // settings come through the panel mediator.
+    ScopedPanelHost host;
+
     std::string text(const JVRCTPanelViewController& panel, const char* id)
     {
         auto label = std::dynamic_pointer_cast<UILabel>(panel.rootView()->viewWithAccessibilityIdentifier(id));
@@ -82,6 +87,8 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
     ASSERT_TRUE(eventually([&] { return !lamp->commands().empty(); }));
     EXPECT_EQ(lamp->dps()["1"], Value(true));
+    ASSERT_EQ(host.clicks->size(), 1u) << "the command clicks while the sound switch is on";
+    EXPECT_TRUE(host.clicks->front().ends_with("JVPanelContext.bundle/jv_put_dp.mp3")) << host.clicks->front();
     ASSERT_TRUE(eventually([&] {
         panel->bridge()->waitForIdle();
         return text(*panel, "lamp_state") == "On";
@@ -94,6 +101,12 @@ TEST_F(LampPanelEndToEndTest, TheLampsPanelSwitchesTheLampAndRedrawsFromItsRepor
         return text(*panel, "lamp_state") == "Off";
     }));
     EXPECT_EQ(lamp->commands().size(), 1u);
+
+    // With the switch off the next command is silent.
+    host.settings->sound = false;
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("lamp_power"));
+    ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 2; }));
+    EXPECT_EQ(host.clicks->size(), 1u);
 }
 
 } // namespace

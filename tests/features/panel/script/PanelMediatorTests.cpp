@@ -12,21 +12,12 @@
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "platform/media/JVSystemSound.h"
 #include "platform/foundation/NSBundle.h"
+#include "tests/features/panel/script/PanelTestSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-class TestSettings : public NSObject, public JVSettingsProtocol {
-    JV_CLASS(TestSettings, NSObject)
-public:
-    bool sound { true };
-    void appUpgradeViewCheckVersion() override { }
-    bool soundEnabled() override { return sound; }
-    void gotoAppStore(std::function<void()>, std::function<void()>) override { }
-    void gotoAppStore(std::int64_t) override { }
-    void showCommentDialogIfNeed() override { }
-};
-JV_REGISTER_CLASS(TestSettings);
+JV_REGISTER_CLASS(PanelTestSettings);
 
 class TestRoutes : public NSObject, public JVModuleRouteBlueprint {
     JV_CLASS(TestRoutes, NSObject)
@@ -72,7 +63,7 @@ TEST_F(PanelMediator, ItsOwnRegistryAnswersOnlyWhileTheModuleFrameworkIsOff)
     EXPECT_FALSE(JVPanelMediator::serviceOfProtocol<JVSettingsProtocol>());
     EXPECT_FALSE(JVPanelMediator::openRoute("jv_device_detail")) << "no route service: false";
 
-    auto settings = std::make_shared<TestSettings>();
+    auto settings = std::make_shared<PanelTestSettings>();
     auto routes = std::make_shared<TestRoutes>();
     mediator().registService(JVSettingsProtocol::kProtocolName, settings);
     mediator().registService(JVModuleRouteBlueprint::kProtocolName, routes);
@@ -109,7 +100,7 @@ TEST_F(PanelMediator, TheCommandClicksOnlyForOptionsTwoAndThreeWithTheSwitchOn)
     played.clear();
     JVRNSoundUtil::playSound(2);
     EXPECT_TRUE(played.empty());
-    auto settings = std::make_shared<TestSettings>();
+    auto settings = std::make_shared<PanelTestSettings>();
     mediator().registService(JVSettingsProtocol::kProtocolName, settings);
     JVRNSoundUtil::playSound(3);
     settings->sound = false;
