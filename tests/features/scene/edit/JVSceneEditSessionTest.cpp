@@ -574,8 +574,9 @@ TEST_F(SceneEditSession, TheSaveGateOpensOnlyOnARefusalOrAFailedCheck)
         EXPECT_EQ(host->errors, c.errors);
         EXPECT_EQ(host->prompts, c.prompts);
         EXPECT_EQ(held.enables, c.prompts);
-        if (!c.cloudOk)
+        if (!c.cloudOk) {
             EXPECT_EQ(session->currentSceneModel()->actions.size(), 1u);
+        }
         session->clearCurrentSceneModel();
     }
 }
