@@ -37,3 +37,26 @@ bool isValidUTF8(std::string_view bytes)
     }
     return true;
 }
+
+namespace {
+
+bool isLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+} // namespace
+
+std::size_t utf8CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char c : text)
+        count += isLeadByte(c);
+    return count;
+}
+
+std::string_view utf8Prefix(std::string_view text, std::size_t limit)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (isLeadByte(text[i]) && seen++ == limit)
+            return text.substr(0, i);
+    return text;
+}

@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
+#include "platform/foundation/Utf8.h"
 
 #include <algorithm>
 
@@ -10,11 +11,6 @@ namespace {
 
 constexpr const char* kReportsKind = "pairingFeedback";
 
-std::size_t feedbackCharacters(const std::string& text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 CloudReply addFeedback(CloudCallContext& call)
 {
     // The body may carry the report as JSON text, as the app sends it.
@@ -24,7 +20,7 @@ CloudReply addFeedback(CloudCallContext& call)
     if (!input.isDictionary())
         return CloudReply::error("PARAM_ERROR", "jsonInput is the report");
     std::string content = input["content"].stringValue();
-    if (content.empty() || feedbackCharacters(content) > CloudPairingFeedbackCalls::kContentLimit)
+    if (content.empty() || utf8CharacterCount(content) > CloudPairingFeedbackCalls::kContentLimit)
         return CloudReply::error("PARAM_ERROR", "content has 1 to 500 characters");
     const Value& codes = input["questionCodes"];
     if (!codes.isArray() || codes.count() == 0 || codes.count() > 4)

@@ -1,4 +1,5 @@
 #include "tools/cloud/CloudProductSearchCalls.h"
+#include "platform/foundation/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,11 +17,6 @@ std::string searchFolded(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-std::size_t searchCharacters(const std::string& text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Every product of the catalogue once (by product id and name), in catalogue order.
@@ -43,7 +39,7 @@ CloudReply search(CloudCallContext& call)
 {
     const Value& key = call.params["searchKey"];
     std::string text = key.stringValue();
-    if (!key.isString() || text.empty() || searchCharacters(text) > CloudProductSearchCalls::kSearchKeyLimit)
+    if (!key.isString() || text.empty() || utf8CharacterCount(text) > CloudProductSearchCalls::kSearchKeyLimit)
         return CloudReply::error("PARAM_ERROR", "searchKey has 1 to 50 characters");
     std::int64_t pageNo = call.params["pageNo"].isNil() ? 1 : call.params["pageNo"].intValue();
     std::int64_t pageSize = call.params["pageSize"].isNil() ? 10 : call.params["pageSize"].intValue();

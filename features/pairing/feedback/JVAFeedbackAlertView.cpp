@@ -1,4 +1,5 @@
 #include "features/pairing/feedback/JVAFeedbackAlertView.h"
+#include "platform/foundation/Utf8.h"
 
 #include <algorithm>
 
@@ -13,20 +14,6 @@
 JV_REGISTER_CLASS(JVAFeedbackAlertView);
 
 namespace {
-
-std::size_t feedbackLength(const std::string& text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string feedbackFirstCharacters(const std::string& text, std::size_t limit)
-{
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == limit)
-            return text.substr(0, i);
-    return text;
-}
 
 } // namespace
 
@@ -51,7 +38,7 @@ JVAFeedbackAlertView::Answers JVAFeedbackAlertView::answers(int linkMode, const 
     }
     if (out.codes.empty())
         out.codes.push_back(0);
-    out.content += feedbackFirstCharacters(JVActivatorSearchModel::trimSpaceAndNewline(text), kInputLimit) + ",";
+    out.content += std::string(utf8Prefix(JVActivatorSearchModel::trimSpaceAndNewline(text), kInputLimit)) + ",";
     out.content += linkMode == JVLinkModeAP ? "[AP]" : "[EZ]";
     return out;
 }
@@ -123,13 +110,13 @@ void JVAFeedbackAlertView::build()
 void JVAFeedbackAlertView::textDidChange()
 {
     // The limit holds for pasted text too.
-    if (feedbackLength(m_field->text()) > kInputLimit)
-        m_field->setText(feedbackFirstCharacters(m_field->text(), kInputLimit));
+    if (utf8CharacterCount(m_field->text()) > kInputLimit)
+        m_field->setText(std::string(utf8Prefix(m_field->text(), kInputLimit)));
     std::string trimmed = JVActivatorSearchModel::trimSpaceAndNewline(m_field->text());
-    bool enough = feedbackLength(trimmed) >= 2;
+    bool enough = utf8CharacterCount(trimmed) >= 2;
     m_commit->setEnabled(enough);
     m_commit->setBackgroundColor(enough ? JV_HexColor(0x1E6FFF) : JV_HexColor(0xF2F2F7));
-    m_inputStr = feedbackFirstCharacters(trimmed, kInputLimit);
+    m_inputStr = std::string(utf8Prefix(trimmed, kInputLimit));
 }
 
 void JVAFeedbackAlertView::commit()

@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "platform/foundation/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,21 +38,6 @@ std::shared_ptr<UIButton> stepButton(const std::string& title, const std::string
     return button;
 }
 
-std::size_t stepCharacters(const std::string& text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The first `limit` characters of UTF-8 text.
-std::string stepFirstCharacters(const std::string& text, std::size_t limit)
-{
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == limit)
-            return text.substr(0, i);
-    return text;
-}
-
 } // namespace
 
 std::shared_ptr<JVAActivatorWiFiPasswordView> JVAActivatorWiFiPasswordView::make()
@@ -78,9 +64,9 @@ void JVAActivatorWiFiPasswordView::build()
     std::weak_ptr<JVAActivatorWiFiPasswordView> weak = weakFromThis<JVAActivatorWiFiPasswordView>();
     m_field->addTarget([](UIControl& sender) {
         auto& field = static_cast<UITextField&>(sender);
-        if (stepCharacters(field.text()) <= kJVWiFiPasswordLimit)
+        if (utf8CharacterCount(field.text()) <= kJVWiFiPasswordLimit)
             return;
-        field.setText(stepFirstCharacters(field.text(), kJVWiFiPasswordLimit));
+        field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
         JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
     }, UIControlEventEditingChanged);
     m_next = stepButton(jv_localized("jv_activator_next"), "activator_wifi_next");

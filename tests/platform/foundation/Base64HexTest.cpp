@@ -185,3 +185,26 @@ TEST(Utf8, AcceptsTextAndRejectsMalformedSequences)
     for (const auto& c : cases)
         EXPECT_EQ(isValidUTF8(c.bytes), c.valid) << testing::PrintToString(std::string(c.bytes));
 }
+
+TEST(Utf8Text, CharactersAreCountedAndCutWhole)
+{
+    struct Case {
+        const char* text;
+        std::size_t count;
+        std::size_t limit;
+        const char* prefix;
+    } cases[] = {
+        { "", 0, 3, "" },
+        { "lamp", 4, 2, "la" },
+        { "lamp", 4, 9, "lamp" },
+        { "caf\xc3\xa9", 4, 4, "caf\xc3\xa9" },
+        { "caf\xc3\xa9!", 5, 4, "caf\xc3\xa9" },
+        { "\xe4\xbd\xa0\xe5\xa5\xbd", 2, 1, "\xe4\xbd\xa0" },
+        { "\xf0\x9f\x92\xa1x", 2, 1, "\xf0\x9f\x92\xa1" },
+        { "ab", 2, 0, "" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8CharacterCount(c.text), c.count) << c.text;
+        EXPECT_EQ(utf8Prefix(c.text, c.limit), c.prefix) << c.text << " / " << c.limit;
+    }
+}
