@@ -1,4 +1,5 @@
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "features/group/standard/JVGroupPageParts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,17 +11,12 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
-#include "sdk/device/Service/JVNotificationObject.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/core/UIViewJVEmptyView.h"
 
 JV_REGISTER_CLASS(JVAddGroupDeviceViewController);
 
@@ -171,17 +167,7 @@ void JVAddGroupDeviceViewController::showEntries(const std::vector<JarvoSmartGro
             m_selectOrder.push_back(entry.devId);
         }
     }
-    bool empty = m_entries.empty();
-    if (m_tipsLabel)
-        m_tipsLabel->setHidden(empty);
-    tableView()->setHidden(empty);
-    if (empty)
-        jv_showEmptyView(*view(), false);
-    else
-        jv_hideEmptyView(*view(), false);
-    if (m_confirmItem)
-        m_confirmItem->setStatus(empty ? 2 : 0);
-    tableView()->reloadData();
+    jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), m_confirmItem.get(), m_entries.empty());
 }
 
 std::shared_ptr<UITableViewCell> JVAddGroupDeviceViewController::tableView_cellForRowAtIndexPath(UITableView& table,
@@ -271,32 +257,11 @@ void JVAddGroupDeviceViewController::saveFailed(const NSError& error)
 
 void JVAddGroupDeviceViewController::askName()
 {
-    std::string proposed = m_groupName;
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     std::weak_ptr<JVAddGroupDeviceViewController> weak = sharedFromThis<JVAddGroupDeviceViewController>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("group_rename_dialog_title"), "", 1,
-        [field, proposed](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(proposed);
-            textField->setAccessibilityIdentifier("group_name_field");
-        },
-        { jv_localized("save") }, jv_localized("cancel"),
-        [weak, field](const JVAlertView::Ptr&, long index) {
-            if (index != 1)
-                return;
-            auto textField = field->lock();
-            auto self = weak.lock();
-            if (!self || !textField)
-                return;
-            if (textField->text().empty()) {
-                JXProgressUtils::showErrorWithAlertVC(jv_localized("group_add_name_empty"));
-                return;
-            }
-            textField->resignFirstResponder();
-            self->saveAction(textField->text());
-        });
-    alert->setDisableButtonIfNoText(true);
-    alert->show();
+    jv_askGroupName(m_groupName, [weak](const std::string& name) {
+        if (auto self = weak.lock())
+            self->saveAction(name);
+    });
 }
 
 void JVAddGroupDeviceViewController::saveAction(const std::string& name)
@@ -316,12 +281,7 @@ void JVAddGroupDeviceViewController::saveAction(const std::string& name)
         std::string groupId = group ? group->groupId() : std::string();
         if (standard)
             NSNotificationCenter::defaultCenter().post(kGroupDataChangeNotification);
-        auto announce = [groupId] {
-            if (auto top = JV_TopViewController(); top && top->navigationController())
-                top->navigationController()->popToRootViewControllerAnimated(true);
-            NSNotificationCenter::defaultCenter().post(kCreateGroupComplete,
-                JVNotificationPayload::make(Value::dict({ { "group", groupId } })));
-        };
+        auto announce = [groupId] { jv_announceNewGroup(groupId); };
         if (auto top = JV_TopViewController())
             top->dismissViewControllerAnimated(false, announce);
         else

@@ -4,13 +4,13 @@
 
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 #include "features/group/standard/JVAddGroupResultView.h"
+#include "features/group/standard/JVGroupPageParts.h"
 #include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -19,9 +19,6 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
-#include "uikit/core/UIViewJVEmptyView.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewTextField.h"
 
 JV_REGISTER_CLASS(JVZigbeeAddGroupController);
 
@@ -154,15 +151,7 @@ void JVZigbeeAddGroupController::showEntries(const std::vector<JarvoSmartGroupDe
             m_offline.push_back(entry);
         }
     }
-    bool empty = list.empty();
-    m_tipsLabel->setHidden(empty);
-    tableView()->setHidden(empty);
-    if (empty)
-        jv_showEmptyView(*view(), false);
-    else
-        jv_hideEmptyView(*view(), false);
-    m_confirmItem->setStatus(empty ? 2 : 0);
-    tableView()->reloadData();
+    jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), m_confirmItem.get(), list.empty());
 }
 
 long JVZigbeeAddGroupController::tableView_numberOfRowsInSection(UITableView&, long section)
@@ -218,30 +207,11 @@ void JVZigbeeAddGroupController::confirmAction(JVNavigationBarItem&)
 
 void JVZigbeeAddGroupController::askName()
 {
-    std::string proposed = m_groupName;
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
     std::weak_ptr<JVZigbeeAddGroupController> weak = sharedFromThis<JVZigbeeAddGroupController>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("group_rename_dialog_title"), "", 1,
-        [field, proposed](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(proposed);
-            textField->setAccessibilityIdentifier("group_name_field");
-        },
-        { jv_localized("save") }, jv_localized("cancel"),
-        [weak, field](const JVAlertView::Ptr&, long index) {
-            auto textField = field->lock();
-            auto self = weak.lock();
-            if (index != 1 || !self || !textField)
-                return;
-            if (textField->text().empty()) {
-                JXProgressUtils::showErrorWithAlertVC(jv_localized("group_add_name_empty"));
-                return;
-            }
-            textField->resignFirstResponder();
-            self->saveAction(textField->text());
-        });
-    alert->setDisableButtonIfNoText(true);
-    alert->show();
+    jv_askGroupName(m_groupName, [weak](const std::string& name) {
+        if (auto self = weak.lock())
+            self->saveAction(name);
+    });
 }
 
 void JVZigbeeAddGroupController::saveAction(const std::string& name)
@@ -386,12 +356,8 @@ void JVZigbeeAddGroupController::close()
     if (!top)
         return;
     top->dismissViewControllerAnimated(true, [created, groupId] {
-        if (!created)
-            return;
-        if (auto now = JV_TopViewController(); now && now->navigationController())
-            now->navigationController()->popToRootViewControllerAnimated(true);
-        NSNotificationCenter::defaultCenter().post(kCreateGroupComplete,
-            JVNotificationPayload::make(Value::dict({ { "group", groupId } })));
+        if (created)
+            jv_announceNewGroup(groupId);
     });
 }
 

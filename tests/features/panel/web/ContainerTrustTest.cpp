@@ -127,9 +127,18 @@ TEST_F(ContainerTrustTest, SignOutRemovesTheTrustedHostsCookiesOnly)
     };
     // The container's own cookies and the page's; "jarvo-token" too when an
     // earlier test in the process left a user token.
-    auto before = names("localhost");
-    for (const char* name : { "countryCode", "jarvo-area-code", "page_session" })
-        ASSERT_NE(std::find(before.begin(), before.end(), name), before.end()) << name;
+    // The page's own cookie reaches the store after its script returns.
+    const std::vector<std::string> expected { "countryCode", "jarvo-area-code", "page_session" };
+    std::vector<std::string> before;
+    auto hasExpected = [&] {
+        before = names("localhost");
+        return std::all_of(expected.begin(), expected.end(),
+            [&](const std::string& name) { return std::find(before.begin(), before.end(), name) != before.end(); });
+    };
+    bool complete = false;
+    for (int ask = 0; ask < 100 && !complete; ++ask)
+        complete = hasExpected();
+    ASSERT_TRUE(complete) << "cookies: " << ::testing::PrintToString(before);
 
     JVHybridContainerImpl module;
     module.userDidLogOut();

@@ -1,0 +1,61 @@
+#include "features/group/standard/JVGroupPageParts.h"
+
+#include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/lists/UITableView.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIViewJVEmptyView.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
+
+void jv_askGroupName(const std::string& proposed, std::function<void(const std::string&)> onName)
+{
+    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("group_rename_dialog_title"), "", 1,
+        [field, proposed](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
+            *field = textField;
+            textField->setText(proposed);
+            textField->setAccessibilityIdentifier("group_name_field");
+        },
+        { jv_localized("save") }, jv_localized("cancel"),
+        [field, onName = std::move(onName)](const JVAlertView::Ptr&, long index) {
+            auto textField = field->lock();
+            if (index != 1 || !textField)
+                return;
+            if (textField->text().empty()) {
+                JXProgressUtils::showErrorWithAlertVC(jv_localized("group_add_name_empty"));
+                return;
+            }
+            textField->resignFirstResponder();
+            onName(textField->text());
+        });
+    alert->setDisableButtonIfNoText(true);
+    alert->show();
+}
+
+void jv_showGroupCandidates(UIView& page, UITableView& table, UILabel* tips, JVNavigationBarItem* confirm, bool empty)
+{
+    if (tips)
+        tips->setHidden(empty);
+    table.setHidden(empty);
+    if (empty)
+        jv_showEmptyView(page, false);
+    else
+        jv_hideEmptyView(page, false);
+    if (confirm)
+        confirm->setStatus(empty ? 2 : 0);
+    table.reloadData();
+}
+
+void jv_announceNewGroup(const std::string& groupId)
+{
+    if (auto top = JV_TopViewController(); top && top->navigationController())
+        top->navigationController()->popToRootViewControllerAnimated(true);
+    NSNotificationCenter::defaultCenter().post(kCreateGroupComplete,
+        JVNotificationPayload::make(Value::dict({ { "group", groupId } })));
+}

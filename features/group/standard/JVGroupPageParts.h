@@ -1,0 +1,30 @@
+#pragma once
+// What both group member pages (the standard and the Zigbee gateway group)
+// do alike: ask the new group's name, show the candidate list or its empty
+// state, and tell the app of a new group once the page has gone. Kept in one
+// place so the two pages cannot drift apart in what a user sees.
+//
+// Thread-safety: main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "modulekit/navigation/JVNavigationBarItem.h"
+
+class UILabel;
+class UITableView;
+class UIView;
+
+// The name alert, prefilled with `proposed`; `onName` gets a non-empty name
+// the user saved (an empty one is refused with a message, the alert stays
+// up). Cancel calls nothing.
+void jv_askGroupName(const std::string& proposed, std::function<void(const std::string&)> onName);
+
+// Shows the table and tips, or the empty view, and enables Confirm only with
+// candidates to choose from.
+void jv_showGroupCandidates(UIView& page, UITableView& table, UILabel* tips, JVNavigationBarItem* confirm, bool empty);
+
+// Back to the root of the navigation stack under the closed page, then
+// kCreateGroupComplete ({"group": id}).
+void jv_announceNewGroup(const std::string& groupId);
