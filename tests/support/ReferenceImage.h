@@ -93,7 +93,21 @@ inline ::testing::AssertionResult matchesReference(const UIImagePtr& image, cons
     if (reference->pixelWidth() != image->pixelWidth() || reference->pixelHeight() != image->pixelHeight())
         return ::testing::AssertionFailure() << name << ": size " << image->pixelWidth() << "x" << image->pixelHeight()
                                              << " but the reference is " << reference->pixelWidth() << "x" << reference->pixelHeight();
-    return detail::comparedWithReference(*image, *reference, name);
+    auto compared = detail::comparedWithReference(*image, *reference, name);
+    if (!compared) {
+        // What was drawn, kept beside the failure so it can be looked at.
+        std::error_code made;
+        auto kept = std::filesystem::temp_directory_path() / "jv-reference-failures";
+        std::filesystem::create_directories(kept, made);
+        kept /= name + ".png";
+        if (auto png = image->pngData()) {
+            std::ofstream out(kept, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+            if (out.flush())
+                compared << " (drawn: " << kept.string() << ")";
+        }
+    }
+    return compared;
 }
 
 } // namespace testsupport
