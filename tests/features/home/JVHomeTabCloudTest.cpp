@@ -56,6 +56,7 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudStore.h"
+#include "tests/features/home/MqttHearing.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -150,6 +151,15 @@ protected:
             auto tile = tileNamed(*home, "Living room lamp");
             return tile && channel->isConnected() && !channel->devInfoForKey(kLamp).isNil();
         }));
+        ASSERT_NO_FATAL_FAILURE(waitUntilTheAppHearsTheLamp());
+    }
+
+    void waitUntilTheAppHearsTheLamp()
+    {
+        ASSERT_TRUE(hometest::waitUntilTheChannelHears(*channel, kLamp,
+            [&] { return bool(lamp->publishReport(Value::dict({ { "2", lamp->dps()["2"] } }))); }))
+            << "no report of the lamp reached the app";
+        settle(0.5);
     }
 
     void connectLamp()

@@ -25,6 +25,7 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/features/home/HomeTabCloudFixture.h"
+#include "tests/features/home/MqttHearing.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -101,6 +102,11 @@ protected:
             return tileNamed(*home, kFollowedLampName) && !home->isLoading() && channel->isConnected()
                 && !channel->devInfoForKey(kFollowedPlug).isNil();
         }));
+        // A protocol nothing reads, on the home's topic, until one arrives.
+        EXPECT_TRUE(hometest::waitUntilTheChannelHears(*channel, "/" + std::to_string(demoHome),
+            [&] { return bool(cloudPublisher().publishHomeChange(demoHome, 9999, "probe", Value::dict())); }))
+            << "nothing on the home's topic reached the app";
+        settle(0.5);
         return home;
     }
 
