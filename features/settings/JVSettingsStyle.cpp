@@ -7,9 +7,7 @@
 
 UIColorPtr JVSettingsStyle::themeColor(UIColorPtr (JVTheme::*getter)() const, std::uint32_t fallback)
 {
-    auto theme = JVTheme::theme();
-    auto colour = theme ? ((*theme).*getter)() : nullptr;
-    return colour ? colour : UIColor::colorWithHex(fallback);
+    return JVTheme::themedColor(getter, fallback);
 }
 
 CGSize JVSettingsStyle::textSize(const std::string& text, double fontSize, double width)

@@ -66,6 +66,13 @@ std::shared_ptr<JVTheme> JVTheme::themeWithPlistData(const Bytes& data)
     return std::make_shared<JVTheme>(std::move(colors));
 }
 
+UIColorPtr JVTheme::themedColor(UIColorPtr (JVTheme::*getter)() const, std::uint32_t fallback)
+{
+    auto shared = theme();
+    auto colour = shared ? ((*shared).*getter)() : nullptr;
+    return colour ? colour : UIColor::colorWithHex(fallback);
+}
+
 std::shared_ptr<JVTheme> JVTheme::theme()
 {
     std::lock_guard guard(sharedLock());

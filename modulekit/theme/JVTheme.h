@@ -15,6 +15,7 @@
 //
 // Thread-safety: theme() is safe from any thread; the object is immutable.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
     // The main bundle's theme, made on first use; nullptr when the bundle has
     // no customColor.plist or it is no dictionary (tried again next call).
     static std::shared_ptr<JVTheme> theme();
+    // One of theme()'s colours, or `fallback` (0xRRGGBB) where the brand's
+    // theme leaves it out.
+    static UIColorPtr themedColor(UIColorPtr (JVTheme::*getter)() const, std::uint32_t fallback);
     // A theme from the plist's bytes; nullptr when they hold no dictionary.
     static std::shared_ptr<JVTheme> themeWithPlistData(const Bytes& data);
     static void resetSharedTheme();

@@ -5,6 +5,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/panel/JVDeviceDetailProtocol.h"
+#include "features/panel/JVTimerProtocol.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -251,7 +252,13 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
         std::string devId = params["devId"].stringValue();
         return detail && deviceWithId(devId) && detail->gotoDeviceDetailNetworkViewControllerWithDeviceId(devId);
     }
-    // The timer and Bluetooth screens are not in this app.
+    if (screen == "timerList" || screen == "dpTimer") {
+        auto timers = JVModule::serviceOfProtocol<JVTimerProtocol>();
+        if (!timers)
+            return false;
+        return screen == "timerList" ? timers->goToAlarmListActivity(params) : timers->gotoDpAlarm(params);
+    }
+    // The Bluetooth settings screen is not in this app.
     return false;
 }
 

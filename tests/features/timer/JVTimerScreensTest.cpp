@@ -1,0 +1,358 @@
+// The timer screens in a headless window against the local cloud: the
+// module service opening the list from a panel's parameters, the list's
+// empty state, a timer added through the detail screen and its repeat
+// days, a refused switch turning back, deletion, the 30-timer limit, and
+// the repeat-day screen's masks.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/timer/JVTimerProtocolImpl.h"
+#include "features/timer/detail/JVTimerDetailViewController.h"
+#include "features/timer/list/JVTimerListViewController.h"
+#include "features/timer/list/TimerTableViewCell.h"
+#include "features/timer/repeat/JXDeviceTimerPeriodViewController.h"
+#include "features/timer/repeat/JXRepeatWeekView.h"
+#include "features/timer/service/JVCloudTimerService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/AppResources.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudTimerCalls.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+Value lampPoints()
+{
+    return Value::array({ Value::dict({ { "dpName", "Power" }, { "dpId", "1" }, { "selected", 0 },
+        { "rangeKeys", Value::array({ true, false }) }, { "rangeValues", Value::array({ "On", "Off" }) } }) });
+}
+
+class TimerScreensTest : public DeviceCloudFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        resources.emplace();
+        NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Europe/Berlin"));
+        UIScreen::mainScreen()->reset();
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
+        window->setRootViewController(nullptr);
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+        resources.reset();
+        DeviceCloudFixture::TearDown();
+    }
+
+    void settle(double seconds = 1)
+    {
+        clock->advance(seconds);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
+    }
+
+    bool until(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil([&] {
+            window->layoutIfNeeded();
+            return done();
+        }, 20.0);
+        settle(0.5);
+        return ok;
+    }
+
+    // The lamp's panel under the list, as the timer service pushes it.
+    std::shared_ptr<JVTimerListViewController> openList()
+    {
+        auto root = std::make_shared<UIViewController>();
+        nav = JVNavigationController::initWithRootViewController(root);
+        window->setRootViewController(nav);
+        settle();
+        JVTimerProtocolImpl service;
+        EXPECT_TRUE(service.goToAlarmListActivity(
+            Value::dict({ { "gwId", kLamp }, { "devId", kLamp }, { "config", lampPoints() } })));
+        settle();
+        auto list = std::dynamic_pointer_cast<JVTimerListViewController>(nav->topViewController());
+        EXPECT_TRUE(list);
+        return list;
+    }
+
+    void addTimers(int count)
+    {
+        auto service = std::make_shared<JVCloudTimerService>();
+        for (int i = 0; i < count; ++i) {
+            JVTimer timer;
+            timer.h = std::to_string(i % 24);
+            timer.m = "00";
+            timer.loops = JVTimer::kEveryDay;
+            timer.dps = Value::dict({ { "1", true } });
+            Answer added = wait([&](auto done, auto failed) {
+                service->timerAddGwId(kLamp, kLamp, timer, false, std::nullopt, done, failed);
+            });
+            ASSERT_EQ(added.successes, 1) << (added.error ? added.error->message() : "");
+        }
+    }
+
+    std::vector<Value> keptTimers() { return cloud->timers().linkage().timersOf(kLamp, "device"); }
+
+    void back()
+    {
+        auto top = nav->topViewController();
+        ASSERT_TRUE(top);
+        jv_naviBackItemAction(*top, nullptr);
+        settle();
+    }
+
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UINavigationController> nav;
+};
+
+TEST_F(TimerScreensTest, TheServiceTakesOnlyParametersOfTheExpectedForm)
+{
+    struct Case {
+        const char* what;
+        Value params;
+        std::string groupId;
+        std::size_t properties;
+    };
+    const Case cases[] = {
+        { "a device with its points", Value::dict({ { "gwId", "g" }, { "devId", "d" }, { "config", lampPoints() } }), "", 1 },
+        { "an empty point list and an empty group id are left unset",
+            Value::dict({ { "devId", "d" }, { "config", Value::array() }, { "groupId", "" } }), "", 0 },
+        { "a text group id", Value::dict({ { "groupId", "42" } }), "42", 0 },
+        { "the web container's numeric group id", Value::dict({ { "groupId", 42 } }), "42", 0 },
+        { "a config of another form is ignored", Value::dict({ { "config", Value::dict({ { "1", true } }) } }), "", 0 },
+        { "nothing at all", Value(), "", 0 },
+    };
+    for (const auto& c : cases) {
+        auto list = JVTimerProtocolImpl::timerListWithParams(c.params);
+        list->loadViewIfNeeded();
+        EXPECT_EQ(list->groupId(), c.groupId) << c.what;
+        EXPECT_EQ(list->isGroup(), !c.groupId.empty()) << c.what;
+        EXPECT_EQ(list->properties().size(), c.properties) << c.what;
+    }
+    JVTimerProtocolImpl service;
+    EXPECT_FALSE(service.goToAlarmListActivity(Value::dict())) << "no navigation controller on top: nothing shown";
+    EXPECT_FALSE(service.gotoDpAlarm(Value::dict({ { "devId", "d" } }))) << "the category list is not in this app";
+}
+
+TEST_F(TimerScreensTest, RowTextsTimesAndHeights)
+{
+    JVTimer timer;
+    timer.h = "19";
+    timer.m = "05";
+    timer.timezoneId = "Asia/Tokyo";
+    struct Case {
+        const char* what;
+        std::string alias, loops, ops, expected;
+    };
+    const Case cases[] = {
+        { "all three", "Wake", "0111110", "Power:On ", "Wake\n" + jv_localized("clock_timer_weekday") + "\nPower:On " },
+        { "no note", "", "1111111", "Power:On ", jv_localized("clock_timer_everyday") + "\nPower:On " },
+        { "only operations keep their line break", "", "", "Power:On ", "\nPower:On " },
+        { "nothing", "", "", "", "" },
+    };
+    for (const auto& c : cases) {
+        timer.aliasName = c.alias;
+        timer.loops = c.loops;
+        EXPECT_EQ(TimerTableViewCell::appendixText(timer, c.ops), c.expected) << c.what;
+    }
+    EXPECT_EQ(TimerTableViewCell::heightWithString(""), 0);
+    EXPECT_GT(TimerTableViewCell::heightWithString("a\nb"), TimerTableViewCell::heightWithString("a"));
+
+    EXPECT_EQ(TimerTableViewCell::timeText(timer, true, false), "19:05") << "24-hour: joined as it is";
+    EXPECT_EQ(TimerTableViewCell::timeText(timer, false, false), "07:05 PM");
+    EXPECT_EQ(TimerTableViewCell::timeText(timer, false, true).substr(0, 2), "PM") << "the day period first in Chinese";
+    timer.h = "x";
+    EXPECT_EQ(TimerTableViewCell::timeText(timer, false, false), "") << "a time that does not read shows nothing";
+}
+
+TEST_F(TimerScreensTest, RepeatDaysHandTheirMaskBackWhateverTheWayBack)
+{
+    struct Case {
+        const char* what;
+        std::string opened;
+        std::vector<int> taps;
+        std::string mask;
+        std::string text;
+    };
+    auto names = JVTimer::weekArray();
+    const Case cases[] = {
+        { "untouched weekend", "1000001", {}, "1000001", jv_localized("clock_timer_weekEND") },
+        { "all seven", "0000000", { 0, 1, 2, 3, 4, 5, 6 }, "1111111", jv_localized("clock_timer_everyday") },
+        { "none left", "1000001", { 0, 6 }, "0000000", jv_localized("clock_timer_once") },
+        { "Monday to Friday", "", { 1, 2, 3, 4, 5 }, "0111110", jv_localized("clock_timer_weekday") },
+        { "three days by name", "0000000", { 1, 3, 5 }, "0101010", names[1] + " " + names[3] + " " + names[5] + " " },
+        { "a row tapped twice is as it was", "0100000", { 2, 2 }, "0100000", names[1] + " " },
+        { "a short mask ticks nothing past its end", "01", {}, "0100000", names[1] + " " },
+    };
+    struct Recorder : JXDeviceTimerPeriodViewControllerDelegate {
+        std::vector<std::pair<std::string, std::string>> got;
+        void setRepeatMode(const std::string& loops, const std::string& week) override { got.emplace_back(loops, week); }
+    };
+    for (const auto& c : cases) {
+        auto root = std::make_shared<UIViewController>();
+        nav = JVNavigationController::initWithRootViewController(root);
+        window->setRootViewController(nav);
+        auto recorder = std::make_shared<Recorder>();
+        auto days = JXDeviceTimerPeriodViewController::initWithQuery(Value::dict({ { "loops", c.opened } }));
+        days->setDelegate(recorder);
+        nav->pushViewController(days, false);
+        settle();
+        for (int day : c.taps)
+            ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat_day_" + std::to_string(day))) << c.what;
+        settle(0.1);
+        back();
+        ASSERT_EQ(recorder->got.size(), 1u) << c.what;
+        EXPECT_EQ(recorder->got[0].first, c.mask) << c.what;
+        EXPECT_EQ(recorder->got[0].second, c.text) << c.what;
+        EXPECT_EQ(nav->topViewController(), root) << c.what << ": the screen closed";
+    }
+}
+
+TEST_F(TimerScreensTest, ANewTimerIsAddedThroughTheDetailScreenAndListed)
+{
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return !list->emptyView()->isHidden(); }));
+    EXPECT_TRUE(list->addTimerBtn()->isHidden()) << "an empty list offers the empty view's button only";
+    EXPECT_TRUE(list->tableHeaderView()->isHidden());
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_empty_add"));
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("tv_add_clock_time")));
+    EXPECT_FALSE(detail->viewModel()->time().empty()) << "the wheel's row gave the new timer the time of day";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat"));
+    settle();
+    for (int day : { 1, 2, 3, 4, 5 })
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat_day_" + std::to_string(day)));
+    back();
+    EXPECT_EQ(detail->viewModel()->loops(), "0111110");
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("clock_timer_weekday"))) << "the Repeat row shows the days";
+
+    // The power row's value list hands its preselected value at once, then the tapped one.
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_dp_1"));
+    settle();
+    EXPECT_EQ(detail->viewModel()->dps()["1"], Value(true));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_value_1"));
+    EXPECT_EQ(detail->viewModel()->dps()["1"], Value(false));
+    back();
+
+    detail->viewModel()->setTime("06:30");
+    jv_naviRightItemAction(*detail, nullptr);
+    ASSERT_TRUE(until([&] { return nav->topViewController() == list; })) << "a saved timer returns to the list";
+    ASSERT_TRUE(until([&] { return list->timers().size() == 1; })) << "the list reads the cloud again";
+    auto kept = keptTimers();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["time"].stringValue(), "06:30");
+    EXPECT_EQ(kept[0]["loops"].stringValue(), "0111110");
+    EXPECT_TRUE(list->emptyView()->isHidden());
+    EXPECT_FALSE(list->addTimerBtn()->isHidden());
+    EXPECT_TRUE(UITestDriver::findViewWithText("06:30") || UITestDriver::findViewWithText("06:30 AM"))
+        << "the row's time, by the phone's 12- or 24-hour setting";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("clock_timer_weekday") + "\nPower:Off "));
+}
+
+TEST_F(TimerScreensTest, ARefusedSwitchTurnsBackAndADeleteEmptiesTheList)
+{
+    addTimers(1);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 1; }));
+    auto sw = std::dynamic_pointer_cast<UISwitch>(UITestDriver::findViewWithAccessibilityIdentifier("schedule_open"));
+    ASSERT_TRUE(sw);
+    ASSERT_TRUE(sw->isOn());
+
+    cloud->injectFault(CloudFault::serverError("s.m.linkage.timer.status", "SERVER_BUSY", "busy"));
+    ASSERT_TRUE(UITestDriver::tapView(*sw));
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == jv_localized("timer_close_failure"); }));
+    EXPECT_TRUE(sw->isOn()) << "the switch turned back";
+    EXPECT_TRUE(list->timers()[0].status) << "and so did the timer";
+    EXPECT_EQ(keptTimers()[0]["status"].intValue(), 1);
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    ASSERT_TRUE(UITestDriver::tapView(*sw));
+    ASSERT_TRUE(until([&] { return keptTimers()[0]["status"].intValue() == 0; })) << "a second try reaches the cloud";
+    EXPECT_FALSE(list->timers()[0].status);
+
+    auto table = list->timerListView();
+    list->tableView_commitEditingStyle_forRowAtIndexPath(*table, UITableViewCellEditingStyle::Delete,
+        NSIndexPath::indexPathForRow_inSection(0, 0));
+    ASSERT_TRUE(until([&] { return keptTimers().empty() && list->timers().empty(); }));
+    ASSERT_TRUE(until([&] { return !list->emptyView()->isHidden(); })) << "the last one gone: the empty view";
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0) << "no stale rows";
+}
+
+TEST_F(TimerScreensTest, ThirtyTimersRefuseAnotherButStillOpen)
+{
+    addTimers(30);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 30; }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_add"));
+    settle();
+    EXPECT_EQ(nav->topViewController(), list) << "no detail screen at 30";
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("timer_add_out_limited")));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    list->tableView_didSelectRowAtIndexPath(*list->timerListView(), NSIndexPath::indexPathForRow_inSection(29, 0));
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail) << "an existing timer opens at any count";
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    EXPECT_TRUE(detail->viewModel()->forEdit());
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("edit_timer")));
+}
+
+TEST_F(TimerScreensTest, AFailedSaveKeepsTheScreenAndTheTimer)
+{
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return !list->emptyView()->isHidden(); }));
+    list->newTimerButtonTap();
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    detail->viewModel()->setTime("21:45");
+    cloud->injectFault(CloudFault::serverError("jarvo.m.timer.add", "TIMER_LIMIT", "too many timers"));
+    jv_naviRightItemAction(*detail, nullptr);
+    ASSERT_TRUE(until([&] { return JXProgressUtils::shownErrorText() == "too many timers"; }));
+    EXPECT_EQ(nav->topViewController(), detail);
+    EXPECT_EQ(detail->viewModel()->time(), "21:45");
+    EXPECT_TRUE(keptTimers().empty());
+}
+
+} // namespace
