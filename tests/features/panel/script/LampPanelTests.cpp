@@ -106,6 +106,23 @@ TEST_F(LampPanelTest, ATapSendsTheCommandAndTheReportRedraws)
         "lamp_panel_off"));
 }
 
+TEST_F(LampPanelTest, TimersOpensTheTimerListWithThePowerPoint)
+{
+    openLamp();
+    auto timers = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_timers"));
+    ASSERT_TRUE(timers);
+    timers->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    auto opened = kit->callsOf("openScreen");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["screen"].stringValue(), "timerList");
+    const Value& params = opened[0]["params"];
+    EXPECT_EQ(params["devId"].stringValue(), "demo-lamp-0001");
+    ASSERT_EQ(params["config"].count(), 1u);
+    EXPECT_EQ(params["config"][0]["dpId"].stringValue(), "1");
+    EXPECT_EQ(params["config"][0]["rangeValues"], Value::array({ "On", "Off" }));
+}
+
 // Other modules reach the open panel through the panel service.
 TEST_F(LampPanelTest, TheServicesEventsReachTheOpenPanelOnly)
 {
