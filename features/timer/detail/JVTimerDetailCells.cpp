@@ -1,5 +1,7 @@
 #include "features/timer/detail/JVTimerDetailCells.h"
 
+#include <algorithm>
+
 #include "foundation/date/NSTimeZoneJVHelpers.h"
 #include "foundation/helpers/NSStringJVMeasure.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -182,6 +184,8 @@ JVTimerTipTableViewCell::JVTimerTipTableViewCell()
     m_tipLabel->setTextAlignment(NSTextAlignment::Center);
     m_tipLabel->setFont(UIFont::systemFontOfSize(16));
     m_tipLabel->setTextColor(UIColor::colorWithHex(0x262626));
+    // A long hint wraps inside the row rather than running off the screen.
+    m_tipLabel->setNumberOfLines(2);
     // The text is a fixed pattern with one slot, never a format.
     std::string text = jv_localized("jv_jx_timer_zone_remian");
     if (auto slot = text.find("%@"); slot != std::string::npos)
@@ -200,7 +204,9 @@ void JVTimerTipTableViewCell::layoutSubviews()
 {
     UITableViewCell::layoutSubviews();
     CGRect bounds = contentView()->bounds();
-    CGSize size = m_tipLabel->sizeThatFits(bounds.size);
+    CGSize size = m_tipLabel->sizeThatFits(CGSize { std::max(0.0, bounds.size.width - 30), bounds.size.height });
+    size.width = std::min(size.width, std::max(0.0, bounds.size.width - 30));
+    size.height = std::min(size.height, bounds.size.height);
     m_tipLabel->setFrame(CGRect::make((bounds.size.width - size.width) / 2, (bounds.size.height - size.height) / 2,
         size.width, size.height));
 }

@@ -25,11 +25,13 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudTimerCalls.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -353,6 +355,38 @@ TEST_F(TimerScreensTest, AFailedSaveKeepsTheScreenAndTheTimer)
     EXPECT_EQ(nav->topViewController(), detail);
     EXPECT_EQ(detail->viewModel()->time(), "21:45");
     EXPECT_TRUE(keptTimers().empty());
+}
+
+TEST_F(TimerScreensTest, ReferencePictures)
+{
+    const char* folder = "tests/features/timer/reference";
+    auto snapshot = [&] {
+        NSRunLoop::runUntilIdle();
+        window->layoutIfNeeded();
+        return ViewRenderer::snapshot(*window, 2);
+    };
+    // The lamp keeps Tokyo time: the detail screen names the phone's offset.
+    device(kLamp)->deviceModel()->setTimezoneId("Asia/Tokyo");
+    addTimers(2);
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->timers().size() == 2; }));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), folder, "timer_list"));
+
+    list->newTimerButtonTap();
+    settle();
+    auto detail = std::dynamic_pointer_cast<JVTimerDetailViewController>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->isReady(); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), folder, "timer_detail_new"));
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat"));
+    settle();
+    for (int day : { 0, 6 })
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("timer_repeat_day_" + std::to_string(day)));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), folder, "timer_repeat_days"));
 }
 
 } // namespace
