@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Draws the timer screens' pictures (the list arrow, the weekday tick and
-the empty timer list's clock) as PNG files into the app bundle, with the
-shapes of make_kit_pictures.py. Run again after changing a shape."""
+the empty timer list's clock) and the upgrade screen's spinner as PNG files
+into the app bundle, with the shapes of make_kit_pictures.py. Run again
+after changing a shape."""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_kit_pictures import Canvas, circle, polyline, rgba, ring  # noqa: E402
+from make_kit_pictures import Canvas, arc, circle, polyline, rgba, ring  # noqa: E402
 
 
 def main(root):
@@ -22,6 +23,10 @@ def main(root):
     c.shade(ring(28, 28, 17, 2.5), rgba("#A2A3AA"))
     c.shade(polyline([(28, 18), (28, 28), (35, 32)], 2.5), rgba("#A2A3AA"))
     c.save(f"{root}/jv_timer_list_empty_icon.png")
+    os.makedirs(f"{root}/JVOTADefaultUI.bundle", exist_ok=True)
+    c = Canvas(20, 20)
+    c.shade(polyline(arc(10, 10, 7.5, -90, 200), 2.2), rgba("#017AFF"))
+    c.save(f"{root}/JVOTADefaultUI.bundle/jv_upgrade_loading.png")
 
 
 if __name__ == "__main__":
