@@ -116,13 +116,16 @@ void AVCaptureMetadataOutput::process(const UIImagePtr& picture)
     }
     if (!picture || !delegate || types.empty())
         return;
-    auto codes = AVCodeReader::read(*picture, types, pictureAreaOfRect(rect));
-    if (codes.empty())
-        return;
-    if (!queue || queue->isCurrent())
-        delegate(codes);
-    else
-        queue->async([delegate, codes] { delegate(codes); });
+    auto grey = std::make_shared<AVCodeReader::GreyPicture>(AVCodeReader::greyPicture(*picture, pictureAreaOfRect(rect)));
+    DispatchQueue::global()->async([grey, types, delegate, queue] {
+        auto codes = AVCodeReader::read(*grey, types);
+        if (codes.empty())
+            return;
+        if (!queue || queue->isCurrent())
+            delegate(codes);
+        else
+            queue->async([delegate, codes] { delegate(codes); });
+    });
 }
 
 AVCaptureSession::~AVCaptureSession()
@@ -203,13 +206,6 @@ void AVCaptureSession::takePicture()
         for (const auto& weak : m_previews)
             if (auto layer = weak.lock())
                 layer->showPicture(picture);
-    // Decoding runs on each output's own queue, off the main thread.
-    for (const auto& output : m_outputs) {
-        std::weak_ptr<AVCaptureMetadataOutput> weakOutput = output;
-        auto queue = DispatchQueue::global();
-        queue->async([weakOutput, picture] {
-            if (auto o = weakOutput.lock())
-                o->process(picture);
-        });
-    }
+    for (const auto& output : m_outputs)
+        output->process(picture);
 }

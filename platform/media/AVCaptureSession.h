@@ -73,7 +73,9 @@ public:
 
     // The picture area the rect of interest names (portrait, normalised).
     static CGRect pictureAreaOfRect(CGRect rectOfInterest);
-    // Reads one picture and calls the delegate on its queue when it found codes.
+    // Takes the area of interest of a picture (on the main thread), reads
+    // it off the main thread and calls the delegate on its queue when it
+    // found codes.
     void process(const UIImagePtr& picture);
 
 private:

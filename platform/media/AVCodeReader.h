@@ -9,9 +9,11 @@
 //
 // A code whose payload is not UTF-8 text comes back with no stringValue.
 //
-// Thread-safety: read() may run on any thread; each call has its own
-// scanner.
+// Thread-safety: greyPicture() and read() of a UIImage on the thread that
+// owns the picture (the main thread for the camera's); read() of a grey
+// picture on any thread, each call with its own scanner.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,18 @@ struct AVMetadataMachineReadableCodeObject {
 
 class AVCodeReader {
 public:
+    // The grey values of part of a picture, taken where the picture lives
+    // (cairo surfaces are not shared across threads) and read anywhere.
+    struct GreyPicture {
+        std::vector<std::uint8_t> values;
+        int width { 0 }, height { 0 };
+        // Where the part lies in the whole picture, in pixels.
+        int left { 0 }, top { 0 };
+        int pictureWidth { 0 }, pictureHeight { 0 };
+    };
+    static GreyPicture greyPicture(const UIImage& picture, CGRect area = CGRect { 0, 0, 1, 1 });
+    static std::vector<AVMetadataMachineReadableCodeObject> read(const GreyPicture& grey, const std::vector<std::string>& types);
+
     // `area` is normalised to the picture, (0, 0, 1, 1) the whole of it;
     // codes come in the decoder's order.
     static std::vector<AVMetadataMachineReadableCodeObject> read(const UIImage& picture,

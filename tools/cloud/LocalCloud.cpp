@@ -19,6 +19,7 @@
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudMeTabCalls.h"
+#include "tools/cloud/CloudQRCodeCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
@@ -447,6 +448,7 @@ Status LocalCloud::start()
     m_impl->linkage->start();
     CloudBleCalls::registerInto(*this);
     CloudAnalyticsCalls::registerInto(*this);
+    CloudQRCodeCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
