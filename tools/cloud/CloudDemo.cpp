@@ -2,6 +2,7 @@
 
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudQRCodeCalls.h"
 
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "tools/cloud/CloudTestFlightCalls.h"
@@ -313,6 +314,8 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
     JV_TRY_STATUS(seedProducts(cloud));
+    JV_TRY_STATUS(CloudQRCodeCalls::putCode(cloud, CloudQRCodeCalls::kDemoCode, "device_net_conn_multi_ver",
+        Value::dict({ { "uuid", kPairingLampUuid } })));
     if (auto existing = store.accountByName(kCountryCode, kEmail)) {
         // Stores seeded before the devices had keys.
         for (auto device : demoDevices(store, existing->uid)) {

@@ -15,12 +15,17 @@ constexpr const char* kCellularKind = "cellular-code";
 
 Result<std::string> CloudQRCodeCalls::issueCode(LocalCloud& cloud, const std::string& actionName, const Value& actionData)
 {
-    if (actionName.empty())
-        return makeError("LocalCloud", 60, "a code needs an action name");
     std::string code = cloud.url("/qr/" + hexEncode(CloudCrypto::randomBytes(16)));
-    JV_TRY_STATUS(cloud.store().putDocument(kCodeKind, code,
-        Value::dict({ { "actionName", actionName }, { "actionData", actionData } })));
+    JV_TRY_STATUS(putCode(cloud, code, actionName, actionData));
     return code;
+}
+
+Status CloudQRCodeCalls::putCode(LocalCloud& cloud, const std::string& code, const std::string& actionName,
+    const Value& actionData)
+{
+    if (code.empty() || code.size() > kMaxCodeLength || actionName.empty())
+        return makeError("LocalCloud", 60, "a code of 1 to 2048 characters and an action name are needed");
+    return cloud.store().putDocument(kCodeKind, code, Value::dict({ { "actionName", actionName }, { "actionData", actionData } }));
 }
 
 void CloudQRCodeCalls::registerInto(LocalCloud& cloud)

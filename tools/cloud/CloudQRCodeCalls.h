@@ -29,4 +29,8 @@ public:
     static void registerInto(LocalCloud& cloud);
     // A new code for the action; its text is an https address on the cloud.
     static Result<std::string> issueCode(LocalCloud& cloud, const std::string& actionName, const Value& actionData);
+    // A code of a text chosen by the caller (the demo prints its own).
+    static Status putCode(LocalCloud& cloud, const std::string& code, const std::string& actionName, const Value& actionData);
+    // The demo's printed code: the pairing lamp of the add-device pages.
+    static constexpr const char* kDemoCode = "KALVOR-DEMO-PAIR-0001";
 };
