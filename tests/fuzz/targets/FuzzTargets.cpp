@@ -46,6 +46,8 @@ constexpr std::array kTargets {
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "pairing_catalogue", pairingCatalogue },
+    Target { "scan_text", scanText },
+    Target { "scan_cloud_answer", scanCloudAnswer },
 };
 
 } // namespace

@@ -334,3 +334,21 @@ TEST(ScannerGeometry, TheAreaOfInterestAndTheGuidesAccessStep)
     EXPECT_EQ(JVQRCodeTipsView::accessStepText("允许%@", "X"), "许X");
     EXPECT_EQ(JVQRCodeTipsView::accessStepText("", "X"), "");
 }
+
+TEST_F(Scanner, TheDemosPrintedCodeIsReadFromThePicturesFolder)
+{
+    ASSERT_TRUE(CloudQRCodeCalls::putCode(*cloud, CloudQRCodeCalls::kDemoCode, "device_net_conn_multi_ver",
+        Value::dict({ { "uuid", "kvnewlamp01" } })));
+    auto pictures = AVCapturePictureSource::sourceWithPath(testsupport::sourceDir() / "scripts/journeys/scan");
+    ASSERT_TRUE(pictures);
+    AVCaptureDeviceInput::setDefaultSource(*pictures);
+    std::size_t before = cloud->receivedCount(CloudQRCodeCalls::kApiName);
+    EXPECT_TRUE(open("scan"));
+    ASSERT_TRUE(until([&] { return cloud->receivedCount(CloudQRCodeCalls::kApiName) > before; }));
+    ASSERT_TRUE(until([&] { return !top<JVQRCodeViewController>(); }));
+    ASSERT_TRUE(arrived([&] { return shows(jv_localized("jv_scanning_bind_confirm")); }));
+    settle();
+    ASSERT_TRUE(confirm());
+    ASSERT_EQ(ScanTargets::opened.size(), 1u);
+    EXPECT_EQ(ScanTargets::opened[0].params["data"], Value("kvnewlamp01"));
+}

@@ -1,0 +1,71 @@
+// What a scanned code hands the app: any text through the dispatch table,
+// and the cloud's parse answer through the pairing table.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "features/settings/qrcode/JVQRCodeDispatch.h"
+#include "platform/foundation/Value.h"
+#include "tests/fuzz/targets/FuzzTargets.h"
+
+namespace jvfuzz {
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+int scanText(const std::uint8_t* data, std::size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> allowed = { "device_net_conn", "device_net_conn_bind_nb" };
+    auto action = JVQRCodeDispatch::decide(text, allowed, "https://www.kalvor.com");
+    switch (action.kind) {
+    case JVQRCodeAction::Kind::OpenRoute:
+        // Only a plain host from the list opens, with texts for parameters.
+        JV_FUZZ_CHECK(JVQRCodeDispatch::isRouteHost(action.route));
+        JV_FUZZ_CHECK(lowered(action.route) == "device_net_conn" || lowered(action.route) == "device_net_conn_bind_nb");
+        JV_FUZZ_CHECK(action.params.isDictionary());
+        for (const auto& [key, value] : action.params.dictionaryValue())
+            JV_FUZZ_CHECK(value.isString());
+        break;
+    case JVQRCodeAction::Kind::RefusedRoute:
+        JV_FUZZ_CHECK(!text.empty());
+        break;
+    case JVQRCodeAction::Kind::Parse:
+        // Unprefixed text goes to the cloud as it was scanned.
+        if (!text.starts_with(JVQRCodeDispatch::kPrefix))
+            JV_FUZZ_CHECK(action.text == text);
+        break;
+    }
+    if (JVQRCodeDispatch::isWebAddress(text)) {
+        std::string scheme = lowered(text.substr(0, text.find(':')));
+        JV_FUZZ_CHECK(scheme == "http" || scheme == "https");
+    }
+    return 0;
+}
+
+int scanCloudAnswer(const std::uint8_t* data, std::size_t size)
+{
+    auto json = Value::fromJSON(std::string(reinterpret_cast<const char*>(data), size));
+    if (!json)
+        return 0;
+    auto model = JVQRCodeModel::fromJSON(*json);
+    if (!model)
+        return 0;
+    auto route = JVQRCodeDispatch::pairingRoute(*model);
+    if (!route)
+        return 0;
+    JV_FUZZ_CHECK(route->first == model->actionName);
+    JV_FUZZ_CHECK(route->second.isDictionary());
+    JV_FUZZ_CHECK(route->second.dictionaryValue().size() <= 1);
+    return 0;
+}
+
+} // namespace jvfuzz
