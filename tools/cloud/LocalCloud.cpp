@@ -20,6 +20,7 @@
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
+#include "tools/cloud/CloudVoiceLinkCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
@@ -449,6 +450,7 @@ Status LocalCloud::start()
     CloudBleCalls::registerInto(*this);
     CloudAnalyticsCalls::registerInto(*this);
     CloudQRCodeCalls::registerInto(*this);
+    CloudVoiceLinkCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

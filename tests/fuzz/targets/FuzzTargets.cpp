@@ -48,6 +48,7 @@ constexpr std::array kTargets {
     Target { "pairing_catalogue", pairingCatalogue },
     Target { "scan_text", scanText },
     Target { "scan_cloud_answer", scanCloudAnswer },
+    Target { "flip_query", flipQuery },
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 // What a scanned code hands the app: any text through the dispatch table,
-// and the cloud's parse answer through the pairing table.
+// and the cloud's parse answer through the pairing table; and the query of
+// an app-flip link, which the Google app (or anyone) opens the app with.
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "features/settings/qrcode/JVQRCodeDispatch.h"
+#include "features/settings/valueadded/JVGoogleFlipLink.h"
 #include "platform/foundation/Value.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
@@ -65,6 +67,30 @@ int scanCloudAnswer(const std::uint8_t* data, std::size_t size)
     JV_FUZZ_CHECK(route->first == model->actionName);
     JV_FUZZ_CHECK(route->second.isDictionary());
     JV_FUZZ_CHECK(route->second.dictionaryValue().size() <= 1);
+    return 0;
+}
+
+} // namespace jvfuzz
+
+namespace jvfuzz {
+
+int flipQuery(const std::uint8_t* data, std::size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    auto link = JVGoogleFlipLink::parse("https://app.kalvor.test/flip?" + text);
+    if (!link)
+        return 0;
+    const std::vector<std::string> hosts = { "oauth-redirect.googleusercontent.com" };
+    if (JVGoogleFlipLink::check(*link, "kalvor-g", hosts) != JVGoogleFlipLink::Verdict::Accepted)
+        return 0;
+    // An accepted link answers only to an allowed https host, whatever the state holds.
+    JV_FUZZ_CHECK(link->clientId == "kalvor-g");
+    for (const auto& answer : { link->consentAnswer(link->state), link->refusalAnswer(), link->backAnswer() }) {
+        JV_FUZZ_CHECK(JVGoogleFlipLink::isAllowedRedirect(answer, hosts));
+        std::string query = answer.substr(answer.find('?') + 1);
+        JV_FUZZ_CHECK(query.find('#') == std::string::npos);
+        JV_FUZZ_CHECK(std::count(query.begin(), query.end(), '&') == 1);
+    }
     return 0;
 }
 
