@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr const char* kCodeKind = "qr-code";
+constexpr const char* kQRCodeKind = "qr-code";
 // CloudPairingCalls keeps the label codes of cellular devices under this kind.
-constexpr const char* kCellularKind = "cellular-code";
+constexpr const char* kQRCellularKind = "cellular-code";
 
 } // namespace
 
@@ -25,7 +25,7 @@ Status CloudQRCodeCalls::putCode(LocalCloud& cloud, const std::string& code, con
 {
     if (code.empty() || code.size() > kMaxCodeLength || actionName.empty())
         return makeError("LocalCloud", 60, "a code of 1 to 2048 characters and an action name are needed");
-    return cloud.store().putDocument(kCodeKind, code, Value::dict({ { "actionName", actionName }, { "actionData", actionData } }));
+    return cloud.store().putDocument(kQRCodeKind, code, Value::dict({ { "actionName", actionName }, { "actionData", actionData } }));
 }
 
 void CloudQRCodeCalls::registerInto(LocalCloud& cloud)
@@ -35,9 +35,9 @@ void CloudQRCodeCalls::registerInto(LocalCloud& cloud)
         if (!code.isString() || code.stringValue().empty() || code.stringValue().size() > kMaxCodeLength)
             return CloudReply::error("PARAM_ERROR", "a code of 1 to 2048 characters is needed");
         const std::string& text = code.stringValue();
-        if (auto issued = call.cloud.store().document(kCodeKind, text))
+        if (auto issued = call.cloud.store().document(kQRCodeKind, text))
             return CloudReply::ok(*issued);
-        if (call.cloud.store().document(kCellularKind, text))
+        if (call.cloud.store().document(kQRCellularKind, text))
             return CloudReply::ok(Value::dict({ { "actionName", "device_net_conn_bind_nb" },
                 { "actionData", Value::dict({ { "id", text } }) } }));
         return CloudReply::error("QR_PROTOCOL_NOT_RECOGNIZED", "the code is not one of ours");

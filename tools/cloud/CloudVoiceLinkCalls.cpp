@@ -13,12 +13,12 @@ constexpr const char* kAmazonCodeKind = "amazon-code";
 constexpr const char* kGoogleCodeKind = "google-auth-code";
 constexpr const char* kGoogleLinkKind = "google-link";
 
-std::string newCode()
+std::string newVoiceLinkCode()
 {
     return hexEncode(CloudCrypto::randomBytes(16));
 }
 
-double nowOf(LocalCloud& cloud)
+double voiceLinkNow(LocalCloud& cloud)
 {
     return cloud.now();
 }
@@ -40,7 +40,7 @@ Result<std::string> CloudVoiceLinkCalls::exchangeGoogleCode(LocalCloud& cloud, c
     if (!issued)
         return makeError("LocalCloud", 70, "the code was not issued");
     (void)cloud.store().removeDocument(kGoogleCodeKind, code);
-    if (nowOf(cloud) - (*issued)["issuedAt"].doubleValue() > kCodeLifetime)
+    if (voiceLinkNow(cloud) - (*issued)["issuedAt"].doubleValue() > kCodeLifetime)
         return makeError("LocalCloud", 71, "the code has expired");
     std::string uid = (*issued)["uid"].stringValue();
     JV_TRY_STATUS(cloud.store().putDocument(kGoogleLinkKind, uid, Value::dict({ { "linked", true } })));
@@ -49,8 +49,8 @@ Result<std::string> CloudVoiceLinkCalls::exchangeGoogleCode(LocalCloud& cloud, c
 
 Result<std::string> CloudVoiceLinkCalls::amazonSignIn(LocalCloud& cloud, const std::string& uid)
 {
-    std::string code = newCode();
-    JV_TRY_STATUS(cloud.store().putDocument(kAmazonCodeKind, code, Value::dict({ { "uid", uid }, { "issuedAt", nowOf(cloud) } })));
+    std::string code = newVoiceLinkCode();
+    JV_TRY_STATUS(cloud.store().putDocument(kAmazonCodeKind, code, Value::dict({ { "uid", uid }, { "issuedAt", voiceLinkNow(cloud) } })));
     return code;
 }
 
@@ -88,7 +88,7 @@ void CloudVoiceLinkCalls::registerInto(LocalCloud& cloud)
     cloud.registerApi("jarvo.proxy.authorization.code.generate", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         if (call.params["skillType"].stringValue() != "direct_action")
             return CloudReply::error("PARAM_ERROR", "skillType \"direct_action\" is needed");
-        std::string code = newCode();
+        std::string code = newVoiceLinkCode();
         (void)call.cloud.store().putDocument(kGoogleCodeKind, code,
             Value::dict({ { "uid", call.session->uid }, { "issuedAt", call.now } }));
         return CloudReply::ok(Value::dict({ { "authCode", code } }));

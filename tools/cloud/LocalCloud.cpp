@@ -21,6 +21,7 @@
 #include "tools/cloud/CloudMeTabCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
@@ -319,6 +320,8 @@ struct LocalCloud::Impl {
             reply = CloudPictures::handleGet(request);
         else if (CloudSettingsCalls::handles(request))
             reply = CloudSettingsCalls::handle(cloud, request);
+        else if (CloudValueAddedCalls::handles(request))
+            reply = CloudValueAddedCalls::handle(cloud, request);
         else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
             reply = CloudPairingCalls::handleDevicePost(cloud, request);
         else
@@ -451,6 +454,7 @@ Status LocalCloud::start()
     CloudAnalyticsCalls::registerInto(*this);
     CloudQRCodeCalls::registerInto(*this);
     CloudVoiceLinkCalls::registerInto(*this);
+    CloudValueAddedCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

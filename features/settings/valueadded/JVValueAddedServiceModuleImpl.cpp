@@ -1,6 +1,8 @@
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 
 #include "features/settings/valueadded/JVGoogleFlipViewController.h"
+#include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
+#include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
 #include "foundation/log/JVLogger.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -10,12 +12,23 @@ JV_REGISTER_CLASS(JVValueAddedServiceModuleImpl);
 
 std::optional<std::vector<std::string>> JVValueAddedServiceModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { JV_URL_USERCENTER_JV_GOOGLE_BINDING };
+    return std::vector<std::string> { JV_URL_USERCENTER_SETTINGMORESERVICE, JV_URL_USERCENTER_JV_GOOGLE_BINDING };
+}
+
+std::optional<std::vector<JVModuleServiceInfo>> JVValueAddedServiceModuleImpl::registModuleServices()
+{
+    return std::vector<JVModuleServiceInfo> {
+        JVModuleServiceInfo::of<JVValueAddedServiceProtocol, JVValueAddedServiceProtocolImpl>()
+    };
 }
 
 std::optional<bool> JVValueAddedServiceModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
     const std::string& host, const std::string&, const Value& params)
 {
+    if (host == JV_URL_USERCENTER_SETTINGMORESERVICE) {
+        pushViewController(std::make_shared<JVSettingMoreServiceViewController>(), true);
+        return true;
+    }
     if (host != JV_URL_USERCENTER_JV_GOOGLE_BINDING)
         return true;
     auto user = JarvoSmartUser::sharedInstance();
