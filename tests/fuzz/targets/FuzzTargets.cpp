@@ -49,6 +49,7 @@ constexpr std::array kTargets {
     Target { "scan_text", scanText },
     Target { "scan_cloud_answer", scanCloudAnswer },
     Target { "flip_query", flipQuery },
+    Target { "service_items", serviceItems },
 };
 
 } // namespace

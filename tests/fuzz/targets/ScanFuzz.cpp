@@ -1,6 +1,7 @@
 // What a scanned code hands the app: any text through the dispatch table,
 // and the cloud's parse answer through the pairing table; and the query of
-// an app-flip link, which the Google app (or anyone) opens the app with.
+// an app-flip link, which the Google app (or anyone) opens the app with;
+// and the cloud's partner service items made into addresses.
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +9,7 @@
 
 #include "features/settings/qrcode/JVQRCodeDispatch.h"
 #include "features/settings/valueadded/JVGoogleFlipLink.h"
+#include "features/settings/valueadded/JVThirdPartyURL.h"
 #include "platform/foundation/Value.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
@@ -90,6 +92,31 @@ int flipQuery(const std::uint8_t* data, std::size_t size)
         std::string query = answer.substr(answer.find('?') + 1);
         JV_FUZZ_CHECK(query.find('#') == std::string::npos);
         JV_FUZZ_CHECK(std::count(query.begin(), query.end(), '&') == 1);
+    }
+    return 0;
+}
+
+} // namespace jvfuzz
+
+namespace jvfuzz {
+
+int serviceItems(const std::uint8_t* data, std::size_t size)
+{
+    auto json = Value::fromJSON(std::string(reinterpret_cast<const char*>(data), size));
+    if (!json || !json->isArray())
+        return 0;
+    // An identity with every character a query could trip over.
+    JVThirdPartyURL::Identity id { "k&e y=#?", -3, "zh?&", 42 };
+    for (const auto& item : json->arrayValue()) {
+        std::string url = JVThirdPartyURL::forItem(item, id);
+        if (url.empty())
+            continue;
+        // The identity never adds a pair of its own nor a fragment.
+        const std::string given = item["url"].stringValue();
+        for (const char* raw : { "k&e", "zh?", "#" })
+            JV_FUZZ_CHECK(url.find(raw) == std::string::npos || given.find(raw) != std::string::npos);
+        if (JVThirdPartyURL::kindOfNameKey(item["nameKey"].stringValue()) == JVThirdPartyURL::Kind::Camera)
+            JV_FUZZ_CHECK(url.starts_with("https"));
     }
     return 0;
 }
