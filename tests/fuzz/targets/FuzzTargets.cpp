@@ -50,6 +50,7 @@ constexpr std::array kTargets {
     Target { "scan_cloud_answer", scanCloudAnswer },
     Target { "flip_query", flipQuery },
     Target { "service_items", serviceItems },
+    Target { "photo_address", photoAddress },
 };
 
 } // namespace

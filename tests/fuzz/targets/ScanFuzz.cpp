@@ -1,7 +1,8 @@
 // What a scanned code hands the app: any text through the dispatch table,
 // and the cloud's parse answer through the pairing table; and the query of
 // an app-flip link, which the Google app (or anyone) opens the app with;
-// and the cloud's partner service items made into addresses.
+// the cloud's partner service items made into addresses; and the
+// "<address>@<key>" texts photo pages are given.
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "features/settings/valueadded/JVGoogleFlipLink.h"
 #include "features/settings/valueadded/JVThirdPartyURL.h"
 #include "platform/foundation/Value.h"
+#include "uikit/photobrowser/JVPhoto.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
 namespace jvfuzz {
@@ -117,6 +119,33 @@ int serviceItems(const std::uint8_t* data, std::size_t size)
             JV_FUZZ_CHECK(url.find(raw) == std::string::npos || given.find(raw) != std::string::npos);
         if (JVThirdPartyURL::kindOfNameKey(item["nameKey"].stringValue()) == JVThirdPartyURL::Kind::Camera)
             JV_FUZZ_CHECK(url.starts_with("https"));
+    }
+    return 0;
+}
+
+} // namespace jvfuzz
+
+namespace jvfuzz {
+
+int photoAddress(const std::uint8_t* data, std::size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    JVPhoto::Sealed sealed;
+    switch (JVPhoto::sourceOfText(text, &sealed)) {
+    case JVPhoto::Source::Sealed:
+        // Exactly one separator, an https address with no user-info, a plain key.
+        JV_FUZZ_CHECK(std::count(text.begin(), text.end(), '@') == 1);
+        JV_FUZZ_CHECK(sealed.address.size() > 8 && lowered(sealed.address.substr(0, 8)) == "https://");
+        JV_FUZZ_CHECK(sealed.key.size() >= 16 && sealed.key.size() <= 64);
+        JV_FUZZ_CHECK(std::all_of(sealed.key.begin(), sealed.key.end(), [](unsigned char c) { return std::isalnum(c); }));
+        JV_FUZZ_CHECK(sealed.address + "@" + sealed.key == text);
+        break;
+    case JVPhoto::Source::Plain:
+        JV_FUZZ_CHECK(text.find('@') == std::string::npos);
+        JV_FUZZ_CHECK(lowered(text).starts_with("http://") || lowered(text).starts_with("https://"));
+        break;
+    case JVPhoto::Source::None:
+        break;
     }
     return 0;
 }
