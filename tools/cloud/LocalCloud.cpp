@@ -22,6 +22,7 @@
 #include "tools/cloud/CloudQRCodeCalls.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
+#include "tools/cloud/CloudWatchCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
@@ -455,6 +456,7 @@ Status LocalCloud::start()
     CloudQRCodeCalls::registerInto(*this);
     CloudVoiceLinkCalls::registerInto(*this);
     CloudValueAddedCalls::registerInto(*this);
+    CloudWatchCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
