@@ -8,7 +8,9 @@
 // Thread-safety: main thread.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "features/settings/qrcode/JVQRCodeViewController.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"

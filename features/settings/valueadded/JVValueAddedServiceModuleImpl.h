@@ -10,6 +10,9 @@
 // Thread-safety: main thread.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/JVModuleServiceRegisterProtocol.h"
