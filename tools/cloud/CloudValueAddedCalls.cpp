@@ -52,12 +52,13 @@ Status CloudValueAddedCalls::publishServices(LocalCloud& cloud)
         { "personal_ipc_service_order_list", "2", "Orders", "0", true },
     };
     for (const auto& d : demo) {
-        std::string page = cloud.url(std::string(kPartnerPagePrefix) + d.nameKey);
+        // Web pages reach the cloud by "localhost": the web engine has no host table of the cloud's names.
+        std::string page = cloud.url(std::string(kPartnerPagePrefix) + d.nameKey, "localhost");
         // Camera services come without a scheme; the app adds https.
         if (d.hostOnly)
             page = page.substr(std::string("https://").size());
         JV_TRY_STATUS(putService(cloud, Value::dict({ { "nameKey", d.nameKey }, { "url", page }, { "group", d.group },
-            { "iconV2", cloud.url(std::string("/pictures/services/") + d.nameKey + ".png") }, { "remark", d.remark },
+            { "iconV2", cloud.url(std::string("/pictures/services/") + d.nameKey + ".png", "localhost") }, { "remark", d.remark },
             { "iconShow", d.iconShow } })));
     }
     return {};
