@@ -23,6 +23,7 @@
 #include "tools/cloud/CloudVoiceLinkCalls.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudWatchCalls.h"
+#include "tools/cloud/CloudVoiceDictionaryCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
@@ -457,6 +458,7 @@ Status LocalCloud::start()
     CloudVoiceLinkCalls::registerInto(*this);
     CloudValueAddedCalls::registerInto(*this);
     CloudWatchCalls::registerInto(*this);
+    CloudVoiceDictionaryCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.
