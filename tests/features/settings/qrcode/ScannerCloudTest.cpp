@@ -247,6 +247,8 @@ TEST_F(Scanner, UnknownCodesOfferTheBrowserOnlyForWebAddressesAndOnlyWhenConfirm
         settle();
         if (c.text == cases[0].text)
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scan_web_address"));
+        if (c.text == cases[2].text)
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "scan_not_recognised"));
         if (c.title == jv_localized("jv_scanning_fail"))
             ASSERT_TRUE(tap(jv_localized("cancel_tip")));
         else

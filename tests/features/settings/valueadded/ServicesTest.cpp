@@ -175,6 +175,7 @@ TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
     EXPECT_TRUE(screen->shownGroups().empty());
     EXPECT_FALSE(shows("Hidden service"));
     EXPECT_TRUE(shows(jv_localized("jv_no_third_integration")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services_empty"));
 }
 
 TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
