@@ -2,6 +2,8 @@
 
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudQRCodeCalls.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
 
 #include "tools/cloud/CloudFeedbackCalls.h"
 #include "tools/cloud/CloudTestFlightCalls.h"
@@ -313,6 +315,9 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
     JV_TRY_STATUS(seedProducts(cloud));
+    JV_TRY_STATUS(CloudQRCodeCalls::putCode(cloud, CloudQRCodeCalls::kDemoCode, "device_net_conn_multi_ver",
+        Value::dict({ { "uuid", kPairingLampUuid } })));
+    JV_TRY_STATUS(CloudValueAddedCalls::publishServices(cloud));
     if (auto existing = store.accountByName(kCountryCode, kEmail)) {
         // Stores seeded before the devices had keys.
         for (auto device : demoDevices(store, existing->uid)) {

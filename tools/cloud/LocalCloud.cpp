@@ -19,6 +19,11 @@
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudAccountCalls.h"
 #include "tools/cloud/CloudMeTabCalls.h"
+#include "tools/cloud/CloudQRCodeCalls.h"
+#include "tools/cloud/CloudVoiceLinkCalls.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
+#include "tools/cloud/CloudWatchCalls.h"
+#include "tools/cloud/CloudVoiceDictionaryCalls.h"
 #include "tools/cloud/CloudCodeCalls.h"
 #include "tools/cloud/CloudQRLoginCalls.h"
 #include "tools/cloud/CloudConfigCalls.h"
@@ -317,6 +322,8 @@ struct LocalCloud::Impl {
             reply = CloudPictures::handleGet(request);
         else if (CloudSettingsCalls::handles(request))
             reply = CloudSettingsCalls::handle(cloud, request);
+        else if (CloudValueAddedCalls::handles(request))
+            reply = CloudValueAddedCalls::handle(cloud, request);
         else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
             reply = CloudPairingCalls::handleDevicePost(cloud, request);
         else
@@ -447,6 +454,11 @@ Status LocalCloud::start()
     m_impl->linkage->start();
     CloudBleCalls::registerInto(*this);
     CloudAnalyticsCalls::registerInto(*this);
+    CloudQRCodeCalls::registerInto(*this);
+    CloudVoiceLinkCalls::registerInto(*this);
+    CloudValueAddedCalls::registerInto(*this);
+    CloudWatchCalls::registerInto(*this);
+    CloudVoiceDictionaryCalls::registerInto(*this);
 
     // A free port of the first address may be taken on an extra one; a
     // port picked by the system is then picked again.

@@ -46,6 +46,11 @@ constexpr std::array kTargets {
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "pairing_catalogue", pairingCatalogue },
+    Target { "scan_text", scanText },
+    Target { "scan_cloud_answer", scanCloudAnswer },
+    Target { "flip_query", flipQuery },
+    Target { "service_items", serviceItems },
+    Target { "photo_address", photoAddress },
 };
 
 } // namespace

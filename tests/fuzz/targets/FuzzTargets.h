@@ -72,6 +72,11 @@ int qrPayload(const std::uint8_t* data, std::size_t size);
 int diagEchoReply(const std::uint8_t* data, std::size_t size);
 int diagDnsAnswer(const std::uint8_t* data, std::size_t size);
 int pairingCatalogue(const std::uint8_t* data, std::size_t size);
+int scanText(const std::uint8_t* data, std::size_t size);
+int scanCloudAnswer(const std::uint8_t* data, std::size_t size);
+int flipQuery(const std::uint8_t* data, std::size_t size);
+int serviceItems(const std::uint8_t* data, std::size_t size);
+int photoAddress(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

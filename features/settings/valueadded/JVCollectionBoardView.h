@@ -1,0 +1,71 @@
+#pragma once
+// JVCollectionBoardView: a group of partner services as a board of three
+// columns that never scrolls (each item an icon, a name and, when asked,
+// a "new" badge). A tap opens the service by its kind: phone-call and SMS
+// notices need a bound phone number (else an alert offers the binding
+// screen), everything else opens its final address in the web container.
+// The voice assistants' linking screen is not part of this app yet, so
+// their items open their pages too.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/uikit/controls/UIControl.h"
+
+class UIButton;
+class UIImageView;
+class UILabel;
+
+struct JVBoardCollectionCellModel {
+    std::string iconUrl;
+    std::string iconName;
+    std::string name;
+    std::string url;
+    std::string nameKey;
+    bool showNewIcon { false };
+};
+
+class JVBoardCollectionCell : public UIControl {
+    JV_CLASS(JVBoardCollectionCell, UIControl)
+public:
+    void setModel(const JVBoardCollectionCellModel& model, std::size_t index);
+    void layoutSubviews() override;
+    std::shared_ptr<UIImageView> iconImageView();
+    std::shared_ptr<UILabel> nameLabel();
+    std::shared_ptr<UIButton> newLabel();
+
+private:
+    std::shared_ptr<UIImageView> m_icon;
+    std::shared_ptr<UILabel> m_name;
+    std::shared_ptr<UIButton> m_new;
+};
+
+class JVCollectionBoardView : public UIView {
+    JV_CLASS(JVCollectionBoardView, UIView)
+public:
+    static constexpr double kItemHeight = 112;
+
+    JVCollectionBoardView() = default;
+    explicit JVCollectionBoardView(float totalWidth);
+    void setDataSource(std::vector<JVBoardCollectionCellModel> models);
+    const std::vector<JVBoardCollectionCellModel>& dataArray() const { return m_dataArray; }
+    // rows × 113 + 22, rows = the count in threes, rounded up.
+    static float caculateHeightWithItemCount(long count);
+    // The item width for a board: (total / 3 − 1) in float arithmetic.
+    static float itemWidth(float totalWidth);
+
+    void layoutSubviews() override;
+    void didSelectItem(std::size_t index);
+    void gotoBindingViewController();
+
+private:
+    void openPage(const JVBoardCollectionCellModel& model);
+    void askForPhone(const std::string& title, const std::string& message);
+
+    float m_totalWidth { 0 };
+    std::vector<JVBoardCollectionCellModel> m_dataArray;
+    std::vector<std::shared_ptr<JVBoardCollectionCell>> m_cells;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// JVSettingMoreServiceViewController: the more-services screen
+// ("settingMoreService"): the cloud's partner services as boards, the
+// recommended ones (group "2") first, then the partner services (group
+// "1"); group "3" is not shown here. The list comes from the "me" tab's
+// cache ("KUserCenterMoreService") or, when that is empty, from the
+// value-added service. The camera order list, when listed, becomes the bar's
+// right item. The groups are built and read on the main queue only.
+//
+// Thread-safety: main thread only.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/settings/valueadded/JVCollectionBoardView.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class UIScrollView;
+class UILabel;
+
+class JVSettingMoreServiceViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVSettingMoreServiceViewController, JXBaseViewController)
+public:
+    static constexpr const char* kCacheKey = "KUserCenterMoreService";
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
+
+    void requestSpeechServices();
+    void processResultData(const Value& list);
+    // Cell height for a board of n services: board + 40 + 10.
+    static float caculateHeightWithItemCount(long count);
+
+    const std::string& orderListURL() const { return m_orderListURL; }
+    // The group keys shown, in row order.
+    std::vector<std::string> shownGroups() const;
+
+private:
+    void show();
+
+    std::map<std::string, std::vector<JVBoardCollectionCellModel>> m_serviceGroupDic;
+    std::string m_orderListURL;
+    std::shared_ptr<UIScrollView> m_scrollView;
+    std::vector<std::shared_ptr<UIView>> m_rows;
+};

@@ -1,0 +1,58 @@
+#include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
+
+#include "features/settings/valueadded/JVGoogleFlipViewController.h"
+#include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
+#include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVValueAddedServiceModuleImpl);
+
+std::optional<std::vector<std::string>> JVValueAddedServiceModuleImpl::registModuleRoutes()
+{
+    return std::vector<std::string> { JV_URL_USERCENTER_SETTINGMORESERVICE, JV_URL_USERCENTER_JV_GOOGLE_BINDING };
+}
+
+std::optional<std::vector<JVModuleServiceInfo>> JVValueAddedServiceModuleImpl::registModuleServices()
+{
+    return std::vector<JVModuleServiceInfo> {
+        JVModuleServiceInfo::of<JVValueAddedServiceProtocol, JVValueAddedServiceProtocolImpl>()
+    };
+}
+
+std::optional<bool> JVValueAddedServiceModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
+    const std::string& host, const std::string&, const Value& params)
+{
+    if (host == JV_URL_USERCENTER_SETTINGMORESERVICE) {
+        pushViewController(std::make_shared<JVSettingMoreServiceViewController>(), true);
+        return true;
+    }
+    if (host != JV_URL_USERCENTER_JV_GOOGLE_BINDING)
+        return true;
+    auto user = JarvoSmartUser::sharedInstance();
+    if (!user || !user->isLogin())
+        return true;
+    std::string webUrl = params["webUrl"].isString() ? params["webUrl"].stringValue() : std::string();
+    auto verdict = JVGoogleFlipViewController::checkLink(webUrl);
+    if (verdict != JVGoogleFlipLink::Verdict::Accepted) {
+        JVLogger_impl(2, "JVValueAddedServiceModule", __FILE__, __func__, __LINE__, "app flip refused (%d)", int(verdict));
+        return false;
+    }
+    auto page = std::make_shared<JVGoogleFlipViewController>();
+    page->setWebURL(webUrl);
+    page->setUpViewWithBinded(webUrl.empty());
+    pushViewController(page, true);
+    return true;
+}
+
+void JVValueAddedServiceModuleImpl::pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated)
+{
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        nav = std::dynamic_pointer_cast<UINavigationController>(top);
+    if (nav)
+        nav->pushViewController(controller, animated);
+}

@@ -1,0 +1,91 @@
+#include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
+
+#include <memory>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/helpers/JVBundleInfo.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVValueAddedServiceProtocolImpl);
+
+void JVValueAddedServiceProtocolImpl::getThirdPartyInfoService(std::function<void(const Value& list)> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto config = JVCustomConfig::sharedInstance();
+    Value params = Value::dict({ { "appVersion", JV_MainBundleVersion() },
+        { "appId", config ? config->jvAppKey().value_or("") : std::string() } });
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.app.third.party.info", params, "4.0",
+        [request, success](const Value& list) {
+            if (success)
+                success(list);
+        },
+        [request, failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+JVThirdPartyURL::Identity JVValueAddedServiceProtocolImpl::currentIdentity()
+{
+    auto config = JVCustomConfig::sharedInstance();
+    JVThirdPartyURL::Identity id;
+    id.appKey = config ? config->jvAppKey().value_or("") : std::string();
+    id.appId = config ? config->appId() : 0;
+    id.language = JV_SystemLanguageCode().value_or("en");
+    id.homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    return id;
+}
+
+std::string JVValueAddedServiceProtocolImpl::handleThirdPartyUrl(const Value& item) const
+{
+    return JVThirdPartyURL::forItem(item, currentIdentity());
+}
+
+bool JVValueAddedServiceProtocolImpl::hasShowAlexAlert() const
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    return user && JVSLKVOperator::boolValueForKey_defaultValue(tipKey(user->uid()), Value(false)).boolValue();
+}
+
+void JVValueAddedServiceProtocolImpl::checkIfNeedShowAlexaGuide(std::function<void(bool shown)> shown)
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    if (!user || !user->isLogin() || hasShowAlexAlert() || m_hasRequestAPI) {
+        if (shown)
+            shown(false);
+        return;
+    }
+    std::string uid = user->uid();
+    auto weak = weakFromThis<JVValueAddedServiceProtocolImpl>();
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.app.skill.tip",
+        Value::dict({ { "gid", JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() } }), "1.0",
+        [request, weak, uid, shown](const Value& result) {
+            auto self = weak.lock();
+            bool due = result["type"].stringValue() == "Alexa" && result["support"].isBool() && result["support"].boolValue();
+            if (self && due) {
+                self->m_hasRequestAPI = true;
+                JVSLKVOperator::setNumberValue(Value(true), tipKey(uid));
+                self->showAlexaBindingGuidance();
+            }
+            if (shown)
+                shown(self && due);
+        },
+        [request, shown](const NSError&) {
+            if (shown)
+                shown(false);
+        });
+}
+
+void JVValueAddedServiceProtocolImpl::showAlexaBindingGuidance()
+{
+    JVAlertView::showSimpleAlertViewWithTitle(jv_localized("alexa_guidance_title"), jv_localized("alexa_guidance_message"),
+        JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
+}

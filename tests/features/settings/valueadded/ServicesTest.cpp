@@ -1,0 +1,246 @@
+// The value-added services: final addresses of partner services (the
+// app's identity appended, values encoded, https forced where the kind
+// asks), board sizes, the more-services screen against the local cloud
+// (groups in their rows, the order list in the bar, a tap opening the
+// partner's page, phone notices asking for a phone first, the cache
+// before the cloud, an empty list) and the once-per-user assistant tip.
+
+#include "tests/features/settings/SettingsScreenFixture.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/settings/valueadded/JVAlexaLinkService.h"
+#include "features/settings/valueadded/JVCollectionBoardView.h"
+#include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
+#include "features/settings/valueadded/JVThirdPartyURL.h"
+#include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
+#include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
+#include "tools/cloud/CloudVoiceLinkCalls.h"
+
+TEST(ThirdPartyURL, AppendsTheAppsIdentityEncodedByKind)
+{
+    JVThirdPartyURL::Identity id { "app key&1", 20260, "en", 42 };
+    JVThirdPartyURL::Identity noHome { "k", 7, "zh", 0 };
+    struct Case {
+        const char* name;
+        std::string got;
+        std::string want;
+    };
+    const Case cases[] = {
+        { "client", JVThirdPartyURL::client("https://p.test/a", id), "https://p.test/a?clientId=app%20key%261&lang=en" },
+        { "client with a query", JVThirdPartyURL::client("https://p.test/a?x=1", noHome), "https://p.test/a?x=1&clientId=k&lang=zh" },
+        { "camera without a scheme", JVThirdPartyURL::camera("p.test/c", id), "https://p.test/c?appId=20260&lang=en&homeId=42" },
+        { "camera over http", JVThirdPartyURL::camera("http://p.test/c?y=2", noHome), "https://p.test/c?y=2&appId=7&lang=zh" },
+        { "camera over https", JVThirdPartyURL::camera("https://p.test/c", noHome), "https://p.test/c?appId=7&lang=zh" },
+        { "home", JVThirdPartyURL::home("http://p.test/h?z=3", id),
+            "https://p.test/h?z=3&lang=en&clientId=app%20key%261&homeId=42&appId=20260" },
+        { "home without a scheme stays so", JVThirdPartyURL::home("p.test/h", noHome), "p.test/h?lang=zh&clientId=k&appId=7" },
+        { "home of nothing", JVThirdPartyURL::home("", id), "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+    EXPECT_EQ(JVThirdPartyURL::kindOfNameKey("personal_push_call_service"), JVThirdPartyURL::Kind::Home);
+    EXPECT_EQ(JVThirdPartyURL::kindOfNameKey("Personal_push_call_service"), JVThirdPartyURL::Kind::Client);
+    EXPECT_EQ(JVThirdPartyURL::kindOfNameKey("personal_ipc_service_body_detection"), JVThirdPartyURL::Kind::Camera);
+    EXPECT_EQ(JVThirdPartyURL::forItem(Value::dict({ { "nameKey", "x" } }), id), "");
+}
+
+TEST(CollectionBoard, HeightsAndItemWidth)
+{
+    const std::pair<long, float> heights[] = { { 0, 22 }, { 1, 135 }, { 3, 135 }, { 4, 248 }, { 7, 361 } };
+    for (auto [count, height] : heights)
+        EXPECT_EQ(JVCollectionBoardView::caculateHeightWithItemCount(count), height) << count;
+    EXPECT_FLOAT_EQ(JVCollectionBoardView::itemWidth(343), 343.0f / 3.0f - 1.0f);
+    EXPECT_EQ(JVSettingMoreServiceViewController::caculateHeightWithItemCount(0), 72);
+}
+
+namespace {
+
+class WebPages : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(WebPages, NSObject)
+public:
+    static inline std::vector<std::string> opened;
+    std::optional<std::vector<std::string>> registModuleRoutes() override { return std::vector<std::string> { "jarvoweb" }; }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&, const std::string&,
+        const Value& params) override
+    {
+        opened.push_back(params["url"].stringValue());
+        return true;
+    }
+};
+
+class Services : public SettingsScreenFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        WebPages::opened.clear();
+        // The brand's app key and numeric id travel with every partner address.
+        auto folder = dir / "services-bundle";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "custom.json") << "{\"appId\": 20260, \"packageName\": \"com.kalvor.smart\", "
+                                                 "\"appEncryptKeyProd\": \"demoappkey\"}";
+        std::filesystem::copy_file(std::filesystem::path(ProcessInfo::processInfo()->bundleDirectory()) / "Info.plist",
+            folder / "Info.plist");
+        ProcessInfo::processInfo()->setBundleDirectory(folder.string());
+        JVCustomConfig::resetSharedInstance();
+        JVSLKVOperator::setNumberValue(Value(false), JVValueAddedServiceProtocolImpl::tipKey(session.uid));
+        module = std::make_shared<JVValueAddedServiceModuleImpl>();
+        web = std::make_shared<WebPages>();
+        auto modules = JVModuleManager::sharedInstance();
+        for (const auto& m : { std::shared_ptr<NSObject>(module), std::shared_ptr<NSObject>(web) }) {
+            modules->registServiceForImpl(m);
+            modules->registRouteForImpl(m);
+        }
+        JVSLKVOperator::setArrayValue(Value::array(), JVSettingMoreServiceViewController::kCacheKey);
+    }
+    void TearDown() override
+    {
+        JVSLKVOperator::setNumberValue(Value(false), JVValueAddedServiceProtocolImpl::tipKey(session.uid));
+        JVSLKVOperator::setArrayValue(Value::array(), JVSettingMoreServiceViewController::kCacheKey);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        SettingsScreenFixture::TearDown();
+    }
+
+    std::shared_ptr<JVSettingMoreServiceViewController> openServices()
+    {
+        std::size_t before = cloud->receivedCount("jarvo.m.app.third.party.info");
+        EXPECT_TRUE(open("settingMoreService"));
+        EXPECT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.third.party.info") > before; }));
+        NSRunLoop::runUntil([] { return false; }, 0.2);
+        settle();
+        return top<JVSettingMoreServiceViewController>();
+    }
+
+    std::shared_ptr<JVValueAddedServiceModuleImpl> module;
+    std::shared_ptr<WebPages> web;
+};
+
+} // namespace
+
+JV_REGISTER_CLASS(WebPages);
+
+TEST_F(Services, TheCloudsServicesShowInTheirBoardsAndOpenTheirPartnersPages)
+{
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
+    auto screen = openServices();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->shownGroups(), (std::vector<std::string> { "2", "1" }));
+    EXPECT_TRUE(shows(jv_localized("more_service_recommand_service")));
+    EXPECT_TRUE(shows("Google Assistant"));
+    EXPECT_TRUE(shows(jv_localized("more_service_order_list")));
+    EXPECT_TRUE(screen->orderListURL().starts_with("https://"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services"));
+
+    ASSERT_TRUE(tap("Google Assistant"));
+    ASSERT_EQ(WebPages::opened.size(), 1u);
+    EXPECT_EQ(WebPages::opened[0], cloud->url("/partner/personal_speech_service_google", "localhost") + "?clientId=demoappkey&lang=en");
+    EXPECT_TRUE(screen->orderListURL().find("appId=20260") != std::string::npos);
+
+
+    // The phone-call notice needs a bound phone number first.
+    ASSERT_TRUE(tap("Phone call notice"));
+    EXPECT_TRUE(shows(jv_localized("scene_bind_phone_tips")));
+    EXPECT_EQ(WebPages::opened.size(), 1u);
+    ASSERT_TRUE(tap(jv_localized("action_cancel")));
+    settle(1);
+    EXPECT_FALSE(shows(jv_localized("scene_bind_phone_tips")));
+}
+
+TEST_F(Services, TheCacheComesFirstAndAListOfHiddenServicesShowsTheEmptyView)
+{
+    JVSLKVOperator::setArrayValue(Value::array({ Value::dict({ { "nameKey", "personal_speech_service_google" },
+                                      { "url", "https://g.test/p" }, { "group", "1" }, { "remark", "Cached Google" } }) }),
+        JVSettingMoreServiceViewController::kCacheKey);
+    std::size_t before = cloud->receivedCount("jarvo.m.app.third.party.info");
+    ASSERT_TRUE(open("settingMoreService"));
+    auto screen = top<JVSettingMoreServiceViewController>();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(shows("Cached Google"));
+    EXPECT_EQ(screen->shownGroups(), std::vector<std::string> { "1" });
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.third.party.info"), before);
+    nav->popViewControllerAnimated(false);
+    settle();
+
+    JVSLKVOperator::setArrayValue(Value::array(), JVSettingMoreServiceViewController::kCacheKey);
+    ASSERT_TRUE(CloudValueAddedCalls::putService(*cloud, Value::dict({ { "nameKey", "hidden" }, { "url", "https://h.test" },
+        { "group", "3" }, { "remark", "Hidden service" } })));
+    screen = openServices();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->shownGroups().empty());
+    EXPECT_FALSE(shows("Hidden service"));
+    EXPECT_TRUE(shows(jv_localized("jv_no_third_integration")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "more_services_empty"));
+}
+
+TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
+{
+    CloudHome home;
+    home.ownerUid = session.uid;
+    home.name = "Tip home";
+    auto homeId = cloud->store().createHome(home);
+    ASSERT_TRUE(homeId);
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(*homeId);
+    auto service = std::dynamic_pointer_cast<JVValueAddedServiceProtocolImpl>(
+        JVModule::serviceOfProtocol(JVValueAddedServiceProtocol::kProtocolName));
+    ASSERT_TRUE(service);
+
+    // Due: the tip shows, and the user's flag is kept.
+    std::size_t asked = cloud->receivedCount("jarvo.m.app.skill.tip");
+    std::optional<bool> shown;
+    service->checkIfNeedShowAlexaGuide([&](bool s) { shown = s; });
+    ASSERT_TRUE(arrived([&] { return shown.has_value(); }));
+    EXPECT_TRUE(*shown);
+    EXPECT_TRUE(service->hasShowAlexAlert());
+    settle();
+    EXPECT_TRUE(shows(jv_localized("alexa_guidance_title")));
+    ASSERT_TRUE(tap(jv_localized("cancel_tip")));
+    // Never again for this user, and without asking.
+    shown.reset();
+    service->checkIfNeedShowAlexaGuide([&](bool s) { shown = s; });
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FALSE(*shown);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 1);
+}
+
+TEST_F(Services, AnAccountLinkedToAlexaGetsNoTipAndIsAskedAgainLater)
+{
+    CloudHome home;
+    home.ownerUid = session.uid;
+    home.name = "Linked home";
+    auto homeId = cloud->store().createHome(home);
+    ASSERT_TRUE(homeId);
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(*homeId);
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, session.uid);
+    ASSERT_TRUE(code);
+    JVAlexaLinkService link;
+    std::optional<Value> linked;
+    std::optional<NSError> failed;
+    link.commitWithAmazonCode(*code, [&](const Value& v) { linked = v; }, [&](const NSError& e) { failed = e; });
+    ASSERT_TRUE(arrived([&] { return linked || failed; }));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ((*linked)["skillName"], Value(CloudVoiceLinkCalls::kSkillName));
+    // The same code twice, or none: refused.
+    linked.reset();
+    link.commitWithAmazonCode(*code, [&](const Value& v) { linked = v; }, [&](const NSError& e) { failed = e; });
+    ASSERT_TRUE(arrived([&] { return linked || failed; }));
+    EXPECT_FALSE(linked);
+
+    auto service = std::dynamic_pointer_cast<JVValueAddedServiceProtocolImpl>(
+        JVModule::serviceOfProtocol(JVValueAddedServiceProtocol::kProtocolName));
+    ASSERT_TRUE(service);
+    std::size_t asked = cloud->receivedCount("jarvo.m.app.skill.tip");
+    for (int round = 0; round < 2; ++round) {
+        std::optional<bool> shown;
+        service->checkIfNeedShowAlexaGuide([&](bool s) { shown = s; });
+        ASSERT_TRUE(arrived([&] { return shown.has_value(); }));
+        EXPECT_FALSE(*shown);
+    }
+    EXPECT_FALSE(service->hasShowAlexAlert());
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 2);
+}
