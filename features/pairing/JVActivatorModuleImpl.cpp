@@ -1,5 +1,8 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 
+#include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "foundation/runtime/JVSelectorTable.h"
+
 #include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceInfo.h"
@@ -8,6 +11,12 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVActivatorProtocolImpl);
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "startScanVCName:completion:", &JVActivatorProtocolImpl::startScanVCName);
+
+void JVActivatorProtocolImpl::startScanVCName(const std::string& vcName, std::function<void()> completion)
+{
+    JVADiscoveryManager::sharedInstance()->startScanVCName(vcName, std::move(completion));
+}
 JV_REGISTER_CLASS(JVActivatorModuleImpl);
 
 bool JVActivatorProtocolImpl::gotoCategoryViewController()
