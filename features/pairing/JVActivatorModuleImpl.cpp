@@ -1,6 +1,7 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "foundation/runtime/JVSelectorTable.h"
 
 #include "features/pairing/browser/JVActivatorManualViewController.h"
@@ -41,6 +42,7 @@ std::shared_ptr<UIViewController> JVActivatorProtocolImpl::manualActivatorViewCo
 
 std::optional<std::vector<JVModuleServiceInfo>> JVActivatorModuleImpl::registModuleServices()
 {
+    JVNearbySearchEnvironment::install();
     std::vector<JVModuleServiceInfo> services;
     if (auto info = JVModuleServiceInfoMake(JVActivatorProtocol::kProtocolName, JVActivatorProtocolImpl::kClassName))
         services.push_back(*info);

@@ -37,8 +37,7 @@ bool contextSameDevice(std::uint64_t kind, const JVActivatorDeviceModelPtr& foun
     case JVActivatorKindBleWifi6:
         return !added->prokey_mac.empty() && added->prokey_mac == found->uuid();
     case JVActivatorKindHomeKit:
-        return found->homekitDevice && added->homekitDevice
-            && found->homekitDevice->identifier == added->homekitDevice->identifier;
+        return found->homekitDevice && found->homekitDevice == added->homekitDevice;
     default:
         return false;
     }

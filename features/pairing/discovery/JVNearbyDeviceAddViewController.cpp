@@ -1,6 +1,8 @@
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -41,7 +43,8 @@ void JVNearbyDeviceAddViewController::viewDidLoad()
     double width = view()->bounds().size.width;
     double height = view()->bounds().size.height;
     m_list = std::make_shared<UIScrollView>();
-    m_list->setFrame(CGRect::make(width * 14 / 375, 8, width - width * 28 / 375, height - 110));
+    double top = JV_NaviBarHeight() + 8;
+    m_list->setFrame(CGRect::make(width * 14 / 375, top, width - width * 28 / 375, height - top - 100));
     m_list->setBackgroundColor(UIColor::whiteColor());
     m_list->layer()->setCornerRadius(width * 16 / 375);
     m_done = UIButton::buttonWithType(UIButtonType::Custom);
@@ -93,7 +96,7 @@ void JVNearbyDeviceAddViewController::rebuild()
         status->setTextColor(JV_HexColor(0xA2A3AA));
         m_list->addSubview(status);
         auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setTitle(jv_localized("rename_device"), UIControlStateNormal);
+        rename->setTitle(jv_localized("jv_nearby_rename"), UIControlStateNormal);
         rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
         rename->titleLabel()->setFont(UIFont::systemFontOfSize(13));
         rename->setAccessibilityIdentifier("nearby_add_rename_" + devId);
@@ -199,6 +202,30 @@ void JVNearbyDeviceAddViewController::doneButtonAction()
     }
     m_finishing = true;
     m_failures.clear();
+    // A device just bound may not be in the home cache yet: fetch those first.
+    std::vector<std::string> missing;
+    for (const auto& entry : m_selected)
+        if (!entry->devId().empty() && !entry->isRefused() && !JarvoSmartDevice::deviceWithDeviceId(entry->devId()))
+            missing.push_back(entry->devId());
+    if (missing.empty()) {
+        sendChanges(homeId);
+        return;
+    }
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    auto left = std::make_shared<std::size_t>(missing.size());
+    for (const auto& devId : missing) {
+        auto arrived = [weak, left, homeId] {
+            if (--*left > 0)
+                return;
+            if (auto self = weak.lock())
+                self->sendChanges(homeId);
+        };
+        JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId, arrived, [arrived](const NSError&) { arrived(); });
+    }
+}
+
+void JVNearbyDeviceAddViewController::sendChanges(std::int64_t homeId)
+{
     auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
     auto ended = [weak](std::optional<NSError> error) {
         if (auto self = weak.lock())
@@ -258,8 +285,13 @@ void JVNearbyDeviceAddViewController::addDeviceFinish()
             const auto& entry = self->m_selected.front();
             bool boundElsewhere = entry->deviceModel
                 && entry->deviceModel->originJson()["errorCode"].stringValue() == "DEVICE_ALREADY_BIND";
-            if (!boundElsewhere && !entry->isRefused() && !entry->devId().empty())
-                JVModule::routeService()->openRoute("panel", Value::dict({ { "devId", entry->devId() } }));
+            if (!boundElsewhere && !entry->isRefused() && !entry->devId().empty()) {
+                auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(entry->devId());
+                if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>(); panels && device)
+                    panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
+                else
+                    JVModule::routeService()->openRoute("panel", Value::dict({ { "devId", entry->devId() } }));
+            }
         } else if (nav) {
             nav->popToRootViewControllerAnimated(true);
         }

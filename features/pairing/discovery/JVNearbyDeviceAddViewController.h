@@ -51,6 +51,7 @@ public:
 private:
     void rebuild();
     void askName(const JVActivatorDeviceModelPtr& entry);
+    void sendChanges(std::int64_t homeId);
     void callEnded(const std::optional<NSError>& error);
     void addDeviceFinish();
 

@@ -61,9 +61,10 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("home_add_device")));
     double width = UIScreen::mainScreen()->bounds().size.width;
-    double height = view()->bounds().size.height;
-    m_radar = std::make_shared<UIView>(CGRect::make(0, 0, width, height));
-    m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.6));
+    double top = JV_NaviBarHeight();
+    double height = view()->bounds().size.height - top;
+    m_radar = std::make_shared<UIView>(CGRect::make(0, top, width, height));
+    m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.55));
     m_ripple->setRippleLayerClass([width] {
         auto ring = std::make_shared<JVNearbyRingLayer>();
         ring->setBounds(CGRect::make(0, 0, width * 0.9, width * 0.9));
@@ -73,7 +74,7 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
         ring->setLineWidth(1.5);
         return ring;
     });
-    m_ripple->setEmitterLocation(CGPoint { 0.5, 0.8 });
+    m_ripple->setEmitterLocation(CGPoint { 0.5, 0.85 });
     m_status = std::make_shared<UILabel>();
     m_status->setFont(UIFont::systemFontOfSize(15));
     m_status->setTextColor(JV_HexColor(0x495054));
@@ -111,7 +112,7 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
              m_bleBtn, m_gatewayBox })
         m_radar->addSubview(v);
     m_tips = std::make_shared<JVNearbyActivatorStatusTipsView>();
-    m_tips->setFrame(CGRect::make(0, 0, width, height));
+    m_tips->setFrame(CGRect::make(0, top, width, height));
     m_tips->build();
     m_tips->setOnSearch([weak] {
         if (auto self = weak.lock()) {

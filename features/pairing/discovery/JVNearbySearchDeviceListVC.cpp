@@ -34,7 +34,9 @@ void JVNearbySearchDeviceListVC::viewDidLoad()
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_find_device")));
     m_list = std::make_shared<UIScrollView>();
-    m_list->setFrame(view()->bounds());
+    double top = JV_NaviBarHeight();
+    CGRect area = view()->bounds();
+    m_list->setFrame(CGRect::make(0, top, area.size.width, area.size.height - top));
     view()->addSubview(m_list);
     if (m_context)
         m_context->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));

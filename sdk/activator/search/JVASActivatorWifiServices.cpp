@@ -108,15 +108,15 @@ void JVASActivatorHomeKitService::startSearchDevice()
     if (!provider)
         return;
     auto weak = weakFromThis<JVASActivatorHomeKitService>();
-    provider->startSearchHomekitDevice([weak](const JVHomekitDevice& accessory) {
+    provider->startSearchHomekitDevice([weak](const std::shared_ptr<JVHomekitDevice>& accessory) {
         auto self = weak.lock();
-        if (!self)
+        if (!self || !accessory)
             return;
         auto entry = std::make_shared<JVActivatorDeviceModel>();
         entry->deviceModelType = JVActivatorKindHomeKit;
         entry->homekitDevice = accessory;
-        entry->name = accessory.name;
-        entry->iconUrl = accessory.icon;
+        entry->name = accessory->name();
+        entry->iconUrl = accessory->icon();
         entry->activatorType = JVASActivatorHomeKit;
         self->reportFound(entry);
     });
@@ -137,7 +137,7 @@ void JVASActivatorHomeKitService::startConfig(const JVActivatorDeviceModels& ent
         return;
     }
     auto weak = weakFromThis<JVASActivatorHomeKitService>();
-    provider->configJarvoSmartHomeKitDevice(*last->homekitDevice, kConfigSeconds, currentHomeId(),
+    provider->configJarvoSmartHomeKitDevice(last->homekitDevice, kConfigSeconds, currentHomeId(),
         [weak, last](std::shared_ptr<JarvoSmartDeviceModel> device) {
             if (auto self = weak.lock()) {
                 last->deviceModel = std::move(device);

@@ -20,6 +20,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/NSObject.h"
+#include "modulekit/JVHomekitDevice.h"
 #include "platform/foundation/Value.h"
 #include "sdk/activator/JVAddDeviceService.h"
 #include "sdk/ble/codec/JVBLEAdvModel.h"
@@ -76,13 +77,6 @@ struct JVSearchActivatorConfig {
     std::string token;
 };
 
-// One accessory a HomeKit provider found; the search reads name and icon.
-struct JVHomekitDevice {
-    std::string name;
-    std::string icon;
-    std::string identifier;
-};
-
 // One found or activated device. deviceView is the radar's badge, never
 // owned by the entry.
 class JVActivatorDeviceModel : public std::enable_shared_from_this<JVActivatorDeviceModel> {
@@ -99,7 +93,7 @@ public:
     std::string prokey_mac;
     std::shared_ptr<JarvoSmartDeviceModel> deviceModel;
     std::optional<JVBLEAdvModel> bleAdvModel;
-    std::optional<JVHomekitDevice> homekitDevice;
+    std::shared_ptr<JVHomekitDevice> homekitDevice;
     // Members of a group entry other than the head itself (a head is
     // not kept in its own list, which would keep it alive for ever).
     std::vector<std::shared_ptr<JVActivatorDeviceModel>> deviceLists;

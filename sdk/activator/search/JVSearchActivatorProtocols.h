@@ -109,8 +109,8 @@ public:
 class JVSearchHomeKitProvider {
 public:
     virtual ~JVSearchHomeKitProvider() = default;
-    virtual void startSearchHomekitDevice(std::function<void(const JVHomekitDevice&)> found) = 0;
-    virtual void configJarvoSmartHomeKitDevice(const JVHomekitDevice& accessory, double timeout, std::int64_t homeId,
+    virtual void startSearchHomekitDevice(std::function<void(const std::shared_ptr<JVHomekitDevice>&)> found) = 0;
+    virtual void configJarvoSmartHomeKitDevice(const std::shared_ptr<JVHomekitDevice>& accessory, double timeout, std::int64_t homeId,
         std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)> success,
         std::function<void(const NSError&)> failure)
         = 0;
