@@ -8,6 +8,8 @@
 #include "sdk/activator/search/JVASActivatorBleService.h"
 #include "sdk/activator/search/JVSearchActivatorService.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVSocketService.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 #include "tools/cloud/CloudPairingResetCalls.h"
 
@@ -340,4 +342,54 @@ TEST_F(SearchCloud, BluetoothActivationEndsInOneReportWithItsError)
             EXPECT_EQ(entries[0]->prokey_mac, "bleu1") << row.name;
     }
     EXPECT_EQ(ble->asked[3], "bleu1:Home:correct-horse:100");
+}
+
+TEST_F(SearchCloud, WiredGatewayAnnouncementsAreHintsNamedOncePerGateway)
+{
+    ASSERT_TRUE(engine->startActivatorService(JVASActivatorWired, {}));
+    for (const char* gw : { "gwa1", "gwa1", "gwa2", "gwa3" })
+        NSNotificationCenter::defaultCenter().post(kNotificationFindGatewayDevice,
+            JVNotificationPayload::make(Value::dict({ { "productId", kProduct }, { "gwId", gw } })));
+    NSNotificationCenter::defaultCenter().post(kNotificationFindGatewayDevice,
+        JVNotificationPayload::make(Value::dict({ { "productId", kProduct }, { "gwId", "" } })));
+    ASSERT_TRUE(waitFor([&] { return caller->found.size() == 3; }, 20));
+    clock->advance(1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(caller->found.size(), 3u) << "one entry per gateway id";
+    std::vector<std::string> names;
+    for (const auto& entry : caller->found) {
+        EXPECT_EQ(entry->deviceModelType, JVActivatorKindWiredGateway);
+        EXPECT_EQ(entry->activatorType, JVASActivatorWired);
+        names.push_back(entry->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string> { "Bulb", "Bulb2", "Bulb3" }));
+
+    // Configuring it: progress first; no gateway answers the token here, so
+    // the run ends at its time-out with one failure, never as added.
+    auto chosen = caller->found[0];
+    engine->startConfig({ chosen }, JVASActivatorWired);
+    EXPECT_EQ(caller->actions, std::vector<std::uint64_t> { 0 });
+    ASSERT_TRUE(waitFor([&] { return !caller->results.empty(); }, 130));
+    clock->advance(5);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(caller->results.size(), 1u);
+    ASSERT_TRUE(caller->results[0].second);
+    EXPECT_EQ(caller->results[0].second->code(), JVActivatorErrorTimeout);
+    ASSERT_EQ(caller->results[0].first.size(), 1u);
+    EXPECT_EQ(caller->results[0].first[0]->deviceStatus, JVActivatorStatusFailed);
+}
+
+TEST_F(SearchCloud, HomeKitWithoutAProviderEndsEachChosenEntryNotAvailable)
+{
+    ASSERT_TRUE(engine->startActivatorService(JVASActivatorHomeKit | JVASActivatorRouter, {}));
+    EXPECT_TRUE(caller->found.empty());
+    auto accessory = std::make_shared<JVActivatorDeviceModel>();
+    accessory->deviceModelType = JVActivatorKindHomeKit;
+    accessory->activatorType = JVASActivatorHomeKit;
+    engine->startConfig({ accessory }, JVASActivatorHomeKit);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(caller->results.size(), 1u);
+    ASSERT_TRUE(caller->results[0].second);
+    EXPECT_EQ(caller->results[0].second->stringCode(), "NOT_AVAILABLE");
+    EXPECT_EQ(accessory->deviceStatus, JVActivatorStatusFailed);
 }
