@@ -179,11 +179,16 @@ void JVActivatorRootViewController::viewDidLoad()
     // The nearby search: devices around the phone, on every road at once.
     auto nearby = JVNavigationBarItem::itemWithTitle(jv_localized("jv_nearby_scan"));
     nearby->setAccessibilityIdentifier("activator_nearby");
-    nearby->setAction([](NSObject&, JVNavigationBarItem&) { JVADiscoveryManager::openRadarPage(); });
+    nearby->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::nearbyItemAction);
     setJv_topBarRightItem(*this, nearby);
     m_manual = std::make_shared<JVActivatorManualViewController>();
     addChildViewController(m_manual);
     view()->addSubview(m_manual->view());
+}
+
+void JVActivatorRootViewController::nearbyItemAction(JVNavigationBarItem&)
+{
+    JVADiscoveryManager::openRadarPage();
 }
 
 void JVActivatorRootViewController::viewDidLayoutSubviews()
