@@ -9,6 +9,8 @@
 //
 // Thread-safety: handlers run on server threads; the store locks.
 
+#include <cstddef>
+
 class LocalCloud;
 
 class CloudPairingResetCalls {

@@ -12,6 +12,7 @@
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIBezierPath.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/view/UIScreen.h"

@@ -5,6 +5,7 @@
 
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "sdk/activator/JVRegisterString.h"
+#include "sdk/activator/JarvoSmartDiscovery.h"
 #include "sdk/activator/search/JVASActivatorBleService.h"
 #include "sdk/activator/search/JVSearchActivatorService.h"
 #include "sdk/ble/kit/JVBLENotifications.h"

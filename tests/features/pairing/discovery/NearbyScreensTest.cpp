@@ -328,3 +328,59 @@ TEST_F(NearbyScreens, TheHomeScanPromptOpensTheRadar)
     EXPECT_FALSE(manager->isScanning()) << "the radar searches on its own";
     radar = std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController());
 }
+
+TEST_F(NearbyScreens, TheRootPagesNearbyItemOpensTheRadar)
+{
+    ASSERT_TRUE(openRoot());
+    ASSERT_TRUE(tapId("activator_nearby"));
+    radar = std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController());
+    ASSERT_TRUE(radar);
+    EXPECT_TRUE(radar->isShow());
+    EXPECT_EQ(radar->activatorType() & 0x8F, 0x8F) << "Wi-Fi and Bluetooth technologies start at once";
+}
+
+TEST_F(NearbyScreens, TheAddPageSendsEverythingTogetherAndSaysWhatFailed)
+{
+    CloudDevice lamp;
+    lamp.devId = "jvaddlamp1";
+    lamp.homeId = homeId;
+    lamp.productId = kProduct;
+    lamp.name = "Bulb";
+    ASSERT_TRUE(cloud->store().putDevice(lamp));
+    CloudHomeStore homes(cloud->store());
+    auto roomId = homes.createRoom(homeId, "Porch");
+    ASSERT_TRUE(roomId);
+    auto room = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", *roomId }, { "roomId", *roomId }, { "name", "Porch" } }));
+    ASSERT_TRUE(room);
+    JVHomeCacheService::sharedInstance()->updateRoomList({ room }, homeId);
+    auto entryFor = [](const std::string& devId, const std::string& name) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(devId);
+        entry->deviceModel->setName(name);
+        entry->name = name;
+        entry->deviceStatus = JVActivatorStatusAdded;
+        return entry;
+    };
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entryFor("jvaddlamp1", "Bulb"), entryFor("jvghost01", "Ghost") });
+    page->setRoomArray({ room });
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(tapId("nearby_add_room_jvaddlamp1_Porch"));
+    EXPECT_EQ(page->selectedRoom("jvaddlamp1"), *roomId);
+    ASSERT_TRUE(tapId("nearby_add_room_jvghost01_Porch"));
+    ASSERT_TRUE(tapId("nearby_add_room_jvghost01_Porch"));
+    EXPECT_EQ(page->selectedRoom("jvghost01"), 0) << "a second tap clears the choice";
+    ASSERT_TRUE(tapId("nearby_add_room_jvghost01_Porch"));
+    page->renameDevice("jvaddlamp1", "Porch bulb");
+    std::size_t asked = cloud->receivedCount("jarvo.m.device.relation.save");
+    ASSERT_TRUE(tapId("nearby_add_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }, 30));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relation.save"), asked + 2) << "both room moves were sent";
+    EXPECT_EQ(cloud->store().device("jvaddlamp1")->name, "Porch bulb");
+    EXPECT_TRUE(NearbyRecordingPanels::opened().empty()) << "two devices: no single panel";
+    EXPECT_TRUE(shows("the device or group is not of the room's home")) << "the refused move is said";
+    EXPECT_FALSE(shows(jv_localized("jv_ez_status_success"))) << "no success over a failure";
+}
