@@ -67,8 +67,11 @@ void JVNearbyDeviceAddViewController::viewDidLoad()
 
 void JVNearbyDeviceAddViewController::rebuild()
 {
-    for (const auto& sub : m_list->subviews())
-        sub->removeFromSuperview();
+    // A copy: removing changes the list being walked.
+    auto shown = m_list->subviews();
+    for (const auto& sub : shown)
+        if (sub)
+            sub->removeFromSuperview();
     double width = m_list->bounds().size.width;
     double y = 12;
     auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
