@@ -68,14 +68,14 @@ void JVNearbyDeviceRadarViewController::viewDidLoad()
     m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.55));
     m_ripple->setRippleLayerClass([width] {
         auto ring = std::make_shared<JVNearbyRingLayer>();
-        ring->setBounds(CGRect::make(0, 0, width * 0.9, width * 0.9));
-        ring->setPath(UIBezierPath::bezierPathWithOvalInRect(CGRect::make(0, 0, width * 0.9, width * 0.9)));
+        ring->setBounds(CGRect::make(0, 0, width * 0.6, width * 0.6));
+        ring->setPath(UIBezierPath::bezierPathWithOvalInRect(CGRect::make(0, 0, width * 0.6, width * 0.6)));
         ring->setFillColor(UIColor::clearColor());
         ring->setStrokeColor(JV_HexColor(0xB8C8F0));
         ring->setLineWidth(1.5);
         return ring;
     });
-    m_ripple->setEmitterLocation(CGPoint { 0.5, 0.85 });
+    m_ripple->setEmitterLocation(CGPoint { 0.5, 0.7 });
     m_status = std::make_shared<UILabel>();
     m_status->setFont(UIFont::systemFontOfSize(15));
     m_status->setTextColor(JV_HexColor(0x495054));
