@@ -394,3 +394,16 @@ TEST_F(SearchCloud, HomeKitWithoutAProviderEndsEachChosenEntryNotAvailable)
     EXPECT_EQ(caller->results[0].second->stringCode(), "NOT_AVAILABLE");
     EXPECT_EQ(accessory->deviceStatus, JVActivatorStatusFailed);
 }
+
+TEST_F(SearchCloud, ASearchStopLeavesAnotherPagesPairingRun)
+{
+    // A flow page's EZ run holds the shared facade.
+    kit->startConfigWiFi(JVActivatorModeEZ, kHomeSsid, kHomePassword, token(), 60);
+    ASSERT_TRUE(kit->isRunning());
+    ASSERT_TRUE(engine->startActivatorService(JVASActivatorWired | JVASActivatorAuto, {}));
+    engine->stopConfig(JVASActivatorWired | JVASActivatorSubDevice | JVASActivatorAuto, {}, true);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(kit->isRunning()) << "the search stops only what it started";
+    EXPECT_EQ(kit->delegate(), delegate);
+    kit->stopConfigWiFi();
+}
