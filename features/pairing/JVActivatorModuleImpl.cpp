@@ -1,6 +1,7 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "foundation/runtime/JVSelectorTable.h"
 
@@ -13,6 +14,20 @@
 
 JV_REGISTER_CLASS(JVActivatorProtocolImpl);
 JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "startScanVCName:completion:", &JVActivatorProtocolImpl::startScanVCName);
+
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "gotoSearchSubDeviceVC:", &JVActivatorProtocolImpl::gotoSearchSubDeviceVC);
+
+bool JVActivatorProtocolImpl::gotoSearchSubDeviceVC(const std::string& gwDevId)
+{
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav || gwDevId.empty())
+        return false;
+    auto page = std::make_shared<JVActivatorSubDeviceRadarVC>();
+    page->setGwDevId(gwDevId);
+    nav->pushViewController(page, true);
+    return true;
+}
 
 void JVActivatorProtocolImpl::startScanVCName(const std::string& vcName, std::function<void()> completion)
 {

@@ -387,13 +387,13 @@ void JVNearbyDeviceRadarViewController::timerRun()
         m_manualTips->setHidden(true);
         return;
     }
-    if (m_seconds >= kTimeoutSeconds && m_isShow) {
+    if (m_seconds >= timeoutSeconds() && (m_isShow || searchesOnItsOwn())) {
         searchStop(false);
         m_manualTips->setHidden(true);
         showOvertime();
         return;
     }
-    if (m_seconds == static_cast<int>(kManualTipsSeconds) && m_config.password.empty())
+    if (m_seconds == static_cast<int>(kManualTipsSeconds) && m_config.password.empty() && !searchesOnItsOwn())
         m_manualTips->setHidden(false);
 }
 

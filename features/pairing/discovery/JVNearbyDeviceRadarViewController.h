@@ -38,10 +38,10 @@ public:
 
     void setIsShow(bool show) { m_isShow = show; }
     bool isShow() const { return m_isShow; }
-    void searchStart();
+    virtual void searchStart();
     void searchStop(bool clearCache);
     void resetDevice();
-    void gotoNext();
+    virtual void gotoNext();
 
     std::shared_ptr<JVNearbyDeviceAddContext> addDevicesContext();
     std::int64_t activatorType() const { return m_activatorType; }
@@ -58,12 +58,17 @@ public:
         const JVActivatorDeviceModels& added, std::uint64_t kind, bool hasAdd) override;
     void contextDeviceUpdate(const JVActivatorDeviceModelPtr& entry) override;
 
-private:
+protected:
+    // Seconds with nothing found before the time-out alert.
+    virtual double timeoutSeconds() const { return kTimeoutSeconds; }
+    // A page pushed on its own (not shown by an owner) searches while open
+    // and has no manual-add tips.
+    virtual bool searchesOnItsOwn() const { return false; }
+    virtual void radarViewDisplayHandle();
     bool handleTips(bool onWifi, bool bluetoothOn);
     void showRadar(bool radar);
     void startWifiConfig(const std::optional<std::string>& ssid);
     void displayDevice(const JVActivatorDeviceModelPtr& entry);
-    void radarViewDisplayHandle();
     void timerStart();
     void timerStop();
     void timerRun();

@@ -6,6 +6,7 @@
 
 #include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
@@ -383,4 +384,44 @@ TEST_F(NearbyScreens, TheAddPageSendsEverythingTogetherAndSaysWhatFailed)
     EXPECT_TRUE(NearbyRecordingPanels::opened().empty()) << "two devices: no single panel";
     EXPECT_TRUE(shows("the device or group is not of the room's home")) << "the refused move is said";
     EXPECT_FALSE(shows(jv_localized("jv_ez_status_success"))) << "no success over a failure";
+}
+
+TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
+{
+    phone(false, false);
+    auto service = std::dynamic_pointer_cast<JVActivatorProtocolImpl>(JVModule::serviceOfProtocol("JVActivatorProtocol"));
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(service->gotoSearchSubDeviceVC("jvgateway1"));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->tipsShowing()) << "the gateway searches whatever the phone's radios say";
+    EXPECT_EQ(page->activatorType(), JVASActivatorSubDevice);
+    EXPECT_EQ(page->activatorConfig().gwDevId, "jvgateway1");
+    clock->advance(100);
+    settle(1);
+    EXPECT_FALSE(page->timeoutAlertShowing()) << "not at the nearby page's 90 s";
+    clock->advance(500);
+    settle(1);
+    EXPECT_TRUE(page->timeoutAlertShowing());
+    ASSERT_TRUE(tap(jv_localized("jv_activator_tryAgain")));
+
+    auto engine = page->addDevicesContext()->activatorService();
+    for (const char* id : { "sub1", "sub2", "sub3" }) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = JVActivatorKindSubDevice;
+        entry->activatorType = JVASActivatorSubDevice;
+        entry->name = id;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(std::string("jv") + id);
+        entry->deviceModel->setParentId("jvgateway1");
+        engine->deviceUpdate(entry);
+    }
+    settle();
+    EXPECT_TRUE(shows(jv_localized("config_sub_device_search_config_success_tip") + " 3"));
+    EXPECT_TRUE(shows(jv_localized("done")));
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    EXPECT_TRUE(showsId("nearby_add_name_jvsub1"));
+    EXPECT_TRUE(showsId("nearby_add_name_jvsub3"));
 }
