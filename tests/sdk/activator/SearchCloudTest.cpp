@@ -407,3 +407,34 @@ TEST_F(SearchCloud, ASearchStopLeavesAnotherPagesPairingRun)
     EXPECT_EQ(kit->delegate(), delegate);
     kit->stopConfigWiFi();
 }
+
+TEST_F(SearchCloud, AnAnnouncedWiredGatewayIsAddedByItsSignedActivation)
+{
+    auto options = deviceOptions("wired101");
+    options.ez = false;
+    options.wired = true;
+    options.world.clear();
+    auto gateway = std::make_unique<DeviceSimPairingDevice>(options);
+    ASSERT_TRUE(gateway->start());
+    JVActivatorLinkOptions links;
+    links.broadcastHost = "127.255.255.255";
+    links.wiredPort = gateway->wiredPort();
+    kit->setLinkOptions(links);
+
+    ASSERT_TRUE(engine->startActivatorService(JVASActivatorWired, {}));
+    // What the LAN channel posts for the gateway's announcement: a hint.
+    NSNotificationCenter::defaultCenter().post(kNotificationFindGatewayDevice,
+        JVNotificationPayload::make(Value::dict({ { "productId", kProduct }, { "gwId", "jvwired101" } })));
+    ASSERT_TRUE(waitFor([&] { return caller->found.size() == 1; }, 20));
+    engine->startConfig({ caller->found[0] }, JVASActivatorWired);
+    ASSERT_TRUE(waitFor([&] { return !caller->results.empty(); }, 60));
+    const auto& [entries, error] = caller->results[0];
+    EXPECT_FALSE(error) << error->message();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->deviceStatus, JVActivatorStatusAdded);
+    ASSERT_TRUE(entries[0]->deviceModel);
+    EXPECT_EQ(entries[0]->deviceModel->devId(), "jvwired101");
+    ASSERT_TRUE(cloud->store().device("jvwired101"));
+    EXPECT_EQ(cloud->store().device("jvwired101")->homeId, homeId);
+    EXPECT_FALSE(kit->isRunning()) << "the run ends with its one result";
+}
