@@ -1,5 +1,10 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 
+#include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
+#include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "foundation/runtime/JVSelectorTable.h"
+
 #include "features/pairing/browser/JVActivatorManualViewController.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceInfo.h"
@@ -8,6 +13,26 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVActivatorProtocolImpl);
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "startScanVCName:completion:", &JVActivatorProtocolImpl::startScanVCName);
+
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "gotoSearchSubDeviceVC:", &JVActivatorProtocolImpl::gotoSearchSubDeviceVC);
+
+bool JVActivatorProtocolImpl::gotoSearchSubDeviceVC(const std::string& gwDevId)
+{
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav || gwDevId.empty())
+        return false;
+    auto page = std::make_shared<JVActivatorSubDeviceRadarVC>();
+    page->setGwDevId(gwDevId);
+    nav->pushViewController(page, true);
+    return true;
+}
+
+void JVActivatorProtocolImpl::startScanVCName(const std::string& vcName, std::function<void()> completion)
+{
+    JVADiscoveryManager::sharedInstance()->startScanVCName(vcName, std::move(completion));
+}
 JV_REGISTER_CLASS(JVActivatorModuleImpl);
 
 bool JVActivatorProtocolImpl::gotoCategoryViewController()
@@ -32,6 +57,7 @@ std::shared_ptr<UIViewController> JVActivatorProtocolImpl::manualActivatorViewCo
 
 std::optional<std::vector<JVModuleServiceInfo>> JVActivatorModuleImpl::registModuleServices()
 {
+    JVNearbySearchEnvironment::install();
     std::vector<JVModuleServiceInfo> services;
     if (auto info = JVModuleServiceInfoMake(JVActivatorProtocol::kProtocolName, JVActivatorProtocolImpl::kClassName))
         services.push_back(*info);

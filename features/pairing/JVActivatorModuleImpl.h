@@ -16,6 +16,14 @@ class JVActivatorProtocolImpl : public NSObject, public JVActivatorProtocol {
 public:
     bool gotoCategoryViewController() override;
     std::shared_ptr<UIViewController> manualActivatorViewController(const std::string& parentPid) override;
+    // The nearby-device prompt for a screen (by class name): a background
+    // Bluetooth search whose found-device dialog opens the radar page; the
+    // completion runs once the dialog is done. Also reachable by name,
+    // "startScanVCName:completion:", for modules that do not include this one.
+    void startScanVCName(const std::string& vcName, std::function<void()> completion) override;
+    // The sub-device radar of one gateway over the top screen (also by
+    // name, "gotoSearchSubDeviceVC:"); false when nothing can push it.
+    bool gotoSearchSubDeviceVC(const std::string& gwDevId);
 };
 
 class JVActivatorModuleImpl : public NSObject,

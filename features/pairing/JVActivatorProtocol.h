@@ -7,6 +7,7 @@
 //
 // Thread-safety: main queue only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,4 +23,5 @@ public:
     virtual bool gotoCategoryViewController() = 0;
     // A stand-alone category browser for the parent product.
     virtual std::shared_ptr<UIViewController> manualActivatorViewController(const std::string& parentPid) = 0;
+    virtual void startScanVCName(const std::string& vcName, std::function<void()> completion) = 0;
 };

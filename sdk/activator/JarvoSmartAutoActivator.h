@@ -54,6 +54,7 @@ public:
     static std::vector<std::shared_ptr<JarvoSmartDeviceModel>> autoActiveSupportedDeviceListWithHomeId(std::int64_t homeId);
 
     void setDelegate(std::weak_ptr<JarvoSmartAutoActivatorDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<JarvoSmartAutoActivatorDelegate> delegate() const { return m_delegate.lock(); }
     void setRequest(std::shared_ptr<JarvoSmartRequest> request) { m_request = std::move(request); }
     // A discovery token for the home (28.7).
     void getTokenWithHomeId(std::int64_t homeId, std::function<void(const std::string&)> success, Failure failure);

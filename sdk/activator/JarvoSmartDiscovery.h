@@ -62,6 +62,8 @@ public:
         double timeout, Success success, Failure failure);
     void stopDiscovery();
     bool isRunning() const { return m_poll != nullptr; }
+    // The token the running poll asks by (characters 2 to 9 of the register string).
+    std::string pollToken() const { return m_poll ? m_poll->token() : std::string(); }
     void bindDeviceWithHomeId(std::int64_t homeId, const std::vector<std::string>& devIds, Success success,
         Failure failure);
 

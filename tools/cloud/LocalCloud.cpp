@@ -61,6 +61,7 @@
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
+#include "tools/cloud/CloudPairingResetCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudDpSyncCalls.h"
 #include "tools/cloud/CloudLinkageRunner.h"
@@ -430,6 +431,7 @@ Status LocalCloud::start()
     CloudCategoryCalls::registerInto(*this);
     CloudProductSearchCalls::registerInto(*this);
     CloudPairingFeedbackCalls::registerInto(*this);
+    CloudPairingResetCalls::registerInto(*this);
     CloudConfigCalls::registerInto(*this);
     CloudDomainCalls::registerInto(*this);
     CloudSplashCalls::registerInto(*this);

@@ -20,6 +20,7 @@
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeQuickSwitch.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "modulekit/JVModuleMixBridge.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
@@ -406,6 +407,7 @@ void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<
                 self->refreshData();
             else
                 self->reloadData();
+            self->promptNearbyScan();
             self->m_isRefresh = false;
         },
         [weak, failure](const NSError& error) {
@@ -422,6 +424,23 @@ void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<
             if (failure)
                 failure(error);
         });
+}
+
+void JVHomeIndexViewController::promptNearbyScan()
+{
+    static constexpr const char* kScanShownKey = "showDeviceScanView";
+    auto home = m_homeBiz->currentHome();
+    if (!home || home->role() <= 0)
+        return;
+    if (JVSLKVOperator::integerValueForKey_defaultValue(kScanShownKey, Value(0)).intValue() != 0)
+        return;
+    // The pairing module is reached by name: this module does not include it.
+    auto service = JVModule::serviceOfProtocol("JVActivatorProtocol");
+    if (!service || !JVModuleMixBridge::resolvedTargetForSelector(service, "startScanVCName:completion:"))
+        return;
+    std::function<void()> done = [] { JVSLKVOperator::setNumberValue(Value(1), kScanShownKey); };
+    (void)JVModuleMixBridge::performSelector(service, "startScanVCName:completion:",
+        { std::any(std::string(className())), std::any(done) });
 }
 
 void JVHomeIndexViewController::localDataUpdate(unsigned type)

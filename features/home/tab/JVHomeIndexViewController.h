@@ -163,6 +163,8 @@ private:
     void addPagingView();
     void reloadHoverAndPaging();
     void checkIfIsOneHome();
+    // The nearby-device prompt for administrators, once per installation.
+    void promptNearbyScan();
     void localDataUpdate(unsigned type);
     void reloadHeaderViewData();
     // Hands the header to the pages at its current height.

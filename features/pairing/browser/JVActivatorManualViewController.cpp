@@ -1,4 +1,5 @@
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/discovery/JVADiscoveryManager.h"
 
 #include <algorithm>
 
@@ -175,9 +176,19 @@ void JVActivatorRootViewController::viewDidLoad()
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_add_device")));
+    // The nearby search: devices around the phone, on every road at once.
+    auto nearby = JVNavigationBarItem::itemWithTitle(jv_localized("jv_nearby_scan"));
+    nearby->setAccessibilityIdentifier("activator_nearby");
+    nearby->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::nearbyItemAction);
+    setJv_topBarRightItem(*this, nearby);
     m_manual = std::make_shared<JVActivatorManualViewController>();
     addChildViewController(m_manual);
     view()->addSubview(m_manual->view());
+}
+
+void JVActivatorRootViewController::nearbyItemAction(JVNavigationBarItem&)
+{
+    JVADiscoveryManager::openRadarPage();
 }
 
 void JVActivatorRootViewController::viewDidLayoutSubviews()

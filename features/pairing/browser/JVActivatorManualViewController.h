@@ -16,6 +16,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVActivatorManualViewController : public JXBaseViewController {
@@ -52,6 +53,7 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     std::shared_ptr<JVActivatorManualViewController> manualPage() const { return m_manual; }
+    void nearbyItemAction(JVNavigationBarItem& item);
 
 private:
     std::shared_ptr<JVActivatorManualViewController> m_manual;

@@ -1,0 +1,76 @@
+#include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+
+JV_REGISTER_CLASS(JVActivatorSubDeviceRadarVC);
+
+void JVActivatorSubDeviceRadarVC::viewDidLoad()
+{
+    JVNearbyDeviceRadarViewController::viewDidLoad();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("config_sub_device_search_config_title")));
+    // The gateway searches whatever the phone's radios say.
+    showRadar(true);
+}
+
+void JVActivatorSubDeviceRadarVC::viewDidAppear(bool animated)
+{
+    JVNearbyDeviceRadarViewController::viewDidAppear(animated);
+    if (m_allDevices.empty())
+        timerStart();
+    searchStart();
+}
+
+void JVActivatorSubDeviceRadarVC::viewDidDisappear(bool animated)
+{
+    JVNearbyDeviceRadarViewController::viewDidDisappear(animated);
+    searchStop(true);
+}
+
+void JVActivatorSubDeviceRadarVC::searchStart()
+{
+    if (!isViewLoaded())
+        return;
+    m_config.gwDevId = m_gwDevId;
+    m_activatorType = JVASActivatorSubDevice;
+    m_ripple->start();
+    m_bleBtn->setHidden(true);
+    m_wifiBtn->setHidden(true);
+    m_gatewayBox->setHidden(true);
+    if (m_allDevices.empty())
+        m_status->setText(jv_localized("config_sub_device_search_config_tip"));
+    addDevicesContext()->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
+    (void)addDevicesContext()->activatorService()->startActivatorService(JVASActivatorSubDevice, m_config);
+}
+
+void JVActivatorSubDeviceRadarVC::radarViewDisplayHandle()
+{
+    if (m_allDevices.size() == 1) {
+        timerStop();
+        m_manualTips->setHidden(true);
+        m_next->setHidden(false);
+        m_next->setTitle(jv_localized("done"), UIControlStateNormal);
+    }
+    m_status->setText(jv_localized("config_sub_device_search_config_success_tip") + " "
+        + std::to_string(m_allDevices.size()));
+}
+
+void JVActivatorSubDeviceRadarVC::gotoNext()
+{
+    searchStop(true);
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    // Already paired by the gateway: named and placed only.
+    for (const auto& entry : m_allDevices)
+        entry->deviceStatus = JVActivatorStatusAdded;
+    page->setSelectDeviceArray(m_allDevices);
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    if (auto home = homeId > 0 ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr)
+        page->setRoomArray(home->roomList());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
+}

@@ -1,0 +1,325 @@
+#include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteBlueprint.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/core/alert/JVAlertViewTextField.h"
+
+JV_REGISTER_CLASS(JVNearbyDeviceAddViewController);
+
+namespace {
+
+std::string addPageTrimmed(const std::string& text)
+{
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+void JVNearbyDeviceAddViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    hideProgressView();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("home_add_device")));
+    double width = view()->bounds().size.width;
+    double height = view()->bounds().size.height;
+    m_list = std::make_shared<UIScrollView>();
+    double top = JV_NaviBarHeight() + 8;
+    m_list->setFrame(CGRect::make(width * 14 / 375, top, width - width * 28 / 375, height - top - 100));
+    m_list->setBackgroundColor(UIColor::whiteColor());
+    m_list->layer()->setCornerRadius(width * 16 / 375);
+    m_done = UIButton::buttonWithType(UIButtonType::Custom);
+    auto theme = JVTheme::theme();
+    m_done->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    m_done->setTitle(jv_localized("action_done"), UIControlStateNormal);
+    m_done->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    m_done->setAccessibilityIdentifier("nearby_add_done");
+    m_done->setFrame(CGRect::make(width * 24 / 375, height - 90, width - width * 48 / 375, 50));
+    m_done->layer()->setCornerRadius(25);
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    m_done->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->doneButtonAction();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_list);
+    view()->addSubview(m_done);
+    rebuild();
+}
+
+void JVNearbyDeviceAddViewController::rebuild()
+{
+    // A copy: removing changes the list being walked.
+    auto shown = m_list->subviews();
+    for (const auto& sub : shown)
+        if (sub)
+            sub->removeFromSuperview();
+    double width = m_list->bounds().size.width;
+    double y = 12;
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    for (const auto& entry : m_selected) {
+        std::string devId = entry->devId();
+        std::string shownName = m_names.contains(devId) ? m_names[devId] : (entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name);
+        auto name = std::make_shared<UILabel>(CGRect::make(16, y, width - 80, 22));
+        name->setText(shownName);
+        name->setFont(UIFont::boldSystemFontOfSize(16));
+        name->setTextColor(JV_HexColor(0x495054));
+        name->setAccessibilityIdentifier("nearby_add_name_" + devId);
+        m_list->addSubview(name);
+        auto status = std::make_shared<UILabel>(CGRect::make(16, y + 24, width - 32, 18));
+        status->setFont(UIFont::systemFontOfSize(13));
+        status->setNumberOfLines(0);
+        if (entry->isRefused()) {
+            status->setText(entry->error->message());
+            status->setTextColor(JV_HexColor(0xF04C4C));
+            status->setAccessibilityIdentifier("nearby_add_refused_" + devId);
+            m_list->addSubview(status);
+            y += 56;
+            continue;
+        }
+        status->setText(jv_localized("config_device_success"));
+        status->setTextColor(JV_HexColor(0xA2A3AA));
+        m_list->addSubview(status);
+        auto rename = UIButton::buttonWithType(UIButtonType::Custom);
+        rename->setTitle(jv_localized("jv_nearby_rename"), UIControlStateNormal);
+        rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+        rename->titleLabel()->setFont(UIFont::systemFontOfSize(13));
+        rename->setAccessibilityIdentifier("nearby_add_rename_" + devId);
+        rename->setFrame(CGRect::make(width - 96, y, 80, 24));
+        rename->addTarget([weak, entry](UIControl&) {
+            if (auto self = weak.lock())
+                self->askName(entry);
+        }, UIControlEventTouchUpInside);
+        m_list->addSubview(rename);
+        y += 48;
+        // One button per room, wrapping; a tap on the chosen one clears it.
+        double x = 26;
+        double lineRight = width - 26;
+        for (const auto& room : m_rooms) {
+            auto button = UIButton::buttonWithType(UIButtonType::Custom);
+            bool chosen = selectedRoom(devId) == room->roomId();
+            double w = std::min(room->name().size() * 7.0 + width * 28 / 375, lineRight - 26);
+            if (x + w > lineRight) {
+                x = 26;
+                y += 40;
+            }
+            button->setFrame(CGRect::make(x, y, w, 30));
+            button->setTitle(room->name(), UIControlStateNormal);
+            button->titleLabel()->setFont(chosen ? UIFont::boldSystemFontOfSize(12) : UIFont::systemFontOfSize(12));
+            button->setTitleColor(chosen ? UIColor::whiteColor() : JV_HexColor(0xA2A3AA), UIControlStateNormal);
+            button->setBackgroundColor(chosen ? JV_HexColor(0x666666) : UIColor::clearColor());
+            button->layer()->setCornerRadius(15);
+            button->layer()->setBorderWidth(chosen ? 0 : 1);
+            button->layer()->setBorderColor(JV_HexColor(0xA2A3AA));
+            button->setAccessibilityIdentifier("nearby_add_room_" + devId + "_" + room->name());
+            std::int64_t roomId = room->roomId();
+            button->addTarget([weak, devId, roomId](UIControl&) {
+                if (auto self = weak.lock()) {
+                    self->selectRoom(devId, self->selectedRoom(devId) == roomId ? 0 : roomId);
+                    self->rebuild();
+                }
+            }, UIControlEventTouchUpInside);
+            m_list->addSubview(button);
+            x += w + 10;
+        }
+        y += m_rooms.empty() ? 8 : 50;
+    }
+    m_list->setContentSize(CGSize { width, y + 20 });
+}
+
+void JVNearbyDeviceAddViewController::askName(const JVActivatorDeviceModelPtr& entry)
+{
+    std::string current = entry->deviceModel ? entry->deviceModel->name() : entry->name;
+    std::string devId = entry->devId();
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename_device"), "", 1,
+        [current](const std::shared_ptr<JVAlertViewTextField>& field, std::size_t) {
+            field->setText(current);
+            field->setAccessibilityIdentifier("nearby_add_name_field");
+        },
+        { jv_localized("save") }, jv_localized("cancel"),
+        [weak, devId](const JVAlertView::Ptr& alert, long index) {
+            auto self = weak.lock();
+            if (!self || index != 1 || alert->textFieldsArray().empty())
+                return;
+            std::string text = alert->textFieldsArray()[0]->text();
+            if (addPageTrimmed(text).empty()) {
+                JXProgressUtils::showError(jv_localized("device_name_is_null"));
+                return;
+            }
+            self->renameDevice(devId, text);
+            self->rebuild();
+        });
+    alert->show();
+}
+
+void JVNearbyDeviceAddViewController::renameDevice(const std::string& devId, const std::string& name)
+{
+    if (!devId.empty())
+        m_names[devId] = name;
+}
+
+void JVNearbyDeviceAddViewController::selectRoom(const std::string& devId, std::int64_t roomId)
+{
+    if (devId.empty())
+        return;
+    if (roomId == 0)
+        m_roomChoice.erase(devId);
+    else
+        m_roomChoice[devId] = roomId;
+}
+
+std::int64_t JVNearbyDeviceAddViewController::selectedRoom(const std::string& devId) const
+{
+    auto it = m_roomChoice.find(devId);
+    return it == m_roomChoice.end() ? 0 : it->second;
+}
+
+void JVNearbyDeviceAddViewController::doneButtonAction()
+{
+    if (m_selected.empty() || m_finishing)
+        return;
+    showProgressView();
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    if (homeId <= 0) {
+        hideProgressView();
+        return;
+    }
+    m_finishing = true;
+    m_failures.clear();
+    // A device just bound may not be in the home cache yet: fetch those first.
+    std::vector<std::string> missing;
+    for (const auto& entry : m_selected)
+        if (!entry->devId().empty() && !entry->isRefused() && !JarvoSmartDevice::deviceWithDeviceId(entry->devId()))
+            missing.push_back(entry->devId());
+    if (missing.empty()) {
+        sendChanges(homeId);
+        return;
+    }
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    auto left = std::make_shared<std::size_t>(missing.size());
+    for (const auto& devId : missing) {
+        auto arrived = [weak, left, homeId] {
+            if (--*left > 0)
+                return;
+            if (auto self = weak.lock())
+                self->sendChanges(homeId);
+        };
+        JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId, arrived, [arrived](const NSError&) { arrived(); });
+    }
+}
+
+void JVNearbyDeviceAddViewController::sendChanges(std::int64_t homeId)
+{
+    auto weak = weakFromThis<JVNearbyDeviceAddViewController>();
+    auto ended = [weak](std::optional<NSError> error) {
+        if (auto self = weak.lock())
+            self->callEnded(error);
+    };
+    // Every call starts before any answer is read: they run together.
+    std::vector<std::function<void()>> calls;
+    for (const auto& [devId, name] : m_names) {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        if (!device)
+            continue;
+        calls.push_back([device, name, ended] {
+            device->updateName(name, [device, ended] { ended(std::nullopt); },
+                [device, ended](const NSError& e) { ended(e); });
+        });
+    }
+    for (const auto& [devId, roomId] : m_roomChoice) {
+        auto room = JarvoSmartRoom::roomWithRoomId(roomId, homeId);
+        if (!room)
+            continue;
+        std::string id = devId;
+        calls.push_back([room, id, ended] {
+            room->addDeviceWithDeviceId(id, [room, ended] { ended(std::nullopt); },
+                [room, ended](const NSError& e) { ended(e); });
+        });
+    }
+    m_running = calls.size();
+    for (auto& call : calls)
+        call();
+    if (m_running == 0)
+        addDeviceFinish();
+}
+
+void JVNearbyDeviceAddViewController::callEnded(const std::optional<NSError>& error)
+{
+    if (error)
+        m_failures.push_back(*error);
+    if (m_running > 0 && --m_running == 0)
+        addDeviceFinish();
+}
+
+void JVNearbyDeviceAddViewController::addDeviceFinish()
+{
+    auto self = sharedFromThis<JVNearbyDeviceAddViewController>();
+    DispatchQueue::main()->async([self] {
+        self->hideProgressView();
+        auto nav = self->navigationController();
+        bool refused = false;
+        for (const auto& entry : self->m_selected)
+            refused = refused || entry->isRefused();
+        if (self->m_backSearchList) {
+            if (nav)
+                nav->popViewControllerAnimated(true);
+        } else if (self->m_selected.size() == 1) {
+            if (nav)
+                nav->popToRootViewControllerAnimated(false);
+            const auto& entry = self->m_selected.front();
+            bool boundElsewhere = entry->deviceModel
+                && entry->deviceModel->originJson()["errorCode"].stringValue() == "DEVICE_ALREADY_BIND";
+            if (!boundElsewhere && !entry->isRefused() && !entry->devId().empty()) {
+                auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(entry->devId());
+                if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>(); panels && device)
+                    panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
+                else
+                    JVModule::routeService()->openRoute("panel", Value::dict({ { "devId", entry->devId() } }));
+            }
+        } else if (nav) {
+            nav->popToRootViewControllerAnimated(true);
+        }
+        if (!self->m_failures.empty()) {
+            // What did not reach the cloud is said, not covered by a success.
+            JXProgressUtils::showError(self->m_failures.front());
+            return;
+        }
+        if (self->m_selected.size() == 1 && refused)
+            return;
+        JVProgressHUD::showSuccessMessage(jv_localized("jv_ez_status_success"), nullptr, [] {});
+    });
+}
+
+void JVNearbyDeviceAddViewController::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    auto nav = navigationController();
+    if (!nav)
+        return;
+    if (m_backSearchList) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    if (m_fromSearchList)
+        if (auto delegate = m_delegate.lock())
+            delegate->resetUnbindDevices();
+    nav->popToRootViewControllerAnimated(false);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// JVNearbyDeviceAddViewController: the last page of nearby pairing. It
+// lists the devices just added (a refused one with its reason instead),
+// lets the user rename each and pick a room of the current home, and on
+// done sends every rename and room move at once; when the last answer is
+// in it leaves: back to the found list when more wait there, to the
+// panel of a single added device, or out of the flow.
+//
+// Mended: a rename or room move that fails is shown, and the success HUD
+// shows only when every call succeeded and no device was refused.
+//
+// Thread rule: main thread only.
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/activator/search/JVSearchActivatorModels.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVNearbyDeviceAddViewControllerDelegate {
+public:
+    virtual ~JVNearbyDeviceAddViewControllerDelegate() = default;
+    virtual void resetUnbindDevices() = 0;
+};
+
+class JVNearbyDeviceAddViewController : public JXBaseViewController, public JVNavigationBarScreenProtocol {
+    JV_CLASS(JVNearbyDeviceAddViewController, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    void setSelectDeviceArray(JVActivatorDeviceModels entries) { m_selected = std::move(entries); }
+    void setRoomArray(std::vector<std::shared_ptr<JarvoSmartRoomModel>> rooms) { m_rooms = std::move(rooms); }
+    void setBackSearchListVC(bool value) { m_backSearchList = value; }
+    void setFromSearchList(bool value) { m_fromSearchList = value; }
+    void setDelegate(std::weak_ptr<JVNearbyDeviceAddViewControllerDelegate> d) { m_delegate = std::move(d); }
+
+    // What the user chose, before done.
+    void renameDevice(const std::string& devId, const std::string& name);
+    void selectRoom(const std::string& devId, std::int64_t roomId);
+    std::int64_t selectedRoom(const std::string& devId) const;
+    void doneButtonAction();
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    // Calls sent and not yet answered.
+    std::size_t runningCalls() const { return m_running; }
+
+private:
+    void rebuild();
+    void askName(const JVActivatorDeviceModelPtr& entry);
+    void sendChanges(std::int64_t homeId);
+    void callEnded(const std::optional<NSError>& error);
+    void addDeviceFinish();
+
+    JVActivatorDeviceModels m_selected;
+    std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_rooms;
+    bool m_backSearchList { false };
+    bool m_fromSearchList { false };
+    std::weak_ptr<JVNearbyDeviceAddViewControllerDelegate> m_delegate;
+    std::map<std::string, std::string> m_names;
+    std::map<std::string, std::int64_t> m_roomChoice;
+    std::size_t m_running { 0 };
+    bool m_finishing { false };
+    std::vector<NSError> m_failures;
+    std::shared_ptr<UIScrollView> m_list;
+    std::shared_ptr<UIButton> m_done;
+};

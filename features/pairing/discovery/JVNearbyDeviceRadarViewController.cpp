@@ -1,0 +1,516 @@
+#include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
+
+#include <algorithm>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/log/JVLogger.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVNearbyDeviceRadarViewController);
+
+namespace {
+
+constexpr const char* kRadarLog = "JVActivatorModule";
+
+std::shared_ptr<UIButton> radarButton(const std::string& title, const std::string& id)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    button->setAccessibilityIdentifier(id);
+    return button;
+}
+
+} // namespace
+
+JVNearbyDeviceRadarViewController::~JVNearbyDeviceRadarViewController()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(static_cast<NSObject*>(this));
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+std::shared_ptr<JVNearbyDeviceAddContext> JVNearbyDeviceRadarViewController::addDevicesContext()
+{
+    if (!m_context) {
+        m_context = std::make_shared<JVNearbyDeviceAddContext>();
+        m_context->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
+    }
+    return m_context;
+}
+
+void JVNearbyDeviceRadarViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("home_add_device")));
+    double width = UIScreen::mainScreen()->bounds().size.width;
+    double top = JV_NaviBarHeight();
+    double height = view()->bounds().size.height - top;
+    m_radar = std::make_shared<UIView>(CGRect::make(0, top, width, height));
+    m_ripple = std::make_shared<JVRippleView>(CGRect::make(0, 0, width, height * 0.55));
+    m_ripple->setRippleLayerClass([width] {
+        auto ring = std::make_shared<JVNearbyRingLayer>();
+        ring->setBounds(CGRect::make(0, 0, width * 0.6, width * 0.6));
+        ring->setPath(UIBezierPath::bezierPathWithOvalInRect(CGRect::make(0, 0, width * 0.6, width * 0.6)));
+        ring->setFillColor(UIColor::clearColor());
+        ring->setStrokeColor(JV_HexColor(0xB8C8F0));
+        ring->setLineWidth(1.5);
+        return ring;
+    });
+    m_ripple->setEmitterLocation(CGPoint { 0.5, 0.7 });
+    m_status = std::make_shared<UILabel>();
+    m_status->setFont(UIFont::systemFontOfSize(15));
+    m_status->setTextColor(JV_HexColor(0x495054));
+    m_status->setTextAlignment(NSTextAlignment::Center);
+    m_status->setText(jv_localized("jv_activator_scan_device_tip_title"));
+    m_status->setAccessibilityIdentifier("nearby_status");
+    m_manualTips = std::make_shared<UILabel>();
+    m_manualTips->setFont(UIFont::systemFontOfSize(13));
+    m_manualTips->setTextColor(JV_HexColor(0x81828B));
+    m_manualTips->setTextAlignment(NSTextAlignment::Center);
+    m_manualTips->setNumberOfLines(0);
+    m_manualTips->setText(jv_localized("jv_activator_manual_tips"));
+    m_manualTips->setAccessibilityIdentifier("nearby_manual_tips");
+    m_manualTips->setHidden(true);
+    m_next = radarButton(jv_localized("go_next"), "nearby_next");
+    m_next->setHidden(true);
+    m_wifiBtn = radarButton(jv_localized("jv_activator_ezSearch_wifi"), "nearby_wifi");
+    m_bleBtn = radarButton(jv_localized("jv_activator_bleLimit_open"), "nearby_ble");
+    m_gatewayBox = radarButton(jv_localized("jv_activator_select_gateway"), "nearby_gateway");
+    m_gatewayBox->setHidden(true);
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    m_next->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->gotoNext();
+    }, UIControlEventTouchUpInside);
+    m_wifiBtn->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->askWifi();
+    }, UIControlEventTouchUpInside);
+    m_gatewayBox->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->chooseGateway();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_ripple, m_status, m_manualTips, m_next, m_wifiBtn,
+             m_bleBtn, m_gatewayBox })
+        m_radar->addSubview(v);
+    m_tips = std::make_shared<JVNearbyActivatorStatusTipsView>();
+    m_tips->setFrame(CGRect::make(0, top, width, height));
+    m_tips->build();
+    m_tips->setOnSearch([weak] {
+        if (auto self = weak.lock()) {
+            self->showRadar(true);
+            self->searchStart();
+        }
+    });
+    m_tips->setOnOpenBle([] { JVLOG(0, kRadarLog, "Bluetooth is asked for"); });
+    view()->addSubview(m_radar);
+    view()->addSubview(m_tips);
+    layoutRadar();
+    auto env = JVSearchActivatorEnvironment::current();
+    bool onWifi = env.isOnWifi();
+    bool bluetoothOn = env.isBluetoothOn();
+    m_tips->updateWifiAndBleSubviews(!onWifi, !bluetoothOn);
+    showRadar(onWifi && bluetoothOn);
+    NSNotificationCenter::defaultCenter().addObserver(sharedFromThis<NSObject>(),
+        Reachability::kReachabilityChangedNotification,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (!self || !self->m_isShow)
+                return;
+            auto env = JVSearchActivatorEnvironment::current();
+            if (self->handleTips(env.isOnWifi(), env.isBluetoothOn()))
+                return;
+            if (env.isOnWifi() && !self->m_radar->isHidden()) {
+                std::int64_t wifiMask = JVASActivatorWired | JVASActivatorHomeKit;
+                self->m_activatorType |= wifiMask;
+                auto engine = self->addDevicesContext()->activatorService();
+                engine->stopConfig(wifiMask, self->m_config, false);
+                (void)engine->startActivatorService(wifiMask, self->m_config);
+            }
+        },
+        nullptr, DispatchQueue::main());
+    if (m_isShow)
+        searchStart();
+}
+
+void JVNearbyDeviceRadarViewController::viewWillAppear(bool animated)
+{
+    JXBaseViewController::viewWillAppear(animated);
+    JVADiscoveryManager::sharedInstance()->setRootVCShowDialog(false);
+}
+
+void JVNearbyDeviceRadarViewController::layoutRadar()
+{
+    double width = m_radar->bounds().size.width;
+    double height = m_radar->bounds().size.height;
+    double ringBottom = m_ripple->frame().size.height;
+    m_status->setFrame(CGRect::make(16, ringBottom + 8, width - 32, 24));
+    m_manualTips->setFrame(CGRect::make(24, ringBottom + 36, width - 48, 40));
+    m_gatewayBox->setFrame(CGRect::make(24, ringBottom + 80, width - 48, 36));
+    m_next->setFrame(CGRect::make(24, height - 120, width - 48, 48));
+    m_wifiBtn->setFrame(CGRect::make(24, height - 120, (width - 56) / 2, 48));
+    m_bleBtn->setFrame(CGRect::make(32 + (width - 56) / 2, height - 120, (width - 56) / 2, 48));
+}
+
+void JVNearbyDeviceRadarViewController::showRadar(bool radar)
+{
+    m_radar->setHidden(!radar);
+    m_tips->setHidden(radar);
+    m_tips->isShow = !radar;
+}
+
+bool JVNearbyDeviceRadarViewController::handleTips(bool onWifi, bool bluetoothOn)
+{
+    if (!m_tips || m_tips->isHidden())
+        return false;
+    if (!onWifi || !bluetoothOn) {
+        m_tips->updateWifiAndBleSubviews(!onWifi, !bluetoothOn);
+        return true;
+    }
+    showRadar(true);
+    searchStart();
+    return true;
+}
+
+std::vector<JVNearbyGateway> JVNearbyDeviceRadarViewController::gateways() const
+{
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto home = homeId > 0 ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr;
+    return home ? JVNearbySearchLayout::zigbeeGateways(home->deviceList()) : std::vector<JVNearbyGateway> {};
+}
+
+void JVNearbyDeviceRadarViewController::searchStart()
+{
+    if (!m_isShow || !isViewLoaded())
+        return;
+    auto env = JVSearchActivatorEnvironment::current();
+    bool onWifi = env.isOnWifi();
+    bool bluetoothOn = env.isBluetoothOn();
+    if (handleTips(onWifi, bluetoothOn))
+        return;
+    if (m_isFromHelp) {
+        m_isFromHelp = false;
+        showOvertime();
+        return;
+    }
+    m_ripple->start();
+    if (!m_allDevices.empty()) {
+        timerStop();
+        m_manualTips->setHidden(true);
+    } else if (!m_timeoutShown) {
+        timerStart();
+    }
+    m_bleBtn->setHidden(bluetoothOn);
+    std::int64_t mask = JVNearbySearchLayout::maskForPhone(onWifi, bluetoothOn);
+    auto choice = JVNearbySearchLayout::gatewayChoice(gateways(), m_config.gwDevId);
+    m_config.gwDevId = choice.gwDevId;
+    m_gatewayBox->setHidden(!choice.showBox);
+    if (choice.startSubDevices)
+        mask |= JVASActivatorSubDevice;
+    m_activatorType = mask;
+    // Back from the found list, the page hears the context again.
+    addDevicesContext()->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
+    auto engine = addDevicesContext()->activatorService();
+    if (mask)
+        if (auto started = engine->startActivatorService(mask, m_config); !started)
+            JVLOG(1, kRadarLog, "search did not start: %s", started.error().description().c_str());
+    unsigned run = ++m_run;
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    engine->getTokenSuccess(
+        [weak, run](const std::string& token) {
+            auto self = weak.lock();
+            if (!self || self->m_run != run || !self->m_isShow)
+                return;
+            self->m_activatorType |= JVASActivatorAuto | JVASActivatorRouter;
+            self->m_config.token = token;
+            (void)self->addDevicesContext()->activatorService()->startActivatorService(
+                JVASActivatorAuto | JVASActivatorRouter, self->m_config);
+            JarvoSmartActivator::getSSID(
+                [weak](const std::string& ssid) {
+                    if (auto self = weak.lock())
+                        self->startWifiConfig(ssid);
+                },
+                [weak](const std::optional<NSError>&) {
+                    if (auto self = weak.lock())
+                        self->startWifiConfig(std::nullopt);
+                });
+        },
+        [](const NSError& error) { JVLOG(1, kRadarLog, "no pairing token: %s", error.description().c_str()); });
+}
+
+void JVNearbyDeviceRadarViewController::setWifiCredentials(const std::string& ssid, const std::string& password)
+{
+    m_config.ssid = ssid;
+    m_config.password = password;
+    if (m_wifiBtn)
+        m_wifiBtn->setTitle(jv_localized("jv_activator_ezSearch_modifyWifi"), UIControlStateNormal);
+    if (m_manualTips)
+        m_manualTips->setHidden(true);
+}
+
+void JVNearbyDeviceRadarViewController::startWifiConfig(const std::optional<std::string>& ssid)
+{
+    if (!ssid && m_config.ssid.empty())
+        return;
+    std::string name = ssid.value_or(m_config.ssid);
+    bool typedForThis = m_config.ssid == name && !m_config.password.empty();
+    // What the user typed for this network wins over what was stored.
+    if (!typedForThis) {
+        if (auto stored = JVSavedWifiPasswords::passwordFor(name); stored && !stored->empty())
+            setWifiCredentials(name, *stored);
+    }
+    if (m_config.ssid.empty() || m_config.password.empty())
+        return;
+    m_activatorType |= JVASActivatorEZ;
+    (void)addDevicesContext()->activatorService()->startActivatorService(JVASActivatorEZ, m_config);
+}
+
+void JVNearbyDeviceRadarViewController::searchStop(bool clearCache)
+{
+    ++m_run;
+    if (m_context)
+        m_context->activatorService()->stopConfig(m_activatorType, m_config, clearCache);
+    timerStop();
+    if (m_ripple)
+        m_ripple->stop();
+}
+
+void JVNearbyDeviceRadarViewController::resetDevice()
+{
+    auto groups = JVNearbySearchLayout::handleSearchDeviceData(m_allDevices);
+    if (!groups.empty() && m_context)
+        m_context->activatorService()->activatorInitial(groups);
+}
+
+void JVNearbyDeviceRadarViewController::contextDeviceUpdate(const JVActivatorDeviceModelPtr& entry)
+{
+    displayDevice(entry);
+}
+
+void JVNearbyDeviceRadarViewController::displayDevice(const JVActivatorDeviceModelPtr& entry)
+{
+    if (!entry)
+        return;
+    if (std::find(m_allDevices.begin(), m_allDevices.end(), entry) == m_allDevices.end())
+        m_allDevices.push_back(entry);
+    if (m_badges.size() < static_cast<std::size_t>(JVNearbySearchLayout::kBadgeCapacity)) {
+        std::shared_ptr<JVActivatorSearchDeviceDisplayView> badge;
+        bool mesh = entry->deviceModelType == JVActivatorKindBleMesh || entry->deviceModelType == JVActivatorKindSigMesh;
+        bool& newGroup = entry->deviceModelType == JVActivatorKindBleMesh ? m_newBleMeshBadge : m_newSigMeshBadge;
+        auto existing = std::dynamic_pointer_cast<JVActivatorSearchDeviceDisplayView>(entry->deviceView.lock());
+        if (existing) {
+            existing->updateDisplay();
+        } else if (mesh && !newGroup) {
+            for (const auto& b : m_badges)
+                if (b->deviceModel() && b->deviceModel()->deviceModelType == entry->deviceModelType)
+                    b->updateDisplay();
+        } else {
+            badge = std::make_shared<JVActivatorSearchDeviceDisplayView>();
+            badge->setDeviceModel(entry);
+            entry->deviceView = badge;
+            if (mesh)
+                newGroup = false;
+        }
+        if (badge) {
+            if (m_freeSpots.empty()) {
+                CGRect frame = m_ripple->frame();
+                CGPoint centre { frame.size.width * m_ripple->emitterLocation().x,
+                    frame.size.height * m_ripple->emitterLocation().y };
+                m_freeSpots = JVNearbySearchLayout::caculateAllCircleViews(JVNearbySearchLayout::kBadgeCapacity, centre,
+                    JVActivatorSearchDeviceDisplayView::kWidth, frame.size.width);
+            }
+            // The first free spot: placement stays the same from run to run.
+            CGPoint spot = m_freeSpots.front();
+            m_freeSpots.erase(m_freeSpots.begin());
+            badge->setCenter(CGPoint { spot.x, spot.y + 2 });
+            m_radar->addSubview(badge);
+            m_badges.push_back(badge);
+        }
+    }
+    radarViewDisplayHandle();
+}
+
+void JVNearbyDeviceRadarViewController::radarViewDisplayHandle()
+{
+    if (m_allDevices.size() != 1)
+        return;
+    timerStop();
+    m_manualTips->setHidden(true);
+    m_next->setHidden(false);
+    m_wifiBtn->setHidden(true);
+    m_bleBtn->setHidden(true);
+    m_status->setText(jv_localized("jv_activator_find_device"));
+}
+
+void JVNearbyDeviceRadarViewController::timerStart()
+{
+    timerStop();
+    m_seconds = 0;
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
+        if (auto self = weak.lock())
+            self->timerRun();
+    });
+}
+
+void JVNearbyDeviceRadarViewController::timerStop()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+}
+
+void JVNearbyDeviceRadarViewController::timerRun()
+{
+    ++m_seconds;
+    if (!m_allDevices.empty()) {
+        timerStop();
+        m_manualTips->setHidden(true);
+        return;
+    }
+    if (m_seconds >= timeoutSeconds() && (m_isShow || searchesOnItsOwn())) {
+        searchStop(false);
+        m_manualTips->setHidden(true);
+        showOvertime();
+        return;
+    }
+    if (m_seconds == static_cast<int>(kManualTipsSeconds) && m_config.password.empty() && !searchesOnItsOwn())
+        m_manualTips->setHidden(false);
+}
+
+void JVNearbyDeviceRadarViewController::showOvertime()
+{
+    m_timeoutShown = true;
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_activator_search_timeout"),
+        jv_localized("jv_activator_search_timeout_tips"), jv_localized("jv_activator_tryAgain"),
+        { jv_localized("jv_activator_manual_add"), jv_localized("jv_activator_help") },
+        [weak](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_timeoutShown = false;
+            if (index == 0) {
+                self->searchStart();
+            } else if (index == 1) {
+                if (auto nav = self->navigationController())
+                    nav->popViewControllerAnimated(true);
+            } else {
+                self->m_isFromHelp = true;
+            }
+        });
+}
+
+void JVNearbyDeviceRadarViewController::askWifi()
+{
+    m_config.ssid.clear();
+    m_config.password.clear();
+    auto current = JarvoSmartActivator::currentWifiSSID().value_or("");
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("jv_ez_wifi_title"), "", 2,
+        [current](const std::shared_ptr<JVAlertViewTextField>& field, std::size_t index) {
+            field->setAccessibilityIdentifier(index == 0 ? "nearby_wifi_name" : "nearby_wifi_pw");
+            field->setPlaceholder(jv_localized(index == 0 ? "wifi_ssid_hint_name" : "wifi_ssid_hint_password"));
+            if (index == 0)
+                field->setText(current);
+        },
+        { jv_localized("jv_confirm") }, jv_localized("action_cancel"),
+        [weak](const JVAlertView::Ptr& alert, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1 && alert->textFieldsArray().size() == 2) {
+                std::string ssid = alert->textFieldsArray()[0]->text();
+                std::string password = alert->textFieldsArray()[1]->text();
+                if (!ssid.empty() && !password.empty())
+                    self->setWifiCredentials(ssid, password);
+            }
+            self->searchStart();
+        });
+    alert->show();
+}
+
+void JVNearbyDeviceRadarViewController::chooseGateway()
+{
+    auto list = gateways();
+    if (list.empty())
+        return;
+    timerStop();
+    std::vector<std::string> names;
+    for (const auto& g : list)
+        names.push_back(g.name + (g.online ? "" : " (" + jv_localized("offline") + ")"));
+    auto weak = weakFromThis<JVNearbyDeviceRadarViewController>();
+    auto alert = JVAlertView::initWithTitle(jv_localized("jv_activator_select_gateway"), "", JVAlertViewStyle::ActionSheet,
+        names, jv_localized("action_cancel"), [weak, list](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (self->m_allDevices.empty())
+                self->timerStart();
+            if (index < 1 || index > static_cast<long>(list.size()))
+                return;
+            const auto& chosen = list[static_cast<std::size_t>(index - 1)];
+            if (!chosen.online || chosen.devId == self->m_config.gwDevId)
+                return;
+            auto engine = self->addDevicesContext()->activatorService();
+            if (!self->m_config.gwDevId.empty())
+                engine->stopConfig(JVASActivatorSubDevice, self->m_config, false);
+            self->m_config.gwDevId = chosen.devId;
+            self->m_gatewayBox->setTitle(chosen.name, UIControlStateNormal);
+            self->m_activatorType |= JVASActivatorSubDevice;
+            (void)engine->startActivatorService(JVASActivatorSubDevice, self->m_config);
+        });
+    alert->show();
+}
+
+void JVNearbyDeviceRadarViewController::gotoNext()
+{
+    m_isShow = false;
+    searchStop(false);
+    auto groups = JVNearbySearchLayout::handleSearchDeviceData(m_allDevices);
+    auto context = addDevicesContext();
+    context->activatorService()->setNoNeedChangeDeviceStatus(true);
+    if (groups.size() == 1 && groups[0].deviceModels.size() == 1) {
+        context->setDeviceArray(groups);
+        context->setActivatorConfig(m_config);
+        context->addDevices(groups[0].deviceModels, groups[0].type);
+        return;
+    }
+    auto list = std::make_shared<JVNearbySearchDeviceListVC>();
+    list->setUp(groups, m_config, context);
+    if (auto nav = navigationController())
+        nav->pushViewController(list, true);
+}
+
+void JVNearbyDeviceRadarViewController::updateDevices_successArr_currentType_hasAdd(
+    const std::vector<JVSearchActivatorDeviceListModel>&, const JVActivatorDeviceModels& added, std::uint64_t, bool)
+{
+    if (added.empty())
+        return;
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray(added);
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    if (auto home = homeId > 0 ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr)
+        page->setRoomArray(home->roomList());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
+}

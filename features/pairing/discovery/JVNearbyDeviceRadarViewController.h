@@ -1,0 +1,100 @@
+#pragma once
+// JVNearbyDeviceRadarViewController: the nearby page. It searches around
+// the phone with every technology the phone's state allows (0x81 on Wi-Fi,
+// 0x0E with Bluetooth on, 0x10 with the chosen online Zigbee gateway, then
+// 0x140 once the cloud gave a token and 0x20 once Wi-Fi credentials are
+// known), draws each found device as a badge on a ripple radar (at most
+// 11), and hands them on: Next adds a lone device through the add context
+// or opens the found-device list. With nothing found, tips after 10 s and
+// the time-out alert at 90 s, both on the platform clock.
+//
+// Its owner drives it: setIsShow(true) + searchStart(), setIsShow(false) +
+// searchStop(false); leaving for good: searchStop(true) + resetDevice().
+//
+// Mended: Wi-Fi credentials the user typed for the current network beat a
+// stored password; the chosen gateway is kept by device id.
+//
+// Thread rule: main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
+#include "features/pairing/discovery/JVNearbyRadarViews.h"
+#include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class NSTimer;
+
+class JVNearbyDeviceRadarViewController : public JXBaseViewController, public JVNearbyDeviceAddContextDelegate {
+    JV_CLASS(JVNearbyDeviceRadarViewController, JXBaseViewController)
+public:
+    static constexpr double kTimeoutSeconds = 90;
+    static constexpr double kManualTipsSeconds = 10;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    ~JVNearbyDeviceRadarViewController() override;
+
+    void setIsShow(bool show) { m_isShow = show; }
+    bool isShow() const { return m_isShow; }
+    virtual void searchStart();
+    void searchStop(bool clearCache);
+    void resetDevice();
+    virtual void gotoNext();
+
+    std::shared_ptr<JVNearbyDeviceAddContext> addDevicesContext();
+    std::int64_t activatorType() const { return m_activatorType; }
+    const JVSearchActivatorConfig& activatorConfig() const { return m_config; }
+    void setWifiCredentials(const std::string& ssid, const std::string& password);
+    const JVActivatorDeviceModels& allDeviceArr() const { return m_allDevices; }
+    std::size_t badgeCount() const { return m_badges.size(); }
+    bool tipsShowing() const { return m_tips && !m_tips->isHidden(); }
+    bool timeoutAlertShowing() const { return m_timeoutShown; }
+    int timerSeconds() const { return m_seconds; }
+
+    // The add context's reports.
+    void updateDevices_successArr_currentType_hasAdd(const std::vector<JVSearchActivatorDeviceListModel>& remaining,
+        const JVActivatorDeviceModels& added, std::uint64_t kind, bool hasAdd) override;
+    void contextDeviceUpdate(const JVActivatorDeviceModelPtr& entry) override;
+
+protected:
+    // Seconds with nothing found before the time-out alert.
+    virtual double timeoutSeconds() const { return kTimeoutSeconds; }
+    // A page pushed on its own (not shown by an owner) searches while open
+    // and has no manual-add tips.
+    virtual bool searchesOnItsOwn() const { return false; }
+    virtual void radarViewDisplayHandle();
+    bool handleTips(bool onWifi, bool bluetoothOn);
+    void showRadar(bool radar);
+    void startWifiConfig(const std::optional<std::string>& ssid);
+    void displayDevice(const JVActivatorDeviceModelPtr& entry);
+    void timerStart();
+    void timerStop();
+    void timerRun();
+    void showOvertime();
+    void chooseGateway();
+    void askWifi();
+    std::vector<JVNearbyGateway> gateways() const;
+    void layoutRadar();
+
+    bool m_isShow { false };
+    bool m_isFromHelp { false };
+    bool m_timeoutShown { false };
+    std::int64_t m_activatorType { 0 };
+    JVSearchActivatorConfig m_config;
+    std::shared_ptr<JVNearbyDeviceAddContext> m_context;
+    JVActivatorDeviceModels m_allDevices;
+    std::vector<std::shared_ptr<JVActivatorSearchDeviceDisplayView>> m_badges;
+    std::vector<CGPoint> m_freeSpots;
+    bool m_newBleMeshBadge { true };
+    bool m_newSigMeshBadge { true };
+    std::shared_ptr<JVNearbyActivatorStatusTipsView> m_tips;
+    std::shared_ptr<UIView> m_radar;
+    std::shared_ptr<JVRippleView> m_ripple;
+    std::shared_ptr<UILabel> m_status, m_manualTips;
+    std::shared_ptr<UIButton> m_next, m_wifiBtn, m_bleBtn, m_gatewayBox;
+    std::shared_ptr<NSTimer> m_timer;
+    int m_seconds { 0 };
+    unsigned m_run { 0 };
+};

@@ -1,0 +1,438 @@
+#include "features/pairing/discovery/JVNearbyMaskView.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Utf8.h"
+#include "platform/uikit/animation/CADisplayLink.h"
+#include "platform/uikit/graphics/CGContext.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVNearbyMaskView);
+
+namespace {
+
+double maskScale(double length)
+{
+    return length * UIScreen::mainScreen()->bounds().size.width / 375.0;
+}
+
+std::shared_ptr<UILabel> maskLabel(const std::string& text, double size, UIColorPtr colour, bool bold = false)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
+    label->setTextColor(std::move(colour));
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setNumberOfLines(0);
+    return label;
+}
+
+std::shared_ptr<UIButton> maskButton(const std::string& title, const std::string& id)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(maskScale(15)));
+    button->setAccessibilityIdentifier(id);
+    return button;
+}
+
+// Keeps a field at 58 characters: a longer edit is cut back.
+void maskLimitField(const std::shared_ptr<UITextField>& field)
+{
+    field->addTarget([](UIControl& sender) {
+        auto& f = static_cast<UITextField&>(sender);
+        if (utf8CharacterCount(f.text()) > JVNearbyWifiPasswordView::kFieldLimit)
+            f.setText(std::string(utf8Prefix(f.text(), JVNearbyWifiPasswordView::kFieldLimit)));
+    }, UIControlEventEditingChanged);
+}
+
+} // namespace
+
+// ---- the Wi-Fi card
+
+JVNearbyWifiPasswordView::JVNearbyWifiPasswordView(const CGRect& frame)
+    : UIView(frame)
+{
+}
+
+void JVNearbyWifiPasswordView::build()
+{
+    setBackgroundColor(UIColor::clearColor());
+    m_card = std::make_shared<UIView>();
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(16);
+    m_title = maskLabel(jv_localized("jv_ez_wifi_title"), maskScale(21), JV_HexColor(0x22242C), true);
+    m_warning = maskLabel(jv_localized("ez_notSupport_5G"), maskScale(15), JV_HexColor(0x495054));
+    m_warning->setAccessibilityIdentifier("nearby_wifi_5g_warning");
+    m_ssid = std::make_shared<UITextField>();
+    m_ssid->setFont(UIFont::systemFontOfSize(17));
+    m_ssid->setTextColor(JV_HexColor(0x22242C));
+    m_ssid->setPlaceholder(jv_localized("wifi_ssid_hint_name"));
+    m_ssid->setAccessibilityIdentifier("nearby_wifi_ssid");
+    m_password = std::make_shared<UITextField>();
+    m_password->setFont(UIFont::systemFontOfSize(17));
+    m_password->setTextColor(JV_HexColor(0x22242C));
+    m_password->setPlaceholder(jv_localized("wifi_ssid_hint_password"));
+    m_password->setAccessibilityIdentifier("nearby_wifi_password");
+    maskLimitField(m_ssid);
+    maskLimitField(m_password);
+    m_cancel = maskButton(jv_localized("action_cancel"), "nearby_wifi_cancel");
+    m_confirm = maskButton(jv_localized("jv_confirm"), "nearby_wifi_confirm");
+    auto weak = weakFromThis<JVNearbyWifiPasswordView>();
+    m_cancel->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_onCancel)
+            self->m_onCancel();
+    }, UIControlEventTouchUpInside);
+    m_confirm->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self || !self->m_entry)
+            return;
+        self->m_ssid->resignFirstResponder();
+        self->m_password->resignFirstResponder();
+        self->m_entry->ssid = self->m_ssid->text();
+        self->m_entry->password = self->m_password->text();
+        if (self->m_onConfirm)
+            self->m_onConfirm(self->m_entry);
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_warning, m_ssid, m_password, m_cancel, m_confirm })
+        m_card->addSubview(v);
+    addSubview(m_card);
+    layoutCard();
+    JarvoSmartActivator::getSSID(
+        [weak](const std::string& ssid) {
+            if (auto self = weak.lock())
+                self->updateUIWithSsid(ssid);
+        },
+        [weak](const std::optional<NSError>&) {
+            if (auto self = weak.lock())
+                self->updateUIWithSsid(std::nullopt);
+        });
+}
+
+void JVNearbyWifiPasswordView::layoutCard()
+{
+    double width = bounds().size.width - 48;
+    double inner = width - 2 * maskScale(24);
+    double y = maskScale(32);
+    m_title->setFrame(CGRect::make(maskScale(24), y, inner, maskScale(30)));
+    y += maskScale(30) + maskScale(5);
+    m_warning->setFrame(CGRect::make(26, y, width - 52, maskScale(44)));
+    y += maskScale(44) + maskScale(24);
+    m_ssid->setFrame(CGRect::make(maskScale(24), y, inner, 24));
+    y += 24 + 13 + 13;
+    m_password->setFrame(CGRect::make(maskScale(24), y, inner, 24));
+    y += 24 + maskScale(18);
+    m_cancel->setFrame(CGRect::make(0, y, width / 2, 56));
+    m_confirm->setFrame(CGRect::make(width / 2, y, width / 2, 56));
+    y += 56;
+    double top = (bounds().size.height - y) / 2;
+    m_card->setFrame(CGRect::make(24, top, width, y));
+}
+
+void JVNearbyWifiPasswordView::setDeviceModel(const JVActivatorDeviceModelPtr& entry)
+{
+    m_entry = entry;
+    bool supports5G = entry && entry->deviceModelType == JVActivatorKindBleWifi6 && entry->bleAdvModel
+        && entry->bleAdvModel->isSupport5G;
+    if (m_warning)
+        m_warning->setHidden(supports5G);
+}
+
+void JVNearbyWifiPasswordView::updateUIWithSsid(const std::optional<std::string>& ssid)
+{
+    std::string name = ssid.value_or("");
+    // What the user typed for this very network stays.
+    if (!name.empty() && name == m_ssid->text() && !m_password->text().empty())
+        return;
+    m_ssid->setText(name);
+    m_password->setText(name.empty() ? "" : JVSavedWifiPasswords::passwordFor(name).value_or(""));
+}
+
+// ---- the progress card
+
+JVASSearchDeviceView::JVASSearchDeviceView(const CGRect& frame)
+    : UIView(frame)
+{
+}
+
+JVASSearchDeviceView::~JVASSearchDeviceView()
+{
+    if (m_link)
+        m_link->invalidate();
+}
+
+void JVASSearchDeviceView::build(std::weak_ptr<JVNearbyMaskView> mask)
+{
+    m_mask = std::move(mask);
+    setBackgroundColor(UIColor::clearColor());
+    m_card = std::make_shared<UIView>();
+    m_card->setBackgroundColor(UIColor::whiteColor());
+    m_card->layer()->setCornerRadius(16);
+    m_card->setUserInteractionEnabled(true);
+    double width = bounds().size.width - 48;
+    m_title = maskLabel(jv_localized("device_connect"), maskScale(21), JV_HexColor(0x22242C), true);
+    m_title->setFrame(CGRect::make(maskScale(26), maskScale(32), width - 2 * maskScale(26), maskScale(30)));
+    double ring = maskScale(122);
+    double ringTop = maskScale(32) + maskScale(30) + maskScale(24);
+    m_ring = CGRect::make(24 + (width - ring) / 2, 0, ring, ring);
+    m_percent = maskLabel("0%", 24, JV_HexColor(0x3B3B3B));
+    m_percent->setAccessibilityIdentifier("nearby_progress_percent");
+    m_percent->setFrame(CGRect::make((width - ring) / 2, ringTop, ring, ring));
+    m_tips = maskLabel(jv_localized("jv_ez_connecting_device_note2"), maskScale(13), JV_HexColor(0x22242C));
+    double y = ringTop + ring + maskScale(13);
+    m_tips->setFrame(CGRect::make(maskScale(26), y, width - 2 * maskScale(26), maskScale(36)));
+    y += maskScale(36) + maskScale(15);
+    for (const char* key : { "jv_add_device_find_dev", "jv_add_device_reg_cloud", "jv_add_device_initialize" }) {
+        auto step = maskLabel(jv_localized(key), maskScale(12), JV_HexColor(0xA2A3AA));
+        step->setTextAlignment(NSTextAlignment::Left);
+        step->setFrame(CGRect::make(maskScale(100), y, width - maskScale(126), maskScale(18)));
+        y += maskScale(22);
+        m_steps.push_back(step);
+    }
+    y += maskScale(32);
+    m_cancel = UIButton::buttonWithType(UIButtonType::Custom);
+    m_cancel->setTitle("\u00D7", UIControlStateNormal);
+    m_cancel->setTitleColor(JV_HexColor(0x81828B), UIControlStateNormal);
+    m_cancel->setAccessibilityIdentifier("nearby_progress_cancel");
+    m_cancel->setFrame(CGRect::make(width - 35, 10, 25, 25));
+    auto weak = weakFromThis<JVASSearchDeviceView>();
+    m_cancel->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->stopTimer();
+        // The pairing facade's run ends with the card.
+        auto kit = JarvoSmartActivator::sharedInstance();
+        kit->setDelegate({});
+        kit->stopConfigWiFi();
+        if (auto mask = self->m_mask.lock())
+            mask->hide();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_percent, m_tips, m_cancel })
+        m_card->addSubview(v);
+    for (const auto& step : m_steps)
+        m_card->addSubview(step);
+    double top = (bounds().size.height - y) / 2;
+    m_card->setFrame(CGRect::make(24, top, width, y));
+    m_ring.origin.y = top + ringTop;
+    addSubview(m_card);
+}
+
+void JVASSearchDeviceView::start()
+{
+    m_fireDate = Clock::current().monotonicNow();
+    auto weak = weakFromThis<JVASSearchDeviceView>();
+    m_link = CADisplayLink::displayLink([weak](CADisplayLink&) {
+        if (auto self = weak.lock())
+            self->tick();
+    });
+    m_link->setPreferredFramesPerSecond(60);
+    m_link->setPaused(false);
+}
+
+bool JVASSearchDeviceView::isRunning() const
+{
+    return m_link && !m_link->isPaused();
+}
+
+void JVASSearchDeviceView::tick()
+{
+    double p = std::min(std::fabs(Clock::current().monotonicNow() - m_fireDate) / kRingSeconds, 1.0);
+    setProgress(p);
+    if (p >= 1) {
+        stopTimer();
+        auto kit = JarvoSmartActivator::sharedInstance();
+        kit->setDelegate({});
+        kit->stopConfigWiFi();
+        gotoAddDeviceFailure();
+    }
+}
+
+void JVASSearchDeviceView::stopTimer()
+{
+    if (m_link)
+        m_link->invalidate();
+    m_link.reset();
+}
+
+void JVASSearchDeviceView::setProgress(double progress)
+{
+    m_progress = progress;
+    if (m_percent)
+        m_percent->setText(progressText());
+    setNeedsDisplay();
+}
+
+std::string JVASSearchDeviceView::progressText() const
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", m_progress * 100);
+    return text;
+}
+
+void JVASSearchDeviceView::drawRect(const CGRect&)
+{
+    auto context = UIGraphicsGetCurrentContext();
+    if (!context || m_ring.size.width <= 0)
+        return;
+    double lineWidth = m_ring.size.width * 0.075;
+    CGPoint centre { m_ring.origin.x + m_ring.size.width / 2, m_ring.origin.y + m_ring.size.height / 2 };
+    double radius = (m_ring.size.width - lineWidth) / 2;
+    context->setLineWidth(lineWidth);
+    context->setStrokeColor(JV_HexColor(0xDFDFDF));
+    context->addArc(centre, radius, 0, 2 * M_PI, false);
+    context->strokePath();
+    auto theme = JVTheme::theme();
+    context->setStrokeColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    context->addArc(centre, radius, -M_PI / 2, -M_PI / 2 + 2 * M_PI * m_progress, false);
+    context->strokePath();
+}
+
+void JVASSearchDeviceView::activeSuccess(std::function<void()> completion)
+{
+    stopTimer();
+    setProgress(1.0);
+    for (const auto& step : m_steps)
+        step->setTextColor(JV_HexColor(0x61BA00));
+    auto entry = m_entry;
+    std::shared_ptr<JVASSearchDeviceView> self = sharedFromThis<JVASSearchDeviceView>();
+    DispatchQueue::main()->after(2.0, [self, entry, completion] {
+        if (auto mask = self->m_mask.lock())
+            mask->hide();
+        if (entry && !entry->ssid.empty() && !entry->password.empty())
+            JVSavedWifiPasswords::saveIfChanged(entry->ssid, entry->password);
+        if (completion)
+            completion();
+    });
+}
+
+void JVASSearchDeviceView::activeFailure()
+{
+    stopTimer();
+    gotoAddDeviceFailure();
+}
+
+void JVASSearchDeviceView::gotoAddDeviceFailure()
+{
+    auto mask = m_mask.lock();
+    if (!mask)
+        return;
+    double width = UIScreen::mainScreen()->bounds().size.width - maskScale(48);
+    auto custom = std::make_shared<UIView>(CGRect::make(0, 0, width, maskScale(120)));
+    bool bleWifi = m_entry && (m_entry->deviceModelType == JVActivatorKindBleWifi4
+        || m_entry->deviceModelType == JVActivatorKindBleWifi6);
+    auto text = maskLabel(jv_localized(bleWifi ? "config_failure_title" : "config_nearby_device_status_tip"), 16,
+        JV_HexColor(0x22242C));
+    text->setAccessibilityIdentifier("nearby_progress_failure");
+    text->setFrame(CGRect::make(maskScale(16), 57, width - 2 * maskScale(16), 44));
+    custom->addSubview(text);
+    m_card->setHidden(true);
+    std::weak_ptr<JVNearbyMaskView> weakMask = mask;
+    JVAlertView::alertInView_title_message_customView_cancelTitle_cancelColor_otherTitles_clickAction(mask, "", "",
+        custom, jv_localized("jv_mesh_ble_open_help"), nullptr, { jv_localized("jv_ez_status_failed_know") },
+        [weakMask](const JVAlertView::Ptr&, long index) {
+            auto mask = weakMask.lock();
+            if (!mask)
+                return;
+            if (index == 1)
+                mask->hide();
+            else
+                mask->setHidden(true);
+        });
+}
+
+// ---- the mask
+
+JVNearbyMaskView::JVNearbyMaskView(const CGRect& frame)
+    : UIView(frame)
+{
+}
+
+std::shared_ptr<JVNearbyMaskView> JVNearbyMaskView::make(const JVActivatorDeviceModelPtr& entry,
+    unsigned processViewType, std::weak_ptr<JVNearbyMaskViewDelegate> delegate)
+{
+    auto mask = std::make_shared<JVNearbyMaskView>(UIScreen::mainScreen()->bounds());
+    mask->setBackgroundColor(UIColor::clearColor());
+    mask->setAccessibilityIdentifier("nearby_mask");
+    mask->m_touchLayer = std::make_shared<UIControl>();
+    mask->m_touchLayer->setFrame(UIScreen::mainScreen()->bounds());
+    mask->m_touchLayer->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
+    std::weak_ptr<JVNearbyMaskView> weak = mask;
+    mask->m_touchLayer->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->hide();
+    }, UIControlEventTouchDown);
+    mask->addSubview(mask->m_touchLayer);
+    mask->m_entry = entry;
+    mask->m_delegate = std::move(delegate);
+    mask->setProcessViewType(processViewType);
+    return mask;
+}
+
+void JVNearbyMaskView::setProcessViewType(unsigned type)
+{
+    if (type == kProgress) {
+        showProgress(m_entry);
+        return;
+    }
+    if (type != kWifiMesh && type != kWifi)
+        return;
+    m_wifi = std::make_shared<JVNearbyWifiPasswordView>(UIScreen::mainScreen()->bounds());
+    m_wifi->build();
+    m_wifi->setDeviceModel(m_entry);
+    std::weak_ptr<JVNearbyMaskView> weak = weakFromThis<JVNearbyMaskView>();
+    m_wifi->setOnCancel([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (auto delegate = self->m_delegate.lock())
+            delegate->wifipasswordCancle(self->m_entry);
+        self->hide();
+    });
+    m_wifi->setOnConfirm([weak](const JVActivatorDeviceModelPtr& entry) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_wifi->removeFromSuperview();
+        self->showProgress(entry);
+        if (auto delegate = self->m_delegate.lock())
+            delegate->activeAction(entry);
+    });
+    addSubview(m_wifi);
+}
+
+void JVNearbyMaskView::showProgress(const JVActivatorDeviceModelPtr& entry)
+{
+    m_progress = std::make_shared<JVASSearchDeviceView>(UIScreen::mainScreen()->bounds());
+    m_progress->build(weakFromThis<JVNearbyMaskView>());
+    m_progress->setDeviceModel(entry);
+    addSubview(m_progress);
+    m_progress->start();
+}
+
+void JVNearbyMaskView::activeDeivceSuccess(std::function<void()> completion)
+{
+    if (m_progress)
+        m_progress->activeSuccess(std::move(completion));
+}
+
+void JVNearbyMaskView::activeDeivceFailure()
+{
+    if (m_progress)
+        m_progress->activeFailure();
+}
+
+void JVNearbyMaskView::hide()
+{
+    removeFromSuperview();
+}

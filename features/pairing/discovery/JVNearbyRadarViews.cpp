@@ -1,0 +1,148 @@
+#include "features/pairing/discovery/JVNearbyRadarViews.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Utf8.h"
+#include "platform/uikit/animation/CABasicAnimation.h"
+#include "platform/uikit/graphics/UIBezierPath.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVActivatorSearchDeviceDisplayView);
+JV_REGISTER_CLASS(JVNearbyActivatorStatusTipsView);
+
+namespace {
+
+double radarScale(double length)
+{
+    return length * UIScreen::mainScreen()->bounds().size.width / 375.0;
+}
+
+} // namespace
+
+void JVActivatorSearchDeviceDisplayView::setDeviceModel(const JVActivatorDeviceModelPtr& entry)
+{
+    m_entry = entry;
+    if (!m_icon) {
+        setFrame(CGRect::make(0, 0, kWidth, kWidth + 18));
+        m_icon = std::make_shared<UIView>(CGRect::make(8, 0, kWidth - 16, kWidth - 16));
+        m_icon->setBackgroundColor(UIColor::whiteColor());
+        m_icon->layer()->setCornerRadius((kWidth - 16) / 2);
+        m_icon->layer()->setBorderWidth(1);
+        m_icon->layer()->setBorderColor(JV_HexColor(0xE5E5E5));
+        m_initial = std::make_shared<UILabel>(CGRect::make(0, 0, kWidth - 16, kWidth - 16));
+        m_initial->setFont(UIFont::boldSystemFontOfSize(20));
+        m_initial->setTextColor(JV_HexColor(0x495054));
+        m_initial->setTextAlignment(NSTextAlignment::Center);
+        m_icon->addSubview(m_initial);
+        m_name = std::make_shared<UILabel>(CGRect::make(-8, kWidth - 12, kWidth + 16, 18));
+        m_name->setFont(UIFont::systemFontOfSize(11));
+        m_name->setTextColor(JV_HexColor(0x495054));
+        m_name->setTextAlignment(NSTextAlignment::Center);
+        addSubview(m_icon);
+        addSubview(m_name);
+    }
+    updateDisplay();
+}
+
+void JVActivatorSearchDeviceDisplayView::updateDisplay()
+{
+    if (!m_entry || !m_name)
+        return;
+    std::string name = m_entry->name.empty() ? jv_localized("jv_new_device") : m_entry->name;
+    std::size_t members = m_entry->isGroupHead ? m_entry->members().size() : 0;
+    m_name->setText(members > 1 ? name + " (" + std::to_string(members) + ")" : name);
+    m_initial->setText(std::string(utf8Prefix(name, 1)));
+    setAccessibilityIdentifier("nearby_badge_" + (m_entry->uuid().empty() ? name : m_entry->uuid()));
+}
+
+std::shared_ptr<UIButton> JVNearbyActivatorStatusTipsView::row(const std::string& text, const std::string& id, double y)
+{
+    double width = UIScreen::mainScreen()->bounds().size.width;
+    auto control = UIButton::buttonWithType(UIButtonType::Custom);
+    control->setFrame(CGRect::make((width - radarScale(293)) / 2, y, radarScale(293), radarScale(80)));
+    control->setBackgroundColor(UIColor::whiteColor());
+    control->layer()->setCornerRadius(radarScale(40));
+    control->setTitle(text, UIControlStateNormal);
+    control->setTitleColor(JV_HexColor(0x000000), UIControlStateNormal);
+    control->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    control->setAccessibilityIdentifier(id);
+    addSubview(control);
+    return control;
+}
+
+void JVNearbyActivatorStatusTipsView::build()
+{
+    double width = UIScreen::mainScreen()->bounds().size.width;
+    setBackgroundColor(JV_HexColor(0xF7F7F7));
+    auto title = std::make_shared<UILabel>(CGRect::make((width - radarScale(293)) / 2, radarScale(40), radarScale(293), 24));
+    title->setText(jv_localized("jv_activator_openLimit_tips"));
+    title->setFont(UIFont::systemFontOfSize(17));
+    title->setTextAlignment(NSTextAlignment::Center);
+    title->setNumberOfLines(0);
+    auto subtitle = std::make_shared<UILabel>(CGRect::make((width - radarScale(293)) / 2, radarScale(40) + 37, radarScale(293), 34));
+    subtitle->setText(jv_localized("jv_activator_openLimit_details"));
+    subtitle->setFont(UIFont::systemFontOfSize(12));
+    subtitle->setTextColor(JV_HexColor(0x666666));
+    subtitle->setTextAlignment(NSTextAlignment::Center);
+    subtitle->setNumberOfLines(0);
+    addSubview(title);
+    addSubview(subtitle);
+    double y = radarScale(40) + 37 + 34 + radarScale(60);
+    m_wifiRow = row(jv_localized("jv_activator_openLimit_wifi"), "nearby_tips_wifi", y);
+    m_bleRow = row(jv_localized("jv_activator_openLimit_ble"), "nearby_tips_ble", y + radarScale(96));
+    for (auto* mark : { &m_wifiMark, &m_bleMark }) {
+        *mark = std::make_shared<UILabel>(CGRect::make(radarScale(293) - radarScale(76), radarScale(22), radarScale(36), radarScale(36)));
+        (*mark)->setText("\u2713");
+        (*mark)->setTextColor(JV_HexColor(0x61BA00));
+        (*mark)->setFont(UIFont::boldSystemFontOfSize(20));
+        (*mark)->setHidden(true);
+    }
+    m_wifiRow->addSubview(m_wifiMark);
+    m_bleRow->addSubview(m_bleMark);
+    m_searchBtn = UIButton::buttonWithType(UIButtonType::Custom);
+    auto theme = JVTheme::theme();
+    m_searchBtn->setBackgroundColor(theme ? theme->primary_button_bg_color() : JV_HexColor(0x1E6FFF));
+    m_searchBtn->setTitle(jv_localized("jv_activator_search"), UIControlStateNormal);
+    m_searchBtn->setTitleColor(theme ? theme->primary_button_font_color() : UIColor::whiteColor(), UIControlStateNormal);
+    m_searchBtn->layer()->setCornerRadius(radarScale(27));
+    m_searchBtn->setAccessibilityIdentifier("search_start");
+    m_searchBtn->setFrame(CGRect::make((width - radarScale(293)) / 2, bounds().size.height - radarScale(52) - radarScale(54),
+        radarScale(293), radarScale(54)));
+    addSubview(m_searchBtn);
+    auto weak = weakFromThis<JVNearbyActivatorStatusTipsView>();
+    m_wifiRow->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_openWifi)
+            self->m_openWifi();
+    }, UIControlEventTouchUpInside);
+    m_bleRow->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_openBle)
+            self->m_openBle();
+    }, UIControlEventTouchUpInside);
+    m_searchBtn->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_search)
+            self->m_search();
+    }, UIControlEventTouchUpInside);
+}
+
+void JVNearbyActivatorStatusTipsView::updateWifiAndBleSubviews(bool wifiMissing, bool bleMissing)
+{
+    for (auto [row, mark, missing] : { std::tuple { m_wifiRow, m_wifiMark, wifiMissing },
+             std::tuple { m_bleRow, m_bleMark, bleMissing } }) {
+        if (!row)
+            continue;
+        row->setEnabled(missing);
+        row->setAlpha(missing ? 1.0 : 0.5);
+        mark->setHidden(missing);
+    }
+}
+
+std::shared_ptr<CAPropertyAnimation> JVNearbyRingLayer::lifeAnimationForLayer(double lifeTime, JVRippleView&)
+{
+    auto grow = CABasicAnimation::animationWithKeyPath("transform");
+    grow->setFromValue(CGAffineTransform::makeScale(0.1, 0.1));
+    grow->setToValue(CGAffineTransform::makeScale(1, 1));
+    grow->setDuration(lifeTime);
+    return grow;
+}

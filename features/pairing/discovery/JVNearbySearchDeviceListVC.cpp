@@ -1,0 +1,156 @@
+#include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVNearbySearchDeviceListVC);
+
+std::string JVNearbySearchDeviceListVC::titleOfKind(std::uint64_t kind)
+{
+    static const char* const keys[] = { "jv_nearby_kind_wifi", "jv_nearby_kind_gateway", "jv_nearby_kind_mesh",
+        "jv_nearby_kind_mesh", "jv_nearby_kind_ble", "jv_nearby_kind_blewifi", "jv_nearby_kind_blewifi",
+        "jv_nearby_kind_homekit", "jv_nearby_kind_mesh", "jv_nearby_kind_subdevice" };
+    return kind < 10 ? jv_localized(keys[kind]) : std::string();
+}
+
+void JVNearbySearchDeviceListVC::setUp(std::vector<JVSearchActivatorDeviceListModel> groups,
+    JVSearchActivatorConfig config, std::shared_ptr<JVNearbyDeviceAddContext> context)
+{
+    m_groups = std::move(groups);
+    m_original = m_groups;
+    m_config = std::move(config);
+    m_context = std::move(context);
+}
+
+void JVNearbySearchDeviceListVC::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_activator_find_device")));
+    m_list = std::make_shared<UIScrollView>();
+    double top = JV_NaviBarHeight();
+    CGRect area = view()->bounds();
+    m_list->setFrame(CGRect::make(0, top, area.size.width, area.size.height - top));
+    view()->addSubview(m_list);
+    if (m_context)
+        m_context->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));
+    rebuild();
+}
+
+void JVNearbySearchDeviceListVC::rebuild()
+{
+    // A copy: removing changes the list being walked.
+    auto shown = m_list->subviews();
+    for (const auto& sub : shown)
+        if (sub)
+            sub->removeFromSuperview();
+    double width = m_list->bounds().size.width;
+    double y = 12;
+    auto weak = weakFromThis<JVNearbySearchDeviceListVC>();
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        auto& group = m_groups[g];
+        if (group.deviceModels.empty())
+            continue;
+        auto title = std::make_shared<UILabel>(CGRect::make(16, y, width - 120, 24));
+        title->setText(group.title.empty() ? titleOfKind(group.type) : group.title);
+        title->setFont(UIFont::boldSystemFontOfSize(15));
+        title->setTextColor(JV_HexColor(0x22242C));
+        m_list->addSubview(title);
+        auto add = UIButton::buttonWithType(UIButtonType::Custom);
+        add->setTitle(jv_localized("jv_nearby_add"), UIControlStateNormal);
+        add->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+        add->setAccessibilityIdentifier("nearby_list_add_" + std::to_string(g));
+        add->setFrame(CGRect::make(width - 100, y, 84, 24));
+        add->addTarget([weak, g](UIControl&) {
+            if (auto self = weak.lock())
+                self->addGroup(g);
+        }, UIControlEventTouchUpInside);
+        m_list->addSubview(add);
+        y += 32;
+        for (const auto& entry : group.deviceModels) {
+            auto row = UIButton::buttonWithType(UIButtonType::Custom);
+            row->setFrame(CGRect::make(16, y, width - 32, 48));
+            row->setBackgroundColor(UIColor::whiteColor());
+            row->layer()->setCornerRadius(8);
+            row->setTitle((entry->selected ? "\u2611  " : "\u2610  ") + (entry->name.empty() ? jv_localized("jv_new_device") : entry->name),
+                UIControlStateNormal);
+            row->setTitleColor(JV_HexColor(0x495054), UIControlStateNormal);
+            row->setContentHorizontalAlignment(UIControlContentHorizontalAlignment::Left);
+            row->setAccessibilityIdentifier("nearby_list_row_" + (entry->uuid().empty() ? entry->name : entry->uuid()));
+            std::weak_ptr<JVActivatorDeviceModel> weakEntry = entry;
+            row->addTarget([weak, weakEntry](UIControl&) {
+                auto self = weak.lock();
+                auto e = weakEntry.lock();
+                if (!self || !e)
+                    return;
+                e->selected = !e->selected;
+                self->rebuild();
+            }, UIControlEventTouchUpInside);
+            m_list->addSubview(row);
+            y += 56;
+        }
+        y += 8;
+    }
+    m_list->setContentSize(CGSize { width, y });
+}
+
+void JVNearbySearchDeviceListVC::addGroup(std::size_t index)
+{
+    if (!m_context || index >= m_groups.size())
+        return;
+    JVActivatorDeviceModels chosen;
+    for (const auto& entry : m_groups[index].deviceModels)
+        if (entry->selected)
+            chosen.push_back(entry);
+    if (chosen.empty())
+        return;
+    m_context->setDeviceArray(m_groups);
+    m_context->setActivatorConfig(m_config);
+    m_context->addDevices(chosen, m_groups[index].type);
+}
+
+void JVNearbySearchDeviceListVC::contextDeviceUpdate(const JVActivatorDeviceModelPtr&) {}
+
+void JVNearbySearchDeviceListVC::updateDevices_successArr_currentType_hasAdd(
+    const std::vector<JVSearchActivatorDeviceListModel>& remaining, const JVActivatorDeviceModels& added, std::uint64_t,
+    bool hasAdd)
+{
+    m_groups = remaining;
+    if (isViewLoaded())
+        rebuild();
+    if (added.empty())
+        return;
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray(added);
+    page->setBackSearchListVC(hasAdd);
+    page->setFromSearchList(true);
+    page->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddViewControllerDelegate>(shared_from_this()));
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    if (auto home = homeId > 0 ? JarvoSmartHome::homeWithHomeId(homeId) : nullptr)
+        page->setRoomArray(home->roomList());
+    if (auto nav = navigationController())
+        nav->pushViewController(page, true);
+}
+
+void JVNearbySearchDeviceListVC::resetUnbindDevices()
+{
+    if (!m_context)
+        return;
+    auto reset = JVNearbyDeviceAddContext::getResetArr(m_context->allSuccessDevices(), m_original);
+    if (!reset.empty())
+        m_context->activatorService()->activatorInitial(reset);
+}
+
+void JVNearbySearchDeviceListVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    // What was found and not added goes back.
+    resetUnbindDevices();
+    if (auto nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}

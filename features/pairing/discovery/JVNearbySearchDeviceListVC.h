@@ -1,0 +1,44 @@
+#pragma once
+// JVNearbySearchDeviceListVC: the found devices by kind when the radar
+// found more than one. Each group lists its entries with a tick (Wi-Fi
+// and sub-device groups all ticked, others the first), and its add
+// button adds the ticked ones through the shared add context; the add
+// page comes back here while devices still wait. Leaving resets the found
+// devices nobody added.
+//
+// Thread rule: main thread only.
+
+#include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVNearbySearchDeviceListVC : public JXBaseViewController,
+                                   public JVNavigationBarScreenProtocol,
+                                   public JVNearbyDeviceAddContextDelegate,
+                                   public JVNearbyDeviceAddViewControllerDelegate {
+    JV_CLASS(JVNearbySearchDeviceListVC, JXBaseViewController)
+public:
+    void setUp(std::vector<JVSearchActivatorDeviceListModel> groups, JVSearchActivatorConfig config,
+        std::shared_ptr<JVNearbyDeviceAddContext> context);
+    void viewDidLoad() override;
+    void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
+    const std::vector<JVSearchActivatorDeviceListModel>& deviceArray() const { return m_groups; }
+    void addGroup(std::size_t index);
+
+    void updateDevices_successArr_currentType_hasAdd(const std::vector<JVSearchActivatorDeviceListModel>& remaining,
+        const JVActivatorDeviceModels& added, std::uint64_t kind, bool hasAdd) override;
+    void contextDeviceUpdate(const JVActivatorDeviceModelPtr& entry) override;
+    void resetUnbindDevices() override;
+
+    static std::string titleOfKind(std::uint64_t kind);
+
+private:
+    void rebuild();
+    std::vector<JVSearchActivatorDeviceListModel> m_groups;
+    std::vector<JVSearchActivatorDeviceListModel> m_original;
+    JVSearchActivatorConfig m_config;
+    std::shared_ptr<JVNearbyDeviceAddContext> m_context;
+    std::shared_ptr<UIScrollView> m_list;
+};

@@ -1,0 +1,23 @@
+#include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "sdk/ble/kit/JVBluetoothStateManager.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JVSearchActivatorEnvironment JVNearbySearchEnvironment::make()
+{
+    JVSearchActivatorEnvironment environment;
+    environment.currentHomeId = [] { return JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(); };
+    environment.showError = [](const NSError& error) { JXProgressUtils::showError(error); };
+    // One manager from launch on, so the radio's state is known by the
+    // time a page asks.
+    static auto bluetooth = std::make_shared<JVBluetoothStateManager>();
+    (void)bluetooth->state();
+    environment.isBluetoothOn = [] { return bluetooth->state() == 5; };
+    return environment;
+}
+
+void JVNearbySearchEnvironment::install()
+{
+    JVSearchActivatorEnvironment::install(make());
+}

@@ -1,0 +1,167 @@
+// The radar page's rules: technologies by phone state, the gateway that
+// searches for sub-devices, grouping for the next page, badge places, and
+// which found devices a reset hands back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "features/pairing/discovery/JVNearbyDeviceAddContext.h"
+#include "features/pairing/discovery/JVNearbySearchLayout.h"
+
+namespace {
+
+JVActivatorDeviceModelPtr nearbyEntry(std::uint64_t kind, const std::string& uuid, const std::string& parent = {})
+{
+    auto entry = std::make_shared<JVActivatorDeviceModel>();
+    entry->deviceModelType = kind;
+    entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+    entry->deviceModel->setUuid(uuid);
+    entry->deviceModel->setDevId("jv" + uuid);
+    entry->deviceModel->setParentId(parent);
+    if (kind >= 4 && kind <= 6) {
+        JVBLEAdvModel adv;
+        adv.uuid = uuid;
+        entry->bleAdvModel = adv;
+        if (kind != 4)
+            entry->prokey_mac = uuid;
+    }
+    return entry;
+}
+
+} // namespace
+
+TEST(NearbyLayout, TechnologiesFollowThePhonesState)
+{
+    struct {
+        bool wifi, ble;
+        std::int64_t mask;
+    } rows[] = { { true, true, 0x8F }, { true, false, 0x81 }, { false, true, 0x0E }, { false, false, 0 } };
+    for (const auto& row : rows)
+        EXPECT_EQ(JVNearbySearchLayout::maskForPhone(row.wifi, row.ble), row.mask) << row.wifi << row.ble;
+}
+
+TEST(NearbyLayout, TheGatewayIsRememberedByDeviceId)
+{
+    std::vector<JVNearbyGateway> one { { "gw1", "Hall", true } };
+    std::vector<JVNearbyGateway> oneOff { { "gw1", "Hall", false } };
+    std::vector<JVNearbyGateway> two { { "gw1", "Hall", true }, { "gw2", "Loft", false }, { "gw3", "Cellar", true } };
+    struct {
+        const char* name;
+        std::vector<JVNearbyGateway> list;
+        const char* chosen;
+        bool sub, box;
+        const char* id;
+    } rows[] = {
+        { "none", {}, "", false, false, "" },
+        { "one online", one, "", true, false, "gw1" },
+        { "one offline", oneOff, "", false, true, "gw1" },
+        { "several, none chosen", two, "", false, true, "" },
+        { "several, chosen online", two, "gw3", true, true, "gw3" },
+        { "several, chosen offline", two, "gw2", false, true, "gw2" },
+        { "several, chosen gone", two, "gw9", false, true, "" },
+    };
+    for (const auto& row : rows) {
+        auto choice = JVNearbySearchLayout::gatewayChoice(row.list, row.chosen);
+        EXPECT_EQ(choice.startSubDevices, row.sub) << row.name;
+        EXPECT_EQ(choice.showBox, row.box) << row.name;
+        EXPECT_EQ(choice.gwDevId, row.id) << row.name;
+    }
+    // The row order moves (online first); the choice does not.
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devices;
+    for (auto [id, cap] : { std::pair { "gwA", 4097u }, std::pair { "plug", 1u }, std::pair { "gwB", 4097u } }) {
+        auto d = std::make_shared<JarvoSmartDeviceModel>();
+        d->setDevId(id);
+        d->setCapability(cap);
+        devices.push_back(d);
+    }
+    auto gateways = JVNearbySearchLayout::zigbeeGateways(devices);
+    ASSERT_EQ(gateways.size(), 2u);
+    EXPECT_EQ(JVNearbySearchLayout::gatewayChoice(gateways, "gwB").gwDevId, "gwB");
+}
+
+TEST(NearbyLayout, FoundDevicesGroupByKindAndSubDevicesByGateway)
+{
+    auto wifiA = nearbyEntry(0, "wa");
+    auto wifiB = nearbyEntry(0, "wb");
+    auto ble1 = nearbyEntry(4, "b1");
+    auto ble2 = nearbyEntry(4, "b2");
+    auto mesh1 = nearbyEntry(2, "m1");
+    auto mesh2 = nearbyEntry(2, "m2");
+    auto subA1 = nearbyEntry(9, "s1", "gwA");
+    auto subB1 = nearbyEntry(9, "s2", "gwB");
+    auto subA2 = nearbyEntry(9, "s3", "gwA");
+    auto subB2 = nearbyEntry(9, "s4", "gwB");
+    auto groups = JVNearbySearchLayout::handleSearchDeviceData(
+        { ble1, wifiA, mesh1, subA1, subB1, wifiB, ble2, mesh2, subA2, subB2 });
+    struct {
+        std::uint64_t type;
+        JVActivatorDeviceModels members;
+    } expected[] = {
+        { 0, { wifiA, wifiB } },
+        { 2, { mesh2 } },
+        { 4, { ble1, ble2 } },
+        { 9, { subA1, subA2 } },
+        { 9, { subB1, subB2 } },
+    };
+    ASSERT_EQ(groups.size(), std::size(expected));
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        EXPECT_EQ(groups[i].type, expected[i].type) << i;
+        EXPECT_EQ(groups[i].deviceModels, expected[i].members) << i;
+        EXPECT_TRUE(groups[i].canAdd);
+    }
+    EXPECT_TRUE(wifiA->selected && wifiB->selected) << "Wi-Fi groups select all";
+    EXPECT_TRUE(ble1->selected);
+    EXPECT_FALSE(ble2->selected) << "other kinds select their first";
+    EXPECT_TRUE(subA2->selected && subB2->selected);
+}
+
+TEST(NearbyLayout, BadgesSitOnThreeArcsAboveTheEmitter)
+{
+    CGPoint centre { 187.5, 300 };
+    auto spots = JVNearbySearchLayout::caculateAllCircleViews(11, centre, 64, 375);
+    ASSERT_EQ(spots.size(), 11u);
+    const double radii[] = { 225, 150, 75 };
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        double r = radii[i / 4];
+        EXPECT_GE(spots[i].x, 0) << i;
+        EXPECT_LE(spots[i].x, 375) << i;
+        EXPECT_LE(spots[i].y, centre.y) << "above the emitter: " << i;
+        double d = std::hypot(spots[i].x - centre.x, spots[i].y - centre.y);
+        EXPECT_LE(d, r + 0.5) << "on or inside its ring: " << i;
+    }
+    EXPECT_LT(spots[0].x, spots[3].x);
+}
+
+TEST(NearbyLayout, AResetHandsBackOnlyWhatNobodyAdded)
+{
+    auto wifiA = nearbyEntry(0, "wa");
+    auto wifiB = nearbyEntry(0, "wb");
+    auto ble1 = nearbyEntry(4, "b1");
+    auto ble2 = nearbyEntry(4, "b2");
+    auto bw = nearbyEntry(6, "bw");
+    JVSearchActivatorDeviceListModel foundWifi { 0, "", { wifiA, wifiB }, true };
+    JVSearchActivatorDeviceListModel foundBle { 4, "", { ble1, ble2 }, true };
+    JVSearchActivatorDeviceListModel foundBw { 6, "", { bw }, true };
+    auto result = nearbyEntry(6, "other");
+    result->prokey_mac = "bw";
+    struct {
+        const char* name;
+        std::vector<JVSearchActivatorDeviceListModel> record;
+        std::size_t groupsLeft;
+        std::size_t bleLeft;
+    } rows[] = {
+        { "nothing added", { { 0, "", {}, true }, { 4, "", {}, true } }, 3, 2 },
+        { "one Wi-Fi added drops the Wi-Fi group", { { 0, "", { wifiA }, true } }, 2, 2 },
+        { "one BLE added by object", { { 4, "", { ble1 }, true } }, 3, 1 },
+        { "BLE+Wi-Fi matched by its hardware id", { { 6, "", { result }, true } }, 2, 2 },
+    };
+    for (const auto& row : rows) {
+        std::vector<JVSearchActivatorDeviceListModel> found { foundWifi, foundBle, foundBw };
+        auto left = JVNearbyDeviceAddContext::getResetArr(row.record, found);
+        EXPECT_EQ(left.size(), row.groupsLeft) << row.name;
+        for (const auto& g : left)
+            if (g.type == 4)
+                EXPECT_EQ(g.deviceModels.size(), row.bleLeft) << row.name;
+    }
+}

@@ -1,0 +1,427 @@
+// Nearby pairing by taps in a headless window against the local cloud and
+// simulated factory-fresh devices: the radar finds an EZ bulb and adds it
+// to its panel, the status tips while a radio is missing, the time-out
+// alert, Bluetooth devices through the mask (a paired one, a refused one),
+// and the home screen's scan prompt opening the radar.
+
+#include "features/panel/JVPanelProtocol.h"
+#include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
+#include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
+#include "features/pairing/discovery/JVNearbySearchDeviceListVC.h"
+#include "features/pairing/discovery/JVNearbySearchEnvironment.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "foundation/sdk/NSErrorJVSDK.h"
+#include "modulekit/JVModuleMixBridge.h"
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+namespace {
+
+class NearbyRecordingPanels : public NSObject, public JVPanelProtocol {
+    JV_CLASS(NearbyRecordingPanels, NSObject)
+public:
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
+    std::string panelRootDir() override { return {}; }
+    void cleanPanelCache() override { }
+    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&, bool, double, double) override
+    {
+        opened().push_back(device ? device->devId() : "");
+    }
+    void dispatchEventName(const std::string&, const Value&) override { }
+    std::string rnVersionForApp() override { return {}; }
+};
+JV_REGISTER_CLASS(NearbyRecordingPanels);
+
+// Bluetooth pairing answered by the test.
+class NearbyBlePairing : public JVSearchBlePairing {
+public:
+    void activeBLE(const JVBLEAdvModel&, std::int64_t, std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)> success,
+        std::function<void(const NSError&)> failure) override
+    {
+        ++asked;
+        if (error)
+            failure(*error);
+        else
+            success(device);
+    }
+    void startConfigBLEWifiDevice(const std::string&, std::int64_t, const std::string&, const std::string& ssid,
+        const std::string& password, double, std::function<void(std::shared_ptr<JarvoSmartDeviceModel>)> success,
+        std::function<void(const NSError&)> failure) override
+    {
+        ++asked;
+        credentials = ssid + "/" + password;
+        if (error)
+            failure(*error);
+        else
+            success(device);
+    }
+    void stopDiscover() override { }
+    std::shared_ptr<JarvoSmartDeviceModel> device;
+    std::optional<NSError> error;
+    std::string credentials;
+    int asked { 0 };
+};
+
+} // namespace
+
+class NearbyScreens : public PairingScreenFixture {
+protected:
+    static constexpr const char* kNearbyReferences = "tests/features/pairing/discovery/reference";
+
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        JVModuleManager::sharedInstance()->registService(NearbyRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
+        NearbyRecordingPanels::opened().clear();
+        ble = std::make_shared<NearbyBlePairing>();
+        phone(true, true);
+    }
+
+    void TearDown() override
+    {
+        if (radar)
+            radar->searchStop(true);
+        radar.reset();
+        JVADiscoveryManager::sharedInstance()->reset();
+        JarvoSmartAutoActivator::sharedInstance()->reset();
+        JVSearchActivatorEnvironment::reset();
+        NearbyRecordingPanels::opened().clear();
+        PairingScreenFixture::TearDown();
+    }
+
+    void phone(bool wifi, bool bluetooth)
+    {
+        auto environment = JVNearbySearchEnvironment::make();
+        environment.isOnWifi = [wifi] { return wifi; };
+        environment.isBluetoothOn = [bluetooth] { return bluetooth; };
+        environment.blePairing = ble;
+        JVSearchActivatorEnvironment::install(environment);
+    }
+
+    void openRadar()
+    {
+        radar = std::make_shared<JVNearbyDeviceRadarViewController>();
+        radar->setIsShow(true);
+        nav->pushViewController(radar, false);
+        settle();
+    }
+
+    JVActivatorDeviceModelPtr bleEntry(std::uint64_t kind, const std::string& uuid, const std::string& name)
+    {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = kind;
+        entry->activatorType = JVASActivatorBle;
+        entry->name = name;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setUuid(uuid);
+        entry->deviceModel->setName(name);
+        JVBLEAdvModel adv;
+        adv.uuid = uuid;
+        adv.bleType = kind == 4 ? 2 : 6;
+        entry->bleAdvModel = adv;
+        if (kind != 4)
+            entry->prokey_mac = uuid;
+        return entry;
+    }
+
+    std::shared_ptr<JVNearbyDeviceAddViewController> addPage()
+    {
+        return std::dynamic_pointer_cast<JVNearbyDeviceAddViewController>(nav->topViewController());
+    }
+
+    std::shared_ptr<NearbyBlePairing> ble;
+    std::shared_ptr<JVNearbyDeviceRadarViewController> radar;
+};
+
+TEST_F(NearbyScreens, AnEZBulbFromTheRadarToItsPanel)
+{
+    startDevice(deviceOptions("nearez01"));
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    phone(true, false);
+    openRadar();
+    ASSERT_TRUE(radar->tipsShowing()) << "Bluetooth is off";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "status_tips"));
+    ASSERT_TRUE(tapId("search_start"));
+    EXPECT_FALSE(radar->tipsShowing());
+    EXPECT_EQ(radar->activatorType() & 0x8F, 0x81) << "no Bluetooth technologies without Bluetooth";
+    ASSERT_TRUE(until([&] { return radar->activatorType() & JVASActivatorEZ; }, 30)) << "the stored password starts EZ";
+    EXPECT_EQ(radar->activatorType() & 0x140, 0x140);
+    ASSERT_TRUE(until([&] { return radar->badgeCount() == 1; }, 60));
+    settle();
+    EXPECT_TRUE(showsId("nearby_next"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_badges"));
+
+    ASSERT_TRUE(tapId("nearby_next"));
+    ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 30));
+    settle();
+    std::string devId = CloudPairingCalls::deviceIdFor("nearez01");
+    ASSERT_TRUE(showsId("nearby_add_name_" + devId));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "add_page"));
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId) << "bound on Next";
+
+    addPage()->renameDevice(devId, "Porch bulb");
+    ASSERT_TRUE(tapId("nearby_add_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root && !NearbyRecordingPanels::opened().empty(); }, 30));
+    EXPECT_EQ(NearbyRecordingPanels::opened(), std::vector<std::string> { devId });
+    EXPECT_EQ(cloud->store().device(devId)->name, "Porch bulb");
+}
+
+TEST_F(NearbyScreens, NothingFoundEndsInTheTimeOutAlertAfter90Seconds)
+{
+    openRadar();
+    EXPECT_FALSE(radar->tipsShowing());
+    clock->advance(9.5);
+    settle(0.1);
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+    clock->advance(80);
+    settle(1);
+    ASSERT_TRUE(radar->timeoutAlertShowing());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "timeout_alert"));
+    EXPECT_TRUE(tap(jv_localized("jv_activator_tryAgain")));
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+    EXPECT_EQ(radar->timerSeconds(), 0) << "a new search counts from 0";
+}
+
+TEST_F(NearbyScreens, ASinglePointBluetoothDeviceThroughTheMask)
+{
+    openRadar();
+    auto paired = std::make_shared<JarvoSmartDeviceModel>();
+    paired->setDevId("jvblelamp9");
+    paired->setName("Bedside lamp");
+    ble->device = paired;
+    auto entry = bleEntry(JVActivatorKindBle, "blelamp9", "Bedside lamp");
+    radar->addDevicesContext()->activatorService()->deviceUpdate(entry);
+    settle();
+    ASSERT_EQ(radar->badgeCount(), 1u);
+    ASSERT_TRUE(tapId("nearby_next"));
+    EXPECT_EQ(ble->asked, 1) << "action 0: the context activates at once";
+    auto mask = radar->addDevicesContext()->currentMaskView();
+    ASSERT_TRUE(mask && mask->searchDeviceView());
+    EXPECT_EQ(mask->searchDeviceView()->progressText(), "100%") << "the ring jumps to full on success";
+    settle(2.5);
+    ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 10));
+    EXPECT_TRUE(showsId("nearby_add_name_jvblelamp9"));
+}
+
+TEST_F(NearbyScreens, ARefusedDeviceIsShownAsARefusal)
+{
+    openRadar();
+    auto refused = std::make_shared<JarvoSmartDeviceModel>();
+    refused->setDevId("jvtaken01");
+    refused->setName("Taken lamp");
+    refused->setOriginJson(Value::dict({ { "errorCode", "DEVICE_ALREADY_BIND" }, { "errorMsg", "Bound to another account" } }));
+    ble->device = refused;
+    radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "taken01", "Taken lamp"));
+    settle();
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle(2.5);
+    ASSERT_TRUE(until([&] { return addPage() != nullptr; }, 10));
+    EXPECT_TRUE(showsId("nearby_add_refused_jvtaken01"));
+    EXPECT_FALSE(showsId("nearby_add_rename_jvtaken01")) << "nothing to rename";
+    ASSERT_TRUE(tapId("nearby_add_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }, 10));
+    EXPECT_TRUE(NearbyRecordingPanels::opened().empty()) << "no panel for a refused device";
+    EXPECT_FALSE(shows(jv_localized("jv_ez_status_success")));
+}
+
+TEST_F(NearbyScreens, ABleWifiDeviceAsksForWifiAndFailsWithItsError)
+{
+    openRadar();
+    ble->error = NSError(JVSDKErrorDomain, 1512, "timed out");
+    auto entry = bleEntry(JVActivatorKindBleWifi6, "bulbw1", "Colour bulb");
+    radar->addDevicesContext()->activatorService()->deviceUpdate(entry);
+    settle();
+    ASSERT_TRUE(tapId("nearby_next"));
+    auto mask = radar->addDevicesContext()->currentMaskView();
+    ASSERT_TRUE(mask && mask->wifiPasswordView());
+    EXPECT_EQ(ble->asked, 0) << "nothing runs before the credentials";
+    EXPECT_TRUE(mask->wifiPasswordView()->warningShown()) << "no 5 GHz in its advertisement";
+    mask->wifiPasswordView()->ssidField()->setText(kHomeSsid);
+    mask->wifiPasswordView()->passwordField()->setText(std::string(70, 'p'));
+    mask->wifiPasswordView()->passwordField()->sendActionsForControlEvents(UIControlEventEditingChanged);
+    EXPECT_EQ(mask->wifiPasswordView()->passwordField()->text().size(), 58u);
+    mask->wifiPasswordView()->passwordField()->setText(kHomePassword);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "wifi_card"));
+    ASSERT_TRUE(tapId("nearby_wifi_confirm"));
+    EXPECT_EQ(ble->credentials, std::string(kHomeSsid) + "/" + kHomePassword);
+    settle();
+    EXPECT_TRUE(showsId("nearby_progress_failure")) << "the time-out is reported, with its error";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_failure"));
+}
+
+TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
+{
+    auto entry = bleEntry(JVActivatorKindBle, "slow01", "Slow lamp");
+    auto mask = JVNearbyMaskView::make(entry, JVNearbyMaskView::kProgress, {});
+    window->addSubview(mask);
+    settle(0);
+    clock->advance(50);
+    settle(0.02);
+    EXPECT_NEAR(mask->searchDeviceView()->progress(), 0.5, 0.01);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_card"));
+    clock->advance(51);
+    settle(0.1);
+    EXPECT_EQ(mask->searchDeviceView()->progressText(), "100%");
+    EXPECT_FALSE(mask->searchDeviceView()->isRunning());
+    EXPECT_TRUE(showsId("nearby_progress_failure"));
+    mask->hide();
+}
+
+TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
+{
+    openRadar();
+    auto engine = radar->addDevicesContext()->activatorService();
+    engine->deviceUpdate(bleEntry(JVActivatorKindBle, "lista1", "Desk lamp"));
+    engine->deviceUpdate(bleEntry(JVActivatorKindBle, "lista2", "Hall lamp"));
+    engine->deviceUpdate(bleEntry(JVActivatorKindBleWifi6, "listb1", "Colour bulb"));
+    settle();
+    EXPECT_EQ(radar->badgeCount(), 3u);
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    auto list = std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->deviceArray().size(), 2u);
+    EXPECT_TRUE(showsId("nearby_list_row_lista1"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "found_list"));
+}
+
+TEST_F(NearbyScreens, TheHomeScanPromptOpensTheRadar)
+{
+    auto home = std::make_shared<UIViewController>();
+    nav->pushViewController(home, false);
+    settle();
+    auto service = JVModule::serviceOfProtocol("JVActivatorProtocol");
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(JVModuleMixBridge::resolvedTargetForSelector(service, "startScanVCName:completion:"));
+    int completed = 0;
+    std::function<void()> done = [&] { ++completed; };
+    ASSERT_TRUE(JVModuleMixBridge::performSelector(service, "startScanVCName:completion:",
+        { std::any(std::string(home->className())), std::any(done) }));
+    auto manager = JVADiscoveryManager::sharedInstance();
+    EXPECT_TRUE(manager->isScanning());
+    EXPECT_FALSE(manager->dialogShowing()) << "nothing found yet";
+    manager->deviceUpdate(bleEntry(JVActivatorKindBleWifi6, "prompt1", "Colour bulb"));
+    settle();
+    ASSERT_TRUE(manager->dialogShowing());
+    ASSERT_TRUE(tap(jv_localized("jv_nearby_go_add")));
+    settle();
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController()));
+    EXPECT_FALSE(manager->isScanning()) << "the radar searches on its own";
+    radar = std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController());
+}
+
+TEST_F(NearbyScreens, TheRootPagesNearbyItemOpensTheRadar)
+{
+    ASSERT_TRUE(openRoot());
+    ASSERT_TRUE(tapId("activator_nearby"));
+    radar = std::dynamic_pointer_cast<JVNearbyDeviceRadarViewController>(nav->topViewController());
+    ASSERT_TRUE(radar);
+    EXPECT_TRUE(radar->isShow());
+    EXPECT_EQ(radar->activatorType() & 0x8F, 0x8F) << "Wi-Fi and Bluetooth technologies start at once";
+}
+
+TEST_F(NearbyScreens, TheAddPageSendsEverythingTogetherAndSaysWhatFailed)
+{
+    CloudDevice lamp;
+    lamp.devId = "jvaddlamp1";
+    lamp.homeId = homeId;
+    lamp.productId = kProduct;
+    lamp.name = "Bulb";
+    ASSERT_TRUE(cloud->store().putDevice(lamp));
+    CloudHomeStore homes(cloud->store());
+    auto roomId = homes.createRoom(homeId, "Porch");
+    ASSERT_TRUE(roomId);
+    auto room = JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", *roomId }, { "roomId", *roomId }, { "name", "Porch" } }));
+    ASSERT_TRUE(room);
+    JVHomeCacheService::sharedInstance()->updateRoomList({ room }, homeId);
+    auto entryFor = [](const std::string& devId, const std::string& name) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(devId);
+        entry->deviceModel->setName(name);
+        entry->name = name;
+        entry->deviceStatus = JVActivatorStatusAdded;
+        return entry;
+    };
+    auto page = std::make_shared<JVNearbyDeviceAddViewController>();
+    page->setSelectDeviceArray({ entryFor("jvaddlamp1", "Bulb"), entryFor("jvghost01", "Ghost") });
+    page->setRoomArray({ room });
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(tapId("nearby_add_room_jvaddlamp1_Porch"));
+    EXPECT_EQ(page->selectedRoom("jvaddlamp1"), *roomId);
+    ASSERT_TRUE(tapId("nearby_add_room_jvghost01_Porch"));
+    ASSERT_TRUE(tapId("nearby_add_room_jvghost01_Porch"));
+    EXPECT_EQ(page->selectedRoom("jvghost01"), 0) << "a second tap clears the choice";
+    ASSERT_TRUE(tapId("nearby_add_room_jvghost01_Porch"));
+    page->renameDevice("jvaddlamp1", "Porch bulb");
+    std::size_t asked = cloud->receivedCount("jarvo.m.device.relation.save");
+    ASSERT_TRUE(tapId("nearby_add_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }, 30));
+    settle();
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.relation.save"), asked + 2) << "both room moves were sent";
+    EXPECT_EQ(cloud->store().device("jvaddlamp1")->name, "Porch bulb");
+    EXPECT_TRUE(NearbyRecordingPanels::opened().empty()) << "two devices: no single panel";
+    EXPECT_TRUE(shows("the device or group is not of the room's home")) << "the refused move is said";
+    EXPECT_FALSE(shows(jv_localized("jv_ez_status_success"))) << "no success over a failure";
+}
+
+TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
+{
+    phone(false, false);
+    auto service = std::dynamic_pointer_cast<JVActivatorProtocolImpl>(JVModule::serviceOfProtocol("JVActivatorProtocol"));
+    ASSERT_TRUE(service);
+    ASSERT_TRUE(service->gotoSearchSubDeviceVC("jvgateway1"));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->tipsShowing()) << "the gateway searches whatever the phone's radios say";
+    EXPECT_EQ(page->activatorType(), JVASActivatorSubDevice);
+    EXPECT_EQ(page->activatorConfig().gwDevId, "jvgateway1");
+    clock->advance(100);
+    settle(1);
+    EXPECT_FALSE(page->timeoutAlertShowing()) << "not at the nearby page's 90 s";
+    clock->advance(500);
+    settle(1);
+    EXPECT_TRUE(page->timeoutAlertShowing());
+    ASSERT_TRUE(tap(jv_localized("jv_activator_tryAgain")));
+
+    auto engine = page->addDevicesContext()->activatorService();
+    for (const char* id : { "sub1", "sub2", "sub3" }) {
+        auto entry = std::make_shared<JVActivatorDeviceModel>();
+        entry->deviceModelType = JVActivatorKindSubDevice;
+        entry->activatorType = JVASActivatorSubDevice;
+        entry->name = id;
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setDevId(std::string("jv") + id);
+        entry->deviceModel->setParentId("jvgateway1");
+        engine->deviceUpdate(entry);
+    }
+    settle();
+    EXPECT_TRUE(shows(jv_localized("config_sub_device_search_config_success_tip") + " 3"));
+    EXPECT_TRUE(shows(jv_localized("done")));
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    EXPECT_TRUE(showsId("nearby_add_name_jvsub1"));
+    EXPECT_TRUE(showsId("nearby_add_name_jvsub3"));
+}
