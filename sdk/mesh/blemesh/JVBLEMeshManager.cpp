@@ -84,6 +84,8 @@ void JVBLEMeshManager::reset()
     ++m_generation;
     ++m_scanWindow;
     m_meshAddresses.clear();
+    m_search->resetAgent();
+    m_activator->channel()->resetAgent();
 }
 
 std::vector<std::shared_ptr<JVBleMeshDeviceModel>> JVBLEMeshManager::foundNodes() const

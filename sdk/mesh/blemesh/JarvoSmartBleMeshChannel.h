@@ -60,6 +60,8 @@ public:
     void setDelegate(std::weak_ptr<JarvoSmartBleMeshChannelDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<JarvoSmartBleMeshChannelDelegate> delegate() const { return m_delegate.lock(); }
     std::shared_ptr<JVBLEAgent> agent();
+    // Takes the key's agent anew at next use (the hub's centrals changed).
+    void resetAgent() { m_agent.reset(); m_current.reset(); }
     std::shared_ptr<JVBleMeshDeviceModel> currentPeripheral() const { return m_current; }
     bool isConnected() const;
 

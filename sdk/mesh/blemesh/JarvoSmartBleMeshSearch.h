@@ -30,6 +30,8 @@ public:
     const std::string& meshName() const { return m_meshName; }
     void setTimeout(double seconds) { m_timeout = seconds; }
     std::shared_ptr<JVBLEAgent> agent();
+    // Takes the key's agent anew at next use (the hub's centrals changed).
+    void resetAgent() { m_agent.reset(); }
 
     void startSearch();
     void stopSearch();

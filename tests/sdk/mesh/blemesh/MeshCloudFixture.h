@@ -21,7 +21,7 @@
 
 class MeshCloudFixture : public DeviceCloudFixture {
 protected:
-    static constexpr const char* kLightProduct = "mesh.light";
+    static constexpr const char* kLightProduct = "meshlt01";
 
     void SetUp() override
     {
