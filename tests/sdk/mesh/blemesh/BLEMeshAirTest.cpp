@@ -118,7 +118,8 @@ TEST_F(BLEMeshAir, ThreeNodesPairedOneRefusingItsAddressEachRegisteredOnce)
             EXPECT_EQ(e["step"].stringValue(), "mesh_reset_node_id");
         }
     EXPECT_EQ(failed, 1);
-    EXPECT_FALSE(JVBLEMeshContext::sharedInstance()->hasSessionKey()) << "no link, no session key";
+    EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
+        << "the last link went down with its session key";
 }
 
 TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
@@ -141,7 +142,10 @@ TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
 
     int changes = 0;
     NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange, [&](const NSNotification& n) {
-        if (JVNotificationPayload::valueOf(n)["devId"].stringValue() == far)
+        // The login's first status reports may still be on their way: count
+        // only the change the command made.
+        Value payload = JVNotificationPayload::valueOf(n);
+        if (payload["devId"].stringValue() == far && payload["dps"]["1"] == Value(true))
             changes++;
     });
     NSRunLoop::runUntilIdle();
