@@ -1,5 +1,6 @@
 #include "sdk/mesh/blemesh/JVBLEMeshCommand.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -63,6 +64,14 @@ std::string JVBLEMeshCommand::destination() const
     else
         std::snprintf(buf, sizeof buf, "%02x %02x", hi, lo);
     return buf;
+}
+
+std::size_t JVBLEMeshCommand::frameLength() const
+{
+    std::size_t digits = 0;
+    for (char c : pcc + paramsText())
+        digits += std::isxdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+    return 8 + digits / 2;
 }
 
 std::string JVBLEMeshCommand::paramsText() const

@@ -45,6 +45,8 @@ public:
     // The opcode as two hex digits; nullopt outside 170-191.
     std::optional<std::string> commandString() const;
     static std::optional<std::uint8_t> opcodeOf(std::uint64_t commandType);
+    // The plain link frame's length, without taking a sequence number.
+    std::size_t frameLength() const;
 
     // Tests: the sequence as the next command will take it.
     static void setSequenceForTesting(std::uint8_t s0, std::uint8_t s1, std::uint8_t s2);

@@ -50,6 +50,10 @@ std::optional<JVBLEMeshCommand> JVBLEMeshDPSHub::commandFor(const std::string& n
     command->pcc = pcc;
     command->address = JVBLEMeshNodeId::addressOfText(nodeId);
     command->isGroup = isGroup;
+    // A link frame holds 20 bytes: a longer command (a scene of too many
+    // bytes) would be cut, so none is made.
+    if (command->frameLength() > 20)
+        return std::nullopt;
     return command;
 }
 

@@ -67,7 +67,8 @@ void publish(const Value& dps, const std::string& nodeId, const std::string& mes
         JV_BLEMESH_LOG_INFO(" pusblishMeshDps ------ " + body.toJSON() + " ----- pv: " + pv + " -- ");
         JarvoSmartPublishMessageModel model;
         model.setBody(body);
-        model.setDevId("");
+        // The envelope names the channel it is sealed for: the mesh's topic.
+        model.setDevId(meshId);
         model.setLocalKey(mesh->localKey());
         model.setTime(std::floor(jvsdk_serverTimeIntervalSince1970()));
         model.setProtocol(protocol);

@@ -100,6 +100,7 @@ TEST(BLEMeshCodec, DictionariesThatMakeNoCommand)
 {
     for (const Value& dps : { Value::dict({ { "121", 1 }, { "122", 2 }, { "123", 3 } }),   // three actuator points
              Value::dict({ { "41", "12048" "00000" "00000" "00000" "00000" "00000" } }),      // count past 11 bits
+             Value::dict({ { "112", "1" "0102030405060708090a0b" } }),                      // a scene past 20 bytes
              Value::dict({ { "999", true } }) })
         EXPECT_FALSE(encode(dps)) << dps.toJSON();
 }

@@ -55,6 +55,7 @@ TEST_F(BLEMeshFrame, TenParametersFillTheFrameAndElevenSendNone)
 {
     JVBLEMeshCommand::setSequenceForTesting(1, 2, 3);
     std::vector<std::string> ten(10, "ff");
+    EXPECT_EQ(command(179, 0x0100, false, ten).frameLength(), 20u);
     EXPECT_EQ(command(179, 0x0100, false, ten).command().size(), 20u);
     std::vector<std::string> eleven(11, "ff");
     EXPECT_EQ(command(179, 0x0100, false, eleven).command().size(), 10u);
