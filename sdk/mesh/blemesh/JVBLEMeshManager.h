@@ -80,6 +80,8 @@ public:
     void stopConnect();
     bool isConnected() const;
     bool isActive() const { return m_isActive; }
+    // Commands waiting for their turn on the link.
+    std::size_t queuedCount() const { return m_queue.size(); }
     std::shared_ptr<JVBleMeshDeviceModel> selectedPeripheral() const { return m_selected; }
     std::vector<std::shared_ptr<JVBleMeshDeviceModel>> foundNodes() const;
     std::shared_ptr<JarvoSmartBleMeshActivator> activator() { return m_activator; }

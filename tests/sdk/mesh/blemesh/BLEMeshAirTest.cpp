@@ -159,6 +159,18 @@ TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(changes, 1);
 
+    // Commands leave one at a time, 320 ms apart on the platform clock.
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    for (int i = 0; i < 3; ++i)
+        manager->getDeviceStatusAll(JVBLEMeshNodeId::address(1), "1001");
+    EXPECT_EQ(manager->queuedCount(), 2u);
+    clock->advance(JVBLEMeshManager::kCommandSpacing - 0.01);
+    EXPECT_EQ(manager->queuedCount(), 2u);
+    clock->advance(0.02);
+    EXPECT_EQ(manager->queuedCount(), 1u);
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    EXPECT_EQ(manager->queuedCount(), 0u);
+
     unsigned number = JVBLEMeshNodeId::fromRecord(record(far)->nodeId());
     clock->advance(JVBLEMeshManager::kCommandSpacing);
     manager->handleGroup(JVBLEMeshNodeId::address(number), record(far)->pcc(), 0x8001, true);
@@ -168,4 +180,93 @@ TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
     clock->advance(JVBLEMeshManager::kCommandSpacing);
     ASSERT_TRUE(bleairtest::until([&] { return !events->members.empty(); }));
     EXPECT_EQ(events->members[0], std::make_pair(std::uint32_t(0x8001), JVBLEMeshNodeId::address(number)));
+}
+
+namespace {
+
+class LanderEvents : public JarvoSmartBleMeshLanderDelegate, public JarvoSmartBleMeshSearchDelegate,
+                     public JVBLEAgentDelegate {
+public:
+    void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>&) override { disconnects++; }
+    int disconnects { 0 };
+    void landerDidLandDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { landed.push_back(node); }
+    void landerDidFailToLandDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const NSError& error) override
+    {
+        failed.push_back(error);
+    }
+    void didDiscoverDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { found.push_back(node); }
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> landed, found;
+    std::vector<NSError> failed;
+};
+
+} // namespace
+
+TEST_F(BLEMeshAir, TheLanderLogsInWithTheMeshsPasswordOnlyAndReportsOnce)
+{
+    Value paired = meshairtest::node("lamp-p", 0xAA000009);
+    paired.set("node", 9);
+    paired.set("mesh", meshModel->code());
+    paired.set("password", meshModel->password());
+    world->addNodes({ paired });
+    auto events = std::make_shared<LanderEvents>();
+    auto search = std::make_shared<JarvoSmartBleMeshSearch>();
+    search->setDelegate(events);
+    search->setMeshName(meshModel->code());
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !events->found.empty(); }));
+    search->stopSearch();
+    auto node = events->found[0];
+    EXPECT_EQ(node->address, 9u << 8);
+
+    auto lander = std::make_shared<JarvoSmartBleMeshLander>();
+    lander->activator()->channel()->agent()->addDelegate(events);
+    lander->setDelegate(events);
+    lander->landWithDeviceModel(node, meshModel->code(), "not-the-password");
+    ASSERT_TRUE(bleairtest::until([&] { return !events->failed.empty(); }));
+    EXPECT_EQ(events->failed[0].code(), 3091) << "the node refuses a proof over another password";
+    EXPECT_TRUE(events->landed.empty());
+    // The failed run let the node go; land again once it is gone.
+    ASSERT_TRUE(bleairtest::until([&] { return events->disconnects == 1; }));
+
+    lander->landWithDeviceModel(node, meshModel->code(), meshModel->password());
+    ASSERT_TRUE(bleairtest::until([&] { return !events->landed.empty() || events->failed.size() > 1; }));
+    ASSERT_EQ(events->failed.size(), 1u) << events->failed.back().code() << " " << events->failed.back().message();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->landed.size(), 1u);
+    EXPECT_EQ(events->failed.size(), 1u);
+    EXPECT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+    lander->activator()->channel()->cancel();
+    EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
+        << "the session key goes with the link";
+}
+
+TEST(BLEMeshWifi, GatewayWifiDataInChecksummedChunks)
+{
+    // SSID of 2, password of 4, token of 3: a 13-byte payload in two chunks.
+    auto chunks = JVBLEMeshManager::wifiChunks("ab", "pass", "tok");
+    ASSERT_TRUE(chunks);
+    ASSERT_EQ(chunks->size(), 2u);
+    Bytes first = (*chunks)[0];
+    EXPECT_EQ(first[0], 0x00);
+    EXPECT_EQ(first[1], 7);
+    EXPECT_EQ(Bytes(first.begin() + 2, first.begin() + 9), (Bytes { 13, 2, 'a', 'b', 4, 'p', 'a' }));
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        sum += first[i];
+    EXPECT_EQ(first[9], std::uint8_t(sum));
+    Bytes last = (*chunks)[1];
+    EXPECT_EQ(last[0], 0xFF);
+    EXPECT_EQ(last[1], 6);
+    EXPECT_EQ(last.size(), 9u);
+
+    // A payload of a multiple of 7 ends with a full chunk marked last.
+    auto even = JVBLEMeshManager::wifiChunks("abcdef", "", "hijk");   // 4 + 10 = 14 bytes
+    ASSERT_TRUE(even);
+    EXPECT_EQ(even->size(), 2u);
+    EXPECT_EQ(even->back()[0], 0xFF);
+    EXPECT_EQ(even->back()[1], 7);
+
+    EXPECT_FALSE(JVBLEMeshManager::wifiChunks(std::string(40, 's'), std::string(40, 'p'), std::string(17, 't')))
+        << "more than 96 bytes of Wi-Fi data is refused";
+    EXPECT_TRUE(JVBLEMeshManager::wifiChunks(std::string(40, 's'), std::string(40, 'p'), std::string(16, 't')));
 }
