@@ -153,7 +153,9 @@ void JarvoSmartBleMeshChannel::received(const Bytes& value)
         if (m_seen.size() > kReplayWindow)
             m_seen.pop_front();
     }
-    JV_BLEMESH_LOG_DEBUG("Notify " + jvsdk_hexString(frame));
+    // An auth-key chunk carries the node's key: never into the log.
+    if (frame[7] != 0xDF)
+        JV_BLEMESH_LOG_DEBUG("Notify " + jvsdk_hexString(frame));
     if (JVBLEMeshNotifyDataParseService::parseBuffer(frame))
         return;
     if (auto d = delegate())

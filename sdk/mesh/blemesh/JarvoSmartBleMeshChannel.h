@@ -77,6 +77,8 @@ public:
     static bool open(Bytes& frame, const JVMeshBlock& key, std::uint32_t mac);
     // Handles one notification as the link delivers it.
     void received(const Bytes& value);
+    // Tests: the node the link is to, without a radio.
+    void setCurrentPeripheralForTesting(std::shared_ptr<JVBleMeshDeviceModel> node) { m_current = std::move(node); }
 
     void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& peripheral) override;
 

@@ -5,6 +5,7 @@
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/blemesh/JVBlueMeshService.h"
 
 namespace {
@@ -176,4 +177,30 @@ TEST_F(BLEMeshCloud, ProductNamesAndABatchAnswerThatIsNoList)
     EXPECT_EQ(batch.calls, 1);
     ASSERT_TRUE(batch.error);
     EXPECT_EQ(batch.error->code(), 1501);
+}
+
+TEST_F(BLEMeshCloud, AHomesListsCacheTheirFirstNetworkOnly)
+{
+    // Made beside the kit: only the lists bring them into the cache.
+    for (const char* name : { "SecondNet", "ThirdNet" })
+        ASSERT_TRUE(call("jarvo.m.device.ble.mesh.create", Value::dict({ { "meshName", name } }),
+            Value::dict({ { "gid", homeId } }), "1.0").result);
+    ASSERT_TRUE(call("jarvo.m.device.sig.mesh.create", Value::dict(), Value::dict({ { "gid", homeId } }), "1.0").result);
+    EXPECT_FALSE(JVBleMeshHomeLists::sigMeshModel(homeId));
+
+    auto list = waitFor<Value>([&](auto done, auto failed) { JVBleMeshHomeLists::getMeshList(homeId, done, failed); });
+    ASSERT_TRUE(list.value) << (list.error ? list.error->message() : "");
+    ASSERT_EQ(list.value->count(), 3u) << "every network handed on";
+    EXPECT_EQ((*list.value)[0]["meshId"].stringValue(), meshModel->meshId());
+    EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getMeshModelWithMeshId((*list.value)[1]["meshId"].stringValue()));
+
+    auto sig = waitFor<JVBleMeshHomeLists::MeshList>([&](auto done, auto failed) {
+        JVBleMeshHomeLists::getSIGMeshList(homeId, done, failed);
+    });
+    ASSERT_TRUE(sig.value);
+    ASSERT_EQ(sig.value->size(), 1u);
+    auto cached = JVBleMeshHomeLists::sigMeshModel(homeId);
+    ASSERT_TRUE(cached) << "the first SIG network is the home's";
+    EXPECT_EQ(cached->meshId(), (*sig.value)[0]->meshId());
+    EXPECT_EQ(cached->homeId(), homeId);
 }

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/foundation/Hex.h"
+#include "sdk/mesh/blemesh/JVBLEMeshContext.h"
 #include "sdk/mesh/blemesh/JVCryptoAction.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMeshChannel.h"
 
 namespace {
 
@@ -156,4 +160,54 @@ TEST(BLEMeshCrypto, NetworkInfoBlocksAndTheRandomSource)
     JVCryptoAction::getRandPro(a.data(), 8);
     JVCryptoAction::getRandPro(b.data(), 8);
     EXPECT_NE(a, b) << "two logins in the same second draw different randoms";
+}
+
+namespace {
+
+class FrameSink : public JarvoSmartBleMeshChannelDelegate {
+public:
+    void channelDidReceiveData(const Bytes& frame) override { frames.push_back(frame); }
+    std::vector<Bytes> frames;
+};
+
+} // namespace
+
+TEST(BLEMeshChannel, NotificationsWithABadMICOrARepeatedSequenceAreDropped)
+{
+    auto context = JVBLEMeshContext::sharedInstance();
+    context->reset();
+    auto channel = JarvoSmartBleMeshChannel::create();
+    auto sink = std::make_shared<FrameSink>();
+    channel->setDelegate(sink);
+    auto node = std::make_shared<JVBleMeshDeviceModel>();
+    node->mac = 0x11223344;
+    channel->setCurrentPeripheralForTesting(node);
+    Bytes sealed = hex("0a0b0c05002aab9119e7040dff3e864c23722089");
+
+    channel->received(sealed);
+    EXPECT_TRUE(sink->frames.empty()) << "no login, no key: nothing opens";
+    JVMeshBlock key;
+    std::copy(kSession.begin(), kSession.end(), key.begin());
+    context->setSessionKey(key);
+    channel->received(sealed);
+    ASSERT_EQ(sink->frames.size(), 1u);
+    EXPECT_EQ(hexEncode(sink->frames[0]), "0a0b0c05002aabdb1101ff804000008000e00000") << "opened, its MIC kept";
+    channel->received(sealed);
+    EXPECT_EQ(sink->frames.size(), 1u) << "a repeated sequence is a replay";
+    Bytes tampered = sealed;
+    tampered[2] = 0x0d;   // a new sequence, so the MIC no longer fits
+    channel->received(tampered);
+    EXPECT_EQ(sink->frames.size(), 1u);
+    Bytes plain(20, 0);
+    plain[7] = 0xDB;
+    channel->received(plain);
+    EXPECT_EQ(sink->frames.size(), 2u) << "a frame without a sequence is not sealed";
+    channel->received(Bytes(19, 1));
+    EXPECT_EQ(sink->frames.size(), 2u);
+
+    auto frame = JarvoSmartBleMeshChannel::seal(hex("01020300000500d0000101"), key, 0x11223344);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(hexEncode(*frame), "010203220abfadc65016fec0e5aa17eed8006558");
+    EXPECT_FALSE(JarvoSmartBleMeshChannel::seal(Bytes(21, 1), key, 0x11223344));
+    context->reset();
 }
