@@ -55,6 +55,10 @@ void JVBLEMeshManager::setUp()
     auto& center = NSNotificationCenter::defaultCenter();
     center.addObserver(shared_from_this(), kNotificationMeshDeviceRawData, [weak](const NSNotification& n) {
         Value payload = JVNotificationPayload::valueOf(n);
+        // Only the current mesh's gateway speaks for the nodes the cache
+        // looks up.
+        if (payload["meshId"].stringValue() != JVCurrentMesh::meshId())
+            return;
         auto bytes = base64Decode(payload["data"]["raw"].stringValue());
         if (auto self = weak.lock(); self && bytes)
             self->rawReport(*bytes);

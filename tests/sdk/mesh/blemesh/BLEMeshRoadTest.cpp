@@ -6,7 +6,9 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "platform/foundation/Base64.h"
 #include "sdk/mesh/blemesh/JVBLEMeshDPSHub.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVBleMeshParseService.h"
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 
@@ -238,4 +240,23 @@ TEST_F(BLEMeshRoad, ReportsOfThisMeshReachTheDelegate)
     ASSERT_EQ(delegate->updates.size(), 1u);
     EXPECT_EQ(delegate->updates[0].first, "05");
     EXPECT_EQ(delegate->raws, std::vector<std::string> { "0a0b0c" });
+}
+
+TEST_F(BLEMeshRoad, RawGatewayReportsOfTheCurrentMeshReachTheCache)
+{
+    JVBLEMeshManager::sharedInstance();
+    listen();
+    // Node 5 (a light) at brightness 40: source, opcode, vendor, 10 parameters.
+    Bytes raw { 0x05, 0x00, 0xDB, 0x00, 0x01, 0, 0, 0, 0, 0, 40, 0, 0, 0, 0 };
+    auto post = [](const std::string& meshId, const Bytes& bytes) {
+        NSNotificationCenter::defaultCenter().post(kNotificationMeshDeviceRawData,
+            JVNotificationPayload::make(Value::dict({ { "meshId", meshId }, { "data", Value::dict({ { "raw", base64Encode(bytes) } }) } })));
+    };
+    post("another-mesh", raw);
+    post(meshModel->meshId(), Bytes(raw.begin(), raw.begin() + 14));
+    EXPECT_TRUE(changes().empty()) << "another mesh's report, and one of 14 bytes, change nothing";
+    post(meshModel->meshId(), raw);
+    auto posts = changes();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(record()->dps()["3"], Value(40));
 }
