@@ -20,6 +20,7 @@ constexpr const char* kService = "00010203-0405-0607-0809-0A0B0C0D1910";
 constexpr const char* kStatus = "00010203-0405-0607-0809-0A0B0C0D1911";
 constexpr const char* kCommand = "00010203-0405-0607-0809-0A0B0C0D1912";
 constexpr const char* kPair = "00010203-0405-0607-0809-0A0B0C0D1914";
+constexpr const char* kFirmwarePackets = "00010203-0405-0607-0809-0A0B0C0D1913";
 constexpr const char* kInfoService = "0000180a-0000-1000-8000-00805f9b34fb";
 constexpr const char* kFirmware = "00002a26-0000-1000-8000-00805f9b34fb";
 constexpr const char* kUnpaired = "out_of_mesh";
@@ -215,6 +216,8 @@ void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
             }
         } else if (same(m.characteristic, kCommand)) {
             onCommand(node, m.peer, peer, m.value);
+        } else if (same(m.characteristic, kFirmwarePackets) && peer.session) {
+            onFirmware(node, m.value);
         }
         break;
     }
@@ -263,6 +266,37 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
     } else {
         peer.pairAnswer = { 0x0F };
     }
+}
+
+void MeshWorld::onFirmware(Node& node, const Bytes& packet)
+{
+    if (packet.size() < 4)
+        return;
+    unsigned index = packet[0] | unsigned(packet[1]) << 8;
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = 0; i + 2 < packet.size(); ++i) {
+        crc ^= packet[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
+    }
+    bool good = (crc & 0xFF) == packet[packet.size() - 2] && (crc >> 8) == packet.back();
+    if (index == 0) {
+        node.image.clear();
+        node.nextPacket = 0;
+        node.imageBroken = false;
+    }
+    if (!good || index != node.nextPacket)
+        node.imageBroken = true;
+    node.nextPacket = index + 1;
+    if (packet.size() > 4) {
+        node.image.insert(node.image.end(), packet.begin() + 2, packet.end() - 2);
+        return;
+    }
+    // The end packet: a whole image restarts the node with the version its
+    // last two bytes name.
+    if (!node.imageBroken && node.image.size() >= 2)
+        node.record.version = std::string { char(node.image[node.image.size() - 2]), char(node.image.back()) };
+    node.image.clear();
 }
 
 void MeshWorld::notify(Node& via, const std::string& central, Bytes frame)

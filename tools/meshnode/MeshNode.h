@@ -68,6 +68,9 @@ private:
         std::set<std::string> seenRandoms;
         std::set<std::uint16_t> groups;
         std::string newName, newPassword;
+        Bytes image;
+        unsigned nextPacket { 0 };
+        bool imageBroken { false };
         unsigned pendingNumber { 0 };
         std::uint32_t sequence { 0x010101 };
         bool on { false };
@@ -77,6 +80,7 @@ private:
 
     void handle(Node& node, const JVAirLinkMessage& m);
     void onPairWrite(Node& node, Peer& peer, const Bytes& value);
+    void onFirmware(Node& node, const Bytes& packet);
     void onCommand(Node& node, const std::string& central, Peer& peer, Bytes frame);
     void apply(Node& via, const std::string& central, Node& target, const Bytes& frame);
     bool sameMesh(const Node& a, const Node& b) const;

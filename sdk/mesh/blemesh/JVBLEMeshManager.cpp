@@ -1,5 +1,6 @@
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -16,6 +17,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/mesh/blemesh/JVBLEMeshContext.h"
 #include "sdk/mesh/blemesh/JVBLEMeshLog.h"
 #include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
@@ -90,6 +92,8 @@ void JVBLEMeshManager::reset()
     m_meshAddresses.clear();
     m_search->resetAgent();
     m_activator->channel()->resetAgent();
+    if (m_otaSuccess)
+        endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
 }
 
 std::vector<std::shared_ptr<JVBleMeshDeviceModel>> JVBLEMeshManager::foundNodes() const
@@ -299,6 +303,8 @@ void JVBLEMeshManager::linkLost(const std::shared_ptr<JVBleMeshDeviceModel>& nod
     bool wasLogin = m_isLogin;
     m_isLogin = false;
     m_queue.clear();
+    if (m_otaSuccess)
+        endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     if (std::int64_t homeId = JVCurrentMesh::homeId())
         JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(homeId, 6);
     if (auto d = delegate())
@@ -550,6 +556,101 @@ void JVBLEMeshManager::readFirmwareFeature()
         if (auto d = self->delegate())
             d->firmwareVersion(version);
     });
+}
+
+std::uint16_t JVBLEMeshManager::crc16(const Bytes& data)
+{
+    std::uint16_t crc = 0xFFFF;
+    for (std::uint8_t byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+std::vector<Bytes> JVBLEMeshManager::otaPackets(const Bytes& image)
+{
+    std::vector<Bytes> packets;
+    std::size_t count = (image.size() + 15) / 16;
+    for (std::size_t i = 0; i <= count; ++i) {
+        Bytes packet { std::uint8_t(i), std::uint8_t(i >> 8) };
+        if (i < count)
+            packet.insert(packet.end(), image.begin() + std::ptrdiff_t(i * 16),
+                image.begin() + std::ptrdiff_t(std::min(image.size(), i * 16 + 16)));
+        std::uint16_t crc = crc16(packet);
+        packet.push_back(std::uint8_t(crc));
+        packet.push_back(std::uint8_t(crc >> 8));
+        packets.push_back(packet);
+    }
+    return packets;
+}
+
+void JVBLEMeshManager::sendOTAPack(const std::string& version, const Bytes& image, std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    if (!m_isLogin || image.empty() || m_otaSuccess) {
+        failed(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
+        return;
+    }
+    m_otaPackets = otaPackets(image);
+    m_otaNext = 0;
+    m_otaVersion = version;
+    m_otaSuccess = done;
+    m_otaFailure = failed;
+    sendNextOtaPacket(++m_otaRun);
+}
+
+void JVBLEMeshManager::sendNextOtaPacket(std::uint64_t upgrade)
+{
+    if (upgrade != m_otaRun || !m_otaSuccess)
+        return;
+    if (!m_isLogin)
+        return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
+    std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
+    if (m_otaNext >= m_otaPackets.size()) {
+        // The node restarts with its new image; its version tells.
+        DispatchQueue::main()->after(2, [weak, upgrade] {
+            auto self = weak.lock();
+            if (!self || self->m_otaRun != upgrade || !self->m_otaSuccess)
+                return;
+            if (!self->m_isLogin)
+                return self->endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
+            self->m_activator->channel()->read(JarvoSmartBleMeshChannel::Firmware,
+                [weak, upgrade](const Bytes& data, const std::optional<NSError>& e) {
+                    auto self = weak.lock();
+                    if (!self || self->m_otaRun != upgrade)
+                        return;
+                    std::string version(data.begin(), data.end());
+                    if (e || version != self->m_otaVersion)
+                        return self->endOta(e ? *e : NSError(kBLEMeshActivatorErrorDomain, 1501, "the node reports another version"));
+                    self->endOta(std::nullopt);
+                });
+        });
+        return;
+    }
+    m_activator->channel()->write(m_otaPackets[m_otaNext++], false, JarvoSmartBleMeshChannel::Firmware, nullptr);
+    DispatchQueue::main()->after(0.02, [weak, upgrade] {
+        if (auto self = weak.lock())
+            self->sendNextOtaPacket(upgrade);
+    });
+}
+
+void JVBLEMeshManager::endOta(std::optional<NSError> error)
+{
+    auto success = std::move(m_otaSuccess);
+    auto failure = std::move(m_otaFailure);
+    m_otaSuccess = nullptr;
+    m_otaFailure = nullptr;
+    m_otaPackets.clear();
+    ++m_otaRun;
+    if (error) {
+        if (failure)
+            failure(*error);
+    } else if (success) {
+        success();
+    }
 }
 
 std::optional<std::vector<Bytes>> JVBLEMeshManager::wifiChunks(const std::string& ssid, const std::string& password,

@@ -104,6 +104,17 @@ public:
     void getDeviceStatusAll(std::uint32_t node, const std::string& pcc);
     void readFirmwareFeature();
 
+    // Firmware: the image in packets of 16 bytes, [index low][index high]
+    // [bytes][CRC-16/MODBUS of what precedes, low first], then an end packet
+    // without bytes; written to the logged-in node 20 ms apart on the
+    // platform clock. Two seconds after the end the node's version is read:
+    // success when it is `version`. A lost login fails at once; every
+    // upgrade ends in exactly one block.
+    static std::uint16_t crc16(const Bytes& data);
+    static std::vector<Bytes> otaPackets(const Bytes& image);
+    void sendOTAPack(const std::string& version, const Bytes& image, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
+
     // Gateway Wi-Fi: the chunks of SSID, password and token (at most 96
     // bytes together; nullopt beyond), sent 0.5 s apart to the gateway just
     // paired.
@@ -137,6 +148,8 @@ private:
     void pump();
     void write(const Bytes& frame);
     void startBackgroundScan();
+    void sendNextOtaPacket(std::uint64_t upgrade);
+    void endOta(std::optional<NSError> error);
     void rescan();
     std::shared_ptr<JVBLEMeshManagerDelegate> delegate() const { return m_delegate.lock(); }
     JarvoSmartBleMeshActivatorModel modelFor(bool pairing) const;
@@ -162,4 +175,11 @@ private:
     std::uint64_t m_scanWindow { 0 };
     bool m_windowOpen { false };
     std::uint8_t m_wifiCounter { 0 };
+    std::vector<Bytes> m_otaPackets;
+    std::size_t m_otaNext { 0 };
+    std::uint64_t m_otaRun { 0 };
+    std::string m_otaVersion;
+    std::function<void()> m_otaSuccess;
+    std::function<void(const NSError&)> m_otaFailure;
+    std::string m_firmwareVersion;
 };

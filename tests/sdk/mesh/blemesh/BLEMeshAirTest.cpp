@@ -270,3 +270,59 @@ TEST(BLEMeshWifi, GatewayWifiDataInChecksummedChunks)
         << "more than 96 bytes of Wi-Fi data is refused";
     EXPECT_TRUE(JVBLEMeshManager::wifiChunks(std::string(40, 's'), std::string(40, 'p'), std::string(16, 't')));
 }
+
+TEST(BLEMeshFirmware, PacketsOfSixteenBytesThenAnEndPacketEachWithItsCRC)
+{
+    EXPECT_EQ(JVBLEMeshManager::crc16(Bytes { '1', '2', '3', '4', '5', '6', '7', '8', '9' }), 0x4B37);
+    Bytes image(32, 0xAB);
+    auto packets = JVBLEMeshManager::otaPackets(image);
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].size(), 20u);
+    EXPECT_EQ(packets[1][0], 1);
+    EXPECT_EQ(packets[2].size(), 4u) << "the end packet: its index and CRC";
+    EXPECT_EQ(packets[2][0], 2);
+    std::uint16_t crc = JVBLEMeshManager::crc16(Bytes(packets[0].begin(), packets[0].end() - 2));
+    EXPECT_EQ(packets[0][18], std::uint8_t(crc));
+    EXPECT_EQ(packets[0][19], std::uint8_t(crc >> 8));
+    auto odd = JVBLEMeshManager::otaPackets(Bytes(20, 1));
+    ASSERT_EQ(odd.size(), 3u);
+    EXPECT_EQ(odd[1].size(), 8u) << "4 image bytes";
+}
+
+TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
+{
+    Value paired = meshairtest::node("lamp-p", 0xAA000009);
+    paired.set("node", 9);
+    paired.set("mesh", meshModel->code());
+    paired.set("password", meshModel->password());
+    world->addNodes({ paired });
+    ASSERT_FALSE(join(9, "lamp-p").error);
+    auto refused = waitFor<bool>([&](auto done, auto failed) {
+        manager->sendOTAPack("1.3", Bytes(40, 1), [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(refused.error) << "no login, no upgrade";
+
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    Bytes image(40, 0x5A);
+    image[38] = '1', image[39] = '3';
+    auto outcome = std::make_shared<std::optional<bool>>();
+    manager->sendOTAPack("1.3", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
+    // Packets leave 20 ms apart on the platform clock; the version is read 2 s after the end.
+    for (int i = 0; i < 200 && !outcome->has_value(); ++i) {
+        clock->advance(0.05);
+        NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
+    }
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_TRUE(**outcome) << "the node took the whole image and reports 1.3";
+
+    // A second upgrade whose image names another version than expected fails.
+    auto wrong = std::make_shared<std::optional<bool>>();
+    manager->sendOTAPack("2.0", image, [wrong] { *wrong = true; }, [wrong](const NSError&) { *wrong = false; });
+    for (int i = 0; i < 200 && !wrong->has_value(); ++i) {
+        clock->advance(0.05);
+        NSRunLoop::runUntil([&] { return wrong->has_value(); }, 0.05);
+    }
+    ASSERT_TRUE(wrong->has_value());
+    EXPECT_FALSE(**wrong);
+}
