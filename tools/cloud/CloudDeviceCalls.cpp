@@ -2,6 +2,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMeshNodeCalls.h"
 #include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -56,6 +57,8 @@ CloudReply publish(CloudCallContext& call, CloudHomeStore& homes, const std::str
         return deviceNotExists();
     if (!device->online)
         return CloudReply::error("GW_OFFLINE", "the device is offline");
+    if (auto meshed = CloudMeshNodeCalls::publishToNode(call, homes, *device, *dps); meshed && road == PublishRoad::Mqtt)
+        return *meshed;
     // With a broker the command goes to the device, and its report (which
     // the publisher stores) is the answer.
     if (auto* publisher = call.cloud.publisher(); publisher && road == PublishRoad::Mqtt) {
@@ -168,8 +171,11 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
 
     registerHomeStoreApi(cloud, "jarvo.m.device.sub.list", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto gateway = homes.visibleDevice(call.params["meshId"].stringValue(), cloudUidOf(call));
-        if (!gateway)
+        if (!gateway) {
+            if (auto nodes = CloudMeshNodeCalls::nodesOf(call, homes, call.params["meshId"].stringValue()))
+                return CloudReply::ok(*nodes);
             return deviceNotExists();
+        }
         return CloudReply::ok(subDevicesOf(call, homes, *gateway));
     });
 

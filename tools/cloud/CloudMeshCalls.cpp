@@ -6,6 +6,7 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMeshNodeCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -91,6 +92,8 @@ std::vector<Value> CloudMeshCalls::meshesOf(CloudStore& store, std::int64_t home
     for (auto& mesh : out) {
         mesh.remove("kind");
         mesh.remove("created");
+        mesh.remove("held");
+        mesh.remove("sources");
     }
     return out;
 }
@@ -110,6 +113,8 @@ bool CloudMeshCalls::seesMesh(const CloudHomeStore& homes, const Value& mesh, co
 
 void CloudMeshCalls::registerInto(LocalCloud& cloud)
 {
+    CloudMeshNodeCalls::registerInto(cloud);
+
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.create", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         return createMesh(call, homes, false);
     });

@@ -19,6 +19,7 @@
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 
 namespace {
 
@@ -140,16 +141,25 @@ void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string&, const std::s
     failLater(failure, notAvailable());
 }
 
-void JVRCTPanelDeviceKitImpl::publishMeshNodeDps(const std::string&, const std::string&, const Value&, Success,
-    Failure failure)
+void JVRCTPanelDeviceKitImpl::publishMeshNodeDps(const std::string& address, const std::string& pcc, const Value& dps,
+    Success success, Failure failure)
 {
-    failLater(failure, notAvailable());
+    // The current home's proprietary mesh chooses the road.
+    auto mesh = JarvoSmartBleMesh::current();
+    if (!mesh)
+        return failLater(failure, notAvailable());
+    auto [ok, bad] = heldBy(mesh, std::move(success), std::move(failure));
+    mesh->publishNodeId(address, pcc, dps, [ok] { ok(Value()); }, bad);
 }
 
-void JVRCTPanelDeviceKitImpl::publishMeshGroupDps(const std::string&, const std::string&, const Value&, Success,
-    Failure failure)
+void JVRCTPanelDeviceKitImpl::publishMeshGroupDps(const std::string& localId, const std::string& pcc, const Value& dps,
+    Success success, Failure failure)
 {
-    failLater(failure, notAvailable());
+    auto mesh = JarvoSmartBleMesh::current();
+    if (!mesh)
+        return failLater(failure, notAvailable());
+    auto [ok, bad] = heldBy(mesh, std::move(success), std::move(failure));
+    mesh->multiPublishWithLocalId(localId, pcc, dps, [ok] { ok(Value()); }, bad);
 }
 
 void JVRCTPanelDeviceKitImpl::queryDps(const std::string& devId, const Value& dpIds, Success success, Failure failure)

@@ -14,7 +14,7 @@ void JVPendingBluetoothDevice::fail(FailureBlock failure) const
 
 void JVPendingBluetoothDevice::publishDps(const Value&, unsigned, SuccessBlock, FailureBlock failure)
 {
-    if (isMemberOfClass(JarvoSmartBLEMeshDevice::kClassName))
+    if (isMemberOfClass(JVPendingBLEMeshDevice::kClassName))
         JV_DEVICE_LOG_INFO("use ble mesh publish");
     fail(std::move(failure));
 }
@@ -45,7 +45,7 @@ void JVRegisterBluetoothDeviceKinds()
     static std::once_flag once;
     std::call_once(once, [] {
         registerKind<JVPendingBLEDevice>(1);
-        registerKind<JarvoSmartBLEMeshDevice>(6);
+        registerKind<JVPendingBLEMeshDevice>(6);
         registerKind<JarvoSmartSIGMeshDevice>(12);
     });
 }

@@ -35,9 +35,10 @@ protected:
     std::string kitName() const override { return "the Bluetooth LE kit"; }
 };
 
-// Kind 6: a node of the proprietary Bluetooth mesh.
-class JarvoSmartBLEMeshDevice : public JVPendingBluetoothDevice {
-    JV_CLASS(JarvoSmartBLEMeshDevice, JVPendingBluetoothDevice)
+// Kind 6: a node of the proprietary Bluetooth mesh, for programs without
+// the mesh kit (sdk/mesh registers JarvoSmartBLEMeshDevice in front of it).
+class JVPendingBLEMeshDevice : public JVPendingBluetoothDevice {
+    JV_CLASS(JVPendingBLEMeshDevice, JVPendingBluetoothDevice)
 protected:
     std::string kitName() const override { return "the Bluetooth mesh kit"; }
 };

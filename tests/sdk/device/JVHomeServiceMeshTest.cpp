@@ -85,7 +85,10 @@ TEST_F(JVHomeServiceMeshTest, ManagersMakeMeshesAndTheHomeLoadsThemWithTheirRela
     signInAs(owner, "owner-uid");
     ASSERT_EQ(wait([&](auto d, auto f) { service->updateGatewayWithGatewayId(meshId, "Upstairs", d, f); }).successes, 1);
     auto [lists, listed] = meshCall("jarvo.m.my.group.mesh.list", Value::dict());
-    ASSERT_EQ(listed.successes, 0) << "the list is asked in 2.0 only";
+    // 1.0 is the mesh kit's list: the proprietary meshes alone, as an array.
+    ASSERT_EQ(listed.successes, 1);
+    ASSERT_TRUE(lists.isArray());
+    EXPECT_EQ(lists.count(), 1u);
     auto request = std::make_shared<JarvoSmartRequest>();
     Value after;
     ASSERT_EQ(wait([&](auto d, auto f) {

@@ -1,0 +1,185 @@
+#pragma once
+// JVBLEMeshManager: the phone's one way into the proprietary mesh over
+// Bluetooth. It scans for the current mesh's nodes, logs in to the first it
+// finds (the logged-in node relays to the others), paces commands through
+// it, turns on and receives the nodes' reports, answers group questions,
+// hands a new gateway its Wi-Fi data, and pairs new nodes: a number from
+// the cloud (or its own pool when the cloud has none) and registration
+// through the current mesh object.
+//
+//   auto manager = JVBLEMeshManager::sharedInstance();
+//   manager->startScanWithName(model->code(), model->password(), false, 0, 0);
+//   manager->sendCommand(command);        // once logged in
+//
+// Commands leave at least 320 ms apart on the platform clock. Rescans run
+// every 10 s within a 120 s window until a login. It installs itself as
+// the JVBLEMeshLink of the mesh object and the hub.
+//
+// Thread-safety: use on the main queue; the transport and the clock call
+// back there.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sdk/mesh/blemesh/JVBLEMeshLink.h"
+#include "sdk/mesh/blemesh/JVBlueMeshService.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMeshActivator.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMeshSearch.h"
+
+class JVBLEMeshManager;
+
+class JVBLEMeshManagerDelegate {
+public:
+    virtual ~JVBLEMeshManagerDelegate() = default;
+    virtual void centralManagerStatusChange(int /*state*/) { }
+    virtual void activeDeviceSuccess(const std::string& /*name*/, const std::string& /*devId*/,
+        const std::optional<NSError>& /*error*/) { }
+    virtual void activeWifiDevice(const std::string& /*name*/, std::uint32_t /*address*/, std::uint32_t /*mac*/,
+        const std::optional<NSError>& /*error*/) { }
+    virtual void didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const NSError&) { }
+    virtual void didFinishToActiveDevList() { }
+    virtual void didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>&) { }
+    virtual void didLogin(std::uint32_t /*address*/) { }
+    virtual void didDisconnect() { }
+    virtual void deviceAddGroupAddress(std::uint32_t /*node*/, const std::optional<NSError>&) { }
+    virtual void queryGroupAddress(std::uint32_t /*group*/, std::uint32_t /*node*/) { }
+    virtual void firmwareVersion(const std::string&) { }
+};
+
+class JVBLEMeshManager : public JVBLEMeshLink,
+                         public JarvoSmartBleMeshSearchDelegate,
+                         public JarvoSmartBleMeshActivatorDelegate,
+                         public JarvoSmartBleMeshChannelDelegate,
+                         public JVBLEAgentDelegate,
+                         public std::enable_shared_from_this<JVBLEMeshManager> {
+public:
+    static constexpr double kCommandSpacing = 0.32;
+
+    static std::shared_ptr<JVBLEMeshManager> sharedInstance();
+    // Installs the shared manager as the mesh's link; once.
+    static void start();
+    // Back to idle: no scan, no link, no pairing, nothing queued (sign-out, tests).
+    void reset();
+
+    void setDelegate(std::weak_ptr<JVBLEMeshManagerDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    // JVBLEMeshLink.
+    bool isLogin() const override { return m_isLogin; }
+    void sendCommand(const JVBLEMeshCommand& command) override;
+
+    void startScanWithName(const std::string& name, const std::string& password, bool active,
+        std::uint32_t wifiAddress, std::uint32_t otaAddress);
+    void stopScan();
+    void stopConnect();
+    bool isConnected() const;
+    bool isActive() const { return m_isActive; }
+    // Commands waiting for their turn on the link.
+    std::size_t queuedCount() const { return m_queue.size(); }
+    std::shared_ptr<JVBleMeshDeviceModel> selectedPeripheral() const { return m_selected; }
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> foundNodes() const;
+    std::shared_ptr<JarvoSmartBleMeshActivator> activator() { return m_activator; }
+
+    // Pairing.
+    void activeMeshDeviceIncludeGateway(bool gateway);
+    void activeMeshDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node);
+    // A free node number of the current mesh from the phone's own pool; -1
+    // when none is left.
+    std::int64_t getMeshAddressFromLocal();
+
+    // Commands.
+    void setNotifyOpenPro();
+    void getLightAllStatus() { setNotifyOpenPro(); }
+    void handleGroup(std::uint32_t node, const std::string& pcc, std::uint32_t group, bool add);
+    void deleteGroupAddress(std::uint32_t group, const std::string& pcc);
+    void getGroupAddress(std::uint32_t node, const std::string& pcc);
+    void getDevicesAddressWithGroupAddress(std::uint32_t group, const std::string& pcc);
+    void kickoutLightWithAddress(std::uint32_t node, const std::string& pcc);
+    void getDeviceStatusAll(std::uint32_t node, const std::string& pcc);
+    void readFirmwareFeature();
+
+    // Firmware: the image in packets of 16 bytes, [index low][index high]
+    // [bytes][CRC-16/MODBUS of what precedes, low first], then an end packet
+    // without bytes; written to the logged-in node 20 ms apart on the
+    // platform clock. Two seconds after the end the node's version is read:
+    // success when it is `version`. A lost login fails at once; every
+    // upgrade ends in exactly one block.
+    static std::uint16_t crc16(const Bytes& data);
+    static std::vector<Bytes> otaPackets(const Bytes& image);
+    void sendOTAPack(const std::string& version, const Bytes& image, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
+
+    // Gateway Wi-Fi: the chunks of SSID, password and token (at most 96
+    // bytes together; nullopt beyond), sent 0.5 s apart to the gateway just
+    // paired.
+    static std::optional<std::vector<Bytes>> wifiChunks(const std::string& ssid, const std::string& password,
+        const std::string& token);
+    bool startConfigWiFi(const std::string& ssid, const std::string& password, const std::string& token);
+
+    // What the logged-in node relays, after the channel opened it.
+    void channelDidReceiveData(const Bytes& frame) override;
+    // A raw report the gateway sent through the cloud (15 bytes).
+    void rawReport(const Bytes& raw);
+
+    // Delegates of the search, activator, channel and agent.
+    void didDiscoverDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override;
+    void activatorDidReceiveMessage(unsigned message) override;
+    void activatorDidActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override;
+    void activatorDidFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override;
+    void activatorDidFinishList() override;
+    bool fetchNodeId(AddressCompletion completion) override;
+    bool registerSubDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const std::string& authKey,
+        ErrorCompletion completion) override;
+    void channelDidConnect(const std::shared_ptr<JVBleMeshDeviceModel>& node) override;
+    void channelDidFailToConnect(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override;
+    void channelDidDisconnect(const std::shared_ptr<JVBleMeshDeviceModel>& node) override;
+    void onCentralDidUpdateState(bool poweredOn) override;
+
+private:
+    void setUp();
+    void connect(const std::shared_ptr<JVBleMeshDeviceModel>& node, unsigned type);
+    void linkLost(const std::shared_ptr<JVBleMeshDeviceModel>& node);
+    void pump();
+    void write(const Bytes& frame);
+    void startBackgroundScan();
+    void sendNextOtaPacket(std::uint64_t upgrade);
+    void endOta(std::optional<NSError> error);
+    void rescan();
+    std::shared_ptr<JVBLEMeshManagerDelegate> delegate() const { return m_delegate.lock(); }
+    JarvoSmartBleMeshActivatorModel modelFor(bool pairing) const;
+    bool hasMeshDeviceInCurrentHome() const;
+
+    std::weak_ptr<JVBLEMeshManagerDelegate> m_delegate;
+    std::shared_ptr<JarvoSmartBleMeshSearch> m_search;
+    std::shared_ptr<JarvoSmartBleMeshActivator> m_activator;
+    std::shared_ptr<JVBlueMeshService> m_meshService;
+    bool m_isLogin { false };
+    bool m_isActive { false };
+    bool m_isWifiDevice { false };
+    std::uint32_t m_wifiAddress { 0 };
+    std::uint32_t m_otaAddress { 0 };
+    std::string m_userName, m_userPassword, m_currentMeshId;
+    std::string m_ssid, m_wifiPassword, m_token;
+    std::shared_ptr<JVBleMeshDeviceModel> m_selected;
+    std::map<std::string, std::shared_ptr<JVBleMeshDeviceModel>> m_found;
+    std::map<std::string, std::set<std::int64_t>> m_meshAddresses;
+    std::deque<Bytes> m_queue;
+    bool m_pumping { false };
+    std::uint64_t m_generation { 0 };
+    std::uint64_t m_scanWindow { 0 };
+    bool m_windowOpen { false };
+    std::uint8_t m_wifiCounter { 0 };
+    std::vector<Bytes> m_otaPackets;
+    std::size_t m_otaNext { 0 };
+    std::uint64_t m_otaRun { 0 };
+    std::string m_otaVersion;
+    std::function<void()> m_otaSuccess;
+    std::function<void(const NSError&)> m_otaFailure;
+    std::string m_firmwareVersion;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// JarvoSmartBLEMeshDevice: the device object of a proprietary mesh node
+// (kind 6). Panels, tiles and scenes publish through it like through any
+// device: it hands the points to the current mesh object, addressed by the
+// node's mesh address, which picks the road. Removal kicks the node out of
+// the mesh (over the link when logged in, else through the gateway) and
+// then takes it out of the mesh in the cloud.
+//
+//   JVBLEMeshKit::start();   // once, before devices are made
+//   JarvoSmartDevice::deviceWithDeviceId(devId)->publishDps(dps, 0, done, failed);
+//
+// A published value reaches the cache only when the node reports it,
+// except for a virtual device, which has no node to report.
+//
+// Thread-safety: as JarvoSmartDevice; every operation ends in exactly one
+// of its blocks on the main queue.
+
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+
+class JarvoSmartBLEMeshDevice : public JarvoSmartDevice {
+    JV_CLASS(JarvoSmartBLEMeshDevice, JarvoSmartDevice)
+public:
+    void publishDps(const Value& dps, unsigned mode, SuccessBlock success, FailureBlock failure) override;
+    void remove(SuccessBlock success, FailureBlock failure) override;
+    void resetFactory(SuccessBlock success, FailureBlock failure) override;
+};
+
+namespace JVBLEMeshKit {
+// Registers the mesh device class in front of the device kit's stand-in.
+void start();
+} // namespace JVBLEMeshKit

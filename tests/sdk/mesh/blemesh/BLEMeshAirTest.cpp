@@ -1,0 +1,328 @@
+// The proprietary mesh end to end on the simulated air, with the local
+// cloud: three nodes paired (one refusing its address), each registered
+// once; a login to the mesh; a command relayed by the logged-in node to a
+// node out of the phone's range and its report reaching the cache once;
+// group add and query.
+
+#include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
+
+#include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
+
+namespace {
+
+class ManagerEvents : public JVBLEMeshManagerDelegate {
+public:
+    void activeDeviceSuccess(const std::string& name, const std::string& devId, const std::optional<NSError>& error) override
+    {
+        if (!error)
+            registered.push_back(devId);
+        (void)name;
+    }
+    void didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const NSError& error) override
+    {
+        failures.push_back(error);
+    }
+    void didFinishToActiveDevList() override { finished++; }
+    void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
+    {
+        groupAnswers.push_back({ node, error.has_value() });
+    }
+    void queryGroupAddress(std::uint32_t group, std::uint32_t node) override { members.push_back({ group, node }); }
+
+    std::vector<std::string> registered;
+    std::vector<NSError> failures;
+    int finished { 0 };
+    std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
+};
+
+class BLEMeshAir : public MeshCloudFixture {
+protected:
+    void SetUp() override
+    {
+        MeshCloudFixture::SetUp();
+        world = std::make_unique<meshairtest::MeshAirWorld>();
+        manager = JVBLEMeshManager::sharedInstance();
+        manager->reset();
+        JVBLEMeshManager::start();
+        JVBLEMeshLink::install(manager);
+        events = std::make_shared<ManagerEvents>();
+        manager->setDelegate(events);
+        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartAPMEventNotification, [this](const NSNotification& n) {
+            if (n.userInfo["event"].stringValue() == kMeshActivationEventId)
+                events_.push_back(n.userInfo["attributes"]);
+        });
+    }
+
+    void TearDown() override
+    {
+        manager->reset();
+        manager->setDelegate({});
+        NSRunLoop::runUntilIdle();
+        world.reset();
+        MeshCloudFixture::TearDown();
+    }
+
+    // Pairs the unpaired nodes on the air and waits for the list to end.
+    void pairAll(std::size_t expected)
+    {
+        manager->startScanWithName(meshModel->code(), meshModel->password(), true, 0, 0);
+        ASSERT_TRUE(bleairtest::until([&] { return manager->foundNodes().size() == expected; }));
+        manager->activeMeshDeviceIncludeGateway(false);
+        ASSERT_TRUE(bleairtest::until([&] { return events->finished == 1; }));
+        NSRunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<JarvoSmartDeviceModel> record(const std::string& devId)
+    {
+        return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    }
+
+    std::unique_ptr<meshairtest::MeshAirWorld> world;
+    std::shared_ptr<JVBLEMeshManager> manager;
+    std::shared_ptr<ManagerEvents> events;
+    std::shared_ptr<int> owner;
+    std::vector<Value> events_;
+};
+
+} // namespace
+
+TEST_F(BLEMeshAir, ThreeNodesPairedOneRefusingItsAddressEachRegisteredOnce)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-b", 0xAA000002, true),
+        meshairtest::node("lamp-c", 0xAA000003) });
+    pairAll(3);
+    ASSERT_EQ(events->registered.size(), 2u);
+    ASSERT_EQ(events->failures.size(), 1u);
+    EXPECT_EQ(events->failures[0].code(), 3095);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 2u) << "each paired node is registered once";
+    for (const auto& devId : events->registered) {
+        auto r = record(devId);
+        ASSERT_TRUE(r) << devId;
+        EXPECT_EQ(r->deviceType(), 6u);
+        EXPECT_NE(JVBLEMeshNodeId::fromRecord(r->nodeId()), 0u);
+    }
+    EXPECT_NE(record(events->registered[0])->nodeId(), record(events->registered[1])->nodeId());
+    ASSERT_EQ(events_.size(), 3u) << "one activation event per node";
+    int failed = 0;
+    for (const auto& e : events_)
+        if (e["result"].stringValue() == "failure") {
+            failed++;
+            EXPECT_EQ(e["step"].stringValue(), "mesh_reset_node_id");
+        }
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
+        << "the last link went down with its session key";
+}
+
+TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-c", 0xAA000003) });
+    pairAll(2);
+    ASSERT_EQ(events->registered.size(), 2u);
+    // The phone now sees only one of the two.
+    std::string far = events->registered[1];
+    std::string farUuid = cloud->store().document("device-extras", far).value_or(Value())["uuid"].stringValue();
+    if (farUuid.empty())
+        farUuid = CloudHomeStore(cloud->store()).deviceExtras(far)["uuid"].stringValue();
+    ASSERT_TRUE(world->outOfRange(farUuid));
+
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    EXPECT_NE(manager->selectedPeripheral()->name, "out_of_mesh");
+    clock->advance(0.5);
+    ASSERT_TRUE(bleairtest::until([&] { return record(far)->isMeshBleOnline(); })) << "the online report came through";
+
+    int changes = 0;
+    NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange, [&](const NSNotification& n) {
+        // The login's first status reports may still be on their way: count
+        // only the change the command made.
+        Value payload = JVNotificationPayload::valueOf(n);
+        if (payload["devId"].stringValue() == far && payload["dps"]["1"] == Value(true))
+            changes++;
+    });
+    NSRunLoop::runUntilIdle();
+    changes = 0;
+    auto device = JarvoSmartDevice::deviceWithDeviceId(far);
+    auto sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
+    ASSERT_TRUE(bleairtest::until([&] { return record(far)->dps()["1"] == Value(true); })) << "the far node reported through the near one";
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(changes, 1);
+
+    // Commands leave one at a time, 320 ms apart on the platform clock.
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    for (int i = 0; i < 3; ++i)
+        manager->getDeviceStatusAll(JVBLEMeshNodeId::address(1), "1001");
+    EXPECT_EQ(manager->queuedCount(), 2u);
+    clock->advance(JVBLEMeshManager::kCommandSpacing - 0.01);
+    EXPECT_EQ(manager->queuedCount(), 2u);
+    clock->advance(0.02);
+    EXPECT_EQ(manager->queuedCount(), 1u);
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    EXPECT_EQ(manager->queuedCount(), 0u);
+
+    unsigned number = JVBLEMeshNodeId::fromRecord(record(far)->nodeId());
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    manager->handleGroup(JVBLEMeshNodeId::address(number), record(far)->pcc(), 0x8001, true);
+    ASSERT_TRUE(bleairtest::until([&] { return !events->groupAnswers.empty(); }));
+    EXPECT_EQ(events->groupAnswers[0], std::make_pair(std::uint32_t(number), false));
+    manager->getDevicesAddressWithGroupAddress(0x8001, record(far)->pcc());
+    clock->advance(JVBLEMeshManager::kCommandSpacing);
+    ASSERT_TRUE(bleairtest::until([&] { return !events->members.empty(); }));
+    EXPECT_EQ(events->members[0], std::make_pair(std::uint32_t(0x8001), JVBLEMeshNodeId::address(number)));
+}
+
+namespace {
+
+class LanderEvents : public JarvoSmartBleMeshLanderDelegate, public JarvoSmartBleMeshSearchDelegate,
+                     public JVBLEAgentDelegate {
+public:
+    void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>&) override { disconnects++; }
+    int disconnects { 0 };
+    void landerDidLandDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { landed.push_back(node); }
+    void landerDidFailToLandDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const NSError& error) override
+    {
+        failed.push_back(error);
+    }
+    void didDiscoverDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override { found.push_back(node); }
+    std::vector<std::shared_ptr<JVBleMeshDeviceModel>> landed, found;
+    std::vector<NSError> failed;
+};
+
+} // namespace
+
+TEST_F(BLEMeshAir, TheLanderLogsInWithTheMeshsPasswordOnlyAndReportsOnce)
+{
+    Value paired = meshairtest::node("lamp-p", 0xAA000009);
+    paired.set("node", 9);
+    paired.set("mesh", meshModel->code());
+    paired.set("password", meshModel->password());
+    world->addNodes({ paired });
+    auto events = std::make_shared<LanderEvents>();
+    auto search = std::make_shared<JarvoSmartBleMeshSearch>();
+    search->setDelegate(events);
+    search->setMeshName(meshModel->code());
+    search->startSearch();
+    ASSERT_TRUE(bleairtest::until([&] { return !events->found.empty(); }));
+    search->stopSearch();
+    auto node = events->found[0];
+    EXPECT_EQ(node->address, 9u << 8);
+
+    auto lander = std::make_shared<JarvoSmartBleMeshLander>();
+    lander->activator()->channel()->agent()->addDelegate(events);
+    lander->setDelegate(events);
+    lander->landWithDeviceModel(node, meshModel->code(), "not-the-password");
+    ASSERT_TRUE(bleairtest::until([&] { return !events->failed.empty(); }));
+    EXPECT_EQ(events->failed[0].code(), 3091) << "the node refuses a proof over another password";
+    EXPECT_TRUE(events->landed.empty());
+    // The failed run let the node go; land again once it is gone.
+    ASSERT_TRUE(bleairtest::until([&] { return events->disconnects == 1; }));
+
+    lander->landWithDeviceModel(node, meshModel->code(), meshModel->password());
+    ASSERT_TRUE(bleairtest::until([&] { return !events->landed.empty() || events->failed.size() > 1; }));
+    ASSERT_EQ(events->failed.size(), 1u) << events->failed.back().code() << " " << events->failed.back().message();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->landed.size(), 1u);
+    EXPECT_EQ(events->failed.size(), 1u);
+    EXPECT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+    lander->activator()->channel()->cancel();
+    EXPECT_TRUE(bleairtest::until([] { return !JVBLEMeshContext::sharedInstance()->hasSessionKey(); }))
+        << "the session key goes with the link";
+}
+
+TEST(BLEMeshWifi, GatewayWifiDataInChecksummedChunks)
+{
+    // SSID of 2, password of 4, token of 3: a 13-byte payload in two chunks.
+    auto chunks = JVBLEMeshManager::wifiChunks("ab", "pass", "tok");
+    ASSERT_TRUE(chunks);
+    ASSERT_EQ(chunks->size(), 2u);
+    Bytes first = (*chunks)[0];
+    EXPECT_EQ(first[0], 0x00);
+    EXPECT_EQ(first[1], 7);
+    EXPECT_EQ(Bytes(first.begin() + 2, first.begin() + 9), (Bytes { 13, 2, 'a', 'b', 4, 'p', 'a' }));
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 9; ++i)
+        sum += first[i];
+    EXPECT_EQ(first[9], std::uint8_t(sum));
+    Bytes last = (*chunks)[1];
+    EXPECT_EQ(last[0], 0xFF);
+    EXPECT_EQ(last[1], 6);
+    EXPECT_EQ(last.size(), 9u);
+
+    // A payload of a multiple of 7 ends with a full chunk marked last.
+    auto even = JVBLEMeshManager::wifiChunks("abcdef", "", "hijk");   // 4 + 10 = 14 bytes
+    ASSERT_TRUE(even);
+    EXPECT_EQ(even->size(), 2u);
+    EXPECT_EQ(even->back()[0], 0xFF);
+    EXPECT_EQ(even->back()[1], 7);
+
+    EXPECT_FALSE(JVBLEMeshManager::wifiChunks(std::string(40, 's'), std::string(40, 'p'), std::string(17, 't')))
+        << "more than 96 bytes of Wi-Fi data is refused";
+    EXPECT_TRUE(JVBLEMeshManager::wifiChunks(std::string(40, 's'), std::string(40, 'p'), std::string(16, 't')));
+}
+
+TEST(BLEMeshFirmware, PacketsOfSixteenBytesThenAnEndPacketEachWithItsCRC)
+{
+    EXPECT_EQ(JVBLEMeshManager::crc16(Bytes { '1', '2', '3', '4', '5', '6', '7', '8', '9' }), 0x4B37);
+    Bytes image(32, 0xAB);
+    auto packets = JVBLEMeshManager::otaPackets(image);
+    ASSERT_EQ(packets.size(), 3u);
+    EXPECT_EQ(packets[0].size(), 20u);
+    EXPECT_EQ(packets[1][0], 1);
+    EXPECT_EQ(packets[2].size(), 4u) << "the end packet: its index and CRC";
+    EXPECT_EQ(packets[2][0], 2);
+    std::uint16_t crc = JVBLEMeshManager::crc16(Bytes(packets[0].begin(), packets[0].end() - 2));
+    EXPECT_EQ(packets[0][18], std::uint8_t(crc));
+    EXPECT_EQ(packets[0][19], std::uint8_t(crc >> 8));
+    auto odd = JVBLEMeshManager::otaPackets(Bytes(20, 1));
+    ASSERT_EQ(odd.size(), 3u);
+    EXPECT_EQ(odd[1].size(), 8u) << "4 image bytes";
+}
+
+TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
+{
+    Value paired = meshairtest::node("lamp-p", 0xAA000009);
+    paired.set("node", 9);
+    paired.set("mesh", meshModel->code());
+    paired.set("password", meshModel->password());
+    world->addNodes({ paired });
+    ASSERT_FALSE(join(9, "lamp-p").error);
+    auto refused = waitFor<bool>([&](auto done, auto failed) {
+        manager->sendOTAPack("1.3", Bytes(40, 1), [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(refused.error) << "no login, no upgrade";
+
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    Bytes image(40, 0x5A);
+    image[38] = '1', image[39] = '3';
+    auto outcome = std::make_shared<std::optional<bool>>();
+    manager->sendOTAPack("1.3", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
+    // Packets leave 20 ms apart on the platform clock; the version is read 2 s after the end.
+    for (int i = 0; i < 200 && !outcome->has_value(); ++i) {
+        clock->advance(0.05);
+        NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
+    }
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_TRUE(**outcome) << "the node took the whole image and reports 1.3";
+
+    // A second upgrade whose image names another version than expected fails.
+    auto wrong = std::make_shared<std::optional<bool>>();
+    manager->sendOTAPack("2.0", image, [wrong] { *wrong = true; }, [wrong](const NSError&) { *wrong = false; });
+    for (int i = 0; i < 200 && !wrong->has_value(); ++i) {
+        clock->advance(0.05);
+        NSRunLoop::runUntil([&] { return wrong->has_value(); }, 0.05);
+    }
+    ASSERT_TRUE(wrong->has_value());
+    EXPECT_FALSE(**wrong);
+}

@@ -1,0 +1,262 @@
+// The mesh object's roads (local link, raw, gateway and its cloud
+// fallback), the mesh device, the device cache and the reports of a mesh.
+
+#include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
+
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "platform/foundation/Base64.h"
+#include "sdk/mesh/blemesh/JVBLEMeshDPSHub.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVBleMeshParseService.h"
+#include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
+
+namespace {
+
+class BLEMeshRoad : public MeshCloudFixture {
+protected:
+    void SetUp() override
+    {
+        MeshCloudFixture::SetUp();
+        Joined joined = join(5, "uuid-5");
+        ASSERT_FALSE(joined.error);
+        light = joined.devId;
+        link = std::make_shared<RecordingMeshLink>();
+    }
+
+    std::shared_ptr<JarvoSmartDeviceModel> record() { return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(light); }
+
+    Result<bool> publishNode(const std::string& nodeId, const Value& dps, const std::string& pcc = "0001")
+    {
+        return waitFor<bool>([&](auto done, auto failed) { mesh->publishNodeId(nodeId, pcc, dps, [done] { done(true); }, failed); });
+    }
+
+    std::vector<Value> changes()
+    {
+        NSRunLoop::runUntilIdle();
+        return posted;
+    }
+
+    void listen()
+    {
+        owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange,
+            [this](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });
+    }
+
+    std::string light;
+    std::shared_ptr<RecordingMeshLink> link;
+    std::shared_ptr<int> owner;
+    std::vector<Value> posted;
+};
+
+class RecordingDelegate : public JarvoSmartBleMeshDelegate {
+public:
+    void subDeviceUpdateWithAddress(const std::string& cid, const Value& dps) override { updates.push_back({ cid, dps }); }
+    void bleMeshReceiveRawData(const std::string& hex) override { raws.push_back(hex); }
+    std::vector<std::pair<std::string, Value>> updates;
+    std::vector<std::string> raws;
+};
+
+} // namespace
+
+TEST_F(BLEMeshRoad, LoggedInAndReachableTheNodeGetsOneCommandOverTheLink)
+{
+    JVBLEMeshLink::install(link);
+    record()->setIsMeshBleOnline(true);
+    auto sent = publishNode(JVBLEMeshNodeId::addressText(5), Value::dict({ { "42", true } }));
+    ASSERT_TRUE(sent.value);
+    ASSERT_EQ(link->sent.size(), 1u);
+    EXPECT_EQ(link->sent[0].commandType, 181u);
+    EXPECT_EQ(link->sent[0].address, 0x0500u);
+    EXPECT_EQ(link->sent[0].pcc, "1102") << "the node's vendor code of the points' type replaces the pcc";
+
+    sent = publishNode(JVBLEMeshNodeId::addressText(5), Value::dict({ { "109", "colour" }, { "101", 255 } }));
+    ASSERT_TRUE(sent.value);
+    EXPECT_EQ(link->sent.back().commandType, 179u) << "the mode goes when colours come with it";
+    EXPECT_EQ(link->sent.back().pcc, "1001");
+
+    // The actuator codec takes these but makes no command of three points.
+    auto refused = publishNode(JVBLEMeshNodeId::addressText(5), Value::dict({ { "121", 1 }, { "122", 2 }, { "123", 3 } }));
+    ASSERT_TRUE(refused.error) << "points that make no command are not reported as sent";
+    EXPECT_EQ(refused.error->code(), 1507);
+    EXPECT_EQ(refused.calls, 1);
+
+    // Groups and broadcasts need no reachable node.
+    auto group = waitFor<bool>([&](auto done, auto failed) {
+        mesh->multiPublishWithLocalId("32769", "0001", Value::dict({ { "1", true } }), [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(group.value);
+    EXPECT_TRUE(link->sent.back().isGroup);
+    EXPECT_EQ(link->sent.back().address, 0x8001u);
+    auto all = waitFor<bool>([&](auto done, auto failed) {
+        mesh->broadcastDps(Value::dict({ { "1", false } }), "0001", [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(all.value);
+    EXPECT_EQ(link->sent.back().address, 0xFFFFu);
+}
+
+TEST_F(BLEMeshRoad, WithoutTheLinkAndWithoutMQTTTheCloudCarriesOneNodesPoints)
+{
+    JVBLEMeshLink::install(link);
+    link->loggedIn = false;
+    // A gateway of the mesh with its Wi-Fi module online gives the pv.
+    addCloudDevice("mesh-gw", kLightProduct, true, Value::dict({ { "capability", 2049 }, { "meshGatewayOf", meshModel->meshId() } }));
+    sync("mesh-gw");
+    EXPECT_EQ(mesh->getMeshPublishGatewayPv(), "2.2");
+
+    auto sent = publishNode(JVBLEMeshNodeId::addressText(5), Value::dict({ { "1", true } }));
+    EXPECT_TRUE(link->sent.empty());
+    auto calls = cloud->receivedCalls("jarvo.m.device.dp.publish");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params["gwId"].stringValue(), meshModel->meshId());
+    EXPECT_EQ(calls[0].params["devId"].stringValue(), light);
+    // No broker here: the cloud has no road to the gateway and says so.
+    ASSERT_TRUE(sent.error);
+    EXPECT_EQ(sent.error->stringCode(), "GW_OFFLINE");
+    EXPECT_EQ(record()->dps()["1"], Value(false)) << "nothing is cached before the node reports";
+
+    auto group = waitFor<bool>([&](auto done, auto failed) {
+        mesh->multiPublishWithLocalId("32769", "0001", Value::dict({ { "1", true } }), [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(group.error) << "a group has no cloud road";
+    EXPECT_EQ(group.error->code(), 1501);
+    auto raw = publishNode(JVBLEMeshNodeId::addressText(5), Value::dict({ { "112", "" } }));
+    ASSERT_TRUE(raw.error) << "a raw command has no cloud road";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.publish"), 1u);
+}
+
+TEST_F(BLEMeshRoad, GatewayPointsCarryAChangeMask)
+{
+    struct Case { Value in; Value out; };
+    const Case cases[] = {
+        { Value::dict({ { "109", "white" }, { "104", 500 } }), Value::dict({ { "109", "white" }, { "104", 0 }, { "105", 100 }, { "108", 24 } }) },
+        { Value::dict({ { "109", "colour" }, { "110", 1 } }), Value::dict({ { "109", "colour" }, { "108", 224 } }) },
+        { Value::dict({ { "3", 9 } }), Value::dict({ { "3", 9 }, { "108", 4 } }) },
+        { Value::dict({ { "102", 9 } }), Value::dict({ { "102", 9 }, { "108", 224 } }) },
+        { Value::dict({ { "105", 9 } }), Value::dict({ { "105", 9 }, { "108", 24 } }) },
+        { Value::dict({ { "1", true }, { "110", 3 } }), Value::dict({ { "1", true } }) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JarvoSmartBleMesh::createNewDpsWithDps(c.in), c.out) << c.in.toJSON();
+    EXPECT_EQ(JarvoSmartBleMesh::exclusionDps(Value::dict({ { "109", "colour" }, { "101", 255 } })), Value::dict({ { "101", 255 } }));
+    EXPECT_EQ(JarvoSmartBleMesh::exclusionDps(Value::dict({ { "109", "white" } })), Value::dict({ { "109", "white" } }));
+    EXPECT_TRUE(JarvoSmartBleMesh::supportPublishRaw(Value::dict({ { "112", "" } })));
+    EXPECT_FALSE(JarvoSmartBleMesh::supportPublishRaw(Value::dict({ { "110", "" } })));
+    EXPECT_EQ(mesh->getMeshPublishGatewayPv(), "") << "no gateway in the home";
+}
+
+TEST_F(BLEMeshRoad, TheMeshDevicePublishesThroughTheMeshAndCachesOnlyWhatTheNodeReports)
+{
+    JVBLEMeshLink::install(link);
+    record()->setIsMeshBleOnline(true);
+    listen();
+    auto device = JarvoSmartDevice::deviceWithDeviceId(light);
+    auto sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "3", 50 } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value);
+    ASSERT_EQ(link->sent.size(), 1u);
+    EXPECT_EQ(link->sent[0].address, 0x0500u);
+    EXPECT_EQ(record()->dps()["3"], Value(0));
+    EXPECT_TRUE(changes().empty());
+
+    // The node's report: status of node 5, a light at brightness 50.
+    Bytes frame(20, 0);
+    frame[3] = 5, frame[7] = 0xDB, frame[9] = 1, frame[15] = 50, frame[17] = 0xE0;
+    frame[10] = 1;
+    JVBleMeshParseService::parseReceivedDataWithBytes(frame);
+    EXPECT_EQ(record()->dps()["3"], Value(50));
+    EXPECT_EQ(record()->dps()["1"], Value(true));
+    auto posts = changes();
+    ASSERT_EQ(posts.size(), 1u) << "one report, one change";
+    EXPECT_EQ(posts[0]["devId"].stringValue(), light);
+
+    // A virtual device has no node to report: its points are cached at once.
+    record()->setGwType("v");
+    sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "3", 70 } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value);
+    EXPECT_EQ(record()->dps()["3"], Value(70));
+    auto none = waitFor<bool>([&](auto done, auto failed) { device->publishDps(Value(), 0, [done] { done(true); }, failed); });
+    ASSERT_TRUE(none.error);
+    EXPECT_EQ(none.calls, 1);
+}
+
+TEST_F(BLEMeshRoad, TheCacheAppliesOnlyKnownPointsAndReachabilityChangesOnce)
+{
+    listen();
+    auto cache = JVMeshDeviceCacheService::sharedInstance();
+    cache->updateMeshDeviceDpsByDeviceAddress(0x0500, Value::dict({ { "1", true }, { "999", 5 } }), homeId, 6);
+    auto posts = changes();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["dps"], Value::dict({ { "1", true } }));
+    EXPECT_FALSE(record()->dps().contains("999"));
+    cache->updateMeshDeviceDpsByDeviceAddress(0x0500, Value::dict({ { "999", 5 } }), homeId, 6);
+    cache->updateMeshDeviceDpsByDeviceAddress(0x0600, Value::dict({ { "1", false } }), homeId, 6);
+    EXPECT_EQ(changes().size(), 1u) << "unknown points and unknown nodes change nothing";
+
+    int infoPosts = 0;
+    NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationGatewayInfoUpdate, [&](const NSNotification&) { infoPosts++; });
+    record()->setIsMeshBleOnline(true);
+    cache->updateMeshSubDeviceOffline(homeId, 6);
+    cache->updateMeshSubDeviceOffline(homeId, 6);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(infoPosts, 1);
+    EXPECT_FALSE(record()->isMeshBleOnline());
+
+    // An online report through the parser: node 5 online, switched on.
+    Bytes frame(20, 0);
+    frame[7] = 0xDC, frame[10] = 5, frame[11] = 1, frame[12] = 0x40, frame[14] = 9, frame[15] = 1;
+    JVBleMeshParseService::parseReceivedOnlineStateDataWithBytes(frame);
+    EXPECT_TRUE(record()->isMeshBleOnline());
+    EXPECT_EQ(record()->dps()["3"], Value(64));
+
+    // SIG nodes keep a report only when the schema knows every point.
+    std::vector<JarvoSmartSchemaModel> schema(1);
+    schema[0].dpId = "1";
+    std::optional<NSError> error;
+    EXPECT_EQ(JVMeshDeviceCacheService::filter(Value::dict({ { "1", true }, { "2", 3 } }), "sig", schema, &error),
+        Value::dict({ { "1", true } }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), 1507);
+}
+
+TEST_F(BLEMeshRoad, ReportsOfThisMeshReachTheDelegate)
+{
+    auto delegate = std::make_shared<RecordingDelegate>();
+    mesh->setDelegate(delegate);
+    auto post = [](const char* name, Value payload) {
+        NSNotificationCenter::defaultCenter().post(name, JVNotificationPayload::make(std::move(payload)));
+    };
+    post(kNotificationMeshDeviceDpsUpdate, Value::dict({ { "meshId", meshModel->meshId() },
+        { "dps", Value::dict({ { "cid", "05" }, { "dps", Value::dict({ { "1", true } }) } }) } }));
+    post(kNotificationMeshDeviceDpsUpdate, Value::dict({ { "meshId", "other" },
+        { "dps", Value::dict({ { "cid", "06" }, { "dps", Value::dict() } }) } }));
+    post(kNotificationMeshDeviceRawData, Value::dict({ { "meshId", meshModel->meshId() }, { "data", Value::dict({ { "raw", "CgsM" } }) } }));
+    post(kNotificationMeshDeviceRawData, Value::dict({ { "meshId", meshModel->meshId() }, { "data", Value::dict({ { "raw", "" } }) } }));
+    ASSERT_EQ(delegate->updates.size(), 1u);
+    EXPECT_EQ(delegate->updates[0].first, "05");
+    EXPECT_EQ(delegate->raws, std::vector<std::string> { "0a0b0c" });
+}
+
+TEST_F(BLEMeshRoad, RawGatewayReportsOfTheCurrentMeshReachTheCache)
+{
+    JVBLEMeshManager::sharedInstance();
+    listen();
+    // Node 5 (a light) at brightness 40: source, opcode, vendor, 10 parameters.
+    Bytes raw { 0x05, 0x00, 0xDB, 0x00, 0x01, 0, 0, 0, 0, 0, 40, 0, 0, 0, 0 };
+    auto post = [](const std::string& meshId, const Bytes& bytes) {
+        NSNotificationCenter::defaultCenter().post(kNotificationMeshDeviceRawData,
+            JVNotificationPayload::make(Value::dict({ { "meshId", meshId }, { "data", Value::dict({ { "raw", base64Encode(bytes) } }) } })));
+    };
+    post("another-mesh", raw);
+    post(meshModel->meshId(), Bytes(raw.begin(), raw.begin() + 14));
+    EXPECT_TRUE(changes().empty()) << "another mesh's report, and one of 14 bytes, change nothing";
+    post(meshModel->meshId(), raw);
+    auto posts = changes();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(record()->dps()["3"], Value(40));
+}

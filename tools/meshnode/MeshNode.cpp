@@ -1,0 +1,488 @@
+#include "tools/meshnode/MeshNode.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "tools/bleair/AirSocket.h"
+
+namespace meshnode {
+
+namespace {
+
+constexpr const char* kService = "00010203-0405-0607-0809-0A0B0C0D1910";
+constexpr const char* kStatus = "00010203-0405-0607-0809-0A0B0C0D1911";
+constexpr const char* kCommand = "00010203-0405-0607-0809-0A0B0C0D1912";
+constexpr const char* kPair = "00010203-0405-0607-0809-0A0B0C0D1914";
+constexpr const char* kFirmwarePackets = "00010203-0405-0607-0809-0A0B0C0D1913";
+constexpr const char* kInfoService = "0000180a-0000-1000-8000-00805f9b34fb";
+constexpr const char* kFirmware = "00002a26-0000-1000-8000-00805f9b34fb";
+constexpr const char* kUnpaired = "out_of_mesh";
+
+bool same(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+Bytes randomBytes(std::size_t n)
+{
+    static std::random_device device;
+    Bytes out;
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(std::uint8_t(device()));
+    return out;
+}
+
+std::string textOf(const Block& block)
+{
+    std::string out;
+    for (std::uint8_t c : block)
+        if (c)
+            out.push_back(char(c));
+    return out;
+}
+
+void ad(Bytes& out, std::uint8_t type, const Bytes& data)
+{
+    out.push_back(std::uint8_t(data.size() + 1));
+    out.push_back(type);
+    out.insert(out.end(), data.begin(), data.end());
+}
+
+} // namespace
+
+std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
+{
+    NodeRecord r;
+    r.uuid = v["uuid"].stringValue();
+    if (r.uuid.empty() || r.uuid.size() > 32)
+        return std::nullopt;
+    if (v["productId"].isString())
+        r.productId = v["productId"].stringValue();
+    r.productId.resize(8, ' ');
+    r.mac = std::uint32_t(std::strtoul(v["mac"].stringValue().c_str(), nullptr, 16));
+    if (v.contains("type"))
+        r.type = std::uint16_t(v["type"].intValue());
+    r.node = unsigned(v["node"].intValue()) & 0xFF;
+    r.mesh = v["mesh"].stringValue();
+    r.password = v["password"].stringValue();
+    if (v["authKey"].isString())
+        r.authKey = v["authKey"].stringValue();
+    if (v["version"].isString() && v["version"].stringValue().size() == 2)
+        r.version = v["version"].stringValue();
+    r.refuseAddress = v["refuseAddress"].boolValue();
+    if (r.node == 0)
+        r.mesh.clear(), r.password.clear();
+    return r;
+}
+
+MeshWorld::MeshWorld(std::vector<NodeRecord> records, std::uint16_t airPort)
+    : m_airPort(airPort)
+{
+    for (auto& r : records) {
+        Node node;
+        node.record = std::move(r);
+        m_nodes.push_back(std::move(node));
+    }
+}
+
+MeshWorld::~MeshWorld()
+{
+    for (auto& node : m_nodes)
+        if (node.fd >= 0)
+            ::close(node.fd);
+}
+
+bool MeshWorld::start()
+{
+    for (auto& node : m_nodes) {
+        node.fd = bleair::connectLoopback(m_airPort);
+        if (node.fd < 0)
+            return false;
+        send(node, { .type = JVAirType::Hello, .peer = node.record.uuid });
+        advertise(node);
+    }
+    return true;
+}
+
+std::vector<int> MeshWorld::fds() const
+{
+    std::vector<int> out;
+    for (const auto& node : m_nodes)
+        out.push_back(node.fd);
+    return out;
+}
+
+bool MeshWorld::readable(std::size_t index)
+{
+    Node& node = m_nodes.at(index);
+    std::uint8_t buffer[4096];
+    ssize_t n = ::recv(node.fd, buffer, sizeof buffer, 0);
+    if (n <= 0)
+        return false;
+    for (const auto& m : node.decoder.append(buffer, std::size_t(n)))
+        handle(node, m);
+    return !node.decoder.failed();
+}
+
+void MeshWorld::send(Node& node, const JVAirLinkMessage& m)
+{
+    Bytes wire = JVAirLink::encode(m);
+    if (!wire.empty())
+        bleair::writeAll(node.fd, wire);
+}
+
+Bytes MeshWorld::manufacturerData(const Node& node)
+{
+    const NodeRecord& r = node.record;
+    Bytes m { std::uint8_t(r.mac >> 24), std::uint8_t(r.mac >> 16), std::uint8_t(r.mac >> 8), std::uint8_t(r.mac) };
+    m.resize(12, 0);
+    m.push_back(std::uint8_t(r.type >> 8));
+    m.push_back(std::uint8_t(r.type));
+    m.push_back(0);
+    m.push_back(std::uint8_t(r.node));
+    m.push_back(0);
+    m.insert(m.end(), r.productId.begin(), r.productId.begin() + 8);
+    m.push_back(std::uint8_t(r.version[0]));
+    m.push_back(std::uint8_t(r.version[1]));
+    m.push_back(r.type == 0x0108 ? 0x08 : 0x00);
+    m.resize(33, 0);
+    return m;
+}
+
+void MeshWorld::advertise(Node& node)
+{
+    Bytes data;
+    ad(data, 0x01, { 0x06 });
+    std::string name = node.record.node ? node.record.mesh : kUnpaired;
+    ad(data, 0x09, Bytes(name.begin(), name.end()));
+    ad(data, 0xFF, manufacturerData(node));
+    send(node, { .type = JVAirType::Advertise, .value = data });
+}
+
+bool MeshWorld::sameMesh(const Node& a, const Node& b) const
+{
+    return a.record.node && b.record.node && a.record.mesh == b.record.mesh && a.record.password == b.record.password;
+}
+
+void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
+{
+    switch (m.type) {
+    case JVAirType::Connected:
+        node.peers[m.peer] = Peer {};
+        break;
+    case JVAirType::Disconnect:
+        node.peers.erase(m.peer);
+        break;
+    case JVAirType::Discover: {
+        std::string table = std::string(kService) + ":" + kStatus + "/nwW," + kCommand + "/wW,"
+            + "00010203-0405-0607-0809-0A0B0C0D1913/W," + kPair + "/rwW;" + kInfoService + ":" + kFirmware + "/r";
+        send(node, { .type = JVAirType::DiscoverRsp, .id = m.id, .peer = m.peer, .value = Bytes(table.begin(), table.end()) });
+        break;
+    }
+    case JVAirType::Read: {
+        Peer& peer = node.peers[m.peer];
+        Bytes value;
+        if (same(m.characteristic, kPair))
+            value = peer.pairAnswer;
+        else if (same(m.characteristic, kFirmware))
+            value = Bytes { std::uint8_t(node.record.version[0]), '.', std::uint8_t(node.record.version[1]) };
+        send(node, { .type = JVAirType::ReadRsp, .id = m.id, .flags = 0, .peer = m.peer, .value = value });
+        break;
+    }
+    case JVAirType::NotifyEnable:
+        break;
+    case JVAirType::Write: {
+        if (m.flags & 1)
+            send(node, { .type = JVAirType::WriteRsp, .id = m.id, .flags = 0, .peer = m.peer });
+        Peer& peer = node.peers[m.peer];
+        if (same(m.characteristic, kPair)) {
+            onPairWrite(node, peer, m.value);
+        } else if (same(m.characteristic, kStatus)) {
+            if (peer.session && m.value == Bytes { 0x01 }) {
+                peer.notifying = true;
+                reportOnline(node, m.peer);
+            }
+        } else if (same(m.characteristic, kCommand)) {
+            onCommand(node, m.peer, peer, m.value);
+        } else if (same(m.characteristic, kFirmwarePackets) && peer.session) {
+            onFirmware(node, m.value);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
+{
+    if (value.size() == 17 && value[0] == 0x0C) {
+        std::string name = node.record.node ? node.record.mesh : kUnpaired;
+        std::string password = node.record.node ? node.record.password : node.record.factoryPassword;
+        Bytes random(value.begin() + 1, value.begin() + 9);
+        std::string key(random.begin(), random.end());
+        Bytes claimed(value.begin() + 1, value.end());
+        // A proof over a random already used is a replay.
+        if (node.seenRandoms.contains(key) || proof(name, password, random) != claimed) {
+            peer.pairAnswer = { 0x0E };
+            peer.session.reset();
+            return;
+        }
+        node.seenRandoms.insert(key);
+        Bytes mine = randomBytes(8);
+        peer.pairAnswer = { 0x0D };
+        Bytes own = proof(name, password, mine);
+        peer.pairAnswer.insert(peer.pairAnswer.end(), own.begin(), own.end());
+        peer.session = sessionKey(name, password, random, mine);
+        return;
+    }
+    if (value.size() < 17 || !peer.session || value[0] < 4 || value[0] > 6)
+        return;
+    Block sealed;
+    std::memcpy(sealed.data(), value.data() + 1, 16);
+    Block plain = decryptBlock(*peer.session, sealed);
+    if (value[0] == 4)
+        node.newName = textOf(plain);
+    else if (value[0] == 5)
+        node.newPassword = textOf(plain);
+    else if (!node.newName.empty() && !node.newPassword.empty() && node.pendingNumber) {
+        node.record.mesh = node.newName;
+        node.record.password = node.newPassword;
+        node.record.node = node.pendingNumber;
+        peer.pairAnswer = { 0x07 };
+        advertise(node);
+    } else {
+        peer.pairAnswer = { 0x0F };
+    }
+}
+
+void MeshWorld::onFirmware(Node& node, const Bytes& packet)
+{
+    if (packet.size() < 4)
+        return;
+    unsigned index = packet[0] | unsigned(packet[1]) << 8;
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = 0; i + 2 < packet.size(); ++i) {
+        crc ^= packet[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
+    }
+    bool good = (crc & 0xFF) == packet[packet.size() - 2] && (crc >> 8) == packet.back();
+    if (index == 0) {
+        node.image.clear();
+        node.nextPacket = 0;
+        node.imageBroken = false;
+    }
+    if (!good || index != node.nextPacket)
+        node.imageBroken = true;
+    node.nextPacket = index + 1;
+    if (packet.size() > 4) {
+        node.image.insert(node.image.end(), packet.begin() + 2, packet.end() - 2);
+        return;
+    }
+    // The end packet: a whole image restarts the node with the version its
+    // last two bytes name.
+    if (!node.imageBroken && node.image.size() >= 2)
+        node.record.version = std::string { char(node.image[node.image.size() - 2]), char(node.image.back()) };
+    node.image.clear();
+}
+
+void MeshWorld::notify(Node& via, const std::string& central, Bytes frame)
+{
+    auto it = via.peers.find(central);
+    if (it == via.peers.end() || !it->second.session)
+        return;
+    frame.resize(20, 0);
+    via.sequence = (via.sequence + 1) & 0xFFFFFF;
+    if ((via.sequence & 0xFFFF00) == 0)
+        via.sequence |= 0x010100;
+    frame[0] = std::uint8_t(via.sequence >> 16), frame[1] = std::uint8_t(via.sequence >> 8), frame[2] = std::uint8_t(via.sequence);
+    std::uint32_t mac = via.record.mac;
+    std::uint8_t iv[8] = { std::uint8_t(mac >> 24), std::uint8_t(mac >> 16), std::uint8_t(mac >> 8), frame[0], frame[1], frame[2],
+        frame[3], frame[4] };
+    seal(*it->second.session, iv, frame.data() + 5, frame.data() + 7, 13);
+    send(via, { .type = JVAirType::Notify, .peer = central, .service = kService, .characteristic = kStatus, .value = frame });
+}
+
+void MeshWorld::reportStatus(Node& via, const std::string& central, const Node& target)
+{
+    auto it = via.peers.find(central);
+    if (it == via.peers.end() || !it->second.notifying)
+        return;
+    Bytes frame(20, 0);
+    frame[3] = std::uint8_t(target.record.node);
+    frame[7] = 0xDB;
+    frame[8] = std::uint8_t(target.record.type >> 8), frame[9] = std::uint8_t(target.record.type);
+    frame[10] = target.r, frame[11] = target.g, frame[12] = target.b, frame[13] = target.warm, frame[14] = target.cool;
+    frame[15] = target.on ? std::max<std::uint8_t>(target.brightness, 1) : 0;
+    frame[17] = target.colour ? 0xE0 : 0x00;
+    notify(via, central, frame);
+}
+
+void MeshWorld::reportOnline(Node& via, const std::string& central)
+{
+    std::vector<const Node*> members;
+    for (const auto& other : m_nodes)
+        if (&other == &via || sameMesh(via, other))
+            members.push_back(&other);
+    for (std::size_t i = 0; i < members.size(); i += 2) {
+        Bytes frame(20, 0);
+        frame[3] = std::uint8_t(via.record.node);
+        frame[7] = 0xDC;
+        for (std::size_t k = 0; k < 2 && i + k < members.size(); ++k) {
+            const Node& m = *members[i + k];
+            std::size_t at = 10 + k * 4;
+            frame[at] = std::uint8_t(m.record.node);
+            frame[at + 1] = 1;
+            frame[at + 2] = m.on ? std::max<std::uint8_t>(m.brightness, 1) : 0;
+        }
+        notify(via, central, frame);
+    }
+    for (const auto* m : members)
+        reportStatus(via, central, *m);
+}
+
+void MeshWorld::onCommand(Node& node, const std::string& central, Peer& peer, Bytes frame)
+{
+    if (!peer.session || frame.size() != 20)
+        return;
+    std::uint32_t mac = node.record.mac;
+    std::uint8_t iv[8] = { std::uint8_t(mac >> 24), std::uint8_t(mac >> 16), std::uint8_t(mac >> 8), std::uint8_t(mac), 0x01,
+        frame[0], frame[1], frame[2] };
+    std::uint8_t expected[2] = { frame[3], frame[4] };
+    if (!open(*peer.session, iv, expected, frame.data() + 5, 15))
+        return;
+    std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
+    std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
+    std::uint8_t opcode = frame[7];
+    // Pairing commands go to the node itself (address 0).
+    if (destination == 0) {
+        if (opcode == 0xCF) {
+            const NodeRecord& r = node.record;
+            Bytes data { 0, std::uint8_t(r.authKey.size()) };
+            data.insert(data.end(), r.authKey.begin(), r.authKey.end());
+            data.push_back(std::uint8_t(r.uuid.size()));
+            data.insert(data.end(), r.uuid.begin(), r.uuid.end());
+            data[0] = std::uint8_t(data.size());
+            for (std::size_t at = 0, index = 0; at < data.size(); at += 7, ++index) {
+                std::size_t n = std::min<std::size_t>(7, data.size() - at);
+                std::uint8_t mark = at + n >= data.size() ? 0xFF : std::uint8_t(index);
+                Bytes chunk(20, 0);
+                chunk[7] = 0xDF;
+                chunk[10] = mark;
+                chunk[11] = std::uint8_t(n);
+                unsigned sum = mark + n;
+                for (std::size_t i = 0; i < n; ++i)
+                    sum += chunk[12 + i] = data[at + i];
+                chunk[12 + n] = std::uint8_t(sum);
+                notify(node, central, chunk);
+            }
+        } else if (opcode == 0xE0) {
+            unsigned number = frame[10];
+            node.pendingNumber = number;
+            Bytes answer(20, 0);
+            answer[3] = std::uint8_t(number);
+            answer[7] = 0xE1;
+            answer[10] = std::uint8_t(node.record.refuseAddress ? number + 1 : number);
+            notify(node, central, answer);
+        }
+        return;
+    }
+    for (auto& target : m_nodes) {
+        if (&target != &node && !sameMesh(node, target))
+            continue;
+        // A members question names its group high byte first; each node
+        // of the mesh answers for itself.
+        bool membersQuestion = opcode == 0xE0 && frame[10] == 0xFF && frame[11] == 0xFF;
+        bool addressed = destination == 0xFFFF || membersQuestion || (frame[6] == 0 && frame[5] == target.record.node)
+            || (frame[6] >= 0x80 && target.groups.contains(group));
+        if (addressed && target.record.node)
+            apply(node, central, target, frame);
+    }
+}
+
+void MeshWorld::apply(Node& via, const std::string& central, Node& target, const Bytes& frame)
+{
+    const std::uint8_t* p = frame.data() + 10;
+    switch (frame[7]) {
+    case 0xD0:
+        target.on = p[0] != 0;
+        if (target.on && !target.brightness)
+            target.brightness = 255;
+        break;
+    case 0xE2:
+        if (p[0] == 0x09) {
+            std::uint8_t valid = p[8];
+            if (valid & 0x80) target.r = p[1];
+            if (valid & 0x40) target.g = p[2];
+            if (valid & 0x20) target.b = p[3];
+            if (valid & 0x10) target.warm = p[4];
+            if (valid & 0x08) target.cool = p[5];
+            if (valid & 0x04) {
+                target.brightness = p[6];
+                target.on = p[6] != 0;
+            }
+            if (valid & 0xE0)
+                target.colour = true;
+            if (valid & 0x18)
+                target.colour = false;
+        } else if (p[0] == 0x0A) {
+            target.colour = p[1] == 0x01;
+        }
+        break;
+    case 0xD7: {
+        std::uint16_t group = std::uint16_t(p[1] | p[2] << 8);
+        if (p[0])
+            target.groups.insert(group);
+        else
+            target.groups.erase(group);
+        Bytes answer(20, 0);
+        answer[3] = std::uint8_t(target.record.node);
+        answer[7] = 0xD4;
+        answer[10] = 0xFF;
+        answer[11] = 0x01;
+        notify(via, central, answer);
+        return;
+    }
+    case 0xE0:
+        // Members of a group: one answer per member.
+        if (p[0] == 0xFF && p[1] == 0xFF) {
+            std::uint16_t group = std::uint16_t(p[2] << 8 | p[3]);
+            if (!target.groups.contains(group))
+                return;
+            Bytes answer(20, 0);
+            answer[3] = std::uint8_t(target.record.node);
+            answer[7] = 0xE1;
+            answer[10] = 0x00, answer[11] = std::uint8_t(target.record.node);
+            answer[12] = std::uint8_t(group), answer[13] = std::uint8_t(group >> 8);
+            notify(via, central, answer);
+        }
+        return;
+    case 0xE3:
+        target.record.node = 0;
+        target.record.mesh.clear();
+        target.record.password.clear();
+        target.groups.clear();
+        advertise(target);
+        return;
+    case 0xDA:
+        break;
+    default:
+        return;
+    }
+    reportStatus(via, central, target);
+}
+
+}

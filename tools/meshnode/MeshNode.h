@@ -1,0 +1,98 @@
+#pragma once
+// MeshWorld: nodes of one proprietary mesh on the air (docs/protocols.md
+// 41), all played by one process so that a node relays to the others as a
+// mesh would: the phone logs in to one node, and that node carries its
+// commands to every node of the mesh (also those out of the phone's range)
+// and forwards their reports.
+//
+//   meshnode::MeshWorld world(records, airPort);
+//   world.start();
+//   poll world.fds(); world.readable(i);
+//
+// A node record: {"uuid", "productId" (8 characters), "mac" (8 hex digits),
+// "type" (1 light, 264 gateway), "node" (its number; 0 unpaired), "mesh",
+// "password" (its mesh, when paired), "authKey", "version" ("12"),
+// "refuseAddress" (answers the address step with another number)}.
+//
+// Thread-safety: one thread drives the world.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/bluetooth/JVAirLink.h"
+#include "platform/foundation/Value.h"
+#include "tools/meshnode/MeshNodeCipher.h"
+
+namespace meshnode {
+
+struct NodeRecord {
+    std::string uuid;
+    std::string productId { "meshlt01" };
+    std::uint32_t mac { 0 };
+    std::uint16_t type { 1 };
+    unsigned node { 0 };
+    std::string mesh, password;
+    std::string factoryPassword { "839170" };
+    std::string authKey { "0123456789abcdef" };
+    std::string version { "12" };
+    bool refuseAddress { false };
+
+    static std::optional<NodeRecord> fromJSON(const Value& v);
+};
+
+class MeshWorld {
+public:
+    MeshWorld(std::vector<NodeRecord> records, std::uint16_t airPort);
+    ~MeshWorld();
+    bool start();
+    std::vector<int> fds() const;
+    // False once the air is gone.
+    bool readable(std::size_t index);
+
+private:
+    struct Peer {
+        std::optional<Block> session;
+        bool notifying { false };
+        Bytes pairAnswer;
+        Bytes phoneRandom;
+    };
+    struct Node {
+        NodeRecord record;
+        int fd { -1 };
+        JVAirLinkDecoder decoder;
+        std::map<std::string, Peer> peers;
+        std::set<std::string> seenRandoms;
+        std::set<std::uint16_t> groups;
+        std::string newName, newPassword;
+        Bytes image;
+        unsigned nextPacket { 0 };
+        bool imageBroken { false };
+        unsigned pendingNumber { 0 };
+        std::uint32_t sequence { 0x010101 };
+        bool on { false };
+        std::uint8_t brightness { 0 }, r { 0 }, g { 0 }, b { 0 }, warm { 0 }, cool { 0 };
+        bool colour { false };
+    };
+
+    void handle(Node& node, const JVAirLinkMessage& m);
+    void onPairWrite(Node& node, Peer& peer, const Bytes& value);
+    void onFirmware(Node& node, const Bytes& packet);
+    void onCommand(Node& node, const std::string& central, Peer& peer, Bytes frame);
+    void apply(Node& via, const std::string& central, Node& target, const Bytes& frame);
+    bool sameMesh(const Node& a, const Node& b) const;
+    void notify(Node& via, const std::string& central, Bytes frame);
+    void reportStatus(Node& via, const std::string& central, const Node& target);
+    void reportOnline(Node& via, const std::string& central);
+    void advertise(Node& node);
+    void send(Node& node, const JVAirLinkMessage& m);
+    static Bytes manufacturerData(const Node& node);
+
+    std::vector<Node> m_nodes;
+    std::uint16_t m_airPort;
+};
+
+}

@@ -1,0 +1,64 @@
+// meshnode: plays the nodes of one proprietary Bluetooth mesh on the air
+// (docs/protocols.md 41). Prints "meshnode ready N" once every node is on
+// the air; runs until the air goes away or SIGTERM.
+//
+//   meshnode --air PORT --node '{"uuid": "lamp-1", "mac": "11223344", "node": 1, "mesh": "Net", "password": "pw"}' ...
+
+#include <poll.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "tools/meshnode/MeshNode.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void stop(int) { gStop = 1; }
+
+}
+
+int main(int argc, char** argv)
+{
+    std::uint16_t port = 0;
+    std::vector<meshnode::NodeRecord> records;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string flag = argv[i], arg = argv[++i];
+        if (flag == "--air") {
+            port = std::uint16_t(std::atoi(arg.c_str()));
+        } else if (flag == "--node") {
+            auto parsed = Value::fromJSON(arg);
+            auto record = parsed ? meshnode::NodeRecord::fromJSON(*parsed) : std::nullopt;
+            if (!record) {
+                std::fprintf(stderr, "meshnode: a node needs a uuid of 1 to 32 characters\n");
+                return 2;
+            }
+            records.push_back(*record);
+        }
+    }
+    std::signal(SIGTERM, stop);
+    std::signal(SIGINT, stop);
+    std::signal(SIGPIPE, SIG_IGN);
+    meshnode::MeshWorld world(records, port);
+    if (!world.start()) {
+        std::fprintf(stderr, "meshnode: the air on port %u is not there\n", unsigned(port));
+        return 1;
+    }
+    std::printf("meshnode ready %zu\n", records.size());
+    std::fflush(stdout);
+    while (!gStop && !records.empty()) {
+        std::vector<pollfd> fds;
+        for (int fd : world.fds())
+            fds.push_back({ fd, POLLIN, 0 });
+        if (::poll(fds.data(), fds.size(), 200) <= 0)
+            continue;
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !world.readable(i))
+                return 0;
+    }
+    return 0;
+}
