@@ -67,59 +67,15 @@ inline constexpr const char* kLampName = "Living room lamp";
 inline constexpr int kDevices = 500;
 inline constexpr double kWaitSeconds = 60;
 
-// One lamp linked over the LAN: its simulator, and a LAN service and
-// channel of its own (a channel reaches one gateway port).
+// One lamp linked over the LAN: its simulator, on an address of its own,
+// since the LAN channel reaches every gateway on one port.
 struct LanLamp {
     std::string devId;
     std::string name;
     std::string lpv;
     std::string localKey;
+    std::string address;
     std::unique_ptr<DeviceSimGateway> gateway;
-    std::shared_ptr<JarvoSmartSocketChannel> channel;
-    std::shared_ptr<JVSocketService> service;
-};
-
-// Sends each lamp's commands through its own LAN service.
-class LanLampLinks : public JVLanDeviceLink {
-public:
-    explicit LanLampLinks(std::vector<LanLamp*> lamps)
-        : m_lamps(std::move(lamps))
-    {
-    }
-    bool isLinked(const std::string& devId) const override
-    {
-        auto link = linkOf(devId);
-        return link && link->isLinked(devId);
-    }
-    double protocolVersion(const std::string& devId) const override
-    {
-        auto link = linkOf(devId);
-        return link ? link->protocolVersion(devId) : 0;
-    }
-    void publish(const std::string& gwId, const std::string& devId, const Value& dps, SuccessBlock success,
-        FailureBlock failure) override
-    {
-        if (auto link = linkOf(gwId))
-            return link->publish(gwId, devId, dps, std::move(success), std::move(failure));
-        DispatchQueue::main()->async([failure] { failure(NSError("LanLampLinks", 1, "not a LAN lamp")); });
-    }
-    void request(const std::string& devId, int type, const Value& body, RequestSuccess success,
-        FailureBlock failure) override
-    {
-        if (auto link = linkOf(devId))
-            return link->request(devId, type, body, std::move(success), std::move(failure));
-        DispatchQueue::main()->async([failure] { failure(NSError("LanLampLinks", 1, "not a LAN lamp")); });
-    }
-
-private:
-    std::shared_ptr<JVSocketServiceLanLink> linkOf(const std::string& devId) const
-    {
-        for (auto* lamp : m_lamps)
-            if (lamp->devId == devId)
-                return std::make_shared<JVSocketServiceLanLink>(lamp->service);
-        return nullptr;
-    }
-    std::vector<LanLamp*> m_lamps;
 };
 
 struct Rig {
@@ -128,8 +84,10 @@ struct Rig {
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::unique_ptr<DeviceSimMqttDevice> lamp;
-    LanLamp lan34 { "bench-lan-lamp-34", "Hall lamp 3.4", "3.4", "34lamplocalkey01", {}, {}, {} };
-    LanLamp lan35 { "bench-lan-lamp-35", "Desk lamp 3.5", "3.5", "35lamplocalkey01", {}, {}, {} };
+    LanLamp lan34 { "bench-lan-lamp-34", "Hall lamp 3.4", "3.4", "34lamplocalkey01", "127.0.0.2", {} };
+    LanLamp lan35 { "bench-lan-lamp-35", "Desk lamp 3.5", "3.5", "35lamplocalkey01", "127.0.0.3", {} };
+    std::shared_ptr<JarvoSmartSocketChannel> lanChannel;
+    std::shared_ptr<JVSocketService> lanService;
     std::shared_ptr<UIWindow> window;
     std::int64_t homeId { 0 };
     std::string error;
@@ -164,12 +122,11 @@ struct Rig {
         if (window)
             window->setRootViewController(nullptr);
         JVLanDeviceLink::install(nullptr);
-        for (auto* l : { &lan34, &lan35 }) {
-            if (l->service)
-                l->service->logoutAction();
+        if (lanService)
+            lanService->logoutAction();
+        for (auto* l : { &lan34, &lan35 })
             if (l->gateway)
                 l->gateway->stop();
-        }
         lamp.reset();
         if (channel)
             channel->close();
@@ -272,33 +229,38 @@ struct Rig {
         return true;
     }
 
-    // Each LAN lamp's broadcast is handed to its service, which links it
-    // and reads its points.
+    // Each LAN lamp's broadcast is handed to the LAN service, which links
+    // it and reads its points.
     bool linkLanLamps()
     {
+        lanChannel = JarvoSmartSocketChannel::create();
+        lanService = std::make_shared<JVSocketService>();
+        std::uint16_t port = 0;
         for (auto* l : { &lan34, &lan35 }) {
             DeviceSimProfile profile;
             profile.gwId = l->devId;
             profile.localKey = l->localKey;
             profile.lpv = l->lpv;
+            profile.ip = l->address;
             profile.dps = Value::dict({ { "1", false } });
             l->gateway = std::make_unique<DeviceSimGateway>(profile);
-            if (!l->gateway->start("127.0.0.1", 0))
+            if (!l->gateway->start(l->address, port))
                 return fail("a LAN lamp's simulator did not start");
-            l->channel = JarvoSmartSocketChannel::create();
-            l->channel->setGatewayPort(l->gateway->tcpPort());
-            l->service = std::make_shared<JVSocketService>();
-            l->service->setChannel(l->channel);
-            l->service->setUdpPorts({});
-            l->service->loginAction();
+            port = l->gateway->tcpPort();
+        }
+        lanChannel->setGatewayPort(port);
+        lanService->setChannel(lanChannel);
+        lanService->setUdpPorts({});
+        lanService->loginAction();
+        for (auto* l : { &lan34, &lan35 }) {
             JarvoSmartSocketReadModel broadcast;
             broadcast.setType(35);
             broadcast.setBody(l->gateway->broadcastBody(true));
-            l->service->socket_didReceiveUdpData(*l->channel, broadcast);
+            lanService->socket_didReceiveUdpData(*lanChannel, broadcast);
         }
-        JVLanDeviceLink::install(std::make_shared<LanLampLinks>(std::vector<LanLamp*> { &lan34, &lan35 }));
-        if (!NSRunLoop::runUntil([&] { return lan34.service->isLinked(lan34.devId)
-                    && lan35.service->isLinked(lan35.devId); }, kWaitSeconds))
+        JVLanDeviceLink::install(std::make_shared<JVSocketServiceLanLink>(lanService));
+        if (!NSRunLoop::runUntil([&] { return lanService->isLinked(lan34.devId) && lanService->isLinked(lan35.devId); },
+                kWaitSeconds))
             return fail("the LAN lamps did not link");
         return true;
     }
