@@ -40,7 +40,8 @@ inline void startConnect(JarvoSmartMQTTChannel& channel, const std::string& host
     channel.startConnectToHostWithMqttConfig(config);
 }
 
-// The test broker (its CA, the app's and the device's users) with one
+// The test broker (its CA, the app's and the device's users), tuned as a
+// broker for many devices is (no Nagle delay, no in-flight cap), with one
 // simulated device on it.
 struct SimDeviceWorld {
     MqttTestBroker broker;
@@ -51,6 +52,7 @@ struct SimDeviceWorld {
     // Empty once the broker runs and the device is connected; else why not.
     std::string start(const DeviceSimProfile& profile, double waitSeconds)
     {
+        broker.broker->setTunedForLoad(true);
         if (auto started = broker.broker->start(); !started)
             return "mosquitto: " + started.error().description();
         DeviceSimMqttDevice::Options options;

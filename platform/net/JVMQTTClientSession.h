@@ -14,6 +14,9 @@
 //   session->setDelegate(self);
 //   session->connect();
 //
+// Messages reach the delegate in the order the broker sent them; a session
+// may hand several over in one newMessages() call.
+//
 // Thread-safety: every call is safe from any thread; callbacks and
 // completions run on the callback queue given at creation.
 
@@ -22,11 +25,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
 
 class JVMQTTClientSession;
+
+// One message as the broker delivered it.
+struct JVMQTTInboundMessage {
+    Bytes data;
+    std::string topic;
+    int qos { 0 };
+    bool retained { false };
+    std::uint16_t mid { 0 };
+};
 
 class JVMQTTClientSessionDelegate {
 public:
@@ -34,6 +47,14 @@ public:
     virtual void handleEvent(JVMQTTClientSession& session, int event, const std::optional<NSError>& error) = 0;
     virtual void newMessage(JVMQTTClientSession& session, const Bytes& data, const std::string& topic, int qos,
         bool retained, std::uint16_t mid) = 0;
+    // Every message that arrived while the callback queue was busy, oldest
+    // first, in one turn of that queue: under load a wake-up per message
+    // would cost more than the messages. One at a time unless overridden.
+    virtual void newMessages(JVMQTTClientSession& session, std::vector<JVMQTTInboundMessage>& batch)
+    {
+        for (auto& message : batch)
+            newMessage(session, message.data, message.topic, message.qos, message.retained, message.mid);
+    }
 };
 
 class JVMQTTClientSession {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <mosquitto.h>
 #include <mutex>
 #include <openssl/err.h>
@@ -88,6 +89,13 @@ struct JVMosquittoClientSession::Core {
     std::map<int, Completion> pendingSubscribe;
     std::map<int, Completion> pendingUnsubscribe;
     bool ended { false };
+
+    // Messages read but not yet handed over. One drain task at a time is
+    // posted for them, so the library's thread wakes the callback queue once
+    // per burst rather than once per message, and order is kept.
+    std::mutex inboxLock;
+    std::vector<JVMQTTInboundMessage> inbox;
+    bool drainPosted { false };
 
     ~Core()
     {
@@ -239,22 +247,37 @@ struct JVMosquittoClientSession::Core {
     {
         Core& core = from(userdata);
         const auto* bytes = static_cast<const std::uint8_t*>(message->payload);
-        Bytes data(bytes, bytes + std::max(0, message->payloadlen));
-        std::string topic = message->topic ? message->topic : "";
-        int qos = message->qos;
-        bool retained = message->retain;
-        auto mid = std::uint16_t(message->mid);
-        core.queue->async([owner = core.owner, data = std::move(data), topic = std::move(topic), qos, retained, mid] {
+        JVMQTTInboundMessage inbound;
+        inbound.data.assign(bytes, bytes + std::max(0, message->payloadlen));
+        inbound.topic = message->topic ? message->topic : "";
+        inbound.qos = message->qos;
+        inbound.retained = message->retain;
+        inbound.mid = std::uint16_t(message->mid);
+        {
+            std::lock_guard guard(core.inboxLock);
+            core.inbox.push_back(std::move(inbound));
+            if (core.drainPosted)
+                return;
+            core.drainPosted = true;
+        }
+        core.queue->async([owner = core.owner] {
             auto session = owner.lock();
             if (!session)
                 return;
+            Core& self = *session->m_core;
+            std::vector<JVMQTTInboundMessage> batch;
+            {
+                std::lock_guard guard(self.inboxLock);
+                batch.swap(self.inbox);
+                self.drainPosted = false;
+            }
             std::shared_ptr<JVMQTTClientSessionDelegate> target;
             {
-                std::lock_guard guard(session->m_core->lock);
-                target = session->m_core->delegate.lock();
+                std::lock_guard guard(self.lock);
+                target = self.delegate.lock();
             }
-            if (target)
-                target->newMessage(*session, data, topic, qos, retained, mid);
+            if (target && !batch.empty())
+                target->newMessages(*session, batch);
         });
     }
 
@@ -267,6 +290,10 @@ struct JVMosquittoClientSession::Core {
             return NSError(kErrorDomain, MOSQ_ERR_NOMEM, "the MQTT client could not be created");
         mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
         mosquitto_threaded_set(mosq, true);
+        // An acknowledgement and the next publish are small writes back to
+        // back: with Nagle's algorithm the second waits for the peer's
+        // delayed ACK, some 40 ms on every command and report.
+        mosquitto_int_option(mosq, MOSQ_OPT_TCP_NODELAY, 1);
         if (!options.userName.empty())
             mosquitto_username_pw_set(mosq, options.userName.c_str(),
                 options.password.empty() ? nullptr : options.password.c_str());

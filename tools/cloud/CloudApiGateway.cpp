@@ -378,5 +378,12 @@ CloudHttpReply CloudApiGateway::answer(Call& call, const CloudReply& reply)
     m_log.add(std::move(call.record));
     for (auto& entry : call.entryRecords)
         m_log.add(std::move(entry));
-    return CloudHttpReply::json(std::move(body));
+    auto http = CloudHttpReply::json(std::move(body));
+    // A home's detail batch is one large sealed answer: its bytes do not
+    // compress, and the HTTP library's brotli, at its top quality, spent
+    // seconds on them. A content type the library leaves alone sends them
+    // as they are; the answer is the same.
+    if (call.apiName == kBatchApi)
+        http.contentType = "application/json; charset=utf-8";
+    return http;
 }

@@ -65,11 +65,16 @@ public:
     const std::string& host() const { return m_options.host; }
     // The broker's own log, for failure messages.
     std::string log() const;
+    // Before start(): sends without Nagle's delay and queues without the
+    // default limits, as a broker tuned for many devices would (the
+    // benchmarks). Off: mosquitto's defaults, which the tests are timed to.
+    void setTunedForLoad(bool tuned) { m_tunedForLoad = tuned; }
 
     // A TCP port that nothing listens on now.
     static std::uint16_t freePort(const std::string& host = "127.0.0.1");
 
 private:
+    bool m_tunedForLoad { false };
     Status writeFiles();
     std::string executable() const;
     bool accepts() const;

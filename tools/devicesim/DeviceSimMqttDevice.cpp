@@ -58,6 +58,12 @@ Status DeviceSimMqttDevice::start()
     if (!m_mosq)
         return makeError(kDeviceSimErrorDomain, 30, "no MQTT client");
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // The report follows the command's acknowledgement at once: without
+    // this it would wait for the broker's delayed ACK.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    // A burst of reports goes out at once, as a gateway's would, rather
+    // than twenty at a time behind their acknowledgements.
+    mosquitto_max_inflight_messages_set(m_mosq, 0);
     if (!m_options.userName.empty())
         mosquitto_username_pw_set(m_mosq, m_options.userName.c_str(), m_options.password.c_str());
     if (!m_options.caFile.empty()) {

@@ -305,9 +305,11 @@ void JVHomeListHandler::initListViewModel()
         }
     } forget { *this };
     m_indexModels.clear();
+    m_pageRooms.clear();
     auto model = m_home ? m_home->homeModel() : nullptr;
     JVSLKVOperator::setNumberValue(Value(model && model->role() == -1 ? 1 : 0), kCustomUserKey);
     m_indexModels.push_back(getAllIndexModel());
+    m_pageRooms.push_back(nullptr);
     std::int64_t homeId = getHomeId();
     if (m_home) {
         for (const auto& roomModel : m_home->roomList()) {
@@ -316,6 +318,7 @@ void JVHomeListHandler::initListViewModel()
             auto room = JarvoSmartRoom::roomWithRoomId(roomModel->roomId(), homeId);
             m_indexModels.push_back(indexModelWithDeviceList(room ? room->deviceList() : Devices {},
                 room ? room->groupList() : Groups {}, homeId, roomModel));
+            m_pageRooms.push_back(roomModel);
         }
     }
     m_roomNames = titles();
@@ -540,8 +543,67 @@ void JVHomeListHandler::home_deviceInfoUpdate(JarvoSmartHome& home, const Device
 
 void JVHomeListHandler::home_device_dpsUpdate(JarvoSmartHome& home, const Device& device, const Value& dps)
 {
-    if (device && checkIfNeedRefreshWithHome(home, *device, dps))
-        localRefreshWithHome(home, kTilesChanged);
+    if (!device || !checkIfNeedRefreshWithHome(home, *device, dps))
+        return;
+    // A report changes one device's tiles: mapping only those again, not
+    // the whole home's, is most of what a tap waits for in a big home.
+    if (remapDeviceTiles(device)) {
+        if (m_localDataUpdate)
+            m_localDataUpdate(kTilesChanged);
+        return;
+    }
+    localRefreshWithHome(home, kTilesChanged);
+}
+
+bool JVHomeListHandler::remapDeviceTiles(const Device& device)
+{
+    // The grid pairs tiles into rows, and a page list that no longer
+    // matches its rooms needs a rebuild anyway.
+    if (!isSimple() || m_indexModels.size() != m_pageRooms.size())
+        return false;
+    const std::string& devId = device->devId();
+    // Only a device still shown where it was: the filter and the order
+    // decide which tiles a page has and where, so neither may move.
+    if (JVHomeDeviceUtil::homeDeviceListFilterWithOriginalDeviceList({ device }).empty())
+        return false;
+    std::int64_t homeId = getHomeId();
+    std::optional<Value> iconMap;
+    struct Found {
+        std::shared_ptr<JVJXHomeDataEntity>* slot;
+        std::shared_ptr<JVJXHomeDataEntity> tile;
+    };
+    std::vector<Found> remapped;
+    for (std::size_t page = 0; page < m_indexModels.size(); ++page) {
+        auto& model = m_indexModels[page];
+        if (!model)
+            continue;
+        for (auto* tiles : { &model->simpleData, &model->simpleShareData }) {
+            for (auto& slot : *tiles) {
+                if (!slot || slot->isGroup || slot->devId != devId)
+                    continue;
+                if (!iconMap)
+                    iconMap = JVIconfontService::getIconfontMap();
+                JVHomeTileSource source { .device = device, .homeId = homeId, .room = m_pageRooms[page],
+                    .roomName = roomNameOf, .iconMap = &*iconMap };
+                if (auto it = m_waringInfo.find(devId); it != m_waringInfo.end())
+                    source.notice = it->second;
+                auto tile = std::make_shared<JVJXHomeDataEntity>(JVJXHomeDataMappingService::mapping(source));
+                tile->isMultipleRow = slot->isMultipleRow;
+                bool samePlace = tile->displayOrder == slot->displayOrder
+                    && tile->homeDisplayOrder == slot->homeDisplayOrder
+                    && (tile->deviceModel ? tile->deviceModel->activeTime() : 0.0)
+                        == (slot->deviceModel ? slot->deviceModel->activeTime() : 0.0);
+                if (!samePlace)
+                    return false;
+                remapped.push_back({ &slot, std::move(tile) });
+            }
+        }
+    }
+    if (remapped.empty())
+        return false;
+    for (auto& [slot, tile] : remapped)
+        *slot = std::move(tile);
+    return true;
 }
 
 void JVHomeListHandler::home_device_warningInfoUpdate(JarvoSmartHome& home, const Device&, const Value& warning)

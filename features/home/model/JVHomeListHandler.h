@@ -120,6 +120,9 @@ public:
     void refreshCurrentHome() { refreshCurrentHomeWithType(kRoomsChanged); }
     void postRefreshDataNoti();
     bool checkIfNeedRefreshWithHome(JarvoSmartHome& home, const JarvoSmartDeviceModel& device, const Value& dps);
+    // Maps the device's tiles again where they stand; false, changing
+    // nothing, when only a rebuild gives the right pages.
+    bool remapDeviceTiles(const Device& device);
 
     // Home delegate.
     void homeDidUpdateInfo(JarvoSmartHome& home) override;
@@ -152,6 +155,8 @@ private:
     std::vector<std::string> m_roomNames;
     std::shared_ptr<JVHITabHoverDataProvider> m_tabHoverDataProvider;
     std::vector<std::shared_ptr<JVHomeIndexModel>> m_indexModels;
+    // The room each page was built for (none for the whole-home page).
+    std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_pageRooms;
     std::shared_ptr<JVSmartHouseHomeBiz> m_homeBiz;
     std::shared_ptr<JVSmartHouseRequestBiz> m_requestBiz;
     std::function<void()> m_successCb;

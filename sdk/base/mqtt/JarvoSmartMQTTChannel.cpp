@@ -588,11 +588,55 @@ void JarvoSmartMQTTChannel::handleEvent(JVMQTTClientSession& session, int event,
     });
 }
 
-void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes& data, const std::string& topic, int,
-    bool, std::uint16_t)
+void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes& data, const std::string& topic,
+    int qos, bool retained, std::uint16_t mid)
+{
+    std::vector<JVMQTTInboundMessage> batch(1);
+    batch[0] = JVMQTTInboundMessage { data, topic, qos, retained, mid };
+    newMessages(session, batch);
+}
+
+void JarvoSmartMQTTChannel::newMessages(JVMQTTClientSession& session, std::vector<JVMQTTInboundMessage>& batch)
 {
     if (&session != currentSession().get())
         return;
+    std::vector<Decoded> decoded;
+    decoded.reserve(batch.size());
+    for (const auto& inbound : batch)
+        if (auto message = decodeMessage(inbound.data, inbound.topic))
+            decoded.push_back({ std::move(message), inbound.topic });
+    if (decoded.empty())
+        return;
+    // One main-queue turn for the whole batch, in arrival order, so one
+    // device's reports never pass each other.
+    auto delegates = delegatesSnapshot();
+    std::weak_ptr<JarvoSmartMQTTChannel> weak = weakFromThis<JarvoSmartMQTTChannel>();
+    DispatchQueue::main()->async([weak, delegates = std::move(delegates), decoded = std::move(decoded)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        for (const auto& [message, topic] : decoded) {
+            // Held weakly while the message waited, and locked only at each
+            // one's turn: a listener released meanwhile, even by an earlier
+            // listener, gets nothing.
+            for (std::size_t i = 0; i < delegates.size(); ++i) {
+                auto delegate = delegates[i].lock();
+                if (!delegate || !delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
+                    continue;
+                if (i + 1 == delegates.size()) {
+                    delegate->mqttChannel_didReceiveMessage_topic(*self, *message, topic);
+                } else {
+                    JarvoSmartResponseMessageModel own = *message;
+                    delegate->mqttChannel_didReceiveMessage_topic(*self, own, topic);
+                }
+            }
+        }
+    });
+}
+
+std::shared_ptr<JarvoSmartResponseMessageModel> JarvoSmartMQTTChannel::decodeMessage(const Bytes& data,
+    const std::string& topic)
+{
     std::string key = JVCoreMQModel::channelOfTopic(topic);
     Value info = m_devInfo.objectForKey(key);
     std::optional<JVCoreMQMessage> decoded;
@@ -604,11 +648,11 @@ void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes
         decoded = JVCoreMQModel::decode(data, topic, "", 0);
     if (!decoded) {
         MQTT_LOG(3, "no mqtt message");
-        return;
+        return nullptr;
     }
     if (!m_replayGuard.accept(topic, data)) {
         MQTT_LOG(2, "mqtt message replayed on %s, dropped", topic.c_str());
-        return;
+        return nullptr;
     }
     // Decoded and parsed once; each listener still gets a model of its own,
     // copied from this one, and the last takes this one.
@@ -619,27 +663,7 @@ void JarvoSmartMQTTChannel::newMessage(JVMQTTClientSession& session, const Bytes
     message->setResponseR(decoded->r);
     message->setResponseS(decoded->s);
     message->setType(std::move(decoded->type));
-    auto delegates = delegatesSnapshot();
-    std::weak_ptr<JarvoSmartMQTTChannel> weak = weakFromThis<JarvoSmartMQTTChannel>();
-    DispatchQueue::main()->async([weak, delegates = std::move(delegates), message = std::move(message), topic] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        // Held weakly while the message waited, and locked only at each
-        // one's turn: a listener released meanwhile, even by an earlier
-        // listener, gets nothing.
-        for (std::size_t i = 0; i < delegates.size(); ++i) {
-            auto delegate = delegates[i].lock();
-            if (!delegate || !delegate->respondsTo_mqttChannel_didReceiveMessage_topic())
-                continue;
-            if (i + 1 == delegates.size()) {
-                delegate->mqttChannel_didReceiveMessage_topic(*self, *message, topic);
-            } else {
-                JarvoSmartResponseMessageModel own = *message;
-                delegate->mqttChannel_didReceiveMessage_topic(*self, own, topic);
-            }
-        }
-    });
+    return message;
 }
 
 void JarvoSmartMQTTChannel::didEnterForeground()

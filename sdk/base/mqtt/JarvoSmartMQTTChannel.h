@@ -128,6 +128,9 @@ public:
     void handleEvent(JVMQTTClientSession& session, int event, const std::optional<NSError>& error) override;
     void newMessage(JVMQTTClientSession& session, const Bytes& data, const std::string& topic, int qos, bool retained,
         std::uint16_t mid) override;
+    // A batch is decoded here and handed to the delegates in one main-queue
+    // turn, in the order it came.
+    void newMessages(JVMQTTClientSession& session, std::vector<JVMQTTInboundMessage>& batch) override;
 
     // Use create() or sharedInstance(): the channel must be owned by a
     // std::shared_ptr.
@@ -145,6 +148,13 @@ private:
     void removeNotification();
     void endBackgroundTask();
     std::shared_ptr<JVMQTTClientSession> currentSession() const;
+    struct Decoded {
+        std::shared_ptr<JarvoSmartResponseMessageModel> message;
+        std::string topic;
+    };
+    // The message a payload opens to, or nullptr for one that does not
+    // decode or was seen before (dropped, and said so in the log).
+    std::shared_ptr<JarvoSmartResponseMessageModel> decodeMessage(const Bytes& data, const std::string& topic);
     // The listeners alive now, held weakly while a callback waits for the
     // main queue.
     std::vector<std::weak_ptr<JarvoSmartMQTTChannelDelegate>> delegatesSnapshot() const;

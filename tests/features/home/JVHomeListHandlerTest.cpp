@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -307,6 +308,77 @@ INSTANTIATE_TEST_SUITE_P(HomeList, Relevance,
         ReportCase { "UnshownPoint", kSwitchQuickDisplay, Value::dict({ { "9", 7 } }), false },
         ReportCase { "DisplayPointWithoutASwitch", kDisplayOnly, Value::dict({ { "3", 7 } }), true },
         ReportCase { "OneShownAmongOthers", kSwitchQuickDisplay, Value::dict({ { "9", 7 }, { "1", true } }), true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RemapCase {
+    const char* name;
+    std::int64_t sortType;      // 1 grid, 2 list
+    bool moveInTheHomeOrder;    // the record's order changed without a notice
+    bool inPlace;               // only the reporting device's tiles are new
+};
+
+class ReportRemap : public HomeListTest, public ::testing::WithParamInterface<RemapCase> { };
+
+// A report's pages are what a rebuild from the cache gives; in a list
+// only the reporting device's tiles are mapped again.
+TEST_P(ReportRemap, PagesEqualARebuildFromTheCache)
+{
+    const auto& c = GetParam();
+    JVSLKVOperator::setNumberValue(Value(c.sortType), JVHomeListHandler::kSortTypeKey);
+    setHome(2, { "Living" });
+    setDevices({ device("lamp", kHome, Value::dict({ { "homeDisplayOrder", 5 } })),
+        device("plug", kHome, Value::dict({ { "homeDisplayOrder", 8 } })),
+        device("fan", kHome, Value::dict({ { "homeDisplayOrder", 4 } })) });
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->addRoomDeviceRelationWithDeviceId("lamp", kHome, kRoomA);
+    cache->addRoomDeviceRelationWithDeviceId("fan", kHome, kRoomA);
+    auto handler = makeHandler();
+    ASSERT_EQ(handler->pageCount(), 2u);
+    auto beforeWhole = handler->getViewModelDelegateWithIndex(0);
+    auto keptPlug = beforeWhole->simpleData.empty() ? nullptr : beforeWhole->simpleData[0];
+
+    auto lamp = cache->getDeviceInfoWithDevId("lamp");
+    ASSERT_TRUE(lamp);
+    lamp->setDps(Value::dict({ { "1", false } }));
+    if (c.moveInTheHomeOrder)
+        lamp->setHomeDisplayOrder(9);
+    updates.clear();
+    handler->home_device_dpsUpdate(*JarvoSmartHome::homeWithHomeId(kHome), lamp, Value::dict({ { "1", false } }));
+    EXPECT_EQ(updates, (std::vector<unsigned> { JVHomeListHandler::kTilesChanged }));
+
+    auto fresh = JVHomeListHandler::initWithHomeBiz(biz);
+    fresh->fetchLocalData();
+    ASSERT_EQ(handler->pageCount(), fresh->pageCount());
+    auto sameTile = [](const JVJXHomeDataEntity& a, const JVJXHomeDataEntity& b) {
+        return a.name == b.name && a.devId == b.devId && a.room == b.room && a.isOpen == b.isOpen
+            && a.isOnline == b.isOnline && a.statusColor == b.statusColor && a.displayOrder == b.displayOrder
+            && a.homeDisplayOrder == b.homeDisplayOrder && a.isMultipleRow == b.isMultipleRow
+            && a.showQuickControlView == b.showQuickControlView && a.statusData.size() == b.statusData.size()
+            && a.quickDatas.has_value() == b.quickDatas.has_value() && a.iconUrl == b.iconUrl;
+    };
+    for (std::size_t page = 0; page < handler->pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        auto got = handler->getViewModelDelegateWithIndex(std::int64_t(page));
+        auto want = fresh->getViewModelDelegateWithIndex(std::int64_t(page));
+        ASSERT_EQ(names(got->simpleData), names(want->simpleData));
+        for (std::size_t i = 0; i < got->simpleData.size(); ++i)
+            EXPECT_TRUE(sameTile(*got->simpleData[i], *want->simpleData[i])) << got->simpleData[i]->name;
+        EXPECT_EQ(got->multipleData.size(), want->multipleData.size());
+    }
+    auto whole = handler->getViewModelDelegateWithIndex(0);
+    if (c.sortType == 2) {
+        auto lampTile = std::find_if(whole->simpleData.begin(), whole->simpleData.end(),
+            [](const auto& t) { return t->devId == "lamp"; });
+        ASSERT_NE(lampTile, whole->simpleData.end());
+        EXPECT_FALSE((*lampTile)->isOpen);
+    }
+    bool plugKept = keptPlug && !whole->simpleData.empty() && whole->simpleData[0] == keptPlug;
+    EXPECT_EQ(plugKept, c.inPlace) << "the plug's tile was " << (plugKept ? "kept" : "made again");
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeList, ReportRemap,
+    ::testing::Values(RemapCase { "ListInPlace", 2, false, true }, RemapCase { "GridRebuilds", 1, false, false },
+        RemapCase { "MovedTileRebuilds", 2, true, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeListTest, HomeEventsRebuildOnlyTheCurrentHomeAndSetTheLayoutFlag)

@@ -321,6 +321,30 @@ TEST(MqttBrokerTest, MalformedAndReplayedEnvelopesAreDropped)
     EXPECT_EQ(rig.delegate->messages[1].model.responseS(), 2);
 }
 
+TEST(MqttBrokerTest, AStreamOfReportsArrivesWholeAndInOrder)
+{
+    MqttBrokerRig rig;
+    ASSERT_TRUE(rig.broker.broker->start()) << rig.broker.broker->log();
+    auto device = rig.startDevice();
+    rig.channel->startConnectToHostWithMqttConfig(rig.config());
+    ASSERT_TRUE(rig.waitForState(2));
+    ASSERT_TRUE(rig.subscribe("smart/mb/in/" + std::string(kDevId), deviceInfo()));
+
+    // Back to back, so they pile up on each hop and travel in batches.
+    constexpr int kReports = 400;
+    for (int i = 1; i <= kReports; ++i)
+        ASSERT_TRUE(device->publishReport(Value::dict({ { "2", i } })));
+    ASSERT_TRUE(eventually([&] { return rig.delegate->messages.size() >= std::size_t(kReports); }))
+        << rig.delegate->messages.size() << " of " << kReports;
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(rig.delegate->messages.size(), std::size_t(kReports));
+    for (int i = 0; i < kReports; ++i) {
+        const auto& message = rig.delegate->messages[std::size_t(i)].model;
+        ASSERT_EQ(message.message()["dps"]["2"], Value(i + 1)) << "report " << i;
+        ASSERT_EQ(message.responseS(), i + 1) << "report " << i;
+    }
+}
+
 TEST(MqttBrokerTest, UnsubscribedTopicsFallSilent)
 {
     MqttBrokerRig rig;

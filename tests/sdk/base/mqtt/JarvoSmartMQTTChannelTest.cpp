@@ -31,6 +31,17 @@ Bytes reportEnvelope(const std::string& devId, const std::string& key, std::int6
     return *JVCoreMQModel::seal(envelope, devId, key);
 }
 
+// A report numbered by its counter, the switch point set to `on`.
+Bytes numberedReport(const std::string& devId, const std::string& key, std::int64_t s, bool on)
+{
+    JVCoreMQModel::Envelope envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", devId }, { "protocol", 4 }, { "pv", "2.2" }, { "t", 1 }, { "s", s },
+        { "type", "report" } });
+    envelope.body = Value::dict({ { "dps", Value::dict({ { "1", on } }) } });
+    return *JVCoreMQModel::seal(envelope, devId, key);
+}
+
 // A channel over fake sessions, resolving the broker name to kAddress
 // (or to nothing) and recording what it degrades.
 struct ChannelRig {
@@ -324,6 +335,36 @@ TEST_F(MqttChannelTest, MessagesAreDecodedWithTheTopicsDeviceInfo)
     EXPECT_EQ(message.type(), "report");
     EXPECT_EQ(message.message()["dps"]["1"], Value(true));
     EXPECT_EQ(delegate->messages[0].topic, "smart/mb/in/dev1");
+}
+
+TEST_F(MqttChannelTest, ABatchReachesTheDelegatesInOneTurnInItsOrderWithoutWhatDoesNotDecode)
+{
+    connect();
+    const std::string key = "0123456789abcdef";
+    bool subscribed = false;
+    channel->subscribeToTopic("smart/mb/in/dev1", Value::dict({ { "gwId", "dev1" }, { "localKey", key }, { "pv", 2.2 } }),
+        [&] { subscribed = true; }, nullptr);
+    ASSERT_TRUE(eventually([&] { return subscribed; }));
+    Bytes first = numberedReport("dev1", key, 1, true);
+    Bytes tampered = numberedReport("dev1", key, 2, false);
+    tampered[tampered.size() / 2] ^= 0x01;
+    sessions.last()->deliverBatch({ { "smart/mb/in/dev1", first },
+        { "smart/mb/in/dev1", numberedReport("dev1", "fedcba9876543210", 3, false) },
+        { "smart/mb/in/dev1", numberedReport("dev1", key, 4, false) }, { "smart/mb/in/dev1", tampered },
+        { "smart/mb/in/dev1", first }, { "smart/mb/in/dev1", numberedReport("dev1", key, 5, true) },
+        { "smart/mb/in/dev1", numberedReport("dev1", key, 6, false) } });
+    // The first one seen brings the rest of its batch in the same turn.
+    ASSERT_TRUE(eventually([&] { return !delegate->messages.empty(); }));
+    ASSERT_EQ(delegate->messages.size(), 4u);
+    const std::int64_t counters[] = { 1, 4, 5, 6 };
+    const bool states[] = { true, false, true, false };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(delegate->messages[i].model.responseS(), counters[i]);
+        EXPECT_EQ(delegate->messages[i].model.message()["dps"]["1"], Value(states[i]));
+    }
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->messages.size(), 4u);
 }
 
 TEST_F(MqttChannelTest, EachDelegateGetsItsOwnMessageAndOnlyWhatItAnswers)

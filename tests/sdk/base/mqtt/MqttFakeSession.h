@@ -139,6 +139,22 @@ public:
         });
     }
 
+    // Several messages in one turn of the session's queue, as a session
+    // hands over what arrived while that queue was busy.
+    void deliverBatch(std::vector<std::pair<std::string, Bytes>> messages)
+    {
+        m_queue->async([weak = weak_from_this(), messages = std::move(messages)] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            std::vector<JVMQTTInboundMessage> batch;
+            for (const auto& [topic, payload] : messages)
+                batch.push_back(JVMQTTInboundMessage { payload, topic, 1, false, 1 });
+            if (auto delegate = self->m_delegate.lock())
+                delegate->newMessages(*self, batch);
+        });
+    }
+
 private:
     void complete(Completion completion, std::optional<NSError> error)
     {
