@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/foundation/Hex.h"
 #include "tools/bleair/AirSocket.h"
 
 namespace bleair {
@@ -26,9 +27,10 @@ Node::Node(NodeFactoryRecord record, std::uint16_t airPort)
     , m_airPort(airPort)
     , m_bound(m_record.bound)
 {
-    std::random_device random;
-    for (int i = 0; i < 16; ++i)
-        m_authKey.push_back(std::uint8_t(random()));
+    // The base family shows the first half of the factory auth key.
+    Bytes auth = hexDecode(nodeAuthKeyOf(m_record)).value_or(Bytes(32, 0));
+    m_authKey.assign(auth.begin(), auth.begin() + 16);
+    m_secure = m_record.family.starts_with("secure");
     // A lamp's points: 1 switch (bool), 2 brightness (value).
     m_points[1] = { 1, { 0 } };
     m_points[2] = { 2, { 0, 0, 0, 50 } };
@@ -76,9 +78,14 @@ bool Node::readable()
 void Node::handle(const JVAirLinkMessage& m)
 {
     switch (m.type) {
-    case JVAirType::Connected:
-        m_peers[m.peer] = Peer {};
+    case JVAirType::Connected: {
+        Peer peer;
+        if (m_secure)
+            peer.secure = std::make_shared<NodeSecureSession>(nodeAuthKeyOf(m_record), m_record.pv,
+                m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size())));
+        m_peers[m.peer] = std::move(peer);
         break;
+    }
     case JVAirType::Disconnect:
         m_peers.erase(m.peer);
         break;
@@ -113,6 +120,11 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
         if (m_peers[central].channelNotifying)
             send({ .type = JVAirType::Notify, .peer = central, .service = "1920", .characteristic = "2B23",
                 .value = bytesFromString("1" + stringFromBytes(m.value)) });
+        return;
+    }
+    if (m.characteristic == "2B11" && m_secure) {
+        if (auto frame = m_peers[central].joiner.take(m.value))
+            onSecureFrame(central, *frame);
         return;
     }
     if (m.characteristic != "2B11" || nodeBleType(m_record.family) != 2)
