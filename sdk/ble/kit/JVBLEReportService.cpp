@@ -70,14 +70,17 @@ void JVBLEReportService::reportDps(const Value& dps, const Value& dpsTime, std::
         if (!dps.isDictionary() || !model)
             return;
         std::optional<NSError> error;
-        Value filtered = JVDpFilterService::filter(dps, self->m_devId, model->schemaArray(), false, &error);
+        const auto schemas = model->schemaArray();
+        Value filtered = JVDpFilterService::filter(dps, self->m_devId, schemas, false, &error);
         if (!filtered.isDictionary())
             filtered = Value::dict();
-        for (const auto& [id, value] : filtered.dictionaryValue()) {
-            const auto* schema = getSchemaModel(id, model->schemaArray());
-            if (schema && schema->type == "raw")
-                filtered.set(id, dps[id]);
-        }
+        std::vector<std::string> raw;
+        for (const auto& [id, value] : filtered.dictionaryValue())
+            if (const auto* schema = getSchemaModel(id, schemas); schema && schema->type == "raw")
+                raw.push_back(id);
+        // Raw points reach the cloud as the device sent them.
+        for (const auto& id : raw)
+            filtered.set(id, dps[id]);
         if (self->reportToServer(filtered, dpsTime)) {
             // The cloud is back: what it missed goes now, in order.
             for (const auto& kept : JVBLEDPDataCache::sharedInstance()->takeDataWithDevId(self->m_devId))
@@ -120,8 +123,9 @@ void JVBLEReportService::reportVirtualDeviceDps(const Value& dps)
     if (!model || !dps.isDictionary())
         return;
     Value kept = Value::dict();
+    const auto schemas = model->schemaArray();
     for (const auto& [id, value] : dps.dictionaryValue()) {
-        const auto* schema = getSchemaModel(id, model->schemaArray());
+        const auto* schema = getSchemaModel(id, schemas);
         if (!schema)
             continue;
         if (!value.isNull() && schema->mode == "wr")

@@ -1,0 +1,370 @@
+// Activating single Bluetooth LE devices end to end: the kit against nodes
+// on the simulated radio and the local cloud, by road (base, secure), each
+// run ending once: success, already bound, or an error with its code.
+
+#include <gtest/gtest.h>
+
+#include "sdk/ble/codec/JVBLESecureFrame.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
+#include "sdk/ble/kit/JarvoSmartBLEDevice.h"
+#include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/ClockWaits.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/ble/CloudBleActivationCalls.h"
+#include "tools/cloud/ble/CloudBleCalls.h"
+
+using namespace bleairtest;
+
+namespace {
+
+constexpr const char* kActProduct = "blesec.p";
+
+struct ActivationOutcome {
+    int successes { 0 };
+    int failures { 0 };
+    std::shared_ptr<JarvoSmartDeviceModel> record;
+    std::optional<NSError> error;
+    int calls() const { return successes + failures; }
+};
+
+class BLEActivationTest : public DeviceCloudFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        world = std::make_unique<AirWorld>();
+        JVBLEKit::start();
+        JVBLEActiveService::saveBLEDevIdList(Value::dict());
+        CloudHomeStore homes(cloud->store());
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", kActProduct }, { "name", "Secure lamp" },
+            { "schemaInfo", Value::dict({ { "schema", activationSchema().toJSON() } }) } })));
+        JVBLEBaseService::sharedInstance()->startListening(true);
+    }
+
+    void TearDown() override
+    {
+        JVBLEActiveService::saveBLEDevIdList(Value::dict());
+        world.reset();
+        DeviceCloudFixture::TearDown();
+    }
+
+    static Value activationSchema()
+    {
+        return Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+                                  { "property", Value::dict({ { "type", "bool" } }) } }),
+            Value::dict({ { "id", 2 }, { "code", "bright" }, { "mode", "rw" }, { "type", "obj" },
+                { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 }, { "scale", 0 } }) } }) });
+    }
+
+    // The same factory record in the cloud and on the node; `nodeKey` lets
+    // the node hold another factory key than the cloud knows.
+    void addDevice(const std::string& uuid, const std::string& family, const std::string& pv = "3.2",
+        const std::string& nodeKey = kFactoryKey)
+    {
+        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:09" }, { "devId", "" }, { "pv", pv } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("factoryKey", nodeKey);
+        node.set("bound", false);
+        world->addNodes({ node });
+    }
+
+    JVBLEAdvModel advertised(const std::string& uuid)
+    {
+        auto status = JVBLEStatusService::sharedInstance();
+        EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(uuid) != nullptr; }));
+        for (const auto& adv : status->getUnActivedListInfo())
+            if (adv.uuid == uuid)
+                return adv;
+        return {};
+    }
+
+    bool waitMovingClock(const std::function<bool()>& done, double seconds = 30)
+    {
+        return testsupport::waitMovingClock(*clock, done, 0.01, seconds);
+    }
+
+    std::shared_ptr<ActivationOutcome> start(JVBLEActiveService& service, const JVBLEAdvModel& adv)
+    {
+        auto out = std::make_shared<ActivationOutcome>();
+        service.activeBLE(adv, homeId,
+            [out](const std::shared_ptr<JarvoSmartDeviceModel>& record) {
+                out->successes++;
+                out->record = record;
+            },
+            [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        return out;
+    }
+
+    ActivationOutcome activate(JVBLEActiveService& service, const JVBLEAdvModel& adv)
+    {
+        auto out = start(service, adv);
+        EXPECT_TRUE(waitMovingClock([&] { return out->calls() > 0; }));
+        settle();
+        return *out;
+    }
+
+    // A little more time on both clocks, so a second answer would show.
+    void settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            NSRunLoop::runUntil([] { return false; }, 0.01);
+            clock->advance(0.05);
+        }
+    }
+
+    std::optional<CloudDevice> cloudDeviceOf(const std::string& uuid)
+    {
+        auto record = cloud->store().document("ble-factory", uuid);
+        if (!record || (*record)["devId"].stringValue().empty())
+            return std::nullopt;
+        return cloud->store().device((*record)["devId"].stringValue());
+    }
+
+    std::unique_ptr<AirWorld> world;
+};
+
+} // namespace
+
+TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwards)
+{
+    struct Road {
+        const char* uuid;
+        const char* family;
+        const char* pv;
+    };
+    const Road roads[] = { { "klvbase0001", "base", "3.2" }, { "klvsec00001", "secure", "3.2" },
+        { "klvsec00002", "secure", "3.3" } };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.uuid);
+        addDevice(road.uuid, road.family, road.pv);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(road.uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        EXPECT_EQ(out.calls(), 1);
+        ASSERT_TRUE(out.record);
+        std::string devId = out.record->devId();
+        ASSERT_FALSE(devId.empty());
+        auto cloudDevice = cloudDeviceOf(road.uuid);
+        ASSERT_TRUE(cloudDevice);
+        EXPECT_EQ(cloudDevice->devId, devId);
+        EXPECT_EQ(cloudDevice->homeId, homeId);
+        EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId));
+        EXPECT_TRUE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
+
+        // The paired device takes data points and its report reaches the cache.
+        auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        ASSERT_TRUE(device);
+        auto published = std::make_shared<int>(0);
+        device->publishDps(Value::dict({ { "2", 300 } }), [published] { ++*published; },
+            [](const NSError& e) { ADD_FAILURE() << e.message(); });
+        EXPECT_TRUE(waitMovingClock([&] {
+            auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+            return *published == 1 && record && record->dps()["2"].intValue() == 300;
+        }));
+        if (std::string(road.family) == "secure") {
+            // The secure road forwards reports to the cloud itself.
+            EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.dp.report") > 0; }));
+            EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.update") > 0; }))
+                << "the cloud hears the device's versions";
+        }
+        // A cancel after success changes nothing.
+        service->onActiveCancel();
+        settle();
+        EXPECT_EQ(out.calls(), 1);
+        EXPECT_TRUE(cloud->store().device(devId));
+    }
+}
+
+TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
+{
+    enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled };
+    struct Case {
+        const char* uuid;
+        const char* family;
+        How how;
+        long code;
+    };
+    const Case cases[] = {
+        { "klvsecbound1", "secure", How::AlreadyBound, 0 },
+        { "klvbasbound1", "base", How::AlreadyBound, 0 },
+        { "klvsectime01", "secure", How::TimeOut, JVBLEActiveError::Timeout },
+        { "klvbastime01", "base", How::TimeOut, JVBLEActiveError::Timeout },
+        { "klvsecradio1", "secure", How::RadioOff, JVBLEActiveError::BluetoothOff },
+        { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
+        { "klvsecrefus1", "secure", How::Refused, JVBLEActiveError::Pair },
+        { "klvbasrefus1", "base", How::Refused, JVBLEActiveError::Pair },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        addDevice(c.uuid, c.family, "3.2", c.how == How::Refused ? "ffffffffffffffff" : kFactoryKey);
+        if (c.how == How::AlreadyBound) {
+            // Another account's home holds the device.
+            CloudHome other;
+            other.ownerUid = "member-uid";
+            other.name = "Elsewhere";
+            std::int64_t otherHome = *cloud->store().createHome(other);
+            CloudDevice held;
+            held.devId = std::string("held-") + c.uuid;
+            held.homeId = otherHome;
+            held.name = "Their lamp";
+            held.productId = kActProduct;
+            ASSERT_TRUE(cloud->store().putDevice(held));
+            Value record = *cloud->store().document("ble-factory", c.uuid);
+            record.set("devId", held.devId);
+            ASSERT_TRUE(cloud->store().putDocument("ble-factory", c.uuid, record));
+        }
+        JVBLEAdvModel adv = advertised(c.uuid);
+        auto service = std::make_shared<JVBLEActiveService>();
+        bool holds = c.how == How::TimeOut || c.how == How::RadioOff || c.how == How::Cancelled;
+        if (holds)
+            cloud->injectFault(CloudFault::make("jarvo.m.device.register", CloudFault::Kind::Hold));
+        auto out = start(*service, adv);
+        if (holds) {
+            ASSERT_TRUE(waitMovingClock([&] { return cloud->heldCount() > 0; }));
+            if (c.how == How::TimeOut)
+                clock->advance(JVBLEActiveService::kTimeoutSeconds + 1);
+            else if (c.how == How::RadioOff)
+                NSNotificationCenter::defaultCenter().post(kNotificationBLEBluetoothClose);
+            else
+                service->onActiveCancel();
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return out->calls() > 0; }, 5.0));
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(waitMovingClock([&] { return out->calls() > 0; }));
+        settle();
+        service->onActiveCancel();
+        settle();
+        EXPECT_EQ(out->calls(), 1) << "a run ends once";
+        if (c.how == How::AlreadyBound) {
+            ASSERT_EQ(out->successes, 1);
+            ASSERT_TRUE(out->record);
+            EXPECT_EQ(out->record->originJson()["errorCode"].stringValue(), "DEVICE_ALREADY_BIND");
+            EXPECT_EQ(out->record->devId(), "") << "another account's id is its own";
+            EXPECT_EQ(out->record->name(), "Secure lamp");
+            EXPECT_TRUE(cloud->store().device(std::string("held-") + c.uuid)) << "nothing of theirs changes";
+            continue;
+        }
+        ASSERT_EQ(out->failures, 1);
+        ASSERT_TRUE(out->error);
+        EXPECT_EQ(out->error->code(), c.code);
+        // Nothing of the run stays in the home.
+        EXPECT_TRUE(waitMovingClock([&] { return !cloudDeviceOf(c.uuid); }, 10)) << "rolled back";
+    }
+}
+
+TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
+{
+    addDevice("klvsecrepair", "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome first = activate(*service, advertised("klvsecrepair"));
+    ASSERT_EQ(first.successes, 1) << (first.error ? first.error->message() : "");
+    std::string devId = first.record->devId();
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool sameId;
+        std::size_t registers;
+    };
+    const Case cases[] = {
+        { "the cached id", [] {}, true, 0 },
+        { "reset to factory (1508)",
+            [&] { ASSERT_TRUE(CloudBleActivationCalls::retireDeviceId(*cloud, "klvsecrepair")); }, false, 1 },
+        { "unknown to the cloud (1520)",
+            [&] {
+                Value cache = JVBLEActiveService::getBLEDevIdList();
+                cache.set(std::string("klvsecrepair") + kActProduct, "ble-nosuchdevice");
+                JVBLEActiveService::saveBLEDevIdList(cache);
+            },
+            true, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user removes the device; it forgets its binding.
+        std::string before = cloudDeviceOf("klvsecrepair") ? cloudDeviceOf("klvsecrepair")->devId : devId;
+        auto device = JarvoSmartDevice::deviceWithDeviceId(before);
+        ASSERT_TRUE(device);
+        auto removed = std::make_shared<int>(0);
+        device->remove([removed] { ++*removed; }, [](const NSError& e) { ADD_FAILURE() << e.message(); });
+        ASSERT_TRUE(waitMovingClock([&] { return *removed == 1; }));
+        ASSERT_FALSE(cloud->store().device(before));
+        c.before();
+        cloud->clearReceived();
+        auto again = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*again, advertised("klvsecrepair"));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        EXPECT_EQ(out.calls(), 1);
+        EXPECT_EQ(out.record->devId() == before, c.sameId) << out.record->devId() << " vs " << before;
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), c.registers);
+        EXPECT_EQ(JVBLEActiveService::getBLEDevIdList()[std::string("klvsecrepair") + kActProduct].stringValue(),
+            out.record->devId());
+    }
+}
+
+TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivatesOnlyIntoOwnHomes)
+{
+    addDevice("klvseccloud1", "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    struct Call {
+        const char* what;
+        std::function<void(JVBLEActiveService::Answer, JVBLEActiveService::Failure)> run;
+        const char* errorCode;
+    };
+    JVBLEAdvModel unknown;
+    unknown.uuid = "klvnotmade01";
+    JVBLEAdvModel made;
+    made.uuid = "klvseccloud1";
+    made.productId = kActProduct;
+    const Call calls[] = {
+        { "key of an unknown device", [&](auto ok, auto failed) { service->fetchEncryptionKeyFromServe(unknown, homeId, ok, failed); },
+            "NOT_EXISTS" },
+        { "register with a wrong key",
+            [&](auto ok, auto failed) { service->registerDevice("klvseccloud1", "0011223344556677", kActProduct, "1.0", ok, failed); },
+            "PERMISSION_DENIED" },
+        { "activate into a home of nobody's",
+            [&](auto ok, auto failed) {
+                service->activeDevice("ble-x", 987654, "k", kActProduct, "3.2", "1.0", "2.0", ok, failed);
+            },
+            "PERMISSION_DENIED" },
+        { "name of a device", [&](auto ok, auto failed) { service->queryDeviceNameWithUUID("klvseccloud1", kActProduct, ok, failed); },
+            nullptr },
+        { "key of a made device", [&](auto ok, auto failed) { service->fetchEncryptionKeyFromServe(made, 0, ok, failed); },
+            nullptr },
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        auto answers = std::make_shared<std::vector<Value>>();
+        auto errors = std::make_shared<std::vector<NSError>>();
+        c.run([answers](const Value& v) { answers->push_back(v); }, [errors](const NSError& e) { errors->push_back(e); });
+        ASSERT_TRUE(waitMovingClock([&] { return answers->size() + errors->size() > 0; }));
+        settle();
+        EXPECT_EQ(answers->size() + errors->size(), 1u);
+        if (c.errorCode) {
+            ASSERT_EQ(errors->size(), 1u);
+            EXPECT_EQ(errors->front().stringCode(), c.errorCode);
+        } else {
+            ASSERT_EQ(answers->size(), 1u);
+        }
+        if (std::string(c.what) == "name of a device")
+            EXPECT_EQ(answers->front()["devName"].stringValue(), "Secure lamp");
+        if (std::string(c.what) == "key of a made device") {
+            EXPECT_EQ(answers->front()["encryptedAuthKey"].stringValue().size(), 32u);
+            EXPECT_EQ(answers->front()["random"].stringValue().size(), 32u);
+        }
+    }
+    // Signed out, nothing is told.
+    JarvoUser::clearUserInfo();
+    auto errors = std::make_shared<int>(0);
+    service->fetchEncryptionKeyFromServe(made, homeId, [](const Value&) { ADD_FAILURE(); }, [errors](const NSError&) { ++*errors; });
+    EXPECT_TRUE(waitMovingClock([&] { return *errors == 1; }));
+}
