@@ -144,8 +144,9 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         for (int i = 0; i < 6; ++i)
             info.push_back(std::uint8_t(0x11 * (i + 1)));
         // The auth key says nothing of the factory key, whose start pairs.
-        for (std::size_t i = 0; i < 32; ++i)
-            info.push_back(i < m_authKey.size() ? m_authKey[i] : 0);
+        if (!m_record.noAuthKey)
+            for (std::size_t i = 0; i < 32; ++i)
+                info.push_back(i < m_authKey.size() ? m_authKey[i] : 0);
         answer(central, f.sequence, f.command, info);
         break;
     }

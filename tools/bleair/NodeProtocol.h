@@ -55,6 +55,8 @@ struct NodeFactoryRecord {
     // already holds (tests of the app's checks).
     int otaPacketSize { 128 };
     bool lieAboutOffsets { false };
+    // A base node that shows no auth key (the 11-byte device information).
+    bool noAuthKey { false };
 };
 
 // The record's auth key, or the factory rule's.

@@ -221,6 +221,25 @@ void JVBLEActiveService::rollBack(const std::shared_ptr<Run>& run)
         nullptr);
 }
 
+void JVBLEActiveService::dropLate(const std::shared_ptr<Run>& run, const Value& answer)
+{
+    // The cloud took the device after the run had ended: this run's own
+    // device leaves the home again.
+    std::string devId = answer["devId"].stringValue();
+    if (devId.empty() || answer["preexisting"].boolValue() || answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
+        return;
+    run->setOwnDevId(devId);
+    activeOnMain([run] {
+        std::string devId = run->own();
+        JarvoSmartDevice::syncDeviceInfoWithDevId(devId, run->homeId,
+            [devId] {
+                if (auto device = JarvoSmartDevice::deviceWithDeviceId(devId))
+                    device->remove(nullptr, nullptr);
+            },
+            nullptr);
+    });
+}
+
 void JVBLEActiveService::earlyEnd(long code)
 {
     activeOnMain([self = shared_from_this(), code] {
@@ -277,8 +296,10 @@ void JVBLEActiveService::activeBLE(const std::string& uuid, std::int64_t homeId,
                     self->registerDeviceToServe(uuid, homeId, key, productKey, info.pv, info.sv, false,
                         [weak, run, base, uuid, homeId](const Value& answer) {
                             auto self = weak.lock();
-                            if (!self || run->ended.load())
+                            if (!self)
                                 return;
+                            if (run->ended.load())
+                                return self->dropLate(run, answer);
                             if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
                                 return self->alreadyBound(run, answer);
                             std::string devId = answer["devId"].stringValue();
@@ -346,8 +367,10 @@ void JVBLEActiveService::activeBLESecurity(const JVBLEAdvModel& adv, std::int64_
                                 info.isSupportRegisterKey,
                                 [weak, run, sec, adv, homeId](const Value& answer) {
                                     auto self = weak.lock();
-                                    if (!self || run->ended.load())
+                                    if (!self)
                                         return;
+                                    if (run->ended.load())
+                                        return self->dropLate(run, answer);
                                     if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
                                         return self->alreadyBound(run, answer);
                                     std::string devId = answer["devId"].stringValue();

@@ -117,6 +117,7 @@ private:
     void confirmed(const std::shared_ptr<Run>& run, bool accepted, const std::string& devId, std::int64_t homeId);
     void finish(const std::shared_ptr<Run>& run, const std::string& devId);
     void rollBack(const std::shared_ptr<Run>& run);
+    void dropLate(const std::shared_ptr<Run>& run, const Value& answer);
     void earlyEnd(long code);
     void disconnect(int family, const std::string& uuid);
     void reconnectDualModuleDevice(const std::string& uuid);

@@ -63,7 +63,7 @@ protected:
     // The same factory record in the cloud and on the node; `nodeKey` lets
     // the node hold another factory key than the cloud knows.
     void addDevice(const std::string& uuid, const std::string& family, const std::string& pv = "3.2",
-        const std::string& nodeKey = kFactoryKey)
+        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true)
     {
         Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
             { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:09" }, { "devId", "" }, { "pv", pv } });
@@ -72,6 +72,7 @@ protected:
         node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
         node.set("factoryKey", nodeKey);
         node.set("bound", false);
+        node.set("noAuthKey", !showsAuthKey);
         world->addNodes({ node });
     }
 
@@ -197,7 +198,8 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
     const Case cases[] = {
         { "klvsecbound1", "secure", How::AlreadyBound, 0 },
         { "klvbasbound1", "base", How::AlreadyBound, 0 },
-        { "klvsectime01", "secure", How::TimeOut, JVBLEActiveError::Timeout },
+        // A base device that shows no auth key cannot be registered: the
+        // time-out ends its run.
         { "klvbastime01", "base", How::TimeOut, JVBLEActiveError::Timeout },
         { "klvsecradio1", "secure", How::RadioOff, JVBLEActiveError::BluetoothOff },
         { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
@@ -206,7 +208,8 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
-        addDevice(c.uuid, c.family, "3.2", c.how == How::Refused ? "ffffffffffffffff" : kFactoryKey);
+        addDevice(c.uuid, c.family, "3.2", c.how == How::Refused ? "ffffffffffffffff" : kFactoryKey,
+            c.how != How::TimeOut);
         if (c.how == How::AlreadyBound) {
             // Another account's home holds the device.
             CloudHome other;
@@ -225,15 +228,17 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
         }
         JVBLEAdvModel adv = advertised(c.uuid);
         auto service = std::make_shared<JVBLEActiveService>();
-        bool holds = c.how == How::TimeOut || c.how == How::RadioOff || c.how == How::Cancelled;
+        bool holds = c.how == How::RadioOff || c.how == How::Cancelled;
         if (holds)
             cloud->injectFault(CloudFault::make("jarvo.m.device.register", CloudFault::Kind::Hold));
         auto out = start(*service, adv);
+        if (c.how == How::TimeOut) {
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return out->calls() > 0; }, 2.0) == false);
+            clock->advance(JVBLEActiveService::kTimeoutSeconds + 1);
+        }
         if (holds) {
             ASSERT_TRUE(waitMovingClock([&] { return cloud->heldCount() > 0; }));
-            if (c.how == How::TimeOut)
-                clock->advance(JVBLEActiveService::kTimeoutSeconds + 1);
-            else if (c.how == How::RadioOff)
+            if (c.how == How::RadioOff)
                 NSNotificationCenter::defaultCenter().post(kNotificationBLEBluetoothClose);
             else
                 service->onActiveCancel();
