@@ -45,9 +45,9 @@ void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
     }
     case 13: {
         // [type][product id][version 4][MD5 16][length 4][CRC-32 4]
-        if (d.size() < 45)
+        if (d.size() < 30)
             return secureAnswer(central, f.command, { type, 5 }, f.kind);
-        std::size_t p = d.size() - 45;
+        std::size_t p = d.size() - 29;
         std::string pid(d.begin() + 1, d.begin() + 1 + std::ptrdiff_t(p));
         Bytes md5(d.begin() + std::ptrdiff_t(5 + p), d.begin() + std::ptrdiff_t(21 + p));
         std::uint32_t length = otaGet32(d, 21 + p), crc = otaGet32(d, 25 + p);

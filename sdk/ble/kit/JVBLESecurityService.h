@@ -34,6 +34,7 @@
 inline constexpr const char* kNotificationBLESecretEDeviceDisconnect = "kNotificationBLESecretEDeviceDisconnect";
 inline constexpr const char* kNotificationDiscoverChannelServices = "kNotificationDiscoverChannelServices";
 inline constexpr const char* kNotificationBLENotificationErrorNetworkReport = "kNotificationBLENotificationErrorNetworkReport";
+inline constexpr const char* kNotificationBLEUpgradeProgress = "kNotificationBLEUpgradeProgress";
 
 class JVBLESecurityService : public JVBLEAgentDelegate, public std::enable_shared_from_this<JVBLESecurityService> {
 public:
@@ -81,6 +82,14 @@ public:
     void handlerPeripheral(const std::map<std::string, std::shared_ptr<JVBLEPeripheral>>& queue);
     void stopListening(bool clear);
     std::size_t queuedCount() const;
+
+    // Firmware (type 0) or MCU (type 1) upgrade of a connected device,
+    // resuming what the device already holds of the image; progress goes
+    // out as kNotificationBLEUpgradeProgress (0 to 100). Each packet waits
+    // at most 5 s; a disconnect, the app going to the background or a
+    // refused packet ends it with one failure.
+    void sendOTAPack(const std::string& uuid, const std::string& pid, const Bytes& image, unsigned otaType,
+        const std::string& version, std::function<void()> success, Failure failure);
 
     // A gateway left: its device goes.
     void gatewayRemoved(const std::string& gwId);

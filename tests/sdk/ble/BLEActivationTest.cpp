@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/ClockWaits.h"
@@ -372,4 +376,96 @@ TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivate
     auto errors = std::make_shared<int>(0);
     service->fetchEncryptionKeyFromServe(made, homeId, [](const Value&) { ADD_FAILURE(); }, [errors](const NSError&) { ++*errors; });
     EXPECT_TRUE(waitMovingClock([&] { return *errors == 1; }));
+}
+
+namespace {
+
+// The progress values the kit posts for an upgrade.
+class UpgradeProgressWatch {
+public:
+    UpgradeProgressWatch()
+    {
+        NSNotificationCenter::defaultCenter().addObserver(m_owner, kNotificationBLEUpgradeProgress,
+            [this](const NSNotification& n) { values.push_back(int(JVNotificationPayload::valueOf(n).intValue())); });
+    }
+    ~UpgradeProgressWatch() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
+    std::vector<int> values;
+
+private:
+    std::shared_ptr<int> m_owner = std::make_shared<int>(0);
+};
+
+Bytes upgradeImage(std::size_t size)
+{
+    Bytes image(size);
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = std::uint8_t((i * 7 + 3) & 0xFF);
+    return image;
+}
+
+} // namespace
+
+TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNode)
+{
+    struct Case {
+        const char* uuid;
+        bool lies;
+    };
+    const Case cases[] = { { "klvsecota001", false }, { "klvsecota002", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0a" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("otaPacketSize", 64);
+        node.set("lieAboutOffsets", c.lies);
+        world->addNodes({ node });
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(c.uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+
+        Bytes image = upgradeImage(64 * 20 + 17);
+        auto run = [&](std::function<void(const std::vector<int>&)> during) {
+            UpgradeProgressWatch progress;
+            auto out = std::make_shared<ActivationOutcome>();
+            JarvoSmartBLEManager::sharedInstance()->sendOTAPack(c.uuid, kActProduct, image, 0, "1.2.3",
+                [out] { out->successes++; }, [out](const NSError& e) {
+                    out->failures++;
+                    out->error = e;
+                });
+            EXPECT_TRUE(waitMovingClock([&] {
+                if (during)
+                    during(progress.values);
+                return out->calls() > 0;
+            }));
+            settle();
+            EXPECT_EQ(out->calls(), 1);
+            return std::make_pair(*out, progress.values);
+        };
+        // The link is cut a third of the way.
+        bool cut = false;
+        auto [broken, before] = run([&](const std::vector<int>& values) {
+            if (!cut && !values.empty() && values.back() >= 30) {
+                cut = true;
+                EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " " + c.uuid));
+            }
+        });
+        EXPECT_EQ(broken.failures, 1);
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
+        EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
+        // The device comes back by itself, paired again.
+        ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        auto [again, after] = run(nullptr);
+        if (c.lies) {
+            EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
+            continue;
+        }
+        ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
+        ASSERT_FALSE(after.empty());
+        EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
+        EXPECT_EQ(after.back(), 100);
+        EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+    }
 }
