@@ -77,6 +77,8 @@ private:
     std::string m_devId;
     // What a Wi-Fi device was told last: {"ssid", "pwd", "token"}.
     std::string m_credentials;
+    // The network error a BLE+Wi-Fi node reports on its next connection.
+    std::uint8_t m_networkError { 0 };
     struct Upgrade {
         int type { -1 };
         Bytes image;

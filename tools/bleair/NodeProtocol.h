@@ -57,6 +57,9 @@ struct NodeFactoryRecord {
     bool lieAboutOffsets { false };
     // A base node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
+    // A BLE+Wi-Fi node's network: credentials with another password make
+    // it report a network error (code 3) on its next connection.
+    std::string wifiPassword;
 };
 
 // The record's auth key, or the factory rule's.

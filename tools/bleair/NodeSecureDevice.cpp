@@ -82,6 +82,10 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
     switch (f->command) {
     case kSecInfo:
         secureAnswer(central, f->command, secureDeviceInfo(peer), f->kind);
+        if (m_networkError) {
+            secureAnswer(central, kSecNetworkError, { m_networkError }, 2);
+            m_networkError = 0;
+        }
         return;
     case kSecPair: {
         // [uuid][password][device id, zero-filled to 44 bytes from 3.0]
@@ -120,8 +124,11 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
         auto json = Value::fromJSON(std::string(text.begin(), text.end()));
         bool ok = json && (*json)["ssid"].isString() && !(*json)["ssid"].stringValue().empty()
             && (*json)["token"].isString() && !(*json)["token"].stringValue().empty();
-        if (ok)
+        if (ok) {
             m_credentials = json->toJSON();
+            if (!m_record.wifiPassword.empty() && (*json)["pwd"].stringValue() != m_record.wifiPassword)
+                m_networkError = 0x03;
+        }
         secureAnswer(central, f->command, { std::uint8_t(ok ? 0x00 : 0x01) }, f->kind);
         return;
     }

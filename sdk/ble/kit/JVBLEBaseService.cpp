@@ -374,6 +374,9 @@ void JVBLEBaseService::onCentralDidDisconnecteFromPeripheral(const std::shared_p
     for (auto wns : { status->getUnstableDeviceWithKey(uuid), status->getActivedDeviceWithKey(uuid) }) {
         if (!wns)
             continue;
+        // Secure devices are the secure service's to let go.
+        if (wns->secureSession())
+            return;
         wns->disconnected();
         if (!wns->devId().empty()) {
             JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(wns->devId(), false);

@@ -1,6 +1,7 @@
 #include "sdk/ble/transport/JVBLEWriteNotifyService.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
@@ -388,8 +389,16 @@ void JVBLEWriteNotifyService::receiveSecure(const Bytes& frame)
             handler = m_deviceRequest;
         }
         // The device hears its network-error report was taken.
-        if (record->command == JVBLESecureCommand::NetworkError)
+        if (record->command == JVBLESecureCommand::NetworkError) {
             sendSecureFrame(JVBLESecureCommand::NetworkError, { 0x00 });
+            // A device not yet paired (a BLE+Wi-Fi one trying its network)
+            // still tells whoever pairs it.
+            if (!handler) {
+                NSNotificationCenter::defaultCenter().postOnMain("kNotificationBLENotificationErrorNetworkReport", nullptr,
+                    Value::dict({ { "error", Value(record->data) }, { "uuid", uuid() } }));
+                return;
+            }
+        }
         if (handler)
             DispatchQueue::main()->async([handler, command = record->command, data = record->data] { handler(command, data); });
         return;

@@ -11,6 +11,7 @@
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
+#include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -467,5 +468,75 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
         EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
         EXPECT_EQ(after.back(), 100);
         EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+    }
+}
+
+namespace {
+
+class BleWifiDelegateLog : public JarvoSmartBLEWifiActivatorDelegate {
+public:
+    void bleWifiActivator_didReceiveBLEWifiConfigDevice_error(JarvoSmartBLEWifiActivator&,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override
+    {
+        calls++;
+        lastError = error;
+        lastDevice = device;
+    }
+    int calls { 0 };
+    std::optional<NSError> lastError;
+    std::shared_ptr<JarvoSmartDeviceModel> lastDevice;
+};
+
+} // namespace
+
+TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeReachesTheDelegate)
+{
+    struct Case {
+        const char* uuid;
+        const char* ssid;
+        const char* password;
+        long startError;
+        long delegateError;
+    };
+    const Case cases[] = {
+        // Taken, but the device never shows up in the cloud: the poll's time-out.
+        { "klvwifi00001", "Home", "kalvor-wifi", 0, 1512 },
+        // An open network is a network too.
+        { "klvwifi00002", "Open", "", 0, 1512 },
+        // A wrong password: the device says so over Bluetooth.
+        { "klvwifi00003", "Home", "not-the-password", 0, 3 },
+        { "klvwifi00004", "", "kalvor-wifi", JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
+    };
+    auto activator = JarvoSmartBLEWifiActivator::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure-wifi" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0b" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("wifiPassword", std::string(c.password).empty() ? "" : "kalvor-wifi");
+        world->addNodes({ node });
+        advertised(c.uuid);
+        auto log = std::make_shared<BleWifiDelegateLog>();
+        activator->setBleWifiDelegate(log);
+        auto started = std::make_shared<int>(0);
+        auto refused = std::make_shared<std::optional<NSError>>();
+        activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
+            [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
+        ASSERT_TRUE(waitMovingClock([&] { return log->calls > 0; }, 60));
+        settle();
+        EXPECT_EQ(log->calls, 1) << "the delegate hears once";
+        ASSERT_TRUE(log->lastError);
+        EXPECT_EQ(log->lastError->code(), c.delegateError);
+        if (c.startError) {
+            ASSERT_TRUE(refused->has_value());
+            EXPECT_EQ((*refused)->code(), c.startError);
+            EXPECT_EQ(*started, 0);
+        } else {
+            EXPECT_EQ(*started, 1) << "the device took the credentials";
+            EXPECT_FALSE(refused->has_value());
+        }
+        activator->stopDiscover();
     }
 }

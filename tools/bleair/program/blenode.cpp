@@ -44,6 +44,7 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
         r.otaPacketSize = int(std::clamp<std::int64_t>(v["otaPacketSize"].intValue(), 16, 1024));
     r.lieAboutOffsets = v["lieAboutOffsets"].boolValue();
     r.noAuthKey = v["noAuthKey"].boolValue();
+    r.wifiPassword = v["wifiPassword"].stringValue();
     return !r.uuid.empty() && r.uuid.size() <= 32 && !r.productId.empty() && r.productId.size() <= 32;
 }
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
                 std::snprintf(uuid, sizeof uuid, "klvnode%04d", k);
                 char mac[18];
                 std::snprintf(mac, sizeof mac, "dc:23:00:00:%02x:%02x", (k >> 8) & 0xFF, k & 0xFF);
-                records.push_back({ uuid, "blelamp1", "base", "a1b2c3d4e5f60718", mac, false, "", "3.2", 128, false, false });
+                records.push_back({ uuid, "blelamp1", "base", "a1b2c3d4e5f60718", mac, false, "", "3.2", 128, false, false, "" });
             }
         }
     }
