@@ -19,6 +19,19 @@ constexpr std::uint8_t kNodePublishDps = 0x06;
 constexpr std::uint8_t kNodeReportDps = 0x07;
 constexpr std::uint8_t kNodeUnbind = 0x08;
 constexpr std::uint8_t kNodeReset = 0x09;
+constexpr std::uint8_t kNodeUpgradeStart = 0x0A;
+constexpr std::uint8_t kNodeUpgradeResult = 0x0B;
+
+std::uint32_t nodeCrc32(const Bytes& b, std::size_t n)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n && i < b.size(); ++i) {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
 
 } // namespace
 
@@ -127,6 +140,10 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
             onSecureFrame(central, *frame);
         return;
     }
+    if (m.characteristic == "2B12" && nodeBleType(m_record.family) == 2) {
+        onBasePacket(m.value);
+        return;
+    }
     if (m.characteristic != "2B11" || nodeBleType(m_record.family) != 2)
         return;
     auto frame = m_peers[central].joiner.take(m.value);
@@ -176,6 +193,18 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
             report(central, changed);
         break;
     }
+    case kNodeUpgradeStart:
+        m_baseUpgrade = BaseUpgrade {};
+        m_baseUpgrade.open = m_bound;
+        answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 1) });
+        break;
+    case kNodeUpgradeResult: {
+        bool ok = m_baseUpgrade.open && m_baseUpgrade.ended && m_baseUpgrade.image.size() >= m_baseUpgrade.length
+            && nodeCrc32(m_baseUpgrade.image, m_baseUpgrade.length) == m_baseUpgrade.crc;
+        answer(central, f.sequence, f.command, { std::uint8_t(ok ? 0 : 1) });
+        m_baseUpgrade = BaseUpgrade {};
+        break;
+    }
     case kNodeUnbind:
     case kNodeReset:
         answer(central, f.sequence, f.command, { 0 });
@@ -189,6 +218,33 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
     default:
         answer(central, f.sequence, f.command, { 0xFF });
     }
+}
+
+void Node::onBasePacket(const Bytes& p)
+{
+    if (!m_baseUpgrade.open || p.size() < 16)
+        return;
+    if (p[0] == 0xAA && p[1] == 0x55 && p[2] == 0xFF && p[3] == 0x00) {
+        // aa 55 ff 00, count u16, length u32, CRC-32 u32, CRC-16
+        std::uint16_t crc = nodeCrc16(p, 14);
+        if (p[14] != (crc >> 8) || p[15] != (crc & 0xFF))
+            return;
+        m_baseUpgrade.length = (std::uint32_t(p[6]) << 24) | (std::uint32_t(p[7]) << 16) | (std::uint32_t(p[8]) << 8) | p[9];
+        m_baseUpgrade.crc = (std::uint32_t(p[10]) << 24) | (std::uint32_t(p[11]) << 16) | (std::uint32_t(p[12]) << 8) | p[13];
+        m_baseUpgrade.ended = true;
+        return;
+    }
+    if (p.size() != 20)
+        return;
+    std::uint16_t number = std::uint16_t((p[0] << 8) | p[1]);
+    std::uint16_t crc = nodeCrc16(p, 18);
+    if (number != m_baseUpgrade.next || p[18] != (crc >> 8) || p[19] != (crc & 0xFF)) {
+        // A lost or broken packet: the image will not check.
+        m_baseUpgrade.open = false;
+        return;
+    }
+    m_baseUpgrade.image.insert(m_baseUpgrade.image.end(), p.begin() + 2, p.begin() + 18);
+    ++m_baseUpgrade.next;
 }
 
 bool Node::apply(const Bytes& klv, Bytes& changed)

@@ -55,6 +55,8 @@ private:
     Bytes secureDeviceInfo(const Peer& peer) const;
     // NodeSecureOta.cpp: commands 12 to 16.
     void onSecureOta(const std::string& central, const NodeSecureFrame& f);
+    // Base upgrade packets written to 0x2B12.
+    void onBasePacket(const Bytes& packet);
     void answer(const std::string& central, std::uint16_t sequence, std::uint8_t command, Bytes data);
     void report(const std::string& central, const Bytes& klv);
     Bytes allPoints() const;
@@ -90,6 +92,15 @@ private:
         bool lie { false };
     };
     Upgrade m_upgrade;
+    struct BaseUpgrade {
+        bool open { false };
+        Bytes image;
+        std::uint16_t next { 0 };
+        bool ended { false };
+        std::uint32_t length { 0 };
+        std::uint32_t crc { 0 };
+    };
+    BaseUpgrade m_baseUpgrade;
 };
 
 }

@@ -1,5 +1,7 @@
 #include "sdk/ble/kit/JVBLEActiveService.h"
 
+#include "sdk/ble/kit/JVBLEActiveRun.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
@@ -69,32 +71,6 @@ std::string JVBLEActiveError::stepName(long code)
     }
 }
 
-struct JVBLEActiveService::Run {
-    std::string uuid;
-    std::string productKey;
-    int family { 0 };
-    std::int64_t homeId { 0 };
-    Success success;
-    Failure failure;
-    std::atomic<bool> ended { false };
-    std::atomic<bool> confirmed { false };
-    std::mutex lock;
-    // The device this run activated in the cloud and that no home of the
-    // account held before: the only one a roll-back may remove.
-    std::string ownDevId;
-
-    bool claim() { return !ended.exchange(true); }
-    void setOwnDevId(const std::string& id)
-    {
-        std::lock_guard guard(lock);
-        ownDevId = id;
-    }
-    std::string own()
-    {
-        std::lock_guard guard(lock);
-        return ownDevId;
-    }
-};
 
 namespace {
 

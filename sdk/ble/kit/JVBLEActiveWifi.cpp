@@ -9,6 +9,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
+#include "sdk/ble/kit/JVBLEActiveRun.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"

@@ -242,6 +242,7 @@ void JVBLEBaseService::attachService(const std::shared_ptr<JVBLEPeripheral>& p, 
 {
     auto wns = std::make_shared<JVBLEWriteNotifyService>(2);
     wns->setDevId(devId);
+    wns->setOtaCharacteristic(p->characteristic(kBaseService, "2B12"));
     wns->attach(uuid, p, p->characteristic(kBaseService, kBaseWrite), p->characteristic(kBaseService, kBaseNotify),
         [wns, done](const std::optional<NSError>& error) { done(wns, error); });
 }

@@ -540,3 +540,40 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         activator->stopDiscover();
     }
 }
+
+TEST_F(BLEActivationTest, BaseUpgradeTakesTheImageAndEndsOnceWhenTheLinkIsCut)
+{
+    addDevice("klvbaseota01", "base");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome activated = activate(*service, advertised("klvbaseota01"));
+    ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+    Bytes image = upgradeImage(16 * 12 + 5);
+    for (bool cut : { true, false }) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        if (cut == false)
+            ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey("klvbaseota01") != nullptr; }));
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack("klvbaseota01", kActProduct, image, 0, "",
+            [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        bool done = false;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (cut && !done && !progress.values.empty() && progress.values.back() >= 40) {
+                done = true;
+                EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvbaseota01"));
+            }
+            return out->calls() > 0;
+        }));
+        settle();
+        EXPECT_EQ(out->calls(), 1);
+        EXPECT_EQ(out->successes, cut ? 0 : 1) << (out->error ? out->error->message() : "");
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA("klvbaseota01"));
+        if (!cut) {
+            ASSERT_FALSE(progress.values.empty());
+            EXPECT_EQ(progress.values.back(), 100);
+        }
+    }
+}
