@@ -9,6 +9,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLEReportService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
@@ -503,6 +504,8 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         { "klvwifi00001", "Home", "kalvor-wifi", 0, 1512 },
         // An open network is a network too.
         { "klvwifi00002", "Open", "", 0, 1512 },
+        // Names with quotes and slashes reach the device as JSON it reads.
+        { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", 0, 1512 },
         // A wrong password: the device says so over Bluetooth.
         { "klvwifi00003", "Home", "not-the-password", 0, 3 },
         { "klvwifi00004", "", "kalvor-wifi", JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
@@ -576,4 +579,31 @@ TEST_F(BLEActivationTest, BaseUpgradeTakesTheImageAndEndsOnceWhenTheLinkIsCut)
             EXPECT_EQ(progress.values.back(), 100);
         }
     }
+}
+
+TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
+{
+    JVBLEDPDataCache::sharedInstance()->clear();
+    auto reporter = std::make_shared<JVBLEReportService>(kLamp);
+    cloud->clearReceived();
+    // The cloud refuses the first report: it is kept.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.dp.report", "JARVO_COMMON_ERROR"));
+    auto done = std::make_shared<int>(0);
+    reporter->reportDps(Value::dict({ { "2", 120 } }), Value(std::int64_t(1'700'000'100)), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 1; }));
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 1u);
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 100);
+    // The next two go in order, then the kept one after them.
+    reporter->reportDps(Value::dict({ { "2", 130 } }), Value(), [done] { ++*done; });
+    reporter->reportDps(Value::dict({ { "1", true } }), Value(), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 3; }));
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 0u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.report"), 4u);
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 120) << "the kept report came last";
+    EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
+    // A virtual device's publish comes back as its report.
+    reporter->reportVirtualDeviceDps(Value::dict({ { "1", false }, { "99", 1 } }));
+    EXPECT_TRUE(waitMovingClock([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"].boolValue());
+    JVBLEDPDataCache::sharedInstance()->clear();
 }
