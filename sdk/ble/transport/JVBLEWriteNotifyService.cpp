@@ -260,6 +260,8 @@ std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeSecureRequest(std::ui
     }
     request->requestType = 2;
     request->secType = command;
+    request->secretType = std::uint64_t(sealed->kind);
+    request->devId = devId();
     request->sequence = std::uint8_t(sealed->sequence);
     request->bleProtocolV = int(m_bleProtocolV.load());
     request->data = std::move(sealed->bytes);
