@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Hex.h"
+#include "foundation/crypto/NSDataJVSDKCrypto.h"
+#include "sdk/ble/codec/JVBLECrc.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
+#include "sdk/ble/codec/JVBLESecureUpgradeRecords.h"
 #include "sdk/ble/codec/JVBLESecureKeys.h"
 #include "sdk/ble/codec/JVBLESecurityDevInfo.h"
 #include "sdk/ble/kit/JVBLETimeStamp.h"
@@ -218,4 +221,68 @@ TEST(BLESecureCodecTest, TimeStampBodies)
         { "-03:00", { 0xFE, 0xD4 } }, { "+00:00", { 0, 0 } } };
     for (const auto& z : zones)
         EXPECT_EQ(JVBLETimeStamp::timeZoneBytes(z.offset), z.bytes) << z.offset;
+}
+
+TEST(BLESecureCodecTest, UpgradeRecordsAndAnswersAreCheckedToTheByte)
+{
+    // The file information: type, product, version, MD5, length, CRC-32.
+    Bytes image(1297, 0x5A);
+    auto info = JVBLESecureUpgradeRecords::fileInfo(1, "blesec.p", "1.2.3", image);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size(), 1u + 8 + 4 + 16 + 4 + 4);
+    EXPECT_EQ(hexEncode(Bytes(info->begin(), info->begin() + 13)), "01626c657365632e7000010203");
+    EXPECT_EQ(hexEncode(Bytes(info->begin() + 29, info->begin() + 33)), "00000511");
+    auto noVersion = JVBLESecureUpgradeRecords::fileInfo(0, "p", "", image);
+    ASSERT_TRUE(noVersion);
+    EXPECT_EQ(hexEncode(Bytes(noVersion->begin() + 2, noVersion->begin() + 6)), "ffffffff");
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::fileInfo(0, "p", "1.2.3.4.5", image));
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::fileInfo(0, "p", "1.256", image));
+    EXPECT_EQ(hexEncode(JVBLESecureUpgradeRecords::offsetRequest(0, 4096)), "0000001000");
+
+    struct Start {
+        Bytes answer;
+        bool allowed;
+        int version;
+        std::uint16_t packetSize;
+    };
+    const Start starts[] = { { { 0x00 }, true, 0, 0 }, { { 0x00, 0x03, 0x00, 0, 0, 0, 0, 0x00, 0x80 }, true, 3, 128 },
+        { { 0x00, 0x03, 0x01, 0, 0, 0, 0, 0x00, 0x80 }, true, 3, 0 }, { { 0x01, 0x03 }, false, 3, 0 } };
+    for (const auto& s : starts) {
+        auto m = JVBLESecureUpgradeRecords::parseStart(s.answer, 0);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->isAllowUpdate, s.allowed);
+        EXPECT_EQ(m->otaVersion, s.version);
+        EXPECT_EQ(m->packetSize, s.packetSize);
+    }
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::parseStart({}, 0));
+
+    // The end: exactly the type and 00.
+    EXPECT_TRUE(JVBLESecureUpgradeRecords::endSucceeded({ 0x00, 0x00 }, 0));
+    EXPECT_TRUE(JVBLESecureUpgradeRecords::endSucceeded({ 0x01, 0x00 }, 1));
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::endSucceeded({ 0x00 }, 0)) << "a one-byte answer fails";
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::endSucceeded({ 0x00, 0x01 }, 0));
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::endSucceeded({ 0x01, 0x01 }, 1));
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::endSucceeded({ 0x00, 0x00, 0x00 }, 0));
+
+    // What a device holds counts only when it is this image's start.
+    Bytes held(image.begin(), image.begin() + 640);
+    JVBLEOTAFileInfoAckModel ack;
+    ack.state = 0;
+    ack.storageFileMd5 = *hexDecode(jvsdk_md5String(image));
+    ack.storageFileLength = 640;
+    ack.storageFileCRC32 = jvBLECrc32(held.data(), held.size());
+    EXPECT_EQ(JVBLESecureUpgradeRecords::resumeOffset(ack, image), 640u);
+    JVBLEOTAFileInfoAckModel longer = ack;
+    longer.storageFileLength = 5000;
+    EXPECT_EQ(JVBLESecureUpgradeRecords::resumeOffset(longer, image), 0u) << "beyond the image";
+    JVBLEOTAFileInfoAckModel wrongCrc = ack;
+    wrongCrc.storageFileCRC32 ^= 1;
+    EXPECT_EQ(JVBLESecureUpgradeRecords::resumeOffset(wrongCrc, image), 0u);
+    JVBLEOTAFileInfoAckModel otherImage = ack;
+    otherImage.storageFileMd5[0] ^= 1;
+    EXPECT_EQ(JVBLESecureUpgradeRecords::resumeOffset(otherImage, image), 0u);
+    EXPECT_EQ(JVBLESecureUpgradeRecords::parseOffset({ 0x00, 0, 0, 0x02, 0x80 }, 0), 640u);
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::parseOffset({ 0x01, 0, 0, 0x02, 0x80 }, 0));
+    EXPECT_FALSE(JVBLESecureUpgradeRecords::parseFileInfoAck(Bytes(25, 0)));
+    EXPECT_EQ(hexEncode(JVBLESecureUpgradeRecords::packet(0, 2, { 1, 2, 3 })), "0000020003" "6161" "010203");
 }
