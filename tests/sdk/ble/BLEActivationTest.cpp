@@ -607,3 +607,41 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
     EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"].boolValue());
     JVBLEDPDataCache::sharedInstance()->clear();
 }
+
+TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDeviceFree)
+{
+    // Two secure devices advertise a binding no home of this account holds:
+    // one the cloud knows as free, one another account holds.
+    for (const char* uuid : { "klvsecfree01", "klvsectheirs" }) {
+        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0c" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("bound", true);
+        world->addNodes({ node });
+    }
+    CloudHome other;
+    other.ownerUid = "member-uid";
+    other.name = "Theirs";
+    CloudDevice held;
+    held.devId = "held-theirs";
+    held.homeId = *cloud->store().createHome(other);
+    held.name = "Their lamp";
+    held.productId = kActProduct;
+    ASSERT_TRUE(cloud->store().putDevice(held));
+    Value record = *cloud->store().document("ble-factory", "klvsectheirs");
+    record.set("devId", held.devId);
+    ASSERT_TRUE(cloud->store().putDocument("ble-factory", "klvsectheirs", record));
+
+    auto status = JVBLEStatusService::sharedInstance();
+    // The free one lets its binding go and shows up to be paired.
+    EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey("klvsecfree01") != nullptr; }, 60));
+    // The other account's stays bound, however long the app listens.
+    for (int i = 0; i < 100; ++i) {
+        NSRunLoop::runUntil([] { return false; }, 0.01);
+        clock->advance(0.2);
+    }
+    EXPECT_FALSE(status->getUnactivedDeviceWithKey("klvsectheirs"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), 1u) << "a key only for the free device";
+}
