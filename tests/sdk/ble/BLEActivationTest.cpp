@@ -645,3 +645,33 @@ TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDevi
     EXPECT_FALSE(status->getUnactivedDeviceWithKey("klvsectheirs"));
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), 1u) << "a key only for the free device";
 }
+
+TEST_F(BLEActivationTest, ARefusedRePairingLeavesTheAccountsOwnDeviceInItsHome)
+{
+    // The account's device, already in its home, is paired again; the
+    // device refuses (another factory key): the home keeps it.
+    addDevice("klvsecmine01", "secure", "3.2", "ffffffffffffffff");
+    CloudDevice mine;
+    mine.devId = "ble-mine-01";
+    mine.homeId = homeId;
+    mine.name = "My lamp";
+    mine.productId = kActProduct;
+    mine.localKey = kFactoryKey;
+    ASSERT_TRUE(cloud->store().putDevice(mine));
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(mine.devId,
+        Value::dict({ { "uuid", "klvsecmine01" }, { "capability", 1 << 10 } })));
+    Value record = *cloud->store().document("ble-factory", "klvsecmine01");
+    record.set("devId", mine.devId);
+    ASSERT_TRUE(cloud->store().putDocument("ble-factory", "klvsecmine01", record));
+    sync(mine.devId);
+    JVBLEActiveService::saveBLEDevIdList(Value::dict({ { std::string("klvsecmine01") + kActProduct, mine.devId } }));
+
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised("klvsecmine01"));
+    ASSERT_EQ(out.failures, 1);
+    EXPECT_EQ(out.calls(), 1);
+    EXPECT_EQ(out.error->code(), JVBLEActiveError::Pair);
+    settle();
+    EXPECT_TRUE(cloud->store().device(mine.devId)) << "not this run's device to take away";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), 0u);
+}
