@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/foundation/Hex.h"
 #include "tools/bleair/AirSocket.h"
 
 namespace bleair {
@@ -18,6 +19,19 @@ constexpr std::uint8_t kNodePublishDps = 0x06;
 constexpr std::uint8_t kNodeReportDps = 0x07;
 constexpr std::uint8_t kNodeUnbind = 0x08;
 constexpr std::uint8_t kNodeReset = 0x09;
+constexpr std::uint8_t kNodeUpgradeStart = 0x0A;
+constexpr std::uint8_t kNodeUpgradeResult = 0x0B;
+
+std::uint32_t nodeCrc32(const Bytes& b, std::size_t n)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n && i < b.size(); ++i) {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
 
 } // namespace
 
@@ -26,9 +40,10 @@ Node::Node(NodeFactoryRecord record, std::uint16_t airPort)
     , m_airPort(airPort)
     , m_bound(m_record.bound)
 {
-    std::random_device random;
-    for (int i = 0; i < 16; ++i)
-        m_authKey.push_back(std::uint8_t(random()));
+    // The base family shows the first half of the factory auth key.
+    Bytes auth = hexDecode(nodeAuthKeyOf(m_record)).value_or(Bytes(32, 0));
+    m_authKey.assign(auth.begin(), auth.begin() + 16);
+    m_secure = m_record.family.starts_with("secure");
     // A lamp's points: 1 switch (bool), 2 brightness (value).
     m_points[1] = { 1, { 0 } };
     m_points[2] = { 2, { 0, 0, 0, 50 } };
@@ -76,9 +91,14 @@ bool Node::readable()
 void Node::handle(const JVAirLinkMessage& m)
 {
     switch (m.type) {
-    case JVAirType::Connected:
-        m_peers[m.peer] = Peer {};
+    case JVAirType::Connected: {
+        Peer peer;
+        if (m_secure)
+            peer.secure = std::make_shared<NodeSecureSession>(nodeAuthKeyOf(m_record), m_record.pv,
+                m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size())));
+        m_peers[m.peer] = std::move(peer);
         break;
+    }
     case JVAirType::Disconnect:
         m_peers.erase(m.peer);
         break;
@@ -115,6 +135,15 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
                 .value = bytesFromString("1" + stringFromBytes(m.value)) });
         return;
     }
+    if (m.characteristic == "2B11" && m_secure) {
+        if (auto frame = m_peers[central].joiner.take(m.value))
+            onSecureFrame(central, *frame);
+        return;
+    }
+    if (m.characteristic == "2B12" && nodeBleType(m_record.family) == 2) {
+        onBasePacket(m.value);
+        return;
+    }
     if (m.characteristic != "2B11" || nodeBleType(m_record.family) != 2)
         return;
     auto frame = m_peers[central].joiner.take(m.value);
@@ -132,8 +161,9 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         for (int i = 0; i < 6; ++i)
             info.push_back(std::uint8_t(0x11 * (i + 1)));
         // The auth key says nothing of the factory key, whose start pairs.
-        for (std::size_t i = 0; i < 32; ++i)
-            info.push_back(i < m_authKey.size() ? m_authKey[i] : 0);
+        if (!m_record.noAuthKey)
+            for (std::size_t i = 0; i < 32; ++i)
+                info.push_back(i < m_authKey.size() ? m_authKey[i] : 0);
         answer(central, f.sequence, f.command, info);
         break;
     }
@@ -163,6 +193,18 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
             report(central, changed);
         break;
     }
+    case kNodeUpgradeStart:
+        m_baseUpgrade = BaseUpgrade {};
+        m_baseUpgrade.open = m_bound;
+        answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 1) });
+        break;
+    case kNodeUpgradeResult: {
+        bool ok = m_baseUpgrade.open && m_baseUpgrade.ended && m_baseUpgrade.image.size() >= m_baseUpgrade.length
+            && nodeCrc32(m_baseUpgrade.image, m_baseUpgrade.length) == m_baseUpgrade.crc;
+        answer(central, f.sequence, f.command, { std::uint8_t(ok ? 0 : 1) });
+        m_baseUpgrade = BaseUpgrade {};
+        break;
+    }
     case kNodeUnbind:
     case kNodeReset:
         answer(central, f.sequence, f.command, { 0 });
@@ -176,6 +218,33 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
     default:
         answer(central, f.sequence, f.command, { 0xFF });
     }
+}
+
+void Node::onBasePacket(const Bytes& p)
+{
+    if (!m_baseUpgrade.open || p.size() < 16)
+        return;
+    if (p[0] == 0xAA && p[1] == 0x55 && p[2] == 0xFF && p[3] == 0x00) {
+        // aa 55 ff 00, count u16, length u32, CRC-32 u32, CRC-16
+        std::uint16_t crc = nodeCrc16(p, 14);
+        if (p[14] != (crc >> 8) || p[15] != (crc & 0xFF))
+            return;
+        m_baseUpgrade.length = (std::uint32_t(p[6]) << 24) | (std::uint32_t(p[7]) << 16) | (std::uint32_t(p[8]) << 8) | p[9];
+        m_baseUpgrade.crc = (std::uint32_t(p[10]) << 24) | (std::uint32_t(p[11]) << 16) | (std::uint32_t(p[12]) << 8) | p[13];
+        m_baseUpgrade.ended = true;
+        return;
+    }
+    if (p.size() != 20)
+        return;
+    std::uint16_t number = std::uint16_t((p[0] << 8) | p[1]);
+    std::uint16_t crc = nodeCrc16(p, 18);
+    if (number != m_baseUpgrade.next || p[18] != (crc >> 8) || p[19] != (crc & 0xFF)) {
+        // A lost or broken packet: the image will not check.
+        m_baseUpgrade.open = false;
+        return;
+    }
+    m_baseUpgrade.image.insert(m_baseUpgrade.image.end(), p.begin() + 2, p.begin() + 18);
+    ++m_baseUpgrade.next;
 }
 
 bool Node::apply(const Bytes& klv, Bytes& changed)

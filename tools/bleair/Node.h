@@ -2,8 +2,10 @@
 // Node: one simulated single-point device on the air, made from its factory
 // record. It advertises, answers discovery, takes subpackages on 0x2B11,
 // answers base frames on 0x2B10 and keeps its data points; a bound node
-// advertises so. Families other than base advertise and answer discovery
-// only. docs/protocols.md 26.
+// advertises so. Secure nodes speak the secure family (docs/protocols.md
+// 43): sealed frames, pairing with their factory key's start, data points,
+// unbinding, Wi-Fi credentials and firmware upgrades. Plus nodes advertise
+// and answer discovery only. docs/protocols.md 26.
 //
 //   bleair::Node node(record, airPort);
 //   node.start();                 // false when the air is not there
@@ -13,10 +15,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/bluetooth/JVAirLink.h"
 #include "tools/bleair/NodeProtocol.h"
+#include "tools/bleair/NodeSecure.h"
 
 namespace bleair {
 
@@ -35,6 +39,8 @@ private:
         NodeJoiner joiner;
         bool notifying { false };
         bool channelNotifying { false };
+        std::shared_ptr<NodeSecureSession> secure;
+        bool paired { false };
     };
     struct Point {
         std::uint8_t type;
@@ -44,6 +50,13 @@ private:
     void handle(const JVAirLinkMessage& m);
     void onWrite(const std::string& central, const JVAirLinkMessage& m);
     void onFrame(const std::string& central, const NodeFrame& frame);
+    void onSecureFrame(const std::string& central, const Bytes& sealed);
+    void secureAnswer(const std::string& central, std::uint16_t command, const Bytes& data, int kind);
+    Bytes secureDeviceInfo(const Peer& peer) const;
+    // NodeSecureOta.cpp: commands 12 to 16.
+    void onSecureOta(const std::string& central, const NodeSecureFrame& f);
+    // Base upgrade packets written to 0x2B12.
+    void onBasePacket(const Bytes& packet);
     void answer(const std::string& central, std::uint16_t sequence, std::uint8_t command, Bytes data);
     void report(const std::string& central, const Bytes& klv);
     Bytes allPoints() const;
@@ -62,6 +75,32 @@ private:
     std::uint16_t m_sequence { 0 };
     std::map<std::string, Peer> m_peers;
     std::map<std::uint8_t, Point> m_points;
+    bool m_secure { false };
+    std::string m_devId;
+    // What a Wi-Fi device was told last: {"ssid", "pwd", "token"}.
+    std::string m_credentials;
+    // The network error a BLE+Wi-Fi node reports on its next connection.
+    std::uint8_t m_networkError { 0 };
+    struct Upgrade {
+        int type { -1 };
+        Bytes image;
+        Bytes expectedMd5;
+        std::uint32_t expectedLength { 0 };
+        std::uint32_t expectedCrc { 0 };
+        std::uint16_t packetSize { 0 };
+        std::uint32_t nextPacket { 0 };
+        bool lie { false };
+    };
+    Upgrade m_upgrade;
+    struct BaseUpgrade {
+        bool open { false };
+        Bytes image;
+        std::uint16_t next { 0 };
+        bool ended { false };
+        std::uint32_t length { 0 };
+        std::uint32_t crc { 0 };
+    };
+    BaseUpgrade m_baseUpgrade;
 };
 
 }

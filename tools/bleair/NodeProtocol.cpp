@@ -1,5 +1,8 @@
 #include "tools/bleair/NodeProtocol.h"
 
+#include "platform/foundation/Hex.h"
+#include "tools/bleair/NodeSecure.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -169,6 +172,19 @@ std::string nodeGattTable(const std::string& family)
 {
     std::string service = family.starts_with("secure") ? "1912" : "1910";
     return service + ":2B10/n,2B11/wW,2B12/W;1920:2B23/n,2B24/w";
+}
+
+}
+
+namespace bleair {
+
+std::string nodeAuthKeyOf(const NodeFactoryRecord& r)
+{
+    if (r.authKey.size() == 64 && hexDecode(r.authKey))
+        return r.authKey;
+    std::string seed = r.uuid + ":" + r.factoryKey;
+    std::string a = "auth:" + seed, b = "auth2:" + seed;
+    return nodeMd5Hex(Bytes(a.begin(), a.end())) + nodeMd5Hex(Bytes(b.begin(), b.end()));
 }
 
 }

@@ -47,7 +47,23 @@ struct NodeFactoryRecord {
     std::string factoryKey;
     std::string mac;
     bool bound { false };
+    // Secure family: the auth key (64 hex digits; empty: the factory rule
+    // of docs/protocols.md 43.5) and the protocol version it reports.
+    std::string authKey;
+    std::string pv { "3.2" };
+    // Upgrades: image bytes per packet, and a node that lies about what it
+    // already holds (tests of the app's checks).
+    int otaPacketSize { 128 };
+    bool lieAboutOffsets { false };
+    // A base node that shows no auth key (the 11-byte device information).
+    bool noAuthKey { false };
+    // A BLE+Wi-Fi node's network: credentials with another password make
+    // it report a network error (code 3) on its next connection.
+    std::string wifiPassword;
 };
+
+// The record's auth key, or the factory rule's.
+std::string nodeAuthKeyOf(const NodeFactoryRecord& record);
 
 int nodeBleType(const std::string& family);
 Bytes nodeManufacturerData(const NodeFactoryRecord& record, bool bound);

@@ -194,13 +194,18 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         return publish(call, homes, call.params["devId"].stringValue(), call.params["dps"], PublishRoad::StandIn);
     });
 
-    registerHomeStoreApi(cloud, "jarvo.m.device.dp.report", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    // 1.0 is what the app forwards for a Bluetooth device, with the
+    // device's own time of the report when it gave one.
+    registerHomeStoreApi(cloud, "jarvo.m.device.dp.report", { "1.0", "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto device = homes.visibleDevice(call.params["devId"].stringValue(), cloudUidOf(call));
         auto dps = dpsParam(call.params["dps"]);
         if (!device)
             return deviceNotExists();
         if (!dps)
             return cloudParamError("\"dps\" must be a dictionary");
+        if (call.version == "1.0" && call.params.contains("dpsTime") && !call.params["dpsTime"].isNumber()
+            && call.params["dpsTime"].stringValue().find_first_not_of("0123456789") != std::string::npos)
+            return cloudParamError("\"dpsTime\" must be seconds since 1970");
         for (const auto& [id, value] : dps->dictionaryValue())
             device->dps.set(id, value);
         if (auto status = call.cloud.store().putDevice(*device); !status)
@@ -224,11 +229,21 @@ void CloudDeviceCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(true);
     });
 
-    registerHomeStoreApi(cloud, "jarvo.m.device.update", { "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+    registerHomeStoreApi(cloud, "jarvo.m.device.update", { "1.0", "1.1" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         CloudReply refusal;
         auto device = managed(homes, call.params["devId"].stringValue(), cloudUidOf(call), refusal);
         if (!device)
             return refusal;
+        if (call.version == "1.0") {
+            // A Bluetooth device's versions, as the app read them from it.
+            Value extras = homes.deviceExtras(device->devId);
+            for (const char* field : { "softVer", "protocolVer", "mcuVer" })
+                if (call.params[field].isString() && !call.params[field].stringValue().empty())
+                    extras.set(field, call.params[field]);
+            if (auto status = homes.putDeviceExtras(device->devId, extras); !status)
+                return cloudStoreFailed(status.error());
+            return CloudReply::ok(true);
+        }
         std::string url;
         if (call.params.contains("icon")) {
             std::string key = "DEVICE_ICON/" + call.params["icon"].stringValue();

@@ -4,10 +4,13 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
 #include "sdk/device/Service/JVDpFilterService.h"
@@ -63,6 +66,7 @@ void JVBLEBaseService::resetShared()
         old->m_agent->stopDiscovering();
         old->m_agent->removeDelegate(old.get());
     }
+    JVBLESecurityService::resetShared();
     JVBLEStatusService::sharedInstance()->clear();
 }
 
@@ -167,6 +171,15 @@ void JVBLEBaseService::discovered(const std::shared_ptr<JVBLEPeripheral>& p)
         postUnactiveList();
         return;
     }
+    // A bound secure device: the secure service's queue takes it.
+    if (adv->bleType == 5 || adv->bleType == 6) {
+        if (status->getUnactivedDeviceWithKey(adv->uuid)) {
+            status->removeUnactivedDeviceWithKey(adv->uuid);
+            postUnactiveList();
+        }
+        JVBLESecurityService::sharedInstance()->handlerPeripheral({ { adv->uuid, p } });
+        return;
+    }
     if (status->getUnactivedDeviceWithKey(adv->uuid)) {
         status->removeUnactivedDeviceWithKey(adv->uuid);
         postUnactiveList();
@@ -229,6 +242,7 @@ void JVBLEBaseService::attachService(const std::shared_ptr<JVBLEPeripheral>& p, 
 {
     auto wns = std::make_shared<JVBLEWriteNotifyService>(2);
     wns->setDevId(devId);
+    wns->setOtaCharacteristic(p->characteristic(kBaseService, "2B12"));
     wns->attach(uuid, p, p->characteristic(kBaseService, kBaseWrite), p->characteristic(kBaseService, kBaseNotify),
         [wns, done](const std::optional<NSError>& error) { done(wns, error); });
 }
@@ -361,6 +375,9 @@ void JVBLEBaseService::onCentralDidDisconnecteFromPeripheral(const std::shared_p
     for (auto wns : { status->getUnstableDeviceWithKey(uuid), status->getActivedDeviceWithKey(uuid) }) {
         if (!wns)
             continue;
+        // Secure devices are the secure service's to let go.
+        if (wns->secureSession())
+            return;
         wns->disconnected();
         if (!wns->devId().empty()) {
             JVBLEOnlineStatus::sharedInstance()->updateBLEOnlineStatusWithDevId(wns->devId(), false);
@@ -388,6 +405,8 @@ void JVBLEBaseService::onBLECentralDidUpdateState(int state)
         return;
     if (isListening())
         jvBLEPost(kNotificationBLEPoweredOff);
+    // An activation under way ends: the radio it needs is gone.
+    NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEBluetoothClose);
     auto status = JVBLEStatusService::sharedInstance();
     status->removeAllUnactivedDevices();
     postUnactiveList();

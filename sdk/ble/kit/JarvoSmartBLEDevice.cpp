@@ -7,6 +7,8 @@
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
+#include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
@@ -27,6 +29,9 @@ void JarvoSmartBLEDevice::publishDps(const Value& dps, unsigned, SuccessBlock su
     auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
     if (!deviceModel())
         return failed(jvsdk_BLEErrorWithErrorCode(1501, "the device is no longer in the home cache"));
+    auto secure = JVBLESecurityService::sharedInstance();
+    if (secure->isDeviceConnected(devId()))
+        return secure->publishDps(devId(), dps, done, failed);
     JVBLEBaseService::sharedInstance()->publishDps(devId(), dps, done, failed);
 }
 
@@ -36,13 +41,24 @@ void JarvoSmartBLEDevice::sendToDevice(std::uint8_t command, SuccessBlock succes
     auto record = deviceModel();
     if (!record)
         return failed(jvsdk_BLEErrorWithErrorCode(1501, "the device is no longer in the home cache"));
+    std::string uuid = record->uuid();
+    auto secure = JVBLESecurityService::sharedInstance();
+    if (secure->isDeviceConnected(devId())) {
+        std::uint16_t code = command == JVBLEBaseCommand::Reset ? JVBLESecureCommand::Reset : JVBLESecureCommand::Unbind;
+        return secure->publishCommandWithUUID(uuid, code, {},
+            [done, failed](const Bytes& answer) {
+                if (answer.size() != 1 || answer[0] != 0)
+                    return failed(jvsdk_BLEErrorWithErrorCode(1501, "the device refused"));
+                done();
+            },
+            failed);
+    }
     auto base = JVBLEBaseService::sharedInstance();
     if (!base->isDeviceConnected(devId())) {
         // The cloud's part goes on; the device forgets its binding when it
         // next meets the app, or by its own reset.
         return done();
     }
-    std::string uuid = record->uuid();
     base->publishCommand(uuid, command, {},
         [base, uuid, done, failed](const Bytes& answer) {
             if (answer.size() != 1 || answer[0] != 0)

@@ -14,7 +14,11 @@
 #include <mutex>
 #include <string>
 
+#include "sdk/ble/codec/JVBLEAdvModel.h"
 #include "sdk/ble/kit/JVBLEChannelService.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+
+class JVBLEActiveService;
 
 class JarvoSmartBLEManager {
 public:
@@ -38,6 +42,21 @@ public:
     // Sends one channel request of the panel's own.
     bool sendChannelRequest(const std::string& uuid, const std::string& request);
     void setCompletionBlock(ChannelReply reply, const std::string& uuid);
+    // Activates an unpaired device into a home by its family's road; the
+    // failure block hears at once when Bluetooth is not ready.
+    void activeBLE(const JVBLEAdvModel& adv, std::int64_t homeId,
+        std::function<void(const std::shared_ptr<JarvoSmartDeviceModel>&)> success,
+        std::function<void(const NSError&)> failure);
+    // Ends the activation under way (code 100).
+    void stopActiveBLE();
+    // The product's name for a device about to be added.
+    void queryDeviceName(const std::string& uuid, const std::string& productKey,
+        std::function<void(const std::string&)> success, std::function<void(const NSError&)> failure);
+    // A firmware image to the device by its family (secure: with the type
+    // and version); progress as kNotificationBLEUpgradeProgress.
+    void sendOTAPack(const std::string& uuid, const std::string& pid, const Bytes& otaData, unsigned otaType,
+        const std::string& otaVersion, std::function<void()> success, std::function<void(const NSError&)> failure);
+
     // Forgets channels (tests).
     void reset();
 
@@ -47,4 +66,5 @@ private:
     std::mutex m_lock;
     std::map<std::string, std::shared_ptr<JVBLEChannelService>> m_channels;
     std::map<std::string, ChannelReply> m_replies;
+    std::shared_ptr<JVBLEActiveService> m_active;
 };

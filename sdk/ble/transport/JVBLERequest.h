@@ -13,9 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/foundation/Bytes.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 
 class JVBLERequest : public std::enable_shared_from_this<JVBLERequest> {
 public:
@@ -32,8 +34,15 @@ public:
     std::uint8_t sequence { 0 };
     bool isSIGMesh { false };
     bool expectsAnswer { true };
-    // The uuid of the device it goes to.
+    // The uuid of the device it goes to, and its cloud id.
     std::string uuid;
+    std::string devId;
+    // The data points a publish carries; nil for other commands.
+    Value dps;
+    // The key kind that sealed the frame (the first byte of a secure
+    // frame), and the key as hex text: never written to a log.
+    std::uint64_t secretType { 0 };
+    std::string secretKey;
     double time { 0 };
     // The whole frame.
     Bytes data;

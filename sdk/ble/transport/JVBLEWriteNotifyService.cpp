@@ -1,8 +1,10 @@
 #include "sdk/ble/transport/JVBLEWriteNotifyService.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
+#include "sdk/ble/codec/JVBLESecureFrame.h"
 
 std::string JVBLEWriteNotifyService::devId() const
 {
@@ -52,6 +54,8 @@ void JVBLEWriteNotifyService::attach(const std::string& uuid, std::shared_ptr<JV
         m_notify = notify;
         m_decoder.reset();
     }
+    if (m_secure)
+        m_secure->resetCounters();
     if (!write || !notify) {
         if (ready)
             DispatchQueue::main()->async([ready] {
@@ -109,6 +113,8 @@ std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeRequest(std::uint8_t 
 
 void JVBLEWriteNotifyService::publishCommand(std::uint8_t command, const Bytes& data, Success success, Failure failure)
 {
+    if (m_secure)
+        return publishSecureCommand(command, data, std::move(success), std::move(failure));
     if (isSendOTAData()) {
         // Commands do not go while upgrade data does; the caller still hears.
         JVBLERequest dead;
@@ -147,6 +153,8 @@ void JVBLEWriteNotifyService::publishDps(const Value& dps, const JVBLEKlv::Schem
         dead.fail(klv ? jvsdk_BLEErrorWithErrorCode(1501, "no data points to send") : klv.error());
         return;
     }
+    if (m_secure)
+        return publishSecureCommand(JVBLESecureCommand::PublishDps, *klv, std::move(success), std::move(failure));
     publishCommand(JVBLEBaseCommand::PublishDps, *klv, std::move(success), std::move(failure));
 }
 
@@ -175,6 +183,8 @@ void JVBLEWriteNotifyService::receive(const Bytes& subpackage)
             return;
         frame = m_decoder.frame();
     }
+    if (m_secure)
+        return receiveSecure(frame);
     auto record = JVBLEBaseFrame::decode(frame);
     if (!record)
         return;
@@ -203,4 +213,221 @@ void JVBLEWriteNotifyService::receive(const Bytes& subpackage)
     }
     if (matched)
         matched->succeed(record->data);
+}
+
+std::shared_ptr<JVBLECharacteristic> JVBLEWriteNotifyService::writeCharacteristic() const
+{
+    std::lock_guard guard(m_lock);
+    return m_write;
+}
+
+std::shared_ptr<JVBLECharacteristic> JVBLEWriteNotifyService::otaCharacteristic() const
+{
+    std::lock_guard guard(m_lock);
+    return m_ota;
+}
+
+void JVBLEWriteNotifyService::setOtaCharacteristic(std::shared_ptr<JVBLECharacteristic> ota)
+{
+    std::lock_guard guard(m_lock);
+    m_ota = std::move(ota);
+}
+
+void JVBLEWriteNotifyService::setTimedReportHandler(TimedReportHandler handler)
+{
+    std::lock_guard guard(m_lock);
+    m_timedReport = std::move(handler);
+}
+
+void JVBLEWriteNotifyService::setDeviceRequestHandler(DeviceRequestHandler handler)
+{
+    std::lock_guard guard(m_lock);
+    m_deviceRequest = std::move(handler);
+}
+
+std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::makeSecureRequest(std::uint16_t command, const Bytes& data,
+    Success success, Failure failure, bool expectsAnswer)
+{
+    auto sealed = m_secure->seal(command, data);
+    if (!sealed)
+        return nullptr;
+    auto request = std::make_shared<JVBLERequest>();
+    std::shared_ptr<JVBLECharacteristic> write;
+    {
+        std::lock_guard guard(m_lock);
+        request->uuid = m_uuid;
+        write = m_write;
+    }
+    request->requestType = 2;
+    request->secType = command;
+    request->secretType = std::uint64_t(sealed->kind);
+    request->devId = devId();
+    request->sequence = std::uint8_t(sealed->sequence);
+    request->bleProtocolV = int(m_bleProtocolV.load());
+    request->data = std::move(sealed->bytes);
+    request->expectsAnswer = expectsAnswer;
+    request->time = Clock::current().wallNow();
+    request->success = std::move(success);
+    request->failure = std::move(failure);
+    std::weak_ptr<JVBLECharacteristic> weakWrite = write;
+    // Upgrade data goes without response, like the device expects it.
+    bool withResponse = command != JVBLESecureCommand::OtaData;
+    request->write = [weakWrite, withResponse](const Bytes& sub, std::function<void(const std::optional<NSError>&)> done) {
+        auto c = weakWrite.lock();
+        if (!c) {
+            done(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is gone"));
+            return;
+        }
+        if (withResponse) {
+            c->writeData(sub, std::move(done));
+        } else {
+            c->writeData(sub, nullptr);
+            done(std::nullopt);
+        }
+    };
+    return request;
+}
+
+void JVBLEWriteNotifyService::publishSecureCommand(std::uint16_t command, const Bytes& data, Success success,
+    Failure failure)
+{
+    auto refuse = [&failure](const NSError& error) {
+        JVBLERequest dead;
+        dead.failure = std::move(failure);
+        dead.fail(error);
+    };
+    if (!m_secure)
+        return refuse(jvsdk_BLEErrorWithErrorCode(1501, "not a secure device"));
+    if (isSendOTAData() && command != JVBLESecureCommand::OtaData)
+        return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the device is taking an upgrade"));
+    auto p = peripheral();
+    if (!p || !p->isConnected())
+        return refuse(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
+    if (data.size() + JVBLESecureFrame::kOverhead + 33 > JVBLESubpackage::kMaxFrame)
+        return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the command is too long for the radio"));
+    auto request = makeSecureRequest(command, data, success, failure, true);
+    if (!request)
+        return refuse(jvsdk_BLEErrorWithErrorCode(1501, "the device's key for this command is not there"));
+    {
+        std::lock_guard guard(m_lock);
+        m_open.push_back(request);
+    }
+    m_writer->addRequest(request);
+}
+
+bool JVBLEWriteNotifyService::sendSecureFrame(std::uint16_t command, const Bytes& data)
+{
+    if (!m_secure)
+        return false;
+    auto p = peripheral();
+    if (!p || !p->isConnected())
+        return false;
+    auto request = makeSecureRequest(command, data, nullptr, nullptr, false);
+    if (!request)
+        return false;
+    m_writer->addRequest(request);
+    return true;
+}
+
+namespace {
+
+// The answer rules of the secure family: which answers succeed.
+bool secureAnswerAccepted(std::uint16_t command, const Bytes& data)
+{
+    switch (command) {
+    case JVBLESecureCommand::Pair:
+        return data.size() == 1 && (data[0] == 0x00 || data[0] == 0x02);
+    case JVBLESecureCommand::PublishDps:
+        return !data.empty() && data.back() == 0x00;
+    case JVBLESecureCommand::OtaStart:
+        return !data.empty() && data[0] == 0x00;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void JVBLEWriteNotifyService::receiveSecure(const Bytes& frame)
+{
+    auto record = m_secure->open(frame);
+    if (!record)
+        return;
+    switch (record->command) {
+    case JVBLESecureCommand::ReportDps:
+    case JVBLESecureCommand::ReportDpsWithTime: {
+        Bytes klv = record->data;
+        Value dpsTime;
+        if (record->command == JVBLESecureCommand::ReportDpsWithTime) {
+            if (klv.size() < 4)
+                return;
+            std::uint32_t seconds = (std::uint32_t(klv[0]) << 24) | (std::uint32_t(klv[1]) << 16)
+                | (std::uint32_t(klv[2]) << 8) | klv[3];
+            dpsTime = Value(std::int64_t(seconds));
+            klv.erase(klv.begin(), klv.begin() + 4);
+        }
+        auto dps = JVBLEKlv::decode(klv);
+        if (!dps)
+            return;
+        ReportHandler plain;
+        TimedReportHandler timed;
+        {
+            std::lock_guard guard(m_lock);
+            plain = m_report;
+            timed = m_timedReport;
+        }
+        if (timed)
+            DispatchQueue::main()->async([timed, dps = *dps, dpsTime] { timed(dps, dpsTime); });
+        else if (plain)
+            DispatchQueue::main()->async([plain, dps = *dps] { plain(dps); });
+        return;
+    }
+    case JVBLESecureCommand::NetworkError:
+    case JVBLESecureCommand::TimeRequestMillis:
+    case JVBLESecureCommand::TimeRequestCalendar: {
+        DeviceRequestHandler handler;
+        {
+            std::lock_guard guard(m_lock);
+            handler = m_deviceRequest;
+        }
+        // The device hears its network-error report was taken.
+        if (record->command == JVBLESecureCommand::NetworkError) {
+            sendSecureFrame(JVBLESecureCommand::NetworkError, { 0x00 });
+            // A device not yet paired (a BLE+Wi-Fi one trying its network)
+            // still tells whoever pairs it.
+            if (!handler) {
+                NSNotificationCenter::defaultCenter().postOnMain("kNotificationBLENotificationErrorNetworkReport", nullptr,
+                    Value::dict({ { "error", Value(record->data) }, { "uuid", uuid() } }));
+                return;
+            }
+        }
+        if (handler)
+            DispatchQueue::main()->async([handler, command = record->command, data = record->data] { handler(command, data); });
+        return;
+    }
+    default:
+        settle(record->command, record->data);
+    }
+}
+
+void JVBLEWriteNotifyService::settle(std::uint16_t command, const Bytes& data)
+{
+    std::shared_ptr<JVBLERequest> matched;
+    {
+        std::lock_guard guard(m_lock);
+        std::erase_if(m_open, [](const auto& r) { return r->isFinished(); });
+        for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+            if ((*it)->secType == command) {
+                matched = *it;
+                m_open.erase(it);
+                break;
+            }
+        }
+    }
+    if (!matched)
+        return;
+    if (secureAnswerAccepted(command, data))
+        matched->succeed(data);
+    else
+        matched->fail(jvsdk_BLEErrorWithErrorCode(1501, "the device refused"));
 }

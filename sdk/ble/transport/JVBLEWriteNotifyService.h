@@ -11,6 +11,12 @@
 //   wns->attach(uuid, writeChar, notifyChar, [](const Value& dps) { ... });
 //   wns->publishCommand(JVBLEBaseCommand::Pair, bytes, success, failure);
 //
+// The secure family (type 5) seals each command through the device's
+// JVBLESecureSession and opens what the device notifies: reports go to the
+// report handlers, the device's own requests (time, network error) to the
+// request handler, answers to the oldest open request of their command
+// under the family's answer rules (docs/protocols.md 43.2).
+//
 // Thread-safety: calls from any thread; blocks and reports on the main queue.
 
 #include <deque>
@@ -25,6 +31,7 @@
 #include "sdk/ble/codec/JVBLEKlv.h"
 #include "sdk/ble/codec/JVBLETransmitter.h"
 #include "sdk/ble/transport/JVBLERequest.h"
+#include "sdk/ble/transport/JVBLESecureSession.h"
 #include "sdk/ble/transport/JVBLEWriteService.h"
 
 class JVBLEWriteNotifyService : public std::enable_shared_from_this<JVBLEWriteNotifyService> {
@@ -33,8 +40,13 @@ public:
     using Failure = std::function<void(const NSError& error)>;
     using ReportHandler = std::function<void(const Value& dps)>;
 
+    using TimedReportHandler = std::function<void(const Value& dps, const Value& dpsTime)>;
+    // A request the device makes of the app: its command and data.
+    using DeviceRequestHandler = std::function<void(std::uint16_t command, const Bytes& data)>;
+
     explicit JVBLEWriteNotifyService(int type, std::shared_ptr<JVBLEWriteService> writer = JVBLEWriteService::sharedInstance())
-        : m_type(type), m_writer(std::move(writer)) {}
+        : m_type(type), m_writer(std::move(writer))
+        , m_secure(type == 5 ? std::make_shared<JVBLESecureSession>() : nullptr) {}
 
     int type() const { return m_type; }
     const std::string& uuid() const { return m_uuid; }
@@ -52,6 +64,25 @@ public:
         std::function<void(const std::optional<NSError>&)> ready);
     void setReportHandler(ReportHandler handler);
 
+    // Secure family: the keys and facts of the device (null for others).
+    std::shared_ptr<JVBLESecureSession> secureSession() const { return m_secure; }
+    std::shared_ptr<JVBLECharacteristic> writeCharacteristic() const;
+    std::shared_ptr<JVBLECharacteristic> otaCharacteristic() const;
+    void setOtaCharacteristic(std::shared_ptr<JVBLECharacteristic> ota);
+    std::uint32_t bleProtocolV() const { return m_bleProtocolV.load(); }
+    void setBleProtocolV(std::uint32_t v) { m_bleProtocolV = v; }
+    bool isOTA() const { return m_isOTA.load(); }
+    void setIsOTA(bool on) { m_isOTA = on; }
+    // A report that carries the device's time (secure 0x8003); without one
+    // set, such reports go to the plain report handler.
+    void setTimedReportHandler(TimedReportHandler handler);
+    void setDeviceRequestHandler(DeviceRequestHandler handler);
+    // A secure command; the answer is matched by its code.
+    void publishSecureCommand(std::uint16_t command, const Bytes& data, Success success, Failure failure);
+    // A secure frame that expects no answer (the app's answer to a device's
+    // request); false when it cannot be sealed or sent.
+    bool sendSecureFrame(std::uint16_t command, const Bytes& data);
+
     void publishCommand(std::uint8_t command, const Bytes& data, Success success, Failure failure);
     // Data points in KLV with the device's schema types.
     void publishDps(const Value& dps, const JVBLEKlv::SchemaTypes& types, Success success, Failure failure);
@@ -61,6 +92,10 @@ public:
     void receive(const Bytes& subpackage);
 
 private:
+    void receiveSecure(const Bytes& frame);
+    void settle(std::uint16_t command, const Bytes& data);
+    std::shared_ptr<JVBLERequest> makeSecureRequest(std::uint16_t command, const Bytes& data, Success success,
+        Failure failure, bool expectsAnswer);
     std::shared_ptr<JVBLERequest> makeRequest(std::uint8_t command, const Bytes& data, Success success, Failure failure);
 
     int m_type;
@@ -77,4 +112,10 @@ private:
     JVBLESubpackageDecoder m_decoder;
     ReportHandler m_report;
     std::atomic<bool> m_sendingOTA { false };
+    std::shared_ptr<JVBLESecureSession> m_secure;
+    std::shared_ptr<JVBLECharacteristic> m_ota;
+    std::atomic<std::uint32_t> m_bleProtocolV { 0 };
+    std::atomic<bool> m_isOTA { false };
+    TimedReportHandler m_timedReport;
+    DeviceRequestHandler m_deviceRequest;
 };

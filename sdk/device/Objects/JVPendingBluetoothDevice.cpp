@@ -29,6 +29,16 @@ void JVPendingBluetoothDevice::resetFactory(SuccessBlock, FailureBlock failure)
     fail(std::move(failure));
 }
 
+void JVPendingBLEDevice::remove(SuccessBlock success, FailureBlock failure)
+{
+    JVOnceOnMain::wrap<>(std::move(success), std::move(failure)).first();
+}
+
+void JVPendingBLEDevice::resetFactory(SuccessBlock success, FailureBlock failure)
+{
+    JVOnceOnMain::wrap<>(std::move(success), std::move(failure)).first();
+}
+
 namespace {
 
 template<class Cls> void registerKind(std::uint64_t kind)

@@ -31,6 +31,13 @@ private:
 // LE kit (sdk/ble registers JarvoSmartBLEDevice in front of it).
 class JVPendingBLEDevice : public JVPendingBluetoothDevice {
     JV_CLASS(JVPendingBLEDevice, JVPendingBluetoothDevice)
+public:
+    // Without the kit the device is not reached over Bluetooth: the cloud's
+    // removal or reset goes ahead, and the device lets its binding go when
+    // a cloud check reports it free.
+    void remove(SuccessBlock success, FailureBlock failure) override;
+    void resetFactory(SuccessBlock success, FailureBlock failure) override;
+
 protected:
     std::string kitName() const override { return "the Bluetooth LE kit"; }
 };

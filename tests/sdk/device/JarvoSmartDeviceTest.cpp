@@ -2,6 +2,8 @@
 // operations with the cloud's answers and refusals, the Bluetooth kinds
 // that fail until their kits exist, and its delegate fan-out.
 
+#include <span>
+
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -173,8 +175,11 @@ TEST_F(JarvoSmartDeviceTest, TheLanRoadAndItsFallBackToTheCloud)
 
 TEST_F(JarvoSmartDeviceTest, BluetoothKindsFailClearlyUntilTheirKitsExist)
 {
-    struct Case { std::uint64_t capability; const char* kit; };
-    const Case cases[] = { { 1u << 10, "Bluetooth LE" }, { 1u << 11, "Bluetooth mesh" }, { 1u << 15, "SIG mesh" } };
+    // Without its kit a single Bluetooth LE device still leaves the cloud
+    // (its removal goes last here, since it takes the plug away).
+    struct Case { std::uint64_t capability; const char* kit; bool removes; };
+    const Case cases[] = { { 1u << 11, "Bluetooth mesh", false }, { 1u << 15, "SIG mesh", false },
+        { 1u << 10, "Bluetooth LE", true } };
     for (const auto& c : cases) {
         auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kPlug);
         record->setCapability(c.capability);
@@ -187,16 +192,23 @@ TEST_F(JarvoSmartDeviceTest, BluetoothKindsFailClearlyUntilTheirKitsExist)
         EXPECT_TRUE(plug->batchedDevice()->isKindOfClass("JVPendingBluetoothDevice"));
         Answer published = wait([&](auto done, auto failed) { plug->publishDps(Value::dict({ { "1", true } }), done, failed); });
         Answer removed = wait([&](auto done, auto failed) { plug->remove(done, failed); });
-        for (const Answer* a : { &published, &removed }) {
+        const Answer* failing[] = { &published, &removed };
+        for (const Answer* a : std::span(failing, c.removes ? 1 : 2)) {
             EXPECT_EQ(a->failures, 1) << c.kit;
             EXPECT_EQ(a->calls(), 1) << c.kit;
             ASSERT_TRUE(a->error);
             EXPECT_NE(a->error->message().find(std::string(c.kit) + " kit is not available yet"), std::string::npos)
                 << a->error->message();
         }
+        if (c.removes) {
+            EXPECT_EQ(removed.successes, 1) << c.kit;
+            EXPECT_EQ(removed.calls(), 1) << c.kit;
+            EXPECT_FALSE(cloud->store().device(kPlug)) << "the cloud lets the device go";
+        } else {
+            EXPECT_TRUE(cloud->store().device(kPlug)) << "a failed Bluetooth removal leaves the cloud's device";
+        }
     }
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.publish"), 0u);
-    EXPECT_TRUE(cloud->store().device(kPlug)) << "a failed Bluetooth removal leaves the cloud's device";
 }
 
 TEST_F(JarvoSmartDeviceTest, RenamingAndRemovingNeedTheOwnerOrAnAdmin)

@@ -5,11 +5,13 @@
 //   blenode --air PORT [--records FILE.json] [--record '{"uuid":...}'] [--many N]
 //
 // A record: {"uuid", "productId", "family" (base, plus, plus-wifi, secure,
-// secure-wifi), "factoryKey", "mac", "bound"}. --many adds N unbound base
+// secure-wifi), "factoryKey", "mac", "bound", and for the secure families
+// "authKey" and "pv"}. --many adds N unbound base
 // nodes named "klvnode" + a four-digit number.
 
 #include <poll.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,14 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.factoryKey = v["factoryKey"].stringValue();
     r.mac = v["mac"].isString() ? v["mac"].stringValue() : "00:00:00:00:00:00";
     r.bound = v["bound"].boolValue();
+    r.authKey = v["authKey"].stringValue();
+    if (v["pv"].isString() && !v["pv"].stringValue().empty())
+        r.pv = v["pv"].stringValue();
+    if (v["otaPacketSize"].isNumber())
+        r.otaPacketSize = int(std::clamp<std::int64_t>(v["otaPacketSize"].intValue(), 16, 1024));
+    r.lieAboutOffsets = v["lieAboutOffsets"].boolValue();
+    r.noAuthKey = v["noAuthKey"].boolValue();
+    r.wifiPassword = v["wifiPassword"].stringValue();
     return !r.uuid.empty() && r.uuid.size() <= 32 && !r.productId.empty() && r.productId.size() <= 32;
 }
 
@@ -78,7 +88,7 @@ int main(int argc, char** argv)
                 std::snprintf(uuid, sizeof uuid, "klvnode%04d", k);
                 char mac[18];
                 std::snprintf(mac, sizeof mac, "dc:23:00:00:%02x:%02x", (k >> 8) & 0xFF, k & 0xFF);
-                records.push_back({ uuid, "blelamp1", "base", "a1b2c3d4e5f60718", mac, false });
+                records.push_back({ uuid, "blelamp1", "base", "a1b2c3d4e5f60718", mac, false, "", "3.2", 128, false, false, "" });
             }
         }
     }

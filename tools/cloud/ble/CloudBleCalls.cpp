@@ -1,5 +1,7 @@
 #include "tools/cloud/ble/CloudBleCalls.h"
 
+#include "tools/cloud/ble/CloudBleActivationCalls.h"
+
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
@@ -31,6 +33,7 @@ bool bleBound(LocalCloud& cloud, const Value& record)
 
 void CloudBleCalls::registerInto(LocalCloud& cloud)
 {
+    CloudBleActivationCalls::registerInto(cloud);
     cloud.registerApi("jarvo.m.device.bind.status.get", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         std::string uuid = call.params["uuid"].stringValue();
         if (uuid.empty())
@@ -63,7 +66,8 @@ Value CloudBleCalls::nodeRecords(LocalCloud& cloud)
     Value list = Value::array();
     for (const Value& r : factoryRecords(cloud))
         list.append(Value::dict({ { "uuid", r["uuid"] }, { "productId", r["productId"] }, { "family", r["family"] },
-            { "factoryKey", r["factoryKey"] }, { "mac", r["mac"] }, { "bound", bleBound(cloud, r) } }));
+            { "factoryKey", r["factoryKey"] }, { "mac", r["mac"] }, { "bound", bleBound(cloud, r) },
+            { "authKey", CloudBleActivationCalls::authKeyOf(r) }, { "pv", CloudBleActivationCalls::pvOf(r) } }));
     return list;
 }
 

@@ -1,0 +1,104 @@
+#include "sdk/ble/kit/JVBLEBaseUpgrade.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/ble/agent/JVBLEErrors.h"
+#include "sdk/ble/codec/JVBLEBaseFrame.h"
+#include "sdk/ble/codec/JVBLEOTAService.h"
+#include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
+#include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
+
+namespace {
+
+struct BaseUpgradeRun {
+    std::string uuid;
+    std::shared_ptr<JVBLEWriteNotifyService> wns;
+    JVBLEOTAService packets;
+    std::size_t total { 0 };
+    std::size_t sent { 0 };
+    int published { -1 };
+    std::function<void()> ok;
+    std::function<void(const NSError&)> failed;
+};
+
+void baseUpgradeEnd(const std::shared_ptr<BaseUpgradeRun>& run, std::optional<NSError> error)
+{
+    run->wns->setIsOTA(false);
+    JVBLEStatusService::sharedInstance()->removeOtaStatusDeviceWithKey(run->uuid);
+    if (error)
+        run->failed(*error);
+    else
+        run->ok();
+}
+
+void baseUpgradeVerdict(const std::shared_ptr<BaseUpgradeRun>& run)
+{
+    run->wns->setIsOTA(false);
+    run->wns->publishCommand(JVBLEBaseCommand::UpgradeResult, {},
+        [run](const Bytes& answer) {
+            if (answer.size() != 1 || answer[0] != 0x00)
+                return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, "the device did not take the image"));
+            NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
+                JVNotificationPayload::make(Value(std::int64_t(100))));
+            baseUpgradeEnd(run, std::nullopt);
+        },
+        [run](const NSError& e) { baseUpgradeEnd(run, e); });
+}
+
+void baseUpgradeNext(const std::shared_ptr<BaseUpgradeRun>& run)
+{
+    auto status = JVBLEStatusService::sharedInstance();
+    auto p = run->wns->peripheral();
+    auto ota = run->wns->otaCharacteristic();
+    if (status->getOTAStatus(run->uuid) == 3 || !p || !p->isConnected() || !ota)
+        return baseUpgradeEnd(run, jvBLEAgentError(JVBLEAgentError::NotConnected, "the device went during the upgrade"));
+    auto packet = run->packets.getSubPack();
+    if (!packet) {
+        ota->writeData(run->packets.getStopOTAData(), nullptr);
+        return DispatchQueue::main()->after(JVBLEBaseUpgrade::kAfterFifth, [run] { baseUpgradeVerdict(run); });
+    }
+    ota->writeData(*packet, nullptr);
+    std::size_t number = run->sent++;
+    int percent = int(std::min<double>(100.0, double(number) * 100.0 / double(run->total)));
+    if (run->published < 0 || percent >= run->published + 1) {
+        run->published = percent;
+        NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
+            JVNotificationPayload::make(Value(std::int64_t(percent))));
+    }
+    double pause = JVBLEBaseUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEBaseUpgrade::kAfterFifth : 0);
+    DispatchQueue::main()->after(pause, [run] { baseUpgradeNext(run); });
+}
+
+} // namespace
+
+void JVBLEBaseUpgrade::sendOTAPack(const std::string& uuid, const Bytes& image, std::function<void()> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto status = JVBLEStatusService::sharedInstance();
+    auto wns = status->getWriteNotifyService(uuid);
+    if (status->isOTA(uuid))
+        return failed(jvsdk_BLEErrorWithErrorCode(1501, "an upgrade of this device is under way"));
+    if (!wns || wns->secureSession() || !wns->otaCharacteristic())
+        return failed(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
+    auto run = std::make_shared<BaseUpgradeRun>();
+    run->uuid = uuid;
+    run->wns = wns;
+    run->ok = ok;
+    run->failed = failed;
+    run->total = run->packets.startOTA(image);
+    if (run->total == 0)
+        return failed(jvsdk_BLEErrorWithErrorCode(1501, "the image is empty or too large"));
+    status->addOtaStatusDevice(1, uuid);
+    wns->publishCommand(JVBLEBaseCommand::UpgradeStart, {},
+        [run](const Bytes& answer) {
+            if (answer.size() != 1 || answer[0] != 0x00)
+                return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, "the device did not start the upgrade"));
+            run->wns->setIsOTA(true);
+            DispatchQueue::main()->after(JVBLEBaseUpgrade::kBeforePacket, [run] { baseUpgradeNext(run); });
+        },
+        [run](const NSError& e) { baseUpgradeEnd(run, e); });
+}

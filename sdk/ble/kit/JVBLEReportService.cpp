@@ -1,0 +1,137 @@
+#include "sdk/ble/kit/JVBLEReportService.h"
+
+#include <future>
+
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVDeviceCacheService.h"
+#include "sdk/device/Service/JVDpFilterService.h"
+
+std::shared_ptr<JVBLEDPDataCache> JVBLEDPDataCache::sharedInstance()
+{
+    static auto shared = std::make_shared<JVBLEDPDataCache>();
+    return shared;
+}
+
+void JVBLEDPDataCache::restoreDataWithDevId(const std::string& devId, const Value& dps, const Value& dpsTime)
+{
+    if (devId.empty() || !dps.isDictionary())
+        return;
+    std::lock_guard guard(m_lock);
+    m_entries.push_back({ devId, dps, dpsTime });
+}
+
+std::vector<JVBLEDPDataCache::Entry> JVBLEDPDataCache::takeDataWithDevId(const std::string& devId)
+{
+    std::lock_guard guard(m_lock);
+    std::vector<Entry> taken;
+    std::erase_if(m_entries, [&](const Entry& e) {
+        if (e.devId != devId)
+            return false;
+        taken.push_back(e);
+        return true;
+    });
+    return taken;
+}
+
+std::size_t JVBLEDPDataCache::count() const
+{
+    std::lock_guard guard(m_lock);
+    return m_entries.size();
+}
+
+void JVBLEDPDataCache::clear()
+{
+    std::lock_guard guard(m_lock);
+    m_entries.clear();
+}
+
+JVBLEReportService::JVBLEReportService(std::string devId)
+    : m_devId(std::move(devId))
+    , m_queue(DispatchQueue::serial("JVBLEReportService_" + m_devId))
+    , m_request(std::make_shared<JarvoSmartRequest>())
+{
+}
+
+const JarvoSmartSchemaModel* JVBLEReportService::getSchemaModel(const std::string& dpId,
+    const std::vector<JarvoSmartSchemaModel>& schemaArray)
+{
+    for (const auto& s : schemaArray)
+        if (s.dpId == dpId)
+            return &s;
+    return nullptr;
+}
+
+void JVBLEReportService::reportDps(const Value& dps, const Value& dpsTime, std::function<void()> completion)
+{
+    auto self = shared_from_this();
+    m_queue->async([self, dps, dpsTime, completion] {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(self->m_devId);
+        auto model = device ? device->deviceModel() : nullptr;
+        if (!dps.isDictionary() || !model)
+            return;
+        std::optional<NSError> error;
+        const auto schemas = model->schemaArray();
+        Value filtered = JVDpFilterService::filter(dps, self->m_devId, schemas, false, &error);
+        if (!filtered.isDictionary())
+            filtered = Value::dict();
+        std::vector<std::string> raw;
+        for (const auto& [id, value] : filtered.dictionaryValue())
+            if (const auto* schema = getSchemaModel(id, schemas); schema && schema->type == "raw")
+                raw.push_back(id);
+        // Raw points reach the cloud as the device sent them.
+        for (const auto& id : raw)
+            filtered.set(id, dps[id]);
+        if (self->reportToServer(filtered, dpsTime)) {
+            // The cloud is back: what it missed goes now, in order.
+            for (const auto& kept : JVBLEDPDataCache::sharedInstance()->takeDataWithDevId(self->m_devId))
+                if (!self->reportToServer(kept.dps, kept.dpsTime))
+                    break;
+        }
+        if (completion)
+            DispatchQueue::main()->async(completion);
+    });
+}
+
+bool JVBLEReportService::reportToServer(const Value& dps, const Value& dpsTime)
+{
+    Value post = Value::dict({ { "devId", m_devId }, { "dps", dps } });
+    if (!dpsTime.isNil() && !dpsTime.isNull())
+        post.set("dpsTime", dpsTime);
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    std::string devId = m_devId;
+    m_request->requestWithApiName("jarvo.m.device.dp.report", post, "1.0",
+        [answer, once](const Value&) {
+            if (!once->exchange(true))
+                answer->set_value(true);
+        },
+        [answer, once, devId, dps, dpsTime](const NSError&) {
+            JVBLEDPDataCache::sharedInstance()->restoreDataWithDevId(devId, dps, dpsTime);
+            if (!once->exchange(true))
+                answer->set_value(false);
+        });
+    auto future = answer->get_future();
+    if (future.wait_for(std::chrono::duration<double>(kReportWaitSeconds)) != std::future_status::ready)
+        return false;
+    return future.get();
+}
+
+void JVBLEReportService::reportVirtualDeviceDps(const Value& dps)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(m_devId);
+    auto model = device ? device->deviceModel() : nullptr;
+    if (!model || !dps.isDictionary())
+        return;
+    Value kept = Value::dict();
+    const auto schemas = model->schemaArray();
+    for (const auto& [id, value] : dps.dictionaryValue()) {
+        const auto* schema = getSchemaModel(id, schemas);
+        if (!schema)
+            continue;
+        if (!value.isNull() && schema->mode == "wr")
+            continue;
+        kept.set(id, value);
+    }
+    reportDps(kept, Value(), nullptr);
+    JVDeviceCacheService::sharedInstance()->updateDeviceDpsToLocal(m_devId, m_devId, kept, true);
+}

@@ -1,0 +1,163 @@
+// JVBLESecurityService's firmware upgrade: start (12), file information
+// (13) with the part the device already holds checked against the image,
+// the agreed offset (14), one packet (15) at a time with its answer, and
+// the end (16) whose answer must be exactly [type][00]. Every wait is
+// bounded; the screen stays awake while packets go.
+
+#include <future>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/ble/agent/JVBLEErrors.h"
+#include "sdk/ble/codec/JVBLESecureFrame.h"
+#include "sdk/ble/codec/JVBLESecureUpgradeRecords.h"
+#include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
+#include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVOnceOnMain.h"
+
+namespace {
+
+constexpr double kUpgradePacketWait = 5;
+constexpr double kUpgradeListenAgain = 5;
+
+// One command's answer, waited for off the main queue.
+std::optional<Bytes> upgradeAsk(const std::shared_ptr<JVBLESecurityService>& sec, const std::string& uuid,
+    std::uint16_t command, const Bytes& data, double seconds)
+{
+    auto answer = std::make_shared<std::promise<std::optional<Bytes>>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    auto settle = [answer, once](std::optional<Bytes> value) {
+        if (!once->exchange(true))
+            answer->set_value(std::move(value));
+    };
+    auto future = answer->get_future();
+    sec->publishCommandWithUUID(uuid, command, data, [settle](const Bytes& a) { settle(a); },
+        [settle](const NSError&) { settle(std::nullopt); });
+    if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
+        return std::nullopt;
+    return future.get();
+}
+
+void upgradeProgress(int percent)
+{
+    NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
+        JVNotificationPayload::make(Value(std::int64_t(percent))));
+}
+
+void upgradeKeepAwake(bool on)
+{
+    DispatchQueue::main()->async([on] {
+        if (auto app = UIApplication::sharedApplication())
+            app->setIdleTimerDisabled(on);
+    });
+}
+
+} // namespace
+
+void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::string& pid, const Bytes& image,
+    unsigned otaType, const std::string& version, std::function<void()> success, Failure failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto status = JVBLEStatusService::sharedInstance();
+    auto wns = status->getWriteNotifyService(uuid);
+    if (status->isOTA(uuid))
+        return failed(jvsdk_BLEErrorWithErrorCode(1501, "an upgrade of this device is under way"));
+    if (!wns || !wns->secureSession())
+        return failed(jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
+    status->addOtaStatusDevice(1, uuid);
+    auto self = shared_from_this();
+    // Going to the background ends the transfer at its next packet.
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, UIApplicationDidEnterBackgroundNotification,
+        [uuid](const NSNotification&) {
+            auto status = JVBLEStatusService::sharedInstance();
+            if (status->isOTA(uuid))
+                status->addOtaStatusDevice(3, uuid);
+        });
+    DispatchQueue::global()->async([self, uuid, pid, image, otaType, version, ok, failed, observer, wns] {
+        auto status = JVBLEStatusService::sharedInstance();
+        auto end = [uuid, observer, wns](bool succeeded) {
+            wns->setIsSendOTAData(false);
+            wns->setIsOTA(false);
+            JVBLEStatusService::sharedInstance()->removeOtaStatusDeviceWithKey(uuid);
+            NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+            upgradeKeepAwake(false);
+            (void)succeeded;
+        };
+        auto fail = [end, failed](const char* why) {
+            end(false);
+            failed(jvsdk_BLEErrorWithErrorCode(1501, why));
+        };
+        auto start = upgradeAsk(self, uuid, JVBLESecureCommand::OtaStart, Bytes { std::uint8_t(otaType) },
+            kUpgradePacketWait);
+        auto req = start ? JVBLESecureUpgradeRecords::parseStart(*start, otaType) : std::nullopt;
+        if (!req || !req->isAllowUpdate)
+            return fail("the device did not start the upgrade");
+        if (req->otaVersion < 3 || req->packetSize == 0)
+            return fail("the device's upgrade protocol is not one the app speaks");
+        upgradeKeepAwake(true);
+        auto info = JVBLESecureUpgradeRecords::fileInfo(otaType, pid, version, image);
+        if (!info)
+            return fail("the version does not fit the upgrade record");
+        auto infoAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaInfo, *info, kUpgradePacketWait);
+        auto ack = infoAnswer ? JVBLESecureUpgradeRecords::parseFileInfoAck(*infoAnswer) : std::nullopt;
+        if (!ack || ack->state != 0)
+            return fail("the device refused the file information");
+        std::uint32_t proposed = JVBLESecureUpgradeRecords::resumeOffset(*ack, image);
+        auto offsetAnswer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaOffset,
+            JVBLESecureUpgradeRecords::offsetRequest(otaType, proposed), kUpgradePacketWait);
+        auto confirmed = offsetAnswer ? JVBLESecureUpgradeRecords::parseOffset(*offsetAnswer, otaType) : std::nullopt;
+        // A device may only resume from less than the app checked, never more.
+        if (!confirmed || *confirmed > proposed || *confirmed > image.size())
+            return fail("the device's offset does not check");
+        std::size_t size = req->packetSize;
+        std::size_t total = (image.size() + size - 1) / size;
+        std::size_t held = *confirmed / size;
+        std::size_t offset = *confirmed;
+        wns->setIsSendOTAData(true);
+        int published = -1;
+        for (std::uint16_t number = 0; offset < image.size(); ++number) {
+            if (status->getOTAStatus(uuid) == 3)
+                return fail("the upgrade was stopped");
+            std::size_t n = std::min(size, image.size() - offset);
+            Bytes data(image.begin() + std::ptrdiff_t(offset), image.begin() + std::ptrdiff_t(offset + n));
+            auto answer = upgradeAsk(self, uuid, JVBLESecureCommand::OtaData,
+                JVBLESecureUpgradeRecords::packet(otaType, number, data), kUpgradePacketWait);
+            if (!answer || !JVBLESecureUpgradeRecords::packetTaken(*answer))
+                return fail("the device did not take a packet");
+            int percent = int(std::min<double>(100.0, double(held + number) * 100.0 / double(total)));
+            if (published < 0 || percent >= published + 1 || percent == 100) {
+                published = percent;
+                upgradeProgress(percent);
+            }
+            offset += n;
+        }
+        wns->setIsSendOTAData(false);
+        wns->setIsOTA(true);
+        auto verdict = upgradeAsk(self, uuid, JVBLESecureCommand::OtaEnd, Bytes { std::uint8_t(otaType) },
+            kUpgradePacketWait);
+        if (!verdict || !JVBLESecureUpgradeRecords::endSucceeded(*verdict, otaType))
+            return fail("the device did not take the image");
+        upgradeProgress(100);
+        if (otaType == 1) {
+            auto record = JVBLEBaseMethod::getDeviceModelWithUUID(uuid);
+            auto session = wns->secureSession();
+            auto request = std::make_shared<JarvoSmartRequest>();
+            request->requestWithApiName("jarvo.m.device.update",
+                Value::dict({ { "softVer", session->sv() }, { "protocolVer", session->pv() },
+                    { "devId", record ? record->devId() : wns->devId() }, { "mcuVer", version } }),
+                "1.0", nullptr, nullptr);
+        } else {
+            // The module restarts with its new firmware: the app listens again.
+            self->disconnectDevice(uuid);
+            DispatchQueue::main()->after(kUpgradeListenAgain, [] { JVBLEBaseService::sharedInstance()->startListening(true); });
+        }
+        end(true);
+        ok();
+    });
+}

@@ -1,0 +1,62 @@
+#pragma once
+// JarvoSmartBLEWifiActivator: pairs a device that advertises over Bluetooth
+// LE and then joins the home's Wi-Fi. It fetches a pairing token, hands the
+// Wi-Fi name, password and token to the device over the secure channel
+// (JVBLEActiveService's BLE+Wi-Fi road) and polls the cloud for the device
+// activated with that token. Every run ends at the delegate once: the
+// device, or an error (the poll's time-out 1512 included, a network error
+// the device reports by its code, 108 for a device the cloud refused).
+//
+//   auto a = JarvoSmartBLEWifiActivator::sharedInstance();
+//   a->setBleWifiDelegate(delegate);
+//   a->startConfigBLEWifiDeviceWithUUID(uuid, homeId, pid, ssid, pwd, 100, started, failed);
+//
+// Thread rule: main queue.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+
+class JarvoSmartBLEWifiActivator;
+class JVBLEActiveService;
+class JVPollDeviceService;
+
+class JarvoSmartBLEWifiActivatorDelegate {
+public:
+    virtual ~JarvoSmartBLEWifiActivatorDelegate() = default;
+    // An empty record with the error on a failure.
+    virtual void bleWifiActivator_didReceiveBLEWifiConfigDevice_error(JarvoSmartBLEWifiActivator& activator,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) = 0;
+};
+
+class JarvoSmartBLEWifiActivator : public std::enable_shared_from_this<JarvoSmartBLEWifiActivator> {
+public:
+    static constexpr double kPollDelaySeconds = 5;
+
+    static std::shared_ptr<JarvoSmartBLEWifiActivator> sharedInstance();
+
+    void setBleWifiDelegate(std::weak_ptr<JarvoSmartBLEWifiActivatorDelegate> delegate) { m_delegate = std::move(delegate); }
+    // `success` when the credentials went to the device (the poll runs on),
+    // `failure` when they could not; the device's outcome goes to the delegate.
+    void startConfigBLEWifiDeviceWithUUID(const std::string& uuid, std::int64_t homeId, const std::string& productId,
+        const std::string& ssid, const std::string& password, double timeout, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
+    void stopDiscover();
+
+private:
+    void report(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error, bool ends);
+    void startPoll(double timeout);
+
+    std::weak_ptr<JarvoSmartBLEWifiActivatorDelegate> m_delegate;
+    std::shared_ptr<JVBLEActiveService> m_active;
+    std::shared_ptr<JVPollDeviceService> m_poll;
+    std::shared_ptr<int> m_observer { std::make_shared<int>(0) };
+    std::string m_uuid;
+    std::string m_token;
+    std::int64_t m_homeId { 0 };
+    std::uint64_t m_run { 0 };
+    bool m_ended { true };
+};

@@ -1,0 +1,677 @@
+// Activating single Bluetooth LE devices end to end: the kit against nodes
+// on the simulated radio and the local cloud, by road (base, secure), each
+// run ending once: success, already bound, or an error with its code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/uikit/app/UIApplication.h"
+#include "sdk/ble/codec/JVBLESecureFrame.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLEReportService.h"
+#include "sdk/ble/kit/JVBLESecurityService.h"
+#include "sdk/ble/kit/JarvoSmartBLEDevice.h"
+#include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
+#include "sdk/device/Service/JVBLEOnlineStatus.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/device/DeviceCloudFixture.h"
+#include "tests/support/ClockWaits.h"
+#include "tools/cloud/CloudFault.h"
+#include "tools/cloud/ble/CloudBleActivationCalls.h"
+#include "tools/cloud/ble/CloudBleCalls.h"
+
+using namespace bleairtest;
+
+namespace {
+
+constexpr const char* kActProduct = "blesec.p";
+
+struct ActivationOutcome {
+    int successes { 0 };
+    int failures { 0 };
+    std::shared_ptr<JarvoSmartDeviceModel> record;
+    std::optional<NSError> error;
+    int calls() const { return successes + failures; }
+};
+
+class BLEActivationTest : public DeviceCloudFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceCloudFixture::SetUp();
+        world = std::make_unique<AirWorld>();
+        JVBLEKit::start();
+        JVBLEActiveService::saveBLEDevIdList(Value::dict());
+        CloudHomeStore homes(cloud->store());
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", kActProduct }, { "name", "Secure lamp" },
+            { "schemaInfo", Value::dict({ { "schema", activationSchema().toJSON() } }) } })));
+        JVBLEBaseService::sharedInstance()->startListening(true);
+    }
+
+    void TearDown() override
+    {
+        JVBLEActiveService::saveBLEDevIdList(Value::dict());
+        world.reset();
+        DeviceCloudFixture::TearDown();
+    }
+
+    static Value activationSchema()
+    {
+        return Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+                                  { "property", Value::dict({ { "type", "bool" } }) } }),
+            Value::dict({ { "id", 2 }, { "code", "bright" }, { "mode", "rw" }, { "type", "obj" },
+                { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 }, { "scale", 0 } }) } }) });
+    }
+
+    // The same factory record in the cloud and on the node; `nodeKey` lets
+    // the node hold another factory key than the cloud knows.
+    void addDevice(const std::string& uuid, const std::string& family, const std::string& pv = "3.2",
+        const std::string& nodeKey = kFactoryKey, bool showsAuthKey = true)
+    {
+        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", family },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:09" }, { "devId", "" }, { "pv", pv } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("factoryKey", nodeKey);
+        node.set("bound", false);
+        node.set("noAuthKey", !showsAuthKey);
+        world->addNodes({ node });
+    }
+
+    JVBLEAdvModel advertised(const std::string& uuid)
+    {
+        auto status = JVBLEStatusService::sharedInstance();
+        EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(uuid) != nullptr; }));
+        for (const auto& adv : status->getUnActivedListInfo())
+            if (adv.uuid == uuid)
+                return adv;
+        return {};
+    }
+
+    bool waitMovingClock(const std::function<bool()>& done, double seconds = 30)
+    {
+        return testsupport::waitMovingClock(*clock, done, 0.01, seconds);
+    }
+
+    std::shared_ptr<ActivationOutcome> start(JVBLEActiveService& service, const JVBLEAdvModel& adv)
+    {
+        auto out = std::make_shared<ActivationOutcome>();
+        service.activeBLE(adv, homeId,
+            [out](const std::shared_ptr<JarvoSmartDeviceModel>& record) {
+                out->successes++;
+                out->record = record;
+            },
+            [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        return out;
+    }
+
+    ActivationOutcome activate(JVBLEActiveService& service, const JVBLEAdvModel& adv)
+    {
+        auto out = start(service, adv);
+        EXPECT_TRUE(waitMovingClock([&] { return out->calls() > 0; }));
+        settle();
+        return *out;
+    }
+
+    // A little more time on both clocks, so a second answer would show.
+    void settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            NSRunLoop::runUntil([] { return false; }, 0.01);
+            clock->advance(0.05);
+        }
+    }
+
+    std::optional<CloudDevice> cloudDeviceOf(const std::string& uuid)
+    {
+        auto record = cloud->store().document("ble-factory", uuid);
+        if (!record || (*record)["devId"].stringValue().empty())
+            return std::nullopt;
+        return cloud->store().device((*record)["devId"].stringValue());
+    }
+
+    std::unique_ptr<AirWorld> world;
+};
+
+} // namespace
+
+TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwards)
+{
+    struct Road {
+        const char* uuid;
+        const char* family;
+        const char* pv;
+    };
+    const Road roads[] = { { "klvbase0001", "base", "3.2" }, { "klvsec00001", "secure", "3.2" },
+        { "klvsec00002", "secure", "3.3" } };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.uuid);
+        addDevice(road.uuid, road.family, road.pv);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*service, advertised(road.uuid));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        EXPECT_EQ(out.calls(), 1);
+        ASSERT_TRUE(out.record);
+        std::string devId = out.record->devId();
+        ASSERT_FALSE(devId.empty());
+        auto cloudDevice = cloudDeviceOf(road.uuid);
+        ASSERT_TRUE(cloudDevice);
+        EXPECT_EQ(cloudDevice->devId, devId);
+        EXPECT_EQ(cloudDevice->homeId, homeId);
+        EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId));
+        EXPECT_TRUE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
+
+        // The paired device takes data points and its report reaches the cache.
+        auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        ASSERT_TRUE(device);
+        auto published = std::make_shared<int>(0);
+        device->publishDps(Value::dict({ { "2", 300 } }), [published] { ++*published; },
+            [](const NSError& e) { ADD_FAILURE() << e.message(); });
+        EXPECT_TRUE(waitMovingClock([&] {
+            auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+            return *published == 1 && record && record->dps()["2"].intValue() == 300;
+        }));
+        if (std::string(road.family) == "secure") {
+            // The secure road forwards reports to the cloud itself.
+            EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.dp.report") > 0; }));
+            EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.update") > 0; }))
+                << "the cloud hears the device's versions";
+        }
+        // A cancel after success changes nothing.
+        service->onActiveCancel();
+        settle();
+        EXPECT_EQ(out.calls(), 1);
+        EXPECT_TRUE(cloud->store().device(devId));
+    }
+}
+
+TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode)
+{
+    enum class How { AlreadyBound, TimeOut, RadioOff, Refused, Cancelled };
+    struct Case {
+        const char* uuid;
+        const char* family;
+        How how;
+        long code;
+    };
+    const Case cases[] = {
+        { "klvsecbound1", "secure", How::AlreadyBound, 0 },
+        { "klvbasbound1", "base", How::AlreadyBound, 0 },
+        // A base device that shows no auth key cannot be registered: the
+        // time-out ends its run.
+        { "klvbastime01", "base", How::TimeOut, JVBLEActiveError::Timeout },
+        { "klvsecradio1", "secure", How::RadioOff, JVBLEActiveError::BluetoothOff },
+        { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
+        { "klvsecrefus1", "secure", How::Refused, JVBLEActiveError::Pair },
+        { "klvbasrefus1", "base", How::Refused, JVBLEActiveError::Pair },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        addDevice(c.uuid, c.family, "3.2", c.how == How::Refused ? "ffffffffffffffff" : kFactoryKey,
+            c.how != How::TimeOut);
+        if (c.how == How::AlreadyBound) {
+            // Another account's home holds the device.
+            CloudHome other;
+            other.ownerUid = "member-uid";
+            other.name = "Elsewhere";
+            std::int64_t otherHome = *cloud->store().createHome(other);
+            CloudDevice held;
+            held.devId = std::string("held-") + c.uuid;
+            held.homeId = otherHome;
+            held.name = "Their lamp";
+            held.productId = kActProduct;
+            ASSERT_TRUE(cloud->store().putDevice(held));
+            Value record = *cloud->store().document("ble-factory", c.uuid);
+            record.set("devId", held.devId);
+            ASSERT_TRUE(cloud->store().putDocument("ble-factory", c.uuid, record));
+        }
+        JVBLEAdvModel adv = advertised(c.uuid);
+        auto service = std::make_shared<JVBLEActiveService>();
+        bool holds = c.how == How::RadioOff || c.how == How::Cancelled;
+        if (holds)
+            cloud->injectFault(CloudFault::make("jarvo.m.device.register", CloudFault::Kind::Hold));
+        auto out = start(*service, adv);
+        if (c.how == How::TimeOut) {
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return out->calls() > 0; }, 2.0) == false);
+            clock->advance(JVBLEActiveService::kTimeoutSeconds + 1);
+        }
+        if (holds) {
+            ASSERT_TRUE(waitMovingClock([&] { return cloud->heldCount() > 0; }));
+            if (c.how == How::RadioOff)
+                NSNotificationCenter::defaultCenter().post(kNotificationBLEBluetoothClose);
+            else
+                service->onActiveCancel();
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return out->calls() > 0; }, 5.0));
+            cloud->releaseHeld();
+        }
+        ASSERT_TRUE(waitMovingClock([&] { return out->calls() > 0; }));
+        settle();
+        service->onActiveCancel();
+        settle();
+        EXPECT_EQ(out->calls(), 1) << "a run ends once";
+        if (c.how == How::AlreadyBound) {
+            ASSERT_EQ(out->successes, 1);
+            ASSERT_TRUE(out->record);
+            EXPECT_EQ(out->record->originJson()["errorCode"].stringValue(), "DEVICE_ALREADY_BIND");
+            EXPECT_EQ(out->record->devId(), "") << "another account's id is its own";
+            EXPECT_EQ(out->record->name(), "Secure lamp");
+            EXPECT_TRUE(cloud->store().device(std::string("held-") + c.uuid)) << "nothing of theirs changes";
+            continue;
+        }
+        ASSERT_EQ(out->failures, 1);
+        ASSERT_TRUE(out->error);
+        EXPECT_EQ(out->error->code(), c.code);
+        // Nothing of the run stays in the home.
+        EXPECT_TRUE(waitMovingClock([&] { return !cloudDeviceOf(c.uuid); }, 10)) << "rolled back";
+    }
+}
+
+TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
+{
+    addDevice("klvsecrepair", "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome first = activate(*service, advertised("klvsecrepair"));
+    ASSERT_EQ(first.successes, 1) << (first.error ? first.error->message() : "");
+    std::string devId = first.record->devId();
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        bool sameId;
+        std::size_t registers;
+    };
+    const Case cases[] = {
+        { "the cached id", [] {}, true, 0 },
+        { "reset to factory (1508)",
+            [&] { ASSERT_TRUE(CloudBleActivationCalls::retireDeviceId(*cloud, "klvsecrepair")); }, false, 1 },
+        { "unknown to the cloud (1520)",
+            [&] {
+                Value cache = JVBLEActiveService::getBLEDevIdList();
+                cache.set(std::string("klvsecrepair") + kActProduct, "ble-nosuchdevice");
+                JVBLEActiveService::saveBLEDevIdList(cache);
+            },
+            true, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user removes the device; it forgets its binding.
+        std::string before = cloudDeviceOf("klvsecrepair") ? cloudDeviceOf("klvsecrepair")->devId : devId;
+        auto device = JarvoSmartDevice::deviceWithDeviceId(before);
+        ASSERT_TRUE(device);
+        auto removed = std::make_shared<int>(0);
+        device->remove([removed] { ++*removed; }, [](const NSError& e) { ADD_FAILURE() << e.message(); });
+        ASSERT_TRUE(waitMovingClock([&] { return *removed == 1; }));
+        ASSERT_FALSE(cloud->store().device(before));
+        c.before();
+        cloud->clearReceived();
+        auto again = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome out = activate(*again, advertised("klvsecrepair"));
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        EXPECT_EQ(out.calls(), 1);
+        EXPECT_EQ(out.record->devId() == before, c.sameId) << out.record->devId() << " vs " << before;
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), c.registers);
+        EXPECT_EQ(JVBLEActiveService::getBLEDevIdList()[std::string("klvsecrepair") + kActProduct].stringValue(),
+            out.record->devId());
+    }
+}
+
+TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivatesOnlyIntoOwnHomes)
+{
+    addDevice("klvseccloud1", "secure");
+    auto service = std::make_shared<JVBLEActiveService>();
+    struct Call {
+        const char* what;
+        std::function<void(JVBLEActiveService::Answer, JVBLEActiveService::Failure)> run;
+        const char* errorCode;
+    };
+    JVBLEAdvModel unknown;
+    unknown.uuid = "klvnotmade01";
+    JVBLEAdvModel made;
+    made.uuid = "klvseccloud1";
+    made.productId = kActProduct;
+    const Call calls[] = {
+        { "key of an unknown device", [&](auto ok, auto failed) { service->fetchEncryptionKeyFromServe(unknown, homeId, ok, failed); },
+            "NOT_EXISTS" },
+        { "register with a wrong key",
+            [&](auto ok, auto failed) { service->registerDevice("klvseccloud1", "0011223344556677", kActProduct, "1.0", ok, failed); },
+            "PERMISSION_DENIED" },
+        { "activate into a home of nobody's",
+            [&](auto ok, auto failed) {
+                service->activeDevice("ble-x", 987654, "k", kActProduct, "3.2", "1.0", "2.0", ok, failed);
+            },
+            "PERMISSION_DENIED" },
+        { "name of a device", [&](auto ok, auto failed) { service->queryDeviceNameWithUUID("klvseccloud1", kActProduct, ok, failed); },
+            nullptr },
+        { "key of a made device", [&](auto ok, auto failed) { service->fetchEncryptionKeyFromServe(made, 0, ok, failed); },
+            nullptr },
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        auto answers = std::make_shared<std::vector<Value>>();
+        auto errors = std::make_shared<std::vector<NSError>>();
+        c.run([answers](const Value& v) { answers->push_back(v); }, [errors](const NSError& e) { errors->push_back(e); });
+        ASSERT_TRUE(waitMovingClock([&] { return answers->size() + errors->size() > 0; }));
+        settle();
+        EXPECT_EQ(answers->size() + errors->size(), 1u);
+        if (c.errorCode) {
+            ASSERT_EQ(errors->size(), 1u);
+            EXPECT_EQ(errors->front().stringCode(), c.errorCode);
+        } else {
+            ASSERT_EQ(answers->size(), 1u);
+        }
+        if (std::string(c.what) == "name of a device")
+            EXPECT_EQ(answers->front()["devName"].stringValue(), "Secure lamp");
+        if (std::string(c.what) == "key of a made device") {
+            EXPECT_EQ(answers->front()["encryptedAuthKey"].stringValue().size(), 32u);
+            EXPECT_EQ(answers->front()["random"].stringValue().size(), 32u);
+        }
+    }
+    // Signed out, nothing is told.
+    JarvoUser::clearUserInfo();
+    auto errors = std::make_shared<int>(0);
+    service->fetchEncryptionKeyFromServe(made, homeId, [](const Value&) { ADD_FAILURE(); }, [errors](const NSError&) { ++*errors; });
+    EXPECT_TRUE(waitMovingClock([&] { return *errors == 1; }));
+}
+
+namespace {
+
+// The progress values the kit posts for an upgrade.
+class UpgradeProgressWatch {
+public:
+    UpgradeProgressWatch()
+    {
+        NSNotificationCenter::defaultCenter().addObserver(m_owner, kNotificationBLEUpgradeProgress,
+            [this](const NSNotification& n) { values.push_back(int(JVNotificationPayload::valueOf(n).intValue())); });
+    }
+    ~UpgradeProgressWatch() { NSNotificationCenter::defaultCenter().removeObserver(m_owner.get()); }
+    std::vector<int> values;
+
+private:
+    std::shared_ptr<int> m_owner = std::make_shared<int>(0);
+};
+
+Bytes upgradeImage(std::size_t size)
+{
+    Bytes image(size);
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = std::uint8_t((i * 7 + 3) & 0xFF);
+    return image;
+}
+
+} // namespace
+
+TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNode)
+{
+    struct Case {
+        const char* uuid;
+        bool lies;
+    };
+    const Case cases[] = { { "klvsecota001", false }, { "klvsecota002", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0a" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("otaPacketSize", 64);
+        node.set("lieAboutOffsets", c.lies);
+        world->addNodes({ node });
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(c.uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+
+        Bytes image = upgradeImage(64 * 20 + 17);
+        auto run = [&](std::function<void(const std::vector<int>&)> during) {
+            UpgradeProgressWatch progress;
+            auto out = std::make_shared<ActivationOutcome>();
+            JarvoSmartBLEManager::sharedInstance()->sendOTAPack(c.uuid, kActProduct, image, 0, "1.2.3",
+                [out] { out->successes++; }, [out](const NSError& e) {
+                    out->failures++;
+                    out->error = e;
+                });
+            EXPECT_TRUE(waitMovingClock([&] {
+                if (during)
+                    during(progress.values);
+                return out->calls() > 0;
+            }));
+            settle();
+            EXPECT_EQ(out->calls(), 1);
+            return std::make_pair(*out, progress.values);
+        };
+        // The link is cut a third of the way.
+        bool cut = false;
+        auto [broken, before] = run([&](const std::vector<int>& values) {
+            if (!cut && !values.empty() && values.back() >= 30) {
+                cut = true;
+                EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " " + c.uuid));
+            }
+        });
+        EXPECT_EQ(broken.failures, 1);
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
+        EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
+        // The device comes back by itself, paired again.
+        ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        auto [again, after] = run(nullptr);
+        if (c.lies) {
+            EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
+            continue;
+        }
+        ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
+        ASSERT_FALSE(after.empty());
+        EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
+        EXPECT_EQ(after.back(), 100);
+        EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+    }
+}
+
+namespace {
+
+class BleWifiDelegateLog : public JarvoSmartBLEWifiActivatorDelegate {
+public:
+    void bleWifiActivator_didReceiveBLEWifiConfigDevice_error(JarvoSmartBLEWifiActivator&,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override
+    {
+        calls++;
+        lastError = error;
+        lastDevice = device;
+    }
+    int calls { 0 };
+    std::optional<NSError> lastError;
+    std::shared_ptr<JarvoSmartDeviceModel> lastDevice;
+};
+
+} // namespace
+
+TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeReachesTheDelegate)
+{
+    struct Case {
+        const char* uuid;
+        const char* ssid;
+        const char* password;
+        long startError;
+        long delegateError;
+    };
+    const Case cases[] = {
+        // Taken, but the device never shows up in the cloud: the poll's time-out.
+        { "klvwifi00001", "Home", "kalvor-wifi", 0, 1512 },
+        // An open network is a network too.
+        { "klvwifi00002", "Open", "", 0, 1512 },
+        // Names with quotes and slashes reach the device as JSON it reads.
+        { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", 0, 1512 },
+        // A wrong password: the device says so over Bluetooth.
+        { "klvwifi00003", "Home", "not-the-password", 0, 3 },
+        { "klvwifi00004", "", "kalvor-wifi", JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
+    };
+    auto activator = JarvoSmartBLEWifiActivator::sharedInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "secure-wifi" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0b" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("wifiPassword", std::string(c.password).empty() ? "" : "kalvor-wifi");
+        world->addNodes({ node });
+        advertised(c.uuid);
+        auto log = std::make_shared<BleWifiDelegateLog>();
+        activator->setBleWifiDelegate(log);
+        auto started = std::make_shared<int>(0);
+        auto refused = std::make_shared<std::optional<NSError>>();
+        activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
+            [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
+        ASSERT_TRUE(waitMovingClock([&] { return log->calls > 0; }, 60));
+        settle();
+        EXPECT_EQ(log->calls, 1) << "the delegate hears once";
+        ASSERT_TRUE(log->lastError);
+        EXPECT_EQ(log->lastError->code(), c.delegateError);
+        if (c.startError) {
+            ASSERT_TRUE(refused->has_value());
+            EXPECT_EQ((*refused)->code(), c.startError);
+            EXPECT_EQ(*started, 0);
+        } else {
+            EXPECT_EQ(*started, 1) << "the device took the credentials";
+            EXPECT_FALSE(refused->has_value());
+        }
+        activator->stopDiscover();
+    }
+}
+
+TEST_F(BLEActivationTest, BaseUpgradeTakesTheImageAndEndsOnceWhenTheLinkIsCut)
+{
+    addDevice("klvbaseota01", "base");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome activated = activate(*service, advertised("klvbaseota01"));
+    ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+    Bytes image = upgradeImage(16 * 12 + 5);
+    for (bool cut : { true, false }) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        if (cut == false)
+            ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey("klvbaseota01") != nullptr; }));
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack("klvbaseota01", kActProduct, image, 0, "",
+            [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        bool done = false;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (cut && !done && !progress.values.empty() && progress.values.back() >= 40) {
+                done = true;
+                EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvbaseota01"));
+            }
+            return out->calls() > 0;
+        }));
+        settle();
+        EXPECT_EQ(out->calls(), 1);
+        EXPECT_EQ(out->successes, cut ? 0 : 1) << (out->error ? out->error->message() : "");
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA("klvbaseota01"));
+        if (!cut) {
+            ASSERT_FALSE(progress.values.empty());
+            EXPECT_EQ(progress.values.back(), 100);
+        }
+    }
+}
+
+TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
+{
+    JVBLEDPDataCache::sharedInstance()->clear();
+    auto reporter = std::make_shared<JVBLEReportService>(kLamp);
+    cloud->clearReceived();
+    // The cloud refuses the first report: it is kept.
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.dp.report", "JARVO_COMMON_ERROR"));
+    auto done = std::make_shared<int>(0);
+    reporter->reportDps(Value::dict({ { "2", 120 } }), Value(std::int64_t(1'700'000'100)), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 1; }));
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 1u);
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 100);
+    // The next two go in order, then the kept one after them.
+    reporter->reportDps(Value::dict({ { "2", 130 } }), Value(), [done] { ++*done; });
+    reporter->reportDps(Value::dict({ { "1", true } }), Value(), [done] { ++*done; });
+    ASSERT_TRUE(waitMovingClock([&] { return *done == 3; }));
+    EXPECT_EQ(JVBLEDPDataCache::sharedInstance()->count(), 0u);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.dp.report"), 4u);
+    EXPECT_EQ(cloudDevice(kLamp).dps["2"].intValue(), 120) << "the kept report came last";
+    EXPECT_TRUE(cloudDevice(kLamp).dps["1"].boolValue());
+    // A virtual device's publish comes back as its report.
+    reporter->reportVirtualDeviceDps(Value::dict({ { "1", false }, { "99", 1 } }));
+    EXPECT_TRUE(waitMovingClock([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    EXPECT_FALSE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(kLamp)->dps()["1"].boolValue());
+    JVBLEDPDataCache::sharedInstance()->clear();
+}
+
+TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDeviceFree)
+{
+    // Two secure devices advertise a binding no home of this account holds:
+    // one the cloud knows as free, one another account holds.
+    for (const char* uuid : { "klvsecfree01", "klvsectheirs" }) {
+        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", "secure" },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0c" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("bound", true);
+        world->addNodes({ node });
+    }
+    CloudHome other;
+    other.ownerUid = "member-uid";
+    other.name = "Theirs";
+    CloudDevice held;
+    held.devId = "held-theirs";
+    held.homeId = *cloud->store().createHome(other);
+    held.name = "Their lamp";
+    held.productId = kActProduct;
+    ASSERT_TRUE(cloud->store().putDevice(held));
+    Value record = *cloud->store().document("ble-factory", "klvsectheirs");
+    record.set("devId", held.devId);
+    ASSERT_TRUE(cloud->store().putDocument("ble-factory", "klvsectheirs", record));
+
+    auto status = JVBLEStatusService::sharedInstance();
+    // The free one lets its binding go and shows up to be paired.
+    EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey("klvsecfree01") != nullptr; }, 60));
+    // The other account's stays bound, however long the app listens.
+    for (int i = 0; i < 100; ++i) {
+        NSRunLoop::runUntil([] { return false; }, 0.01);
+        clock->advance(0.2);
+    }
+    EXPECT_FALSE(status->getUnactivedDeviceWithKey("klvsectheirs"));
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), 1u) << "a key only for the free device";
+}
+
+TEST_F(BLEActivationTest, ARefusedRePairingLeavesTheAccountsOwnDeviceInItsHome)
+{
+    // The account's device, already in its home, is paired again; the
+    // device refuses (another factory key): the home keeps it.
+    addDevice("klvsecmine01", "secure", "3.2", "ffffffffffffffff");
+    CloudDevice mine;
+    mine.devId = "ble-mine-01";
+    mine.homeId = homeId;
+    mine.name = "My lamp";
+    mine.productId = kActProduct;
+    mine.localKey = kFactoryKey;
+    ASSERT_TRUE(cloud->store().putDevice(mine));
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(mine.devId,
+        Value::dict({ { "uuid", "klvsecmine01" }, { "capability", 1 << 10 } })));
+    Value record = *cloud->store().document("ble-factory", "klvsecmine01");
+    record.set("devId", mine.devId);
+    ASSERT_TRUE(cloud->store().putDocument("ble-factory", "klvsecmine01", record));
+    sync(mine.devId);
+    JVBLEActiveService::saveBLEDevIdList(Value::dict({ { std::string("klvsecmine01") + kActProduct, mine.devId } }));
+
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised("klvsecmine01"));
+    ASSERT_EQ(out.failures, 1);
+    EXPECT_EQ(out.calls(), 1);
+    EXPECT_EQ(out.error->code(), JVBLEActiveError::Pair);
+    settle();
+    EXPECT_TRUE(cloud->store().device(mine.devId)) << "not this run's device to take away";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), 0u);
+}

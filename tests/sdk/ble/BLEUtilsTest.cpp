@@ -1,0 +1,44 @@
+// The Bluetooth kits' text conversions, by the cases their notes list.
+
+#include <gtest/gtest.h>
+
+#include "sdk/ble/codec/JVBLEUtils.h"
+
+TEST(BLEUtilsTest, ConversionsReadAsTheNotesSay)
+{
+    EXPECT_EQ(JVBLEUtils::hexStrToBCDCode("0100"), "1.0");
+    EXPECT_EQ(JVBLEUtils::hexStrToBCDCode("0203"), "2.3");
+    EXPECT_EQ(JVBLEUtils::hexStrToBCDCode("0a00"), "0.0");
+    EXPECT_EQ(JVBLEUtils::hexStrToBCDCode(""), "");
+    EXPECT_EQ(JVBLEUtils::versionStringToHexString("1.2"), "00000102");
+    EXPECT_EQ(JVBLEUtils::versionStringToHexString("1.300"), "0000112c");
+    EXPECT_EQ(JVBLEUtils::versionStringToHexString(""), "00000000");
+    EXPECT_FALSE(JVBLEUtils::versionStringToHexString("1.2.3.4.5"));
+    EXPECT_EQ(JVBLEUtils::ToHex(5), "05");
+    EXPECT_EQ(JVBLEUtils::ToHex(4096), "1000");
+    EXPECT_EQ(JVBLEUtils::dataTransfromBigOrSmall("0A0B0C0D"), "0D0C0B0A");
+    EXPECT_EQ(JVBLEUtils::getDecimalByBinary("0110"), 6);
+    EXPECT_EQ(JVBLEUtils::convertBinaryFromDecimal(6), "110");
+    EXPECT_EQ(JVBLEUtils::convertBinaryFromDecimal(0), "0");
+    EXPECT_EQ(JVBLEUtils::getCustomPariseByBinary("000000001010100100111110000001"), "0aA");
+    EXPECT_EQ(JVBLEUtils::getHexByCustomParise("0aA!"), "000000001010100100");
+    EXPECT_EQ(JVBLEUtils::getBinaryByHex("a-F"), "10101111");
+    EXPECT_EQ(JVBLEUtils::getHexByBinary("110"), "6");
+    EXPECT_FALSE(JVBLEUtils::addZero("12345", 4, true));
+    EXPECT_EQ(JVBLEUtils::addZeroToFront("12", 4), "0012");
+    EXPECT_EQ(JVBLEUtils::addZeroToBack("12", 4), "1200");
+    Bytes digits { '1', '2', '3', '4', '5', '6', '7', '8', '9' };
+    EXPECT_EQ(JVBLEUtils::crc32(digits), std::int32_t(0xCBF43926u));
+    EXPECT_EQ(JVBLEUtils::md5WithData(Bytes { 'a', 'b', 'c' }), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(JVBLEUtils::numberWithHexString("ffffffff"), "-1");
+    EXPECT_EQ(JVBLEUtils::numberWithHexString("0x10"), "16");
+    EXPECT_EQ(JVBLEUtils::stringFromHexString("6869006a"), "hi");
+    EXPECT_FALSE(JVBLEUtils::stringFromHexString("ff"));
+    EXPECT_EQ(JVBLEUtils::hexStringFromString("hi"), "6869");
+    EXPECT_TRUE(JVBLEUtils::containVisiableString(""));
+    EXPECT_FALSE(JVBLEUtils::containVisiableString("a\tb"));
+    std::string trade = JVBLEUtils::generateTradeNO(15);
+    EXPECT_EQ(trade.size(), 15u);
+    EXPECT_EQ(trade.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRST"), std::string::npos);
+    EXPECT_EQ(JVBLEUtils::generateTradeNO(0), "");
+}
