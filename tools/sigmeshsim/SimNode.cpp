@@ -133,7 +133,7 @@ Bytes SimNode::advertisingData() const
     Bytes data { 0x28, 0x18 };
     if (m_nodeIdentity) {
         Bytes random = randomBytes(8);
-        Bytes hashed = aesEcb(m_keys.identityKey, concat({ Bytes(6, 0xFF), random, be16(m_address) }));
+        Bytes hashed = aesEcb(m_keys.identityKey, concat({ Bytes(6, 0x00), random, be16(m_address) }));
         data.push_back(0x01);
         data.insert(data.end(), hashed.begin() + 8, hashed.end());
         data.insert(data.end(), random.begin(), random.end());
