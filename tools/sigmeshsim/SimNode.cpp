@@ -90,6 +90,14 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
     for (int e = 1; e < elements; ++e)
         m_models[std::size_t(e)] = { { 0, 0x1000, false } };
     m_onOff.assign(std::size_t(elements), m_record.onOff);
+    if (!m_record.provisioned && quick() && m_record.quickNetKey.size() == 16 && m_record.quickAppKey.size() == 16) {
+        m_quickRunning = true;
+        m_provisioned = true;
+        m_netKey = m_record.quickNetKey;
+        m_keys = deriveNetworkKeys(m_netKey);
+        m_ivIndex = 0;
+        m_appKeys[0] = m_record.quickAppKey;
+    }
     if (m_record.provisioned) {
         m_provisioned = true;
         m_netKey = m_record.netKey;
@@ -108,7 +116,13 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
     }
 }
 
-std::string SimNode::gattTable() { return "1827:2ADB/W,2ADC/n;1828:2ADD/W,2ADE/n"; }
+std::string SimNode::gattTable() { return "1827:2ADB/W,2ADC/n;1828:2ADD/W,2ADE/n;7FDD:2ADD/W,2ADE/n"; }
+
+bool SimNode::quick() const
+{
+    Bytes type = hexOr(m_record.type, 2);
+    return (type[0] >> 4) & 0x4;
+}
 
 Bytes SimNode::deviceUUID() const
 {
@@ -124,6 +138,12 @@ Bytes SimNode::deviceUUID() const
 Bytes SimNode::advertisingData() const
 {
     Bytes ad { 0x02, 0x01, 0x06 };
+    if (m_quickRunning) {
+        Bytes data = concat({ Bytes { 0xDD, 0x7F }, deviceUUID(), Bytes { 0x00, 0x00 } });
+        ad.insert(ad.end(), { 0x03, 0x03, 0xDD, 0x7F, std::uint8_t(data.size() + 1), 0x16 });
+        ad.insert(ad.end(), data.begin(), data.end());
+        return ad;
+    }
     if (!m_provisioned) {
         Bytes data = concat({ Bytes { 0x27, 0x18 }, deviceUUID(), Bytes { 0x00, 0x00 } });
         ad.insert(ad.end(), { 0x03, 0x03, 0x27, 0x18, std::uint8_t(data.size() + 1), 0x16 });
@@ -207,7 +227,7 @@ void SimNode::notify(const std::string& central, const std::string& characterist
     bool on = characteristic == "2ADC" ? it->second.provisioningNotify : it->second.proxyNotify;
     if (!on)
         return;
-    std::string service = characteristic == "2ADC" ? "1827" : "1828";
+    std::string service = characteristic == "2ADC" ? "1827" : (m_quickRunning ? "7FDD" : "1828");
     for (const Bytes& part : proxySegments(type, pdu, kMtu))
         m_world.notify(m_index, central, service, characteristic, part);
 }
@@ -426,6 +446,9 @@ void SimNode::network(const Bytes& pdu, const NetworkMessage& m, const std::stri
     }
     if (!own)
         toClients(pdu, m.dst, fromCentral);
+    // The home keys take over only once this PDU has gone on under the old ones.
+    if (m_quickSwitch)
+        applyQuickKeys();
 }
 
 void SimNode::toClients(const Bytes& pdu, std::uint16_t dst, const std::string& except)
@@ -583,7 +606,8 @@ void SimNode::sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, s
 
 int SimNode::elementOf(std::uint16_t address) const
 {
-    if (!m_provisioned || !isUnicast(address) || address < m_address || address >= m_address + m_models.size())
+    if (!m_provisioned || !m_address || !isUnicast(address) || address < m_address
+        || address >= m_address + m_models.size())
         return -1;
     return int(address - m_address);
 }
@@ -762,6 +786,11 @@ void SimNode::config(std::uint16_t src, std::uint32_t opcode, const Bytes& p)
 
 void SimNode::model(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, const Bytes& p)
 {
+    if (m_quickRunning) {
+        if ((opcode & 0xFFFF) == 0xD007 && (opcode >> 16) >= 0xC1 && (opcode >> 16) <= 0xC7)
+            quickMessage(src, dst, std::uint8_t(opcode >> 16), p);
+        return;
+    }
     const SimModel onOffServer { 0, 0x1000, false };
     std::vector<int> elements;
     if (int e = elementOf(dst); e >= 0) {
@@ -820,7 +849,7 @@ bool SimWorld::hears(std::size_t a, std::size_t b) const
     auto key = std::minmax(a, b);
     if (m_cut.count(key))
         return false;
-    return key.second == key.first + 1 || m_extra.count(key);
+    return m_allHear || key.second == key.first + 1 || m_extra.count(key);
 }
 
 void SimWorld::broadcast(std::size_t from, const Bytes& networkPDU)
@@ -856,6 +885,74 @@ void SimWorld::advertisingChanged(std::size_t node)
 {
     if (m_advertisingChanged)
         m_advertisingChanged(node);
+}
+
+}
+
+namespace sim {
+
+// ---- Quick provisioning (vendor opcodes of company 0x07D0) ----
+
+void SimNode::quickMessage(std::uint16_t src, std::uint16_t dst, std::uint8_t opcode, const Bytes& p)
+{
+    if (m_record.fault == "silent")
+        return;
+    bool toMe = dst == 0xFFFF || (m_address && dst == m_address);
+    if (!toMe)
+        return;
+    switch (opcode) {
+    case 0xC2: { // address assignment: MAC, address low byte first
+        if (p.size() != 8 || Bytes(p.begin(), p.begin() + 6) != hexOr(m_record.mac, 6))
+            return;
+        std::uint16_t address = le16(p, 6);
+        if (!isUnicast(address))
+            return;
+        m_address = address;
+        Bytes answer { 0xC3, 0xD0, 0x07 };
+        putLe16(answer, address);
+        answer.push_back(m_record.quickMethod);
+        Bytes product = bytesFromString(m_record.productId);
+        product.resize(8, ' ');
+        answer.insert(answer.end(), product.begin(), product.end());
+        Bytes version = be16(m_record.version);
+        answer.insert(answer.end(), version.begin(), version.end());
+        sendAccess(src, true, answer);
+        break;
+    }
+    case 0xC4: // key distribution
+        if (p.size() != 44 || !m_address)
+            return;
+        m_quickHomeNetKey = Bytes(p.begin(), p.begin() + 16);
+        m_quickHomeIV = (std::uint32_t(p[19]) << 24) | (p[20] << 16) | (p[21] << 8) | p[22];
+        m_quickHomeAppKey = Bytes(p.begin() + 28, p.end());
+        break;
+    case 0xC5: // receipt query
+        if (m_address && !m_quickHomeNetKey.empty())
+            sendAccess(src, true, Bytes { 0xC6, 0xD0, 0x07 });
+        break;
+    case 0xC7: // switch time: the simulator switches as soon as the message has been passed on
+        if (m_address && !m_quickHomeNetKey.empty())
+            m_quickSwitch = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SimNode::applyQuickKeys()
+{
+    m_quickSwitch = false;
+    m_quickRunning = false;
+    m_netKey = m_quickHomeNetKey;
+    m_keys = deriveNetworkKeys(m_netKey);
+    m_ivIndex = m_quickHomeIV;
+    m_appKeys.clear();
+    m_appKeys[0] = m_quickHomeAppKey;
+    for (int e = 0; e < int(m_models.size()); ++e)
+        for (const SimModel& m : m_models[std::size_t(e)])
+            if (m.id != 0x0000 || m.vendor)
+                m_bound[{ e, m }] = true;
+    m_world.advertisingChanged(m_index);
 }
 
 }

@@ -61,6 +61,13 @@ struct SimNodeRecord {
     // random, data.
     std::string fault;
     bool onOff { false };
+    // Quick provisioning (type with bit 0x4 in its first digit): the
+    // factory's default keys; "silent" in fault leaves every quick message
+    // unanswered.
+    Bytes quickNetKey;
+    Bytes quickAppKey;
+    std::uint8_t quickMethod { 0x01 };
+    std::uint16_t version { 0x0102 };
 };
 
 class SimWorld;
@@ -77,6 +84,7 @@ public:
     void notifyEnabled(const std::string& central, const std::string& characteristic, bool on);
     void gattWrite(const std::string& central, const std::string& characteristic, const Bytes& value);
     static std::string gattTable();
+    bool quick() const;
 
     // Advertising bearer, from the world.
     void advReceived(const Bytes& networkPDU);
@@ -149,6 +157,8 @@ private:
     void sendSegmentAck(std::uint16_t dst, std::uint16_t seqZero, std::uint32_t block);
     void sendNetwork(NetworkMessage m);
     void becomeUnprovisioned();
+    void quickMessage(std::uint16_t src, std::uint16_t dst, std::uint8_t opcode, const Bytes& p);
+    void applyQuickKeys();
 
     int elementOf(std::uint16_t address) const;
     bool hasModel(int element, const SimModel& model) const;
@@ -171,6 +181,12 @@ private:
     std::map<std::pair<int, SimModel>, std::uint16_t> m_publication;
     std::vector<bool> m_onOff;
     std::uint8_t m_networkTransmit { 0 };
+    // Quick provisioning: running under the default keys, the keys handed
+    // out (applied after the switch time), the switch asked for.
+    bool m_quickRunning { false };
+    Bytes m_quickHomeNetKey, m_quickHomeAppKey;
+    std::uint32_t m_quickHomeIV { 0 };
+    bool m_quickSwitch { false };
     std::map<std::string, Central> m_centrals;
     std::optional<std::pair<std::string, Provisioning>> m_provisioning;
     std::deque<std::uint64_t> m_cacheOrder;
@@ -190,6 +206,8 @@ public:
     SimNode& node(std::size_t i) { return *m_nodes.at(i); }
     std::size_t size() const { return m_nodes.size(); }
     void setNeighbours(std::size_t a, std::size_t b, bool hear);
+    // Every node hears every other (a room of devices rather than a row).
+    void setAllHear(bool all) { m_allHear = all; }
     bool hears(std::size_t a, std::size_t b) const;
 
     // A node's PDU on the advertising bearer reaches every neighbour, in
@@ -211,6 +229,7 @@ private:
     std::set<std::pair<std::size_t, std::size_t>> m_extra;
     std::deque<std::pair<std::size_t, Bytes>> m_queue;
     bool m_pumping { false };
+    bool m_allHear { false };
     std::size_t m_advertised { 0 };
     Notifier m_notifier;
     AdvertisingChanged m_advertisingChanged;

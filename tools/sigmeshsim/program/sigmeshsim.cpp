@@ -1,9 +1,10 @@
 // sigmeshsim: plays a SIG mesh on the air: nodes in a chain (node k is k
 // hops from node 0), each advertising unprovisioned or as a proxy. Prints
-// "sigmeshsim ready N" once every node is on the air; runs until the air
+// "sigmeshsim ready N" once every node is on the air (with --topology all
+// every node hears every other); runs until the air
 // goes away or SIGTERM.
 //
-//   sigmeshsim --air PORT [--records FILE.json] [--record '{"name":...}']
+//   sigmeshsim --air PORT [--topology chain|all] [--records FILE.json] [--record '{"name":...}']
 //
 // A record (docs/protocols.md 39): {"name", "mac", "type", "productId",
 // "elements", "onOff", "fault"} for an unprovisioned device, and with
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <sstream>
 
 #include "platform/foundation/Hex.h"
@@ -27,11 +29,17 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void stop(int) { gStop = 1; }
 
-Bytes hexField(const Value& v, const char* key)
+Bytes hexField(const Value& v, const char* key, const char* fallback = "")
 {
-    auto b = hexDecode(v[key].stringValue());
+    std::string text = v[key].isString() ? v[key].stringValue() : fallback;
+    std::erase(text, ' ');
+    auto b = hexDecode(text);
     return b ? *b : Bytes {};
 }
+
+// The keys quick-provisioning devices leave the factory with.
+constexpr const char* kQuickNetKey = "B8 42 F7 0C 3B 9E E4 5B 1C 7F C9 24 8A D3 B6 5E";
+constexpr const char* kQuickAppKey = "5C 9B 2F 82 C3 B4 6D 1E 93 C8 4B 27 E5 B1 3C 8F";
 
 bool recordFrom(const Value& v, sim::SimNodeRecord& r)
 {
@@ -47,6 +55,12 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
     r.onOff = v["onOff"].boolValue();
     r.fault = v["fault"].stringValue();
     r.provisioned = v["provisioned"].boolValue();
+    r.quickNetKey = hexField(v, "quickNetKey", kQuickNetKey);
+    r.quickAppKey = hexField(v, "quickAppKey", kQuickAppKey);
+    if (v["method"].isNumber())
+        r.quickMethod = std::uint8_t(v["method"].intValue());
+    if (v["version"].isNumber())
+        r.version = std::uint16_t(v["version"].intValue());
     if (r.provisioned) {
         r.netKey = hexField(v, "netKey");
         r.appKey = hexField(v, "appKey");
@@ -72,6 +86,12 @@ int main(int argc, char** argv)
         std::string arg = argv[++i];
         if (flag == "--air") {
             port = std::uint16_t(std::atoi(arg.c_str()));
+        } else if (flag == "--topology") {
+            if (arg != "chain" && arg != "all") {
+                std::fprintf(stderr, "sigmeshsim: --topology is chain or all\n");
+                return 2;
+            }
+            world.setAllHear(arg == "all");
         } else if (flag == "--record" || flag == "--records") {
             std::string text = arg;
             if (flag == "--records") {

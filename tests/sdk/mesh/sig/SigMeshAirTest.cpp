@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Hex.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 #include "sdk/mesh/sig/UnprovisionedMeshNode.h"
@@ -307,4 +308,161 @@ TEST(SigMeshAirTest, AProxyThatLeavesIsSoughtAgainAfterABackoff)
         manager->nodeProvisionedConfigFailed(*manager->proxyNode(), failed);
     EXPECT_EQ(manager->nextBackoff(), JarvoSmartSIGMeshManager::kLongestBackoff) << "never longer than a minute";
     manager->logoutAction();
+}
+
+namespace {
+
+Value quickDevice(int k, const std::string& fault = "")
+{
+    char mac[13];
+    std::snprintf(mac, sizeof mac, "dc234d0001%02x", k);
+    return Value::dict({ { "name", "sigquick" + std::to_string(k) }, { "mac", mac }, { "type", "4101" },
+        { "productId", "sigq0001" }, { "fault", fault }, { "method", 1 }, { "version", 0x0102 } });
+}
+
+class QuickOwner : public JarvoSmartSIGMeshQuickActivatorDelegate {
+public:
+    void activator_registDeviceWithNodeIds(std::size_t count, AddressAnswer answer) override
+    {
+        asked.push_back(count);
+        if (failRequests) {
+            answer(std::unexpected(NSError("cloud", 1, "the address request failed")));
+            return;
+        }
+        std::vector<std::uint16_t> addresses;
+        for (std::size_t i = 0; i < count - shortBy; ++i)
+            addresses.push_back(next += 8);
+        answer(addresses);
+    }
+    void activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const std::string& v, bool fk) override
+    {
+        ++reports[info.mac];
+        completed.push_back(info.nodeId);
+        version = v;
+        isFK = fk;
+    }
+    void activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& e) override
+    {
+        ++reports[info.mac];
+        failed[info.mac] = e.code();
+    }
+    void activatorDidFinishAllDevice() override { ++finished; }
+
+    std::vector<std::size_t> asked;
+    std::map<std::string, int> reports;
+    std::vector<std::string> completed;
+    std::map<std::string, long> failed;
+    std::string version;
+    bool isFK { false };
+    int finished { 0 };
+    bool failRequests { false };
+    std::size_t shortBy { 0 };
+    std::uint16_t next { 0x02F8 };
+};
+
+std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> findQuick(MeshWorld& world, std::size_t count)
+{
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(found);
+    search->setIsActive(true);
+    search->startSearch();
+    EXPECT_TRUE(world.until([&] { return found->byName.size() == count; }));
+    search->stopSearch();
+    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices;
+    for (auto& [name, info] : found->byName) {
+        EXPECT_EQ(info.activatorType, 1u) << name;
+        devices.push_back(info);
+    }
+    return devices;
+}
+
+} // namespace
+
+TEST(SigMeshAirTest, QuickBatchesOfFiveAndTwoWithASilentDevice)
+{
+    meshtest::MeshLogCapture logs;
+    MeshWorld world;
+    std::vector<Value> records;
+    for (int k = 0; k < 7; ++k)
+        records.push_back(quickDevice(k, k == 2 ? "silent" : ""));
+    world.addMesh(records, "all");
+    auto devices = findQuick(world, 7);
+    ASSERT_EQ(devices.size(), 7u);
+
+    auto owner = std::make_shared<QuickOwner>();
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    EXPECT_EQ(activator->unactivedDevCount(), 7u);
+    activator->startActivator();
+    bool homeKeysKept = true;
+    ASSERT_TRUE(world.until([&] {
+        homeKeysKept = homeKeysKept && world.stateManager->meshState().netKey == kNetKey
+            && world.stateManager->meshState().appKey() == kAppKey;
+        return owner->finished > 0;
+    }, 60.0, 0.25));
+    EXPECT_TRUE(homeKeysKept) << "the default keys never reach the shared mesh state";
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 5, 2 }));
+    EXPECT_EQ(owner->completed.size(), 6u);
+    ASSERT_EQ(owner->failed.size(), 1u);
+    EXPECT_EQ(owner->failed["dc234d000102"], 802) << "the silent device never took its address";
+    for (auto& [mac, n] : owner->reports)
+        EXPECT_EQ(n, 1) << mac << " is reported once";
+    EXPECT_EQ(owner->reports.size(), 7u);
+    EXPECT_EQ(owner->version, "0102");
+    EXPECT_TRUE(owner->isFK);
+    EXPECT_FALSE(activator->isRunning());
+    EXPECT_EQ(owner->finished, 1);
+
+    // The devices took the home keys: a proxy login finds them and a command reaches the farthest.
+    auto manager = loggedOutManager(0);
+    manager->startScanWithScanType(1, meshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    auto listener = std::make_shared<Configuring>();
+    manager->proxyNode()->setReponseHandler(listener);
+    std::string last = owner->completed.back();
+    manager->proxyNode()->createSessionWithDestinationAddress(hx(last), *JVSIGMeshCommondModel::genericOnOffSet(hx("01"), false));
+    EXPECT_TRUE(world.until([&] { return listener->onOff.count(last) > 0; })) << last;
+    manager->logoutAction();
+
+    const Bytes defaultNet = hx("b842f70c3b9ee45b1c7fc9248ad3b65e");
+    const Bytes defaultApp = hx("5c9b2f82c3b46d1e93c84b27e5b13c8f");
+    for (const Bytes& key : { defaultNet, defaultApp, kNetKey, kAppKey })
+        EXPECT_TRUE(logs.linesHolding(key).empty()) << "a key reached a log line";
+}
+
+TEST(SigMeshAirTest, QuickDevicesWithoutAnAddressFailOnceAndTheRunGoesOn)
+{
+    MeshWorld world;
+    world.addMesh({ quickDevice(10), quickDevice(11), quickDevice(12) });
+    auto devices = findQuick(world, 3);
+    ASSERT_EQ(devices.size(), 3u);
+
+    struct Case {
+        const char* what;
+        bool failRequests;
+        std::size_t shortBy;
+        std::size_t failures;
+    } cases[] = { { "a failed address request", true, 0, 3 }, { "a list one short", false, 1, 1 } };
+    for (const Case& c : cases) {
+        auto owner = std::make_shared<QuickOwner>();
+        owner->failRequests = c.failRequests;
+        owner->shortBy = c.shortBy;
+        auto activator = JarvoSmartSIGMeshQuickActivator::create();
+        activator->setDelegate(owner);
+        activator->addDevList(devices);
+        activator->startActivator();
+        ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 60.0, 0.25)) << c.what;
+        EXPECT_EQ(owner->failed.size(), c.failures) << c.what;
+        for (auto& [mac, code] : owner->failed)
+            if (!c.failRequests)
+                EXPECT_EQ(code, JarvoSmartSIGMeshQuickActivator::kNoAddress) << c.what;
+        for (auto& [mac, n] : owner->reports)
+            EXPECT_EQ(n, 1) << c.what << " " << mac;
+        EXPECT_EQ(owner->reports.size(), 3u) << c.what;
+        EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey) << c.what;
+        for (const std::string& nodeId : owner->completed)
+            EXPECT_NE(nodeId, "0000") << "no made-up address";
+    }
 }

@@ -69,10 +69,11 @@ public:
         stateManager->setSequenceNumber(savedCounter);
     }
 
-    // Starts one mesh program playing `records` in a chain; waits until they are on the air.
-    void addMesh(const std::vector<Value>& records)
+    // Starts one mesh program playing `records` (in a chain, or all in
+    // hearing of each other); waits until they are on the air.
+    void addMesh(const std::vector<Value>& records, const std::string& topology = "chain")
     {
-        std::vector<std::string> args { meshProgram(), "--air", std::to_string(port()) };
+        std::vector<std::string> args { meshProgram(), "--air", std::to_string(port()), "--topology", topology };
         for (const auto& r : records) {
             args.push_back("--record");
             args.push_back(r.toJSON());
