@@ -1,6 +1,8 @@
 #include "sdk/mesh/sig/QuickProvisioningNode.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include "platform/foundation/Hex.h"
 #include "sdk/base/log/JVSDKLog.h"
@@ -18,6 +20,29 @@ NSError quickError(long code, const char* message)
 
 std::uint16_t addressValue(const Bytes& b) { return b.size() == 2 ? std::uint16_t((b[0] << 8) | b[1]) : 0; }
 
+}
+
+bool QuickAddressAnswer::isFK() const
+{
+    // The method byte's two hex digits read as a decimal number.
+    return std::atoi(hexEncode(Bytes { method }).c_str()) != 0;
+}
+
+std::optional<QuickAddressAnswer> QuickProvisioningNode::parseAddressAnswer(const Bytes& p)
+{
+    QuickAddressAnswer answer;
+    if (p.size() <= 5) {
+        answer.refused = true;
+        return answer;
+    }
+    if (p.size() != 13)
+        return std::nullopt;
+    answer.address = { p[1], p[0] };
+    answer.method = p[2];
+    for (std::size_t i = 3; i < 11; ++i)
+        answer.productId.push_back(std::isprint(p[i]) ? char(p[i]) : '?');
+    answer.version = hexEncode(Bytes { p[11], p[12] });
+    return answer;
 }
 
 std::shared_ptr<QuickProvisioningNode> QuickProvisioningNode::create(std::shared_ptr<JVBLEPeripheral> peripheral,
@@ -214,25 +239,24 @@ void QuickProvisioningNode::addressTimeout()
 
 void QuickProvisioningNode::addressAnswer(const Bytes& p)
 {
-    if (p.size() <= 5) {
+    auto answer = parseAddressAnswer(p);
+    if (!answer)
+        return;
+    if (answer->refused) {
         if (m_cursor < m_pending.size())
             m_devices[m_pending[m_cursor]].error = quickError(801, "[QUICK ACTIVATOR]:destribute address recived data is nil");
         ++m_cursor;
         later(kAddressPause, &QuickProvisioningNode::sendAddress);
         return;
     }
-    if (p.size() != 13)
-        return;
-    Bytes address { p[1], p[0] };
     for (Device& d : m_devices) {
-        if (d.address != address || d.addressed)
+        if (d.address != answer->address || d.addressed)
             continue;
         d.addressed = true;
         d.error.reset();
         Value extend = d.info.extendInfo.isDictionary() ? d.info.extendInfo : Value::dict();
-        extend.set("kQuickVersion", hexEncode(Bytes { p[11], p[12] }));
-        std::string method = hexEncode(Bytes { p[2] });
-        extend.set("isFK", std::int64_t(std::atoi(method.c_str())));
+        extend.set("kQuickVersion", answer->version);
+        extend.set("isFK", std::int64_t(answer->isFK() ? 1 : 0));
         extend.set("kQuickDestributeAddressSuccess", true);
         d.info.extendInfo = extend;
         QUICK_LOG(1, "[QUICK ACTIVATOR]: now receive correct data,nodeId = %s", d.info.nodeId.c_str());

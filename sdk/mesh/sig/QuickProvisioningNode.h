@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sdk/ble/agent/JVBLEAgent.h"
@@ -38,8 +39,23 @@ public:
         const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>&) = 0;
 };
 
+// A device's answer to its address (opcode 0xC3 of company 0x07D0).
+struct QuickAddressAnswer {
+    // The device said no (a short answer); nothing else is set.
+    bool refused { false };
+    Bytes address;           // 2 bytes, most significant first
+    std::uint8_t method { 0 };
+    std::string productId;   // printable, 8 characters
+    std::string version;     // 4 hex digits
+    bool isFK() const;
+};
+
 class QuickProvisioningNode : public JVBLEAgentDelegate, public std::enable_shared_from_this<QuickProvisioningNode> {
 public:
+    // The parameters after the opcode: 5 bytes or fewer are a refusal, 13 an
+    // answer, any other length nothing.
+    static std::optional<QuickAddressAnswer> parseAddressAnswer(const Bytes& parameters);
+
     static constexpr const char* kErrorDomain = "com.kalvorsmart.sigmesh.quick";
     static constexpr double kConnectTimeout = 10.0;
     static constexpr int kConnectAttempts = 3;

@@ -33,6 +33,7 @@ constexpr std::array kTargets {
     Target { "sigmesh_proxy", sigmeshProxy },
     Target { "sigmesh_provisioning", sigmeshProvisioning },
     Target { "sigmesh_advertisement", sigmeshAdvertisement },
+    Target { "sigmesh_quick_answer", sigmeshQuickAnswer },
     Target { "settings_version_answer", settingsVersionAnswer },
     Target { "settings_notice", settingsNotice },
     Target { "settings_feedback_key", settingsFeedbackKey },

@@ -59,6 +59,7 @@ int sigmeshAccess(const std::uint8_t* data, std::size_t size);
 int sigmeshProxy(const std::uint8_t* data, std::size_t size);
 int sigmeshProvisioning(const std::uint8_t* data, std::size_t size);
 int sigmeshAdvertisement(const std::uint8_t* data, std::size_t size);
+int sigmeshQuickAnswer(const std::uint8_t* data, std::size_t size);
 int crashReport(const std::uint8_t* data, std::size_t size);
 int apmNotification(const std::uint8_t* data, std::size_t size);
 int apmStoredRow(const std::uint8_t* data, std::size_t size);

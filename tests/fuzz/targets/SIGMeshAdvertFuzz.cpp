@@ -52,3 +52,29 @@ int sigmeshAdvertisement(const std::uint8_t* data, std::size_t size)
 }
 
 }
+
+#include "sdk/mesh/sig/QuickProvisioningNode.h"
+
+namespace jvfuzz {
+
+// A quick device's address answer, as any device in range may send it.
+int sigmeshQuickAnswer(const std::uint8_t* data, std::size_t size)
+{
+    Bytes parameters(data, data + size);
+    auto answer = QuickProvisioningNode::parseAddressAnswer(parameters);
+    if (!answer) {
+        JV_FUZZ_CHECK(size > 5 && size != 13);
+        return 0;
+    }
+    if (answer->refused) {
+        JV_FUZZ_CHECK(size <= 5 && answer->address.empty());
+        return 0;
+    }
+    JV_FUZZ_CHECK(size == 13);
+    JV_FUZZ_CHECK(answer->address.size() == 2 && answer->address[0] == data[1] && answer->address[1] == data[0]);
+    JV_FUZZ_CHECK(answer->productId.size() == 8 && answer->version.size() == 4);
+    (void)answer->isFK();
+    return 0;
+}
+
+}
