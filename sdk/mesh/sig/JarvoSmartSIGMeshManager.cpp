@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
@@ -26,17 +27,6 @@ JarvoSmartSIGMeshManager::NodeKeys nodesFromCache(const JarvoSmartBleMeshModel& 
     return nodes;
 }
 
-// The address kept for the mesh in the user defaults, else none: a missing
-// address is never replaced by an invented one, which could be another
-// member's.
-void storedSourceAddress(const JarvoSmartBleMeshModel& mesh, JarvoSmartSIGMeshManager::SourceAddressAnswer answer)
-{
-    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(mesh.meshId());
-    if (stored > 0 && stored < 0x8000)
-        answer(std::uint16_t(stored));
-    else
-        answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "No source address for the mesh")));
-}
 
 }
 
@@ -62,11 +52,36 @@ JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> a
     , m_stateManager(std::move(stateManager))
     , m_scheduler(std::move(scheduler))
     , m_nodeSource(nodesFromCache)
-    , m_sourceAddress(storedSourceAddress)
+    , m_sourceAddress(cloudSourceAddress)
 {
 }
 
-bool JarvoSmartSIGMeshManager::configForPrepare(const JarvoSmartBleMeshModel& mesh)
+void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer)
+{
+    std::string meshId = mesh.meshId();
+    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(meshId);
+    if (stored > 0 && stored < 0x8000) {
+        answer(std::uint16_t(stored));
+        return;
+    }
+    // Only the cloud's answer is kept: an invented address could be another member's.
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", Value::dict({ { "meshId", meshId } }), "1.0",
+        [request, meshId, answer](const Value& result) {
+            std::int64_t address = result.intValue();
+            if (address <= 0 || address >= 0x8000) {
+                answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
+                return;
+            }
+            auto defaults = NSUserDefaults::standardUserDefaults();
+            defaults->setInteger(address, meshId);
+            defaults->synchronize();
+            answer(std::uint16_t(address));
+        },
+        [request, answer](const NSError& error) { answer(std::unexpected(error)); });
+}
+
+void JarvoSmartSIGMeshManager::configForPrepare(const JarvoSmartBleMeshModel& mesh)
 {
     if (!m_search)
         m_search = JarvoSmartSIGMeshSearch::create(m_agent, m_stateManager, m_scheduler);
@@ -74,15 +89,6 @@ bool JarvoSmartSIGMeshManager::configForPrepare(const JarvoSmartBleMeshModel& me
     if (!m_otaTargetNodeId.empty())
         std::erase_if(nodes, [&](const auto& n) { return hexEncode(n.first) != m_otaTargetNodeId; });
     m_search->configSIGMesh(mesh.netKey(), mesh.appKey(), nodes);
-    std::optional<std::uint16_t> address;
-    m_sourceAddress(mesh, [&address](Result<std::uint16_t> a) {
-        if (a && *a != 0 && *a < 0x8000)
-            address = *a;
-    });
-    m_hasSourceAddress = address.has_value();
-    if (address)
-        m_stateManager->updateSourceAddress(Bytes { std::uint8_t(*address >> 8), std::uint8_t(*address) });
-    return m_hasSourceAddress;
 }
 
 void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh)
@@ -115,15 +121,31 @@ void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std
 
 void JarvoSmartSIGMeshManager::startProxySearch()
 {
-    if (!m_mesh)
+    if (!m_mesh || m_askingSourceAddress)
         return;
-    if (!configForPrepare(*m_mesh)) {
-        MANAGER_LOG(2, "- The mesh has no source address of the app, not searching");
-        return;
-    }
-    m_search->setDelegate(weak_from_this());
-    m_search->setIsActive(false);
-    m_search->startSearch();
+    configForPrepare(*m_mesh);
+    auto mesh = m_mesh;
+    std::uint64_t generation = m_generation;
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_askingSourceAddress = true;
+    m_sourceAddress(*mesh, [weak, mesh, generation](Result<std::uint16_t> address) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_askingSourceAddress = false;
+        if (self->m_generation != generation || self->m_mesh != mesh)
+            return;
+        // Without the app's own address nothing goes into the mesh; the next scan asks again.
+        self->m_hasSourceAddress = address && *address != 0 && *address < 0x8000;
+        if (!self->m_hasSourceAddress) {
+            MANAGER_LOG(2, "- The mesh has no source address of the app, not searching");
+            return;
+        }
+        self->m_stateManager->updateSourceAddress(Bytes { std::uint8_t(*address >> 8), std::uint8_t(*address) });
+        self->m_search->setDelegate(self);
+        self->m_search->setIsActive(false);
+        self->m_search->startSearch();
+    });
 }
 
 void JarvoSmartSIGMeshManager::didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info)

@@ -45,7 +45,7 @@ public:
     // Node address (2 bytes) to device key, of the mesh's known nodes.
     using NodeKeys = std::vector<std::pair<Bytes, Bytes>>;
     using NodeSource = std::function<NodeKeys(const JarvoSmartBleMeshModel&)>;
-    // The app's own unicast address in a mesh: 0 when it has none.
+    // The app's own unicast address in a mesh; an error when there is none.
     using SourceAddressAnswer = std::function<void(Result<std::uint16_t>)>;
     using SourceAddressProvider = std::function<void(const JarvoSmartBleMeshModel&, SourceAddressAnswer)>;
 
@@ -56,7 +56,10 @@ public:
     void setDelegate(std::weak_ptr<JarvoSmartSIGMeshManagerDelegate> delegate) { m_delegate = std::move(delegate); }
     // Where the known nodes come from; the home cache's SIG mesh devices by default.
     void setNodeSource(NodeSource source) { m_nodeSource = std::move(source); }
+    // Where the app's own address comes from: by default the one kept in
+    // the user defaults under the mesh id, else the cloud's (then kept).
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
+    static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer);
     void setOtaTargetNodeId(std::string nodeId) { m_otaTargetNodeId = std::move(nodeId); }
 
     void startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh);
@@ -79,7 +82,7 @@ public:
         MeshScheduler scheduler);
 
 private:
-    bool configForPrepare(const JarvoSmartBleMeshModel& mesh);
+    void configForPrepare(const JarvoSmartBleMeshModel& mesh);
     void startProxySearch();
     void proxyLost();
 
@@ -97,6 +100,7 @@ private:
     bool m_isLogin { false };
     bool m_isConnecting { false };
     bool m_hasSourceAddress { false };
+    bool m_askingSourceAddress { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };
 };

@@ -466,3 +466,30 @@ TEST(SigMeshAirTest, QuickDevicesWithoutAnAddressFailOnceAndTheRunGoesOn)
             EXPECT_NE(nodeId, "0000") << "no made-up address";
     }
 }
+
+TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    world.stateManager->updateSourceAddress({});
+    auto manager = loggedOutManager(1);
+    int asked = 0;
+    manager->setSourceAddressProvider([&asked](const JarvoSmartBleMeshModel&, auto answer) {
+        if (++asked == 1)
+            answer(std::unexpected(NSError("cloud", 1, "the source address request failed")));
+        else
+            answer(std::uint16_t(0x7ff0));
+    });
+    manager->startScanWithScanType(1, meshRecord());
+    world.until([] { return false; }, 0.5);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(manager->sigSearch()->isSearching()) << "no scan, no login, nothing sent";
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_TRUE(world.stateManager->meshState().sourceAddress.empty()) << "no address is made up";
+
+    manager->startScanWithScanType(1, meshRecord());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(world.stateManager->meshState().sourceAddress, kPhone);
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << "the retry got an address";
+    manager->logoutAction();
+}
