@@ -46,6 +46,6 @@ void JVRegisterBluetoothDeviceKinds()
     std::call_once(once, [] {
         registerKind<JVPendingBLEDevice>(1);
         registerKind<JarvoSmartBLEMeshDevice>(6);
-        registerKind<JarvoSmartSIGMeshDevice>(12);
+        registerKind<JVPendingSIGMeshDevice>(12);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -30,10 +31,39 @@ JarvoSmartSIGMeshManager::NodeKeys nodesFromCache(const JarvoSmartBleMeshModel& 
 
 }
 
+namespace {
+
+std::mutex& sharedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<JarvoSmartSIGMeshManager>& sharedSlot()
+{
+    static std::shared_ptr<JarvoSmartSIGMeshManager> instance;
+    return instance;
+}
+
+}
+
 std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::sharedInstance()
 {
-    static std::shared_ptr<JarvoSmartSIGMeshManager> instance = create();
-    return instance;
+    std::lock_guard guard(sharedLock());
+    if (!sharedSlot())
+        sharedSlot() = create();
+    return sharedSlot();
+}
+
+void JarvoSmartSIGMeshManager::resetShared()
+{
+    std::shared_ptr<JarvoSmartSIGMeshManager> old;
+    {
+        std::lock_guard guard(sharedLock());
+        old = std::move(sharedSlot());
+    }
+    if (old)
+        old->logoutAction();
 }
 
 std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::create(std::shared_ptr<JVBLEAgent> agent,

@@ -50,6 +50,8 @@ public:
     using SourceAddressProvider = std::function<void(const JarvoSmartBleMeshModel&, SourceAddressAnswer)>;
 
     static std::shared_ptr<JarvoSmartSIGMeshManager> sharedInstance();
+    // A fresh shared manager on the agents of the moment (tests, between radios).
+    static void resetShared();
     static std::shared_ptr<JarvoSmartSIGMeshManager> create(std::shared_ptr<JVBLEAgent> agent = nullptr,
         std::shared_ptr<MeshStateManager> stateManager = nullptr, MeshScheduler scheduler = meshMainQueueScheduler());
 

@@ -9,7 +9,11 @@
 #include <map>
 
 #include "platform/foundation/Hex.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/MeshErrors.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
@@ -492,4 +496,63 @@ TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGe
     EXPECT_EQ(world.stateManager->meshState().sourceAddress, kPhone);
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << "the retry got an address";
     manager->logoutAction();
+}
+
+TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0), provisioned(1) });
+    JarvoSmartSIGMeshManager::resetShared();
+    JVSIGMeshKit::start();
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    manager->setNodeSource([](const JarvoSmartBleMeshModel&) { return JarvoSmartSIGMeshManager::NodeKeys {}; });
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+
+    auto cache = JVHomeCacheService::sharedInstance();
+    for (auto [devId, nodeId] : { std::pair { "sig-near", "0108" }, std::pair { "sig-gone", "0200" } }) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("homeId", 7);
+        json.set("capability", 1 << 15);
+        json.set("nodeId", nodeId);
+        json.set("isOnline", false);
+        json.set("isMeshBleOnline", true);
+        auto record = JarvoSmartDeviceModel::fromJSON(json);
+        cache->addDeviceModel(record, 7);
+    }
+    cache->drain();
+
+    auto device = JarvoSmartDevice::deviceWithDeviceId("sig-near");
+    ASSERT_TRUE(device);
+    EXPECT_EQ(JVDeviceClassForKind(12), JarvoSmartSIGMeshDevice::kClassName);
+    ASSERT_TRUE(device->batchedDevice());
+    EXPECT_TRUE(device->batchedDevice()->isMemberOfClass(JarvoSmartSIGMeshDevice::kClassName));
+    std::optional<NSError> error;
+    int ends = 0;
+    auto publish = [&](const std::shared_ptr<JarvoSmartDevice>& d, const Value& dps) {
+        ends = 0;
+        error.reset();
+        d->publishDps(dps, 0, [&] { ++ends; }, [&](const NSError& e) { error = e; ++ends; });
+    };
+    publish(device, Value::dict({ { "1", true } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }));
+    EXPECT_EQ(error->code(), MeshErrors::NotLoggedIn) << "no proxy yet";
+
+    manager->startScanWithScanType(1, meshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    publish(device, Value::dict({ { "1", true } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }));
+    EXPECT_FALSE(error) << error->description();
+
+    publish(device, Value::dict({ { "2", 50 } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }));
+    EXPECT_EQ(error->code(), MeshErrors::UnsupportedDataPoint);
+
+    publish(JarvoSmartDevice::deviceWithDeviceId("sig-gone"), Value::dict({ { "1", false } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }, 20.0, 0.25)) << "an unanswered switch ends too";
+    EXPECT_EQ(error->code(), MeshErrors::SegmentTimeout);
+    world.settle(0.2);
+    EXPECT_EQ(ends, 1);
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
 }
