@@ -305,7 +305,8 @@ TEST(SigMeshAirTest, AProxyThatLeavesIsSoughtAgainAfterABackoff)
     world.clock->advance(3.99);
     EXPECT_FALSE(manager->sigSearch()->isSearching()) << "the last failure waits 4 s";
     world.clock->advance(0.01);
-    EXPECT_TRUE(manager->sigSearch()->isSearching());
+    // The node is in range: what the scan hears may already have stopped it and started a connection.
+    EXPECT_TRUE(manager->sigSearch()->isSearching() || manager->isConnecting() || manager->isLogin());
     EXPECT_TRUE(world.until([&] { return manager->isLogin(); }));
     EXPECT_EQ(manager->nextBackoff(), JarvoSmartSIGMeshManager::kFirstBackoff) << "a login starts the back-off again";
     for (int i = 0; i < 7; ++i)
