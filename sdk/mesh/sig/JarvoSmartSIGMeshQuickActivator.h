@@ -14,6 +14,7 @@
 //
 // Thread-safety: main queue.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>

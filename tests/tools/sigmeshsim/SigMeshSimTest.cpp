@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/foundation/Dispatch.h"
 #include "sdk/mesh/sig/MeshProvisioner.h"
 #include "sdk/mesh/sig/MeshProxyConnection.h"

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <optional>
 
 #include "platform/foundation/Hex.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
