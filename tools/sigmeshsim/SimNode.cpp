@@ -741,7 +741,11 @@ void SimNode::config(std::uint16_t src, std::uint32_t opcode, const Bytes& p)
             status = 0x03;
         else
             m_publication[{ e, *m }] = le16(p, 2);
-        answer(concat({ Bytes { 0x80, 0x19, status }, p }));
+        Bytes echoed = p;
+        // A node that answers for another model than the one asked about.
+        if (m_record.fault == "publicationModel")
+            echoed[9] ^= 0x01;
+        answer(concat({ Bytes { 0x80, 0x19, status }, echoed }));
         break;
     }
     case 0x801B:

@@ -58,7 +58,8 @@ struct SimNodeRecord {
     bool nodeIdentity { false };
     // "drop:STEP" leaves the provisioning step unanswered, "corrupt:STEP"
     // cuts its answer by a byte; STEP: invite, publicKey, confirmation,
-    // random, data.
+    // random, data. "publicationModel" answers Model Publication Set for
+    // another model.
     std::string fault;
     bool onOff { false };
     // Quick provisioning (type with bit 0x4 in its first digit): the

@@ -559,3 +559,27 @@ TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
     JarvoSmartSIGMeshManager::resetShared();
     devicekit::resetKit();
 }
+
+TEST(SigMeshAirTest, APublicationStatusForAnotherModelFailsTheConfiguration)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp04", 1, "publicationModel") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp04");
+    ASSERT_TRUE(info.peripheral);
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    auto provisioning = std::make_shared<Provisioning>();
+    auto unprovisionedNode = UnprovisionedMeshNode::create(info.peripheral, agent, world.stateManager, provisioning);
+    unprovisionedNode->start();
+    ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }));
+    ASSERT_TRUE(provisioning->deviceKey);
+
+    auto configuring = std::make_shared<Configuring>();
+    auto node = ProvisionedMeshNode::create(info.peripheral, *provisioning->deviceKey, agent, configuring, world.stateManager);
+    node->start();
+    ASSERT_TRUE(world.until([&] { return configuring->ends > 0; }));
+    ASSERT_TRUE(configuring->error);
+    EXPECT_EQ(configuring->error->code(), 708);
+    world.settle(0.2);
+    world.clock->advance(30);
+    EXPECT_EQ(configuring->ends, 1) << "one end, no time-out after it";
+}
