@@ -556,6 +556,13 @@ Value CBCentralManager::parseAdvertisingData(const Bytes& data)
             }
         } else if (type == 0xFF) {
             adv.set("kCBAdvDataManufacturerData", body);
+        } else if (type == 0x16 && body.size() >= 2) {
+            // 16-bit service data (mesh provisioning and proxy advertisements).
+            char text[5];
+            std::snprintf(text, sizeof text, "%02X%02X", body[1], body[0]);
+            Value data = adv["kCBAdvDataServiceData"].isDictionary() ? adv["kCBAdvDataServiceData"] : Value::dict();
+            data.set(text, Bytes(body.begin() + 2, body.end()));
+            adv.set("kCBAdvDataServiceData", data);
         }
     }
     if (services.count())

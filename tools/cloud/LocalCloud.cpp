@@ -57,6 +57,7 @@
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
@@ -427,6 +428,7 @@ Status LocalCloud::start()
     CloudDeviceDetailCalls::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
+    CloudSigMeshCalls::registerInto(*this);
     CloudPairingCalls::registerInto(*this);
     CloudCategoryCalls::registerInto(*this);
     CloudProductSearchCalls::registerInto(*this);

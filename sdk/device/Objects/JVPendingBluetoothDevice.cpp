@@ -56,6 +56,6 @@ void JVRegisterBluetoothDeviceKinds()
     std::call_once(once, [] {
         registerKind<JVPendingBLEDevice>(1);
         registerKind<JVPendingBLEMeshDevice>(6);
-        registerKind<JarvoSmartSIGMeshDevice>(12);
+        registerKind<JVPendingSIGMeshDevice>(12);
     });
 }

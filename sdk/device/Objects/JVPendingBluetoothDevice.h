@@ -50,9 +50,10 @@ protected:
     std::string kitName() const override { return "the Bluetooth mesh kit"; }
 };
 
-// Kind 12: a node of a SIG mesh.
-class JarvoSmartSIGMeshDevice : public JVPendingBluetoothDevice {
-    JV_CLASS(JarvoSmartSIGMeshDevice, JVPendingBluetoothDevice)
+// Kind 12: a node of a SIG mesh, for programs without the SIG mesh kit
+// (sdk/mesh registers JarvoSmartSIGMeshDevice in front of it).
+class JVPendingSIGMeshDevice : public JVPendingBluetoothDevice {
+    JV_CLASS(JVPendingSIGMeshDevice, JVPendingBluetoothDevice)
 protected:
     std::string kitName() const override { return "the SIG mesh kit"; }
 };

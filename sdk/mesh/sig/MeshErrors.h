@@ -27,6 +27,9 @@ enum Code : long {
     SegmentTimeout = 908,
     InvalidArgument = 909,
     Cancelled = 910,
+    NoSourceAddress = 911,
+    NotLoggedIn = 912,
+    UnsupportedDataPoint = 913,
 };
 
 inline NSError make(Code code, std::string message)

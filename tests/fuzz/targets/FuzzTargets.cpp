@@ -40,6 +40,8 @@ constexpr std::array kTargets {
     Target { "blemesh_authkey", blemeshAuthKey },
     Target { "blemesh_raw_report", blemeshRawReport },
     Target { "blemesh_codec", blemeshCodec },
+    Target { "sigmesh_advertisement", sigmeshAdvertisement },
+    Target { "sigmesh_quick_answer", sigmeshQuickAnswer },
     Target { "settings_version_answer", settingsVersionAnswer },
     Target { "settings_notice", settingsNotice },
     Target { "settings_feedback_key", settingsFeedbackKey },

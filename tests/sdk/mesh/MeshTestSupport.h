@@ -108,6 +108,11 @@ public:
         }
         return found;
     }
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_lines;
+    }
     std::size_t count() const
     {
         std::lock_guard lock(m_lock);

@@ -1,0 +1,275 @@
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/foundation/Hex.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/base/log/JVSDKLog.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
+#define MANAGER_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
+
+namespace {
+
+JarvoSmartSIGMeshManager::NodeKeys nodesFromCache(const JarvoSmartBleMeshModel& mesh)
+{
+    JarvoSmartSIGMeshManager::NodeKeys nodes;
+    for (const auto& device : JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(mesh.homeId())) {
+        if (device->deviceType() != 12 || device->devKey().empty())
+            continue;
+        auto address = hexDecode(device->nodeId());
+        auto key = hexDecode(device->devKey());
+        if (address && address->size() == 2 && key && key->size() == 16)
+            nodes.emplace_back(*address, *key);
+    }
+    return nodes;
+}
+
+
+}
+
+namespace {
+
+std::mutex& sharedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::shared_ptr<JarvoSmartSIGMeshManager>& sharedSlot()
+{
+    static std::shared_ptr<JarvoSmartSIGMeshManager> instance;
+    return instance;
+}
+
+}
+
+std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::sharedInstance()
+{
+    std::lock_guard guard(sharedLock());
+    if (!sharedSlot())
+        sharedSlot() = create();
+    return sharedSlot();
+}
+
+void JarvoSmartSIGMeshManager::resetShared()
+{
+    std::shared_ptr<JarvoSmartSIGMeshManager> old;
+    {
+        std::lock_guard guard(sharedLock());
+        old = std::move(sharedSlot());
+    }
+    if (old)
+        old->logoutAction();
+}
+
+std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::create(std::shared_ptr<JVBLEAgent> agent,
+    std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler)
+{
+    if (!agent)
+        agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    if (!stateManager)
+        stateManager = MeshStateManager::manager();
+    return std::make_shared<JarvoSmartSIGMeshManager>(std::move(agent), std::move(stateManager), std::move(scheduler));
+}
+
+JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> agent,
+    std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler)
+    : m_agent(std::move(agent))
+    , m_stateManager(std::move(stateManager))
+    , m_scheduler(std::move(scheduler))
+    , m_nodeSource(nodesFromCache)
+    , m_sourceAddress(cloudSourceAddress)
+{
+}
+
+void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer)
+{
+    std::string meshId = mesh.meshId();
+    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(meshId);
+    if (stored > 0 && stored < 0x8000) {
+        answer(std::uint16_t(stored));
+        return;
+    }
+    // Only the cloud's answer is kept: an invented address could be another member's.
+    auto request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", Value::dict({ { "meshId", meshId } }), "1.0",
+        [request, meshId, answer](const Value& result) {
+            std::int64_t address = result.intValue();
+            if (address <= 0 || address >= 0x8000) {
+                answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
+                return;
+            }
+            auto defaults = NSUserDefaults::standardUserDefaults();
+            defaults->setInteger(address, meshId);
+            defaults->synchronize();
+            answer(std::uint16_t(address));
+        },
+        [request, answer](const NSError& error) { answer(std::unexpected(error)); });
+}
+
+void JarvoSmartSIGMeshManager::configForPrepare(const JarvoSmartBleMeshModel& mesh)
+{
+    if (!m_search)
+        m_search = JarvoSmartSIGMeshSearch::create(m_agent, m_stateManager, m_scheduler);
+    NodeKeys nodes = m_nodeSource(mesh);
+    if (!m_otaTargetNodeId.empty())
+        std::erase_if(nodes, [&](const auto& n) { return hexEncode(n.first) != m_otaTargetNodeId; });
+    m_search->configSIGMesh(mesh.netKey(), mesh.appKey(), nodes);
+}
+
+void JarvoSmartSIGMeshManager::startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh)
+{
+    if (!mesh)
+        return;
+    m_scanType = scanType;
+    ++m_generation;
+    if (scanType == 0) {
+        m_mesh = mesh;
+        configForPrepare(*mesh);
+        m_search->setDelegate(weak_from_this());
+        m_search->setIsActive(true);
+        m_search->startSearch();
+        return;
+    }
+    if (scanType != 1)
+        return;
+    if (m_proxyNode && m_proxyNode->isConnected()) {
+        if (m_mesh && m_mesh->meshId() == mesh->meshId()) {
+            MANAGER_LOG(1, "- Already Login, return");
+            return;
+        }
+        m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+    }
+    m_mesh = mesh;
+    m_backoff = kFirstBackoff;
+    startProxySearch();
+}
+
+void JarvoSmartSIGMeshManager::startProxySearch()
+{
+    if (!m_mesh || m_askingSourceAddress)
+        return;
+    configForPrepare(*m_mesh);
+    auto mesh = m_mesh;
+    std::uint64_t generation = m_generation;
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_askingSourceAddress = true;
+    m_sourceAddress(*mesh, [weak, mesh, generation](Result<std::uint16_t> address) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_askingSourceAddress = false;
+        if (self->m_generation != generation || self->m_mesh != mesh)
+            return;
+        // Without the app's own address nothing goes into the mesh; the next scan asks again.
+        self->m_hasSourceAddress = address && *address != 0 && *address < 0x8000;
+        if (!self->m_hasSourceAddress) {
+            MANAGER_LOG(2, "- The mesh has no source address of the app, not searching");
+            return;
+        }
+        self->m_stateManager->updateSourceAddress(Bytes { std::uint8_t(*address >> 8), std::uint8_t(*address) });
+        self->m_search->setDelegate(self);
+        self->m_search->setIsActive(false);
+        self->m_search->startSearch();
+    });
+}
+
+void JarvoSmartSIGMeshManager::didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info)
+{
+    if (m_scanType == 0) {
+        if (info.provisionType == 1)
+            if (auto delegate = m_delegate.lock())
+                delegate->sigMeshManager_didScanedDevice(*this, info);
+        return;
+    }
+    if (m_scanType != 1 || (info.provisionType != 2 && info.provisionType != 3))
+        return;
+    if (!m_otaTargetNodeId.empty() && info.nodeId != m_otaTargetNodeId) {
+        MANAGER_LOG(1, "proxy connect for ota target node %s, but received node is %s", m_otaTargetNodeId.c_str(),
+            info.nodeId.c_str());
+        return;
+    }
+    MANAGER_LOG(1, "Device Proxyed, Auto Connect");
+    m_search->stopSearch();
+    if (m_isConnecting || (m_proxyNode && m_proxyNode->isConnected()))
+        return;
+    m_isConnecting = true;
+    m_proxyNode = ProvisionedMeshNode::create(info.peripheral, {}, m_agent, weak_from_this(), m_stateManager, m_scheduler);
+    m_proxyNode->setIsProxyed(true);
+    m_proxyNode->setReponseHandler(weak_from_this());
+    m_proxyNode->start();
+}
+
+void JarvoSmartSIGMeshManager::nodeProxyed(ProvisionedMeshNode&)
+{
+    m_isLogin = true;
+    m_isConnecting = false;
+    m_backoff = kFirstBackoff;
+    if (!m_otaTargetNodeId.empty())
+        if (auto delegate = m_delegate.lock())
+            delegate->notifySIGLoginSuccess();
+}
+
+void JarvoSmartSIGMeshManager::nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError&)
+{
+    MANAGER_LOG(1, "sig node connect failed");
+    m_isLogin = false;
+    m_isConnecting = false;
+    node.nodeShouldDisconnect();
+    proxyLost();
+}
+
+void JarvoSmartSIGMeshManager::nodeDisconnected(ProvisionedMeshNode& node)
+{
+    if (m_proxyNode.get() != &node)
+        return;
+    MANAGER_LOG(1, "sig node disconnected");
+    bool wasUp = m_isLogin || m_isConnecting;
+    m_isLogin = false;
+    m_isConnecting = false;
+    if (wasUp)
+        proxyLost();
+}
+
+void JarvoSmartSIGMeshManager::proxyLost()
+{
+    if (m_scanType != 1 || !m_mesh)
+        return;
+    std::uint64_t generation = ++m_generation;
+    double delay = m_backoff;
+    m_backoff = std::min(m_backoff * 2, kLongestBackoff);
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_scheduler(delay, [weak, generation] {
+        if (auto self = weak.lock(); self && self->m_generation == generation && !self->m_isLogin && !self->m_isConnecting)
+            self->startProxySearch();
+    });
+}
+
+void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
+{
+    if (!poweredOn) {
+        m_isConnecting = false;
+        m_isLogin = false;
+        return;
+    }
+    if (m_mesh)
+        startScanWithScanType(m_scanType, m_mesh);
+}
+
+void JarvoSmartSIGMeshManager::logoutAction()
+{
+    ++m_generation;
+    if (m_search)
+        m_search->stopSearch();
+    m_mesh.reset();
+    if (m_proxyNode)
+        m_agent->disconnectPeripheral(m_proxyNode->peripheral());
+    m_proxyNode.reset();
+    m_search.reset();
+    m_isLogin = false;
+    m_isConnecting = false;
+}

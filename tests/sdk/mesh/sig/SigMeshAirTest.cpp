@@ -1,0 +1,585 @@
+// The app's SIG mesh kit against the simulated mesh on the air: the search
+// reads real advertisements, provisioning and configuration run over
+// PB-GATT and the proxy service, a proxy login by node or network identity
+// carries a command three hops and its status back, and a proxy that
+// leaves the air is looked for again after a back-off on the manual clock.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "platform/foundation/Hex.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
+#include "sdk/mesh/sig/MeshErrors.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
+#include "sdk/mesh/sig/ProvisionedMeshNode.h"
+#include "sdk/mesh/sig/UnprovisionedMeshNode.h"
+#include "tests/sdk/mesh/sig/SigMeshAirWorld.h"
+
+using meshtest::hx;
+using namespace sigmeshtest;
+
+namespace {
+
+class Found : public JarvoSmartSIGMeshSearchDelegate {
+public:
+    void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override
+    {
+        byName[info.peripheral->cbPeripheral()->identifier()] = info;
+        ++reports;
+    }
+    std::map<std::string, JarvoSmartSIGMeshDiscoverDeviceInfo> byName;
+    int reports { 0 };
+};
+
+class Provisioning : public UnprovisionedMeshNodeDelegate {
+public:
+    void registCustomCodeForFetchNodeIdWithCompletion(UnprovisionedMeshNode&, NodeIdAnswer answer) override
+    {
+        ++asked;
+        answer(address);
+    }
+    void nodeProvisioningCompleted(UnprovisionedMeshNode&, const Bytes& key) override
+    {
+        deviceKey = key;
+        ++ends;
+    }
+    void nodeProvisioningFailed(UnprovisionedMeshNode&, const NSError& e) override
+    {
+        error = e;
+        ++ends;
+    }
+    Result<std::uint16_t> address { std::uint16_t(0x0200) };
+    int asked { 0 };
+    int ends { 0 };
+    std::optional<Bytes> deviceKey;
+    std::optional<NSError> error;
+};
+
+class Configuring : public ProvisionedMeshNodeDelegate, public ProvisionedMeshNodeResponseHandler {
+public:
+    void nodeProvisionedConfigCompleted(ProvisionedMeshNode&, const CompositionStatusMessage& c) override
+    {
+        elements = c.elements.size();
+        ++ends;
+    }
+    void nodeProvisionedConfigFailed(ProvisionedMeshNode&, const NSError& e) override
+    {
+        error = e;
+        ++ends;
+    }
+    void nodeProxyed(ProvisionedMeshNode&) override { ++proxied; }
+    void proxyNode_receivedGenericOnOffStatus(ProvisionedMeshNode&, const Bytes& value, const Bytes& address) override
+    {
+        onOff[hexEncode(address)] = value;
+    }
+    std::size_t elements { 0 };
+    int ends { 0 };
+    int proxied { 0 };
+    std::optional<NSError> error;
+    std::map<std::string, Bytes> onOff;
+};
+
+// The radio address of the SIG mesh agents' central.
+std::string meshCentral() { return JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIG_MESH)->central()->address(); }
+
+std::shared_ptr<JarvoSmartBleMeshModel> meshRecord()
+{
+    auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
+    mesh->setMeshId("sigmesh1");
+    mesh->setHomeId(7);
+    mesh->setNetKey(hexEncode(kNetKey));
+    mesh->setAppKey(hexEncode(kAppKey));
+    return mesh;
+}
+
+std::shared_ptr<JarvoSmartSIGMeshManager> loggedOutManager(int nodes)
+{
+    auto manager = JarvoSmartSIGMeshManager::create();
+    manager->setNodeSource([nodes](const JarvoSmartBleMeshModel&) {
+        JarvoSmartSIGMeshManager::NodeKeys keys;
+        for (int i = 0; i < nodes; ++i)
+            keys.emplace_back(addressBytes(i), devKeyOf(i));
+        return keys;
+    });
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+    return manager;
+}
+
+JarvoSmartSIGMeshDiscoverDeviceInfo findUnprovisioned(MeshWorld& world, const std::string& name)
+{
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(found);
+    search->setIsActive(true);
+    search->startSearch();
+    EXPECT_TRUE(world.until([&] { return found->byName.count(name) > 0; })) << name << " is not found";
+    search->stopSearch();
+    return found->byName.count(name) ? found->byName[name] : JarvoSmartSIGMeshDiscoverDeviceInfo {};
+}
+
+} // namespace
+
+TEST(SigMeshAirTest, ProvisionsAndConfiguresANodeAndSwitchesItsSecondElement)
+{
+    meshtest::MeshLogCapture logs;
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp01", 2) });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp01");
+    ASSERT_TRUE(info.peripheral);
+    EXPECT_EQ(info.provisionType, 1u);
+    EXPECT_EQ(info.mac, "dc234d0000a1");
+    EXPECT_EQ(info.type, "0101");
+    EXPECT_EQ(info.productId, "sigl0001");
+    EXPECT_EQ(info.activatorType, 0u);
+
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    auto provisioning = std::make_shared<Provisioning>();
+    auto unprovisionedNode = UnprovisionedMeshNode::create(info.peripheral, agent, world.stateManager, provisioning);
+    unprovisionedNode->start();
+    ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }));
+    ASSERT_TRUE(provisioning->deviceKey) << provisioning->error->description();
+    EXPECT_EQ(provisioning->asked, 1);
+    EXPECT_EQ(world.stateManager->meshState().unicastAddr, hx("0200"));
+
+    auto configuring = std::make_shared<Configuring>();
+    auto node = ProvisionedMeshNode::create(info.peripheral, *provisioning->deviceKey, agent, configuring, world.stateManager);
+    node->setReponseHandler(configuring);
+    EXPECT_EQ(node->destinationAddress(), hx("0200"));
+    node->start();
+    ASSERT_TRUE(world.until([&] { return configuring->ends > 0; }));
+    ASSERT_FALSE(configuring->error) << configuring->error->description();
+    EXPECT_EQ(configuring->elements, 2u);
+
+    // Both elements' Generic OnOff servers were bound: each answers for itself.
+    for (const char* element : { "0201", "0200" }) {
+        auto set = JVSIGMeshCommondModel::genericOnOffSet(hx("01"), false);
+        node->createSessionWithDestinationAddress(hx(element), *set);
+        EXPECT_TRUE(world.until([&] { return configuring->onOff.count(element) > 0; })) << element;
+        EXPECT_EQ(configuring->onOff[element], hx("01"));
+    }
+    world.settle(0.2);
+    EXPECT_EQ(provisioning->ends, 1);
+    EXPECT_EQ(configuring->ends, 1);
+    for (const Bytes& key : { *provisioning->deviceKey, kNetKey, kAppKey })
+        EXPECT_TRUE(logs.linesHolding(key).empty()) << "a key reached a log line";
+    EXPECT_GT(logs.count(), 0u);
+}
+
+struct AirFault {
+    const char* fault;
+    long code;
+};
+
+class SigMeshAirFaultTest : public ::testing::TestWithParam<AirFault> {};
+
+TEST_P(SigMeshAirFaultTest, AStepUnansweredOrCorruptedFailsWithItsCodeAfterOneRestart)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp02", 1, GetParam().fault) });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp02");
+    ASSERT_TRUE(info.peripheral);
+    auto provisioning = std::make_shared<Provisioning>();
+    auto node = UnprovisionedMeshNode::create(info.peripheral, JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, provisioning);
+    node->start();
+    ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }, 20.0, 0.25)) << GetParam().fault;
+    ASSERT_TRUE(provisioning->error) << GetParam().fault;
+    EXPECT_EQ(provisioning->error->code(), GetParam().code) << GetParam().fault;
+    EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
+    world.until([] { return false; }, 0.3, 0.25);
+    EXPECT_EQ(provisioning->ends, 1) << "one report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SigMeshAirFaultTest,
+    ::testing::Values(AirFault { "drop:invite", 603 }, AirFault { "corrupt:invite", 602 },
+        AirFault { "drop:publicKey", 606 }, AirFault { "corrupt:publicKey", 605 },
+        AirFault { "drop:confirmation", 608 }, AirFault { "corrupt:confirmation", 607 },
+        AirFault { "drop:random", 610 }, AirFault { "corrupt:random", 609 }, AirFault { "drop:data", 612 },
+        AirFault { "corrupt:data", 611 }));
+
+TEST(SigMeshAirTest, NoAddressForTheNodeFailsItWithoutProvisioning)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp03") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp03");
+    ASSERT_TRUE(info.peripheral);
+    for (Result<std::uint16_t> address : { Result<std::uint16_t>(std::uint16_t(0)),
+             Result<std::uint16_t>(std::unexpected(NSError("cloud", 1, "no address"))) }) {
+        auto provisioning = std::make_shared<Provisioning>();
+        provisioning->address = address;
+        auto node = UnprovisionedMeshNode::create(info.peripheral,
+            JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH), world.stateManager, provisioning);
+        node->start();
+        ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }, 20.0, 0.25));
+        ASSERT_TRUE(provisioning->error);
+        EXPECT_EQ(provisioning->error->code(), MeshProvisioner::NoProvisioningData);
+        EXPECT_EQ(node->unicastAddress(), 0) << "no address is made up";
+    }
+    // The device is still unprovisioned: it advertises 0x1827.
+    EXPECT_TRUE(findUnprovisioned(world, "siglamp03").peripheral);
+}
+
+TEST(SigMeshAirTest, LogsInByNodeOrNetworkIdentityAndCommandsANodeThreeHopsAway)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0, "node"), provisioned(1), provisioned(2), provisioned(3) });
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->configSIGMesh(hexEncode(kNetKey), hexEncode(kAppKey), { { addressBytes(0), devKeyOf(0) } });
+    search->setDelegate(found);
+    search->setIsActive(false);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.size() == 4; }));
+    EXPECT_EQ(found->byName["sigmesh0"].provisionType, 2u) << "node identity of a known node";
+    EXPECT_EQ(found->byName["sigmesh0"].nodeId, "0100");
+    EXPECT_EQ(found->byName["sigmesh2"].provisionType, 3u) << "the network's identity";
+    EXPECT_TRUE(found->byName["sigmesh2"].nodeId.empty());
+    search->stopSearch();
+
+    struct Login {
+        const char* proxy;
+        int farthest;
+    } logins[] = { { "sigmesh0", 3 }, { "sigmesh3", 0 } };
+    std::string central = meshCentral();
+    for (const Login& login : logins) {
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(world.control("link " + central + " sigmesh" + std::to_string(i) + " range="
+                + (("sigmesh" + std::to_string(i)) == login.proxy ? "1" : "0")));
+        auto manager = loggedOutManager(4);
+        manager->startScanWithScanType(1, meshRecord());
+        ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << login.proxy;
+        EXPECT_EQ(manager->proxyNode()->peripheral()->cbPeripheral()->identifier(), login.proxy);
+
+        auto listener = std::make_shared<Configuring>();
+        manager->proxyNode()->setReponseHandler(listener);
+        std::string target = hexEncode(addressBytes(login.farthest));
+        auto set = JVSIGMeshCommondModel::genericOnOffSet(hx("01"), false);
+        manager->proxyNode()->createSessionWithDestinationAddress(hx(target), *set);
+        EXPECT_TRUE(world.until([&] { return listener->onOff.count(target) > 0; }))
+            << "three hops from " << login.proxy;
+        EXPECT_EQ(listener->onOff[target], hx("01"));
+        manager->logoutAction();
+        world.until([&] { return !manager->proxyNode() || !manager->proxyNode()->isConnected(); }, 2.0);
+    }
+}
+
+TEST(SigMeshAirTest, AProxyThatLeavesIsSoughtAgainAfterABackoff)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = loggedOutManager(1);
+    manager->startScanWithScanType(1, meshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    std::string link = "link " + meshCentral() + " sigmesh0 range=";
+
+    // The proxy leaves the air: the manager waits its back-off, on the clock, before it scans.
+    ASSERT_TRUE(world.control(link + "0"));
+    ASSERT_TRUE(world.until([&] { return !manager->isLogin(); }, 20.0, 0.0));
+    world.settle();
+    EXPECT_FALSE(manager->sigSearch()->isSearching()) << "no scan at once";
+    world.clock->advance(JarvoSmartSIGMeshManager::kFirstBackoff - 0.01);
+    EXPECT_FALSE(manager->sigSearch()->isSearching());
+    world.clock->advance(0.01);
+    EXPECT_TRUE(manager->sigSearch()->isSearching()) << "a scan once the back-off is over";
+    world.settle();
+    EXPECT_FALSE(manager->isConnecting()) << "nothing to connect while the proxy is away";
+
+    ASSERT_TRUE(world.control(link + "1"));
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << "the proxy is back";
+    EXPECT_EQ(manager->nextBackoff(), JarvoSmartSIGMeshManager::kFirstBackoff);
+
+    // Connections that fail one after the other wait longer each time.
+    auto proxy = manager->proxyNode();
+    NSError failed(ProvisionedMeshNode::kErrorDomain, 701, "proxy failed code is 701");
+    for (double expected : { 1.0, 2.0, 4.0 }) {
+        EXPECT_EQ(manager->nextBackoff(), expected);
+        manager->nodeProvisionedConfigFailed(*proxy, failed);
+    }
+    EXPECT_EQ(manager->nextBackoff(), 8.0);
+    world.until([&] { return !proxy->isConnected(); }, 5.0, 0.0);
+    world.clock->advance(3.99);
+    EXPECT_FALSE(manager->sigSearch()->isSearching()) << "the last failure waits 4 s";
+    world.clock->advance(0.01);
+    // The node is in range: what the scan hears may already have stopped it and started a connection.
+    EXPECT_TRUE(manager->sigSearch()->isSearching() || manager->isConnecting() || manager->isLogin());
+    EXPECT_TRUE(world.until([&] { return manager->isLogin(); }));
+    EXPECT_EQ(manager->nextBackoff(), JarvoSmartSIGMeshManager::kFirstBackoff) << "a login starts the back-off again";
+    for (int i = 0; i < 7; ++i)
+        manager->nodeProvisionedConfigFailed(*manager->proxyNode(), failed);
+    EXPECT_EQ(manager->nextBackoff(), JarvoSmartSIGMeshManager::kLongestBackoff) << "never longer than a minute";
+    manager->logoutAction();
+}
+
+namespace {
+
+Value quickDevice(int k, const std::string& fault = "")
+{
+    char mac[13];
+    std::snprintf(mac, sizeof mac, "dc234d0001%02x", k);
+    return Value::dict({ { "name", "sigquick" + std::to_string(k) }, { "mac", mac }, { "type", "4101" },
+        { "productId", "sigq0001" }, { "fault", fault }, { "method", 1 }, { "version", 0x0102 } });
+}
+
+class QuickOwner : public JarvoSmartSIGMeshQuickActivatorDelegate {
+public:
+    void activator_registDeviceWithNodeIds(std::size_t count, AddressAnswer answer) override
+    {
+        asked.push_back(count);
+        if (failRequests) {
+            answer(std::unexpected(NSError("cloud", 1, "the address request failed")));
+            return;
+        }
+        std::vector<std::uint16_t> addresses;
+        for (std::size_t i = 0; i < count - shortBy; ++i)
+            addresses.push_back(next += 8);
+        answer(addresses);
+    }
+    void activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const std::string& v, bool fk) override
+    {
+        ++reports[info.mac];
+        completed.push_back(info.nodeId);
+        version = v;
+        isFK = fk;
+    }
+    void activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& e) override
+    {
+        ++reports[info.mac];
+        failed[info.mac] = e.code();
+    }
+    void activatorDidFinishAllDevice() override { ++finished; }
+
+    std::vector<std::size_t> asked;
+    std::map<std::string, int> reports;
+    std::vector<std::string> completed;
+    std::map<std::string, long> failed;
+    std::string version;
+    bool isFK { false };
+    int finished { 0 };
+    bool failRequests { false };
+    std::size_t shortBy { 0 };
+    std::uint16_t next { 0x02F8 };
+};
+
+std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> findQuick(MeshWorld& world, std::size_t count)
+{
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(found);
+    search->setIsActive(true);
+    search->startSearch();
+    EXPECT_TRUE(world.until([&] { return found->byName.size() == count; }));
+    search->stopSearch();
+    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> devices;
+    for (auto& [name, info] : found->byName) {
+        EXPECT_EQ(info.activatorType, 1u) << name;
+        devices.push_back(info);
+    }
+    return devices;
+}
+
+} // namespace
+
+TEST(SigMeshAirTest, QuickBatchesOfFiveAndTwoWithASilentDevice)
+{
+    meshtest::MeshLogCapture logs;
+    MeshWorld world;
+    std::vector<Value> records;
+    for (int k = 0; k < 7; ++k)
+        records.push_back(quickDevice(k, k == 2 ? "silent" : ""));
+    world.addMesh(records, "all");
+    auto devices = findQuick(world, 7);
+    ASSERT_EQ(devices.size(), 7u);
+
+    auto owner = std::make_shared<QuickOwner>();
+    auto activator = JarvoSmartSIGMeshQuickActivator::create();
+    activator->setDelegate(owner);
+    activator->addDevList(devices);
+    EXPECT_EQ(activator->unactivedDevCount(), 7u);
+    activator->startActivator();
+    bool homeKeysKept = true;
+    ASSERT_TRUE(world.until([&] {
+        homeKeysKept = homeKeysKept && world.stateManager->meshState().netKey == kNetKey
+            && world.stateManager->meshState().appKey() == kAppKey;
+        return owner->finished > 0;
+    }, 60.0, 0.25));
+    EXPECT_TRUE(homeKeysKept) << "the default keys never reach the shared mesh state";
+    EXPECT_EQ(owner->asked, (std::vector<std::size_t> { 5, 2 }));
+    EXPECT_EQ(owner->completed.size(), 6u);
+    ASSERT_EQ(owner->failed.size(), 1u);
+    EXPECT_EQ(owner->failed["dc234d000102"], 802) << "the silent device never took its address";
+    for (auto& [mac, n] : owner->reports)
+        EXPECT_EQ(n, 1) << mac << " is reported once";
+    EXPECT_EQ(owner->reports.size(), 7u);
+    EXPECT_EQ(owner->version, "0102");
+    EXPECT_TRUE(owner->isFK);
+    EXPECT_FALSE(activator->isRunning());
+    EXPECT_EQ(owner->finished, 1);
+
+    // The devices took the home keys: a proxy login finds them and a command reaches the farthest.
+    auto manager = loggedOutManager(0);
+    manager->startScanWithScanType(1, meshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    auto listener = std::make_shared<Configuring>();
+    manager->proxyNode()->setReponseHandler(listener);
+    std::string last = owner->completed.back();
+    manager->proxyNode()->createSessionWithDestinationAddress(hx(last), *JVSIGMeshCommondModel::genericOnOffSet(hx("01"), false));
+    EXPECT_TRUE(world.until([&] { return listener->onOff.count(last) > 0; })) << last;
+    manager->logoutAction();
+
+    const Bytes defaultNet = hx("b842f70c3b9ee45b1c7fc9248ad3b65e");
+    const Bytes defaultApp = hx("5c9b2f82c3b46d1e93c84b27e5b13c8f");
+    for (const Bytes& key : { defaultNet, defaultApp, kNetKey, kAppKey })
+        EXPECT_TRUE(logs.linesHolding(key).empty()) << "a key reached a log line";
+}
+
+TEST(SigMeshAirTest, QuickDevicesWithoutAnAddressFailOnceAndTheRunGoesOn)
+{
+    MeshWorld world;
+    world.addMesh({ quickDevice(10), quickDevice(11), quickDevice(12) });
+    auto devices = findQuick(world, 3);
+    ASSERT_EQ(devices.size(), 3u);
+
+    struct Case {
+        const char* what;
+        bool failRequests;
+        std::size_t shortBy;
+        std::size_t failures;
+    } cases[] = { { "a failed address request", true, 0, 3 }, { "a list one short", false, 1, 1 } };
+    for (const Case& c : cases) {
+        auto owner = std::make_shared<QuickOwner>();
+        owner->failRequests = c.failRequests;
+        owner->shortBy = c.shortBy;
+        auto activator = JarvoSmartSIGMeshQuickActivator::create();
+        activator->setDelegate(owner);
+        activator->addDevList(devices);
+        activator->startActivator();
+        ASSERT_TRUE(world.until([&] { return owner->finished > 0; }, 60.0, 0.25)) << c.what;
+        EXPECT_EQ(owner->failed.size(), c.failures) << c.what;
+        for (auto& [mac, code] : owner->failed)
+            if (!c.failRequests)
+                EXPECT_EQ(code, JarvoSmartSIGMeshQuickActivator::kNoAddress) << c.what;
+        for (auto& [mac, n] : owner->reports)
+            EXPECT_EQ(n, 1) << c.what << " " << mac;
+        EXPECT_EQ(owner->reports.size(), 3u) << c.what;
+        EXPECT_EQ(world.stateManager->meshState().netKey, kNetKey) << c.what;
+        for (const std::string& nodeId : owner->completed)
+            EXPECT_NE(nodeId, "0000") << "no made-up address";
+    }
+}
+
+TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGetsOne)
+{
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    world.stateManager->updateSourceAddress({});
+    auto manager = loggedOutManager(1);
+    int asked = 0;
+    manager->setSourceAddressProvider([&asked](const JarvoSmartBleMeshModel&, auto answer) {
+        if (++asked == 1)
+            answer(std::unexpected(NSError("cloud", 1, "the source address request failed")));
+        else
+            answer(std::uint16_t(0x7ff0));
+    });
+    manager->startScanWithScanType(1, meshRecord());
+    world.until([] { return false; }, 0.5);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(manager->sigSearch()->isSearching()) << "no scan, no login, nothing sent";
+    EXPECT_FALSE(manager->isConnecting());
+    EXPECT_TRUE(world.stateManager->meshState().sourceAddress.empty()) << "no address is made up";
+
+    manager->startScanWithScanType(1, meshRecord());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(world.stateManager->meshState().sourceAddress, kPhone);
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << "the retry got an address";
+    manager->logoutAction();
+}
+
+TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0), provisioned(1) });
+    JarvoSmartSIGMeshManager::resetShared();
+    JVSIGMeshKit::start();
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    manager->setNodeSource([](const JarvoSmartBleMeshModel&) { return JarvoSmartSIGMeshManager::NodeKeys {}; });
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+
+    auto cache = JVHomeCacheService::sharedInstance();
+    for (auto [devId, nodeId] : { std::pair { "sig-near", "0108" }, std::pair { "sig-gone", "0200" } }) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("homeId", 7);
+        json.set("capability", 1 << 15);
+        json.set("nodeId", nodeId);
+        json.set("isOnline", false);
+        json.set("isMeshBleOnline", true);
+        auto record = JarvoSmartDeviceModel::fromJSON(json);
+        cache->addDeviceModel(record, 7);
+    }
+    cache->drain();
+
+    auto device = JarvoSmartDevice::deviceWithDeviceId("sig-near");
+    ASSERT_TRUE(device);
+    EXPECT_EQ(JVDeviceClassForKind(12), JarvoSmartSIGMeshDevice::kClassName);
+    ASSERT_TRUE(device->batchedDevice());
+    EXPECT_TRUE(device->batchedDevice()->isMemberOfClass(JarvoSmartSIGMeshDevice::kClassName));
+    std::optional<NSError> error;
+    int ends = 0;
+    auto publish = [&](const std::shared_ptr<JarvoSmartDevice>& d, const Value& dps) {
+        ends = 0;
+        error.reset();
+        d->publishDps(dps, 0, [&] { ++ends; }, [&](const NSError& e) { error = e; ++ends; });
+    };
+    publish(device, Value::dict({ { "1", true } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }));
+    EXPECT_EQ(error->code(), MeshErrors::NotLoggedIn) << "no proxy yet";
+
+    manager->startScanWithScanType(1, meshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    publish(device, Value::dict({ { "1", true } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }));
+    EXPECT_FALSE(error) << error->description();
+
+    publish(device, Value::dict({ { "2", 50 } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }));
+    EXPECT_EQ(error->code(), MeshErrors::UnsupportedDataPoint);
+
+    publish(JarvoSmartDevice::deviceWithDeviceId("sig-gone"), Value::dict({ { "1", false } }));
+    ASSERT_TRUE(world.until([&] { return ends > 0; }, 20.0, 0.25)) << "an unanswered switch ends too";
+    EXPECT_EQ(error->code(), MeshErrors::SegmentTimeout);
+    world.settle(0.2);
+    EXPECT_EQ(ends, 1);
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
+}
+
+TEST(SigMeshAirTest, APublicationStatusForAnotherModelFailsTheConfiguration)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp04", 1, "publicationModel") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp04");
+    ASSERT_TRUE(info.peripheral);
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    auto provisioning = std::make_shared<Provisioning>();
+    auto unprovisionedNode = UnprovisionedMeshNode::create(info.peripheral, agent, world.stateManager, provisioning);
+    unprovisionedNode->start();
+    ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }));
+    ASSERT_TRUE(provisioning->deviceKey);
+
+    auto configuring = std::make_shared<Configuring>();
+    auto node = ProvisionedMeshNode::create(info.peripheral, *provisioning->deviceKey, agent, configuring, world.stateManager);
+    node->start();
+    ASSERT_TRUE(world.until([&] { return configuring->ends > 0; }));
+    ASSERT_TRUE(configuring->error);
+    EXPECT_EQ(configuring->error->code(), 708);
+    world.settle(0.2);
+    world.clock->advance(30);
+    EXPECT_EQ(configuring->ends, 1) << "one end, no time-out after it";
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The simulated SIG mesh of the air tests: the air and the mesh program as
+// child processes, the app's mesh state and sequence counter set up as a
+// home's mesh would have them, and a wait that moves the manual clock with
+// the real one while the other processes answer.
+//
+//   sigmeshtest::MeshWorld world;
+//   world.addMesh({ sigmeshtest::unprovisioned("siglamp01") });
+//   ASSERT_TRUE(world.until([&] { return done; }));
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/mesh/sig/MeshState.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
+#include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/mesh/MeshTestSupport.h"
+
+namespace sigmeshtest {
+
+const char* meshProgram();
+
+inline const Bytes kNetKey = meshtest::hx("7dd7364cd842ad18c17c2b820c84c3d6");
+inline const Bytes kAppKey = meshtest::hx("63964771734fbd76e3b40519d1d94a48");
+inline const Bytes kIV = meshtest::hx("12345678");
+inline const Bytes kPhone = meshtest::hx("7ff0");
+
+inline Bytes devKeyOf(int i) { return Bytes(16, std::uint8_t(0x10 + i)); }
+inline std::uint16_t addressOf(int i) { return std::uint16_t(0x0100 + 8 * i); }
+inline Bytes addressBytes(int i) { return Bytes { std::uint8_t(addressOf(i) >> 8), std::uint8_t(addressOf(i)) }; }
+
+inline Value unprovisioned(const std::string& name, int elements = 1, const std::string& fault = "")
+{
+    return Value::dict({ { "name", name }, { "mac", "dc234d0000a1" }, { "type", "0101" }, { "productId", "sigl0001" },
+        { "elements", elements }, { "fault", fault } });
+}
+
+inline Value provisioned(int i, const std::string& identity = "network")
+{
+    return Value::dict({ { "name", "sigmesh" + std::to_string(i) }, { "provisioned", true },
+        { "netKey", hexEncode(kNetKey) }, { "appKey", hexEncode(kAppKey) }, { "devKey", hexEncode(devKeyOf(i)) },
+        { "address", int(addressOf(i)) }, { "ivIndex", 0x12345678 }, { "identity", identity } });
+}
+
+class MeshWorld : public bleairtest::AirWorld {
+public:
+    MeshWorld()
+    {
+        clock = ManualClock::install();
+        stateManager = MeshStateManager::manager();
+        saved = stateManager->meshState();
+        savedCounter = stateManager->sequenceNumber();
+        MeshState state;
+        state.netKey = kNetKey;
+        state.ivIndex = kIV;
+        state.sourceAddress = kPhone;
+        state.appKeys = { { "JVAppKey", kAppKey } };
+        stateManager->setMeshState(state);
+        auto counter = std::make_shared<SequenceNumber>(std::make_shared<meshtest::MemorySecurityStore>());
+        EXPECT_TRUE(counter->open().has_value());
+        stateManager->setSequenceNumber(counter);
+    }
+    ~MeshWorld()
+    {
+        NSRunLoop::runUntilIdle();
+        m_meshes.clear();
+        stateManager->setMeshState(saved);
+        stateManager->setSequenceNumber(savedCounter);
+    }
+
+    // Starts one mesh program playing `records` (in a chain, or all in
+    // hearing of each other); waits until they are on the air.
+    void addMesh(const std::vector<Value>& records, const std::string& topology = "chain")
+    {
+        std::vector<std::string> args { meshProgram(), "--air", std::to_string(port()), "--topology", topology };
+        for (const auto& r : records) {
+            args.push_back("--record");
+            args.push_back(r.toJSON());
+        }
+        m_meshes.push_back(std::make_unique<bleairtest::ChildProgram>(args));
+        m_meshes.back()->firstLine();
+    }
+    void stopMesh(std::size_t index) { m_meshes.at(index)->stop(); }
+
+    // Waits for `done`, moving the manual clock along with real time so the
+    // app's timers (start delays, time-outs) run while the other processes answer.
+    // `pace` is how much manual time passes per 20 ms of real time.
+    template<class F> bool until(F done, double seconds = 20.0, double pace = 0.02)
+    {
+        for (double waited = 0; waited < seconds; waited += 0.02) {
+            if (NSRunLoop::runUntil(done, 0.02))
+                return true;
+            clock->advance(pace);
+        }
+        return done();
+    }
+    // Real time passes for the other processes; the manual clock stands.
+    void settle(double seconds = 0.3)
+    {
+        NSRunLoop::runUntil([] { return false; }, seconds);
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<MeshStateManager> stateManager;
+
+private:
+    MeshState saved;
+    std::shared_ptr<SequenceNumber> savedCounter;
+    std::vector<std::unique_ptr<bleairtest::ChildProgram>> m_meshes;
+};
+
+}

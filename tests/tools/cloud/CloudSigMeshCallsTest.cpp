@@ -1,0 +1,158 @@
+// The local cloud's SIG mesh addresses and node registration: only the
+// home's members get addresses, addresses are unique in a mesh and never a
+// member's own, each member keeps one source address, and a node joins
+// once, at an address handed out for a node.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "tests/tools/cloud/CloudTestFixture.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSigMeshCalls.h"
+
+namespace {
+
+enum Person { Owner, Member, Outsider, kPeople };
+constexpr const char* kNames[kPeople] = { "owner", "member", "outsider" };
+
+class CloudSigMeshCallsTest : public CloudTestFixture {
+protected:
+    void SetUp() override
+    {
+        CloudTestFixture::SetUp();
+        for (int who = 0; who < kPeople; ++who) {
+            CloudAccount account;
+            account.username = std::string(kNames[who]) + "@kalvor.test";
+            auto created = cloud.createAccount(account, "pw-" + std::string(kNames[who]));
+            ASSERT_TRUE(created);
+            auto session = cloud.openSession(created->uid, app.appKey);
+            ASSERT_TRUE(session);
+            sessions[who] = *session;
+        }
+        as(Owner);
+        homeId = reply("jarvo.m.location.add", "2.0", Value::dict({ { "name", "Home" }, { "rooms", Value::array({ "Hall" }) } }))
+                     ["result"]["gid"].intValue();
+        reply("jarvo.m.group.member.add", "4.0",
+            Value::dict({ { "groupId", homeId }, { "countryCode", "86" }, { "userAccount", "member@kalvor.test" },
+                { "name", "member" }, { "role", 0 }, { "autoAccept", true } }));
+        meshId = reply("jarvo.m.device.sig.mesh.create", "1.0", Value::dict(), true)["result"]["meshId"].stringValue();
+        ASSERT_FALSE(meshId.empty());
+    }
+
+    void as(Person who) { client->setSession(sessions[who].sid, sessions[who].ecode); }
+
+    Value reply(const std::string& api, const std::string& version, Value params, bool withHome = false)
+    {
+        auto request = client->make(api, version, std::move(params));
+        if (withHome)
+            request.common.set("gid", homeId);
+        return client->send(request).envelope;
+    }
+    // "ok" or the cloud's error code.
+    static std::string outcome(const Value& envelope)
+    {
+        return envelope["success"].boolValue() ? "ok" : envelope["errorCode"].stringValue();
+    }
+    Value source() { return reply("jarvo.m.sig.mesh.source.id.alloc", "1.0", Value::dict({ { "meshId", meshId } })); }
+    Value batch(int n)
+    {
+        return reply("jarvo.m.device.sig.mesh.node.alloc.batch", "1.0", Value::dict({ { "meshId", meshId }, { "num", n } }));
+    }
+    Value join(const std::string& uuid, std::int64_t address)
+    {
+        char nodeId[5];
+        std::snprintf(nodeId, sizeof nodeId, "%04llx", static_cast<long long>(address));
+        return reply("jarvo.m.device.ble.mesh.join", "3.0",
+            Value::dict({ { "meshId", meshId }, { "uuid", uuid }, { "nodeId", std::string(nodeId) },
+                { "devKey", "00112233445566778899aabbccddeeff" }, { "productKey", "sig.light" }, { "ver", "0102" },
+                { "mac", "dc234d0000a1" },
+                { "options", Value::dict({ { "isFK", false }, { "vendorId", "07d0" }, { "companyId", "07d0" } }) } }),
+            true);
+    }
+    std::size_t devicesOfHome() { return CloudHomeStore(cloud.store()).devicesSeenIn(homeId, uidOf(Owner)).size(); }
+    std::string uidOf(Person who) { return sessions[who].uid; }
+
+    std::array<CloudSession, kPeople> sessions;
+    std::int64_t homeId { 0 };
+    std::string meshId;
+};
+
+} // namespace
+
+TEST_F(CloudSigMeshCallsTest, AddressesAreForMembersUniqueAndNeverAMembersOwn)
+{
+    as(Outsider);
+    EXPECT_EQ(outcome(source()), "NOT_EXISTS");
+    EXPECT_EQ(outcome(batch(2)), "NOT_EXISTS");
+
+    as(Member);
+    std::int64_t memberAddress = source()["result"].intValue();
+    EXPECT_EQ(source()["result"].intValue(), memberAddress) << "a member keeps one source address";
+    as(Owner);
+    std::int64_t ownerAddress = source()["result"].intValue();
+    EXPECT_NE(ownerAddress, memberAddress);
+
+    std::set<std::int64_t> seen { memberAddress, ownerAddress };
+    Value five = batch(5)["result"];
+    ASSERT_EQ(five.count(), 5u);
+    for (const Value& a : five.arrayValue())
+        EXPECT_TRUE(seen.insert(a.intValue()).second) << a.intValue() << " handed out twice";
+    Value one = reply("jarvo.m.device.ble.mesh.node.alloc", "2.0", Value::dict({ { "meshId", meshId }, { "type", 1 } }));
+    EXPECT_TRUE(seen.insert(one["result"].intValue()).second);
+    for (std::int64_t a : seen) {
+        EXPECT_EQ(a % CloudSigMeshCalls::kBlock, 0) << "blocks of 8: a node's elements follow it";
+        EXPECT_GT(a, 0);
+        EXPECT_LT(a, 0x8000) << "unicast only";
+    }
+
+    struct Refusal {
+        Value envelope;
+        const char* code;
+    } refusals[] = {
+        { batch(0), "PARAM_ERROR" },
+        { batch(6), "PARAM_ERROR" },
+        { reply("jarvo.m.device.ble.mesh.node.alloc", "2.0", Value::dict({ { "meshId", meshId }, { "type", 0 } })), "PARAM_ERROR" },
+        { reply("jarvo.m.device.sig.mesh.node.alloc.batch", "1.0", Value::dict({ { "meshId", "vmesh1" }, { "num", 1 } })), "NOT_EXISTS" },
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(outcome(r.envelope), r.code);
+}
+
+TEST_F(CloudSigMeshCallsTest, ANodeJoinsOnceAtAnAddressHandedOutForANode)
+{
+    std::int64_t own = source()["result"].intValue();
+    Value addresses = batch(2)["result"];
+    std::int64_t first = addresses.arrayValue()[0].intValue();
+    std::int64_t second = addresses.arrayValue()[1].intValue();
+    std::size_t before = devicesOfHome();
+
+    Value joined = join("sig-uuid-1", first);
+    ASSERT_EQ(outcome(joined), "ok") << joined.toJSON();
+    std::string devId = joined["result"]["devId"].stringValue();
+    EXPECT_FALSE(devId.empty());
+    EXPECT_EQ(join("sig-uuid-1", first)["result"]["devId"].stringValue(), devId) << "the same node again is the same device";
+    EXPECT_EQ(devicesOfHome(), before + 1) << "registered once";
+    Value extras = CloudHomeStore(cloud.store()).deviceExtras(devId);
+    EXPECT_EQ(extras["meshId"].stringValue(), meshId);
+    EXPECT_EQ(extras["deviceType"].intValue(), 12);
+
+    struct Refusal {
+        const char* what;
+        Value envelope;
+        const char* code;
+    } refusals[] = {
+        { "another node at a taken address", join("sig-uuid-2", first), "MESH_ADDRESS_TAKEN" },
+        { "the node again at another address", join("sig-uuid-1", second), "MESH_NODE_JOINED" },
+        { "the app's own address", join("sig-uuid-3", own), "MESH_ADDRESS_INVALID" },
+        { "an address never handed out", join("sig-uuid-4", 0x7000), "MESH_ADDRESS_INVALID" },
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(outcome(r.envelope), r.code) << r.what;
+    as(Outsider);
+    EXPECT_EQ(outcome(join("sig-uuid-5", second)), "NOT_EXISTS");
+    as(Member);
+    EXPECT_EQ(outcome(join("sig-uuid-5", second)), "ok") << "a member of the home adds a node";
+    EXPECT_EQ(devicesOfHome(), before + 2);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// CloudSigMeshCalls: the local cloud's SIG mesh addresses and nodes
+// (docs/protocols.md 44.6): node addresses one at a time or in a batch, the
+// app's own (source) address per member and mesh, and a provisioned node's
+// registration as a device of the home.
+//
+// Rules: only members who see the mesh get addresses; addresses of a mesh
+// are unique, handed out in blocks of 8 (a node's elements follow its
+// primary address), never one already given to a node or to a member; a
+// member keeps one source address per mesh; a node joins only at an
+// address handed out as a node address of that mesh, once: the same uuid
+// again answers its device, another uuid at a taken address is refused,
+// and a uuid registered at one address cannot join at another.
+//
+// Thread-safety: handlers run on server threads; one lock orders the
+// allocations.
+
+class LocalCloud;
+
+class CloudSigMeshCalls {
+public:
+    static constexpr int kFirstAddress = 0x0100;
+    static constexpr int kBlock = 8;
+    static constexpr int kLastAddress = 0x7FF8;
+    static constexpr int kMostPerBatch = 5;
+
+    static void registerInto(LocalCloud& cloud);
+};
