@@ -1,0 +1,112 @@
+#include "features/scene/condition/JVGeofenceReporter.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/condition/JVGeofenceUtil.h"
+#include "features/scene/edit/JVSceneSaver.h"
+#include "foundation/log/JVLogger.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/scene/Service/JarvoSmartSceneManager.h"
+
+namespace {
+
+bool hasFence(const JarvoSmartSceneModel& scene, bool withoutId)
+{
+    for (const auto& c : scene.conditions)
+        if (c && c->entityType == JVGeofenceCondition::kEntityType
+            && (!withoutId || !c->entityId.starts_with("fence-")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<JVGeofenceReporter> JVGeofenceReporter::start()
+{
+    auto reporter = std::make_shared<JVGeofenceReporter>();
+    reporter->m_manager = std::make_shared<CLLocationManager>();
+    reporter->m_manager->setDelegate(reporter);
+    std::weak_ptr<JVGeofenceReporter> weak = reporter;
+    NSNotificationCenter::defaultCenter().addObserver(reporter, kNotificationSmartSceneCreateSmartSuccess,
+        [weak](const NSNotification& note) {
+            if (auto self = weak.lock())
+                self->automationSaved(JarvoSmartSceneModel::fromJSON(note.userInfo["sceneModel"]));
+        });
+    return reporter;
+}
+
+namespace {
+
+std::shared_ptr<JVGeofenceReporter>& sharedSlot()
+{
+    static std::shared_ptr<JVGeofenceReporter> reporter;
+    return reporter;
+}
+
+} // namespace
+
+std::shared_ptr<JVGeofenceReporter> JVGeofenceReporter::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = start();
+    return slot;
+}
+
+void JVGeofenceReporter::reset() { sharedSlot().reset(); }
+
+JVGeofenceReporter::~JVGeofenceReporter() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void JVGeofenceReporter::locationManager_didEnterRegion(CLLocationManager&, const CLCircularRegion& region)
+{
+    report(region, "enter");
+}
+
+void JVGeofenceReporter::locationManager_didExitRegion(CLLocationManager&, const CLCircularRegion& region)
+{
+    report(region, "exit");
+}
+
+void JVGeofenceReporter::report(const CLCircularRegion& region, const char* action)
+{
+    auto fence = JVGeofenceUtil::fenceIdOfIdentifier(region.identifier);
+    if (!fence)
+        return;
+    ++m_reports;
+    auto request = std::make_shared<JarvoSmartRequest>();
+    std::weak_ptr<JVGeofenceReporter> weak = weak_from_this();
+    // Nobody waits for the answer; a refusal is only logged.
+    request->requestWithApiName(kApi, Value::dict({ { "fenceId", *fence }, { "action", action } }), kApiVersion,
+        [request, weak](const Value&) {
+            if (auto self = weak.lock())
+                ++self->m_answered;
+        },
+        [request, weak](const NSError& error) {
+            JVLOG(2, "JVGeofence", "fence report refused: %s", error.message().c_str());
+            if (auto self = weak.lock())
+                ++self->m_answered;
+        });
+}
+
+void JVGeofenceReporter::automationSaved(const std::shared_ptr<JarvoSmartSceneModel>& saved)
+{
+    if (!saved || saved->isManualScene() || !hasFence(*saved, false))
+        return;
+    if (!hasFence(*saved, true)) {
+        JVGeofenceUtil().startMonitorWithConditionModels(saved->conditions);
+        return;
+    }
+    // The editor kept only what it sent: the fence ids are in the cloud's record.
+    std::string sceneId = saved->sceneId;
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId,
+        [sceneId](const JarvoSmartSceneManager::SceneList& scenes, bool stale) {
+            if (stale)
+                return;
+            for (const auto& scene : scenes)
+                if (scene && scene->sceneId == sceneId && !hasFence(*scene, true))
+                    JVGeofenceUtil().startMonitorWithConditionModels(scene->conditions);
+        },
+        [](const NSError& error) { JVLOG(2, "JVGeofence", "no fences for a saved automation: %s", error.message().c_str()); });
+}
