@@ -1,0 +1,23 @@
+#pragma once
+// Where the editor opens the condition pickers: a new or an existing
+// timer, and the effective period (with the scene's first period when it
+// has one).
+//
+//   JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class UINavigationController;
+
+namespace JVSceneConditionRoutes {
+
+void openTimer(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing,
+    std::int64_t row);
+void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scene);
+
+} // namespace JVSceneConditionRoutes

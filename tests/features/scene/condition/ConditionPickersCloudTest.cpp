@@ -1,0 +1,327 @@
+// The clock pickers reached by taps from the editor, against the local
+// cloud: a weekday timer at 07:30 made from the add-condition chooser,
+// saved, and fired by the cloud's own clock on the lamp; the effective
+// period's kinds, the refusal of daytime without a city, the cloud's
+// cities, a custom span past midnight and the week days that never go
+// empty; editing a stored timer. Reference pictures of every screen.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVTimePeriodPicker.h"
+#include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "tests/features/scene/SceneTabFixture.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+
+constexpr const char* kPictures = "tests/features/scene/condition/reference";
+
+class ConditionPickers : public SceneTabFixture {
+protected:
+    void SetUp() override
+    {
+        SceneTabFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+        // A 24-hour clock.
+        NSLocale::setCurrentLocaleIdentifier("en_GB");
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
+    }
+    void TearDown() override
+    {
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneStyleDataSource::sharedInstance()->clear();
+        JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+        NSLocale::setCurrentLocaleIdentifier(std::nullopt);
+        SceneTabFixture::TearDown();
+    }
+
+    template<class T> static std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
+
+    bool tap(std::string_view id)
+    {
+        auto status = UITestDriver::tapViewWithAccessibilityIdentifier(id);
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no tap on " << id << "\n" << UITestDriver::viewDump();
+        return bool(status);
+    }
+
+    bool tapText(std::string_view text)
+    {
+        auto status = UITestDriver::tapViewWithText(text);
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no tap on '" << text << "'\n" << UITestDriver::viewDump();
+        return bool(status);
+    }
+
+    // Scrolls the editor until the row is in sight, then taps it.
+    bool tapRow(const std::string& id)
+    {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        if (!row)
+            return tap(id);
+        for (auto up = row->superview(); up; up = up->superview())
+            if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(up)) {
+                scroll->setContentOffset({ 0, std::max(0.0, row->frame().origin.y - 100) });
+                break;
+            }
+        settle();
+        return tap(id);
+    }
+
+    void back()
+    {
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+
+    // A new automation's editor, from the tab's add button.
+    void openEditor()
+    {
+        auto page = std::make_shared<JVSceneIndexViewController>();
+        nav->setViewControllers({ page }, false);
+        settle();
+        ASSERT_TRUE(until([&] { return !store()->all().empty(); }));
+        settle();
+        ASSERT_TRUE(tap("scenepage_tab_autos"));
+        ASSERT_TRUE(tap("scenepage_add"));
+        ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+    }
+
+    std::optional<Value> cloudRuleNamed(const std::string& name)
+    {
+        for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
+            if (rule["name"].stringValue() == name)
+                return rule;
+        return std::nullopt;
+    }
+
+    static std::shared_ptr<JarvoSmartSceneModel> session() { return JVSceneEditManager::sharedInstance()->currentSceneModel(); }
+};
+
+} // namespace
+
+TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
+{
+    // 1'797'508'800 is Thursday 2026-12-17 20:00 in Shanghai.
+    clock->setWallTime(1'797'508'800.0);
+    openEditor();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "editor_add_item_chooser_timer"));
+    ASSERT_TRUE(tapText("Timer"));
+    auto timer = top<JVSelDateViewController>();
+    ASSERT_TRUE(timer) << UITestDriver::viewDump();
+    EXPECT_EQ(timer->timeText(), "20:00");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Once"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "timer_new"));
+
+    ASSERT_TRUE(tap("autoset_time_repeat"));
+    ASSERT_TRUE(top<JVSelWeekViewController>());
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE(tap("time_period_repeatday_" + std::to_string(day)));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "week_days_weekdays"));
+    back();
+    EXPECT_EQ(timer->loop(), "0111110");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Weekdays")) << UITestDriver::viewDump();
+    timer->setTime(7, 30);
+    ASSERT_TRUE(tap("autoset_time_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    const Value& expr = session()->conditions[0]->expr[0];
+    EXPECT_EQ(expr["timezoneId"].stringValue(), "Asia/Shanghai");
+    EXPECT_EQ(expr["loops"].stringValue(), "0111110");
+    EXPECT_EQ(expr["time"].stringValue(), "07:30");
+    EXPECT_EQ(expr["date"].stringValue(), "20261218") << "07:30 has passed today";
+
+    // The lamp starts off.
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    // An action, a name, saved and turned on.
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Wake up");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Wake up") && (*cloudRuleNamed("Wake up"))["enabled"].boolValue(); }));
+    EXPECT_EQ((*cloudRuleNamed("Wake up"))["conditions"][0]["entityType"].intValue(), 6);
+
+    // Friday 07:29 in Shanghai: not yet; 07:30: the lamp turns on.
+    cloud->scenes().conditionTickNow();
+    clock->setWallTime(1'797'550'140.0);
+    cloud->scenes().conditionTickNow();
+    settle();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    clock->setWallTime(1'797'550'201.0);
+    cloud->scenes().conditionTickNow();
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(ConditionPickers, EditingAStoredTimerShowsItsTimeAndReplacesItInPlace)
+{
+    clock->setWallTime(1'797'508'800.0);
+    openEditor();
+    auto stored = JVSceneTimeText::timerCondition("Europe/Berlin", "1000001", "20261219", "06:45");
+    JVSceneEditManager::sharedInstance()->addCondition(stored, -1);
+    JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), -1);
+    settle();
+    ASSERT_TRUE(tap("scene_condition_0"));
+    auto timer = top<JVSelDateViewController>();
+    ASSERT_TRUE(timer) << UITestDriver::viewDump();
+    EXPECT_EQ(timer->timeText(), "06:45") << "the stored wall-clock time";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Weekends"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "timer_edit"));
+    ASSERT_TRUE(tap("autoset_time_next"));
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    auto replaced = session()->conditions[0];
+    EXPECT_NE(replaced, stored);
+    EXPECT_EQ(replaced->expr[0]["timezoneId"].stringValue(), "Asia/Shanghai");
+    EXPECT_EQ(replaced->expr[0]["date"].stringValue(), "20261218");
+    EXPECT_EQ(session()->conditions[1]->expr[0]["time"].stringValue(), "09:00");
+}
+
+TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
+{
+    openEditor();
+    JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), -1);
+    settle();
+    ASSERT_TRUE(tapRow("scene_valid_time")) << UITestDriver::viewDump();
+    auto period = top<JVSceneSelectValidTimeViewController>();
+    ASSERT_TRUE(period);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "valid_time_new"));
+
+    // Daytime without a city is refused; the screen stays.
+    ASSERT_TRUE(tap("time_period_day"));
+    ASSERT_TRUE(tap("time_period_save"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city"));
+    EXPECT_EQ(top<JVSceneSelectValidTimeViewController>(), period) << "the screen stays under the alert";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_TRUE(session()->preConditions.empty());
+
+    // The cloud's cities.
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    ASSERT_TRUE(tap("time_period_city"));
+    auto cities = top<JVSelectCityViewController>();
+    ASSERT_TRUE(cities);
+    ASSERT_TRUE(until([&] { return cities->cities().size() == 6; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_list"));
+    ASSERT_TRUE(tap("city_1001"));
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+    ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
+
+    // Custom, 22:00 to 06:00 on the wheels' card.
+    ASSERT_TRUE(tap("time_period_customized"));
+    auto span = top<JVTimePeriodPicker>();
+    ASSERT_TRUE(span);
+    span->setBeginTime_endTime("22:00", "06:00");
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "time_period_picker"));
+    ASSERT_TRUE(tap("time_period_confirm"));
+    ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
+    EXPECT_TRUE(UITestDriver::findViewWithText("22:00-next day 06:00 GMT+08:00")) << UITestDriver::viewDump();
+
+    // Weekends only: unticking the last day is refused and ticked again.
+    ASSERT_TRUE(tap("time_period_repeat"));
+    auto week = top<JVSelWeekViewController>();
+    ASSERT_TRUE(week);
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE(tap("time_period_repeatday_" + std::to_string(day)));
+    EXPECT_EQ(week->loop(), "1000001");
+    ASSERT_TRUE(tap("time_period_repeatday_0"));
+    ASSERT_TRUE(tap("time_period_repeatday_6"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose at least one day")) << UITestDriver::viewDump();
+    EXPECT_EQ(week->loop(), "0000001");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    back();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "valid_time_custom"));
+
+    ASSERT_TRUE(tap("time_period_save"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->preConditions.size(), 1u);
+    const Value& expr = session()->preConditions[0]->expr;
+    EXPECT_EQ(expr["timeInterval"].stringValue(), "custom");
+    EXPECT_EQ(expr["start"].stringValue(), "22:00");
+    EXPECT_EQ(expr["end"].stringValue(), "06:00");
+    EXPECT_EQ(expr["loops"].stringValue(), "0000001");
+    EXPECT_EQ(expr["cityId"].stringValue(), "1001");
+    EXPECT_EQ(expr["cityName"].stringValue(), "Shanghai");
+    EXPECT_EQ(expr["timeZoneId"].stringValue(), "Asia/Shanghai");
+}
+
+TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
+{
+    testsupport::ScopedAppResources resources;
+    struct Tip {
+        const char* loop;
+        const char* text;
+    };
+    for (const auto& t : std::vector<Tip> { { "0000000", "Once" }, { "1111111", "Every day" }, { "1000001", "Weekends" },
+             { "0111110", "Weekdays" }, { "0111111", "Mon,Tue,Wed,Thu,Fri,Sat" }, { "bad", "Once" } })
+        EXPECT_EQ(JVSceneTimeText::repeatTip(t.loop), t.text) << t.loop;
+
+    auto shanghai = *NSTimeZone::timeZoneWithName("Asia/Shanghai");
+    auto berlin = *NSTimeZone::timeZoneWithName("Europe/Berlin");
+    struct Next {
+        const char* name;
+        int hour, minute;
+        double now;
+        NSTimeZone zone;
+        const char* date;
+    };
+    // 1'797'508'680 is 2026-12-17 19:58 in Shanghai; 1'806'186'600 is 2027-03-27 23:30 in
+    // Berlin, a night of 23 hours: 24 hours on is already the 29th.
+    const std::vector<Next> rows = {
+        { "later today", 23, 59, 1'797'508'680.0, shanghai, "20261217" },
+        { "the same minute has passed", 19, 58, 1'797'508'680.0, shanghai, "20261218" },
+        { "early tomorrow", 0, 10, 1'797'508'680.0, shanghai, "20261218" },
+        { "the next calendar day over the summer-time change", 23, 0, 1'806'186'600.0, berlin, "20270328" },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(JVSceneTimeText::nearestDate(r.hour, r.minute, NSDate::dateWithTimeIntervalSince1970(r.now), r.zone), r.date)
+            << r.name;
+
+    auto allDay = JVSceneTimeText::period(JVSceneTimeText::Period::AllDay, "rule-1", "pre-1", "1111111", std::nullopt, "",
+        "Asia/Shanghai", "08:00", "09:00");
+    EXPECT_EQ(allDay->expr.toJSON(),
+        R"({"end":"23:59","loops":"1111111","start":"00:00","timeInterval":"allDay","timeZoneId":"Asia/Shanghai"})");
+    EXPECT_EQ(allDay->conditionId, "pre-1");
+    auto night = JVSceneTimeText::period(JVSceneTimeText::Period::Night, "", "", "1000001", 1234, "Berlin", "Europe/Berlin",
+        "", "");
+    EXPECT_EQ(night->expr["cityId"].stringValue(), "1234");
+    EXPECT_EQ(night->expr["start"].stringValue(), "00:00");
+    EXPECT_TRUE(JVSceneTimeText::isNextDay("22:00", "06:00"));
+    EXPECT_FALSE(JVSceneTimeText::isNextDay("08:00", "08:00"));
+    EXPECT_EQ(JVSceneTimeText::periodDescription("22:00", "06:00", true), "22:00-next day 06:00");
+    EXPECT_EQ(JVSceneTimeText::periodDescription("08:00", "09:30", true), "08:00-09:30");
+}
