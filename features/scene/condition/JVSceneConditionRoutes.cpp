@@ -2,6 +2,7 @@
 
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
 namespace JVSceneConditionRoutes {
@@ -22,5 +23,7 @@ void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scen
         period->setPreConditionModel(scene.preConditions.front());
     nav.pushViewController(period, true);
 }
+
+void openWeather(UINavigationController& nav) { nav.pushViewController(std::make_shared<JVSelectWhetherViewController>(), true); }
 
 } // namespace JVSceneConditionRoutes

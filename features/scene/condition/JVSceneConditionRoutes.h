@@ -19,5 +19,7 @@ namespace JVSceneConditionRoutes {
 void openTimer(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing,
     std::int64_t row);
 void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scene);
+// The weather kinds of the cloud's catalogue.
+void openWeather(UINavigationController& nav);
 
 } // namespace JVSceneConditionRoutes

@@ -426,7 +426,8 @@ void JVEditSceneViewController::addCondition()
     // The add-item chooser: tap-to-run, or a device's change.
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
-        jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer") },
+        jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer"),
+            jv_localized("scene_weather_change") },
         [weak](const JVAlertView::Ptr&, long index) {
             auto self = weak.lock();
             if (!self)
@@ -444,8 +445,10 @@ void JVEditSceneViewController::addCondition()
                 if (model && model->isManualScene() && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
                 self->openPicker(true, -1);
-            } else if (index == 3) {
-                self->openConditionPicker({});
+            } else if (index == 3 || index == 4) {
+                JVSceneEditRow kind;
+                kind.key = index == 3 ? "condition_timer" : "condition_weather";
+                self->openConditionPicker(kind);
             }
         });
 }
@@ -462,7 +465,9 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         JVSceneConditionRoutes::openValidTime(*nav, *model);
         return;
     }
-    if (!row.condition || row.condition->entityType == 6)
+    if (!row.condition && row.key == "condition_weather")
+        JVSceneConditionRoutes::openWeather(*nav);
+    else if (!row.condition || row.condition->entityType == 6)
         JVSceneConditionRoutes::openTimer(*nav, row.condition, row.index);
 }
 

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+#include "features/scene/condition/JVSelConditionViewController.h"
+#include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
@@ -44,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        JVSceneConditionCatalogue::shared()->clear();
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->clear();
         JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
@@ -277,6 +282,110 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
     EXPECT_EQ(expr["cityId"].stringValue(), "1001");
     EXPECT_EQ(expr["cityName"].stringValue(), "Shanghai");
     EXPECT_EQ(expr["timeZoneId"].stringValue(), "Asia/Shanghai");
+}
+
+TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperatureRises)
+{
+    openEditor();
+    // The lamp starts off.
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Weather"));
+    auto list = top<JVSelectWhetherViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->kinds().size() == 5; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_list"));
+    ASSERT_TRUE(tap("weather_temp"));
+    auto picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
+    // No city yet: refused.
+    ASSERT_TRUE(tap("weather_next"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
+
+    ASSERT_TRUE(tap("weather_city"));
+    auto cities = top<JVSelectCityViewController>();
+    ASSERT_TRUE(cities);
+    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    settle();
+    ASSERT_TRUE(tap("city_1001"));
+    ASSERT_TRUE(tap("weather_op_2"));
+    picker->setNumber(29);
+    settle();
+    ASSERT_TRUE(tap("weather_value_plus"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("30°C"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_value"));
+    ASSERT_TRUE(tap("weather_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto c = session()->conditions[0];
+    EXPECT_EQ(c->entityType, 3);
+    EXPECT_EQ(c->entityId, "1001");
+    EXPECT_EQ(c->entitySubIds, "temp");
+    EXPECT_EQ(c->expr.toJSON(), R"([["$temp",">",30]])");
+
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Hot day");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Hot day") && (*cloudRuleNamed("Hot day"))["enabled"].boolValue(); }));
+
+    EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(30)));
+    settle();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "30 is not above 30";
+    EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(31)));
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTapToRunBesideOthers)
+{
+    openEditor();
+    auto menu = std::make_shared<JVSelConditionViewController>();
+    nav->pushViewController(menu, false);
+    ASSERT_TRUE(until([&] { return menu->loaded(); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "condition_type_menu"));
+    ASSERT_TRUE(tap("auto_conditiontimer"));
+    ASSERT_TRUE(top<JVSelDateViewController>());
+    back();
+    ASSERT_TRUE(tap("auto_conditionlist_humidity"));
+    ASSERT_TRUE(top<JVConditionSelectDPViewController>());
+    back();
+
+    // With a weather condition first, tap-to-run is refused and nothing changes.
+    auto weather = std::make_shared<JarvoSmartSceneConditionModel>();
+    weather->entityType = 3;
+    JVSceneEditManager::sharedInstance()->addCondition(weather, -1);
+    EXPECT_TRUE(JVSelConditionViewController::manualRefusal());
+    menu->chooseManual();
+    settle();
+    EXPECT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(top<JVSelConditionViewController>(), menu);
+
+    // Alone, it is added and the editor comes back.
+    JVSceneEditManager::sharedInstance()->removeCondition(weather);
+    EXPECT_FALSE(JVSelConditionViewController::manualRefusal());
+    menu->chooseManual();
+    settle();
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(session()->conditions[0]->entityType, JarvoSmartSceneConditionModel::kTapToRun);
+    EXPECT_TRUE(top<JVEditSceneViewController>());
 }
 
 TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
