@@ -21,5 +21,12 @@ void openTimer(UINavigationController& nav, const std::shared_ptr<JarvoSmartScen
 void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scene);
 // The weather kinds of the cloud's catalogue.
 void openWeather(UINavigationController& nav);
+// A new geofence: once the explanation was confirmed (asked the first
+// time, kept in the key-value store) and "always" location is granted
+// (else the alert of JVGeofenceUtil), the arrive/leave choice.
+void openNewGeofence(UINavigationController& nav);
+// An existing geofence: straight to the arrive/leave choice.
+void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing);
+inline constexpr const char* kGeofencePrivacyKey = "kHasShowGeofencePrivacyToast";
 
 } // namespace JVSceneConditionRoutes

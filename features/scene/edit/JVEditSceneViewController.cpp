@@ -427,7 +427,7 @@ void JVEditSceneViewController::addCondition()
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
         jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer"),
-            jv_localized("scene_weather_change") },
+            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title") },
         [weak](const JVAlertView::Ptr&, long index) {
             auto self = weak.lock();
             if (!self)
@@ -445,16 +445,17 @@ void JVEditSceneViewController::addCondition()
                 if (model && model->isManualScene() && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
                 self->openPicker(true, -1);
-            } else if (index == 3 || index == 4) {
+            } else if (index >= 3 && index <= 5) {
                 JVSceneEditRow kind;
-                kind.key = index == 3 ? "condition_timer" : "condition_weather";
+                kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
                 self->openConditionPicker(kind);
             }
         });
 }
 
-// The clock pickers (features/scene/condition): a new timer (an empty
-// row), an existing one, or the effective period.
+// The condition pickers of features/scene/condition: a new timer, weather
+// or geofence (a row without a condition, named by its key), an existing
+// timer or geofence, or the effective period.
 void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
 {
     auto nav = navigationController();
@@ -467,6 +468,10 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
     }
     if (!row.condition && row.key == "condition_weather")
         JVSceneConditionRoutes::openWeather(*nav);
+    else if (!row.condition && row.key == "condition_geofence")
+        JVSceneConditionRoutes::openNewGeofence(*nav);
+    else if (row.condition && row.condition->entityType == 10)
+        JVSceneConditionRoutes::openGeofence(*nav, row.condition);
     else if (!row.condition || row.condition->entityType == 6)
         JVSceneConditionRoutes::openTimer(*nav, row.condition, row.index);
 }

@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/condition/JVGeofenceLocationController.h"
+#include "features/scene/condition/JVGeofenceTypeSelectController.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "platform/uikit/map/MKMapView.h"
+#include "platform/uikit/map/MKPlaceTable.h"
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
 #include "features/scene/condition/JVSelConditionViewController.h"
@@ -43,12 +49,14 @@ protected:
         NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Asia/Shanghai"));
         // A 24-hour clock.
         NSLocale::setCurrentLocaleIdentifier("en_GB");
+        MKPlaceTable::setShared(MKPlaceTable::fromFile((testsupport::sourceDir() / "app" / "bundle" / "places.json").string()));
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
     }
     void TearDown() override
     {
         JVSceneConditionCatalogue::shared()->clear();
+        MKPlaceTable::setShared(nullptr);
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->clear();
         JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
@@ -386,6 +394,79 @@ TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTa
     ASSERT_EQ(session()->conditions.size(), 1u);
     EXPECT_EQ(session()->conditions[0]->entityType, JarvoSmartSceneConditionModel::kTapToRun);
     EXPECT_TRUE(top<JVEditSceneViewController>());
+}
+
+TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+    JVSLKVOperator::setNumberValue(Value(false), "kHasShowGeofencePrivacyToast");
+    openEditor();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Location"));
+    // The explanation, the first time only.
+    ASSERT_TRUE(UITestDriver::findViewWithText(
+        "The automation runs when this phone arrives at or leaves the place. The app watches the place in the background."));
+    ASSERT_TRUE(tap("alert_0"));
+    auto type = top<JVGeofenceTypeSelectController>();
+    ASSERT_TRUE(type) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("geofence_exit"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_type"));
+    ASSERT_TRUE(tap("geofence_type_next"));
+    auto place = top<JVGeofenceLocationController>();
+    ASSERT_TRUE(place);
+    // Search, pick, widen.
+    ASSERT_TRUE(tap("geofence_search"));
+    ASSERT_TRUE(UITestDriver::typeText("bund"));
+    settle();
+    ASSERT_TRUE(tap("geofence_result_0"));
+    EXPECT_EQ(place->placeName(), "The Bund");
+    ASSERT_TRUE(tap("geofence_radius_plus"));
+    EXPECT_EQ(place->radius(), 300);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));
+    // Dragging the map west moves the place east; pinching zooms in.
+    auto map = place->mapView();
+    auto before = map->centerCoordinate();
+    CGPoint mid = map->convertPoint_toView(map->bounds().center(), nullptr);
+    ASSERT_TRUE(UITestDriver::drag(mid, { mid.x - 100, mid.y }));
+    settle();
+    EXPECT_GT(map->centerCoordinate().longitude, before.longitude);
+    EXPECT_NEAR(map->centerCoordinate().latitude, before.latitude, 1e-6);
+    double zoom = map->zoomLevel();
+    ASSERT_TRUE(UITestDriver::pinch(mid, 60, 120));
+    settle();
+    EXPECT_GT(map->zoomLevel(), zoom);
+    map->setCenterCoordinate({ 31.2400, 121.4900 });
+    settle();
+    ASSERT_TRUE(tap("geofence_save"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto fence = session()->conditions[0];
+    EXPECT_EQ(fence->entityType, 10);
+    EXPECT_EQ(JVGeofenceCondition::fenceType(*fence), JVGeofenceCondition::Exit);
+    EXPECT_EQ(JVGeofenceCondition::geoRadius(*fence), 300);
+    EXPECT_EQ(JVGeofenceCondition::geoTitle(*fence), std::optional<std::string>("The Bund"));
+    EXPECT_NEAR(JVGeofenceCondition::geoLati(*fence), 31.24, 1e-6);
+
+    // The direction changes only on confirm: back from the choice keeps it.
+    JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), 0);
+    JVSceneEditManager::sharedInstance()->addCondition(fence, -1);
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    settle();
+    ASSERT_TRUE(tap("scene_condition_1"));
+    ASSERT_TRUE(top<JVGeofenceTypeSelectController>());
+    ASSERT_TRUE(tap("geofence_enter"));
+    back();
+    EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Exit);
+    // Confirmed, it replaces the condition it was opened from.
+    ASSERT_TRUE(tap("scene_condition_1"));
+    ASSERT_TRUE(tap("geofence_enter"));
+    ASSERT_TRUE(tap("geofence_type_next"));
+    ASSERT_TRUE(tap("geofence_save"));
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    EXPECT_EQ(session()->conditions[0]->entityType, 6);
+    EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Enter);
+    EXPECT_EQ(JVGeofenceCondition::geoTitle(*session()->conditions[1]), std::optional<std::string>("The Bund"));
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
 }
 
 TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
