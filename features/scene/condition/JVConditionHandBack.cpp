@@ -1,10 +1,10 @@
 #include "features/scene/condition/JVConditionHandBack.h"
 
+#include <vector>
+
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "platform/uikit/controllers/UINavigationController.h"
-
-#include <vector>
 
 namespace JVConditionHandBack {
 
