@@ -4,6 +4,7 @@
 #include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -30,6 +31,16 @@ void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scen
 }
 
 void openWeather(UINavigationController& nav) { nav.pushViewController(std::make_shared<JVSelectWhetherViewController>(), true); }
+
+void openHeld(UINavigationController& nav, const std::string& devId, const std::string& dpId, const std::string& dpName,
+    bool on, std::int64_t position)
+{
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    held->setPoint(devId, dpId, dpName, Value(on), jv_localized(on ? "jv_scene_switch_on" : "jv_scene_switch_off"),
+        kHeldMaxSeconds);
+    held->setConditionModel(nullptr, position);
+    nav.pushViewController(held, true);
+}
 
 void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing)
 {

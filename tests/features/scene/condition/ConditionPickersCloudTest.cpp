@@ -17,6 +17,8 @@
 #include "features/scene/condition/JVSceneConditionCatalogue.h"
 #include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
 #include "features/scene/condition/JVSelConditionViewController.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
+#include "features/scene/condition/JVSelectTimeWindowView.h"
 #include "features/scene/condition/JVSelectWhetherViewController.h"
 #include "features/scene/condition/JVSceneTimeText.h"
 #include "features/scene/condition/JVSelDateViewController.h"
@@ -467,6 +469,119 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
     EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Enter);
     EXPECT_EQ(JVGeofenceCondition::geoTitle(*session()->conditions[1]), std::optional<std::string>("The Bund"));
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+}
+
+TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
+{
+    openEditor();
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("When a device changes"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kPlug));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on_held"));
+    auto held = top<JVSelectDPTimeWindowViewController>();
+    ASSERT_TRUE(held) << UITestDriver::viewDump();
+    // Hours, minutes, seconds: the minutes wheel turned to one.
+    settle();
+    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    settle();
+    EXPECT_EQ(held->selectedSeconds(), 60);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "held_point"));
+    ASSERT_TRUE(tap("held_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto c = session()->conditions[0];
+    EXPECT_EQ(c->entityType, 13);
+    EXPECT_EQ(c->expr.toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
+    EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
+
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Plug on a minute");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Plug on a minute") && (*cloudRuleNamed("Plug on a minute"))["enabled"].boolValue(); }));
+
+    auto plugOn = created(Value::dict({ { "name", "Plug on" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(plugOn);
+    cloud->scenes().run(*cloud->store().document("scene-rule", plugOn->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kPlug).dps["1"].boolValue(); }));
+    cloud->scenes().conditionTickNow();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    settle(61);
+    cloud->scenes().conditionTickNow();
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(ConditionPickers, AHeldPointOfADeviceNoLongerCachedIsRefused)
+{
+    openEditor();
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    held->setPoint("gone-device", "1", "Power", Value(true), "On", 3600);
+    nav->pushViewController(held, false);
+    settle();
+    ASSERT_TRUE(tap("held_next"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This point cannot be watched"));
+    EXPECT_TRUE(session()->conditions.empty());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_EQ(top<JVSelectDPTimeWindowViewController>(), held);
+}
+
+TEST(JVSelectTimeWindowView, ColumnsRowsAndClampingFollowTheMaximum)
+{
+    using C = JVSelectTimeWindowView::Column;
+    struct Row {
+        const char* name;
+        std::int64_t max;
+        int type;
+        std::vector<C> columns;
+    };
+    const std::vector<Row> rows = {
+        { "no maximum: seconds only", 0, 0, { C::Second } },
+        { "59 s", 59, 0, { C::Second } },
+        { "90 s", 90, 0, { C::Minute, C::Second } },
+        { "an hour", 3600, 0, { C::Hour, C::Minute, C::Second } },
+        { "two hours without seconds", 7200, 1, { C::Hour, C::Minute } },
+        { "a minute without seconds", 90, 1, { C::Minute } },
+    };
+    for (const auto& r : rows) {
+        auto wheel = std::make_shared<JVSelectTimeWindowView>(r.max, 0, CGRect::make(0, 0, 375, 200), r.type);
+        std::vector<C> columns;
+        for (long c = 0; c < wheel->numberOfColumns(); ++c)
+            columns.push_back(wheel->columnAt(c));
+        EXPECT_EQ(columns, r.columns) << r.name;
+    }
+    // 90 s: at minute 1 the seconds offer 00..30.
+    auto ninety = std::make_shared<JVSelectTimeWindowView>(90, 0, CGRect::make(0, 0, 375, 200), 0);
+    EXPECT_EQ(ninety->rowsIn(C::Minute), 2);
+    EXPECT_EQ(ninety->rowsIn(C::Second), 60);
+    ninety->select(1, 0);
+    EXPECT_EQ(ninety->rowsIn(C::Second), 31);
+    // 1 h 30 min, at 0:45:10, hour 1 chosen: the minute clears, 10 s stay.
+    auto wheel = std::make_shared<JVSelectTimeWindowView>(5400, 45 * 60 + 10, CGRect::make(0, 0, 375, 200), 0);
+    std::int64_t reported = -1;
+    wheel->setDidSelectSeconds([&](std::int64_t s) { reported = s; });
+    wheel->select(1, 0);
+    EXPECT_EQ(reported, 3610);
+    EXPECT_EQ(wheel->rowsIn(C::Minute), 31);
+
+    testsupport::ScopedAppResources resources;
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3725), "1h2min5s");
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3600), "1h");
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(61), "1min1s");
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(0), "0s");
 }
 
 TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
