@@ -1,5 +1,7 @@
 #include "features/scene/condition/JVGeofenceReporter.h"
 
+#include <algorithm>
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVGeofenceCondition.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
@@ -7,6 +9,7 @@
 #include "foundation/log/JVLogger.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/scene/Service/JarvoSmartSceneManager.h"
 
 namespace {
@@ -28,6 +31,16 @@ std::shared_ptr<JVGeofenceReporter> JVGeofenceReporter::start()
     reporter->m_manager = std::make_shared<CLLocationManager>();
     reporter->m_manager->setDelegate(reporter);
     std::weak_ptr<JVGeofenceReporter> weak = reporter;
+    NSNotificationCenter::defaultCenter().addObserver(reporter, kNotificationAutoSceneUpdate,
+        [](const NSNotification&) {
+            std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+            JarvoSmartSceneManager::sharedInstance()->getSceneListWithHomeId(homeId,
+                [homeId](const JarvoSmartSceneManager::SceneList& scenes, bool stale) {
+                    if (!stale)
+                        reconcile(homeId, scenes);
+                },
+                [](const NSError& error) { JVLOG(2, "JVGeofence", "fences not brought in line: %s", error.message().c_str()); });
+        });
     NSNotificationCenter::defaultCenter().addObserver(reporter, kNotificationSmartSceneCreateSmartSuccess,
         [weak](const NSNotification& note) {
             if (auto self = weak.lock())
@@ -87,6 +100,36 @@ void JVGeofenceReporter::report(const CLCircularRegion& region, const char* acti
             if (auto self = weak.lock())
                 ++self->m_answered;
         });
+}
+
+void JVGeofenceReporter::reconcile(std::int64_t homeId, const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& scenes)
+{
+    std::vector<CLCircularRegion> wanted;
+    for (const auto& scene : scenes)
+        if (scene && scene->enabled && !scene->isManualScene())
+            for (const auto& c : scene->conditions)
+                if (c)
+                    if (auto region = JVGeofenceUtil::regionOf(*c, homeId))
+                        wanted.push_back(*region);
+    auto manager = std::make_shared<CLLocationManager>();
+    const std::string prefix = std::to_string(homeId) + "_";
+    for (const auto& region : CLLocationManager::monitoredRegions()) {
+        bool keep = false;
+        for (const auto& w : wanted)
+            keep = keep || w.identifier == region.identifier;
+        if (region.identifier.starts_with(prefix) && !keep)
+            manager->stopMonitoringForRegion(region.identifier);
+    }
+    // A region already watched as it is keeps the side it learnt.
+    auto same = [](const CLCircularRegion& a, const CLCircularRegion& b) {
+        return a.identifier == b.identifier && a.center.latitude == b.center.latitude
+            && a.center.longitude == b.center.longitude && a.radius == b.radius && a.notifyOnEntry == b.notifyOnEntry
+            && a.notifyOnExit == b.notifyOnExit;
+    };
+    auto watched = CLLocationManager::monitoredRegions();
+    for (const auto& w : wanted)
+        if (std::none_of(watched.begin(), watched.end(), [&](const CLCircularRegion& r) { return same(r, w); }))
+            manager->startMonitoringForRegion(w);
 }
 
 void JVGeofenceReporter::automationSaved(const std::shared_ptr<JarvoSmartSceneModel>& saved)

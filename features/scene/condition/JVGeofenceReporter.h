@@ -5,7 +5,9 @@
 // {"fenceId", "action": "enter" | "exit"}), which fires the automations of
 // that fence; a saved automation's geofences become regions, taken from
 // the record the cloud answered (which carries the fence ids it gave), or
-// from the cloud's list when the editor only kept what it sent.
+// from the cloud's list when the editor only kept what it sent. When a
+// rule of the home changes elsewhere (MQTT 401: switched off, removed),
+// the home's regions are brought in line with its enabled automations.
 //
 //   JVGeofenceReporter::shared();                  // the scene module at launch
 //   JVGeofenceReporter::shared()->reportCount();   // reports sent so far
@@ -13,8 +15,10 @@
 // Thread-safety: main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/CLLocationManager.h"
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
@@ -36,6 +40,8 @@ public:
 
     // Registers the regions of a saved automation.
     void automationSaved(const std::shared_ptr<JarvoSmartSceneModel>& saved);
+    // The home's regions become those of its enabled automations' geofences.
+    static void reconcile(std::int64_t homeId, const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& scenes);
 
     std::size_t reportCount() const { return m_reports; }
     std::size_t answeredCount() const { return m_answered; }

@@ -14,6 +14,7 @@
 #include "features/scene/condition/JVGeofenceReporter.h"
 #include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/edit/JVSceneSaver.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
 #include "tests/features/scene/SceneTabFixture.h"
 
 namespace {
@@ -145,6 +146,28 @@ TEST_F(GeofenceCloud, AForeignFenceIsRefusedAndFiresNothing)
     EXPECT_TRUE(until([&] { return reporter->answeredCount() == 1; }));
     settle(2);
     EXPECT_FALSE(plugOn());
+}
+
+TEST_F(GeofenceCloud, SwitchingAnAutomationOffElsewhereDropsItsRegion)
+{
+    auto saved = created(Value::dict({ { "name", "Arrive home" }, { "matchType", 1 }, { "enabled", true },
+        { "conditions", Value::array({ fenceCondition("enter") }) }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(saved);
+    // A region of another home stays as it is.
+    auto other = std::make_shared<CLLocationManager>();
+    other->startMonitoringForRegion({ std::to_string(homeId + 1) + "_fence-other", { kLat, kLon }, 100 });
+    NSNotificationCenter::defaultCenter().post(kNotificationAutoSceneUpdate, nullptr,
+        Value::dict({ { "type", "update" }, { "ruleId", saved->sceneId } }));
+    ASSERT_TRUE(until([] { return CLLocationManager::monitoredRegions().size() == 2; }));
+
+    // Switched off in the cloud (another phone): 401 "disable" arrives.
+    auto rule = *cloud->store().document("scene-rule", saved->sceneId);
+    rule.set("enabled", false);
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", saved->sceneId, rule));
+    NSNotificationCenter::defaultCenter().post(kNotificationAutoSceneUpdate, nullptr,
+        Value::dict({ { "type", "disable" }, { "ruleId", saved->sceneId } }));
+    ASSERT_TRUE(until([] { return CLLocationManager::monitoredRegions().size() == 1; }));
+    EXPECT_EQ(CLLocationManager::monitoredRegions()[0].identifier, std::to_string(homeId + 1) + "_fence-other");
 }
 
 TEST(JVGeofenceRegions, ConditionsBecomeRegionsAndNamesSplitAtTheFirstUnderscore)
