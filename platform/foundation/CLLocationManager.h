@@ -13,6 +13,15 @@
 //   manager->startUpdatingLocation();
 //   CLLocationSource::deliver({ 31.23, 121.47 });   // tests, or the settings position
 //
+// Region monitoring is the app's, not one manager's: a region started by
+// any manager is seen and stopped by every other, it is kept in the
+// Library folder across restarts, and its crossings (CLRegionTracker:
+// each reported once, after the settle time on the platform clock) reach
+// the delegate of every manager that has one.
+//
+//   manager->startMonitoringForRegion({ "7_fence-1", { 31.23, 121.47 }, 200 });
+//   CLLocationManager::monitoredRegions();
+//
 // Thread-safety: the permission calls are safe from any thread; managers
 // and the source are used on the main thread and report there.
 
@@ -23,6 +32,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/CLLocation.h"
+#include "platform/foundation/location/CLRegionTracker.h"
 #include "platform/foundation/Value.h"
 
 enum class CLAuthorizationStatus : int32_t {
@@ -47,6 +57,19 @@ public:
         (void)manager, (void)locations;
     }
     virtual void locationManager_didFailWithError(CLLocationManager& manager, const NSError& error) { (void)manager, (void)error; }
+    virtual void locationManager_didEnterRegion(CLLocationManager& manager, const CLCircularRegion& region)
+    {
+        (void)manager, (void)region;
+    }
+    virtual void locationManager_didExitRegion(CLLocationManager& manager, const CLCircularRegion& region)
+    {
+        (void)manager, (void)region;
+    }
+    virtual void locationManager_monitoringDidFailForRegion_withError(CLLocationManager& manager,
+        const CLCircularRegion& region, const NSError& error)
+    {
+        (void)manager, (void)region, (void)error;
+    }
 };
 
 class CLLocationManager : public std::enable_shared_from_this<CLLocationManager> {
@@ -61,7 +84,8 @@ public:
     ~CLLocationManager();
 
     std::shared_ptr<CLLocationManagerDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(std::weak_ptr<CLLocationManagerDelegate> delegate) { m_delegate = std::move(delegate); }
+    // A manager held by a shared_ptr also hears the app's region crossings.
+    void setDelegate(std::weak_ptr<CLLocationManagerDelegate> delegate);
     double desiredAccuracy() const { return m_desiredAccuracy; }
     void setDesiredAccuracy(double metres) { m_desiredAccuracy = metres; }
     // Positions closer than this to the last one reported are not reported.
@@ -74,6 +98,16 @@ public:
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return m_updating; }
     std::optional<CLLocation> location() const { return m_lastReported; }
+
+    // Starts watching the region (replacing one of the same identifier);
+    // a region without an identifier, off the earth or with a radius that
+    // is not positive fails through the delegate (kCLErrorRegionMonitoringFailure).
+    void startMonitoringForRegion(const CLCircularRegion& region);
+    void stopMonitoringForRegion(const std::string& identifier);
+    // The app's regions, in the order they were started.
+    static std::vector<CLCircularRegion> monitoredRegions();
+    static CLRegionState stateForRegion(const std::string& identifier);
+    static constexpr long kCLErrorRegionMonitoringFailure = 5;
 
     // From the source.
     void receive(const CLLocation& location);
@@ -100,4 +134,18 @@ public:
     // A position kept in the settings, {"latitude": .., "longitude": ..}:
     // becomes the current position; anything else is ignored (false).
     static bool loadFromSettings(const Value& position);
+};
+
+// The app-wide region store behind the managers.
+class CLRegionMonitoring {
+public:
+    // How long a crossing must hold before it is reported (default 20 s).
+    static void setSettleSeconds(double seconds);
+    // Reads the regions again from their file, as a new launch would, and
+    // forgets which side of them the phone was on.
+    static void reload();
+    // Forgets every region, in memory and in the file (tests).
+    static void reset();
+    // Where the regions are kept.
+    static std::string filePath();
 };

@@ -8,6 +8,7 @@
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/conditions/CloudConditionCalls.h"
 
 namespace {
 
@@ -382,5 +383,6 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         return CloudReply::ok(answer);
     });
 
+    CloudConditionCalls::registerInto(cloud, weak);
     return engine;
 }

@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Dispatch.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneRules.h"
@@ -41,15 +43,26 @@ Value CloudSceneEngine::pointsOf(const std::string& devId) const
     return device ? device->dps : Value::dict();
 }
 
+Value CloudSceneEngine::weatherOf(std::int64_t cityId, const std::string& kind) const
+{
+    return m_weather.value(cityId, kind);
+}
+
 void CloudSceneEngine::start()
 {
     {
         std::lock_guard guard(m_lock);
         m_stopping = false;
         m_triggers.clear();
-        for (const auto& [id, rule] : m_cloud.store().documents(CloudSceneRules::kRuleKind))
+        m_conditions.clear();
+        m_lastConditionLook = m_cloud.now();
+        for (const auto& [id, rule] : m_cloud.store().documents(CloudSceneRules::kRuleKind)) {
             m_triggers.put(rule, [this](const std::string& devId) { return pointsOf(devId); });
+            m_conditions.put(rule, m_cloud.now(), [this](const std::string& d) { return pointsOf(d); },
+                [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); });
+        }
     }
+    armConditionTick();
     if (auto* publisher = m_cloud.publisher()) {
         std::weak_ptr<CloudSceneEngine> weak = weak_from_this();
         publisher->setReportListener([weak](const std::string& devId, const Value& dps) {
@@ -73,12 +86,82 @@ void CloudSceneEngine::ruleSaved(const Value& rule)
 {
     std::lock_guard guard(m_lock);
     m_triggers.put(rule, [this](const std::string& devId) { return pointsOf(devId); });
+    m_conditions.put(rule, m_cloud.now(), [this](const std::string& d) { return pointsOf(d); },
+        [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); });
 }
 
 void CloudSceneEngine::ruleRemoved(const std::string& ruleId)
 {
     std::lock_guard guard(m_lock);
     m_triggers.remove(ruleId);
+    m_conditions.remove(ruleId);
+}
+
+void CloudSceneEngine::armConditionTick()
+{
+    std::weak_ptr<CloudSceneEngine> weak = weak_from_this();
+    DispatchQueue::global()->after(kConditionTick, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        {
+            std::lock_guard guard(self->m_lock);
+            if (self->m_stopping)
+                return;
+        }
+        self->conditionTickNow();
+        self->armConditionTick();
+    });
+}
+
+void CloudSceneEngine::conditionTickNow()
+{
+    std::lock_guard tick(m_tickLock);
+    std::vector<std::string> fired;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopping || !m_cloud.isRunning())
+            return;
+        double now = m_cloud.now();
+        double from = m_lastConditionLook;
+        // A clock set far ahead (or back) runs nothing of the time it skipped.
+        if (now - from > 86400.0 || now < from)
+            from = now;
+        m_lastConditionLook = now;
+        fired = m_conditions.due(from, now, [this](const std::string& d) { return pointsOf(d); },
+            [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); });
+    }
+    fireAll(fired, 0);
+}
+
+bool CloudSceneEngine::setWeather(std::int64_t cityId, const std::string& kind, const Value& value)
+{
+    if (!m_weather.set(cityId, kind, value))
+        return false;
+    std::vector<std::string> fired;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopping)
+            return true;
+        fired = m_conditions.onWeather(cityId, [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); },
+            m_cloud.now(), [this](const std::string& d) { return pointsOf(d); });
+    }
+    fireAll(fired, 0);
+    return true;
+}
+
+std::vector<std::string> CloudSceneEngine::fenceCrossed(const std::string& fenceId, const std::string& action)
+{
+    std::vector<std::string> fired;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopping)
+            return {};
+        fired = m_conditions.onFence(fenceId, action, m_cloud.now(), [this](const std::string& d) { return pointsOf(d); },
+            [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); });
+    }
+    fireAll(fired, 0);
+    return fired;
 }
 
 std::size_t CloudSceneEngine::activeRuns() const
@@ -299,7 +382,18 @@ void CloudSceneEngine::onReport(const std::string& devId, const Value& dps)
             m_causes.erase(it);
         }
         fired = m_triggers.onReport(devId, dps, {}, m_cloud.now());
+        // A rule of "all" needs its other kinds too.
+        std::erase_if(fired, [this](const std::string& id) { return !m_conditions.othersHold(id); });
+        for (auto& id : m_conditions.onReport(devId, dps, m_cloud.now(), [this](const std::string& d) { return pointsOf(d); },
+                 [this](std::int64_t c, const std::string& k) { return weatherOf(c, k); }))
+            if (std::find(fired.begin(), fired.end(), id) == fired.end())
+                fired.push_back(id);
     }
+    fireAll(fired, depth);
+}
+
+void CloudSceneEngine::fireAll(const std::vector<std::string>& fired, int depth)
+{
     for (const auto& id : fired) {
         auto rule = CloudSceneRules::rule(m_cloud.store(), id);
         if (!rule)

@@ -31,6 +31,8 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/cloud/CloudSceneTriggers.h"
+#include "tools/cloud/conditions/CloudSceneConditions.h"
+#include "tools/cloud/conditions/CloudWeatherTable.h"
 
 class LocalCloud;
 
@@ -61,6 +63,18 @@ public:
     // A device's reported points (already stored); fires automations.
     void onReport(const std::string& devId, const Value& dps);
 
+    // The other condition kinds (CloudSceneConditions): a tick on the
+    // cloud's clock every second runs due timers and held points.
+    static constexpr double kConditionTick = 1.0;
+    CloudWeatherTable& weather() { return m_weather; }
+    // Sets a city's weather and fires what it makes hold; false when the
+    // table refuses the value.
+    bool setWeather(std::int64_t cityId, const std::string& kind, const Value& value);
+    // The phone crossed a fence; the ids of the rules that fired.
+    std::vector<std::string> fenceCrossed(const std::string& fenceId, const std::string& action);
+    // One look at the timers and held points now.
+    void conditionTickNow();
+
     std::size_t activeRuns() const;
     std::size_t waitingDelays() const;
 
@@ -75,11 +89,18 @@ private:
     bool waitSeconds(std::int64_t seconds);
     void writeLog(const Value& log);
     Value pointsOf(const std::string& devId) const;
+    Value weatherOf(std::int64_t cityId, const std::string& kind) const;
+    void fireAll(const std::vector<std::string>& ids, int depth);
+    void armConditionTick();
 
     LocalCloud& m_cloud;
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     CloudSceneTriggers m_triggers;
+    CloudSceneConditions m_conditions;
+    CloudWeatherTable m_weather;
+    double m_lastConditionLook { 0 };
+    std::mutex m_tickLock;
     // devId -> depth of the run whose command it answers next.
     std::map<std::string, int> m_causes;
     std::vector<std::thread> m_threads;

@@ -6,15 +6,16 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/conditions/CloudSceneConditions.h"
+#include "tools/cloud/conditions/CloudWeatherTable.h"
 
 namespace {
 
 const std::set<std::string> kExecutors { "dpIssue", "deviceGroupDpIssue", "irIssue", "irIssueVii", "ruleTrigger",
     "ruleEnable", "ruleDisable", "delay", "appPushTrigger", "mobileVoiceSend", "smsSend" };
 const std::set<std::string> kOperators { "<", "==", ">", "<=", ">=" };
-// Kinds the cloud keeps; only data-point kinds are evaluated by it (the
-// phone raises geofences, weather and timers are not simulated).
-const std::set<std::int64_t> kConditionKinds { 1, 3, 6, 7, 10 };
+// Kinds the cloud keeps and evaluates (the phone raises geofences).
+const std::set<std::int64_t> kConditionKinds { 1, 3, 6, 7, 10, 11, 13 };
 
 CloudReply refuse(const std::string& code, const std::string& message)
 {
@@ -78,6 +79,18 @@ std::optional<CloudReply> checkCondition(const Value& c, std::int64_t homeId, Cl
         return refuse("SCENE_CONDITION_UNSUPPORTED", "unknown condition kind " + std::to_string(kind));
     if (kind == 1 || kind == 7)
         return checkDataPointCondition(c, homeId, store);
+    if (kind == 13) {
+        if (!deviceInHome(store, c["entityId"].stringValue(), homeId))
+            return refuse("SCENE_DEVICE_NOT_IN_HOME", "a condition watches a device outside the home");
+        if (!CloudSceneConditions::heldTerm(c["expr"]) || !c["extraInfo"]["timeWindow"].isNumber())
+            return refuse("SCENE_EXPR_INVALID", "a held point needs its expression and \"timeWindow\"");
+        return std::nullopt;
+    }
+    if (kind == 11 && !deviceInHome(store, c["entityId"].stringValue(), homeId))
+        return refuse("SCENE_DEVICE_NOT_IN_HOME", "a condition watches a lock outside the home");
+    if (kind == 3 && (!CloudWeatherTable::city(c["entityId"].intValue()) || c["expr"][0].arrayValue().size() != 3
+                         || c["expr"][0][0].stringValue() != "$" + c["entitySubIds"].stringValue()))
+        return refuse("SCENE_EXPR_INVALID", "a weather condition names a known city and its kind");
     if (!c["expr"].isArray() || c["expr"].arrayValue().empty())
         return refuse("SCENE_EXPR_INVALID", "a condition needs an expression");
     return std::nullopt;
@@ -140,6 +153,20 @@ std::optional<CloudReply> checkAction(const Value& a, std::int64_t homeId, const
             return refuse("SCENE_LIMIT_EXCEEDED", "a delay is at most five hours");
     }
     return std::nullopt;
+}
+
+// A geofence condition's entity is its fence: the cloud names it, with no
+// "_" in it, since the phone's region names are "<home>_<fence>".
+Value withFenceIds(const Value& conditions)
+{
+    Value out = Value::array();
+    for (Value c : conditions.arrayValue()) {
+        std::string fence = c["entityId"].stringValue();
+        if (c["entityType"].intValue() == 10 && (!fence.starts_with("fence-") || fence.find('_') != std::string::npos))
+            c.set("entityId", CloudSceneRules::newId("fence-"));
+        out.append(c);
+    }
+    return out;
 }
 
 // Gives every element without one an id.
@@ -249,7 +276,7 @@ std::optional<Value> CloudSceneRules::accept(const Value& expr, std::int64_t hom
         { "enabled", tapToRun ? true : expr["enabled"].boolValue() }, { "stickyOnTop", expr["stickyOnTop"].boolValue() },
         { "matchType", matchType }, { "displayColor", expr["displayColor"].stringValue() },
         { "coverIcon", expr["coverIcon"].stringValue() }, { "background", expr["background"].stringValue() },
-        { "preConditions", withIds(preConditions, "pre-") }, { "conditions", withIds(conditions, "cond-") },
+        { "preConditions", withIds(preConditions, "pre-") }, { "conditions", withIds(withFenceIds(conditions), "cond-") },
         { "actions", withIds(actions, "act-") }, { "order", order } });
     return stored;
 }

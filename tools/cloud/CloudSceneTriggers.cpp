@@ -5,6 +5,8 @@
 
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "tools/cloud/conditions/CloudSunTimes.h"
+#include "tools/cloud/conditions/CloudWeatherTable.h"
 
 namespace {
 
@@ -67,6 +69,19 @@ bool CloudSceneTriggers::inPeriod(const Value& preConditions, double now)
         int weekday = int(((days + 4) % 7 + 7) % 7);
         std::string loops = expr["loops"].stringValue();
         bool everyDay = loops.size() != 7 || loops == "0000000";
+        std::string interval = expr["timeInterval"].stringValue();
+        if (interval == "daytime" || interval == "night") {
+            // Sunrise and sunset at the period's city; no known city, no period.
+            const auto* city = CloudWeatherTable::city(expr["cityId"].intValue());
+            if (!city)
+                return false;
+            bool day = CloudSunTimes::isDaytime(city->latitude, city->longitude, zone, now);
+            // A night after midnight belongs to the day it began on.
+            int dayOfLoops = interval == "night" && minute < 12 * 60 ? (weekday + 6) % 7 : weekday;
+            if (day != (interval == "daytime") || !(everyDay || loops[std::size_t(dayOfLoops)] == '1'))
+                return false;
+            continue;
+        }
         int start = minutesOf(expr["start"].stringValue());
         int end = minutesOf(expr["end"].stringValue());
         if (start < 0 || end < 0)

@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -381,6 +382,8 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     case Kind::Condition:
         if (row.condition && row.condition->entityType == 1)
             openPicker(true, row.index);
+        else
+            openConditionPicker(row);
         break;
     case Kind::DeviceAction:
         if (row.action && row.action->actionExecutor == "dpIssue")
@@ -398,6 +401,9 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         break;
     case Kind::Delete:
         deleteScene();
+        break;
+    case Kind::ValidTime:
+        openConditionPicker(row);
         break;
     default:
         break;
@@ -420,7 +426,8 @@ void JVEditSceneViewController::addCondition()
     // The add-item chooser: tap-to-run, or a device's change.
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
-        jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device") },
+        jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer"),
+            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title") },
         [weak](const JVAlertView::Ptr&, long index) {
             auto self = weak.lock();
             if (!self)
@@ -438,8 +445,35 @@ void JVEditSceneViewController::addCondition()
                 if (model && model->isManualScene() && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
                 self->openPicker(true, -1);
+            } else if (index >= 3 && index <= 5) {
+                JVSceneEditRow kind;
+                kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
+                self->openConditionPicker(kind);
             }
         });
+}
+
+// The condition pickers of features/scene/condition: a new timer, weather
+// or geofence (a row without a condition, named by its key), an existing
+// timer or geofence, or the effective period.
+void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
+{
+    auto nav = navigationController();
+    auto model = editorSession()->currentSceneModel();
+    if (!nav || !model)
+        return;
+    if (row.kind == JVSceneEditRow::Kind::ValidTime) {
+        JVSceneConditionRoutes::openValidTime(*nav, *model);
+        return;
+    }
+    if (!row.condition && row.key == "condition_weather")
+        JVSceneConditionRoutes::openWeather(*nav);
+    else if (!row.condition && row.key == "condition_geofence")
+        JVSceneConditionRoutes::openNewGeofence(*nav);
+    else if (row.condition && row.condition->entityType == 10)
+        JVSceneConditionRoutes::openGeofence(*nav, row.condition);
+    else if (!row.condition || row.condition->entityType == 6)
+        JVSceneConditionRoutes::openTimer(*nav, row.condition, row.index);
 }
 
 void JVEditSceneViewController::addAction() { openPicker(false, -1); }

@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -135,7 +136,22 @@ void JVSceneFunctionPicker::chooseDevice(const std::string& devId)
                         self->choose(devId, dpId, on);
                 });
         }
+        if (m_condition)
+            addHeldRows(devId, schema.dpId, pointName(schema));
     }
+}
+
+// A condition may also wait until the switch stays so for a while.
+void JVSceneFunctionPicker::addHeldRows(const std::string& devId, const std::string& dpId, const std::string& name)
+{
+    std::weak_ptr<JVSceneFunctionPicker> weak = weakFromThis<JVSceneFunctionPicker>();
+    for (bool on : { true, false })
+        addRow(name + ": " + stateText(on) + " " + jv_localized("jv_scene_held_for_a_while"),
+            "scene_pick_dp_" + dpId + (on ? "_on" : "_off") + "_held", [weak, devId, dpId, name, on] {
+                auto self = weak.lock();
+                if (auto nav = self ? self->navigationController() : nullptr)
+                    JVSceneConditionRoutes::openHeld(*nav, devId, dpId, name, on, self->m_position);
+            });
 }
 
 void JVSceneFunctionPicker::choose(const std::string& devId, const std::string& dpId, bool on)

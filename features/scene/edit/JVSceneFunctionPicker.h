@@ -45,6 +45,7 @@ public:
 
 private:
     void showDevices();
+    void addHeldRows(const std::string& devId, const std::string& dpId, const std::string& name);
     void clearRows();
     std::shared_ptr<UIView> addRow(const std::string& text, const std::string& identifier, std::function<void()> tap);
 

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "features/home/JVSmartHouseIndexProtocol.h"
+#include "features/scene/condition/JVGeofenceReporter.h"
+#include "features/scene/condition/JVGeofenceUtil.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
@@ -76,6 +78,8 @@ std::optional<std::vector<JVModuleServiceInfo>> JVSmartSceneModuleImpl::registMo
 void JVSmartSceneModuleImpl::applicationModulesDidFinishLoading()
 {
     JVSceneRunner::shared()->setPresenter([](const std::shared_ptr<JVSceneRunSheet>& sheet) { JVSceneActionView::show(sheet); });
+    // The phone's fence crossings go to the cloud from launch on.
+    JVGeofenceReporter::shared();
 }
 
 void JVSmartSceneModuleImpl::userDidLogIn()
@@ -93,6 +97,8 @@ void JVSmartSceneModuleImpl::userDidLogOut()
     // The next account starts from its own lists and looks.
     JVSceneListStore::shared()->reset();
     JVSceneStyleDataSource::sharedInstance()->clear();
+    // Another account's fences must not report from this phone.
+    JVGeofenceUtil().removeAllMonitors();
 }
 
 std::optional<bool> JVSmartSceneModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,

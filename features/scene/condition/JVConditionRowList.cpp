@@ -1,0 +1,121 @@
+#include "features/scene/condition/JVConditionRowList.h"
+
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/graphics/UIImage.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+namespace {
+
+std::shared_ptr<UILabel> label(const std::string& text, double size, unsigned colour)
+{
+    auto l = std::make_shared<UILabel>();
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(JV_HexColor(colour));
+    l->setText(text);
+    return l;
+}
+
+} // namespace
+
+JVConditionRowList::JVConditionRowList(const std::shared_ptr<UIView>& host)
+    : m_scroll(std::make_shared<UIScrollView>())
+{
+    double top = JV_NaviBarHeight();
+    m_scroll->setFrame(CGRect::make(0, top, JV_ScreenWidth(), JV_ScreenHeight() - top));
+    host->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    host->addSubview(m_scroll);
+}
+
+void JVConditionRowList::clear()
+{
+    for (const auto& v : m_views)
+        v->removeFromSuperview();
+    m_views.clear();
+    m_y = 0;
+}
+
+void JVConditionRowList::place(const std::shared_ptr<UIView>& view, double height)
+{
+    view->setFrame(CGRect::make(0, m_y, JV_ScreenWidth(), height));
+    m_scroll->addSubview(view);
+    m_views.push_back(view);
+    m_y += height;
+    m_scroll->setContentSize({ JV_ScreenWidth(), m_y + 16 });
+}
+
+void JVConditionRowList::header(const std::string& title, double height)
+{
+    auto h = std::make_shared<UIView>();
+    if (!title.empty()) {
+        auto l = label(title, 14, 0x9B9B9B);
+        l->setFrame(CGRect::make(16, height - 28, JV_ScreenWidth() - 32, 20));
+        h->addSubview(l);
+    }
+    place(h, height);
+}
+
+std::shared_ptr<UIControl> JVConditionRowList::baseRow(const std::string& title, const std::string& identifier,
+    std::function<void()> tap, double height, double titleTop)
+{
+    auto row = std::make_shared<UIControl>();
+    row->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    row->setAccessibilityIdentifier(identifier);
+    auto t = label(title, 16, 0x22242C);
+    t->setFrame(CGRect::make(16, titleTop, JV_ScreenWidth() - 100, 22));
+    row->addSubview(t);
+    if (tap)
+        row->addTarget([tap](UIControl&) { tap(); }, UIControlEventTouchUpInside);
+    place(row, height);
+    return row;
+}
+
+std::shared_ptr<UIControl> JVConditionRowList::arrowRow(const std::string& title, const std::string& detail,
+    const std::string& identifier, std::function<void()> tap, double height)
+{
+    auto row = baseRow(title, identifier, std::move(tap), height, (height - 22) / 2);
+    double width = JV_ScreenWidth();
+    auto d = label(detail, 14, 0x9B9B9B);
+    d->setTextAlignment(NSTextAlignment::Right);
+    d->setFrame(CGRect::make(width / 2 - 16, (height - 20) / 2, width / 2 - 21, 20));
+    row->addSubview(d);
+    auto arrow = std::make_shared<UIImageView>();
+    arrow->setImage(UIImage::imageNamed("cell_view_arrow"));
+    arrow->setFrame(CGRect::make(width - 24, (height - 24) / 2, 8, 24));
+    row->addSubview(arrow);
+    return row;
+}
+
+std::shared_ptr<UIControl> JVConditionRowList::tickRow(const std::string& title, const std::string& detail, bool ticked,
+    const std::string& identifier, std::function<void()> tap, double height)
+{
+    auto row = baseRow(title, identifier, std::move(tap), height, detail.empty() ? (height - 22) / 2 : 10);
+    double width = JV_ScreenWidth();
+    if (!detail.empty()) {
+        auto d = label(detail, 13, 0x9B9B9B);
+        d->setFrame(CGRect::make(16, 34, width - 72, 18));
+        row->addSubview(d);
+    }
+    auto tick = std::make_shared<UIImageView>();
+    tick->setFrame(CGRect::make(width - 40, (height - 24) / 2, 24, 24));
+    if (ticked) {
+        auto image = UIImage::imageNamed("jv_device_selection_2");
+        tick->setImage(image ? image->imageWithRenderingMode(UIImageRenderingMode::AlwaysTemplate) : nullptr);
+        tick->setTintColor(JV_HexColor(0xFFC400));
+    } else {
+        // The empty ring of a day or kind not chosen.
+        tick->layer()->setBorderWidth(1.5);
+        tick->layer()->setBorderColor(JV_HexColor(0xC8C8C8));
+        tick->layer()->setCornerRadius(12);
+    }
+    tick->setAccessibilityIdentifier(identifier + (ticked ? "_on" : "_off"));
+    row->addSubview(tick);
+    return row;
+}
+
+void JVConditionRowList::view(const std::shared_ptr<UIView>& view, double height) { place(view, height); }

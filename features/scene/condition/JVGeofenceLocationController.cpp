@@ -1,0 +1,221 @@
+#include "features/scene/condition/JVGeofenceLocationController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIControl.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CALayer.h"
+#include "platform/uikit/map/MKMapView.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVGeofenceLocationController);
+
+namespace {
+
+constexpr double kMapHeight = 300;
+
+std::shared_ptr<UILabel> makeLabel(double size, unsigned colour)
+{
+    auto l = std::make_shared<UILabel>();
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(JV_HexColor(colour));
+    return l;
+}
+
+// Where a new geofence starts: the phone, else the home, else the first
+// place the app knows.
+CLLocationCoordinate2D startPlace()
+{
+    if (auto here = CLLocationSource::currentLocation())
+        return here->coordinate();
+    auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    if (auto model = home ? home->homeModel() : nullptr; model && (model->latitude() != 0 || model->longitude() != 0))
+        return { model->latitude(), model->longitude() };
+    const auto& places = MKPlaceTable::shared()->places();
+    return places.empty() ? CLLocationCoordinate2D { 0, 0 } : places.front().coordinate;
+}
+
+} // namespace
+
+void JVGeofenceLocationController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    if (!m_draft)
+        m_draft = std::make_shared<JarvoSmartSceneConditionModel>();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_geofence_place")));
+    m_saveItem = JVNavigationBarItem::itemWithTitle(jv_localized("save"));
+    m_saveItem->setAccessibilityIdentifier("geofence_save");
+    m_saveItem->setTargetAction(sharedFromThis<JVGeofenceLocationController>(), &JVGeofenceLocationController::saveItemAction);
+    setJv_topBarRightItem(*this, m_saveItem);
+    view()->setBackgroundColor(JV_HexColor(0xF5F6F7));
+    double width = JV_ScreenWidth(), top = JV_NaviBarHeight();
+
+    // The results lie over the map, under the field.
+    m_resultsView = std::make_shared<UIView>();
+    m_resultsView->setFrame(CGRect::make(16, top + 44, width - 32, 0));
+    m_resultsView->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_searchField = std::make_shared<UITextField>();
+    m_searchField->setFrame(CGRect::make(16, top + 8, width - 32, 36));
+    m_searchField->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_searchField->setPlaceholder(jv_localized("jv_geofence_search"));
+    m_searchField->setAccessibilityIdentifier("geofence_search");
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    m_searchField->addTarget(
+        [weak](UIControl&) {
+            if (auto self = weak.lock())
+                self->search(self->m_searchField->text());
+        },
+        UIControlEventEditingChanged);
+    view()->addSubview(m_searchField);
+
+    m_map = std::make_shared<MKMapView>(CGRect::make(0, top + 52, width, kMapHeight));
+    m_map->setAccessibilityIdentifier("geofence_map");
+    view()->addSubview(m_map);
+    auto place = JVGeofenceCondition::geoLocation(*m_draft);
+    m_map->setCenterCoordinate(place ? place->coordinate() : startPlace());
+    if (JVGeofenceCondition::geoRadius(*m_draft) > 0)
+        m_radius = std::clamp(JVGeofenceCondition::geoRadius(*m_draft), kMinRadius, kMaxRadius);
+    m_map->setVisibleWidthMetres(m_radius * 5);
+    for (const auto& p : MKPlaceTable::shared()->places())
+        m_map->addAnnotation({ p.coordinate, p.name });
+    m_map->setRegionDidChange([weak](MKMapView&) {
+        if (auto self = weak.lock(); self && self->m_placeLabel)
+            self->refresh();
+    });
+
+    double y = top + 52 + kMapHeight;
+    auto panel = std::make_shared<UIView>();
+    panel->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    panel->setFrame(CGRect::make(0, y, width, 120));
+    view()->addSubview(panel);
+    m_placeLabel = makeLabel(16, 0x22242C);
+    m_placeLabel->setAccessibilityIdentifier("geofence_place_name");
+    m_placeLabel->setFrame(CGRect::make(16, 12, width - 32, 22));
+    panel->addSubview(m_placeLabel);
+    m_radiusLabel = makeLabel(14, 0x9B9B9B);
+    m_radiusLabel->setAccessibilityIdentifier("geofence_radius");
+    m_radiusLabel->setFrame(CGRect::make(80, 60, width - 160, 40));
+    m_radiusLabel->setTextAlignment(NSTextAlignment::Center);
+    panel->addSubview(m_radiusLabel);
+    for (int direction : { -1, 1 }) {
+        auto button = std::make_shared<UIButton>();
+        button->setTitle(direction < 0 ? "-" : "+", UIControlStateNormal);
+        button->setTitleColor(JV_HexColor(0x22242C), UIControlStateNormal);
+        button->setBackgroundColor(JV_HexColor(0xF0F0F0));
+        button->layer()->setCornerRadius(20);
+        button->setAccessibilityIdentifier(direction < 0 ? "geofence_radius_minus" : "geofence_radius_plus");
+        button->setFrame(CGRect::make(direction < 0 ? 16 : width - 64, 60, 48, 40));
+        button->addTarget(
+            [weak, direction](UIControl&) {
+                if (auto self = weak.lock())
+                    self->stepRadius(direction);
+            },
+            UIControlEventTouchUpInside);
+        panel->addSubview(button);
+    }
+    view()->addSubview(m_resultsView);
+    refresh();
+}
+
+void JVGeofenceLocationController::refresh()
+{
+    auto centre = m_map->centerCoordinate();
+    m_map->setCircle(MKCircle { centre, m_radius });
+    auto near = MKPlaceTable::shared()->nameNear(centre);
+    char fallback[48];
+    std::snprintf(fallback, sizeof fallback, "%.5f, %.5f", centre.latitude, centre.longitude);
+    m_place = near ? near->name : std::string(fallback);
+    m_placeLabel->setText(m_place);
+    char radius[32];
+    std::snprintf(radius, sizeof radius, "%.0f m", m_radius);
+    m_radiusLabel->setText(radius);
+}
+
+void JVGeofenceLocationController::stepRadius(int direction)
+{
+    m_radius = std::clamp(m_radius + direction * kRadiusStep, kMinRadius, kMaxRadius);
+    refresh();
+}
+
+void JVGeofenceLocationController::search(const std::string& text)
+{
+    m_results = MKPlaceTable::shared()->search(text);
+    if (!m_resultsView)
+        return;
+    auto old = m_resultsView->subviews();
+    for (const auto& sub : old)
+        if (sub)
+            sub->removeFromSuperview();
+    std::weak_ptr<JVGeofenceLocationController> weak = weakFromThis<JVGeofenceLocationController>();
+    double rowHeight = 40;
+    for (std::size_t i = 0; i < m_results.size() && i < 5; ++i) {
+        auto row = std::make_shared<UIControl>();
+        row->setFrame(CGRect::make(0, double(i) * rowHeight, m_resultsView->frame().size.width, rowHeight));
+        row->setAccessibilityIdentifier("geofence_result_" + std::to_string(i));
+        auto label = makeLabel(14, 0x22242C);
+        label->setText(m_results[i].name + "  " + m_results[i].address);
+        label->setFrame(CGRect::make(12, 0, m_resultsView->frame().size.width - 24, rowHeight));
+        row->addSubview(label);
+        row->addTarget(
+            [weak, i](UIControl&) {
+                if (auto self = weak.lock())
+                    self->chooseResult(i);
+            },
+            UIControlEventTouchUpInside);
+        m_resultsView->addSubview(row);
+    }
+    auto frame = m_resultsView->frame();
+    frame.size.height = double(std::min<std::size_t>(m_results.size(), 5)) * rowHeight;
+    m_resultsView->setFrame(frame);
+    view()->bringSubviewToFront(m_resultsView.get());
+}
+
+void JVGeofenceLocationController::chooseResult(std::size_t index)
+{
+    if (index >= m_results.size())
+        return;
+    m_map->setCenterCoordinate(m_results[index].coordinate);
+    search("");
+    m_searchField->setText("");
+    refresh();
+}
+
+std::shared_ptr<JarvoSmartSceneConditionModel> JVGeofenceLocationController::save()
+{
+    auto c = std::make_shared<JarvoSmartSceneConditionModel>(*m_draft);
+    c->entityType = JVGeofenceCondition::kEntityType;
+    auto centre = m_map->centerCoordinate();
+    JVGeofenceCondition::setGeoLati(*c, centre.latitude);
+    JVGeofenceCondition::setGeoLonti(*c, centre.longitude);
+    JVGeofenceCondition::setGeoRadius(*c, m_radius);
+    JVGeofenceCondition::setGeoTitle(*c, m_place);
+    c->entityName = m_place;
+    bool enter = JVGeofenceCondition::fenceType(*c) != JVGeofenceCondition::Exit;
+    c->exprDisplay = jv_localized(enter ? "jv_geofence_arrive" : "jv_geofence_leave") + ":" + m_place;
+    return c;
+}
+
+void JVGeofenceLocationController::saveItemAction(JVNavigationBarItem&)
+{
+    auto c = save();
+    // In the place of the condition the flow was opened from.
+    std::int64_t position = -1;
+    if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
+        for (std::size_t i = 0; i < scene->conditions.size(); ++i)
+            if (m_original && scene->conditions[i] == m_original)
+                position = std::int64_t(i);
+    JVConditionHandBack::condition(*this, c, position);
+}

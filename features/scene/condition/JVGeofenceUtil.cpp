@@ -1,0 +1,108 @@
+#include "features/scene/condition/JVGeofenceUtil.h"
+
+#include <cmath>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/condition/JVGeofenceCondition.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/permission/JVLocationAlertTools.h"
+
+JVGeofenceUtil::JVGeofenceUtil()
+    : m_manager(std::make_shared<CLLocationManager>())
+{
+}
+
+bool JVGeofenceUtil::checkLocationAuthorization()
+{
+    if (!CLLocationManager::locationServicesEnabled()) {
+        JVAlertView::showAlertViewWithTitle_message_view_style_buttonTitles_cancelButtonTitle_actionHandler(
+            jv_localized("jv_location_tips"), jv_localized("jv_location_details_step"), nullptr, JVAlertViewStyle::Alert, {},
+            jv_localized("cancel_tip"), nullptr);
+        return false;
+    }
+    if (CLLocationManager::authorizationStatus() == CLAuthorizationStatus::AuthorizedAlways)
+        return true;
+    JVLocationAlertTools::showAlertView(jv_localized("jv_geofence_privacy"), { jv_localized("jv_geofence_location_always") },
+        jv_localized("cancel"), [](const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                if (auto app = UIApplication::sharedApplication())
+                    app->openURL("app-settings:");
+        });
+    return false;
+}
+
+std::string JVGeofenceUtil::identifier(std::int64_t homeId, const std::string& entityId)
+{
+    return std::to_string(homeId) + "_" + entityId;
+}
+
+std::string JVGeofenceUtil::getIdentifyWithEntityId(const std::string& entityId)
+{
+    return identifier(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId(), entityId);
+}
+
+std::optional<std::string> JVGeofenceUtil::fenceIdOfIdentifier(const std::string& identifier)
+{
+    auto cut = identifier.find('_');
+    if (cut == std::string::npos || cut + 1 >= identifier.size())
+        return std::nullopt;
+    return identifier.substr(cut + 1);
+}
+
+std::optional<CLCircularRegion> JVGeofenceUtil::regionOf(const JarvoSmartSceneConditionModel& c, std::int64_t homeId)
+{
+    if (c.entityType != JVGeofenceCondition::kEntityType || c.entityId.empty())
+        return std::nullopt;
+    auto place = JVGeofenceCondition::geoLocation(c);
+    double radius = JVGeofenceCondition::geoRadius(c);
+    auto type = JVGeofenceCondition::fenceType(c);
+    // No centre, no region: a circle at (0, 0) would never be the user's place.
+    if (!place || !(radius > 0) || !std::isfinite(radius) || type == JVGeofenceCondition::Unknown)
+        return std::nullopt;
+    CLCircularRegion region;
+    region.identifier = identifier(homeId, c.entityId);
+    region.center = place->coordinate();
+    region.radius = radius;
+    region.notifyOnEntry = type == JVGeofenceCondition::Enter;
+    region.notifyOnExit = type == JVGeofenceCondition::Exit;
+    return region;
+}
+
+void JVGeofenceUtil::startMonitorWithConditionModels(const std::vector<ConditionPtr>& conditions)
+{
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    for (const auto& c : conditions)
+        if (c)
+            if (auto region = regionOf(*c, homeId)) {
+                // Starting replaces a region of the same name.
+                m_manager->startMonitoringForRegion(*region);
+            }
+}
+
+void JVGeofenceUtil::stopMonitorWithConditionModels(const std::vector<ConditionPtr>& conditions)
+{
+    for (const auto& c : conditions)
+        if (c && c->entityType == JVGeofenceCondition::kEntityType && !c->entityId.empty())
+            m_manager->stopMonitoringForRegion(getIdentifyWithEntityId(c->entityId));
+}
+
+void JVGeofenceUtil::removeMonitorWithActionModel(const JarvoSmartSceneModel& automation)
+{
+    stopMonitorWithConditionModels(automation.conditions);
+}
+
+void JVGeofenceUtil::removeCurrentHomeMonitors()
+{
+    const std::string prefix = std::to_string(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId()) + "_";
+    for (const auto& region : CLLocationManager::monitoredRegions())
+        if (region.identifier.starts_with(prefix))
+            m_manager->stopMonitoringForRegion(region.identifier);
+}
+
+void JVGeofenceUtil::removeAllMonitors()
+{
+    for (const auto& region : CLLocationManager::monitoredRegions())
+        m_manager->stopMonitoringForRegion(region.identifier);
+}

@@ -1,0 +1,71 @@
+#include "features/scene/condition/JVSceneConditionRoutes.h"
+
+#include "features/scene/condition/JVGeofenceTypeSelectController.h"
+#include "features/scene/condition/JVGeofenceUtil.h"
+#include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+#include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
+#include "features/scene/condition/JVSelectWhetherViewController.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace JVSceneConditionRoutes {
+
+void openTimer(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing,
+    std::int64_t row)
+{
+    auto timer = std::make_shared<JVSelDateViewController>();
+    timer->setConditionModel(existing);
+    timer->setRow(existing ? row : -1);
+    nav.pushViewController(timer, true);
+}
+
+void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scene)
+{
+    auto period = std::make_shared<JVSceneSelectValidTimeViewController>();
+    if (!scene.preConditions.empty())
+        period->setPreConditionModel(scene.preConditions.front());
+    nav.pushViewController(period, true);
+}
+
+void openWeather(UINavigationController& nav) { nav.pushViewController(std::make_shared<JVSelectWhetherViewController>(), true); }
+
+void openHeld(UINavigationController& nav, const std::string& devId, const std::string& dpId, const std::string& dpName,
+    bool on, std::int64_t position)
+{
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    held->setPoint(devId, dpId, dpName, Value(on), jv_localized(on ? "jv_scene_switch_on" : "jv_scene_switch_off"),
+        kHeldMaxSeconds);
+    held->setConditionModel(nullptr, position);
+    nav.pushViewController(held, true);
+}
+
+void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing)
+{
+    auto type = std::make_shared<JVGeofenceTypeSelectController>();
+    type->setConditionModel(existing);
+    nav.pushViewController(type, true);
+}
+
+void openNewGeofence(UINavigationController& nav)
+{
+    std::weak_ptr<UINavigationController> weak = std::dynamic_pointer_cast<UINavigationController>(nav.shared_from_this());
+    auto go = [weak] {
+        auto nav = weak.lock();
+        if (nav && JVGeofenceUtil::checkLocationAuthorization())
+            openGeofence(*nav, nullptr);
+    };
+    if (JVSLKVOperator::boolValueForKey(kGeofencePrivacyKey).boolValue()) {
+        go();
+        return;
+    }
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction("", jv_localized("jv_geofence_explaination"),
+        jv_localized("jv_alert_confirm"), {}, [go](const JVAlertView::Ptr&, long) {
+            JVSLKVOperator::setNumberValue(Value(true), kGeofencePrivacyKey);
+            go();
+        });
+}
+
+} // namespace JVSceneConditionRoutes

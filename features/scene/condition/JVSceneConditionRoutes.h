@@ -1,0 +1,38 @@
+#pragma once
+// Where the editor opens the condition pickers: a new or an existing
+// timer, and the effective period (with the scene's first period when it
+// has one).
+//
+//   JVSceneConditionRoutes::openTimer(*nav, nullptr, -1);
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class UINavigationController;
+
+namespace JVSceneConditionRoutes {
+
+void openTimer(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing,
+    std::int64_t row);
+void openValidTime(UINavigationController& nav, const JarvoSmartSceneModel& scene);
+// The weather kinds of the cloud's catalogue.
+void openWeather(UINavigationController& nav);
+// A new geofence: once the explanation was confirmed (asked the first
+// time, kept in the key-value store) and "always" location is granted
+// (else the alert of JVGeofenceUtil), the arrive/leave choice.
+void openNewGeofence(UINavigationController& nav);
+// An existing geofence: straight to the arrive/leave choice.
+void openGeofence(UINavigationController& nav, const std::shared_ptr<JarvoSmartSceneConditionModel>& existing);
+inline constexpr const char* kGeofencePrivacyKey = "kHasShowGeofencePrivacyToast";
+// A switch point held on or off for a while (up to kHeldMaxSeconds), to go
+// in at `position`.
+inline constexpr std::int64_t kHeldMaxSeconds = 3600;
+void openHeld(UINavigationController& nav, const std::string& devId, const std::string& dpId, const std::string& dpName,
+    bool on, std::int64_t position);
+
+} // namespace JVSceneConditionRoutes

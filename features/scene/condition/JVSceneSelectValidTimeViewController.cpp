@@ -1,0 +1,198 @@
+#include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+
+#include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVTimePeriodPicker.h"
+#include "foundation/date/NSDateJVHelpers.h"
+#include "foundation/helpers/JVAuthorizationManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/base/account/JarvoSmartUser.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVSceneSelectValidTimeViewController);
+
+void JVSceneSelectValidTimeViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_valid_time")));
+    m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    m_nextItem->setAccessibilityIdentifier("time_period_save");
+    m_nextItem->setTargetAction(sharedFromThis<JVSceneSelectValidTimeViewController>(),
+        &JVSceneSelectValidTimeViewController::nextItemAction);
+    setJv_topBarRightItem(*this, m_nextItem);
+    m_zone = NSTimeZone::defaultTimeZone().name();
+    if (!m_pre) {
+        m_pre = std::make_shared<JarvoSmartScenePreConditionModel>();
+    } else {
+        const Value& expr = m_pre->expr;
+        if (JVSceneTimeText::isValidLoop(expr["loops"].stringValue()))
+            m_loop = expr["loops"].stringValue();
+        if (JVSceneTimeText::parseTime(expr["start"].stringValue()))
+            m_begin = expr["start"].stringValue();
+        if (JVSceneTimeText::parseTime(expr["end"].stringValue()))
+            m_end = expr["end"].stringValue();
+        if (expr.contains("cityId") || expr.contains("cityName")) {
+            JarvoSmartCityModel city;
+            city.cityId = expr["cityId"].intValue();
+            city.city = expr["cityName"].stringValue();
+            m_city = city;
+        }
+        if (!expr["timeZoneId"].stringValue().empty())
+            m_zone = expr["timeZoneId"].stringValue();
+        m_type = JVSceneTimeText::periodOf(expr);
+    }
+    m_rows.emplace(view());
+    rebuild();
+}
+
+std::string JVSceneSelectValidTimeViewController::customSubtitle() const
+{
+    if (m_type != Period::Custom)
+        return jv_localized("scene_custom_sub");
+    if (m_begin.empty() || m_end.empty())
+        return {};
+    std::string zone = JVSceneTimeText::zoneText(m_zone, NSDate::dateWithTimeIntervalSince1970(Clock::current().wallNow()));
+    return JVSceneTimeText::periodDescription(m_begin, m_end, JV_Is24HourClock()) + " " + zone;
+}
+
+void JVSceneSelectValidTimeViewController::rebuild()
+{
+    m_rows->clear();
+    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
+    auto act = [weak](auto f) {
+        return [weak, f] {
+            if (auto self = weak.lock())
+                f(*self);
+        };
+    };
+    m_rows->header("", 16);
+    std::string cityName = m_city && !m_city->city.empty() ? m_city->city : jv_localized("scene_effective_period_err");
+    m_rows->arrowRow(jv_localized("jv_smart_city"), cityName, "time_period_city", act([](auto& s) { s.openCity(); }));
+    m_rows->header(jv_localized("scene_valid_time"), 48);
+    struct Kind {
+        Period type;
+        const char* id;
+        const char* title;
+        std::string detail;
+    };
+    const Kind kinds[] = {
+        { Period::AllDay, "time_period_allday", "scene_all_day", jv_localized("scene_all_day_sub") },
+        { Period::Daytime, "time_period_day", "scene_day", jv_localized("scene_day_sub") },
+        { Period::Night, "time_period_night", "scene_night", jv_localized("scene_night_sub") },
+        { Period::Custom, "time_period_customized", "scene_custom", customSubtitle() },
+    };
+    for (const auto& k : kinds) {
+        Period type = k.type;
+        m_rows->tickRow(jv_localized(k.title), k.detail, m_type == type, k.id, act([type](auto& s) { s.chooseType(type); }), 60);
+    }
+    m_rows->header("", 16);
+    m_rows->arrowRow(jv_localized("repeat"), JVSceneTimeText::repeatTip(m_loop), "time_period_repeat",
+        act([](auto& s) { s.openRepeat(); }));
+}
+
+void JVSceneSelectValidTimeViewController::chooseType(Period type)
+{
+    m_type = type;
+    rebuild();
+    if (type != Period::Custom)
+        return;
+    auto picker = std::make_shared<JVTimePeriodPicker>();
+    picker->setBeginTime_endTime(m_begin, m_end);
+    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
+    picker->setDidSelect([weak](const std::string& begin, const std::string& end, bool) {
+        if (auto self = weak.lock())
+            self->didSelectPeriod(begin, end);
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(picker, true);
+}
+
+void JVSceneSelectValidTimeViewController::didSelectPeriod(const std::string& begin, const std::string& end)
+{
+    m_zone = NSTimeZone::defaultTimeZone().name();
+    m_begin = begin;
+    m_end = end;
+    rebuild();
+}
+
+void JVSceneSelectValidTimeViewController::didSelectedLoop(const std::string& loop)
+{
+    m_loop = loop;
+    rebuild();
+}
+
+void JVSceneSelectValidTimeViewController::openRepeat()
+{
+    auto week = std::make_shared<JVSelWeekViewController>();
+    week->setLoop(m_loop);
+    week->setSelectType(JVSelWeekViewController::Period);
+    std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
+    week->setDidSelectLoop([weak](const std::string& loop) {
+        if (auto self = weak.lock())
+            self->didSelectedLoop(loop);
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(week, true);
+}
+
+void JVSceneSelectValidTimeViewController::openCity()
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    if ((user && user->countryCode() == "86") || JV_AuthorizationLocationAvailable()) {
+        auto cities = std::make_shared<JVSelectCityViewController>();
+        std::weak_ptr<JVSceneSelectValidTimeViewController> weak = weakFromThis<JVSceneSelectValidTimeViewController>();
+        cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) {
+            if (auto self = weak.lock())
+                self->didSelectCity(city);
+        });
+        if (auto nav = navigationController())
+            nav->pushViewController(cities, true);
+        return;
+    }
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("location_permission"), "",
+        jv_localized("cancel"), { jv_localized("open_permisions") }, [](const JVAlertView::Ptr&, long index) {
+            if (index == 1)
+                if (auto app = UIApplication::sharedApplication())
+                    app->openURL("app-settings:");
+        });
+}
+
+void JVSceneSelectValidTimeViewController::didSelectCity(const JarvoSmartCityModel& city)
+{
+    // A place without a cloud city is not kept: the periods need the city's sun.
+    if (city.cityId <= 0 || city.city.empty()) {
+        JXProgressUtils::showError(jv_localized("can_not_locate"));
+        return;
+    }
+    m_city = city;
+    rebuild();
+}
+
+std::shared_ptr<JarvoSmartScenePreConditionModel> JVSceneSelectValidTimeViewController::next()
+{
+    if ((m_type == Period::Daytime || m_type == Period::Night) && (!m_city || m_city->cityId < 1)) {
+        JXProgressUtils::showError(jv_localized("scene_effective_period_err"));
+        return nullptr;
+    }
+    std::optional<std::int64_t> cityId;
+    std::string cityName;
+    if (m_city) {
+        cityId = m_city->cityId;
+        cityName = m_city->city;
+    }
+    return JVSceneTimeText::period(m_type, m_pre->scenarioId, m_pre->conditionId, m_loop, cityId, cityName, m_zone,
+        m_begin, m_end);
+}
+
+void JVSceneSelectValidTimeViewController::nextItemAction(JVNavigationBarItem&)
+{
+    if (auto period = next())
+        JVConditionHandBack::preCondition(*this, period);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// JVSceneSelectValidTimeViewController: an automation's effective period:
+// all day, daytime or night at a city (sunrise to sunset, or back), or a
+// custom span (JVTimePeriodPicker), on chosen week days (at least one). "go_next" makes the
+// scene's one "timeCheck" pre-condition, keeping an edited period's ids,
+// and hands it to the editor. Daytime and night need a city.
+//
+//   auto period = std::make_shared<JVSceneSelectValidTimeViewController>();
+//   period->setPreConditionModel(scene->preConditions.front());   // when it has one
+//   nav->pushViewController(period, true);
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "features/scene/condition/JVConditionRowList.h"
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVSceneSelectValidTimeViewController : public JXBaseViewController {
+    JV_CLASS(JVSceneSelectValidTimeViewController, JXBaseViewController)
+public:
+    using Period = JVSceneTimeText::Period;
+
+    void setPreConditionModel(std::shared_ptr<JarvoSmartScenePreConditionModel> p) { m_pre = std::move(p); }
+    void viewDidLoad() override;
+
+    Period timeType() const { return m_type; }
+    void chooseType(Period type);
+    void openRepeat();
+    void openCity();
+    void didSelectCity(const JarvoSmartCityModel& city);
+    void didSelectPeriod(const std::string& begin, const std::string& end);
+    void didSelectedLoop(const std::string& loop);
+    // "go_next": the period handed back, or nullptr when refused.
+    std::shared_ptr<JarvoSmartScenePreConditionModel> next();
+
+private:
+    void rebuild();
+    void nextItemAction(JVNavigationBarItem& item);
+    std::string customSubtitle() const;
+
+    std::shared_ptr<JarvoSmartScenePreConditionModel> m_pre;
+    Period m_type { Period::AllDay };
+    std::string m_loop { "1111111" };
+    std::string m_begin { "00:00" }, m_end { "23:59" };
+    std::optional<JarvoSmartCityModel> m_city;
+    std::string m_zone;
+    std::optional<JVConditionRowList> m_rows;
+    JVNavigationBarItemPtr m_nextItem;
+};

@@ -1,0 +1,172 @@
+#include "features/scene/condition/JVSceneTimeText.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSLocale.h"
+
+namespace JVSceneTimeText {
+
+std::vector<std::string> weekNames()
+{
+    std::vector<std::string> out;
+    for (const char* key : { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" })
+        out.push_back(jv_localized(key));
+    return out;
+}
+
+bool isValidLoop(const std::string& loop)
+{
+    return loop.size() == 7 && loop.find_first_not_of("01") == std::string::npos;
+}
+
+std::string repeatTip(const std::string& loop)
+{
+    if (!isValidLoop(loop) || loop == "0000000")
+        return jv_localized("clock_timer_once");
+    if (loop == "1111111")
+        return jv_localized("clock_timer_everyday");
+    if (loop == "1000001")
+        return jv_localized("clock_timer_weekEND");
+    if (loop == "0111110")
+        return jv_localized("clock_timer_weekday");
+    std::string out;
+    auto names = weekNames();
+    for (std::size_t i = 0; i < 7; ++i)
+        if (loop[i] == '1')
+            out += (out.empty() ? "" : ",") + names[i];
+    return out;
+}
+
+std::string timeText(int hour, int minute)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+    return text;
+}
+
+std::optional<std::pair<int, int>> parseTime(const std::string& text)
+{
+    if (text.size() != 5 || text[2] != ':')
+        return std::nullopt;
+    for (std::size_t i : { 0u, 1u, 3u, 4u })
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    int h = (text[0] - '0') * 10 + (text[1] - '0'), m = (text[3] - '0') * 10 + (text[4] - '0');
+    if (h > 23 || m > 59)
+        return std::nullopt;
+    return std::pair { h, m };
+}
+
+std::string nearestDate(int hour, int minute, const NSDate& now, const NSTimeZone& zone)
+{
+    NSCalendar calendar = NSCalendar::currentCalendar();
+    calendar.setTimeZone(zone);
+    auto parts = calendar.components(NSCalendarUnitHour | NSCalendarUnitMinute, now);
+    NSDate day = now;
+    if (hour * 60 + minute <= parts.hour.value_or(0) * 60 + parts.minute.value_or(0))
+        // The next calendar day, not 24 hours on: a day of 23 or 25 hours
+        // would otherwise give the wrong date near midnight.
+        day = calendar.dateByAddingUnit(NSCalendarUnitDay, 1, now).value_or(NSDate::dateWithTimeIntervalSince1970(now.timeIntervalSince1970() + 86400));
+    NSDateFormatter formatter;
+    formatter.setLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
+    formatter.setTimeZone(zone);
+    formatter.setDateFormat("yyyyMMdd");
+    return formatter.stringFromDate(day);
+}
+
+std::shared_ptr<JarvoSmartSceneConditionModel> timerCondition(const std::string& timeZoneId, const std::string& loop,
+    const std::string& date, const std::string& time)
+{
+    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+    c->entityId = "timer";
+    c->entitySubIds = "timer";
+    c->entityType = 6;
+    c->entityName = jv_localized("timer");
+    c->expr = Value::array({ Value::dict({ { "timezoneId", timeZoneId }, { "loops", loop }, { "date", date }, { "time", time } }) });
+    c->exprDisplay = repeatTip(loop) + " " + time;
+    return c;
+}
+
+Period periodOf(const Value& expr)
+{
+    const std::string& interval = expr["timeInterval"].stringValue();
+    if (interval == "daytime")
+        return Period::Daytime;
+    if (interval == "night")
+        return Period::Night;
+    if (interval == "custom")
+        return Period::Custom;
+    return Period::AllDay;
+}
+
+std::shared_ptr<JarvoSmartScenePreConditionModel> period(Period kind, const std::string& sceneId,
+    const std::string& conditionId, const std::string& loop, std::optional<std::int64_t> cityId,
+    const std::string& cityName, const std::string& timeZoneId, const std::string& begin, const std::string& end)
+{
+    auto p = std::make_shared<JarvoSmartScenePreConditionModel>();
+    p->scenarioId = sceneId;
+    p->conditionId = conditionId;
+    p->condType = "timeCheck";
+    static const char* kIntervals[] = { "", "allDay", "daytime", "night", "custom" };
+    Value expr = Value::dict({ { "timeInterval", kIntervals[int(kind)] }, { "loops", loop }, { "timeZoneId", timeZoneId } });
+    const bool custom = kind == Period::Custom;
+    expr.set("start", custom ? begin : "00:00");
+    expr.set("end", custom ? end : "23:59");
+    if (kind != Period::AllDay) {
+        expr.set("cityId", std::to_string(cityId.value_or(0)));
+        if (!cityName.empty())
+            expr.set("cityName", cityName);
+    }
+    p->expr = expr;
+    return p;
+}
+
+bool isNextDay(const std::string& begin, const std::string& end)
+{
+    auto b = parseTime(begin), e = parseTime(end);
+    if (!b || !e)
+        return false;
+    return e->first < b->first || (e->first == b->first && e->second < b->second);
+}
+
+namespace {
+
+// One ICU field of a time of day in the user's locale: "h:mm" or "a".
+std::string field(const std::string& time, const char* pattern)
+{
+    auto t = parseTime(time);
+    if (!t)
+        return {};
+    NSDateFormatter formatter;
+    formatter.setLocale(NSLocale::currentLocale());
+    formatter.setTimeZone(NSTimeZone::UTC());
+    formatter.setDateFormat(pattern);
+    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(double(t->first * 3600 + t->second * 60)));
+}
+
+} // namespace
+
+std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours)
+{
+    std::string day = jv_localized(isNextDay(begin, end) ? "scene_next_day" : "scene_today");
+    if (twentyFourHours)
+        return begin + "-" + day + end;
+    return field(begin, "a") + " " + field(begin, "hh:mm") + "-" + field(end, "a") + " " + field(end, "hh:mm") + " " + day;
+}
+
+std::string zoneText(const std::string& timeZoneId, const NSDate& now)
+{
+    auto zone = NSTimeZone::timeZoneWithName(timeZoneId);
+    if (timeZoneId.empty() || !zone)
+        return {};
+    int offset = zone->secondsFromGMTForDate(now);
+    char text[16];
+    std::snprintf(text, sizeof text, "GMT%c%02d:%02d", offset < 0 ? '-' : '+', std::abs(offset) / 3600, std::abs(offset) % 3600 / 60);
+    return text;
+}
+
+} // namespace JVSceneTimeText

@@ -1,0 +1,133 @@
+#include "features/scene/condition/JVSelDateViewController.h"
+
+#include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/condition/JVSelWeekViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/pickers/UIDatePicker.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSelDateViewController);
+
+namespace {
+
+NSDate now() { return NSDate::dateWithTimeIntervalSince1970(Clock::current().wallNow()); }
+
+} // namespace
+
+void JVSelDateViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("timer")));
+    m_nextItem = JVNavigationBarItem::itemWithTitle(jv_localized("next"));
+    m_nextItem->setAccessibilityIdentifier("autoset_time_next");
+    m_nextItem->setTargetAction(sharedFromThis<JVSelDateViewController>(), &JVSelDateViewController::nextItemAction);
+    setJv_topBarRightItem(*this, m_nextItem);
+
+    NSCalendar calendar = NSCalendar::currentCalendar();
+    calendar.setTimeZone(NSTimeZone::defaultTimeZone());
+    auto parts = calendar.components(NSCalendarUnitHour | NSCalendarUnitMinute, now());
+    m_hour = int(parts.hour.value_or(0));
+    m_minute = int(parts.minute.value_or(0));
+    m_loop = "0000000";
+    if (m_condition) {
+        const Value& term = m_condition->expr[0];
+        if (JVSceneTimeText::isValidLoop(term["loops"].stringValue()))
+            m_loop = term["loops"].stringValue();
+        // The stored wall-clock time, shown unchanged whatever its zone.
+        if (auto t = JVSceneTimeText::parseTime(term["time"].stringValue())) {
+            m_hour = t->first;
+            m_minute = t->second;
+        }
+    }
+    m_repeatTip = JVSceneTimeText::repeatTip(m_loop);
+    m_rows.emplace(view());
+    m_picker = std::make_shared<UIDatePicker>();
+    m_picker->setDatePickerMode(UIDatePickerMode::Time);
+    m_picker->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_picker->setAccessibilityIdentifier("autoset_time_picker");
+    std::weak_ptr<JVSelDateViewController> weak = weakFromThis<JVSelDateViewController>();
+    m_picker->addTarget(
+        [weak](UIControl&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            NSCalendar cal = self->m_picker->calendar();
+            auto p = cal.components(NSCalendarUnitHour | NSCalendarUnitMinute, self->m_picker->date());
+            self->m_hour = int(p.hour.value_or(0));
+            self->m_minute = int(p.minute.value_or(0));
+        },
+        UIControlEventValueChanged);
+    setTime(m_hour, m_minute);
+    rebuild();
+}
+
+void JVSelDateViewController::setTime(int hour, int minute)
+{
+    m_hour = hour;
+    m_minute = minute;
+    if (!m_picker)
+        return;
+    NSCalendar cal = m_picker->calendar();
+    NSDateComponents c = cal.components(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, now());
+    c.hour = hour;
+    c.minute = minute;
+    c.second = 0;
+    if (auto date = cal.dateFromComponents(c))
+        m_picker->setDate(*date);
+}
+
+std::string JVSelDateViewController::timeText() const { return JVSceneTimeText::timeText(m_hour, m_minute); }
+
+void JVSelDateViewController::rebuild()
+{
+    m_rows->clear();
+    m_rows->header("", 16);
+    std::weak_ptr<JVSelDateViewController> weak = weakFromThis<JVSelDateViewController>();
+    m_rows->arrowRow(jv_localized("repeat"), m_repeatTip, "autoset_time_repeat", [weak] {
+        if (auto self = weak.lock())
+            self->openRepeat();
+    });
+    m_rows->header(jv_localized("scene_set_start_time"), 50);
+    m_rows->view(m_picker, 200);
+}
+
+void JVSelDateViewController::didSelectedLoop(const std::string& loop)
+{
+    m_loop = loop;
+    m_repeatTip = JVSceneTimeText::repeatTip(loop);
+    rebuild();
+}
+
+void JVSelDateViewController::openRepeat()
+{
+    auto week = std::make_shared<JVSelWeekViewController>();
+    week->setLoop(m_loop);
+    week->setSelectType(JVSelWeekViewController::Timer);
+    std::weak_ptr<JVSelDateViewController> weak = weakFromThis<JVSelDateViewController>();
+    week->setDidSelectLoop([weak](const std::string& loop) {
+        if (auto self = weak.lock())
+            self->didSelectedLoop(loop);
+    });
+    if (auto nav = navigationController())
+        nav->pushViewController(week, true);
+}
+
+std::shared_ptr<JarvoSmartSceneConditionModel> JVSelDateViewController::next()
+{
+    NSTimeZone zone = NSTimeZone::defaultTimeZone();
+    std::string date = JVSceneTimeText::nearestDate(m_hour, m_minute, now(), zone);
+    // Always a new record: an edited timer is replaced, not changed in place.
+    return JVSceneTimeText::timerCondition(zone.name(), m_loop, date, timeText());
+}
+
+void JVSelDateViewController::nextItemAction(JVNavigationBarItem&)
+{
+    JVConditionHandBack::condition(*this, next(), m_row);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// JVSelectWhetherViewController: the weather kinds of the cloud's
+// catalogue (temperature, humidity, weather, PM2.5, air quality), one row
+// each in the cloud's order; a row opens the weather value picker
+// (JVConditionSelectDPViewController). A failed load shows its error.
+//
+//   nav->pushViewController(std::make_shared<JVSelectWhetherViewController>(), true);
+//
+// Thread-safety: main thread only.
+
+#include <optional>
+#include <vector>
+
+#include "features/scene/condition/JVConditionRowList.h"
+#include "sdk/scene/Model/JarvoSmartSceneDPModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVSelectWhetherViewController : public JXBaseViewController {
+    JV_CLASS(JVSelectWhetherViewController, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    const std::vector<JarvoSmartSceneDPModel>& kinds() const { return m_kinds; }
+    void choose(std::size_t index);
+
+private:
+    void rebuild();
+
+    std::vector<JarvoSmartSceneDPModel> m_kinds;
+    std::optional<JVConditionRowList> m_rows;
+};

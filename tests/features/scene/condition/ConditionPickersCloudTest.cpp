@@ -1,0 +1,632 @@
+// The clock pickers reached by taps from the editor, against the local
+// cloud: a weekday timer at 07:30 made from the add-condition chooser,
+// saved, and fired by the cloud's own clock on the lamp; the effective
+// period's kinds, the refusal of daytime without a city, the cloud's
+// cities, a custom span past midnight and the week days that never go
+// empty; editing a stored timer. Reference pictures of every screen.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
+#include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/condition/JVGeofenceLocationController.h"
+#include "features/scene/condition/JVGeofenceTypeSelectController.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "platform/uikit/map/MKMapView.h"
+#include "platform/uikit/map/MKPlaceTable.h"
+#include "features/scene/condition/JVSceneConditionCatalogue.h"
+#include "features/scene/condition/JVSceneSelectValidTimeViewController.h"
+#include "features/scene/condition/JVSelConditionViewController.h"
+#include "features/scene/condition/JVSelectDPTimeWindowViewController.h"
+#include "features/scene/condition/JVSelectTimeWindowView.h"
+#include "features/scene/condition/JVSelectWhetherViewController.h"
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "features/scene/condition/JVSelDateViewController.h"
+#include "features/scene/condition/JVSelWeekViewController.h"
+#include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVTimePeriodPicker.h"
+#include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/edit/JVSceneStyleDataSource.h"
+#include "features/scene/tab/JVSceneIndexViewController.h"
+#include "platform/foundation/CLLocationManager.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "tests/features/scene/SceneTabFixture.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+
+constexpr const char* kPictures = "tests/features/scene/condition/reference";
+
+class ConditionPickers : public SceneTabFixture {
+protected:
+    void SetUp() override
+    {
+        SceneTabFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+        // A 24-hour clock.
+        NSLocale::setCurrentLocaleIdentifier("en_GB");
+        MKPlaceTable::setShared(MKPlaceTable::fromFile((testsupport::sourceDir() / "app" / "bundle" / "places.json").string()));
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
+    }
+    void TearDown() override
+    {
+        JVSceneConditionCatalogue::shared()->clear();
+        MKPlaceTable::setShared(nullptr);
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneStyleDataSource::sharedInstance()->clear();
+        JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
+        NSTimeZone::setDefaultTimeZone(std::nullopt);
+        NSLocale::setCurrentLocaleIdentifier(std::nullopt);
+        SceneTabFixture::TearDown();
+    }
+
+    template<class T> static std::shared_ptr<T> top() { return std::dynamic_pointer_cast<T>(JV_TopViewController()); }
+
+    bool tap(std::string_view id)
+    {
+        auto status = UITestDriver::tapViewWithAccessibilityIdentifier(id);
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no tap on " << id << "\n" << UITestDriver::viewDump();
+        return bool(status);
+    }
+
+    bool tapText(std::string_view text)
+    {
+        auto status = UITestDriver::tapViewWithText(text);
+        settle();
+        if (!status)
+            ADD_FAILURE() << "no tap on '" << text << "'\n" << UITestDriver::viewDump();
+        return bool(status);
+    }
+
+    // Scrolls the editor until the row is in sight, then taps it.
+    bool tapRow(const std::string& id)
+    {
+        auto row = UITestDriver::findViewWithAccessibilityIdentifier(id);
+        if (!row)
+            return tap(id);
+        for (auto up = row->superview(); up; up = up->superview())
+            if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(up)) {
+                scroll->setContentOffset({ 0, std::max(0.0, row->frame().origin.y - 100) });
+                break;
+            }
+        settle();
+        return tap(id);
+    }
+
+    void back()
+    {
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+
+    // A new automation's editor, from the tab's add button.
+    void openEditor()
+    {
+        auto page = std::make_shared<JVSceneIndexViewController>();
+        nav->setViewControllers({ page }, false);
+        settle();
+        ASSERT_TRUE(until([&] { return !store()->all().empty(); }));
+        settle();
+        ASSERT_TRUE(tap("scenepage_tab_autos"));
+        ASSERT_TRUE(tap("scenepage_add"));
+        ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+    }
+
+    std::optional<Value> cloudRuleNamed(const std::string& name)
+    {
+        for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
+            if (rule["name"].stringValue() == name)
+                return rule;
+        return std::nullopt;
+    }
+
+    static std::shared_ptr<JarvoSmartSceneModel> session() { return JVSceneEditManager::sharedInstance()->currentSceneModel(); }
+};
+
+} // namespace
+
+TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
+{
+    // 1'797'508'800 is Thursday 2026-12-17 20:00 in Shanghai.
+    clock->setWallTime(1'797'508'800.0);
+    openEditor();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "editor_add_item_chooser_timer"));
+    ASSERT_TRUE(tapText("Timer"));
+    auto timer = top<JVSelDateViewController>();
+    ASSERT_TRUE(timer) << UITestDriver::viewDump();
+    EXPECT_EQ(timer->timeText(), "20:00");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Once"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "timer_new"));
+
+    ASSERT_TRUE(tap("autoset_time_repeat"));
+    ASSERT_TRUE(top<JVSelWeekViewController>());
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE(tap("time_period_repeatday_" + std::to_string(day)));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "week_days_weekdays"));
+    back();
+    EXPECT_EQ(timer->loop(), "0111110");
+    EXPECT_TRUE(UITestDriver::findViewWithText("Weekdays")) << UITestDriver::viewDump();
+    timer->setTime(7, 30);
+    ASSERT_TRUE(tap("autoset_time_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    const Value& expr = session()->conditions[0]->expr[0];
+    EXPECT_EQ(expr["timezoneId"].stringValue(), "Asia/Shanghai");
+    EXPECT_EQ(expr["loops"].stringValue(), "0111110");
+    EXPECT_EQ(expr["time"].stringValue(), "07:30");
+    EXPECT_EQ(expr["date"].stringValue(), "20261218") << "07:30 has passed today";
+
+    // The lamp starts off.
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    // An action, a name, saved and turned on.
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Wake up");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Wake up") && (*cloudRuleNamed("Wake up"))["enabled"].boolValue(); }));
+    EXPECT_EQ((*cloudRuleNamed("Wake up"))["conditions"][0]["entityType"].intValue(), 6);
+
+    // Friday 07:29 in Shanghai: not yet; 07:30: the lamp turns on.
+    cloud->scenes().conditionTickNow();
+    clock->setWallTime(1'797'550'140.0);
+    cloud->scenes().conditionTickNow();
+    settle();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    clock->setWallTime(1'797'550'201.0);
+    cloud->scenes().conditionTickNow();
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(ConditionPickers, EditingAStoredTimerShowsItsTimeAndReplacesItInPlace)
+{
+    clock->setWallTime(1'797'508'800.0);
+    openEditor();
+    auto stored = JVSceneTimeText::timerCondition("Europe/Berlin", "1000001", "20261219", "06:45");
+    JVSceneEditManager::sharedInstance()->addCondition(stored, -1);
+    JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), -1);
+    settle();
+    ASSERT_TRUE(tap("scene_condition_0"));
+    auto timer = top<JVSelDateViewController>();
+    ASSERT_TRUE(timer) << UITestDriver::viewDump();
+    EXPECT_EQ(timer->timeText(), "06:45") << "the stored wall-clock time";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Weekends"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "timer_edit"));
+    ASSERT_TRUE(tap("autoset_time_next"));
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    auto replaced = session()->conditions[0];
+    EXPECT_NE(replaced, stored);
+    EXPECT_EQ(replaced->expr[0]["timezoneId"].stringValue(), "Asia/Shanghai");
+    EXPECT_EQ(replaced->expr[0]["date"].stringValue(), "20261218");
+    EXPECT_EQ(session()->conditions[1]->expr[0]["time"].stringValue(), "09:00");
+}
+
+TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
+{
+    openEditor();
+    JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), -1);
+    settle();
+    ASSERT_TRUE(tapRow("scene_valid_time")) << UITestDriver::viewDump();
+    auto period = top<JVSceneSelectValidTimeViewController>();
+    ASSERT_TRUE(period);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "valid_time_new"));
+
+    // Daytime without a city is refused; the screen stays.
+    ASSERT_TRUE(tap("time_period_day"));
+    ASSERT_TRUE(tap("time_period_save"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city"));
+    EXPECT_EQ(top<JVSceneSelectValidTimeViewController>(), period) << "the screen stays under the alert";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_TRUE(session()->preConditions.empty());
+
+    // The cloud's cities.
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    ASSERT_TRUE(tap("time_period_city"));
+    auto cities = top<JVSelectCityViewController>();
+    ASSERT_TRUE(cities);
+    ASSERT_TRUE(until([&] { return cities->cities().size() == 6; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_list"));
+    ASSERT_TRUE(tap("city_1001"));
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+    ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
+
+    // Custom, 22:00 to 06:00 on the wheels' card.
+    ASSERT_TRUE(tap("time_period_customized"));
+    auto span = top<JVTimePeriodPicker>();
+    ASSERT_TRUE(span);
+    span->setBeginTime_endTime("22:00", "06:00");
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "time_period_picker"));
+    ASSERT_TRUE(tap("time_period_confirm"));
+    ASSERT_EQ(top<JVSceneSelectValidTimeViewController>(), period);
+    EXPECT_TRUE(UITestDriver::findViewWithText("22:00-next day 06:00 GMT+08:00")) << UITestDriver::viewDump();
+
+    // Weekends only: unticking the last day is refused and ticked again.
+    ASSERT_TRUE(tap("time_period_repeat"));
+    auto week = top<JVSelWeekViewController>();
+    ASSERT_TRUE(week);
+    for (int day = 1; day <= 5; ++day)
+        ASSERT_TRUE(tap("time_period_repeatday_" + std::to_string(day)));
+    EXPECT_EQ(week->loop(), "1000001");
+    ASSERT_TRUE(tap("time_period_repeatday_0"));
+    ASSERT_TRUE(tap("time_period_repeatday_6"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose at least one day")) << UITestDriver::viewDump();
+    EXPECT_EQ(week->loop(), "0000001");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    back();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "valid_time_custom"));
+
+    ASSERT_TRUE(tap("time_period_save"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->preConditions.size(), 1u);
+    const Value& expr = session()->preConditions[0]->expr;
+    EXPECT_EQ(expr["timeInterval"].stringValue(), "custom");
+    EXPECT_EQ(expr["start"].stringValue(), "22:00");
+    EXPECT_EQ(expr["end"].stringValue(), "06:00");
+    EXPECT_EQ(expr["loops"].stringValue(), "0000001");
+    EXPECT_EQ(expr["cityId"].stringValue(), "1001");
+    EXPECT_EQ(expr["cityName"].stringValue(), "Shanghai");
+    EXPECT_EQ(expr["timeZoneId"].stringValue(), "Asia/Shanghai");
+}
+
+TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperatureRises)
+{
+    openEditor();
+    // The lamp starts off.
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Weather"));
+    auto list = top<JVSelectWhetherViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(until([&] { return list->kinds().size() == 5; }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_list"));
+    ASSERT_TRUE(tap("weather_temp"));
+    auto picker = top<JVConditionSelectDPViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->operators(), std::vector<std::string>({ "<", "==", ">" }));
+    // No city yet: refused.
+    ASSERT_TRUE(tap("weather_next"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose a city"));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    ASSERT_EQ(top<JVConditionSelectDPViewController>(), picker);
+
+    ASSERT_TRUE(tap("weather_city"));
+    auto cities = top<JVSelectCityViewController>();
+    ASSERT_TRUE(cities);
+    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    settle();
+    ASSERT_TRUE(tap("city_1001"));
+    ASSERT_TRUE(tap("weather_op_2"));
+    picker->setNumber(29);
+    settle();
+    ASSERT_TRUE(tap("weather_value_plus"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("30°C"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "weather_value"));
+    ASSERT_TRUE(tap("weather_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto c = session()->conditions[0];
+    EXPECT_EQ(c->entityType, 3);
+    EXPECT_EQ(c->entityId, "1001");
+    EXPECT_EQ(c->entitySubIds, "temp");
+    EXPECT_EQ(c->expr.toJSON(), R"([["$temp",">",30]])");
+
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Hot day");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Hot day") && (*cloudRuleNamed("Hot day"))["enabled"].boolValue(); }));
+
+    EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(30)));
+    settle();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "30 is not above 30";
+    EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(31)));
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(ConditionPickers, TheConditionTypeMenuListsTheCataloguesKindsAndRefusesTapToRunBesideOthers)
+{
+    openEditor();
+    auto menu = std::make_shared<JVSelConditionViewController>();
+    nav->pushViewController(menu, false);
+    ASSERT_TRUE(until([&] { return menu->loaded(); }));
+    settle();
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "condition_type_menu"));
+    ASSERT_TRUE(tap("auto_conditiontimer"));
+    ASSERT_TRUE(top<JVSelDateViewController>());
+    back();
+    ASSERT_TRUE(tap("auto_conditionlist_humidity"));
+    ASSERT_TRUE(top<JVConditionSelectDPViewController>());
+    back();
+
+    // With a weather condition first, tap-to-run is refused and nothing changes.
+    auto weather = std::make_shared<JarvoSmartSceneConditionModel>();
+    weather->entityType = 3;
+    JVSceneEditManager::sharedInstance()->addCondition(weather, -1);
+    EXPECT_TRUE(JVSelConditionViewController::manualRefusal());
+    menu->chooseManual();
+    settle();
+    EXPECT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(top<JVSelConditionViewController>(), menu);
+
+    // Alone, it is added and the editor comes back.
+    JVSceneEditManager::sharedInstance()->removeCondition(weather);
+    EXPECT_FALSE(JVSelConditionViewController::manualRefusal());
+    menu->chooseManual();
+    settle();
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    EXPECT_EQ(session()->conditions[0]->entityType, JarvoSmartSceneConditionModel::kTapToRun);
+    EXPECT_TRUE(top<JVEditSceneViewController>());
+}
+
+TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+    JVSLKVOperator::setNumberValue(Value(false), "kHasShowGeofencePrivacyToast");
+    openEditor();
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Location"));
+    // The explanation, the first time only.
+    ASSERT_TRUE(UITestDriver::findViewWithText(
+        "The automation runs when this phone arrives at or leaves the place. The app watches the place in the background."));
+    ASSERT_TRUE(tap("alert_0"));
+    auto type = top<JVGeofenceTypeSelectController>();
+    ASSERT_TRUE(type) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("geofence_exit"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_type"));
+    ASSERT_TRUE(tap("geofence_type_next"));
+    auto place = top<JVGeofenceLocationController>();
+    ASSERT_TRUE(place);
+    // Search, pick, widen.
+    ASSERT_TRUE(tap("geofence_search"));
+    ASSERT_TRUE(UITestDriver::typeText("bund"));
+    settle();
+    ASSERT_TRUE(tap("geofence_result_0"));
+    EXPECT_EQ(place->placeName(), "The Bund");
+    ASSERT_TRUE(tap("geofence_radius_plus"));
+    EXPECT_EQ(place->radius(), 300);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "geofence_map"));
+    // Dragging the map west moves the place east; pinching zooms in.
+    auto map = place->mapView();
+    auto before = map->centerCoordinate();
+    CGPoint mid = map->convertPoint_toView(map->bounds().center(), nullptr);
+    ASSERT_TRUE(UITestDriver::drag(mid, { mid.x - 100, mid.y }));
+    settle();
+    EXPECT_GT(map->centerCoordinate().longitude, before.longitude);
+    EXPECT_NEAR(map->centerCoordinate().latitude, before.latitude, 1e-6);
+    double zoom = map->zoomLevel();
+    ASSERT_TRUE(UITestDriver::pinch(mid, 60, 120));
+    settle();
+    EXPECT_GT(map->zoomLevel(), zoom);
+    map->setCenterCoordinate({ 31.2400, 121.4900 });
+    settle();
+    ASSERT_TRUE(tap("geofence_save"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto fence = session()->conditions[0];
+    EXPECT_EQ(fence->entityType, 10);
+    EXPECT_EQ(JVGeofenceCondition::fenceType(*fence), JVGeofenceCondition::Exit);
+    EXPECT_EQ(JVGeofenceCondition::geoRadius(*fence), 300);
+    EXPECT_EQ(JVGeofenceCondition::geoTitle(*fence), std::optional<std::string>("The Bund"));
+    EXPECT_NEAR(JVGeofenceCondition::geoLati(*fence), 31.24, 1e-6);
+
+    // The direction changes only on confirm: back from the choice keeps it.
+    JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), 0);
+    JVSceneEditManager::sharedInstance()->addCondition(fence, -1);
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    settle();
+    ASSERT_TRUE(tap("scene_condition_1"));
+    ASSERT_TRUE(top<JVGeofenceTypeSelectController>());
+    ASSERT_TRUE(tap("geofence_enter"));
+    back();
+    EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Exit);
+    // Confirmed, it replaces the condition it was opened from.
+    ASSERT_TRUE(tap("scene_condition_1"));
+    ASSERT_TRUE(tap("geofence_enter"));
+    ASSERT_TRUE(tap("geofence_type_next"));
+    ASSERT_TRUE(tap("geofence_save"));
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    EXPECT_EQ(session()->conditions[0]->entityType, 6);
+    EXPECT_EQ(JVGeofenceCondition::fenceType(*session()->conditions[1]), JVGeofenceCondition::Enter);
+    EXPECT_EQ(JVGeofenceCondition::geoTitle(*session()->conditions[1]), std::optional<std::string>("The Bund"));
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+}
+
+TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
+{
+    openEditor();
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("When a device changes"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kPlug));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on_held"));
+    auto held = top<JVSelectDPTimeWindowViewController>();
+    ASSERT_TRUE(held) << UITestDriver::viewDump();
+    // Hours, minutes, seconds: the minutes wheel turned to one.
+    settle();
+    held->wheel()->pickerView()->selectRow_inComponent_animated(1, 1, false);
+    settle();
+    EXPECT_EQ(held->selectedSeconds(), 60);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "held_point"));
+    ASSERT_TRUE(tap("held_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>());
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto c = session()->conditions[0];
+    EXPECT_EQ(c->entityType, 13);
+    EXPECT_EQ(c->expr.toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
+    EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
+
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
+    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Plug on a minute");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Plug on a minute") && (*cloudRuleNamed("Plug on a minute"))["enabled"].boolValue(); }));
+
+    auto plugOn = created(Value::dict({ { "name", "Plug on" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(plugOn);
+    cloud->scenes().run(*cloud->store().document("scene-rule", plugOn->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kPlug).dps["1"].boolValue(); }));
+    cloud->scenes().conditionTickNow();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    settle(61);
+    cloud->scenes().conditionTickNow();
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(ConditionPickers, AHeldPointOfADeviceNoLongerCachedIsRefused)
+{
+    openEditor();
+    auto held = std::make_shared<JVSelectDPTimeWindowViewController>();
+    held->setPoint("gone-device", "1", "Power", Value(true), "On", 3600);
+    nav->pushViewController(held, false);
+    settle();
+    ASSERT_TRUE(tap("held_next"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("This point cannot be watched"));
+    EXPECT_TRUE(session()->conditions.empty());
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+    EXPECT_EQ(top<JVSelectDPTimeWindowViewController>(), held);
+}
+
+TEST(JVSelectTimeWindowView, ColumnsRowsAndClampingFollowTheMaximum)
+{
+    using C = JVSelectTimeWindowView::Column;
+    struct Row {
+        const char* name;
+        std::int64_t max;
+        int type;
+        std::vector<C> columns;
+    };
+    const std::vector<Row> rows = {
+        { "no maximum: seconds only", 0, 0, { C::Second } },
+        { "59 s", 59, 0, { C::Second } },
+        { "90 s", 90, 0, { C::Minute, C::Second } },
+        { "an hour", 3600, 0, { C::Hour, C::Minute, C::Second } },
+        { "two hours without seconds", 7200, 1, { C::Hour, C::Minute } },
+        { "a minute without seconds", 90, 1, { C::Minute } },
+    };
+    for (const auto& r : rows) {
+        auto wheel = std::make_shared<JVSelectTimeWindowView>(r.max, 0, CGRect::make(0, 0, 375, 200), r.type);
+        std::vector<C> columns;
+        for (long c = 0; c < wheel->numberOfColumns(); ++c)
+            columns.push_back(wheel->columnAt(c));
+        EXPECT_EQ(columns, r.columns) << r.name;
+    }
+    // 90 s: at minute 1 the seconds offer 00..30.
+    auto ninety = std::make_shared<JVSelectTimeWindowView>(90, 0, CGRect::make(0, 0, 375, 200), 0);
+    EXPECT_EQ(ninety->rowsIn(C::Minute), 2);
+    EXPECT_EQ(ninety->rowsIn(C::Second), 60);
+    ninety->select(1, 0);
+    EXPECT_EQ(ninety->rowsIn(C::Second), 31);
+    // 1 h 30 min, at 0:45:10, hour 1 chosen: the minute clears, 10 s stay.
+    auto wheel = std::make_shared<JVSelectTimeWindowView>(5400, 45 * 60 + 10, CGRect::make(0, 0, 375, 200), 0);
+    std::int64_t reported = -1;
+    wheel->setDidSelectSeconds([&](std::int64_t s) { reported = s; });
+    wheel->select(1, 0);
+    EXPECT_EQ(reported, 3610);
+    EXPECT_EQ(wheel->rowsIn(C::Minute), 31);
+
+    testsupport::ScopedAppResources resources;
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3725), "1h2min5s");
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(3600), "1h");
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(61), "1min1s");
+    EXPECT_EQ(JVSelectDPTimeWindowViewController::durationText(0), "0s");
+}
+
+TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
+{
+    testsupport::ScopedAppResources resources;
+    struct Tip {
+        const char* loop;
+        const char* text;
+    };
+    for (const auto& t : std::vector<Tip> { { "0000000", "Once" }, { "1111111", "Every day" }, { "1000001", "Weekends" },
+             { "0111110", "Weekdays" }, { "0111111", "Mon,Tue,Wed,Thu,Fri,Sat" }, { "bad", "Once" } })
+        EXPECT_EQ(JVSceneTimeText::repeatTip(t.loop), t.text) << t.loop;
+
+    auto shanghai = *NSTimeZone::timeZoneWithName("Asia/Shanghai");
+    auto berlin = *NSTimeZone::timeZoneWithName("Europe/Berlin");
+    struct Next {
+        const char* name;
+        int hour, minute;
+        double now;
+        NSTimeZone zone;
+        const char* date;
+    };
+    // 1'797'508'680 is 2026-12-17 19:58 in Shanghai; 1'806'186'600 is 2027-03-27 23:30 in
+    // Berlin, a night of 23 hours: 24 hours on is already the 29th.
+    const std::vector<Next> rows = {
+        { "later today", 23, 59, 1'797'508'680.0, shanghai, "20261217" },
+        { "the same minute has passed", 19, 58, 1'797'508'680.0, shanghai, "20261218" },
+        { "early tomorrow", 0, 10, 1'797'508'680.0, shanghai, "20261218" },
+        { "the next calendar day over the summer-time change", 23, 0, 1'806'186'600.0, berlin, "20270328" },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(JVSceneTimeText::nearestDate(r.hour, r.minute, NSDate::dateWithTimeIntervalSince1970(r.now), r.zone), r.date)
+            << r.name;
+
+    auto allDay = JVSceneTimeText::period(JVSceneTimeText::Period::AllDay, "rule-1", "pre-1", "1111111", std::nullopt, "",
+        "Asia/Shanghai", "08:00", "09:00");
+    EXPECT_EQ(allDay->expr.toJSON(),
+        R"({"end":"23:59","loops":"1111111","start":"00:00","timeInterval":"allDay","timeZoneId":"Asia/Shanghai"})");
+    EXPECT_EQ(allDay->conditionId, "pre-1");
+    auto night = JVSceneTimeText::period(JVSceneTimeText::Period::Night, "", "", "1000001", 1234, "Berlin", "Europe/Berlin",
+        "", "");
+    EXPECT_EQ(night->expr["cityId"].stringValue(), "1234");
+    EXPECT_EQ(night->expr["start"].stringValue(), "00:00");
+    EXPECT_TRUE(JVSceneTimeText::isNextDay("22:00", "06:00"));
+    EXPECT_FALSE(JVSceneTimeText::isNextDay("08:00", "08:00"));
+    EXPECT_EQ(JVSceneTimeText::periodDescription("22:00", "06:00", true), "22:00-next day 06:00");
+    EXPECT_EQ(JVSceneTimeText::periodDescription("08:00", "09:30", true), "08:00-09:30");
+}

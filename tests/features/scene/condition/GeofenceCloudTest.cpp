@@ -1,0 +1,222 @@
+// Geofences end to end against the local cloud: a saved automation's
+// geofence becomes a region named by the fence id the cloud gave it; the
+// phone (the location source on the manual clock) enters the circle, the
+// crossing settles, the app reports it, the cloud fires the automation and
+// the plug turns on. A region of a fence that is not the account's is
+// refused and fires nothing. The region table: which conditions become
+// which regions, and how names split.
+
+#include <gtest/gtest.h>
+
+#include <GeographicLib/Geodesic.hpp>
+
+#include "features/scene/condition/JVGeofenceCondition.h"
+#include "features/scene/condition/JVGeofenceReporter.h"
+#include "features/scene/condition/JVGeofenceUtil.h"
+#include "features/scene/edit/JVSceneSaver.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "tests/features/scene/SceneTabFixture.h"
+
+namespace {
+
+constexpr double kLat = 31.2304, kLon = 121.4737;
+
+CLLocation away(double metres)
+{
+    double lat = 0, lon = 0;
+    GeographicLib::Geodesic::WGS84().Direct(kLat, kLon, 90, metres, lat, lon);
+    return CLLocation(lat, lon);
+}
+
+Value fenceCondition(const std::string& action, double radius = 200)
+{
+    return Value::dict({ { "entityType", 10 }, { "entityName", "Home" },
+        { "expr", Value::array({ Value::array({ "$action", "==", action }) }) },
+        { "extraInfo", Value::dict({ { "center", Value::dict({ { "latitude", kLat }, { "longitude", kLon } }) },
+                           { "radius", radius }, { "geotitle", "Home" } }) } });
+}
+
+class GeofenceCloud : public SceneTabFixture {
+protected:
+    void SetUp() override
+    {
+        SceneTabFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        CLLocationSource::reset();
+        CLRegionMonitoring::setSettleSeconds(20);
+        CLRegionMonitoring::reset();
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+        JVGeofenceReporter::reset();
+        reporter = JVGeofenceReporter::shared();
+    }
+    void TearDown() override
+    {
+        reporter.reset();
+        JVGeofenceReporter::reset();
+        CLRegionMonitoring::reset();
+        CLLocationSource::reset();
+        CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+        SceneTabFixture::TearDown();
+    }
+
+    bool plugOn()
+    {
+        auto device = cloud->store().device(kPlug);
+        return device && device->dps["1"].boolValue();
+    }
+
+    void at(double metres)
+    {
+        CLLocationSource::deliver(away(metres));
+        settle(0.1);
+    }
+
+    std::shared_ptr<JVGeofenceReporter> reporter;
+};
+
+} // namespace
+
+TEST_F(GeofenceCloud, EnteringTheCircleReportsItAndTheCloudTurnsThePlugOn)
+{
+    at(2000);
+    auto saved = created(Value::dict({ { "name", "Arrive home" }, { "matchType", 1 }, { "enabled", true },
+        { "conditions", Value::array({ fenceCondition("enter") }) },
+        { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->conditions.size(), 1u);
+    std::string fence = saved->conditions[0]->entityId;
+    ASSERT_TRUE(fence.starts_with("fence-")) << fence;
+    // As the editor announces a save.
+    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneCreateSmartSuccess, nullptr,
+        Value::dict({ { "sceneModel", saved->toJSON() } }));
+    auto regions = CLLocationManager::monitoredRegions();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].identifier, std::to_string(homeId) + "_" + fence);
+    EXPECT_TRUE(regions[0].notifyOnEntry);
+    EXPECT_FALSE(regions[0].notifyOnExit);
+    ASSERT_FALSE(plugOn());
+
+    at(100);
+    settle(10);
+    EXPECT_EQ(reporter->reportCount(), 0u) << "not settled yet";
+    settle(10.5);
+    EXPECT_EQ(reporter->reportCount(), 1u);
+    EXPECT_TRUE(until([&] { return plugOn(); }));
+    // Staying inside reports nothing more.
+    at(50);
+    settle(60);
+    EXPECT_EQ(reporter->reportCount(), 1u);
+}
+
+TEST_F(GeofenceCloud, AnEditedAutomationTakesItsFenceIdFromTheCloudsRecord)
+{
+    auto saved = created(Value::dict({ { "name", "Leave" }, { "matchType", 1 },
+        { "conditions", Value::array({ fenceCondition("exit") }) }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(saved);
+    // The editor kept what it sent: no fence id yet.
+    auto sent = saved->copyRecord();
+    auto condition = std::make_shared<JarvoSmartSceneConditionModel>(*saved->conditions[0]);
+    condition->entityId = "";
+    sent->conditions = { condition };
+    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneCreateSmartSuccess, nullptr,
+        Value::dict({ { "sceneModel", sent->toJSON() } }));
+    ASSERT_TRUE(until([] { return CLLocationManager::monitoredRegions().size() == 1; }));
+    EXPECT_EQ(CLLocationManager::monitoredRegions()[0].identifier, std::to_string(homeId) + "_" + saved->conditions[0]->entityId);
+    EXPECT_TRUE(CLLocationManager::monitoredRegions()[0].notifyOnExit);
+}
+
+TEST_F(GeofenceCloud, AForeignFenceIsRefusedAndFiresNothing)
+{
+    at(2000);
+    // Another account's automation, in its own home.
+    auto other = created(Value::dict({ { "name", "Theirs" }, { "matchType", 1 }, { "enabled", true },
+        { "conditions", Value::array({ fenceCondition("enter") }) }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(other);
+    std::string fence = other->conditions[0]->entityId;
+    // Moved to a home the signed-in account is not in.
+    auto rule = *cloud->store().document("scene-rule", other->sceneId);
+    rule.set("homeId", homeId + 1000);
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", other->sceneId, rule));
+    auto shared = std::make_shared<CLLocationManager>();
+    shared->startMonitoringForRegion({ std::to_string(homeId) + "_" + fence, { kLat, kLon }, 200, true, false });
+    at(10);
+    settle(21);
+    EXPECT_EQ(reporter->reportCount(), 1u);
+    EXPECT_TRUE(until([&] { return reporter->answeredCount() == 1; }));
+    settle(2);
+    EXPECT_FALSE(plugOn());
+}
+
+TEST_F(GeofenceCloud, SwitchingAnAutomationOffElsewhereDropsItsRegion)
+{
+    auto saved = created(Value::dict({ { "name", "Arrive home" }, { "matchType", 1 }, { "enabled", true },
+        { "conditions", Value::array({ fenceCondition("enter") }) }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(saved);
+    // A region of another home stays as it is.
+    auto other = std::make_shared<CLLocationManager>();
+    other->startMonitoringForRegion({ std::to_string(homeId + 1) + "_fence-other", { kLat, kLon }, 100 });
+    NSNotificationCenter::defaultCenter().post(kNotificationAutoSceneUpdate, nullptr,
+        Value::dict({ { "type", "update" }, { "ruleId", saved->sceneId } }));
+    ASSERT_TRUE(until([] { return CLLocationManager::monitoredRegions().size() == 2; }));
+
+    // Switched off in the cloud (another phone): 401 "disable" arrives.
+    auto rule = *cloud->store().document("scene-rule", saved->sceneId);
+    rule.set("enabled", false);
+    ASSERT_TRUE(cloud->store().putDocument("scene-rule", saved->sceneId, rule));
+    NSNotificationCenter::defaultCenter().post(kNotificationAutoSceneUpdate, nullptr,
+        Value::dict({ { "type", "disable" }, { "ruleId", saved->sceneId } }));
+    ASSERT_TRUE(until([] { return CLLocationManager::monitoredRegions().size() == 1; }));
+    EXPECT_EQ(CLLocationManager::monitoredRegions()[0].identifier, std::to_string(homeId + 1) + "_fence-other");
+}
+
+TEST(JVGeofenceRegions, ConditionsBecomeRegionsAndNamesSplitAtTheFirstUnderscore)
+{
+    auto make = [](const Value& json) { return JarvoSmartSceneConditionModel::fromJSON(json); };
+    Value noCentre = fenceCondition("enter");
+    noCentre.set("extraInfo", Value::dict({ { "radius", 100 } }));
+    Value noRadius = fenceCondition("enter", 0);
+    Value noDirection = fenceCondition("arrive");
+    Value dataPoint = Value::dict({ { "entityType", 1 }, { "entityId", "plug" } });
+    struct Row {
+        const char* name;
+        Value condition;
+        bool region;
+    };
+    const std::vector<Row> rows = {
+        { "arrive", fenceCondition("enter"), true },
+        { "leave", fenceCondition("exit"), true },
+        { "no centre: no region", noCentre, false },
+        { "no radius", noRadius, false },
+        { "unreadable direction", noDirection, false },
+        { "not a geofence", dataPoint, false },
+    };
+    for (const auto& row : rows) {
+        Value json = row.condition;
+        if (!json.contains("entityId"))
+            json.set("entityId", "fence-a_b");
+        auto c = make(json);
+        ASSERT_TRUE(c);
+        auto region = JVGeofenceUtil::regionOf(*c, 7);
+        EXPECT_EQ(bool(region), row.region) << row.name;
+        if (region)
+            EXPECT_EQ(JVGeofenceUtil::fenceIdOfIdentifier(region->identifier), std::optional<std::string>("fence-a_b")) << row.name;
+    }
+    EXPECT_EQ(JVGeofenceUtil::fenceIdOfIdentifier("7"), std::nullopt);
+    EXPECT_EQ(JVGeofenceUtil::fenceIdOfIdentifier("7_"), std::nullopt);
+
+    // The fields in the record.
+    JarvoSmartSceneConditionModel c;
+    EXPECT_EQ(JVGeofenceCondition::fenceType(c), JVGeofenceCondition::Unknown);
+    JVGeofenceCondition::setFenceType(c, 5);
+    EXPECT_EQ(JVGeofenceCondition::fenceType(c), JVGeofenceCondition::Unknown);
+    JVGeofenceCondition::setFenceType(c, JVGeofenceCondition::Exit);
+    EXPECT_EQ(JVGeofenceCondition::fenceType(c), JVGeofenceCondition::Exit);
+    JVGeofenceCondition::setGeoLati(c, 31.5);
+    EXPECT_EQ(JVGeofenceCondition::geoLonti(c), 0);
+    EXPECT_TRUE(JVGeofenceCondition::geoLocation(c));
+    JVGeofenceCondition::setGeoTitle(c, std::nullopt);
+    EXPECT_FALSE(JVGeofenceCondition::geoTitle(c));
+    JVGeofenceCondition::setGeoRadius(c, 150);
+    EXPECT_EQ(JVGeofenceCondition::geoRadius(c), 150);
+}

@@ -1,0 +1,144 @@
+#include "tools/cloud/conditions/CloudConditionCalls.h"
+
+#include <cmath>
+
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneRules.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/conditions/CloudWeatherTable.h"
+
+namespace {
+
+using Role = CloudHomeStore::Role;
+
+std::int64_t homeOf(const CloudCallContext& call)
+{
+    return call.params.contains("gid") ? call.params["gid"].intValue() : call.common["gid"].intValue();
+}
+
+bool isMember(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
+{
+    return homeId != 0 && homes.roleOf(homeId, cloudUidOf(call)) != Role::None;
+}
+
+CloudReply noHome() { return CloudReply::error("NOT_EXISTS", "no such home"); }
+
+Value property(const char* type, double min, double max, const char* unit)
+{
+    return Value::dict({ { "type", type }, { "min", min }, { "max", max }, { "step", 1 }, { "scale", 0 }, { "unit", unit } });
+}
+
+// One weather kind of the catalogue, as the pickers read it.
+Value weatherEntry(const std::string& kind, bool fahrenheit)
+{
+    static const char* kOrdered = R"(["<","==",">"])";
+    Value entry = Value::dict({ { "id", "env-" + kind }, { "entityId", "" }, { "entityType", 3 },
+        { "entitySubId", kind }, { "operators", kOrdered } });
+    if (kind == "temp") {
+        entry.set("entityName", "Temperature");
+        entry.set("property", fahrenheit ? property("value", -40, 122, "°F") : property("value", -40, 50, "°C"));
+    } else if (kind == "humidity") {
+        entry.set("entityName", "Humidity");
+        entry.set("property", property("value", 0, 100, "%"));
+    } else if (kind == "condition") {
+        entry.set("entityName", "Weather");
+        entry.set("operators", R"(["=="])");
+        entry.set("property", Value::dict({ { "type", "enum" },
+                                  { "range", Value::array({ "sunny", "cloudy", "rain", "snow" }) } }));
+        entry.set("valueRangeJson", Value::array({ Value::array({ "sunny", "Sunny" }), Value::array({ "cloudy", "Cloudy" }),
+                                         Value::array({ "rain", "Rain" }), Value::array({ "snow", "Snow" }) }));
+    } else if (kind == "pm25") {
+        entry.set("entityName", "PM2.5");
+        entry.set("property", property("value", 0, 500, "µg/m³"));
+    } else if (kind == "aqi") {
+        entry.set("entityName", "Air quality");
+        entry.set("property", property("value", 0, 500, ""));
+    }
+    return entry;
+}
+
+Value cityAnswer(const CloudWeatherTable::City* city)
+{
+    if (!city)
+        return Value::dict({ { "cityId", 0 }, { "city", "" } });
+    return CloudWeatherTable::record(*city);
+}
+
+} // namespace
+
+void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<CloudSceneEngine>& engine)
+{
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.all", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        if (!isMember(call, homes, homeOf(call)))
+            return noHome();
+        bool fahrenheit = call.params["showFahrenheit"].boolValue();
+        Value env = Value::array();
+        for (const auto& kind : CloudWeatherTable::kinds())
+            env.append(weatherEntry(kind, fahrenheit));
+        return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", Value::array() } }));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.p.weather.city.info.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        std::string country = call.params["countryCode"].stringValue();
+        Value list = Value::array();
+        for (const auto& city : CloudWeatherTable::cities())
+            if (country.empty() || country == city.countryCode)
+                list.append(CloudWeatherTable::record(city));
+        return CloudReply::ok(list);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.p.weather.city.info.position", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        // The app writes both as "%f" texts.
+        double lat = call.params["lat"].doubleValue(), lon = call.params["lon"].doubleValue();
+        if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180)
+            return cloudParamError("lat and lon are degrees");
+        return CloudReply::ok(cityAnswer(CloudWeatherTable::nearest(lat, lon)));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.p.weather.city.info.id", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        const auto* city = CloudWeatherTable::city(call.params["cityId"].intValue());
+        if (!city)
+            return CloudReply::error("NOT_EXISTS", "no such city");
+        return CloudReply::ok(cityAnswer(city));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.pass.fence.report", { "1.0" },
+        [engine](CloudCallContext& call, CloudHomeStore& homes) {
+            std::string fenceId = call.params["fenceId"].stringValue();
+            std::string action = call.params["action"].stringValue();
+            if (action != "enter" && action != "exit")
+                return cloudParamError("action is \"enter\" or \"exit\"");
+            // A fence is the reporter's only when every rule watching it
+            // lies in one of the reporter's homes.
+            bool found = false;
+            for (const auto& [id, rule] : call.cloud.store().documents(CloudSceneRules::kRuleKind))
+                for (const auto& c : rule["conditions"].arrayValue())
+                    if (c["entityType"].intValue() == 10 && !fenceId.empty() && c["entityId"].stringValue() == fenceId) {
+                        if (!isMember(call, homes, rule["homeId"].intValue()))
+                            return CloudReply::error("NOT_EXISTS", "no such fence");
+                        found = true;
+                    }
+            if (!found)
+                return CloudReply::error("NOT_EXISTS", "no such fence");
+            auto self = engine.lock();
+            if (!self)
+                return CloudReply::error("JARVO_COMMON_ERROR", "the rule engine is not running");
+            self->fenceCrossed(fenceId, action);
+            return CloudReply::ok(Value(true));
+        });
+
+    registerHomeStoreApi(cloud, "jarvo.m.ai.face.person.group.get", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        if (!isMember(call, homes, homeId))
+            return noHome();
+        Value list = Value::array();
+        for (const auto& [id, person] : call.cloud.store().documents(kFacePersonKind))
+            if (person["homeId"].intValue() == homeId) {
+                Value entry = person;
+                entry.set("homeId", Value());
+                list.append(entry);
+            }
+        return CloudReply::ok(list);
+    });
+}
