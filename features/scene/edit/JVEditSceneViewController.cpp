@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
 #include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -383,8 +384,10 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
             openPicker(true, row.index);
         break;
     case Kind::DeviceAction:
-        if (row.action && row.action->actionExecutor == "dpIssue")
-            openPicker(false, row.index);
+    case Kind::DelayAction:
+    case Kind::SceneAction:
+    case Kind::NoticeAction:
+        editAction(row.action, row.index);
         break;
     case Kind::Name:
         editName();
@@ -442,7 +445,21 @@ void JVEditSceneViewController::addCondition()
         });
 }
 
-void JVEditSceneViewController::addAction() { openPicker(false, -1); }
+void JVEditSceneViewController::addAction()
+{
+    // The add-action list: each kind opens its picker, which hands its
+    // actions to the session and comes back here.
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_choose_action"), "",
+        jv_localized("cancel"),
+        { jv_localized("jv_smart_scene_device"), jv_localized("scene_execute_smart"), jv_localized("scene_send_notice"),
+            jv_localized("scene_delay") },
+        [](const JVAlertView::Ptr&, long index) { JVSceneActionPickers::openKind(index); });
+}
+
+void JVEditSceneViewController::editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
+{
+    JVSceneActionPickers::editAction(action, position);
+}
 
 void JVEditSceneViewController::chooseMatchType()
 {

@@ -87,6 +87,7 @@ private:
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
     void tapRow(const JVSceneEditRow& row);
     void openPicker(bool condition, std::int64_t position);
+    void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
 
     std::shared_ptr<JarvoSmartSceneModel> m_existing;
     bool m_hasExisting { false };
