@@ -128,10 +128,17 @@ void JVSelectAutoViewController::nextItemAction(JVNavigationBarItem&) { next(); 
 
 void JVSelectAutoViewController::next()
 {
+    applyMarks(m_autos, m_marks);
+    JVSceneActionNavigation::backToEditor();
+}
+
+void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
+    const std::map<std::string, std::string>& marks)
+{
     auto session = JVSceneEditManager::sharedInstance();
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> fresh;
-    for (const auto& automation : m_autos)
-        if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
+    for (const auto& automation : autos)
+        if (auto mark = marks.find(automation->sceneId); mark != marks.end())
             fresh.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
                 mark->second == "ruleEnable" ? 0 : 1));
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
@@ -150,5 +157,4 @@ void JVSelectAutoViewController::next()
     session->removeActions(removed);
     for (const auto& action : fresh)
         session->addAction(action, -1);
-    JVSceneActionNavigation::backToEditor();
 }

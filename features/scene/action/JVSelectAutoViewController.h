@@ -33,6 +33,9 @@ public:
     // The sheet's choice: "ruleEnable", "ruleDisable" or "" (cancel).
     void mark(const std::string& sceneId, const std::string& executor);
     void next();
+    // Brings the edited rule's switch actions into line with the marks.
+    static void applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
+        const std::map<std::string, std::string>& marks);
 
 private:
     void rebuild();
