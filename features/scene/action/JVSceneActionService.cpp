@@ -20,16 +20,16 @@ std::shared_ptr<JVSceneActionService> JVSceneActionService::shared()
 
 std::shared_ptr<JarvoSmartRequest> JVSceneActionService::request()
 {
-    if (!m_request)
-        m_request = std::make_shared<JarvoSmartRequest>();
-    return m_request;
+    // One request object per call: a call belongs to the session it began in.
+    return std::make_shared<JarvoSmartRequest>();
 }
 
 void JVSceneActionService::getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId,
     std::function<void(const JVSceneActionTargets&)> success, Failure failure)
 {
-    request()->requestWithApiName("jarvo.m.linkage.dev.group.list", Value::dict({ { "gid", homeId } }), "3.0",
-        [success, failure](const Value& result) {
+    auto call = request();
+    call->requestWithApiName("jarvo.m.linkage.dev.group.list", Value::dict({ { "gid", homeId } }), "3.0",
+        [success, failure, call](const Value& result) {
             if (!result.isDictionary()) {
                 if (failure)
                     failure(actionAnswerError("the cloud did not answer the devices of the home"));
@@ -51,27 +51,38 @@ void JVSceneActionService::getActionGroupListAndDeviceListWithHomeId(std::int64_
             if (success)
                 success(targets);
         },
-        failure);
+        [failure, call](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
 }
 
 void JVSceneActionService::getActionDeviceDPListWithDevId(const std::string& devId, std::function<void(const Functions&)> success,
     Failure failure)
 {
-    request()->requestWithApiName("jarvo.m.linkage.function.list", Value::dict({ { "devId", devId } }), "1.0",
-        [success](const Value& result) {
+    auto call = request();
+    call->requestWithApiName("jarvo.m.linkage.function.list", Value::dict({ { "devId", devId } }), "1.0",
+        [success, call](const Value& result) {
             if (success)
                 success(JarvoSmartSceneFeatureModel::listFromJSON(result));
         },
-        failure);
+        [failure, call](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
 }
 
 void JVSceneActionService::getActionGroupDPListWithGroupId(const std::string& groupId,
     std::function<void(const Functions&)> success, Failure failure)
 {
-    request()->requestWithApiName("jarvo.m.linkage.function.list", Value::dict({ { "groupId", groupId } }), "1.0",
-        [success](const Value& result) {
+    auto call = request();
+    call->requestWithApiName("jarvo.m.linkage.function.list", Value::dict({ { "groupId", groupId } }), "1.0",
+        [success, call](const Value& result) {
             if (success)
                 success(JarvoSmartSceneFeatureModel::listFromJSON(result));
         },
-        failure);
+        [failure, call](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
 }

@@ -45,5 +45,4 @@ public:
 
 private:
     std::shared_ptr<JarvoSmartRequest> request();
-    std::shared_ptr<JarvoSmartRequest> m_request;
 };

@@ -7,6 +7,9 @@
 
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
 #include "tools/cloud/CloudSceneEngine.h"
 
@@ -74,4 +77,112 @@ TEST_F(SceneActionCloud, ADelayOf90SecondsIsWaitedOutOnTheCloudsClock)
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "not before the 90 s are over";
     clock->advance(2);
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(SceneActionCloud, ASceneSwitchesAnAutomationOnWhichThenFiresOnAReport)
+{
+    // Plug on -> lamp on, saved switched off.
+    auto follow = automation("Lamp follows plug");
+    ASSERT_TRUE(follow);
+    ASSERT_FALSE(cloudRuleEnabled(follow->sceneId));
+    showTab();
+    ASSERT_TRUE(until([&] { return store()->ownRule(follow->sceneId) != nullptr; }));
+    newRule(true);
+    addAction("Run a scene or switch an automation");
+    ASSERT_TRUE(tap("setaction_auto"));
+    ASSERT_TRUE(tapText("Lamp follows plug"));
+    ASSERT_TRUE(tap("chooseauto_start"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Turn on")) << "the mark shows";
+    ASSERT_TRUE(tap("chooseauto_next"));
+    ASSERT_TRUE(editor());
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(scene->actions.size(), 1u);
+    EXPECT_EQ(scene->actions[0]->actionExecutor, "ruleEnable");
+    EXPECT_EQ(scene->actions[0]->entityId, follow->sceneId);
+    saveAs("Arm the lamp");
+
+    auto arm = *cloudRuleNamed("Arm the lamp");
+    cloud->scenes().run(arm, "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudRuleEnabled(follow->sceneId); }));
+    // The plug turns on (the cloud stands in for it) and the lamp follows.
+    auto plugOn = created(Value::dict({ { "name", "Plug on" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(plugOn);
+    cloud->scenes().run(*cloud->store().document("scene-rule", plugOn->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
+{
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 1);
+    auto rule = automation("Tell me");
+    ASSERT_TRUE(rule);
+    showTab(true);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }))
+        << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(editor());
+    JVSceneEditManager::sharedInstance()->removeActions(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions);
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }))
+        << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("send_message_center"));
+    // Without a bound number a paid way asks for one first.
+    ASSERT_TRUE(tap("send_phone"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Bind now")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("alert_0"));
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    // No calls left: the purchase card, and the way stays off.
+    ASSERT_TRUE(tap("send_phone"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Phone call notices")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("alert_0"));
+    ASSERT_TRUE(tap("send_sms"));
+    ASSERT_TRUE(tap("send_message_next"));
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    std::vector<std::string> executors;
+    for (const auto& a : scene->actions)
+        executors.push_back(a->actionExecutor);
+    EXPECT_EQ(executors, (std::vector<std::string> { "appPushTrigger", "smsSend" }));
+
+    // Taken off again without a quota check; Next removes its action.
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 0);
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("send_sms"));
+    ASSERT_TRUE(tap("send_message_next"));
+    executors.clear();
+    for (const auto& a : JVSceneEditManager::sharedInstance()->currentSceneModel()->actions)
+        executors.push_back(a->actionExecutor);
+    EXPECT_EQ(executors, (std::vector<std::string> { "appPushTrigger" }));
+}
+
+TEST_F(SceneActionCloud, APanelsComposedActionLandsInTheEditor)
+{
+    JVModuleManager::sharedInstance()->registService("JVSmartSceneProtocolImpl", JVSmartSceneProtocol::kProtocolName);
+    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
+    ASSERT_TRUE(scenes);
+    // No rule being edited: refused.
+    EXPECT_TRUE(scenes->addSceneDeviceAction(kLamp, std::nullopt, "dpIssue", Value::dict({ { "1", true } }), Value::dict(), Value::dict()));
+    showTab();
+    newRule(true);
+    ASSERT_TRUE(editor());
+    // A panel pushed over the editor composes the action and hands it over.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    auto refused = scenes->addSceneDeviceAction(kLamp, std::nullopt, "dpIssue", Value::dict({ { "2", 500 } }), Value::dict(),
+        Value::dict({ { "2", Value::array({ "bright", "50%" }) } }));
+    EXPECT_FALSE(refused) << refused->message();
+    settle();
+    ASSERT_TRUE(editor()) << "back in the editor";
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(scene->actions.size(), 1u);
+    EXPECT_EQ(scene->actions[0]->entityId, kLamp);
+    EXPECT_EQ(scene->actions[0]->executorProperty, Value::dict({ { "2", 500 } }));
+    // It replaces the action at its position; other kinds are not a panel's to add.
+    EXPECT_FALSE(scenes->addSceneDeviceAction(kLamp, 0, "dpIssue", Value::dict({ { "1", false } }), Value::dict(), Value::dict()));
+    ASSERT_EQ(scene = JVSceneEditManager::sharedInstance()->currentSceneModel(), scene);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions.size(), 1u);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions[0]->executorProperty, Value::dict({ { "1", false } }));
+    EXPECT_TRUE(scenes->addSceneDeviceAction(kLamp, std::nullopt, "ruleTrigger", Value::dict(), Value::dict(), Value::dict()));
+    EXPECT_TRUE(scenes->addSceneDeviceAction("no-such-device", std::nullopt, "dpIssue", Value::dict({ { "1", true } }), Value::dict(), Value::dict()));
 }
