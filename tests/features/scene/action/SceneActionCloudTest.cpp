@@ -7,6 +7,7 @@
 
 #include "features/scene/action/JVSelectDelayViewController.h"
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
@@ -135,6 +136,10 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     ASSERT_TRUE(tap("send_phone"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Phone call notices")) << UITestDriver::viewDump();
     ASSERT_TRUE(tap("alert_0"));
+    // One SMS left, once the cloud has said so.
+    auto picker = top<JVSelectNotifyViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(2) && picker->notifyManager()->model(2)->remainingTimes == 1; }));
     ASSERT_TRUE(tap("send_sms"));
     ASSERT_TRUE(tap("send_message_next"));
     auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
