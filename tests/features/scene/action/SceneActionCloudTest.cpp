@@ -117,6 +117,10 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 1);
     auto rule = automation("Tell me");
     ASSERT_TRUE(rule);
+    {
+        auto a = load();
+        EXPECT_EQ(a.failures, 0) << (a.error ? a.error->message() + " " + std::to_string(a.error->code()) + " " + a.error->domain() : "");
+    }
     showTab(true);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }))
         << UITestDriver::viewDump();
