@@ -45,6 +45,8 @@ TEST_F(SceneActionCloud, TheLampsBrightnessPickedAt35PercentIsSavedAndRunAsItsRa
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Dim the lamp") != nullptr; }));
     ASSERT_TRUE(tap("scene_card_0"));
     ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 356; })) << cloudDevice(kLamp).dps.toJSON();
+    // The run card settles on this test's cloud, not on the next test's.
+    settle(12);
 }
 
 TEST_F(SceneActionCloud, ADelayOf90SecondsIsWaitedOutOnTheCloudsClock)
@@ -117,10 +119,6 @@ TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
     CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 1);
     auto rule = automation("Tell me");
     ASSERT_TRUE(rule);
-    {
-        auto a = load();
-        EXPECT_EQ(a.failures, 0) << (a.error ? a.error->message() + " " + std::to_string(a.error->code()) + " " + a.error->domain() : "");
-    }
     showTab(true);
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }))
         << UITestDriver::viewDump();

@@ -75,7 +75,11 @@ TEST_F(SceneActionScreens, TheValueDialogs)
     openDialog(lampFunction("switch_led", "switch_led", 0,
         Value::array({ lampPoint(1, "switch_led", Value::dict({ { "type", "bool" } }), onOff) })));
     EXPECT_TRUE(looksLike("dialog_options"));
-    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+    // The option a journey's tap on "choose_devicedp" takes.
+    ASSERT_TRUE(tap("choose_devicedp"));
+    ASSERT_TRUE(tap("choose_devicedp_confirm"));
+    settle(1);
+    EXPECT_EQ(dialogFunction->dataPoints[0]->selectedRow, 0) << "the first option, On";
 
     openDialog(lampFunction("Colour light", "color_light", 1,
         Value::array({ lampPoint(5, "colour", Value::dict({ { "type", "string" } }), Value::array(), "color2") })));
