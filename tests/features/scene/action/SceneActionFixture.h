@@ -45,11 +45,20 @@ protected:
     }
     void TearDown() override
     {
+        // The pages go before the cloud does, so none of their calls fails
+        // into the next test's screen.
+        if (nav)
+            nav->setViewControllers({ root }, false);
+        settle();
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneEditManager::sharedInstance()->setSceneType(0);
         JVSceneStyleDataSource::sharedInstance()->clear();
         JVSceneStyleDataSource::sharedInstance()->setRandom(nullptr);
         SceneTabFixture::TearDown();
+        // A call the stopped cloud failed shows its alert now; it goes too.
+        NSRunLoop::runUntilIdle();
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        NSRunLoop::runUntilIdle();
     }
 
     std::shared_ptr<JVSceneIndexViewController> showTab(bool automations = false)

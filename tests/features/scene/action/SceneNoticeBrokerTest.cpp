@@ -2,10 +2,13 @@
 // rule's push notice reaches a signed-in app on its user topic; SMS and
 // phone calls spend the home owner's own quota and land in the outbox, a
 // run without quota left is logged as failed; the quota, receiver and
-// function calls answer the home's members only.
+// function calls answer the home's members only; a group's functions are
+// its first member's, and its action reaches each simulated member.
 
+#include "features/scene/action/JVSceneFunctionModels.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
@@ -151,4 +154,36 @@ TEST_F(SceneNoticeBroker, FunctionsAndDevicesAreAnsweredToTheHomesMembersOnly)
         EXPECT_FALSE(refused["success"].boolValue()) << api;
         EXPECT_EQ(refused["errorCode"].stringValue(), "NOT_EXISTS") << api << refused.toJSON();
     }
+}
+
+TEST_F(SceneNoticeBroker, AGroupsFunctionsAreItsFirstMembersAndItsActionReachesEachMember)
+{
+    login();
+    auto lamp = startDevice(nt::kLamp, access().deviceLogin(nt::kLamp));
+    auto plug = startDevice(nt::kPlug, access().deviceLogin(nt::kPlug));
+    ASSERT_TRUE(lamp && plug);
+    ASSERT_TRUE(eventually([&] { return lamp->isReady() && plug->isReady(); })) << broker->log();
+    CloudHomeStore homes(cloud.store());
+    auto groupId = homes.createGroup(Value::dict({ { "homeId", homeId }, { "name", "Both" },
+        { "devIds", Value::array({ nt::kLamp, nt::kPlug }) }, { "productId", cloud.store().device(nt::kLamp)->productId } }));
+    ASSERT_TRUE(groupId);
+    Value functions = nt::call(*client, "jarvo.m.linkage.function.list", "1.0", Value::dict({ { "groupId", *groupId } }));
+    ASSERT_TRUE(functions["success"].boolValue()) << functions.toJSON();
+    ASSERT_GT(functions["result"].count(), 0u);
+    EXPECT_EQ(functions["result"][0]["devId"].stringValue(), nt::kLamp);
+
+    // The action the function list makes for the group's switch, saved and run.
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(functions["result"], [](const std::string&) { return std::optional<std::string>(); });
+    list[0]->dataPoints[0]->selectedRow = 0;
+    auto made = JVSceneActionBuilder::actionFromFeature(*list[0], "");
+    auto action = JVSceneActionBuilder::groupDpAction(*groupId, "Both", made->executorProperty, made->extraProperty);
+    Value json = Value::dict({ { "actionExecutor", action->actionExecutor }, { "entityId", action->entityId },
+        { "executorProperty", action->executorProperty } });
+    Value reply = nt::save(*client, homeId, nt::tapToRun("Both on", Value::array({ json })));
+    ASSERT_TRUE(reply["success"].boolValue()) << reply.toJSON();
+    cloud.scenes().run(*CloudSceneRules::rule(cloud.store(), reply["result"]["id"].stringValue()), "manual", demo.uid);
+    ASSERT_TRUE(eventually([&] { return lamp->commands().size() == 1 && plug->commands().size() == 1; })) << broker->log();
+    EXPECT_EQ(lamp->commands()[0].body["dps"], Value::dict({ { "1", true } }));
+    EXPECT_EQ(plug->commands()[0].body["dps"], Value::dict({ { "1", true } }));
+    ASSERT_TRUE(eventually([&] { return cloud.scenes().activeRuns() == 0; }));
 }
