@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudSceneActionCalls.h"
 
+#include <string>
+
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneNotices.h"

@@ -16,6 +16,8 @@
 //
 // Thread rule: as the gateway's handlers.
 
+#include <string>
+
 #include "platform/foundation/Value.h"
 
 class LocalCloud;

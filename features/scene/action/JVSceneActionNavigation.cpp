@@ -1,5 +1,7 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
 
+#include <vector>
+
 #include "features/panel/JVPanelProtocol.h"
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
 #include "features/scene/action/JVSelActionViewController.h"

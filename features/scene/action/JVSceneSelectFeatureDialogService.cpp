@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
 #include "features/panel/actiondialog/JVSmartActionDialogTimerContentView.h"

@@ -1,6 +1,7 @@
 #include "features/scene/action/JVSelectColorView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "features/scene/action/JVSceneFunctionModels.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -8,7 +9,6 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/layer/CAGradientLayer.h"
 #include "uikit/core/JVUIKitFunctions.h"
-
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "features/scene/action/JVSelectNotifyViewController.h"
 
+#include <string>
+
 #include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/action/JVSceneFunctionModels.h"

@@ -1,8 +1,10 @@
 #include "features/scene/action/JVTimePickerView.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "uikit/core/JVUIKitFunctions.h"
-
 
 namespace {
 // Columns by role: 0 hours, 1 minutes, 2 seconds.

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "features/scene/action/JVJXSceneDataMappingService.h"
 #include "features/scene/action/JVSceneFunctionModels.h"

@@ -6,6 +6,11 @@
 // its first member's, and its action reaches each simulated member.
 
 #include "features/scene/action/JVSceneFunctionModels.h"
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
