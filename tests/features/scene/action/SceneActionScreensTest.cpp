@@ -81,6 +81,23 @@ TEST_F(SceneActionScreens, TheValueDialogs)
     settle(1);
     EXPECT_EQ(dialogFunction->dataPoints[0]->selectedRow, 0) << "the first option, On";
 
+    // Opened for an action that stores "Off": Save without a tap keeps it.
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("switch_led", "switch_led", 0,
+        Value::array({ lampPoint(1, "switch_led", Value::dict({ { "type", "bool" } }), onOff) })) }));
+    auto stored = JVSceneActionBuilder::deviceDpAction("lamp-1", "Lamp", Value::dict({ { "1", false } }), Value::dict());
+    std::vector<bool> reports;
+    ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored,
+        [&reports](bool chosen) { reports.push_back(chosen); }));
+    settle();
+    ASSERT_TRUE(tap("choose_devicedp_confirm"));
+    settle(1);
+    EXPECT_EQ(list[0]->dataPoints[0]->selectedRow, 1);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(reports[0]) << "a value was saved";
+    EXPECT_FALSE(reports.back()) << "then the sheet closed";
+    auto action = JVSceneActionBuilder::actionFromFeature(*list[0], "Lamp");
+    EXPECT_EQ(action->executorProperty, Value::dict({ { "1", false } }));
+
     openDialog(lampFunction("Colour light", "color_light", 1,
         Value::array({ lampPoint(5, "colour", Value::dict({ { "type", "string" } }), Value::array(), "color2") })));
     EXPECT_TRUE(looksLike("dialog_colour_light"));
