@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -311,7 +312,9 @@ Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool
             return finish(outcome(Failed, "SCENE_EXPR_INVALID", "a delay without its time"));
         return finish(waitSeconds(*seconds) ? outcome(Done) : outcome(Failed, "JARVO_COMMON_ERROR", "the cloud stopped"));
     }
-    return finish(outcome(Skipped, "NOT_SENT", "notices are not sent by the local cloud"));
+    if (executor == "appPushTrigger" || executor == "mobileVoiceSend" || executor == "smsSend")
+        return finish(CloudSceneNotices::send(m_cloud, context.rule, executor));
+    return finish(outcome(Skipped, "NOT_SENT", "an action of no known kind"));
 }
 
 Value CloudSceneEngine::commandDevice(const std::string& devId, const Value& dps, int depth)

@@ -63,6 +63,7 @@
 #include "tools/cloud/CloudProductSearchCalls.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "tools/cloud/CloudPairingResetCalls.h"
+#include "tools/cloud/CloudSceneActionCalls.h"
 #include "tools/cloud/CloudSceneCalls.h"
 #include "tools/cloud/CloudDpSyncCalls.h"
 #include "tools/cloud/CloudLinkageRunner.h"
@@ -451,6 +452,7 @@ Status LocalCloud::start()
     CloudSettingsCalls::registerInto(*this);
     m_impl->homeScreen = CloudHomeScreenCalls::registerInto(*this);
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
+    CloudSceneActionCalls::registerInto(*this);
     m_impl->scenes->start();
     CloudMultiControlCalls::registerInto(*this);
     CloudDpSyncCalls::registerInto(*this);

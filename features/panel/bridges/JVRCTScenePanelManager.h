@@ -1,8 +1,11 @@
 #pragma once
 // JVRCTScenePanelManager: the scenes of the current home as a panel sees
-// them. This app has no scene kit yet, so every scene call answers once
-// with error 1501 "not available" ("saveSceneAction" too, when the panel
-// passes a callback); "getInititalExtraInfo" (spelt so) answers the extra
+// them. "saveSceneAction" hands a device action the panel composed to the
+// scene module's service, which puts it into the rule being edited; a
+// callback the panel passes hears the outcome once (error 1501 when no
+// rule is being edited, the action is refused or no scene module serves).
+// The other scene calls answer once with error 1501 "not available";
+// "getInititalExtraInfo" (spelt so) answers the extra
 // properties the panel was opened with. The scene editor's events
 // ("createScene", "createAuto", "deleteAuto") reach panels as app events.
 //
@@ -14,4 +17,7 @@ class JVRCTScenePanelManager : public JVRCTBridgeModule {
 public:
     JVRCTScenePanelManager();
     std::vector<std::string> supportedEvents() const override { return { "createScene", "createAuto", "deleteAuto" }; }
+
+private:
+    static void saveSceneAction(const ScriptCall& call);
 };

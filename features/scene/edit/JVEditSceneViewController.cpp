@@ -2,6 +2,7 @@
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
+#include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -386,8 +387,10 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
             openConditionPicker(row);
         break;
     case Kind::DeviceAction:
-        if (row.action && row.action->actionExecutor == "dpIssue")
-            openPicker(false, row.index);
+    case Kind::DelayAction:
+    case Kind::SceneAction:
+    case Kind::NoticeAction:
+        editAction(row.action, row.index);
         break;
     case Kind::Name:
         editName();
@@ -476,7 +479,21 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         JVSceneConditionRoutes::openTimer(*nav, row.condition, row.index);
 }
 
-void JVEditSceneViewController::addAction() { openPicker(false, -1); }
+void JVEditSceneViewController::addAction()
+{
+    // The add-action list: each kind opens its picker, which hands its
+    // actions to the session and comes back here.
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_choose_action"), "",
+        jv_localized("cancel"),
+        { jv_localized("jv_smart_scene_device"), jv_localized("scene_execute_smart"), jv_localized("scene_send_notice"),
+            jv_localized("scene_delay") },
+        [](const JVAlertView::Ptr&, long index) { JVSceneActionPickers::openKind(index); });
+}
+
+void JVEditSceneViewController::editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
+{
+    JVSceneActionPickers::editAction(action, position);
+}
 
 void JVEditSceneViewController::chooseMatchType()
 {

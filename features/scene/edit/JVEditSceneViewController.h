@@ -88,6 +88,7 @@ private:
     void tapRow(const JVSceneEditRow& row);
     void openPicker(bool condition, std::int64_t position);
     void openConditionPicker(const JVSceneEditRow& row);
+    void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position);
 
     std::shared_ptr<JarvoSmartSceneModel> m_existing;
     bool m_hasExisting { false };

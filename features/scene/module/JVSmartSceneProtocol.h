@@ -10,7 +10,9 @@
 // Thread-safety: main thread only; every operation with blocks ends in
 // exactly one of them there.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,4 +40,13 @@ public:
     virtual void homeScenes(std::function<void(const SceneList&)> success, Failure failure) = 0;
     // Switches an automation of the current home.
     virtual void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure) = 0;
+    // A device panel's action for the rule being edited: replaces the
+    // action at `taskPosition` (none or -1 appends) and brings the editor
+    // back; an error when no rule is being edited or the action is refused.
+    virtual std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optional<std::int64_t> taskPosition,
+        const std::string& executor, const Value& executorProperty, const Value& extraProperty, const Value& actionDisplayNew)
+    {
+        (void)devId, (void)taskPosition, (void)executor, (void)executorProperty, (void)extraProperty, (void)actionDisplayNew;
+        return NSError("JVSmartSceneProtocol", 1501, "not available");
+    }
 };

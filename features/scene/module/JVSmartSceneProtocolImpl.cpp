@@ -1,5 +1,7 @@
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 
+#include "features/scene/action/JVSceneActionPickers.h"
+
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneScreens.h"
@@ -102,4 +104,12 @@ void JVSmartSceneProtocolImpl::setAutomationEnabled(const std::string& sceneId, 
         scene->enableSceneWithSuccess(ok, failed);
     else
         scene->disableSceneWithSuccess(ok, failed);
+}
+
+std::optional<NSError> JVSmartSceneProtocolImpl::addSceneDeviceAction(const std::string& devId,
+    std::optional<std::int64_t> taskPosition, const std::string& executor, const Value& executorProperty,
+    const Value& extraProperty, const Value& actionDisplayNew)
+{
+    return JVSceneActionPickers::addSceneDeviceAction(devId, taskPosition, executor, executorProperty, extraProperty,
+        actionDisplayNew);
 }

@@ -16,4 +16,7 @@ public:
     std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) override;
     void homeScenes(std::function<void(const SceneList&)> success, Failure failure) override;
     void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure failure) override;
+    std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optional<std::int64_t> taskPosition,
+        const std::string& executor, const Value& executorProperty, const Value& extraProperty,
+        const Value& actionDisplayNew) override;
 };

@@ -98,6 +98,25 @@ protected:
         settle();
     }
 
+    // Sets a device's switch through the add-action list's device picker,
+    // its function list and value dialog.
+    void pickAction(const std::string& devId, bool on)
+    {
+        ASSERT_TRUE(tapText("Operate a device"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(devId) != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(devId));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("switch_led") != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText("switch_led"));
+        auto option = UITestDriver::findViewWithText(on ? "On" : "Off");
+        ASSERT_TRUE(option && option->superview()) << UITestDriver::viewDump();
+        ASSERT_TRUE(UITestDriver::tapView(*option->superview()));
+        settle();
+        ASSERT_TRUE(tap("choose_devicedp_confirm"));
+        settle(1);
+        ASSERT_TRUE(tap("choose_function_next"));
+        settle();
+    }
+
     std::vector<Value> cloudRules()
     {
         std::vector<Value> rules;
@@ -142,7 +161,7 @@ TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_add_item_chooser"));
     ASSERT_TRUE(tapText("Tap to run"));
     ASSERT_TRUE(tap("scene_action_add_button"));
-    pick(kLamp, true);
+    pickAction(kLamp, true);
     ASSERT_EQ(editor(), page);
     name("Lights on");
     EXPECT_TRUE(page->isChanged());
@@ -171,7 +190,7 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
     ASSERT_TRUE(tap("scene_action_add_button"));
-    pick(kPlug, true);
+    pickAction(kPlug, true);
     name("Plug follows lamp");
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_new_automation"));
     ASSERT_TRUE(tap("scene_edit_save"));

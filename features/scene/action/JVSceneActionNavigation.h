@@ -1,0 +1,44 @@
+#pragma once
+// JVSceneActionNavigation: how the action pickers are opened and how they
+// hand back: each opener makes the screen, sets its inputs and pushes it on
+// the navigation controller of the top screen; backToEditor() pops back to
+// the scene editor once a picker has changed the edit session.
+//
+//   JVSceneActionNavigation::gotoSelectDevice(0, Value::dict(), "");
+//   ...
+//   JVSceneEditManager::sharedInstance()->addAction(action, -1);
+//   JVSceneActionNavigation::backToEditor();
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+class UIViewController;
+
+namespace JVSceneActionNavigation {
+
+// Pushes on the top screen's navigation controller; false without one.
+bool push(const std::shared_ptr<UIViewController>& screen);
+// Pops to the first scene editor on the stack (nothing without one).
+void backToEditor();
+// Whether the rule being edited is a tap-to-run scene.
+bool editingManualScene();
+
+void gotoSelectActionWithHeaderType(std::uint64_t type, std::uint64_t deviceType, const Value& extraInfo);
+void gotoSelectDevice(std::uint64_t deviceType, const Value& extraInfo, const std::string& entitySubIds);
+// New device or group actions; `executorProperty`'s keys are the points
+// the scene already sets on it.
+void gotoSelectFeature(const std::string& devId, const std::string& groupId, const Value& executorProperty, bool allowMultiDP);
+void gotoSelectDelay();
+void gotoSelectActionSmart();
+void gotoSelectSceneVC();
+void gotoSelectAutoVC();
+void gotoSelectNotifyAction();
+// A device panel that picks its scene action itself ({"taskPosition": -1}).
+void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId, const Value& extraInfo);
+
+} // namespace JVSceneActionNavigation

@@ -1,0 +1,101 @@
+#include "features/scene/action/JVSceneActionPickers.h"
+
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSelectAutoViewController.h"
+#include "features/scene/action/JVSelectDelayViewController.h"
+#include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVSelectNotifyViewController.h"
+#include "features/scene/action/JVSelectSceneViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/core/JVProgressHUD.h"
+
+namespace JVSceneActionPickers {
+
+void openKind(long kind)
+{
+    switch (kind) {
+    case 1:
+        JVSceneActionNavigation::gotoSelectDevice(0, Value::dict(), "");
+        break;
+    case 2:
+        JVSceneActionNavigation::gotoSelectActionSmart();
+        break;
+    case 3:
+        // A tap-to-run scene tells nobody that it ran.
+        if (JVSceneActionNavigation::editingManualScene())
+            JVProgressHUD::showSimpleMessage(jv_localized("scene_manual_not_support_message"), nullptr);
+        else
+            JVSceneActionNavigation::gotoSelectNotifyAction();
+        break;
+    case 4:
+        JVSceneActionNavigation::gotoSelectDelay();
+        break;
+    default:
+        break;
+    }
+}
+
+void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::int64_t position)
+{
+    if (!action)
+        return;
+    const std::string& e = action->actionExecutor;
+    if (e == "dpIssue" || e == "deviceGroupDpIssue") {
+        auto list = std::make_shared<JVSelectFeatureViewController>();
+        list->setEntityId(action->entityId);
+        list->setDeviceId(action->entityId);
+        if (e == "deviceGroupDpIssue")
+            list->setGroupId(action->entityId);
+        list->setTaskListPosition(position);
+        list->setActionModel(action);
+        JVSceneActionNavigation::push(list);
+    } else if (e == "delay") {
+        auto delay = std::make_shared<JVSelectDelayViewController>();
+        delay->setRowNumber(position);
+        const Value& p = action->executorProperty;
+        if (p.contains("minutes") && p.contains("seconds")) {
+            std::int64_t minutes = p["minutes"].intValue();
+            delay->setHours(std::to_string(minutes / 60));
+            delay->setMinutes(std::to_string(minutes % 60));
+            delay->setSeconds(p["seconds"].stringValue());
+        }
+        JVSceneActionNavigation::push(delay);
+    } else if (e == "ruleEnable" || e == "ruleDisable") {
+        JVSceneActionNavigation::gotoSelectAutoVC();
+    } else if (e == "ruleTrigger") {
+        JVSceneActionNavigation::gotoSelectSceneVC();
+    } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {
+        JVSceneActionNavigation::gotoSelectNotifyAction();
+    }
+}
+
+std::optional<NSError> addSceneDeviceAction(const std::string& devId, std::optional<std::int64_t> taskPosition,
+    const std::string& executor, const Value& executorProperty, const Value& extraProperty, const Value& actionDisplayNew)
+{
+    auto session = JVSceneEditManager::sharedInstance();
+    if (!session->currentSceneModel())
+        return NSError("JVSceneActionErrorDomain", 1501, "no scene is being edited");
+    auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
+    auto model = device ? device->deviceModel() : nullptr;
+    if (!model)
+        return NSError("JVSceneActionErrorDomain", 1501, "the action names no device of the home");
+    // A panel sets its own device's points; other kinds of actions have pickers of their own.
+    std::string kind = executor.empty() ? "dpIssue" : executor;
+    if (kind != "dpIssue" && kind != "irIssue" && kind != "irIssueVii")
+        return NSError("JVSceneActionErrorDomain", 1501, "a panel adds device actions only");
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->entityId = devId;
+    action->entityName = model->name();
+    action->actionExecutor = kind;
+    action->executorProperty = executorProperty.isDictionary() ? executorProperty : Value::dict();
+    action->extraProperty = extraProperty.isDictionary() ? extraProperty : Value::dict();
+    action->actionDisplayNew = actionDisplayNew.isDictionary() ? actionDisplayNew : Value::dict();
+    session->addAction(action, taskPosition.value_or(-1));
+    JVSceneActionNavigation::backToEditor();
+    return std::nullopt;
+}
+
+} // namespace JVSceneActionPickers

@@ -1,0 +1,24 @@
+#include "features/scene/action/JVSceneCachedRules.h"
+
+#include "features/scene/list/JVSceneListStore.h"
+
+namespace {
+
+JVSceneCachedRules::SceneList ownRules(bool manual)
+{
+    auto store = JVSceneListStore::shared();
+    JVSceneCachedRules::SceneList out;
+    for (const auto& rule : store->all())
+        if (rule && store->ownRule(rule->sceneId) && rule->isManualScene() == manual)
+            out.push_back(rule);
+    return out;
+}
+
+} // namespace
+
+namespace JVSceneCachedRules {
+
+SceneList cachedScenes() { return ownRules(true); }
+SceneList cachedAutos() { return ownRules(false); }
+
+} // namespace JVSceneCachedRules

@@ -1,0 +1,336 @@
+#include "features/scene/action/JVSceneFunctionModels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+
+namespace {
+
+std::string hex(std::int64_t value, int digits)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%0*llx", digits, static_cast<unsigned long long>(std::max<std::int64_t>(0, value)));
+    std::string text = buffer;
+    // A value too large for its digits keeps its low digits, so the text
+    // keeps the length its format promises.
+    return text.size() > std::size_t(digits) ? text.substr(text.size() - std::size_t(digits)) : text;
+}
+
+std::string scaledText(std::int64_t raw, std::int64_t scale)
+{
+    scale = std::clamp<std::int64_t>(scale, 0, 9);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", int(scale), double(raw) / std::pow(10.0, double(scale)));
+    return buffer;
+}
+
+std::string countdownText(std::int64_t s, bool withSeconds)
+{
+    std::string out;
+    if (s >= 3600)
+        out += std::to_string(s / 3600) + jv_localized("jv_countdown_hour");
+    if (s % 3600 >= 60)
+        out += std::to_string(s % 3600 / 60) + jv_localized("jv_countdown_minute");
+    if (withSeconds && s % 60 > 0)
+        out += std::to_string(s % 60) + jv_localized("jv_countdown_second");
+    return out.empty() ? "0" + jv_localized("jv_countdown_second") : out;
+}
+
+// The white light's colour for a brightness (200 to 1000) and a temperature
+// (0 warm to 1000 cold): the warm and cold ends of the light's track,
+// dimmed with the brightness.
+std::string whiteLightColor(std::int64_t bright, std::int64_t temp)
+{
+    double t = std::clamp(double(temp) / 1000.0, 0.0, 1.0);
+    double b = std::clamp(double(bright) / 1000.0, 0.0, 1.0);
+    const double warm[3] = { 252, 175, 128 }, cold[3] = { 218, 227, 251 };
+    char buffer[8];
+    int c[3];
+    for (int i = 0; i < 3; ++i)
+        c[i] = int(std::lround((warm[i] + (cold[i] - warm[i]) * t) * b));
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", c[0], c[1], c[2]);
+    return buffer;
+}
+
+std::int64_t mapped(const JarvoSmartSceneActionDpModel& dp, double lo, double hi)
+{
+    double min = dp.dpModel.property.min, max = dp.dpModel.property.max;
+    if (max == min)
+        return std::int64_t(lo);
+    return std::int64_t(lo + (double(dp.schemaSelectedValue) - min) / (max - min) * (hi - lo));
+}
+
+} // namespace
+
+std::shared_ptr<JarvoSmartSceneActionDpModel> JarvoSmartSceneActionDpModel::fromFunctionJSON(const Value& json,
+    const std::string& devId, SchemaExtOf schemaExtOf)
+{
+    Value entry = json;
+    // The function list names the point's schema property "dpProperty".
+    if (json["dpProperty"].isDictionary())
+        entry.set("property", json["dpProperty"]);
+    if (!entry.contains("devId"))
+        entry.set("devId", devId);
+    auto dp = std::make_shared<JarvoSmartSceneActionDpModel>();
+    static_cast<JarvoSmartSceneDPModel&>(*dp) = JarvoSmartSceneDPModel::fromJSON(entry, std::move(schemaExtOf));
+    if (dp->devId.empty())
+        dp->devId = devId;
+    dp->dpName = json["dpName"].stringValue();
+    dp->editable = !json.contains("editable") || json["editable"].boolValue();
+    dp->valueType = json["valueType"].stringValue();
+    dp->defaultValue = json["defaultValue"];
+    dp->selectedRow = -1;
+    if (dp->dpModel.dpId.empty())
+        dp->dpModel.dpId = std::to_string(dp->dpId);
+    return dp;
+}
+
+JarvoSmartSceneFeatureModel::DpPtr JarvoSmartSceneFeatureModel::firstEditable(std::optional<int> colorType) const
+{
+    for (const auto& dp : dataPoints)
+        if (dp && dp->editable && (!colorType || dp->colorType() == *colorType))
+            return dp;
+    return nullptr;
+}
+
+std::string JarvoSmartSceneFeatureModel::lightColor() const
+{
+    auto [h, s, v] = hsvColor;
+    auto colour = firstEditable();
+    if (colour && colour->valueType == "color2")
+        return hex(std::int64_t(h * 360), 4) + hex(std::int64_t(s * 1000), 4) + hex(std::int64_t(v * 1000), 4);
+    double lo = 27, hi = 255;
+    if (brightModel) {
+        double min = brightModel->dpModel.property.min, max = brightModel->dpModel.property.max;
+        lo = min + (max - min) / 100;
+        hi = max;
+    }
+    auto rgb = JVSceneActionBuilder::rgbOfHSV(h, s, v);
+    return hex(rgb[0], 2) + hex(rgb[1], 2) + hex(rgb[2], 2) + hex(std::int64_t(h * 360), 4) + hex(std::int64_t(s * 255), 2)
+        + hex(std::int64_t(lo + v * (hi - lo)), 2);
+}
+
+std::string JarvoSmartSceneFeatureModel::rgbColor() const
+{
+    if (functionCode == "white_light") {
+        auto bright = firstEditable(0);
+        auto temp = firstEditable(1);
+        std::int64_t b = bright ? mapped(*bright, 200, 1000) : 1000;
+        std::int64_t t = temp ? mapped(*temp, 0, 1000) : 307;
+        return whiteLightColor(b, t);
+    }
+    auto rgb = JVSceneActionBuilder::rgbOfHSV(hsvColor[0], hsvColor[1], 0.2 + 0.8 * hsvColor[2]);
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    return buffer;
+}
+
+std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> JarvoSmartSceneFeatureModel::listFromJSON(const Value& answer,
+    JarvoSmartSceneDPModel::SchemaExtOf schemaExtOf)
+{
+    std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> out;
+    for (const auto& json : answer.arrayValue()) {
+        if (!json.isDictionary())
+            continue;
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->featureId = json["id"].stringValue();
+        f->devId = json["devId"].stringValue();
+        f->functionName = json["functionName"].stringValue();
+        f->functionCode = json["functionCode"].stringValue();
+        f->functionType = json["functionType"].intValue();
+        for (const auto& dp : json["dataPoints"].arrayValue())
+            if (dp.isDictionary())
+                f->dataPoints.push_back(JarvoSmartSceneActionDpModel::fromFunctionJSON(dp, f->devId, schemaExtOf));
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+namespace JVSceneActionBuilder {
+
+std::array<int, 3> rgbOfHSV(double h, double s, double v)
+{
+    h = std::clamp(h, 0.0, 1.0);
+    s = std::clamp(s, 0.0, 1.0);
+    v = std::clamp(v, 0.0, 1.0);
+    double hh = std::fmod(h * 6.0, 6.0);
+    int sector = int(hh);
+    double f = hh - sector, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    double r = v, g = t, b = p;
+    switch (sector) {
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    case 5: r = v, g = p, b = q; break;
+    default: break;
+    }
+    return { int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(b * 255)) };
+}
+
+std::int64_t numberWithHexString(const std::string& text)
+{
+    std::int64_t value = 0;
+    for (char c : text) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            break;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void configureColorModelWithList(const std::vector<FeaturePtr>& functions)
+{
+    JarvoSmartSceneFeatureModel::DpPtr bright;
+    for (const auto& f : functions)
+        if (f && f->functionCode == "white_light")
+            bright = f->firstEditable(0);
+    for (const auto& f : functions)
+        if (f && f->functionCode == "color_light")
+            f->brightModel = bright;
+}
+
+ActionPtr actionFromFeature(const JarvoSmartSceneFeatureModel& function, const std::string& deviceName)
+{
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->actionExecutor = "dpIssue";
+    action->entityName = deviceName;
+    Value executor = Value::dict(), extra = Value::dict(), display = Value::dict();
+    for (const auto& dp : function.dataPoints) {
+        if (!dp || (dp->selectedRow < 0 && function.functionType == 0))
+            continue;
+        action->entityId = function.devId;
+        const std::string key = dp->dpKey();
+        const auto& property = dp->dpModel.property;
+        if (function.functionType != 0) {
+            if (!dp->editable) {
+                executor.set(key, dp->defaultValue);
+                continue;
+            }
+            bool colourPoint = function.functionCode == "color_light" && dp == function.firstEditable();
+            executor.set(key, colourPoint ? Value(function.lightColor()) : Value(dp->schemaSelectedValue));
+            display.set(function.featureId + "COLOR_KEY", Value::array({ Value(jv_localized("scene_color")), Value(function.rgbColor()) }));
+            extra.set("rgba", function.rgbColor());
+            extra.set("functionCode", function.functionCode);
+            continue;
+        }
+        auto type = dp->displayType();
+        if (type == JarvoSmartSceneDPModel::Countdown || type == JarvoSmartSceneDPModel::Countdown1) {
+            executor.set(key, dp->schemaSelectedValue);
+            display.set(key, Value::array({ Value(function.functionName),
+                                 Value(countdownText(dp->schemaSelectedValue, type == JarvoSmartSceneDPModel::Countdown)) }));
+            extra.set("countdown", true);
+        } else if (property.type == "enum") {
+            std::string chosen = dp->selectedRow < std::int64_t(property.range.size()) ? property.range[std::size_t(dp->selectedRow)] : "";
+            executor.set(key, chosen);
+            display.set(key, Value::array({ Value(function.functionName), Value(dp->valueRangeJson[std::size_t(dp->selectedRow)][1].stringValue()) }));
+        } else if (property.type == "bool") {
+            executor.set(key, dp->selectedRow == 0);
+            std::string name = dp->valueRangeJson[std::size_t(dp->selectedRow)][1].stringValue();
+            display.set(key, Value::array({ Value(function.functionName), Value(name) }));
+        } else if (property.type == "value") {
+            executor.set(key, dp->schemaSelectedValue);
+            std::string text;
+            if (dp->isPercentDisplayDP()) {
+                text = std::to_string(dp->valueToPercent()) + "%";
+                extra.set(type == JarvoSmartSceneDPModel::Percent ? "percent" : "percent1", Value::dict({ { key, text } }));
+            } else {
+                text = scaledText(dp->schemaSelectedValue, property.scale) + property.unit;
+            }
+            display.set(key, Value::array({ Value(function.functionName), Value(text) }));
+        }
+    }
+    action->executorProperty = executor;
+    action->extraProperty = extra;
+    action->actionDisplayNew = display;
+    return action;
+}
+
+ActionPtr deviceDpAction(const std::string& devId, const std::string& devName, const Value& executorProperty,
+    const Value& extraProperty)
+{
+    if (devId.empty() || !executorProperty.isDictionary())
+        return nullptr;
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->actionExecutor = "dpIssue";
+    action->entityId = devId;
+    action->entityName = devName;
+    action->executorProperty = executorProperty;
+    action->extraProperty = extraProperty;
+    return action;
+}
+
+ActionPtr groupDpAction(const std::string& groupId, const std::string& groupName, const Value& executorProperty,
+    const Value& extraProperty)
+{
+    auto action = deviceDpAction(groupId, groupName, executorProperty, extraProperty);
+    if (action)
+        action->actionExecutor = "deviceGroupDpIssue";
+    return action;
+}
+
+ActionPtr delayAction(const std::string& hours, const std::string& minutes, const std::string& seconds)
+{
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->entityId = "delay";
+    action->actionExecutor = "delay";
+    std::int64_t total = Value(hours).intValue() * 60 + Value(minutes).intValue();
+    action->executorProperty = Value::dict({ { "minutes", std::to_string(total) }, { "seconds", seconds } });
+    return action;
+}
+
+ActionPtr switchAutoAction(const std::string& sceneId, const std::string& sceneName, unsigned type)
+{
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->entityId = sceneId;
+    action->entityName = sceneName;
+    action->actionExecutor = type == 0 ? "ruleEnable" : "ruleDisable";
+    return action;
+}
+
+ActionPtr triggerSceneAction(const std::string& sceneId, const std::string& sceneName)
+{
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->entityId = sceneId;
+    action->entityName = sceneName;
+    action->actionExecutor = "ruleTrigger";
+    return action;
+}
+
+ActionPtr noticeAction(const std::string& executor)
+{
+    auto action = std::make_shared<JarvoSmartSceneActionModel>();
+    action->actionExecutor = executor;
+    action->entityName = jv_localized(executor == "appPushTrigger" ? "scene_push_message_phone"
+            : executor == "mobileVoiceSend"                      ? "scene_phone_notice"
+                                                                 : "scene_note_notice");
+    return action;
+}
+
+std::array<double, 3> hsvFromAction(const JarvoSmartSceneActionModel* action, const JarvoSmartSceneFeatureModel& function)
+{
+    auto colour = function.firstEditable();
+    if (!action || !colour)
+        return { 0, 0, 0 };
+    const Value& stored = action->executorProperty[colour->dpKey()];
+    std::string text = stored.asString() ? *stored.asString() : "";
+    if (colour->valueType == "color2" && text.size() == 12)
+        return { double(numberWithHexString(text.substr(0, 4))) / 360, double(numberWithHexString(text.substr(4, 4))) / 1000,
+            double(numberWithHexString(text.substr(8, 4))) / 1000 };
+    if (colour->valueType == "color1" && text.size() == 14) {
+        double lo = 27, hi = 255;
+        if (function.brightModel) {
+            double min = function.brightModel->dpModel.property.min, max = function.brightModel->dpModel.property.max;
+            lo = min + (max - min) / 100;
+            hi = max;
+        }
+        double v = hi == lo ? 0 : (double(numberWithHexString(text.substr(12, 2))) - lo) / (hi - lo);
+        return { double(numberWithHexString(text.substr(6, 4))) / 360, double(numberWithHexString(text.substr(10, 2))) / 255, v };
+    }
+    return { 0, 0, 0 };
+}
+
+} // namespace JVSceneActionBuilder

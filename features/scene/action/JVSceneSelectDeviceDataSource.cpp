@@ -1,0 +1,145 @@
+#include "features/scene/action/JVSceneSelectDeviceDataSource.h"
+
+#include <algorithm>
+
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+
+namespace {
+
+bool listed(const std::vector<std::string>& ids, const std::string& id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> done,
+    std::function<void(const NSError&)> failure)
+{
+    std::weak_ptr<int> alive = m_alive;
+    JVSceneActionService::shared()->getActionGroupListAndDeviceListWithHomeId(m_homeId,
+        [this, alive, done](const JVSceneActionTargets& targets) {
+            if (alive.expired())
+                return;
+            buildPages(targets);
+            if (done)
+                done();
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVSceneSelectDeviceDataSource::buildPages(const JVSceneActionTargets& targets)
+{
+    m_extends = targets.extendsDictionary;
+    m_titles = { jv_localized("all_dev") };
+    m_pages.clear();
+
+    // All devices: groups (not shared ones) first, then devices.
+    std::vector<std::shared_ptr<JarvoSmartGroupModel>> own;
+    for (const auto& group : targets.groupList)
+        if (group && !group->isShare())
+            own.push_back(group);
+    auto groups = dataFilter(JVJXSceneDataMappingService::sceneDataMappingWithGroups(own, m_homeId, nullptr));
+    auto devices = dataFilter(JVJXSceneDataMappingService::sceneDataMappingWithDevices(targets.deviceList, m_extends, m_homeId, nullptr));
+    std::vector<JVSceneMappingRow> all = groups;
+    all.insert(all.end(), devices.begin(), devices.end());
+    m_pages.push_back(std::move(all));
+
+    auto home = JarvoSmartHome::homeWithHomeId(m_homeId);
+    for (const auto& room : home ? home->roomList() : std::vector<std::shared_ptr<JarvoSmartRoomModel>> {}) {
+        if (!room)
+            continue;
+        auto object = JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId);
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> roomDevices;
+        std::vector<std::shared_ptr<JarvoSmartGroupModel>> roomGroups;
+        if (object) {
+            for (const auto& device : object->deviceList())
+                if (device && listed(targets.deviceIds, device->devId()))
+                    roomDevices.push_back(device);
+            for (const auto& group : object->groupList())
+                if (group && listed(targets.groupIds, group->groupId()))
+                    roomGroups.push_back(group);
+        }
+        auto rows = JVJXSceneDataMappingService::sceneDataMappingWithDevices(roomDevices, m_extends, m_homeId, room);
+        auto groupRows = JVJXSceneDataMappingService::sceneDataMappingWithGroups(roomGroups, m_homeId, room);
+        rows.insert(rows.end(), groupRows.begin(), groupRows.end());
+        m_pages.push_back(dataFilter(rows));
+        m_titles.push_back(room->name());
+    }
+}
+
+std::vector<JVSceneMappingRow> JVSceneSelectDeviceDataSource::devicesAtRoomIndex(std::size_t index) const
+{
+    return index < m_pages.size() ? m_pages[index] : std::vector<JVSceneMappingRow> {};
+}
+
+std::vector<JVSceneMappingRow> JVSceneSelectDeviceDataSource::dataFilter(const std::vector<JVSceneMappingRow>& rows) const
+{
+    std::string parent = m_extra["parentId"].stringValue();
+    if (m_deviceType != 1 || parent.empty())
+        return rows;
+    std::vector<JVSceneMappingRow> kept;
+    for (const auto& row : rows)
+        if (row && row->type == 0 && row->model && row->model->deviceType() == 5 && row->model->parentId() == parent)
+            kept.push_back(row);
+    return kept;
+}
+
+Value JVSceneSelectDeviceDataSource::usedExecutorProperty(const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions,
+    const std::string& entityId)
+{
+    Value merged = Value::dict();
+    for (const auto& action : actions) {
+        if (!action || (action->actionExecutor != "dpIssue" && action->actionExecutor != "deviceGroupDpIssue"))
+            continue;
+        if (action->entityId != entityId)
+            continue;
+        for (const auto& [key, value] : action->executorProperty.dictionaryValue())
+            merged.set(key, value);
+    }
+    return merged;
+}
+
+JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::selectedDeviceAtRoomIndex(std::size_t page, std::size_t row) const
+{
+    auto rows = devicesAtRoomIndex(page);
+    if (row >= rows.size())
+        return {};
+    if (rows[row]->type == 1 && !rows[row]->model)
+        return Jump { Jump::GroupEmpty };
+    return jump(rows[row]);
+}
+
+JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JVSceneMappingRow& row) const
+{
+    Jump step;
+    if (!row)
+        return step;
+    step.devId = row->model ? row->model->devId() : std::string();
+    step.groupId = row->groupId;
+    if (m_deviceType == 0 && !row->uiid.empty()) {
+        step.kind = Jump::Panel;
+        step.uiid = row->uiid;
+        return step;
+    }
+    // A sub-device the gateway cannot reach now cannot take a command.
+    if (row->model && row->model->deviceType() == 5 && !row->model->isOnline() && row->groupId.empty()) {
+        step.kind = Jump::Offline;
+        return step;
+    }
+    auto session = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    std::string entity = row->groupId.empty() ? step.devId : row->groupId;
+    step.executorProperty = session ? usedExecutorProperty(session->actions, entity) : Value::dict();
+    step.allowMultiDP = m_deviceType != 1;
+    step.kind = Jump::Functions;
+    return step;
+}

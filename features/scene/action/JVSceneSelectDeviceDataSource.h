@@ -1,0 +1,81 @@
+#pragma once
+// JVSceneSelectDeviceDataSource: the pages of the device and group picker
+// of scene actions: an all-devices page (groups first, then devices) and
+// one page per room of the home (devices first, then groups), filtered to
+// a gateway's own sub-devices for a local scene, and what a tap on a row
+// leads to.
+//
+//   auto source = std::make_shared<JVSceneSelectDeviceDataSource>();
+//   source->setDeviceType(0);
+//   source->updateDeviceComplete([weak] { ... show pages ... }, showError);
+//   auto step = source->jump(row);                 // what the tap opens
+//
+// Kinds (deviceType): 0 device actions, 1 a gateway's local scene (kind 0
+// filtered by sceneExtraInfo "parentId"). Kinds 2 to 4 (conditions) belong
+// to the condition pickers.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/scene/action/JVJXSceneDataMappingService.h"
+#include "features/scene/action/JVSceneActionService.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class JVSceneSelectDeviceDataSource {
+public:
+    static constexpr std::int64_t kAllDevicesKey = 1696969;
+
+    // What a tap on a row leads to.
+    struct Jump {
+        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions } kind { Nothing };
+        std::string devId;
+        std::string groupId;
+        std::string uiid;
+        // Data point id -> value of the scene's actions on this device or group.
+        Value executorProperty = Value::dict();
+        bool allowMultiDP { true };
+    };
+
+    void setDeviceType(std::uint64_t kind) { m_deviceType = kind; }
+    std::uint64_t deviceType() const { return m_deviceType; }
+    void setSceneExtraInfo(Value extra) { m_extra = std::move(extra); }
+    void setEntitySubIds(std::string ids) { m_subIds = std::move(ids); }
+    void setHomeId(std::int64_t homeId) { m_homeId = homeId; }
+
+    // Loads the home's lists; `done` runs once the pages are built, `failure`
+    // instead when the cloud fails (the pages stay empty).
+    void updateDeviceComplete(std::function<void()> done, std::function<void(const NSError&)> failure);
+    // Builds the pages from loaded lists (what a successful load does).
+    void buildPages(const JVSceneActionTargets& targets);
+
+    const std::vector<std::string>& roomsShowArray() const { return m_titles; }
+    std::vector<JVSceneMappingRow> devicesAtRoomIndex(std::size_t index) const;
+    const Value& extendsDictionary() const { return m_extends; }
+
+    // The kind-1 filter: a gateway's own sub-devices only.
+    std::vector<JVSceneMappingRow> dataFilter(const std::vector<JVSceneMappingRow>& rows) const;
+    // The step of a tap on row `row` of page `page`.
+    Jump selectedDeviceAtRoomIndex(std::size_t page, std::size_t row) const;
+    Jump jump(const JVSceneMappingRow& row) const;
+    // The merged executor properties of the scene's device and group actions
+    // on `entityId`, later ones winning.
+    static Value usedExecutorProperty(const std::vector<std::shared_ptr<JarvoSmartSceneActionModel>>& actions,
+        const std::string& entityId);
+
+private:
+    std::uint64_t m_deviceType { 0 };
+    Value m_extra = Value::dict();
+    std::string m_subIds;
+    std::int64_t m_homeId { 0 };
+    Value m_extends = Value::dict();
+    std::vector<std::string> m_titles;
+    // Page index -> rows.
+    std::vector<std::vector<JVSceneMappingRow>> m_pages;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

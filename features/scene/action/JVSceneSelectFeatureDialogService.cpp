@@ -1,0 +1,361 @@
+#include "features/scene/action/JVSceneSelectFeatureDialogService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "features/panel/actiondialog/JVSmartActionDialogDefaultModels.h"
+#include "features/panel/actiondialog/JVSmartActionDialogTimerContentView.h"
+#include "platform/uikit/graphics/UIImage.h"
+
+namespace {
+
+using Dialog = JVSceneSelectFeatureDialogService;
+
+UIImagePtr sceneImage(const char* name)
+{
+    return UIImage::imageNamed(std::string("JVSmartSceneModule.bundle/images/") + name);
+}
+
+// The sheet's Save and Cancel, and its closing, reported to the caller:
+// Save reports what `save` says, then the closing reports false.
+void wire(const JVSmartActionDialogManager& manager, std::function<bool()> save, Dialog::Report report)
+{
+    if (!manager)
+        return;
+    manager->setDismissCallback([report] {
+        if (report)
+            report(false);
+    });
+    auto buttons = std::dynamic_pointer_cast<JVSmartActionDialogButtonsButtonView>(manager->bottomView());
+    if (!buttons)
+        return;
+    buttons->setBottomEventBlock([save, report](const Value& event) {
+        if (event["ClickButton"].stringValue() != "Save" || !save)
+            return;
+        if (save() && report)
+            report(true);
+    });
+}
+
+std::optional<Value> onlyStoredValue(const Dialog::ActionPtr& action)
+{
+    if (!action || !action->executorProperty.isDictionary() || action->executorProperty.count() != 1)
+        return std::nullopt;
+    return action->executorProperty.dictionaryValue().begin()->second;
+}
+
+std::optional<std::int64_t> storedNumber(const Dialog::ActionPtr& action, const std::string& key)
+{
+    if (!action)
+        return std::nullopt;
+    const Value& v = action->executorProperty[key];
+    if (!v.isNumber())
+        return std::nullopt;
+    return v.intValue();
+}
+
+double percentOf(double value, double min, double max)
+{
+    return max == min ? 0 : (value - min) / (max - min) * 100;
+}
+
+std::int64_t fromPercent(double p, double min, double max)
+{
+    return std::int64_t(min + (max - min) * p / 100);
+}
+
+// The white light's preview colour for a brightness and a temperature on
+// 0 to 1000, as the dialog's colour block wants it.
+UIColorPtr whitePreview(double bright, double temp)
+{
+    JarvoSmartSceneFeatureModel probe;
+    probe.functionCode = "white_light";
+    auto b = std::make_shared<JarvoSmartSceneActionDpModel>();
+    b->dpModel.property.min = 0, b->dpModel.property.max = 1000;
+    b->schemaSelectedValue = std::int64_t(bright);
+    auto t = std::make_shared<JarvoSmartSceneActionDpModel>();
+    t->valueType = "light_temp";
+    t->dpModel.property.min = 0, t->dpModel.property.max = 1000;
+    t->schemaSelectedValue = std::int64_t(temp);
+    probe.dataPoints = { b, t };
+    return UIColor::colorWithHexString(probe.rgbColor());
+}
+
+} // namespace
+
+std::shared_ptr<JVSceneSelectFeatureDialogService> JVSceneSelectFeatureDialogService::sharedInstance()
+{
+    static auto service = std::make_shared<JVSceneSelectFeatureDialogService>();
+    return service;
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectFeature(const std::shared_ptr<JarvoSmartSceneFeatureModel>& function,
+    const ActionPtr& startAction, Report report)
+{
+    if (!function)
+        return nullptr;
+    m_feature = function;
+    if (function->functionType == 1) {
+        if (function->functionCode == "color_light")
+            return selectColor(function, startAction, report);
+        if (function->functionCode == "white_light")
+            return selectWhite(function, startAction, report);
+        return nullptr;
+    }
+    if (function->dataPoints.size() != 1 || !function->dataPoints[0])
+        return nullptr;
+    auto dp = function->dataPoints[0];
+    dp->devId = function->devId;
+    auto type = dp->displayType();
+    if (type == JarvoSmartSceneDPModel::Countdown || type == JarvoSmartSceneDPModel::Countdown1)
+        return selectCountDown(dp, startAction, report);
+    if (!dp->valueRangeJson.arrayValue().empty())
+        return selectTable(dp, startAction, report);
+    return selectSlider(dp, startAction, report);
+}
+
+std::int64_t JVSceneSelectFeatureDialogService::indexOfDpValueInActionModel(const ActionPtr& action, const JarvoSmartSceneActionDpModel& dp)
+{
+    auto stored = onlyStoredValue(action);
+    if (!stored)
+        return -1;
+    const auto& rows = dp.valueRangeJson.arrayValue();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Value& v = rows[i][0];
+        bool same = v == *stored || (v.isNumber() && stored->isNumber() && v.doubleValue() == stored->doubleValue());
+        if (same)
+            return std::int64_t(i);
+    }
+    return -1;
+}
+
+std::int64_t JVSceneSelectFeatureDialogService::getCountDownTimerValueFromActionModel(const ActionPtr& action,
+    const JarvoSmartSceneActionDpModel& dp)
+{
+    return storedNumber(action, dp.dpKey()).value_or(0);
+}
+
+JarvoSmartSchemaPropertyModel JVSceneSelectFeatureDialogService::getSchemaProperModelWithDpModel(const JarvoSmartSceneActionDpModel& dp)
+{
+    auto type = dp.displayType();
+    if (type != JarvoSmartSceneDPModel::Percent && type != JarvoSmartSceneDPModel::Percent1)
+        return dp.dpModel.property;
+    JarvoSmartSchemaPropertyModel range;
+    range.type = "value";
+    range.min = type == JarvoSmartSceneDPModel::Percent ? 0 : 1;
+    range.max = 100;
+    range.step = 1;
+    range.unit = "%";
+    range.scale = 0;
+    return range;
+}
+
+double JVSceneSelectFeatureDialogService::selectedValueInActionModel(const ActionPtr& action, JarvoSmartSceneActionDpModel& dp)
+{
+    auto type = dp.displayType();
+    bool none = !action || !action->executorProperty.isDictionary() || action->executorProperty.count() == 0;
+    if (none)
+        return type == JarvoSmartSceneDPModel::Percent ? 0 : type == JarvoSmartSceneDPModel::Percent1 ? 1 : dp.dpModel.property.min;
+    auto stored = onlyStoredValue(action);
+    if (!stored || !stored->isNumber())
+        return dp.dpModel.property.min;
+    if (dp.isPercentDisplayDP()) {
+        dp.schemaSelectedValue = stored->intValue();
+        return double(dp.valueToPercent());
+    }
+    return stored->doubleValue();
+}
+
+void JVSceneSelectFeatureDialogService::saveSliderValue(JarvoSmartSceneActionDpModel& dp, double shown)
+{
+    // A nudge so that the truncations below land on the number the slider showed.
+    double x = shown > 0 ? shown + 0.0001 : shown - 0.0001;
+    if (dp.isPercentDisplayDP()) {
+        std::int64_t row = std::int64_t(x) - (dp.displayType() == JarvoSmartSceneDPModel::Percent1 ? 1 : 0);
+        dp.selectedRow = std::max<std::int64_t>(0, row);
+        dp.schemaSelectedValue = dp.percentToValue();
+        return;
+    }
+    const auto& p = dp.dpModel.property;
+    std::int64_t n = std::int64_t(x * std::pow(10.0, double(std::clamp<std::int64_t>(p.scale, 0, 9))));
+    // A range without a step has every raw value as its row.
+    double step = p.step > 0 ? p.step : 1;
+    std::int64_t row = std::int64_t((double(n) - p.min) / step);
+    dp.selectedRow = std::max<std::int64_t>(0, row);
+    dp.schemaSelectedValue = std::int64_t(p.min + step * double(dp.selectedRow));
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectTable(const DpPtr& dp, const ActionPtr& action, Report report)
+{
+    auto model = std::make_shared<JVSmartActionDialogSingleSectionDefaultModel>();
+    model->setDialogTitle(dp->dpName);
+    model->setNeedSureButton(true);
+    std::vector<std::string> options;
+    for (const auto& row : dp->valueRangeJson.arrayValue())
+        options.push_back(row[1].stringValue());
+    model->setDialogOptions(options);
+    std::int64_t preselected = indexOfDpValueInActionModel(action, *dp);
+    model->setOriginalSelectIndex(preselected);
+    // Save without a tap keeps what the dialog showed as chosen.
+    auto chosen = std::make_shared<std::int64_t>(preselected);
+    auto manager = JVSmartActionDialog::showSelectorDialogWithModel(model, [chosen](std::int64_t index) { *chosen = index; });
+    wire(manager, [dp, chosen] {
+        if (*chosen < 0)
+            return false;
+        dp->selectedRow = *chosen;
+        return true;
+    }, report);
+    return manager;
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectCountDown(const DpPtr& dp, const ActionPtr& action, Report report)
+{
+    auto model = std::make_shared<JVSmartActionDialogTimerDefaultModel>();
+    model->setNeedSureButton(true);
+    model->setNeedBottomButton(false);
+    model->setTimerSetType(dp->displayType() == JarvoSmartSceneDPModel::Countdown ? 1 : 0);
+    model->setDialogTitle(dp->dpName);
+    model->setDialogTimer(dp->dpModel.property.max);
+    model->setDialogDefaultTimer(double(getCountDownTimerValueFromActionModel(action, *dp)));
+    auto manager = JVSmartActionDialog::showTimerFunctionDialogWithModel(model, [](double) { });
+    wire(manager, [dp, model] {
+        double seconds = model->dialogDefaultTimer();
+        if (seconds < 0)
+            return false;
+        dp->schemaSelectedValue = std::int64_t(seconds);
+        dp->dpModel.property.selectedValue = dp->schemaSelectedValue;
+        if (dp->selectedRow < 0)
+            dp->selectedRow = 0;
+        return true;
+    }, report);
+    return manager;
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectSlider(const DpPtr& dp, const ActionPtr& action, Report report)
+{
+    auto range = getSchemaProperModelWithDpModel(*dp);
+    auto model = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    model->setDialogTitle(dp->dpName);
+    model->setNeedSureButton(true);
+    model->setDialogMin(range.min);
+    model->setDialogMax(range.max);
+    model->setDialogStep(range.step > 0 ? range.step : 1);
+    model->setScale(range.scale);
+    model->setUnit(range.unit);
+    double start = selectedValueInActionModel(action, *dp);
+    model->setDialogStartValue(start);
+    auto held = std::make_shared<double>(start / std::pow(10.0, double(std::clamp<std::int64_t>(range.scale, 0, 9))));
+    auto manager = JVSmartActionDialog::showSliderNumberDialogWithModel(model, [held](const Value& event) {
+        const Value& v = event["value"];
+        *held = v.asString() ? std::atof(v.asString()->c_str()) : v.doubleValue();
+    });
+    wire(manager, [dp, held] {
+        saveSliderValue(*dp, *held);
+        return true;
+    }, report);
+    return manager;
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectColor(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+    const ActionPtr& action, Report report)
+{
+    auto hsv = std::make_shared<std::array<double, 3>>(std::array<double, 3> { 0, 1, 1 });
+    if (action && action->extraProperty.contains("rgba"))
+        *hsv = JVSceneActionBuilder::hsvFromAction(action.get(), *f);
+    auto colours = std::make_shared<JVSmartActionDialogSliderColoursModel>();
+    colours->setLeftImage(sceneImage("jv_scene_component_color_left"));
+    colours->setRightImage(sceneImage("jv_scene_component_color_left"));
+    colours->setOriginalColorProgress((*hsv)[0] * 100);
+    auto saturation = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    saturation->setDialogMin(0), saturation->setDialogMax(100), saturation->setDialogStep(1), saturation->setModelType(2);
+    saturation->setLeftImage(sceneImage("jv_scene_component_saturability_left"));
+    saturation->setRightImage(sceneImage("jv_scene_component_saturability_right"));
+    saturation->setDialogStartValue((*hsv)[1] * 100);
+    auto intensity = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    intensity->setDialogMin(0), intensity->setDialogMax(100), intensity->setDialogStep(1), intensity->setModelType(1);
+    intensity->setLeftImage(sceneImage("jv_scene_component_bright_left"));
+    intensity->setRightImage(sceneImage("jv_scene_component_bright_right"));
+    intensity->setDialogStartValue((*hsv)[2] * 100);
+    auto model = std::make_shared<JVSmartActionDialogThreeSliderDefaultModel>();
+    model->setDialogTitle(f->functionName);
+    model->setNeedSureButton(true);
+    model->setColoursModel(colours);
+    model->setSaturabilityModel(saturation);
+    model->setIntensityModel(intensity);
+    model->setColorBlock([hsv] {
+        auto rgb = JVSceneActionBuilder::rgbOfHSV((*hsv)[0], (*hsv)[1], 0.2 + 0.8 * (*hsv)[2]);
+        return UIColor::colorWithRed(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0, 1);
+    });
+    auto at = [hsv](std::size_t i) { return [hsv, i](const Value& e) { (*hsv)[i] = e["value"].doubleValue() / 100; }; };
+    auto manager = JVSmartActionDialog::showColoursSaturabilityIntensitySliderDialogWithModel(model, at(0), at(1), at(2));
+    wire(manager, [f, hsv] {
+        f->setHSV((*hsv)[0], (*hsv)[1], (*hsv)[2]);
+        return true;
+    }, report);
+    return manager;
+}
+
+JVSmartActionDialogManager JVSceneSelectFeatureDialogService::selectWhite(const std::shared_ptr<JarvoSmartSceneFeatureModel>& f,
+    const ActionPtr& action, Report report)
+{
+    auto bright = f->firstEditable(0);
+    auto temp = f->firstEditable(1);
+    if (!bright)
+        return nullptr;
+    const auto& bp = bright->dpModel.property;
+    bright->schemaSelectedValue = storedNumber(action, bright->dpKey()).value_or(std::int64_t(bp.max));
+    double brightStart = action && storedNumber(action, bright->dpKey()) ? percentOf(double(bright->schemaSelectedValue), bp.min, bp.max) : 100;
+    // The preview's brightness and temperature on 0 to 1000, from the start positions.
+    auto preview = std::make_shared<std::array<double, 2>>(std::array<double, 2> { brightStart * 10, 0 });
+    auto brightModel = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+    brightModel->setDialogMin(0), brightModel->setDialogMax(100), brightModel->setDialogStep(1), brightModel->setModelType(1);
+    brightModel->setLeftImage(sceneImage("jv_scene_component_bright_left"));
+    brightModel->setRightImage(sceneImage("jv_scene_component_bright_right"));
+    brightModel->setDialogStartValue(brightStart);
+    auto onBright = [bright, preview](const Value& e) {
+        double p = e["value"].doubleValue();
+        const auto& range = bright->dpModel.property;
+        bright->schemaSelectedValue = fromPercent(p, range.min, range.max);
+        (*preview)[0] = p * 10;
+    };
+    auto colour = [preview] { return whitePreview((*preview)[0] / 1000 * 800 + 200, (*preview)[1]); };
+    JVSmartActionDialogManager manager;
+    if (!temp) {
+        brightModel->setDialogTitle(f->functionName);
+        brightModel->setNeedSureButton(true);
+        brightModel->setColorBlock(colour);
+        manager = JVSmartActionDialog::showSliderNumberDialogWithModel(brightModel, onBright);
+    } else {
+        const auto& tp = temp->dpModel.property;
+        double tempStart = 0;
+        if (auto stored = storedNumber(action, temp->dpKey())) {
+            temp->schemaSelectedValue = *stored;
+            tempStart = tp.max == tp.min ? 0 : (tp.max - double(*stored)) / (tp.max - tp.min) * 100;
+        }
+        (*preview)[1] = 1000 - tempStart * 10;
+        auto tempModel = std::make_shared<JVSmartActionDialogSliderNumberDefaultModel>();
+        tempModel->setDialogMin(0), tempModel->setDialogMax(100), tempModel->setDialogStep(1), tempModel->setModelType(3);
+        tempModel->setLeftImage(sceneImage("jv_scene_component_temp_left"));
+        tempModel->setRightImage(sceneImage("jv_scene_component_temp_right"));
+        tempModel->setDialogStartValue(tempStart);
+        tempModel->setColorBlock(colour);
+        brightModel->setColorBlock(colour);
+        auto model = std::make_shared<JVSmartActionDialogTwoSliderDefaultModel>();
+        model->setDialogTitle(f->functionName);
+        model->setNeedSureButton(true);
+        model->setSaturabilityModel(tempModel);
+        model->setIntensityModel(brightModel);
+        auto onTemp = [temp, preview](const Value& e) {
+            double p = e["value"].doubleValue();
+            const auto& range = temp->dpModel.property;
+            temp->schemaSelectedValue = std::int64_t(range.max - (range.max - range.min) * p / 100);
+            (*preview)[1] = 1000 - p * 10;
+        };
+        manager = JVSmartActionDialog::showSaturabilityIntensitySliderDialogWithModel(model, onTemp, onBright);
+    }
+    wire(manager, [] { return true; }, report);
+    return manager;
+}

@@ -1,0 +1,160 @@
+#include "features/scene/action/JVSelectAutoViewController.h"
+
+#include <algorithm>
+
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSceneCachedRules.h"
+#include "features/scene/action/JVSceneFunctionModels.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertAction.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVSelectAutoViewController);
+
+namespace {
+
+bool switchesAutomation(const std::shared_ptr<JarvoSmartSceneActionModel>& action)
+{
+    return action && (action->actionExecutor == "ruleEnable" || action->actionExecutor == "ruleDisable");
+}
+
+} // namespace
+
+void JVSelectAutoViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_touch_smart")));
+    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
+        for (const auto& action : scene->actions)
+            if (switchesAutomation(action))
+                m_marks[action->entityId] = action->actionExecutor;
+    m_autos = JVSceneCachedRules::cachedAutos();
+    if (m_autos.empty()) {
+        setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
+    } else {
+        auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+        next->setAccessibilityIdentifier("chooseauto_next");
+        if (auto theme = JVTheme::theme())
+            next->setNormalTintColor(theme->primary_button_bg_color());
+        next->setTargetAction(sharedFromThis<JVSelectAutoViewController>(), &JVSelectAutoViewController::nextItemAction);
+        setJv_topBarRightItem(*this, next);
+    }
+    rebuild();
+}
+
+void JVSelectAutoViewController::rebuild()
+{
+    m_rows->clear();
+    if (m_autos.empty()) {
+        m_rows->addEmpty(jv_localized("jv_no_smart"));
+        return;
+    }
+    std::weak_ptr<JVSelectAutoViewController> weak = weakFromThis<JVSelectAutoViewController>();
+    for (std::size_t i = 0; i < m_autos.size(); ++i) {
+        const auto& automation = m_autos[i];
+        auto mark = m_marks.find(automation->sceneId);
+        JVSceneActionRows::Row row;
+        row.title = automation->name;
+        row.identifier = "chooseauto_list";
+        row.height = 76;
+        if (mark != m_marks.end())
+            row.subtitle = jv_localized(mark->second == "ruleEnable" ? "scene_excute_start" : "scene_excute_stop");
+        row.mark = mark != m_marks.end() ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
+        row.swatch = automation->displayColor.empty() ? "#63A993" : automation->displayColor;
+        row.tap = [weak, i] {
+            if (auto self = weak.lock())
+                self->chooseAutoActionForAuto(i);
+        };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectAutoViewController::chooseAutoActionForAuto(std::size_t row)
+{
+    if (row >= m_autos.size())
+        return;
+    auto automation = m_autos[row];
+    // The phone raises geofences itself; another rule cannot switch them.
+    bool geofence = std::any_of(automation->conditions.begin(), automation->conditions.end(),
+        [](const auto& c) { return c && c->entityType == 10; });
+    if (geofence) {
+        JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_simple_confirm_title"),
+            jv_localized("scene_can_not_add_location_auto"), jv_localized("jv_alert_confirm"), {}, nullptr);
+        return;
+    }
+    if (m_marks.count(automation->sceneId)) {
+        mark(automation->sceneId, "");
+        return;
+    }
+    std::weak_ptr<JVSelectAutoViewController> weak = weakFromThis<JVSelectAutoViewController>();
+    std::string id = automation->sceneId;
+    auto choose = [weak, id](const char* executor) {
+        return [weak, id, executor] {
+            if (auto self = weak.lock())
+                self->mark(id, executor);
+        };
+    };
+    auto sheet = JVAlertView::initSimpleAlertWithTitle("", "", JVAlertViewStyle::ActionSheet);
+    auto disable = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_disable"), choose("ruleDisable"));
+    disable->setAccessibilityIdentifier("chooseauto_quit");
+    auto enable = JVAlertAction::actionWithTitle_alertAciton(jv_localized("jv_touch"), choose("ruleEnable"));
+    enable->setAccessibilityIdentifier("chooseauto_start");
+    auto cancel = JVAlertAction::actionWithTitle_titleColor_titleColorHighlighted_backgroundColor_backgroundColorHighlighted_font_alertAciton_textAligment_isCancel(
+        jv_localized("cancel"), nullptr, nullptr, nullptr, nullptr, UIFont::systemFontOfSize(16), nullptr, NSTextAlignment::Center, true);
+    cancel->setAccessibilityIdentifier("chooseauto_cancel");
+    sheet->addAlertActions({ disable, enable, cancel });
+    sheet->show();
+}
+
+void JVSelectAutoViewController::mark(const std::string& sceneId, const std::string& executor)
+{
+    if (executor.empty())
+        m_marks.erase(sceneId);
+    else
+        m_marks[sceneId] = executor;
+    rebuild();
+}
+
+void JVSelectAutoViewController::nextItemAction(JVNavigationBarItem&) { next(); }
+
+void JVSelectAutoViewController::next()
+{
+    applyMarks(m_autos, m_marks);
+    JVSceneActionNavigation::backToEditor();
+}
+
+void JVSelectAutoViewController::applyMarks(const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& autos,
+    const std::map<std::string, std::string>& marks)
+{
+    auto session = JVSceneEditManager::sharedInstance();
+    std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> fresh;
+    for (const auto& automation : autos)
+        if (auto mark = marks.find(automation->sceneId); mark != marks.end())
+            fresh.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
+                mark->second == "ruleEnable" ? 0 : 1));
+    std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
+    auto scene = session->currentSceneModel();
+    auto existing = scene ? scene->actions : std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> {};
+    for (std::size_t i = 0; i < existing.size(); ++i) {
+        const auto& action = existing[i];
+        auto same = std::find_if(fresh.begin(), fresh.end(), [&](const auto& a) { return a->entityId == action->entityId; });
+        if (same != fresh.end()) {
+            session->addAction(*same, std::int64_t(i));
+            fresh.erase(same);
+        } else if (switchesAutomation(action)) {
+            removed.push_back(action);
+        }
+    }
+    session->removeActions(removed);
+    for (const auto& action : fresh)
+        session->addAction(action, -1);
+}

@@ -1,0 +1,276 @@
+#include "features/scene/action/JVSelectFeatureViewController.h"
+
+#include <algorithm>
+
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSceneActionService.h"
+#include "features/scene/action/JVSceneSelectFeatureDialogService.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartGroupModel.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVSelectFeatureViewController);
+
+namespace {
+
+std::string firstDpKey(const JVSelectFeatureViewController::FeaturePtr& f)
+{
+    return f && !f->dataPoints.empty() && f->dataPoints[0] ? f->dataPoints[0]->dpKey() : std::string();
+}
+
+std::shared_ptr<JarvoSmartGroupModel> groupOf(const std::string& groupId)
+{
+    return JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(Value(groupId).intValue());
+}
+
+std::string deviceNameOf(const std::string& devId)
+{
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    auto model = device ? device->deviceModel() : nullptr;
+    return model ? model->name() : std::string();
+}
+
+} // namespace
+
+std::vector<JVSelectFeatureViewController::FeaturePtr> JVSelectFeatureViewController::sortFeatures(const std::vector<FeaturePtr>& kept,
+    const std::vector<std::string>& selectedDpIds, bool allowMultiDP, std::vector<bool>* selected)
+{
+    std::vector<FeaturePtr> unselectedList, selectedList;
+    for (const auto& f : kept) {
+        // Each function is placed by its own point's id, whatever the counts.
+        bool used = !allowMultiDP && std::find(selectedDpIds.begin(), selectedDpIds.end(), firstDpKey(f)) != selectedDpIds.end();
+        (used ? selectedList : unselectedList).push_back(f);
+    }
+    std::vector<FeaturePtr> order = unselectedList;
+    order.insert(order.end(), selectedList.begin(), selectedList.end());
+    if (selected) {
+        selected->assign(order.size(), false);
+        for (std::size_t i = unselectedList.size(); i < order.size(); ++i)
+            (*selected)[i] = true;
+    }
+    return order;
+}
+
+std::string JVSelectFeatureViewController::createKeyWithFeatureModel(const FeaturePtr& function, std::size_t row)
+{
+    if (!function)
+        return {};
+    std::string key = function->functionType != 0 ? "_group" : "_single";
+    key += "_row" + std::to_string(row);
+    key += "_" + std::to_string(function->dataPoints.size());
+    for (const auto& dp : function->dataPoints)
+        key += "_" + (dp ? dp->dpKey() : std::string("0"));
+    return key;
+}
+
+std::size_t JVSelectFeatureViewController::indexOfEditingActionDp(const JarvoSmartSceneActionModel& action,
+    const std::vector<FeaturePtr>& sorted)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : action.executorProperty.dictionaryValue())
+        keys.push_back(key);
+    for (std::size_t i = 0; i < sorted.size() && !keys.empty(); ++i) {
+        const auto& f = sorted[i];
+        if (!f || f->dataPoints.empty())
+            continue;
+        if (keys.size() == 1 && f->functionType == 0 && firstDpKey(f) == keys[0])
+            return i;
+        if (keys.size() > 1 && f->functionType == 1 && f->dataPoints.size() == keys.size()
+            && std::all_of(f->dataPoints.begin(), f->dataPoints.end(), [&](const auto& dp) {
+                   return dp && std::find(keys.begin(), keys.end(), dp->dpKey()) != keys.end();
+               }))
+            return i;
+    }
+    return std::size_t(-1);
+}
+
+std::shared_ptr<JarvoSmartSceneActionModel> JVSelectFeatureViewController::createActionModelWithFeatureModel(const FeaturePtr& function,
+    const std::string& groupId)
+{
+    if (!function)
+        return nullptr;
+    auto temp = JVSceneActionBuilder::actionFromFeature(*function, deviceNameOf(function->devId));
+    std::shared_ptr<JarvoSmartSceneActionModel> action;
+    if (groupId.empty()) {
+        action = JVSceneActionBuilder::deviceDpAction(temp->entityId, temp->entityName, temp->executorProperty, temp->extraProperty);
+    } else {
+        auto group = groupOf(groupId);
+        action = JVSceneActionBuilder::groupDpAction(groupId, group ? group->name() : std::string(), temp->executorProperty,
+            temp->extraProperty);
+    }
+    if (!action)
+        return nullptr;
+    action->actionDisplayNew = temp->actionDisplayNew;
+    if (action->actionExecutor == "dpIssue") {
+        auto device = JarvoSmartDevice::deviceWithDeviceId(action->entityId);
+        auto model = device ? device->deviceModel() : nullptr;
+        if (!model) {
+            JVAlertView::showSimpleAlertViewWithTitle(jv_localized("scene_action_device_maybe_removed"), "", JVAlertViewStyle::Alert,
+                jv_localized("jv_alert_confirm"));
+            return nullptr;
+        }
+        if (model->deviceType() == 5 && !model->isOnline()) {
+            JVAlertView::showSimpleAlertViewWithTitle(jv_localized("scene_zigbee_offline"), "", JVAlertViewStyle::Alert,
+                jv_localized("cancel_tip"));
+            return nullptr;
+        }
+    }
+    return action;
+}
+
+void JVSelectFeatureViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_scene_choose_func")));
+    if (isEditingDp()) {
+        setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
+    } else {
+        m_next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+        m_next->setAccessibilityIdentifier("choose_function_next");
+        if (auto theme = JVTheme::theme())
+            m_next->setNormalTintColor(theme->primary_button_bg_color());
+        m_next->setTargetAction(sharedFromThis<JVSelectFeatureViewController>(), &JVSelectFeatureViewController::nextItemAction);
+        setJv_topBarRightItem(*this, m_next);
+    }
+    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    loadData();
+}
+
+void JVSelectFeatureViewController::loadData()
+{
+    showLoadingView();
+    std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
+    auto success = [weak](const JVSceneActionService::Functions& functions) {
+        if (auto self = weak.lock()) {
+            self->getActionDpListSuccess(functions);
+            self->hideLoadingView();
+        }
+    };
+    auto failure = [weak](const NSError& error) {
+        if (auto self = weak.lock())
+            self->hideLoadingView();
+        JXProgressUtils::showError(error);
+    };
+    if (!m_groupId.empty())
+        JVSceneActionService::shared()->getActionGroupDPListWithGroupId(m_groupId, success, failure);
+    else
+        JVSceneActionService::shared()->getActionDeviceDPListWithDevId(m_entityId, success, failure);
+}
+
+void JVSelectFeatureViewController::getActionDpListSuccess(const std::vector<FeaturePtr>& functions)
+{
+    std::vector<FeaturePtr> kept;
+    for (const auto& f : functions)
+        if (f && !f->dataPoints.empty())
+            kept.push_back(f);
+    JVSceneActionBuilder::configureColorModelWithList(kept);
+    m_sorted = sortFeatures(kept, m_selectedDpIds, m_allowMultiDP, &m_selectedRows);
+    m_loaded = true;
+    rebuild();
+    if (isEditingDp() && !m_hadPoped) {
+        m_hadPoped = true;
+        std::size_t row = indexOfEditingActionDp(*m_action, m_sorted);
+        if (row < m_sorted.size())
+            tapRow(row);
+    }
+}
+
+void JVSelectFeatureViewController::rebuild()
+{
+    m_rows->clear();
+    std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+        const auto& f = m_sorted[i];
+        bool dimmed = i < m_selectedRows.size() && m_selectedRows[i];
+        std::string key = createKeyWithFeatureModel(f, i);
+        bool chosen = m_cachedUserAction.count(key) > 0;
+        JVSceneActionRows::Row row;
+        row.title = f->functionName;
+        row.identifier = "choose_function";
+        row.alpha = dimmed ? 0.2 : 1.0;
+        row.mark = dimmed ? JVSceneActionRows::Mark::None : JVSceneActionRows::Mark::Arrow;
+        if (chosen) {
+            auto action = JVSceneActionBuilder::actionFromFeature(*f, "");
+            if (f->functionType == 0 && action->actionDisplayNew.count() > 0)
+                row.rightText = action->actionDisplayNew.dictionaryValue().begin()->second[1].stringValue();
+            if (f->isColorSelectType())
+                row.swatch = f->rgbColor();
+        }
+        if (!dimmed)
+            row.tap = [weak, i] {
+                if (auto self = weak.lock())
+                    self->tapRow(i);
+            };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectFeatureViewController::tapRow(std::size_t row)
+{
+    if (row >= m_sorted.size() || (row < m_selectedRows.size() && m_selectedRows[row]))
+        return;
+    auto f = m_sorted[row];
+    if (!m_groupId.empty()) {
+        auto members = JVHomeCacheService::sharedInstance()->getDeviceListWithGroupId(Value(m_groupId).intValue());
+        f->devId = members.empty() || !members.front() ? m_deviceId : members.front()->devId();
+    } else {
+        f->devId = m_entityId;
+    }
+    auto start = m_action;
+    if (auto it = m_cachedActionModel.find(createKeyWithFeatureModel(f, row)); it != m_cachedActionModel.end())
+        start = it->second;
+    std::weak_ptr<JVSelectFeatureViewController> weak = weakFromThis<JVSelectFeatureViewController>();
+    JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(f, start, [weak, row](bool chosen) {
+        if (auto self = weak.lock())
+            self->dialogReport(row, chosen);
+    });
+}
+
+void JVSelectFeatureViewController::dialogReport(std::size_t row, bool chosen)
+{
+    if (row >= m_sorted.size())
+        return;
+    auto f = m_sorted[row];
+    if (chosen) {
+        if (isEditingDp()) {
+            if (auto action = createActionModelWithFeatureModel(f, m_groupId))
+                JVSceneEditManager::sharedInstance()->addAction(action, m_position);
+        } else {
+            std::string key = createKeyWithFeatureModel(f, row);
+            m_cachedUserAction[key] = true;
+            m_cachedActionModel[key] = JVSceneActionBuilder::actionFromFeature(*f, deviceNameOf(f->devId));
+        }
+        rebuild();
+        return;
+    }
+    // An edit ends with its dialog, saved or not.
+    if (isEditingDp())
+        JVSceneActionNavigation::backToEditor();
+}
+
+void JVSelectFeatureViewController::nextItemAction(JVNavigationBarItem&) { next(); }
+
+void JVSelectFeatureViewController::next()
+{
+    if (m_cachedUserAction.empty())
+        return;
+    auto session = JVSceneEditManager::sharedInstance();
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+        if (!m_cachedUserAction.count(createKeyWithFeatureModel(m_sorted[i], i)))
+            continue;
+        if (auto action = createActionModelWithFeatureModel(m_sorted[i], m_groupId))
+            session->addAction(action, m_position);
+    }
+    JVSceneActionNavigation::backToEditor();
+}

@@ -1,0 +1,172 @@
+#include "features/scene/action/JVSelectNotifyViewController.h"
+
+#include <string>
+
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSceneFunctionModels.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "sdk/base/session/JarvoUser.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "uikit/web/JXBaseWebViewController.h"
+
+JV_REGISTER_CLASS(JVSelectNotifyViewController);
+
+namespace {
+
+const char* kNoticeExecutors[] = { "appPushTrigger", "mobileVoiceSend", "smsSend" };
+const char* kNoticeRowIds[] = { "send_message_center", "send_phone", "send_sms" };
+
+// The last action of the edited rule with the executor.
+std::shared_ptr<JarvoSmartSceneActionModel> existingNotice(unsigned type)
+{
+    std::shared_ptr<JarvoSmartSceneActionModel> found;
+    if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
+        for (const auto& action : scene->actions)
+            if (action && action->actionExecutor == kNoticeExecutors[type])
+                found = action;
+    return found;
+}
+
+} // namespace
+
+bool JVSelectNotifyViewController::purchasePageAllowed(const std::string& url)
+{
+    return url.rfind("https://", 0) == 0 && url.size() > 8;
+}
+
+void JVSelectNotifyViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_select_notice_way")));
+    m_next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    m_next->setAccessibilityIdentifier("send_message_next");
+    m_next->setTargetAction(sharedFromThis<JVSelectNotifyViewController>(), &JVSelectNotifyViewController::nextItemAction);
+    setJv_topBarRightItem(*this, m_next);
+    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    for (unsigned type = 0; type < 3; ++type)
+        m_selected[type] = existingNotice(type) != nullptr;
+    m_manager = std::make_shared<JVSelectNotifyManager>();
+    std::weak_ptr<JVSelectNotifyViewController> weak = weakFromThis<JVSelectNotifyViewController>();
+    m_manager->setRefresh([weak](const auto&) {
+        if (auto self = weak.lock())
+            self->rebuild();
+    });
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    m_manager->refreshServiceInfo(scene ? scene->sceneId : std::string());
+}
+
+void JVSelectNotifyViewController::rebuild()
+{
+    bool any = m_selected[0] || m_selected[1] || m_selected[2];
+    auto theme = JVTheme::theme();
+    m_next->setNormalTintColor(any && theme ? theme->primary_button_bg_color() : JV_HexColor(0xC4C6CD));
+    m_rows->clear();
+    m_rows->addHeader(jv_localized("scene_message_support_multix"));
+    std::weak_ptr<JVSelectNotifyViewController> weak = weakFromThis<JVSelectNotifyViewController>();
+    for (const auto& way : m_manager->notifyList()) {
+        unsigned type = way->type;
+        JVSceneActionRows::Row row;
+        row.title = way->notifyName;
+        row.identifier = kNoticeRowIds[type];
+        row.height = 103;
+        row.mark = m_selected[type] ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
+        if (m_selected[type]) {
+            // An expiry note of the existing action wins over the receivers.
+            std::string note;
+            if (auto action = existingNotice(type); action && type != 0)
+                note = action->actionDisplayNew[type == 1 ? "voice_package_has_expired" : "package_has_expired"][0].stringValue();
+            row.subtitle = note.empty() ? JVSelectNotifyManager::receiverLine(*way) : note;
+            row.subtitleColor = note.empty() ? "" : "#FF584F";
+        }
+        row.tap = [weak, type] {
+            if (auto self = weak.lock())
+                self->tapWay(type);
+        };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectNotifyViewController::tapWay(unsigned type)
+{
+    if (type > 2)
+        return;
+    // Taking a way off needs no number and no quota.
+    if (type == 0 || m_selected[type]) {
+        m_selected[type] = !m_selected[type];
+        rebuild();
+        return;
+    }
+    auto way = m_manager->model(type);
+    if (!way)
+        return;
+    if (JarvoUser::sharedInstance()->mobile().empty()) {
+        JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("scene_usage_tip"),
+            jv_localized(type == 1 ? "scene_bind_phone_tips" : "scene_bind_note_tips"), jv_localized("action_cancel"),
+            { jv_localized("jv_bind_phone_num_now") }, nullptr);
+        return;
+    }
+    if (way->remainingTimes == 0) {
+        showPurchase(type);
+        return;
+    }
+    m_selected[type] = true;
+    if (auto action = existingNotice(type))
+        action->actionDisplayNew = Value();
+    rebuild();
+}
+
+void JVSelectNotifyViewController::showPurchase(unsigned type)
+{
+    m_purchaseType = type;
+    std::weak_ptr<JVSelectNotifyViewController> weak = weakFromThis<JVSelectNotifyViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(
+        jv_localized(type == 1 ? "scene_phone_notice_service" : "scene_note_notice_service"), jv_localized("scene_watch_home_device"),
+        jv_localized("cancel"), { jv_localized("scene_buy") }, [weak](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1)
+                self->gotoBuyService();
+            self->m_purchaseType = 0;
+        });
+}
+
+void JVSelectNotifyViewController::gotoBuyService()
+{
+    auto way = m_manager->model(m_purchaseType);
+    std::string url = way ? way->serviceInfoUrl : std::string();
+    // A purchase page is someone else's: only over https, and in a plain
+    // web screen that gives it no bridge into the app.
+    if (!purchasePageAllowed(url)) {
+        JXProgressUtils::showError(jv_localized("scene_buy_unavailable"));
+        return;
+    }
+    auto page = std::make_shared<JXBaseWebViewController>();
+    page->setUrl(url);
+    JVSceneActionNavigation::push(page);
+}
+
+void JVSelectNotifyViewController::nextItemAction(JVNavigationBarItem&) { next(); }
+
+void JVSelectNotifyViewController::next()
+{
+    if (!m_selected[0] && !m_selected[1] && !m_selected[2])
+        return;
+    auto session = JVSceneEditManager::sharedInstance();
+    for (unsigned type = 0; type < 3; ++type) {
+        auto existing = existingNotice(type);
+        if (m_selected[type] && !existing)
+            session->addAction(JVSceneActionBuilder::noticeAction(kNoticeExecutors[type]), -1);
+        else if (!m_selected[type] && existing)
+            session->removeAction(existing);
+    }
+    JVSceneActionNavigation::backToEditor();
+}

@@ -1,0 +1,102 @@
+#include "features/scene/action/JVSelectSceneViewController.h"
+
+#include <algorithm>
+
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/action/JVSceneCachedRules.h"
+#include "features/scene/action/JVSceneFunctionModels.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSelectSceneViewController);
+
+void JVSelectSceneViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_choose_exe_secene")));
+    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    if (auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel())
+        for (const auto& action : scene->actions)
+            if (action && action->actionExecutor == "ruleTrigger")
+                m_selected.push_back(action->entityId);
+    m_sceneList = JVSceneCachedRules::cachedScenes();
+    if (m_sceneList.empty()) {
+        setJv_topBarRightItem(*this, JVNavigationBarItem::eraserItem());
+    } else {
+        auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+        next->setAccessibilityIdentifier("chooseauto_next");
+        if (auto theme = JVTheme::theme())
+            next->setNormalTintColor(theme->primary_button_bg_color());
+        next->setTargetAction(sharedFromThis<JVSelectSceneViewController>(), &JVSelectSceneViewController::nextItemAction);
+        setJv_topBarRightItem(*this, next);
+    }
+    rebuild();
+}
+
+void JVSelectSceneViewController::rebuild()
+{
+    m_rows->clear();
+    if (m_sceneList.empty()) {
+        m_rows->addEmpty(jv_localized("jv_no_manual"));
+        return;
+    }
+    std::weak_ptr<JVSelectSceneViewController> weak = weakFromThis<JVSelectSceneViewController>();
+    for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
+        const auto& scene = m_sceneList[i];
+        bool ticked = std::find(m_selected.begin(), m_selected.end(), scene->sceneId) != m_selected.end();
+        JVSceneActionRows::Row row;
+        row.title = scene->name;
+        row.identifier = "chooseauto_list";
+        row.height = 76;
+        row.mark = ticked ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
+        row.swatch = scene->displayColor.empty() ? "#63A993" : scene->displayColor;
+        row.tap = [weak, i] {
+            if (auto self = weak.lock())
+                self->toggle(i);
+        };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectSceneViewController::toggle(std::size_t row)
+{
+    if (row >= m_sceneList.size())
+        return;
+    const std::string& id = m_sceneList[row]->sceneId;
+    if (std::find(m_selected.begin(), m_selected.end(), id) != m_selected.end())
+        std::erase(m_selected, id);
+    else
+        m_selected.push_back(id);
+    rebuild();
+}
+
+void JVSelectSceneViewController::nextItemAction(JVNavigationBarItem&) { next(); }
+
+void JVSelectSceneViewController::next()
+{
+    auto session = JVSceneEditManager::sharedInstance();
+    std::vector<std::shared_ptr<JarvoSmartSceneModel>> chosen;
+    for (const auto& scene : m_sceneList)
+        if (std::find(m_selected.begin(), m_selected.end(), scene->sceneId) != m_selected.end())
+            chosen.push_back(scene);
+    std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
+    if (auto scene = session->currentSceneModel()) {
+        for (const auto& action : scene->actions) {
+            auto kept = std::find_if(chosen.begin(), chosen.end(), [&](const auto& s) { return s->sceneId == action->entityId; });
+            if (kept != chosen.end())
+                chosen.erase(kept);
+            else if (action->actionExecutor == "ruleTrigger")
+                removed.push_back(action);
+        }
+    }
+    session->removeActions(removed);
+    for (const auto& scene : chosen)
+        session->addAction(JVSceneActionBuilder::triggerSceneAction(scene->sceneId, scene->name), -1);
+    JVSceneActionNavigation::backToEditor();
+}

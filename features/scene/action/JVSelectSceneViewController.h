@@ -1,0 +1,36 @@
+#pragma once
+// JVSelectSceneViewController: the run-scene picker. It lists the home's
+// tap-to-run scenes with ticks (those the edited rule already runs start
+// ticked); Next removes the "ruleTrigger" actions of scenes no longer
+// ticked, keeps those still ticked where they stand, and appends one for
+// each newly ticked scene, in the list's order.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVSceneActionRows;
+
+class JVSelectSceneViewController : public JXBaseViewController {
+    JV_CLASS(JVSelectSceneViewController, JXBaseViewController)
+public:
+    void viewDidLoad() override;
+    const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& sceneList() const { return m_sceneList; }
+    const std::vector<std::string>& currentSelectedIds() const { return m_selected; }
+    void toggle(std::size_t row);
+    void next();
+
+private:
+    void rebuild();
+    void nextItemAction(JVNavigationBarItem& item);
+
+    std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_sceneList;
+    std::vector<std::string> m_selected;
+    std::shared_ptr<JVSceneActionRows> m_rows;
+};

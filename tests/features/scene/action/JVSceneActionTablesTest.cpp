@@ -1,0 +1,342 @@
+// The action pickers' arithmetic and bookkeeping as tables: what a slider
+// saves, the colour formats both ways, the function list's order, the
+// device picker's local-scene filter and used points, the panel ids of the
+// rows, the automation marks brought into line, the delay's record and
+// the functions the local cloud builds from a schema.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/scene/action/JVJXSceneDataMappingService.h"
+#include "features/scene/action/JVSceneFunctionModels.h"
+#include "features/scene/action/JVSceneSelectDeviceDataSource.h"
+#include "features/scene/action/JVSceneSelectFeatureDialogService.h"
+#include "features/scene/action/JVSelectAutoViewController.h"
+#include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVSelectNotifyManager.h"
+#include "features/scene/action/JVSelectNotifyViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "tools/cloud/CloudSceneActionCalls.h"
+
+namespace {
+
+// A point of a function with a fixed display type (no device lookups).
+std::shared_ptr<JarvoSmartSceneActionDpModel> tablePoint(const char* inputType, double min, double max, double step,
+    std::int64_t scale, const char* valueType = "")
+{
+    std::string ext = std::string(R"([{"id": 2, "inputType": ")") + inputType + "\"}]";
+    auto dp = JarvoSmartSceneActionDpModel::fromFunctionJSON(
+        Value::dict({ { "dpId", 2 }, { "dpName", "bright" }, { "valueType", valueType },
+            { "dpProperty", Value::dict({ { "type", "value" }, { "min", min }, { "max", max }, { "step", step }, { "scale", scale } }) } }),
+        "lamp", [ext](const std::string&) { return std::optional<std::string>(ext); });
+    return dp;
+}
+
+std::shared_ptr<JarvoSmartSceneFeatureModel> tableFunction(int dpId, std::int64_t type = 0, const char* code = "f")
+{
+    auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+    f->functionType = type;
+    f->functionCode = code;
+    f->functionName = "f" + std::to_string(dpId);
+    auto dp = std::make_shared<JarvoSmartSceneActionDpModel>();
+    dp->dpId = dpId;
+    f->dataPoints = { dp };
+    return f;
+}
+
+std::shared_ptr<JarvoSmartSceneModel> tableRule(const std::string& id, std::int64_t conditionType = 1)
+{
+    auto rule = std::make_shared<JarvoSmartSceneModel>();
+    rule->sceneId = id;
+    rule->name = "Rule " + id;
+    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+    c->entityType = conditionType;
+    rule->conditions = { c };
+    return rule;
+}
+
+class SceneActionTables : public ::testing::Test {
+protected:
+    void SetUp() override { JVSceneEditManager::sharedInstance()->initialNewSceneModel(); }
+    void TearDown() override { JVSceneEditManager::sharedInstance()->clearCurrentSceneModel(); }
+};
+
+} // namespace
+
+TEST_F(SceneActionTables, ASliderSavesTheRawValueItShowed)
+{
+    struct Case {
+        const char* inputType;
+        double min, max, step;
+        std::int64_t scale;
+        double shown;
+        std::int64_t row, raw;
+    } cases[] = {
+        { "", 0, 1000, 1, 1, 25.3, 253, 253 },
+        { "", 0, 1000, 5, 1, 25.5, 51, 255 },
+        { "", 10, 1000, 1, 0, 10, 0, 10 },
+        // A range without a step has every raw value as a row.
+        { "", 0, 100, 0, 0, 42, 42, 42 },
+        { "percent", 0, 1000, 1, 0, 30, 30, 300 },
+        { "percent", 10, 1000, 1, 1, 35, 35, 356 },
+        { "percent1", 1, 1000, 1, 0, 1, 0, 1 },
+        { "percent1", 1, 1000, 1, 0, 100, 99, 1000 },
+    };
+    for (const auto& c : cases) {
+        auto dp = tablePoint(c.inputType, c.min, c.max, c.step, c.scale);
+        JVSceneSelectFeatureDialogService::saveSliderValue(*dp, c.shown);
+        EXPECT_EQ(dp->selectedRow, c.row) << c.inputType << " " << c.shown;
+        EXPECT_EQ(dp->schemaSelectedValue, c.raw) << c.inputType << " " << c.shown;
+    }
+}
+
+TEST_F(SceneActionTables, TheSliderStartsFromTheStoredValue)
+{
+    auto percent = tablePoint("percent", 0, 1000, 1, 0);
+    auto stored = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "2", 500 } }), Value::dict());
+    EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(stored, *percent), 50);
+    EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(nullptr, *percent), 0);
+    EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(nullptr, *tablePoint("percent1", 1, 9, 1, 0)), 1);
+    auto plain = tablePoint("", 10, 1000, 1, 1);
+    auto two = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", true }, { "2", 500 } }), Value::dict());
+    EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(two, *plain), 10) << "several keys: the minimum";
+    auto text = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "2", "x" } }), Value::dict());
+    EXPECT_DOUBLE_EQ(JVSceneSelectFeatureDialogService::selectedValueInActionModel(text, *plain), 10) << "not a number: the minimum";
+}
+
+TEST_F(SceneActionTables, ColoursAreReadAndWrittenInBothFormats)
+{
+    auto colour = [](const char* valueType) {
+        auto f = std::make_shared<JarvoSmartSceneFeatureModel>();
+        f->functionType = 1;
+        f->functionCode = "color_light";
+        auto dp = std::make_shared<JarvoSmartSceneActionDpModel>();
+        dp->dpId = 5;
+        dp->valueType = valueType;
+        f->dataPoints = { dp };
+        return f;
+    };
+    auto stored = [](const std::string& value) {
+        return JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "5", value } }), Value::dict({ { "rgba", "#fff" } }));
+    };
+    struct Case {
+        const char* valueType;
+        std::string value;
+        double h, s, v;
+    } cases[] = {
+        // Hue 120, saturation 500, value 800.
+        { "color2", "007801f40320", 120.0 / 360, 0.5, 0.8 },
+        // No brightness link: the value digits 0x8D (141) are (141 - 27) / (255 - 27).
+        { "color1", "ff0000007800" "8d", 120.0 / 360, 0, 0.5 },
+        { "color2", "0078", 0, 0, 0 },
+        { "color1", "007801f40320", 0, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        auto f = colour(c.valueType);
+        auto hsv = JVSceneActionBuilder::hsvFromAction(stored(c.value).get(), *f);
+        EXPECT_NEAR(hsv[0], c.h, 1e-9) << c.value;
+        EXPECT_NEAR(hsv[1], c.s, 1e-9) << c.value;
+        EXPECT_NEAR(hsv[2], c.v, 1e-9) << c.value;
+    }
+    // The sliders of 120/500/800 start at 33.3, 50 and 80.
+    auto hsv = JVSceneActionBuilder::hsvFromAction(stored("007801f40320").get(), *colour("color2"));
+    EXPECT_NEAR(hsv[0] * 100, 33.3, 0.05);
+    EXPECT_NEAR(hsv[1] * 100, 50, 1e-9);
+    EXPECT_NEAR(hsv[2] * 100, 80, 1e-9);
+
+    auto f2 = colour("color2");
+    f2->setHSV(120.0 / 360, 0.5, 0.8);
+    EXPECT_EQ(f2->lightColor(), "007801f40320");
+    auto f1 = colour("color1");
+    f1->setHSV(0, 1, 1);
+    EXPECT_EQ(f1->lightColor(), "ff0000" "0000" "ff" "ff");
+    EXPECT_EQ(f1->lightColor().size(), 14u);
+    // A colour written is read back as itself.
+    auto back = JVSceneActionBuilder::hsvFromAction(stored(f2->lightColor()).get(), *f2);
+    EXPECT_NEAR(back[0], 120.0 / 360, 1e-9);
+    // The colour action carries its point, its swatch and the code.
+    auto action = JVSceneActionBuilder::actionFromFeature(*f2, "Lamp");
+    EXPECT_EQ(action->executorProperty["5"].stringValue(), "007801f40320");
+    EXPECT_EQ(action->extraProperty["functionCode"].stringValue(), "color_light");
+    EXPECT_TRUE(action->extraProperty.contains("rgba"));
+}
+
+TEST_F(SceneActionTables, FunctionsThePointsOfWhichAreUsedComeLastComparedById)
+{
+    std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> list = { tableFunction(1), tableFunction(2), tableFunction(3) };
+    struct Case {
+        std::vector<std::string> used;
+        bool multi;
+        std::vector<int> order;
+        std::vector<bool> dimmed;
+    } cases[] = {
+        { { "1" }, false, { 2, 3, 1 }, { false, false, true } },
+        { {}, false, { 1, 2, 3 }, { false, false, false } },
+        { { "1" }, true, { 1, 2, 3 }, { false, false, false } },
+        // As many used ids as functions, none of theirs: nothing is dimmed.
+        { { "7", "8", "9" }, false, { 1, 2, 3 }, { false, false, false } },
+        { { "3", "1", "2" }, false, { 1, 2, 3 }, { true, true, true } },
+    };
+    for (const auto& c : cases) {
+        std::vector<bool> dimmed;
+        auto sorted = JVSelectFeatureViewController::sortFeatures(list, c.used, c.multi, &dimmed);
+        std::vector<int> order;
+        for (const auto& f : sorted)
+            order.push_back(int(f->dataPoints[0]->dpId));
+        EXPECT_EQ(order, c.order) << ::testing::PrintToString(c.used);
+        EXPECT_EQ(dimmed, c.dimmed) << ::testing::PrintToString(c.used);
+    }
+    EXPECT_EQ(JVSelectFeatureViewController::createKeyWithFeatureModel(tableFunction(4, 1), 2), "_group_row2_1_4");
+    auto light = tableFunction(20, 1, "white_light");
+    auto second = std::make_shared<JarvoSmartSceneActionDpModel>();
+    second->dpId = 21;
+    light->dataPoints.push_back(second);
+    std::vector<std::shared_ptr<JarvoSmartSceneFeatureModel>> withLight = { tableFunction(1), light };
+    auto edited = JVSceneActionBuilder::deviceDpAction("d", "D", Value::dict({ { "21", 5 }, { "20", 9 } }), Value::dict());
+    EXPECT_EQ(JVSelectFeatureViewController::indexOfEditingActionDp(*edited, withLight), 1u);
+    auto gone = JVSceneActionBuilder::deviceDpAction("d", "D", Value::dict({ { "9", 5 } }), Value::dict());
+    EXPECT_EQ(JVSelectFeatureViewController::indexOfEditingActionDp(*gone, withLight), std::size_t(-1));
+}
+
+TEST_F(SceneActionTables, TheLocalSceneFilterKeepsTheGatewaysOwnSubDevices)
+{
+    auto row = [](std::uint64_t deviceType, const char* parent, int type) {
+        auto model = std::make_shared<JarvoSmartDeviceModel>();
+        model->setDeviceType(deviceType);
+        model->setParentId(parent);
+        auto r = std::make_shared<JVJXHomeSceneMappingDataEntity>();
+        r->model = model;
+        r->type = type;
+        return r;
+    };
+    std::vector<JVSceneMappingRow> rows = { row(5, "gw1", 0), row(5, "gw2", 0), row(0, "gw1", 0), row(5, "gw1", 1) };
+    struct Case {
+        std::uint64_t kind;
+        Value extra;
+        std::size_t kept;
+    } cases[] = {
+        { 1, Value::dict({ { "parentId", "gw1" } }), 1 },
+        { 1, Value::dict({ { "parentId", "" } }), 4 },
+        { 1, Value::dict(), 4 },
+        { 0, Value::dict({ { "parentId", "gw1" } }), 4 },
+    };
+    for (const auto& c : cases) {
+        JVSceneSelectDeviceDataSource source;
+        source.setDeviceType(c.kind);
+        source.setSceneExtraInfo(c.extra);
+        EXPECT_EQ(source.dataFilter(rows).size(), c.kept) << c.kind << " " << c.extra.toJSON();
+    }
+}
+
+TEST_F(SceneActionTables, UsedPointsMergeTheRulesActionsOnTheDeviceOrGroup)
+{
+    auto a = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", true } }), Value::dict());
+    auto b = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", false }, { "2", 30 } }), Value::dict());
+    auto other = JVSceneActionBuilder::deviceDpAction("plug", "Plug", Value::dict({ { "3", 1 } }), Value::dict());
+    auto group = JVSceneActionBuilder::groupDpAction("77", "Lights", Value::dict({ { "4", 1 } }), Value::dict());
+    auto delay = JVSceneActionBuilder::delayAction("0", "1", "0");
+    std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> actions = { a, other, b, group, delay };
+    EXPECT_EQ(JVSceneSelectDeviceDataSource::usedExecutorProperty(actions, "lamp"), Value::dict({ { "1", false }, { "2", 30 } }));
+    EXPECT_EQ(JVSceneSelectDeviceDataSource::usedExecutorProperty(actions, "77"), Value::dict({ { "4", 1 } }));
+    EXPECT_EQ(JVSceneSelectDeviceDataSource::usedExecutorProperty(actions, "nothing"), Value::dict());
+}
+
+TEST_F(SceneActionTables, ARowsPanelIdIsTheIdOfItsJsonObject)
+{
+    Value exts = Value::dict({ { "a", Value::dict({ { "uiid", R"({"id": "panel-7"})" } }) },
+        { "b", Value::dict({ { "uiid", "[1, 2]" } }) }, { "c", Value::dict({ { "uiid", "not json" } }) } });
+    EXPECT_EQ(JVJXSceneDataMappingService::uiidOf(exts, "a"), "panel-7");
+    EXPECT_EQ(JVJXSceneDataMappingService::uiidOf(exts, "b"), "");
+    EXPECT_EQ(JVJXSceneDataMappingService::uiidOf(exts, "c"), "");
+    EXPECT_EQ(JVJXSceneDataMappingService::uiidOf(exts, "d"), "");
+}
+
+TEST_F(SceneActionTables, ThreeAutomationsMarksAreBroughtIntoLineInPlace)
+{
+    auto session = JVSceneEditManager::sharedInstance();
+    auto device = JVSceneActionBuilder::deviceDpAction("lamp", "Lamp", Value::dict({ { "1", true } }), Value::dict());
+    session->addAction(JVSceneActionBuilder::switchAutoAction("A", "Rule A", 1), -1);
+    session->addAction(device, -1);
+    session->addAction(JVSceneActionBuilder::switchAutoAction("C", "Rule C", 0), -1);
+    std::vector<std::shared_ptr<JarvoSmartSceneModel>> autos = { tableRule("A"), tableRule("B"), tableRule("C") };
+    // A turns to enabling where it stands, B is new, C is no longer marked.
+    JVSelectAutoViewController::applyMarks(autos, { { "A", "ruleEnable" }, { "B", "ruleDisable" } });
+    const auto& actions = session->currentSceneModel()->actions;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0]->entityId, "A");
+    EXPECT_EQ(actions[0]->actionExecutor, "ruleEnable");
+    EXPECT_EQ(actions[1], device);
+    EXPECT_EQ(actions[2]->entityId, "B");
+    EXPECT_EQ(actions[2]->actionExecutor, "ruleDisable");
+    // Nothing marked: every switch goes, the device action stays.
+    JVSelectAutoViewController::applyMarks(autos, {});
+    ASSERT_EQ(session->currentSceneModel()->actions.size(), 1u);
+    EXPECT_EQ(session->currentSceneModel()->actions[0], device);
+}
+
+TEST_F(SceneActionTables, RecordsOfDelaysSwitchesAndNotices)
+{
+    struct Case {
+        const char *h, *m, *s;
+        Value expected;
+    } cases[] = {
+        { "0", "1", "0", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) },
+        { "2", "5", "3", Value::dict({ { "minutes", "125" }, { "seconds", "3" } }) },
+        { "5", "0", "0", Value::dict({ { "minutes", "300" }, { "seconds", "0" } }) },
+    };
+    for (const auto& c : cases) {
+        auto delay = JVSceneActionBuilder::delayAction(c.h, c.m, c.s);
+        EXPECT_EQ(delay->executorProperty, c.expected);
+        EXPECT_EQ(delay->entityId, "delay");
+    }
+    EXPECT_EQ(JVSceneActionBuilder::switchAutoAction("x", "X", 0)->actionExecutor, "ruleEnable");
+    EXPECT_EQ(JVSceneActionBuilder::switchAutoAction("x", "X", 7)->actionExecutor, "ruleDisable");
+    EXPECT_EQ(JVSceneActionBuilder::triggerSceneAction("x", "X")->actionExecutor, "ruleTrigger");
+    for (const char* e : { "appPushTrigger", "mobileVoiceSend", "smsSend" }) {
+        auto notice = JVSceneActionBuilder::noticeAction(e);
+        EXPECT_EQ(notice->actionExecutor, e);
+        EXPECT_TRUE(notice->entityId.empty());
+        EXPECT_FALSE(notice->entityName.empty());
+    }
+    JVSceneNotityModel call;
+    call.type = 1;
+    call.userList = Value::array({ Value::dict({ { "username", "A" } }), Value::dict({ { "username", "" } }),
+        Value::dict({ { "username", "B" } }) });
+    EXPECT_EQ(JVSelectNotifyManager::receiverLine(call), "scene_call_to:A,B");
+    EXPECT_TRUE(JVSelectNotifyViewController::purchasePageAllowed("https://shop.example/call"));
+    EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed("http://shop.example/call"));
+    EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed("javascript:alert(1)"));
+    EXPECT_FALSE(JVSelectNotifyViewController::purchasePageAllowed(""));
+}
+
+TEST_F(SceneActionTables, TheCloudBuildsFunctionsFromASchema)
+{
+    Value schema = Value::array({
+        Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" }, { "property", Value::dict({ { "type", "bool" } }) } }),
+        Value::dict({ { "id", 2 }, { "code", "bright_value" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }) } }),
+        Value::dict({ { "id", 3 }, { "code", "temp_value" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }) } }),
+        Value::dict({ { "id", 5 }, { "code", "colour_data_v2" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "string" } }) } }),
+        Value::dict({ { "id", 6 }, { "code", "fault" }, { "mode", "ro" }, { "type", "obj" }, { "property", Value::dict({ { "type", "bitmap" } }) } }),
+        Value::dict({ { "id", 7 }, { "code", "blob" }, { "mode", "rw" }, { "type", "raw" }, { "property", Value::dict() } }),
+    });
+    auto functions = JarvoSmartSceneFeatureModel::listFromJSON(CloudSceneActionCalls::functionsOfSchema(schema, "lamp"),
+        [](const std::string&) { return std::optional<std::string>(); });
+    std::vector<std::string> codes;
+    for (const auto& f : functions)
+        codes.push_back(f->functionCode);
+    EXPECT_EQ(codes, (std::vector<std::string> { "switch_led", "bright_value", "temp_value", "color_light", "white_light" }));
+    EXPECT_EQ(functions[0]->dataPoints[0]->valueRangeJson.count(), 2u);
+    EXPECT_EQ(functions[3]->functionType, 1);
+    EXPECT_EQ(functions[3]->dataPoints[0]->valueType, "color2");
+    ASSERT_EQ(functions[4]->dataPoints.size(), 2u);
+    EXPECT_EQ(functions[4]->dataPoints[1]->colorType(), 1);
+    EXPECT_EQ(functions[1]->dataPoints[0]->dpModel.property.max, 1000);
+}

@@ -1,0 +1,198 @@
+// The action pickers reached by taps from the editor against the local
+// cloud: a tap-to-run scene that sets the lamp's brightness picked in
+// percent, run from the tab; a delay that the cloud waits out on the
+// manual clock; a scene that switches an automation on, which then fires.
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/scene/action/JVSelectDelayViewController.h"
+#include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/action/JVSelectNotifyViewController.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
+#include "tests/features/scene/action/SceneActionFixture.h"
+#include "tools/cloud/CloudSceneEngine.h"
+
+namespace {
+
+class SceneActionCloud : public SceneActionFixture { };
+
+} // namespace
+
+TEST_F(SceneActionCloud, TheLampsBrightnessPickedAt35PercentIsSavedAndRunAsItsRawValue)
+{
+    showTab();
+    newRule(true);
+    addAction("Operate a device");
+    openFunctions(kLamp);
+    ASSERT_TRUE(tapText("bright"));
+    stepSliderTo(35);
+    saveDialog();
+    // The row shows the value the dialog showed.
+    EXPECT_TRUE(UITestDriver::findViewWithText("35%")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("choose_function_next"));
+    ASSERT_TRUE(editor());
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(scene->actions.size(), 1u);
+    EXPECT_EQ(scene->actions[0]->actionExecutor, "dpIssue");
+    // 10 + 35 * (1000 - 10) / 100, in whole raw units.
+    EXPECT_EQ(scene->actions[0]->executorProperty["2"].intValue(), 356);
+    saveAs("Dim the lamp");
+
+    auto rule = *cloudRuleNamed("Dim the lamp");
+    EXPECT_EQ(rule["actions"][0]["executorProperty"]["2"].intValue(), 356);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Dim the lamp") != nullptr; }));
+    ASSERT_TRUE(tap("scene_card_0"));
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["2"].intValue() == 356; })) << cloudDevice(kLamp).dps.toJSON();
+    // The run card settles on this test's cloud, not on the next test's.
+    settle(12);
+}
+
+TEST_F(SceneActionCloud, ADelayOf90SecondsIsWaitedOutOnTheCloudsClock)
+{
+    showTab();
+    newRule(true);
+    addAction("Delay");
+    auto delay = top<JVSelectDelayViewController>();
+    ASSERT_TRUE(delay) << UITestDriver::viewDump();
+    // The picker opens on one minute; turn the seconds to 30.
+    EXPECT_EQ(delay->minutes().value_or(""), "1");
+    delay->pickerView_didSelectRow_inComponent(*delay->secondPicker(), 330, 0);
+    ASSERT_TRUE(tap("setaction_delay_next"));
+    ASSERT_TRUE(editor());
+    addAction("Operate a device");
+    openFunctions(kLamp);
+    ASSERT_TRUE(tapText("switch_led"));
+    ASSERT_TRUE(tapOption("On"));
+    saveDialog();
+    ASSERT_TRUE(tap("choose_function_next"));
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(scene->actions.size(), 2u);
+    EXPECT_EQ(scene->actions[0]->executorProperty, Value::dict({ { "minutes", "1" }, { "seconds", "30" } }));
+    saveAs("Later on");
+
+    auto rule = *cloudRuleNamed("Later on");
+    cloud->scenes().run(rule, "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloud->scenes().waitingDelays() == 1; }));
+    clock->advance(89);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "not before the 90 s are over";
+    clock->advance(2);
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(SceneActionCloud, ASceneSwitchesAnAutomationOnWhichThenFiresOnAReport)
+{
+    // Plug on -> lamp on, saved switched off.
+    auto follow = automation("Lamp follows plug");
+    ASSERT_TRUE(follow);
+    ASSERT_FALSE(cloudRuleEnabled(follow->sceneId));
+    showTab();
+    ASSERT_TRUE(until([&] { return store()->ownRule(follow->sceneId) != nullptr; }));
+    newRule(true);
+    addAction("Run a scene or switch an automation");
+    ASSERT_TRUE(tap("setaction_auto"));
+    ASSERT_TRUE(tapText("Lamp follows plug"));
+    ASSERT_TRUE(tap("chooseauto_start"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Turn on")) << "the mark shows";
+    ASSERT_TRUE(tap("chooseauto_next"));
+    ASSERT_TRUE(editor());
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(scene->actions.size(), 1u);
+    EXPECT_EQ(scene->actions[0]->actionExecutor, "ruleEnable");
+    EXPECT_EQ(scene->actions[0]->entityId, follow->sceneId);
+    saveAs("Arm the lamp");
+
+    auto arm = *cloudRuleNamed("Arm the lamp");
+    cloud->scenes().run(arm, "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudRuleEnabled(follow->sceneId); }));
+    // The plug turns on (the cloud stands in for it) and the lamp follows.
+    auto plugOn = created(Value::dict({ { "name", "Plug on" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
+    ASSERT_TRUE(plugOn);
+    cloud->scenes().run(*cloud->store().document("scene-rule", plugOn->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST_F(SceneActionCloud, NoticesArePickedWithTheirOwnQuotaAndTakenOffFreely)
+{
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 1);
+    auto rule = automation("Tell me");
+    ASSERT_TRUE(rule);
+    showTab(true);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }))
+        << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(editor());
+    JVSceneEditManager::sharedInstance()->removeActions(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions);
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }))
+        << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("send_message_center"));
+    // Without a bound number a paid way asks for one first.
+    ASSERT_TRUE(tap("send_phone"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Bind now")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("alert_0"));
+    JarvoUser::sharedInstance()->setMobile("13800000000");
+    // No calls left: the purchase card, and the way stays off.
+    ASSERT_TRUE(tap("send_phone"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Phone call notices")) << UITestDriver::viewDump();
+    ASSERT_TRUE(tap("alert_0"));
+    // One SMS left, once the cloud has said so.
+    auto picker = top<JVSelectNotifyViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(until([&] { return picker->notifyManager()->model(2) && picker->notifyManager()->model(2)->remainingTimes == 1; }));
+    ASSERT_TRUE(tap("send_sms"));
+    ASSERT_TRUE(tap("send_message_next"));
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    std::vector<std::string> executors;
+    for (const auto& a : scene->actions)
+        executors.push_back(a->actionExecutor);
+    EXPECT_EQ(executors, (std::vector<std::string> { "appPushTrigger", "smsSend" }));
+
+    // Taken off again without a quota check; Next removes its action.
+    CloudSceneNotices::setQuota(cloud->store(), "owner-uid", CloudSceneNotices::kSms, 0);
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("send_sms"));
+    ASSERT_TRUE(tap("send_message_next"));
+    executors.clear();
+    for (const auto& a : JVSceneEditManager::sharedInstance()->currentSceneModel()->actions)
+        executors.push_back(a->actionExecutor);
+    EXPECT_EQ(executors, (std::vector<std::string> { "appPushTrigger" }));
+}
+
+TEST_F(SceneActionCloud, APanelsComposedActionLandsInTheEditor)
+{
+    JVModuleManager::sharedInstance()->registService("JVSmartSceneProtocolImpl", JVSmartSceneProtocol::kProtocolName);
+    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
+    ASSERT_TRUE(scenes);
+    // No rule being edited: refused.
+    EXPECT_TRUE(scenes->addSceneDeviceAction(kLamp, std::nullopt, "dpIssue", Value::dict({ { "1", true } }), Value::dict(), Value::dict()));
+    showTab();
+    newRule(true);
+    ASSERT_TRUE(editor());
+    // A panel pushed over the editor composes the action and hands it over.
+    nav->pushViewController(std::make_shared<UIViewController>(), false);
+    settle();
+    auto refused = scenes->addSceneDeviceAction(kLamp, std::nullopt, "dpIssue", Value::dict({ { "2", 500 } }), Value::dict(),
+        Value::dict({ { "2", Value::array({ "bright", "50%" }) } }));
+    EXPECT_FALSE(refused) << refused->message();
+    settle();
+    ASSERT_TRUE(editor()) << "back in the editor";
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(scene->actions.size(), 1u);
+    EXPECT_EQ(scene->actions[0]->entityId, kLamp);
+    EXPECT_EQ(scene->actions[0]->executorProperty, Value::dict({ { "2", 500 } }));
+    // It replaces the action at its position; other kinds are not a panel's to add.
+    EXPECT_FALSE(scenes->addSceneDeviceAction(kLamp, 0, "dpIssue", Value::dict({ { "1", false } }), Value::dict(), Value::dict()));
+    ASSERT_EQ(scene = JVSceneEditManager::sharedInstance()->currentSceneModel(), scene);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions.size(), 1u);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->actions[0]->executorProperty, Value::dict({ { "1", false } }));
+    EXPECT_TRUE(scenes->addSceneDeviceAction(kLamp, std::nullopt, "ruleTrigger", Value::dict(), Value::dict(), Value::dict()));
+    EXPECT_TRUE(scenes->addSceneDeviceAction("no-such-device", std::nullopt, "dpIssue", Value::dict({ { "1", true } }), Value::dict(), Value::dict()));
+}

@@ -1,0 +1,192 @@
+// How the action pickers look, kept by reference pictures: the add-action
+// list, the device picker with its pages, the function list with a chosen
+// value, each value dialog the functions open (options, slider, countdown,
+// colour, white light), the delay wheels, the run-scene chooser and
+// picker, the automation picker with a mark, the notice picker; and the
+// three that nothing in the app opens: the action type menu, the colour
+// selection view and the bounded duration picker.
+
+#include <gtest/gtest.h>
+
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/action/JVSelActionViewController.h"
+#include "features/scene/action/JVSelectColorView.h"
+#include "features/scene/action/JVSelectDelayViewController.h"
+#include "features/scene/action/JVTimePickerView.h"
+#include "tests/features/scene/action/SceneActionFixture.h"
+
+namespace {
+
+constexpr const char* kActionReferences = "tests/features/scene/action/reference";
+
+class SceneActionScreens : public SceneActionFixture {
+protected:
+    bool looksLike(const char* name)
+    {
+        settle(1);
+        return testsupport::matchesReference(snapshot(), kActionReferences, name);
+    }
+
+    // A function dialog opened directly on a function of the lamp.
+    void openDialog(Value function)
+    {
+        auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ function }));
+        ASSERT_EQ(list.size(), 1u);
+        dialogFunction = list[0];
+        ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(dialogFunction, nullptr, [](bool) { }));
+    }
+
+    static Value lampPoint(int id, const char* name, Value property, Value rows = Value::array(), const char* valueType = "")
+    {
+        return Value::dict({ { "dpId", id }, { "dpName", name }, { "devId", "lamp-1" }, { "valueType", valueType },
+            { "valueRangeJson", rows }, { "dpProperty", property } });
+    }
+    static Value lampFunction(const char* name, const char* code, int type, Value points)
+    {
+        return Value::dict({ { "id", std::string("lamp-1-") + code }, { "devId", "lamp-1" }, { "functionName", name },
+            { "functionCode", code }, { "functionType", type }, { "dataPoints", points } });
+    }
+
+    std::shared_ptr<JarvoSmartSceneFeatureModel> dialogFunction;
+};
+
+} // namespace
+
+TEST_F(SceneActionScreens, TheAddActionListDevicePickerAndFunctionList)
+{
+    showTab();
+    newRule(true);
+    ASSERT_TRUE(tap("scene_action_add_button"));
+    EXPECT_TRUE(looksLike("add_action_list"));
+    ASSERT_TRUE(tapText("Operate a device"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(kLamp) != nullptr; }));
+    EXPECT_TRUE(looksLike("device_picker"));
+    openFunctions(kLamp);
+    ASSERT_TRUE(tapText("bright"));
+    EXPECT_TRUE(looksLike("dialog_percent_slider"));
+    stepSliderTo(35);
+    saveDialog();
+    EXPECT_TRUE(looksLike("function_list_chosen"));
+}
+
+TEST_F(SceneActionScreens, TheValueDialogs)
+{
+    Value onOff = Value::array({ Value::array({ true, "On" }), Value::array({ false, "Off" }) });
+    openDialog(lampFunction("switch_led", "switch_led", 0,
+        Value::array({ lampPoint(1, "switch_led", Value::dict({ { "type", "bool" } }), onOff) })));
+    EXPECT_TRUE(looksLike("dialog_options"));
+    // The option a journey's tap on "choose_devicedp" takes.
+    ASSERT_TRUE(tap("choose_devicedp"));
+    ASSERT_TRUE(tap("choose_devicedp_confirm"));
+    settle(1);
+    EXPECT_EQ(dialogFunction->dataPoints[0]->selectedRow, 0) << "the first option, On";
+
+    // Opened for an action that stores "Off": Save without a tap keeps it.
+    auto list = JarvoSmartSceneFeatureModel::listFromJSON(Value::array({ lampFunction("switch_led", "switch_led", 0,
+        Value::array({ lampPoint(1, "switch_led", Value::dict({ { "type", "bool" } }), onOff) })) }));
+    auto stored = JVSceneActionBuilder::deviceDpAction("lamp-1", "Lamp", Value::dict({ { "1", false } }), Value::dict());
+    std::vector<bool> reports;
+    ASSERT_TRUE(JVSceneSelectFeatureDialogService::sharedInstance()->selectFeature(list[0], stored,
+        [&reports](bool chosen) { reports.push_back(chosen); }));
+    settle();
+    ASSERT_TRUE(tap("choose_devicedp_confirm"));
+    settle(1);
+    EXPECT_EQ(list[0]->dataPoints[0]->selectedRow, 1);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(reports[0]) << "a value was saved";
+    EXPECT_FALSE(reports.back()) << "then the sheet closed";
+    auto action = JVSceneActionBuilder::actionFromFeature(*list[0], "Lamp");
+    EXPECT_EQ(action->executorProperty, Value::dict({ { "1", false } }));
+
+    openDialog(lampFunction("Colour light", "color_light", 1,
+        Value::array({ lampPoint(5, "colour", Value::dict({ { "type", "string" } }), Value::array(), "color2") })));
+    EXPECT_TRUE(looksLike("dialog_colour_light"));
+    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+
+    openDialog(lampFunction("White light", "white_light", 1,
+        Value::array({ lampPoint(2, "bright", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }), Value::array(), "bright"),
+            lampPoint(3, "temp", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } }), Value::array(), "light_temp") })));
+    EXPECT_TRUE(looksLike("dialog_white_light"));
+    ASSERT_TRUE(tap("choose_devicedp_cancel"));
+}
+
+TEST_F(SceneActionScreens, TheDelayRunSceneAndAutomationPickers)
+{
+    auto rule = automation("Lamp follows plug");
+    ASSERT_TRUE(rule);
+    ASSERT_TRUE(created(Value::dict({ { "name", "Movie time" }, { "actions", Value::array({ switchAction(kLamp, false) }) } })));
+    showTab(true);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
+    ASSERT_TRUE(tap("auto_edit_0"));
+    ASSERT_TRUE(editor());
+    addAction("Delay");
+    EXPECT_TRUE(looksLike("delay"));
+    JV_TopViewController()->navigationController()->popViewControllerAnimated(false);
+    settle();
+    addAction("Run a scene or switch an automation");
+    EXPECT_TRUE(looksLike("scene_type_chooser"));
+    ASSERT_TRUE(tap("setaction_scene"));
+    EXPECT_TRUE(looksLike("run_scene_picker"));
+    JV_TopViewController()->navigationController()->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(tap("setaction_auto"));
+    ASSERT_TRUE(tapText("Lamp follows plug"));
+    EXPECT_TRUE(looksLike("automation_sheet"));
+    ASSERT_TRUE(tap("chooseauto_quit"));
+    EXPECT_TRUE(looksLike("automation_picker_marked"));
+}
+
+TEST_F(SceneActionScreens, TheNoticePicker)
+{
+    auto rule = automation("Tell me");
+    ASSERT_TRUE(rule);
+    showTab(true);
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_edit_0") != nullptr; }));
+    ASSERT_TRUE(tap("auto_edit_0"));
+    addAction("Send a notice");
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("send_sms") != nullptr; }));
+    ASSERT_TRUE(tap("send_message_center"));
+    EXPECT_TRUE(looksLike("notice_picker"));
+}
+
+TEST_F(SceneActionScreens, WhatNothingOpensIsKeptToo)
+{
+    // The action type menu of type 2 on an automation: all five rows.
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    auto menu = std::make_shared<JVSelActionViewController>();
+    menu->setType(2);
+    nav->pushViewController(menu, false);
+    EXPECT_TRUE(looksLike("action_type_menu"));
+    ASSERT_TRUE(tap("setaction_delay"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVSelectDelayViewController>(JV_TopViewController()));
+    nav->popToRootViewControllerAnimated(false);
+
+    // The colour selection view, one of each kind, half way.
+    auto page = std::make_shared<UIViewController>();
+    nav->pushViewController(page, false);
+    settle();
+    double y = 70;
+    std::vector<std::shared_ptr<JVSelectColorView>> views;
+    for (unsigned type : { 3u, 1u, 2u, 0u }) {
+        const char* names[] = { "Temperature", "Saturation", "Brightness", "Hue" };
+        auto v = std::make_shared<JVSelectColorView>(CGRect::make(0, y, JV_ScreenWidth(), 120), type, names[type], type == 3);
+        v->setPercent(0.5);
+        page->view()->addSubview(v);
+        views.push_back(v);
+        y += 125;
+    }
+    views[1]->setSaturationPercent(0.6);
+    EXPECT_TRUE(looksLike("colour_selection_view"));
+    nav->popToRootViewControllerAnimated(false);
+
+    // The bounded duration picker, at most 2 h 0 min 30 s, at 1 h 15 min.
+    auto timePage = std::make_shared<UIViewController>();
+    nav->pushViewController(timePage, false);
+    settle();
+    auto picker = std::make_shared<JVTimePickerView>(7230);
+    picker->setFrame(CGRect::make(0, 100, JV_ScreenWidth(), 220));
+    timePage->view()->addSubview(picker);
+    picker->build();
+    picker->selectAtTime(4500);
+    EXPECT_TRUE(looksLike("duration_picker"));
+}

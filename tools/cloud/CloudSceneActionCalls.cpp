@@ -1,0 +1,170 @@
+#include "tools/cloud/CloudSceneActionCalls.h"
+
+#include <string>
+
+#include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneNotices.h"
+#include "tools/cloud/CloudSceneRules.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace {
+
+CloudReply actionNotExists(const std::string& what) { return CloudReply::error("NOT_EXISTS", what); }
+
+// The product schema of a device: the product's, else the device's own.
+Value schemaOfDevice(CloudHomeStore& homes, const CloudDevice& device)
+{
+    Value schema;
+    if (auto product = homes.product(device.productId))
+        schema = (*product)["schemaInfo"]["schema"];
+    if (schema.isNilOrNull())
+        schema = homes.deviceExtras(device.devId)["schema"];
+    if (auto text = schema.asString())
+        if (auto parsed = Value::fromJSON(*text))
+            schema = *parsed;
+    return schema.isArray() ? schema : Value::array();
+}
+
+std::string roleOfCode(const std::string& code)
+{
+    if (code.rfind("colour_data_v2", 0) == 0)
+        return "color2";
+    if (code.rfind("colour_data", 0) == 0)
+        return "color1";
+    if (code.find("temp") != std::string::npos)
+        return "light_temp";
+    if (code.find("bright") != std::string::npos)
+        return "bright";
+    return "";
+}
+
+Value dataPointOf(const Value& point, const std::string& devId)
+{
+    const Value& property = point["property"];
+    std::string type = property["type"].stringValue();
+    Value rows = Value::array();
+    if (type == "bool") {
+        rows.append(Value::array({ true, "On" }));
+        rows.append(Value::array({ false, "Off" }));
+    } else if (type == "enum") {
+        for (const auto& v : property["range"].arrayValue())
+            rows.append(Value::array({ v, v }));
+    }
+    std::string code = point["code"].stringValue();
+    std::string name = point["name"].stringValue();
+    return Value::dict({ { "dpId", point["id"].intValue() }, { "dpName", name.empty() ? code : name }, { "devId", devId },
+        { "editable", true }, { "valueType", roleOfCode(code) }, { "valueRangeJson", rows }, { "dpProperty", property } });
+}
+
+CloudReply homeRefusal() { return actionNotExists("no such home"); }
+
+} // namespace
+
+Value CloudSceneActionCalls::functionsOfSchema(const Value& schema, const std::string& devId)
+{
+    Value functions = Value::array();
+    Value colour, bright, temp;
+    for (const auto& point : schema.arrayValue()) {
+        std::string code = point["code"].stringValue();
+        std::string type = point["property"]["type"].stringValue();
+        std::string role = roleOfCode(code);
+        if (role == "color1" || role == "color2")
+            colour = colour.isNil() ? point : colour;
+        if (point["mode"].stringValue() == "ro" || point["type"].stringValue() == "raw")
+            continue;
+        if (role == "bright" && type == "value" && bright.isNil())
+            bright = point;
+        if (role == "light_temp" && type == "value" && temp.isNil())
+            temp = point;
+        if (type != "bool" && type != "enum" && type != "value")
+            continue;
+        Value dp = dataPointOf(point, devId);
+        functions.append(Value::dict({ { "id", devId + "-" + point["id"].stringValue() }, { "devId", devId },
+            { "functionName", dp["dpName"] }, { "functionCode", code }, { "functionType", 0 },
+            { "dataPoints", Value::array({ dp }) } }));
+    }
+    // A light with a colour point also offers its colour and its white light
+    // as functions of several points.
+    if (!colour.isNil()) {
+        functions.append(Value::dict({ { "id", devId + "-color" }, { "devId", devId }, { "functionName", "Colour light" },
+            { "functionCode", "color_light" }, { "functionType", 1 }, { "dataPoints", Value::array({ dataPointOf(colour, devId) }) } }));
+        if (!bright.isNil()) {
+            Value points = Value::array({ dataPointOf(bright, devId) });
+            if (!temp.isNil())
+                points.append(dataPointOf(temp, devId));
+            functions.append(Value::dict({ { "id", devId + "-white" }, { "devId", devId }, { "functionName", "White light" },
+                { "functionCode", "white_light" }, { "functionType", 1 }, { "dataPoints", points } }));
+        }
+    }
+    return functions;
+}
+
+void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
+{
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.dev.group.list", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = call.params.contains("gid") ? call.params["gid"].intValue() : call.common["gid"].intValue();
+        if (homes.roleOf(homeId, cloudUidOf(call)) == CloudHomeStore::Role::None)
+            return homeRefusal();
+        Value devices = Value::array(), groups = Value::array();
+        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call)))
+            devices.append(device.devId);
+        for (const auto& group : homes.groupsSeenIn(homeId, cloudUidOf(call)))
+            groups.append(group["id"].stringValue());
+        return CloudReply::ok(Value::dict({ { "deviceIds", devices }, { "groupIds", groups }, { "exts", Value::dict() } }));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.function.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::string groupId = call.params["groupId"].stringValue();
+        if (!groupId.empty()) {
+            auto group = homes.group(groupId);
+            if (!group || !homes.canSeeGroup(*group, cloudUidOf(call)))
+                return actionNotExists("no such group");
+            for (const auto& member : (*group)["devIds"].arrayValue())
+                if (auto device = call.cloud.store().device(member.stringValue()))
+                    return CloudReply::ok(functionsOfSchema(schemaOfDevice(homes, *device), device->devId));
+            return CloudReply::ok(Value::array());
+        }
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("devId or groupId is needed");
+        auto device = homes.visibleDevice(devId, cloudUidOf(call));
+        if (!device)
+            return actionNotExists("no such device");
+        return CloudReply::ok(functionsOfSchema(schemaOfDevice(homes, *device), devId));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.app.third.party.info", { "4.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        std::string base = "https://" + call.cloud.apiHost() + "/vas/";
+        return CloudReply::ok(Value::array({ Value::dict({ { "nameKey", "personal_push_call_service" }, { "url", base + "call" } }),
+            Value::dict({ { "nameKey", "personal_push_sms_service" }, { "url", base + "sms" } }) }));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.mobile.voice.times.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        return CloudReply::ok(CloudSceneNotices::quota(call.cloud.store(), cloudUidOf(call), CloudSceneNotices::kCall));
+    });
+    registerHomeStoreApi(cloud, "jarvo.m.notification.subscribe.info", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
+        if (call.params["notificationType"].stringValue() != "sms_notification")
+            return cloudParamError("notificationType must be sms_notification");
+        return CloudReply::ok(CloudSceneNotices::quota(call.cloud.store(), cloudUidOf(call), CloudSceneNotices::kSms));
+    });
+
+    // Who receives a rule's paid notices and whose package pays: the home's owner.
+    auto receivers = [](CloudCallContext& call, CloudHomeStore& homes, const char* payerKey) {
+        auto rule = CloudSceneRules::rule(call.cloud.store(), call.params["ruleId"].stringValue());
+        if (!rule || homes.roleOf((*rule)["homeId"].intValue(), cloudUidOf(call)) == CloudHomeStore::Role::None)
+            return actionNotExists("no such rule");
+        std::string payer = CloudSceneNotices::payerOfHome(call.cloud.store(), (*rule)["homeId"].intValue());
+        auto account = call.cloud.store().account(payer);
+        std::string name = !account ? "" : !account->nickname.empty() ? account->nickname : account->username;
+        Value users = Value::array();
+        if (!name.empty())
+            users.append(Value::dict({ { "username", name } }));
+        return CloudReply::ok(Value::dict({ { "userList", users }, { payerKey, name } }));
+    };
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.voice.config.user.query", { "1.0" },
+        [receivers](CloudCallContext& call, CloudHomeStore& homes) { return receivers(call, homes, "voicePackageUser"); });
+    registerHomeStoreApi(cloud, "jarvo.m.notification.subscribe.linkage.usage", { "1.0" },
+        [receivers](CloudCallContext& call, CloudHomeStore& homes) { return receivers(call, homes, "packageUser"); });
+}
