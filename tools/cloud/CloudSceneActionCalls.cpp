@@ -135,12 +135,6 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(functionsOfSchema(schemaOfDevice(homes, *device), devId));
     });
 
-    registerHomeStoreApi(cloud, "jarvo.m.app.third.party.info", { "4.0" }, [](CloudCallContext& call, CloudHomeStore&) {
-        std::string base = "https://" + call.cloud.apiHost() + "/vas/";
-        return CloudReply::ok(Value::array({ Value::dict({ { "nameKey", "personal_push_call_service" }, { "url", base + "call" } }),
-            Value::dict({ { "nameKey", "personal_push_sms_service" }, { "url", base + "sms" } }) }));
-    });
-
     registerHomeStoreApi(cloud, "jarvo.m.mobile.voice.times.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {
         return CloudReply::ok(CloudSceneNotices::quota(call.cloud.store(), cloudUidOf(call), CloudSceneNotices::kCall));
     });

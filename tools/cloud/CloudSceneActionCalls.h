@@ -8,7 +8,6 @@
 //
 //   "jarvo.m.linkage.dev.group.list" 3.0 {"gid"}              -> {"deviceIds", "groupIds", "exts"}
 //   "jarvo.m.linkage.function.list" 1.0 {"devId"}|{"groupId"} -> [function]
-//   "jarvo.m.app.third.party.info" 4.0                         -> [{"nameKey", "url"}]
 //   "jarvo.m.mobile.voice.times.count" 1.0                     -> {"remainingTimes", "expireDate", "packageStatus"}
 //   "jarvo.m.notification.subscribe.info" 1.0                  -> the same for SMS
 //   "jarvo.m.linkage.voice.config.user.query" 1.0 {"ruleId"}   -> {"userList", "voicePackageUser"}

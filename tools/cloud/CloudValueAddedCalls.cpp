@@ -80,9 +80,6 @@ void CloudValueAddedCalls::registerInto(LocalCloud& cloud)
         bool owns = home && home->ownerUid == call.session->uid;
         return CloudReply::ok(Value::dict({ { "type", "Alexa" }, { "support", !linked && owns } }));
     } });
-    cloud.registerApi("jarvo.m.mobile.voice.times.count", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
-        return CloudReply::ok(Value::dict({ { "packageStatus", 0 }, { "times", 0 } }));
-    } });
 }
 
 bool CloudValueAddedCalls::handles(const CloudHttpRequest& request)

@@ -7,7 +7,8 @@
 //       (session; PARAM_ERROR without an app key)
 //   "jarvo.m.app.skill.tip" 1.0 {"gid"} -> {"type": "Alexa", "support": bool}
 //       (session; support while the account has not linked Alexa and owns the home)
-//   "jarvo.m.mobile.voice.times.count" 1.0 -> {"packageStatus": 0 or 1, "times": n}
+//   (the phone-call count "jarvo.m.mobile.voice.times.count" is the notice
+//   quotas', CloudSceneActionCalls)
 //   GET /partner/<nameKey>  the partner's page (HTML naming the service and
 //       the clientId, lang, homeId and appId it was opened with)
 //

@@ -25,7 +25,7 @@ void JVSceneSelectDeviceViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("jv_smart_scene_device")));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_action_device")));
     m_source = std::make_shared<JVSceneSelectDeviceDataSource>();
     m_source->setDeviceType(m_deviceType);
     m_source->setSceneExtraInfo(m_extra);

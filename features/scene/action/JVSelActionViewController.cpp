@@ -37,7 +37,7 @@ std::vector<JVSceneSelectActionEntity> JVSelActionViewController::availableActio
         }
     JVSceneSelectActionEntity entries[] = { { jv_localized("jv_execute_secene"), countText("jv_will_exe", runs), 0 },
         { jv_localized("jv_touch_smart"), countText("jv_will_touch", switches), 1 }, { jv_localized("scene_send_notice"), "", 2 },
-        { jv_localized("scene_delay"), "", 3 }, { jv_localized("jv_smart_scene_device"), "", 4 } };
+        { jv_localized("scene_delay"), "", 3 }, { jv_localized("scene_action_device"), "", 4 } };
     if (type == 0)
         return { entries[4] };
     if (type == 2)

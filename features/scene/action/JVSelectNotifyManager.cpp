@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/base/env/JVEnvConfig.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JVSelectNotifyManager::JVSelectNotifyManager()
@@ -86,7 +89,13 @@ void JVSelectNotifyManager::requestCallServiceIsOpenComplete(std::function<void(
         service->getThirdPartyInfoService(success, failure);
         return;
     }
-    m_request->requestWithApiName("jarvo.m.app.third.party.info", Value::dict(), "4.0", success, failure);
+    // The brand's app key, else the one the SDK was started with.
+    auto config = JVCustomConfig::sharedInstance();
+    std::string appKey = config ? config->jvAppKey().value_or("") : std::string();
+    if (appKey.empty())
+        appKey = JVEnvConfig::sharedInstance()->appKey();
+    Value params = Value::dict({ { "appVersion", JV_MainBundleVersion() }, { "appId", appKey } });
+    m_request->requestWithApiName("jarvo.m.app.third.party.info", params, "4.0", success, failure);
 }
 
 void JVSelectNotifyManager::requestCounts(const std::string& ruleId)

@@ -485,7 +485,7 @@ void JVEditSceneViewController::addAction()
     // actions to the session and comes back here.
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_choose_action"), "",
         jv_localized("cancel"),
-        { jv_localized("jv_smart_scene_device"), jv_localized("scene_execute_smart"), jv_localized("scene_send_notice"),
+        { jv_localized("scene_action_device"), jv_localized("scene_execute_smart"), jv_localized("scene_send_notice"),
             jv_localized("scene_delay") },
         [](const JVAlertView::Ptr&, long index) { JVSceneActionPickers::openKind(index); });
 }

@@ -16,6 +16,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/features/scene/SceneTabFixture.h"
@@ -30,6 +31,8 @@ protected:
         if (HasFatalFailure())
             return;
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        // The notice packages are bought at the services list's partner pages.
+        ASSERT_TRUE(CloudValueAddedCalls::publishServices(*cloud));
         JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
         // The lamp shows its brightness (10..1000) in percent.
         CloudHomeStore homes(cloud->store());

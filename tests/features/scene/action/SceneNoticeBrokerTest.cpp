@@ -13,6 +13,7 @@
 #include <vector>
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tests/tools/cloud/CloudSceneTestSupport.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
@@ -121,9 +122,19 @@ TEST_F(SceneNoticeBroker, WithOneSmsLeftTheSecondRunIsLoggedAsFailed)
     ASSERT_TRUE(receivers["success"].boolValue()) << receivers.toJSON();
     EXPECT_EQ(receivers["result"]["userList"].count(), 1u);
     EXPECT_FALSE(receivers["result"]["packageUser"].stringValue().empty());
-    Value list = nt::call(*client, "jarvo.m.app.third.party.info", "4.0", Value::dict());
-    ASSERT_EQ(list["result"].count(), 2u) << list.toJSON();
-    EXPECT_EQ(list["result"][0]["url"].stringValue().rfind("https://", 0), 0u);
+    // The packages are bought at the partner pages of the services list.
+    ASSERT_TRUE(CloudValueAddedCalls::publishServices(cloud));
+    Value list = nt::call(*client, "jarvo.m.app.third.party.info", "4.0",
+        Value::dict({ { "appVersion", "1.0.0" }, { "appId", "demoappkey" } }));
+    std::vector<std::string> packages;
+    for (const auto& item : list["result"].arrayValue())
+        if (item["nameKey"].stringValue().starts_with("personal_push_")) {
+            packages.push_back(item["nameKey"].stringValue());
+            EXPECT_EQ(item["url"].stringValue().rfind("https://", 0), 0u) << item.toJSON();
+        }
+    std::sort(packages.begin(), packages.end());
+    EXPECT_EQ(packages, (std::vector<std::string> { "personal_push_call_service", "personal_push_sms_service" }))
+        << list.toJSON();
 }
 
 TEST_F(SceneNoticeBroker, FunctionsAndDevicesAreAnsweredToTheHomesMembersOnly)

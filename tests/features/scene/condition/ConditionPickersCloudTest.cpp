@@ -87,6 +87,30 @@ protected:
         return bool(status);
     }
 
+    // Turns the lamp on through the add-action list's device picker, its
+    // function list and value dialog.
+    void pickLampOnAction()
+    {
+        ASSERT_TRUE(tap("scene_action_add_button"));
+        ASSERT_TRUE(tapText("Operate a device"));
+        ASSERT_TRUE(NSRunLoop::runUntil([] { return UITestDriver::findViewWithText(kLamp) != nullptr; }, 20.0))
+            << UITestDriver::viewDump();
+        settle();
+        ASSERT_TRUE(tapText(kLamp));
+        ASSERT_TRUE(NSRunLoop::runUntil([] { return UITestDriver::findViewWithText("switch_led") != nullptr; }, 20.0))
+            << UITestDriver::viewDump();
+        settle();
+        ASSERT_TRUE(tapText("switch_led"));
+        auto option = UITestDriver::findViewWithText("On");
+        ASSERT_TRUE(option && option->superview()) << UITestDriver::viewDump();
+        ASSERT_TRUE(UITestDriver::tapView(*option->superview()));
+        settle();
+        ASSERT_TRUE(tap("choose_devicedp_confirm"));
+        settle(1);
+        ASSERT_TRUE(tap("choose_function_next"));
+        settle();
+    }
+
     // Scrolls the editor until the row is in sight, then taps it.
     bool tapRow(const std::string& id)
     {
@@ -173,9 +197,7 @@ TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
     ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
 
     // An action, a name, saved and turned on.
-    ASSERT_TRUE(tap("scene_action_add_button"));
-    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
-    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
     ASSERT_TRUE(tap("scene_name"));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
     ASSERT_TRUE(field);
@@ -342,9 +364,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     EXPECT_EQ(c->entitySubIds, "temp");
     EXPECT_EQ(c->expr.toJSON(), R"([["$temp",">",30]])");
 
-    ASSERT_TRUE(tap("scene_action_add_button"));
-    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
-    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
     ASSERT_TRUE(tap("scene_name"));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
     ASSERT_TRUE(field);
@@ -499,9 +519,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_EQ(c->expr.toJSON(), R"([[[["$dp1","==",true],"condCalculate","$calObj"],"==",true]])");
     EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
 
-    ASSERT_TRUE(tap("scene_action_add_button"));
-    ASSERT_TRUE(tap(std::string("scene_pick_device_") + kLamp));
-    ASSERT_TRUE(tap("scene_pick_dp_1_on"));
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
     ASSERT_TRUE(tap("scene_name"));
     auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
     ASSERT_TRUE(field);
