@@ -41,6 +41,7 @@ public:
     virtual void searchStart();
     void searchStop(bool clearCache);
     void resetDevice();
+    std::shared_ptr<JVRippleView> rippleView() const { return m_ripple; }
     virtual void gotoNext();
 
     std::shared_ptr<JVNearbyDeviceAddContext> addDevicesContext();

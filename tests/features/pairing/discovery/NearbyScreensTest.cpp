@@ -168,6 +168,9 @@ TEST_F(NearbyScreens, AnEZBulbFromTheRadarToItsPanel)
     ASSERT_TRUE(until([&] { return radar->badgeCount() == 1; }, 60));
     settle();
     EXPECT_TRUE(showsId("nearby_next"));
+    // The rings' phase follows however long the find took: let them fade out.
+    radar->rippleView()->stop();
+    settle(5.5);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "radar_badges"));
 
     ASSERT_TRUE(tapId("nearby_next"));
