@@ -264,6 +264,11 @@ TEST_F(CategoryTimerListTest, RowTextsModeTextsAndTimes)
     for (const auto& c : modes)
         EXPECT_EQ(JXDeviceTimerListView::modeText(properties, c.dps), c.expected) << c.what;
     EXPECT_EQ(JXDeviceTimerListView::modeText({}, Value::dict({ { "1", true } })), "");
+    // A panel's point without values: its first value is nothing, never a read past the list.
+    auto bare = JVDeviceProperty::propertyWithDict(Value::dict({ { "dpName", "Mode" }, { "dpId", "3" }, { "selected", -1 },
+        { "rangeKeys", Value::array() }, { "rangeValues", Value::array() } }));
+    EXPECT_EQ(JXDeviceTimerListView::modeText({ { "3", bare } }, Value::dict()), "Mode: ");
+    EXPECT_EQ(JXDeviceTimerListView::modeText({ { "3", bare } }, Value::dict({ { "3", "eco" } })), "Mode: ");
 
     JVTimerModel timer;
     timer.time = "19:05";
