@@ -19,6 +19,6 @@ public:
     // timer list; false when no screen could be pushed.
     virtual bool goToAlarmListActivity(const Value& params) = 0;
     // {"gwId", "isGroup", "devId", "groupId", "config": {...}}: the category
-    // timer list; false when that list is not available.
+    // timer list of one timer category; false when no screen could be pushed.
     virtual bool gotoDpAlarm(const Value& params) = 0;
 };

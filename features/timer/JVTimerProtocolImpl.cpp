@@ -1,5 +1,6 @@
 #include "features/timer/JVTimerProtocolImpl.h"
 
+#include "features/timer/category/JXDeviceTimerListViewController.h"
 #include "features/timer/list/JVTimerListViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -32,7 +33,40 @@ bool JVTimerProtocolImpl::goToAlarmListActivity(const Value& params)
     return true;
 }
 
-bool JVTimerProtocolImpl::gotoDpAlarm(const Value&)
+std::shared_ptr<JXDeviceTimerListViewController> JVTimerProtocolImpl::categoryListWithParams(const Value& params)
 {
-    return false;
+    auto text = [](const Value& v) {
+        if (v.isString())
+            return v.stringValue();
+        return v.isInteger() && v.intValue() > 0 ? std::to_string(v.intValue()) : std::string();
+    };
+    auto list = std::make_shared<JXDeviceTimerListViewController>();
+    bool isGroup = params["isGroup"].isBool() ? params["isGroup"].boolValue()
+                                              : params["isGroup"].isNumber() && params["isGroup"].doubleValue() != 0;
+    list->setIsGroup(isGroup);
+    list->setGwId(text(params["gwId"]));
+    list->setDevId(text(params["devId"]));
+    if (isGroup) {
+        list->setGroupId(text(params["groupId"]));
+        list->setDevId(text(params["groupId"]));
+    }
+    if (const Value& config = params["config"]; config.isDictionary()) {
+        list->setCategory(config["category"].isString() ? config["category"].stringValue() : std::string());
+        list->setRepeat(config["repeat"].isString() ? config["repeat"].stringValue() : std::string());
+        if (config["data"].isArray())
+            list->setConfig(config["data"]);
+        if (config["timerConfig"].isDictionary())
+            list->setTimerConfig(config["timerConfig"]);
+    }
+    return list;
+}
+
+bool JVTimerProtocolImpl::gotoDpAlarm(const Value& params)
+{
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        return false;
+    nav->pushViewController(categoryListWithParams(params), true);
+    return true;
 }

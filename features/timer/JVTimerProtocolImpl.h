@@ -10,14 +10,17 @@
 #include "platform/foundation/NSObject.h"
 
 class JVTimerListViewController;
+class JXDeviceTimerListViewController;
 
 class JVTimerProtocolImpl : public NSObject, public JVTimerProtocol {
     JV_CLASS(JVTimerProtocolImpl, NSObject)
 public:
     bool goToAlarmListActivity(const Value& params) override;
-    // The category timer list is not part of this app: false.
     bool gotoDpAlarm(const Value& params) override;
 
     // The list goToAlarmListActivity pushes, filled from `params`.
     static std::shared_ptr<JVTimerListViewController> timerListWithParams(const Value& params);
+    // The category list gotoDpAlarm pushes: "devId" becomes the group id
+    // when "isGroup" holds, so every call and the detail screen use it.
+    static std::shared_ptr<JXDeviceTimerListViewController> categoryListWithParams(const Value& params);
 };

@@ -17,16 +17,23 @@
 // with these and reached through linkage().
 //
 // All need a session. A device target ("device", "mesh") must be a device
-// of the account's homes; group targets ("device_group", "mesh_group") are
-// kept per account, as the cloud holds no group records.
+// the account sees and controls (15.1); a group target ("device_group",
+// "mesh_group") the cloud holds must be one the account sees, a group it
+// does not hold is kept per account. A category holds at most kLimit
+// timers. The timers of targets the cloud holds run on its clock with
+// those of CloudLinkageTimerCalls (CloudTimerRunner), while their category
+// is on; a one-off timer is dated to its time's next coming and rests
+// after it ran.
 //
 // Thread-safety: one lock over the timers.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "tools/cloud/CloudLinkageTimerCalls.h"
@@ -35,18 +42,25 @@ class LocalCloud;
 
 class CloudTimerCalls : public std::enable_shared_from_this<CloudTimerCalls> {
 public:
+    static constexpr std::size_t kLimit = 30;
+
     static std::shared_ptr<CloudTimerCalls> registerInto(LocalCloud& cloud);
 
     // The categories of one target of an account: name -> {"status", "groups"}.
     Value categoriesOf(const std::string& uid, const std::string& bizId) const;
     std::string timezoneOf(const std::string& devId) const;
     CloudLinkageTimerCalls& linkage() const { return *m_linkage; }
+    // The enabled categories' timers of the targets the cloud holds, as the
+    // runner reads them ("id", "bizId", "type", "value", "devIds" besides).
+    std::vector<Value> runnableTimers() const;
+    void noteRan(const Value& timer, double due);
 
     struct Target;
 
 private:
+    LocalCloud* m_cloud { nullptr };
     mutable std::mutex m_lock;
-    // uid + "/" + bizId -> category -> {"status", "groups"}.
+    // "target/" + bizId (or uid + "/" + bizId) -> category -> {"status", "groups"}.
     std::map<std::string, Value> m_targets;
     std::map<std::string, std::string> m_timezones;
     std::int64_t m_nextGroupId { 1000 };

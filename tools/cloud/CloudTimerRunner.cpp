@@ -14,6 +14,12 @@ CloudTimerRunner::CloudTimerRunner(LocalCloud& cloud, std::weak_ptr<CloudLinkage
 {
 }
 
+void CloudTimerRunner::addSource(Source source)
+{
+    std::lock_guard l(m_sourceLock);
+    m_sources.push_back(std::move(source));
+}
+
 void CloudTimerRunner::start()
 {
     {
@@ -69,13 +75,35 @@ void CloudTimerRunner::runDue(double from, double to)
     if (!timers)
         return;
     CloudHomeStore homes(m_cloud.store());
-    for (const Value& timer : timers->allTimers()) {
+    // Each record with what to tell its keeper once it ran.
+    std::vector<std::pair<Value, std::function<void(const Value&, double)>>> all;
+    std::weak_ptr<CloudLinkageTimerCalls> weakTimers = timers;
+    for (Value& timer : timers->allTimers())
+        all.emplace_back(std::move(timer), [weakTimers](const Value& ran, double due) {
+            auto kept = weakTimers.lock();
+            if (!kept)
+                return;
+            std::int64_t id = ran["id"].intValue();
+            kept->setTimerField(id, "lastRun", due);
+            // A one-off timer has done its work.
+            if (ran["loops"].stringValue() == "0000000")
+                kept->setTimerField(id, "status", false);
+        });
+    std::vector<Source> sources;
+    {
+        std::lock_guard l(m_sourceLock);
+        sources = m_sources;
+    }
+    for (const auto& source : sources)
+        for (Value& timer : source.timers())
+            all.emplace_back(std::move(timer), source.ran);
+    for (const auto& [timer, ran] : all) {
         if (!timer["status"].boolValue())
             continue;
         auto due = CloudTimerSchedule::nextRun(timer, from);
         if (!due || *due > to)
             continue;
-        std::int64_t id = timer["id"].intValue();
+        Value id = timer["id"];
         Value devIds = timer["devIds"];
         if (timer["type"].stringValue() == "device_group")
             devIds = homes.group(timer["bizId"].stringValue()).value_or(Value::dict())["devIds"];
@@ -102,9 +130,6 @@ void CloudTimerRunner::runDue(double from, double to)
             timers->noteRun(Value::dict({ { "id", id }, { "devId", devId }, { "dps", timer["value"] },
                 { "at", *due }, { "outcome", outcome } }));
         }
-        timers->setTimerField(id, "lastRun", *due);
-        // A one-off timer has done its work.
-        if (timer["loops"].stringValue() == "0000000")
-            timers->setTimerField(id, "status", false);
+        ran(timer, *due);
     }
 }

@@ -10,6 +10,10 @@
 //
 //   cloud.timers().linkage().runner().tickNow();   // one look at once
 //
+// Other keepers of timers (the category timers of CloudTimerCalls) add
+// themselves as a source: their records are read and run the same way and
+// they are told what ran.
+//
 // A jump of the clock by more than a day runs nothing of the skipped time.
 //
 // Thread-safety: ticks run on a global queue, one at a time; stop() waits
@@ -17,8 +21,12 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include "platform/foundation/Value.h"
 
 class LocalCloud;
 class CloudLinkageTimerCalls;
@@ -27,7 +35,15 @@ class CloudTimerRunner : public std::enable_shared_from_this<CloudTimerRunner> {
 public:
     static constexpr double kTick = 1.0;
 
+    struct Source {
+        // Records as CloudLinkageTimerCalls keeps them, with "id".
+        std::function<std::vector<Value>()> timers;
+        // The record ran, its moment.
+        std::function<void(const Value& timer, double due)> ran;
+    };
+
     CloudTimerRunner(LocalCloud& cloud, std::weak_ptr<CloudLinkageTimerCalls> timers);
+    void addSource(Source source);
     // Arms the first tick.
     void start();
     void stop();
@@ -44,6 +60,8 @@ private:
     LocalCloud& m_cloud;
     std::weak_ptr<CloudLinkageTimerCalls> m_timers;
     std::mutex m_runLock;
+    std::mutex m_sourceLock;
+    std::vector<Source> m_sources;
     bool m_stopped { false };
     double m_lastLook { 0 };
     std::atomic<std::size_t> m_ticks { 0 };

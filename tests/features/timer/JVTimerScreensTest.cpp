@@ -161,7 +161,7 @@ TEST_F(TimerScreensTest, TheServiceTakesOnlyParametersOfTheExpectedForm)
     }
     JVTimerProtocolImpl service;
     EXPECT_FALSE(service.goToAlarmListActivity(Value::dict())) << "no navigation controller on top: nothing shown";
-    EXPECT_FALSE(service.gotoDpAlarm(Value::dict({ { "devId", "d" } }))) << "the category list is not in this app";
+    EXPECT_FALSE(service.gotoDpAlarm(Value::dict({ { "devId", "d" } }))) << "nor the category list";
 }
 
 TEST_F(TimerScreensTest, RowTextsTimesAndHeights)

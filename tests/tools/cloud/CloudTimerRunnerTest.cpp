@@ -1,6 +1,7 @@
 // The cloud runs the timers it keeps, on its clock: a due timer commands
 // the simulated lamp through the cloud's broker client, a one-off timer
-// rests after it ran, and an offline lamp is not commanded.
+// rests after it ran, an offline lamp is not commanded, and the category
+// timers run too while their category is on, thirty to a category.
 
 #include "platform/foundation/NSDateFormatter.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
@@ -132,4 +133,51 @@ TEST_F(CloudTimerRunnerTest, AnOfflineLampIsNotCommanded)
     EXPECT_EQ(kept().runLog()[0]["outcome"], Value("GW_OFFLINE"));
     EXPECT_TRUE(lamp->commands().empty());
     EXPECT_FALSE(lamp->dps().contains("1"));
+}
+
+TEST_F(CloudTimerRunnerTest, CategoryTimersRunWhileTheirCategoryIsOnAndHoldThirty)
+{
+    auto lamp = startLamp();
+    ASSERT_TRUE(lamp);
+    auto addInCategory = [&](const std::string& category, const std::string& time, const std::string& loops,
+                             const Value& dps) {
+        return client->call("jarvo.m.timer.group.add", "4.0",
+            Value::dict({ { "category", category }, { "bizId", kRunnerKLamp }, { "loops", loops },
+                { "timeZone", kRunnerKZone }, { "instruct", Value::array({ Value::dict({ { "time", time }, { "dps", dps } }) }) },
+                { "actionType", "device" }, { "aliasName", "" }, { "isAppPush", false }, { "bizType", 0 },
+                { "options", "" } }));
+    };
+    auto groupsOf = [&](const std::string& category) {
+        auto reply = client->call("jarvo.m.timer.group.list", "2.0",
+            Value::dict({ { "category", category }, { "bizId", kRunnerKLamp }, { "type", "device" } }));
+        return reply.envelope["result"]["groups"];
+    };
+
+    auto once = addInCategory("schedule", localTimeIn(120), "0000000", Value::dict({ { "1", false } }));
+    ASSERT_TRUE(once.envelope["success"].boolValue()) << once.envelope.toJSON();
+    Value stored = groupsOf("schedule")[0]["timers"][0];
+    EXPECT_EQ(stored["date"].stringValue().size(), 8u) << "a one-off timer is dated: " << stored.toJSON();
+
+    ASSERT_TRUE(advanceUntil([&] { return kept().runLog().size() == 1; }, 200));
+    EXPECT_FALSE(lamp->dps()["1"].boolValue()) << "the category timer switched the lamp off";
+    EXPECT_EQ(kept().runLog()[0]["outcome"], Value("ok"));
+    EXPECT_FALSE(groupsOf("schedule")[0]["timers"][0]["status"].boolValue()) << "a one-off timer rests once it ran";
+
+    // A category switched off runs none of its timers.
+    ASSERT_TRUE(addInCategory("schedule", localTimeIn(120), "1111111", Value::dict({ { "1", true } })).envelope["success"].boolValue());
+    auto off = client->call("jarvo.m.timer.category.status.update", "1.0",
+        Value::dict({ { "category", "schedule" }, { "devId", kRunnerKLamp }, { "status", 0 } }));
+    ASSERT_TRUE(off.envelope["success"].boolValue());
+    EXPECT_FALSE(advanceUntil([&] { return kept().runLog().size() > 1; }, 200));
+    EXPECT_FALSE(lamp->dps()["1"].boolValue());
+    EXPECT_EQ(lamp->commands().size(), 1u);
+
+    // A category holds 30; another category of the lamp has room of its own.
+    for (int i = 2; i < 30; ++i)
+        ASSERT_TRUE(addInCategory("schedule", "03:00", "1111111", Value::dict({ { "1", true } })).envelope["success"].boolValue()) << i;
+    auto over = addInCategory("schedule", "03:00", "1111111", Value::dict({ { "1", true } }));
+    EXPECT_FALSE(over.envelope["success"].boolValue());
+    EXPECT_EQ(over.envelope["errorCode"], Value("TIMER_LIMIT"));
+    EXPECT_EQ(groupsOf("schedule").count(), 30u);
+    EXPECT_TRUE(addInCategory("wake", "03:00", "1111111", Value::dict({ { "1", true } })).envelope["success"].boolValue());
 }

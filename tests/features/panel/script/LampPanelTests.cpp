@@ -123,6 +123,26 @@ TEST_F(LampPanelTest, TimersOpensTheTimerListWithThePowerPoint)
     EXPECT_EQ(params["config"][0]["rangeValues"], Value::array({ "On", "Off" }));
 }
 
+TEST_F(LampPanelTest, SchedulesOpensTheCategoryTimerListOfTheLamp)
+{
+    openLamp();
+    auto schedules = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_schedules"));
+    ASSERT_TRUE(schedules);
+    schedules->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    auto opened = kit->callsOf("openScreen");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["screen"].stringValue(), "dpTimer");
+    const Value& params = opened[0]["params"];
+    EXPECT_EQ(params["devId"].stringValue(), "demo-lamp-0001");
+    EXPECT_FALSE(params["isGroup"].boolValue());
+    const Value& config = params["config"];
+    EXPECT_EQ(config["category"].stringValue(), "schedule");
+    ASSERT_EQ(config["data"].count(), 1u);
+    EXPECT_EQ(config["data"][0]["rangeKeys"], Value::array({ true, false }));
+    EXPECT_EQ(config["timerConfig"]["background"].stringValue(), "#F5B400");
+}
+
 // Other modules reach the open panel through the panel service.
 TEST_F(LampPanelTest, TheServicesEventsReachTheOpenPanelOnly)
 {
