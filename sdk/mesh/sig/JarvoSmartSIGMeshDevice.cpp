@@ -1,13 +1,22 @@
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
+#include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshErrors.h"
 
 JV_REGISTER_CLASS(JarvoSmartSIGMeshDevice);
+
+namespace sigkit {
+
+// Programs that never start the kit (most tests) ask the cloud for no mesh.
+std::atomic<bool> started { false };
+
+}
 
 Value JarvoSmartSIGMeshDevice::pointsToSend(const Value& dps, const JarvoSmartDeviceModel& record)
 {
@@ -55,8 +64,25 @@ void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock, FailureBlock failure)
 
 void JVSIGMeshKit::start()
 {
+    sigkit::started = true;
     static std::once_flag once;
     std::call_once(once, [] {
         JVRegisterPreferredDevice(JarvoSmartSIGMeshDevice::kClassName, [](std::uint64_t kind) { return kind == 12; });
     });
+}
+
+void JVSIGMeshKit::joinHome(std::int64_t homeId)
+{
+    if (homeId == 0 || !sigkit::started)
+        return;
+    JVBleMeshHomeLists::getSIGMeshList(homeId,
+        [homeId](const JVBleMeshHomeLists::MeshList& list) {
+            if (list.empty())
+                return;
+            auto mesh = list.front();
+            mesh->setHomeId(homeId);
+            // Already logged in to this mesh: the manager keeps its proxy.
+            JarvoSmartSIGMeshManager::sharedInstance()->startScanWithScanType(1, mesh);
+        },
+        [](const NSError&) {});
 }

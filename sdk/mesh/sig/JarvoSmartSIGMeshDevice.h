@@ -32,4 +32,7 @@ class JVSIGMeshKit {
 public:
     // Registers JarvoSmartSIGMeshDevice for kind 12, before the stand-in.
     static void start();
+    // Logs in to the home's SIG mesh, when it has one (the home's detail
+    // loaded); nothing before start().
+    static void joinHome(std::int64_t homeId);
 };

@@ -201,10 +201,9 @@ void JarvoSmartSIGMeshManager::nextGroupChange()
 
 void JarvoSmartSIGMeshManager::handleDeviceToGroup(GroupChange change)
 {
-    std::shared_ptr<JarvoSmartDeviceModel> device;
-    for (const auto& d : sigDevices())
-        if (d->devId() == change.devId)
-            device = d;
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(change.devId);
+    if (device && device->deviceType() != 12)
+        device.reset();
     std::string nodeId = device ? device->nodeId() : "";
     using Sub = JVSIGMeshModelSubscriptionManager;
     auto key = device ? hexDecode(device->devKey()) : std::nullopt;

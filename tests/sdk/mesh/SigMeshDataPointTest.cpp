@@ -130,7 +130,7 @@ TEST(SigMeshVendorFrameTest, ReportsDecodeByTypeAndStopAtABrokenRecord)
         { "010505020102", R"({"5":258})", false },
         { "010505020101 010101", R"({"5":257,"1":true})", false },
         { "01010101 0505020 1", R"({"1":true})", true },
-        { "01010101 070100", R"({"1":true})", true },
+        { "01010101 090700", R"({"1":true})", true },
         { "01010101 0302000001", R"({"1":true})", true },
         { "01010101 010100", R"({"1":false})", false },
         { "0119000614329f68e8e8", R"({"25":"0132320101680 3e803e800000000"})", false },

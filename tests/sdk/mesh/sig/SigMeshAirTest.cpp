@@ -549,7 +549,7 @@ TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
 
     publish(device, Value::dict({ { "9", 50 } }));
     ASSERT_TRUE(world.until([&] { return ends > 0; }));
-    EXPECT_EQ(error->code(), MeshErrors::UnsupportedDataPoint) << "a point the schema does not have";
+    EXPECT_EQ(error->code(), 1507) << "a point the schema does not have";
 
     // A node out of reach takes the switch as sent; the online watch then
     // asks it and, without an answer, marks it offline.

@@ -57,7 +57,7 @@ Value node(int i, bool light, int elements = 1)
     return record;
 }
 
-std::shared_ptr<JarvoSmartBleMeshModel> meshRecord()
+std::shared_ptr<JarvoSmartBleMeshModel> airMesh()
 {
     auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
     mesh->setMeshId("sigmesh1");
@@ -122,7 +122,6 @@ protected:
         JarvoSmartSIGMeshManager::resetShared();
         JVSIGMeshKit::start();
         manager = JarvoSmartSIGMeshManager::sharedInstance();
-        manager->setNodeSource([](const JarvoSmartBleMeshModel&) { return JarvoSmartSIGMeshManager::NodeKeys {}; });
         manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
         owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange,
@@ -130,7 +129,7 @@ protected:
     }
     void login()
     {
-        manager->startScanWithScanType(1, meshRecord());
+        manager->startScanWithScanType(1, airMesh());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
     }
     void TearDown() override
@@ -205,12 +204,18 @@ TEST_F(SigMeshDataPointAirTest, ALightIsSwitchedDimmedAndWarmedAndEachStatusRepo
 
     posted.clear();
     EXPECT_FALSE(publish("lamp", Value::dict({ { "21", "colour" } }))) << "the same mode is not sent again, and succeeds";
+    // The device object's schema check comes first (1507); the panel's road meets the kit's own.
     error = publish("lamp", Value::dict({ { "22", "bright" } }));
     ASSERT_TRUE(error) << "a brightness that is no number";
-    EXPECT_EQ(error->code(), MeshErrors::InvalidArgument);
-    error = publish("lamp", Value::dict({ { "24", "00f003e803e" } }));
-    ASSERT_TRUE(error) << "a colour of 11 digits";
-    EXPECT_EQ(error->code(), MeshErrors::InvalidArgument);
+    EXPECT_EQ(error->code(), 1507);
+    int ends = 0;
+    manager->publishDps("0100", record("lamp")->schemaArray(), Value::dict({ { "24", "00f003e803e" } }), "1100", false,
+        [&](Status sent) {
+            ++ends;
+            ASSERT_FALSE(sent) << "a colour of 11 digits";
+            EXPECT_EQ(sent.error().code(), MeshErrors::InvalidArgument);
+        });
+    EXPECT_EQ(ends, 1);
     world->settle(0.3);
     EXPECT_EQ(changesOf("lamp", "21"), 0);
 }
@@ -349,9 +354,9 @@ TEST_F(SigMeshDataPointAirTest, AResetFollowsTheCloudRemovalAndTheNodeLeavesTheM
 
     // The reset node advertises as unprovisioned again.
     std::optional<std::string> found;
-    class Found : public JarvoSmartSIGMeshSearchDelegate {
+    class Unprovisioned : public JarvoSmartSIGMeshSearchDelegate {
     public:
-        explicit Found(std::optional<std::string>& f) : m_found(f) {}
+        explicit Unprovisioned(std::optional<std::string>& f) : m_found(f) {}
         void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override
         {
             if (info.provisionType == 1)
@@ -359,7 +364,7 @@ TEST_F(SigMeshDataPointAirTest, AResetFollowsTheCloudRemovalAndTheNodeLeavesTheM
         }
         std::optional<std::string>& m_found;
     };
-    auto delegate = std::make_shared<Found>(found);
+    auto delegate = std::make_shared<Unprovisioned>(found);
     auto search = JarvoSmartSIGMeshSearch::create();
     search->setDelegate(delegate);
     search->setIsActive(true);
