@@ -87,7 +87,9 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
         JV_TRY_STATUS(homes.putDeviceExtras(kLightId,
             Value::dict({ { "meshId", kMeshId }, { "nodeId", sigdemo::nodeHex() }, { "deviceType", 12 },
                 { "capability", 1 << 15 }, { "uuid", uuid }, { "mac", sigdemo::kMac }, { "ver", "1.2" },
-                { "isFK", false }, { "meshCategory", "1100" }, { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
+                { "isFK", false }, { "meshCategory", "1100" },
+                // Shown reachable without a gateway: the phone reaches it over the mesh.
+                { "attribute", 1 << 12 }, { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
     }
     return {};
 }
