@@ -89,7 +89,8 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
                 { "capability", 1 << 15 }, { "uuid", uuid }, { "mac", sigdemo::kMac }, { "ver", "1.2" },
                 { "isFK", false }, { "meshCategory", "1100" },
                 // Shown reachable without a gateway: the phone reaches it over the mesh.
-                { "attribute", 1 << 12 }, { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
+                { "attribute", 1 << 12 },
+ { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
     }
     return {};
 }

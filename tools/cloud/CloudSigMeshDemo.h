@@ -20,7 +20,7 @@ class LocalCloud;
 class CloudSigMeshDemo {
 public:
     static constexpr const char* kMeshId = "sigmeshdemo";
-    static constexpr const char* kLightId = "demo-siglight-01";
+    static constexpr const char* kLightId = "sig-demo-light-01";
     static constexpr const char* kProductId = "demo.siglight";
 
     // Idempotent.
