@@ -141,6 +141,9 @@ void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string& nodeId, const
 {
     // The node's own schema says how each point travels.
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    // Without a proxy logged in the node is out of reach, as any road the kit cannot take.
+    if (!manager->isLogin())
+        return failLater(failure, notAvailable());
     std::vector<JarvoSmartSchemaModel> schema;
     for (const auto& device : manager->sigDevices())
         if (device->nodeId() == nodeId)
