@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 
 namespace {
 
@@ -188,7 +189,9 @@ void JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback(JVSmartAsyncFinish
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
     auto home = m_home;
     m_home->getHomeDetailWithSuccess(
-        [weak, finish, home](const std::shared_ptr<JarvoSmartHomeModel>&) {
+        [weak, finish, home, gid](const std::shared_ptr<JarvoSmartHomeModel>&) {
+            // Nodes of the home's SIG mesh are reached through a proxy of it.
+            JVSIGMeshKit::joinHome(gid);
             if (auto self = weak.lock())
                 if (auto cb = self->callback())
                     cb->receivedHomeDetailDataSuccess(home, std::nullopt);

@@ -87,6 +87,9 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
     int elements = std::max(1, m_record.elements);
     m_models.resize(std::size_t(elements));
     m_models[0] = { { 0, 0x0000, false }, { 0, 0x1000, false }, { kCompany, 0x0004, true } };
+    if (m_record.light)
+        for (std::uint16_t id : { 0x1300, 0x1303, 0x1306, 0x1307 })
+            m_models[0].push_back({ 0, id, false });
     for (int e = 1; e < elements; ++e)
         m_models[std::size_t(e)] = { { 0, 0x1000, false } };
     m_onOff.assign(std::size_t(elements), m_record.onOff);
@@ -795,6 +798,10 @@ void SimNode::model(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, 
             quickMessage(src, dst, std::uint8_t(opcode >> 16), p);
         return;
     }
+    if (SimLightServer::isVendorOpcode(opcode) || (m_record.light && SimLightServer::isLightOpcode(opcode))) {
+        lightModels(src, dst, opcode, p);
+        return;
+    }
     const SimModel onOffServer { 0, 0x1000, false };
     std::vector<int> elements;
     if (int e = elementOf(dst); e >= 0) {
@@ -824,6 +831,20 @@ void SimNode::model(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, 
             break;
         }
     }
+}
+
+// The light and vendor models live on the primary element; a group reaches
+// them when any of its models is subscribed to it.
+void SimNode::lightModels(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, const Bytes& p)
+{
+    bool toGroup = isGroup(dst);
+    bool reached = dst == m_address || dst == 0xFFFF;
+    for (const SimModel& m : m_models[0])
+        reached = reached || (toGroup && m_subscriptions[{ 0, m }].count(dst));
+    if (!reached)
+        return;
+    if (auto answer = m_light.handle(opcode, p, dst, toGroup && dst != 0xFFFF))
+        sendAccess(src, true, *answer, m_address);
 }
 
 // ---- The world ----

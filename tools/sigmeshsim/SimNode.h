@@ -28,6 +28,7 @@
 
 #include "platform/foundation/Bytes.h"
 #include "tools/sigmeshsim/SimCrypto.h"
+#include "tools/sigmeshsim/SimLightServer.h"
 
 namespace sim {
 
@@ -69,6 +70,8 @@ struct SimNodeRecord {
     Bytes quickAppKey;
     std::uint8_t quickMethod { 0x01 };
     std::uint16_t version { 0x0102 };
+    // A light: Light Lightness, CTL and HSL servers on the primary element.
+    bool light { false };
 };
 
 class SimWorld;
@@ -95,6 +98,7 @@ public:
     bool provisioned() const { return m_provisioned; }
     std::uint16_t address() const { return m_address; }
     bool onOff(int element) const { return m_onOff.at(std::size_t(element)); }
+    const SimLightServer& light() const { return m_light; }
     Bytes deviceUUID() const;
 
 private:
@@ -154,6 +158,7 @@ private:
     void access(bool appKey, std::uint16_t src, std::uint16_t dst, const Bytes& payload);
     void config(std::uint16_t src, std::uint32_t opcode, const Bytes& p);
     void model(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, const Bytes& p);
+    void lightModels(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, const Bytes& p);
     void sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, std::uint16_t src = 0);
     void sendSegmentAck(std::uint16_t dst, std::uint16_t seqZero, std::uint32_t block);
     void sendNetwork(NetworkMessage m);
@@ -181,6 +186,7 @@ private:
     std::map<std::pair<int, SimModel>, std::set<std::uint16_t>> m_subscriptions;
     std::map<std::pair<int, SimModel>, std::uint16_t> m_publication;
     std::vector<bool> m_onOff;
+    SimLightServer m_light;
     std::uint8_t m_networkTransmit { 0 };
     // Quick provisioning: running under the default keys, the keys handed
     // out (applied after the switch time), the switch asked for.

@@ -20,6 +20,7 @@
 #include "sdk/device/Objects/JarvoSmartRoom.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 namespace {
 
@@ -135,10 +136,28 @@ void JVRCTPanelDeviceKitImpl::publishGroupDps(std::int64_t groupId, const Value&
     group->publishDps(dps, [ok] { ok(Value()); }, bad);
 }
 
-void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string&, const std::string&, const Value&, Success,
-    Failure failure)
+void JVRCTPanelDeviceKitImpl::publishSigMeshDps(const std::string& nodeId, const std::string& pcc, const Value& dps,
+    Success success, Failure failure)
 {
-    failLater(failure, notAvailable());
+    // The node's own schema says how each point travels.
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    // Without a proxy logged in the node is out of reach, as any road the kit cannot take.
+    if (!manager->isLogin())
+        return failLater(failure, notAvailable());
+    std::vector<JarvoSmartSchemaModel> schema;
+    for (const auto& device : manager->sigDevices())
+        if (device->nodeId() == nodeId)
+            schema = device->schemaArray();
+    auto [ok, bad] = heldBy(manager, std::move(success), std::move(failure));
+    manager->publishDps(nodeId, schema, dps, pcc, false, [ok, bad](Status sent) {
+        // Always on a later turn: a refusal comes back at once.
+        DispatchQueue::main()->async([ok, bad, sent] {
+            if (sent)
+                ok(Value());
+            else
+                bad(sent.error());
+        });
+    });
 }
 
 void JVRCTPanelDeviceKitImpl::publishMeshNodeDps(const std::string& address, const std::string& pcc, const Value& dps,

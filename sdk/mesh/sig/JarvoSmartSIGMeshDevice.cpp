@@ -1,42 +1,53 @@
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 
+#include <atomic>
 #include <mutex>
 
-#include "platform/foundation/Hex.h"
+#include "foundation/kv/JVSLKVInstance.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
+#include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshErrors.h"
+#include "sdk/mesh/sig/MeshSecurityStore.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
 
 JV_REGISTER_CLASS(JarvoSmartSIGMeshDevice);
 
-namespace {
+namespace sigkit {
 
-// Answers that come back to the proxy's response handler for one node.
-class SwitchWatch : public ProvisionedMeshNodeResponseHandler {
-public:
-    SwitchWatch(Bytes address, std::weak_ptr<ProvisionedMeshNodeResponseHandler> next)
-        : m_address(std::move(address)), m_next(std::move(next))
-    {
+// Programs that never start the kit (most tests) ask the cloud for no mesh.
+std::atomic<bool> started { false };
+
+// The app's mesh sequence counter, kept across restarts beside the app's
+// key-value store; without one nothing can be sent into the mesh.
+void installCounter()
+{
+    auto state = MeshStateManager::manager();
+    if (state->sequenceNumber())
+        return;
+    auto store = MeshKVSecurityStore::open(JVSLKVInstance::storeDirectory(), JVSLKVInstance::storeKey());
+    if (!store)
+        return;
+    auto counter = std::make_shared<SequenceNumber>(*store);
+    if (counter->open())
+        state->setSequenceNumber(counter);
+}
+
+}
+
+Value JarvoSmartSIGMeshDevice::pointsToSend(const Value& dps, const JarvoSmartDeviceModel& record)
+{
+    Value kept = Value::dict();
+    for (const auto& [dpId, value] : dps.dictionaryValue()) {
+        bool unchangedMode = false;
+        for (const auto& schema : record.schemaArray())
+            if (schema.dpId == dpId && schema.code == "work_mode")
+                unchangedMode = record.dps()[dpId].stringValue() == value.stringValue() && !record.dps()[dpId].isNil();
+        if (!unchangedMode)
+            kept.set(dpId, value);
     }
-    void proxyNode_receivedGenericOnOffStatus(ProvisionedMeshNode& node, const Bytes& value, const Bytes& address) override
-    {
-        if (address == m_address && answered) {
-            // Taken out first: the answer may end this watch.
-            auto call = std::move(answered);
-            answered = nullptr;
-            call(value);
-        }
-        if (auto next = m_next.lock())
-            next->proxyNode_receivedGenericOnOffStatus(node, value, address);
-    }
-    std::function<void(const Bytes&)> answered;
-
-private:
-    Bytes m_address;
-    std::weak_ptr<ProvisionedMeshNodeResponseHandler> m_next;
-};
-
+    return kept;
 }
 
 void JarvoSmartSIGMeshDevice::publishDps(const Value& dps, unsigned, SuccessBlock success, FailureBlock failure)
@@ -45,48 +56,23 @@ void JarvoSmartSIGMeshDevice::publishDps(const Value& dps, unsigned, SuccessBloc
     auto record = deviceModel();
     if (!record)
         return failed(JarvoSmartDevice::notAvailableYet("a device the home cache no longer holds"));
-    auto address = hexDecode(record->nodeId());
-    if (!address || address->size() != 2)
-        return failed(MeshErrors::make(MeshErrors::InvalidArgument, "the device has no node id"));
-    for (const auto& [dpId, value] : dps.dictionaryValue())
-        if (dpId != "1" || !value.isBool())
-            return failed(MeshErrors::make(MeshErrors::UnsupportedDataPoint,
-                "data point " + dpId + " cannot go over the SIG mesh yet"));
-    if (!dps.dictionaryValue().count("1"))
-        return done();
-    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
-    auto proxy = manager->proxyNode();
-    if (!manager->isLogin() || !proxy || !proxy->isConnected())
-        return failed(MeshErrors::make(MeshErrors::NotLoggedIn, "the SIG mesh is not connected"));
-    auto set = JVSIGMeshCommondModel::genericOnOffSet(Bytes { std::uint8_t(dps["1"].boolValue() ? 1 : 0) }, false);
-    if (!set)
-        return failed(set.error());
-    // The node's status is the answer; the watch stays in front of the manager until then.
-    auto watch = std::make_shared<SwitchWatch>(*address, manager);
-    watch->answered = [done, proxy, manager](const Bytes&) {
-        proxy->setReponseHandler(manager);
-        done();
-    };
-    proxy->setReponseHandler(watch);
-    DispatchQueue::main()->after(kAnswerTimeout, [failed, watch, proxy, manager] {
-        if (!watch->answered)
-            return;
-        proxy->setReponseHandler(manager);
-        watch->answered = nullptr;
-        failed(MeshErrors::make(MeshErrors::SegmentTimeout, "the node did not answer"));
-    });
-    proxy->createSessionWithDestinationAddress(*address, *set, [failed, watch, proxy, manager](Status sent) {
-        if (!sent) {
-            proxy->setReponseHandler(manager);
-            watch->answered = nullptr;
-            failed(sent.error());
-        }
-    });
+    Value kept = pointsToSend(dps, *record);
+    JarvoSmartSIGMeshManager::sharedInstance()->publishDps(record->nodeId(), record->schemaArray(), kept,
+        record->pcc(), false, [done, failed](Status sent) {
+            if (sent)
+                done();
+            else
+                failed(sent.error());
+        });
 }
 
-void JarvoSmartSIGMeshDevice::remove(SuccessBlock, FailureBlock failure)
+void JarvoSmartSIGMeshDevice::remove(SuccessBlock success, FailureBlock failure)
 {
-    JVOnceOnMain::fail(failure, JarvoSmartDevice::notAvailableYet("removing a SIG mesh node"));
+    auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto record = deviceModel();
+    if (!record)
+        return failed(JarvoSmartDevice::notAvailableYet("a device the home cache no longer holds"));
+    JarvoSmartSIGMeshManager::sharedInstance()->sendNodeReset(record, done, failed);
 }
 
 void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock, FailureBlock failure)
@@ -96,8 +82,26 @@ void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock, FailureBlock failure)
 
 void JVSIGMeshKit::start()
 {
+    sigkit::started = true;
     static std::once_flag once;
     std::call_once(once, [] {
         JVRegisterPreferredDevice(JarvoSmartSIGMeshDevice::kClassName, [](std::uint64_t kind) { return kind == 12; });
     });
+}
+
+void JVSIGMeshKit::joinHome(std::int64_t homeId)
+{
+    if (homeId == 0 || !sigkit::started)
+        return;
+    sigkit::installCounter();
+    JVBleMeshHomeLists::getSIGMeshList(homeId,
+        [homeId](const JVBleMeshHomeLists::MeshList& list) {
+            if (list.empty())
+                return;
+            auto mesh = list.front();
+            mesh->setHomeId(homeId);
+            // Already logged in to this mesh: the manager keeps its proxy.
+            JarvoSmartSIGMeshManager::sharedInstance()->startScanWithScanType(1, mesh);
+        },
+        [](const NSError&) {});
 }

@@ -1,14 +1,15 @@
 #pragma once
 // JarvoSmartSIGMeshDevice: a SIG mesh node (device kind 12) reached through
-// the SIG mesh manager's proxy connection. The switch (data point 1, a
-// boolean) goes as Generic OnOff Set to the node's primary address and
-// ends when the node's status comes back, or with the proxy connection's
-// error, or after kAnswerTimeout without a status; data points the kit cannot carry yet, a manager that is not
-// logged in, and a record without a node id fail at once. Removal and
-// factory reset are not built yet and say so.
+// the SIG mesh manager's proxy connection. Data points go by the product's
+// schema as model or vendor messages (JVSIGMeshPublishService); a publish
+// succeeds once every message is sent, and fails when no proxy is logged
+// in, a point is not in the schema or its value does not fit its field. A
+// light mode equal to the cached one is not sent again. Whether the node
+// took it shows in its report and in the online patrol. Removal takes the
+// node out of the home in the cloud, then resets it over the mesh.
 //
 //   JVSIGMeshKit::start();   // once: the class takes kind 12
-//   JarvoSmartDevice::deviceWithDeviceId(id)->publishDps({"1": true}, 0, ok, failed);
+//   JarvoSmartDevice::deviceWithDeviceId(id)->publishDps({"20": true}, 0, ok, failed);
 //
 // Every call ends in exactly one of its blocks, on the main queue.
 //
@@ -19,8 +20,8 @@
 class JarvoSmartSIGMeshDevice : public JarvoSmartDevice {
     JV_CLASS(JarvoSmartSIGMeshDevice, JarvoSmartDevice)
 public:
-    // How long the node's status may take.
-    static constexpr double kAnswerTimeout = 5.0;
+    // The points a publish sends: all but a light mode the record already has.
+    static Value pointsToSend(const Value& dps, const JarvoSmartDeviceModel& record);
 
     void publishDps(const Value& dps, unsigned mode, SuccessBlock success, FailureBlock failure) override;
     void remove(SuccessBlock success, FailureBlock failure) override;
@@ -31,4 +32,7 @@ class JVSIGMeshKit {
 public:
     // Registers JarvoSmartSIGMeshDevice for kind 12, before the stand-in.
     static void start();
+    // Logs in to the home's SIG mesh, when it has one (the home's detail
+    // loaded); nothing before start().
+    static void joinHome(std::int64_t homeId);
 };

@@ -209,6 +209,12 @@ void JarvoSmartSIGMeshManager::nodeProxyed(ProvisionedMeshNode&)
     m_isLogin = true;
     m_isConnecting = false;
     m_backoff = kFirstBackoff;
+    // Devices shown offline are asked once, after a pause that grows with the home.
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    m_scheduler(0.25 * double(sigDevices().size()), [weak] {
+        if (auto self = weak.lock())
+            self->onlineManager()->queryOffLineNodeStatus();
+    });
     if (!m_otaTargetNodeId.empty())
         if (auto delegate = m_delegate.lock())
             delegate->notifySIGLoginSuccess();
@@ -237,6 +243,8 @@ void JarvoSmartSIGMeshManager::nodeDisconnected(ProvisionedMeshNode& node)
 
 void JarvoSmartSIGMeshManager::proxyLost()
 {
+    if (m_onlineManager)
+        m_onlineManager->invalidateAllTimers();
     if (m_scanType != 1 || !m_mesh)
         return;
     std::uint64_t generation = ++m_generation;
@@ -263,6 +271,8 @@ void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
 void JarvoSmartSIGMeshManager::logoutAction()
 {
     ++m_generation;
+    if (m_onlineManager)
+        m_onlineManager->invalidateAllTimers();
     if (m_search)
         m_search->stopSearch();
     m_mesh.reset();

@@ -15,6 +15,7 @@
 // Thread-safety: main queue only; every event reaches it there.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@
 #include <vector>
 
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/mesh/sig/JVSIGMeshModelSubscriptionManager.h"
+#include "sdk/mesh/sig/JVSIGMeshNodeOnlineManager.h"
+#include "sdk/mesh/sig/JVSIGMeshReportService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 
@@ -32,6 +36,18 @@ public:
     virtual ~JarvoSmartSIGMeshManagerDelegate() = default;
     virtual void sigMeshManager_didScanedDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo&) {}
     virtual void notifySIGLoginSuccess() {}
+    // One result per group change: the group as "%04x", the node id, the error if any.
+    virtual void sigMeshManager_didHandleGroup(JarvoSmartSIGMeshManager&, const std::string& groupAddress,
+        const std::string& nodeId, const std::optional<NSError>& error)
+    {
+        (void)groupAddress, (void)nodeId, (void)error;
+    }
+    // A member's answer to queryGroupMember (device nil when no device is at the address).
+    virtual void sigMeshManager_queryDeviceModel(JarvoSmartSIGMeshManager&,
+        const std::shared_ptr<JarvoSmartDeviceModel>& device, std::uint32_t groupAddress)
+    {
+        (void)device, (void)groupAddress;
+    }
 };
 
 class JarvoSmartSIGMeshManager : public JarvoSmartSIGMeshSearchDelegate,
@@ -75,6 +91,41 @@ public:
     void onCentralPoweredOn(bool poweredOn);
     void logoutAction();
 
+    // ---- Data points, groups, reset (JarvoSmartSIGMeshManagerDataPoints.cpp) ----
+    using Devices = JVSIGMeshReportService::Devices;
+    using Done = std::function<void(Status)>;
+    using NodeRemoval = std::function<void(const JarvoSmartBleMeshModel&, const JarvoSmartDeviceModel&, Done)>;
+    // The SIG devices of the mesh's home; the home cache by default.
+    void setDevices(Devices devices) { m_devices = std::move(devices); }
+    // How a node leaves the home in the cloud; the mesh's cloud calls by default.
+    void setNodeRemoval(NodeRemoval removal) { m_nodeRemoval = std::move(removal); }
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> sigDevices() const;
+    const std::shared_ptr<JVSIGMeshNodeOnlineManager>& onlineManager();
+    JVSIGMeshReportService& reportService();
+
+    // Ends once every message is handed to the proxy, or with the first error
+    // (not logged in, a value that does not fit, a send that failed).
+    void publishDps(const std::string& nodeId, const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps,
+        const std::string& pcc, bool useUnacknowledged, Done done);
+    void getDeviceStatus(const JarvoSmartDeviceModel& device);
+    void queryDps(const JarvoSmartDeviceModel& device, const std::vector<std::string>& dpIds);
+    void getOnoffState(const Bytes& address);
+    // Group changes run one after the other; each ends in sigMeshManager_didHandleGroup.
+    void addDeviceToGroup(const std::string& devId, std::uint32_t groupAddress);
+    void deleteDeviceToGroup(const std::string& devId, std::uint32_t groupAddress);
+    void queryGroupMember(std::uint32_t groupAddress);
+    // Removes the node in the cloud, then resets it over the mesh when a proxy is up.
+    void sendNodeReset(const std::shared_ptr<JarvoSmartDeviceModel>& device, std::function<void()> success,
+        std::function<void(const NSError&)> failure);
+
+    void proxyNode_receivedGenericOnOffStatus(ProvisionedMeshNode&, const Bytes& onOff, const Bytes& address) override;
+    void proxyNode_receivedCustomVendorStatus(ProvisionedMeshNode&, const Bytes& data, const Bytes& address) override;
+    void proxyNode_receivedLightnessStatus(ProvisionedMeshNode&, const Bytes& lightness, const Bytes& address) override;
+    void proxyNode_receivedLightCTLStatus(ProvisionedMeshNode&, const Bytes& temperature, const Bytes& address) override;
+    void proxyNode_receivedLightHSLStatus(ProvisionedMeshNode&, const Bytes& hue, const Bytes& saturation,
+        const Bytes& lightness, const Bytes& address) override;
+    void proxyNode_receivedLightModelStatus(ProvisionedMeshNode&, const Bytes& mode, const Bytes& address) override;
+
     void didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override;
     void nodeProxyed(ProvisionedMeshNode& node) override;
     void nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error) override;
@@ -105,4 +156,24 @@ private:
     bool m_askingSourceAddress { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };
+
+    struct GroupChange {
+        std::string devId;
+        std::uint32_t groupAddress { 0 };
+        bool isAdd { true };
+    };
+    bool proxyReady() const;
+    void send(const Bytes& address, const JVSIGMeshCommondModel& message, bool useUnacknowledged, Done done = {});
+    void handleDeviceToGroup(GroupChange change);
+    void nextGroupChange();
+    void groupElements(std::shared_ptr<JarvoSmartDeviceModel> device, GroupChange change, int element, int count);
+    void groupDone(const std::string& nodeId, std::uint32_t groupAddress, std::optional<NSError> error);
+
+    Devices m_devices;
+    NodeRemoval m_nodeRemoval;
+    std::shared_ptr<JVSIGMeshNodeOnlineManager> m_onlineManager;
+    std::unique_ptr<JVSIGMeshReportService> m_reportService;
+    std::shared_ptr<JVSIGMeshModelSubscriptionManager> m_subscriptions;
+    std::deque<GroupChange> m_groupChanges;
+    bool m_groupRunning { false };
 };

@@ -320,8 +320,21 @@ void ProvisionedMeshNode::received(std::shared_ptr<StatusMessageProtocol> status
         NODE_LOG(1, "receivedGeneric Onoff Message -- %s  ---  soruce node : %s", hexEncode(value).c_str(),
             hexEncode(status->sourceAddress()).c_str());
         handler->proxyNode_receivedGenericOnOffStatus(*this, value, status->sourceAddress());
+    } else if (control->opCode == Bytes { 0xCD, 0xD0 } && control->payload.size() == 2) {
+        // A lone byte after the company's is the light mode.
+        handler->proxyNode_receivedLightModelStatus(*this, Bytes { control->payload[1] }, status->sourceAddress());
     } else if (control->opCode == Bytes { 0xCD, 0xD0 } && !control->payload.empty()) {
         handler->proxyNode_receivedCustomVendorStatus(*this, Bytes(control->payload.begin() + 1, control->payload.end()),
+            status->sourceAddress());
+    } else if (control->opCode == Bytes { 0x82, 0x4E } && control->payload.size() >= 2) {
+        handler->proxyNode_receivedLightnessStatus(*this, meshSwap16(Bytes(control->payload.begin(), control->payload.begin() + 2)),
+            status->sourceAddress());
+    } else if (control->opCode == Bytes { 0x82, 0x66 } && control->payload.size() >= 2) {
+        handler->proxyNode_receivedLightCTLStatus(*this, meshSwap16(Bytes(control->payload.begin(), control->payload.begin() + 2)),
+            status->sourceAddress());
+    } else if (control->opCode == Bytes { 0x82, 0x78 } && control->payload.size() >= 6) {
+        const Bytes& p = control->payload;
+        handler->proxyNode_receivedLightHSLStatus(*this, Bytes { p[3], p[2] }, Bytes { p[5], p[4] }, Bytes { p[1], p[0] },
             status->sourceAddress());
     }
 }
@@ -377,6 +390,21 @@ void ProvisionedMeshNode::sendNodeResetToDestinationAddress(const Bytes& address
             if (handler && result)
                 handler->proxyNode_receivedNodeResetDestinationAddress(*self, (*result)->sourceAddress());
         });
+    });
+}
+
+void ProvisionedMeshNode::sendConfigMessage(const Bytes& deviceKey, const Bytes& address,
+    const JVSIGMeshCommondModel& message, MeshProxyConnection::StatusCompletion completion)
+{
+    std::weak_ptr<ProvisionedMeshNode> weak = weak_from_this();
+    paced([weak, deviceKey, address, message, completion] {
+        auto self = weak.lock();
+        if (!self || !self->m_link) {
+            completion(std::unexpected(NSError(MeshProxyConnection::kErrorDomain, MeshProxyConnection::Closed,
+                "The proxy node is not connected")));
+            return;
+        }
+        self->m_link->sendConfigMessage(deviceKey, address, message, 1, completion);
     });
 }
 

@@ -53,6 +53,24 @@ public:
     {
         (void)data, (void)address;
     }
+    // Light statuses; values 2 bytes most significant first, the mode 1 byte.
+    virtual void proxyNode_receivedLightnessStatus(ProvisionedMeshNode&, const Bytes& lightness, const Bytes& address)
+    {
+        (void)lightness, (void)address;
+    }
+    virtual void proxyNode_receivedLightCTLStatus(ProvisionedMeshNode&, const Bytes& temperature, const Bytes& address)
+    {
+        (void)temperature, (void)address;
+    }
+    virtual void proxyNode_receivedLightHSLStatus(ProvisionedMeshNode&, const Bytes& hue, const Bytes& saturation,
+        const Bytes& lightness, const Bytes& address)
+    {
+        (void)hue, (void)saturation, (void)lightness, (void)address;
+    }
+    virtual void proxyNode_receivedLightModelStatus(ProvisionedMeshNode&, const Bytes& mode, const Bytes& address)
+    {
+        (void)mode, (void)address;
+    }
     virtual void proxyNode_receivedNodeIdentifySetStatus(ProvisionedMeshNode&, const Bytes& address,
         const std::optional<NSError>& error)
     {
@@ -92,6 +110,9 @@ public:
         MeshProxyConnection::SendCompletion completion = {});
     void meshNodeIdentifySetWithDeviceKey(const Bytes& deviceKey, const Bytes& address);
     void sendNodeResetToDestinationAddress(const Bytes& address, const Bytes& deviceKey);
+    // A configuration message with a node's device key, answered by its status (subscriptions).
+    void sendConfigMessage(const Bytes& deviceKey, const Bytes& address, const JVSIGMeshCommondModel& message,
+        MeshProxyConnection::StatusCompletion completion);
     // Proxy filter: white list of the phone's own address and 0xFFFF.
     void sendFilter(MeshProxyConnection::SendCompletion completion);
 

@@ -42,6 +42,8 @@ constexpr std::array kTargets {
     Target { "blemesh_codec", blemeshCodec },
     Target { "sigmesh_advertisement", sigmeshAdvertisement },
     Target { "sigmesh_quick_answer", sigmeshQuickAnswer },
+    Target { "sigmesh_vendor_frame", sigmeshVendorFrame },
+    Target { "sigmesh_scene_unpack", sigmeshSceneUnpack },
     Target { "settings_version_answer", settingsVersionAnswer },
     Target { "settings_notice", settingsNotice },
     Target { "settings_feedback_key", settingsFeedbackKey },

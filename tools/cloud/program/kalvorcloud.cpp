@@ -41,6 +41,7 @@
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
+#include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -277,6 +278,17 @@ int main(int argc, char** argv)
     std::string nodesText = CloudBleCalls::nodeRecords(cloud).toJSON();
     if (!NSFileManager::writeAtomically(bleNodes.string(), Bytes(nodesText.begin(), nodesText.end()))) {
         std::cerr << "kalvorcloud: cannot write " << bleNodes << "\n";
+        return 1;
+    }
+    // The SIG mesh light the simulated mesh plays, in the same owner-only folder.
+    if (auto light = CloudSigMeshDemo::seed(cloud); !light) {
+        std::cerr << "kalvorcloud: " << light.error().description() << "\n";
+        return 1;
+    }
+    std::filesystem::path sigNodes = std::filesystem::path(args.dataDir) / "sig-nodes.json";
+    std::string sigText = CloudSigMeshDemo::nodeRecords(cloud).toJSON();
+    if (!NSFileManager::writeAtomically(sigNodes.string(), Bytes(sigText.begin(), sigText.end()))) {
+        std::cerr << "kalvorcloud: cannot write " << sigNodes << "\n";
         return 1;
     }
 

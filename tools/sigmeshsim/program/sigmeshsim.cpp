@@ -7,7 +7,7 @@
 //   sigmeshsim --air PORT [--topology chain|all] [--records FILE.json] [--record '{"name":...}']
 //
 // A record (docs/protocols.md 44): {"name", "mac", "type", "productId",
-// "elements", "onOff", "fault"} for an unprovisioned device, and with
+// "elements", "onOff", "light", "fault"} for an unprovisioned device, and with
 // "provisioned": true also {"netKey", "appKey", "devKey", "address",
 // "ivIndex", "identity": "node" | "network"}.
 
@@ -53,6 +53,7 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
     if (v["elements"].isNumber())
         r.elements = int(v["elements"].intValue());
     r.onOff = v["onOff"].boolValue();
+    r.light = v["light"].boolValue();
     r.fault = v["fault"].stringValue();
     r.provisioned = v["provisioned"].boolValue();
     r.quickNetKey = hexField(v, "quickNetKey", kQuickNetKey);

@@ -547,13 +547,17 @@ TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
     ASSERT_TRUE(world.until([&] { return ends > 0; }));
     EXPECT_FALSE(error) << error->description();
 
-    publish(device, Value::dict({ { "2", 50 } }));
+    publish(device, Value::dict({ { "9", 50 } }));
     ASSERT_TRUE(world.until([&] { return ends > 0; }));
-    EXPECT_EQ(error->code(), MeshErrors::UnsupportedDataPoint);
+    EXPECT_EQ(error->code(), 1507) << "a point the schema does not have";
 
+    // A node out of reach takes the switch as sent; the online watch then
+    // asks it and, without an answer, marks it offline.
     publish(JarvoSmartDevice::deviceWithDeviceId("sig-gone"), Value::dict({ { "1", false } }));
     ASSERT_TRUE(world.until([&] { return ends > 0; }, 20.0, 0.25)) << "an unanswered switch ends too";
-    EXPECT_EQ(error->code(), MeshErrors::SegmentTimeout);
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(world.until([&] { return !cache->getDeviceInfoWithDevId("sig-gone")->isMeshBleOnline(); }, 20.0, 0.25));
+    EXPECT_TRUE(cache->getDeviceInfoWithDevId("sig-near")->isMeshBleOnline());
     world.settle(0.2);
     EXPECT_EQ(ends, 1);
     JarvoSmartSIGMeshManager::resetShared();
