@@ -150,7 +150,7 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
         const char* pv;
     };
     const Road roads[] = { { "klvbase0001", "base", "3.2" }, { "klvsec00001", "secure", "3.2" },
-        { "klvsec00002", "secure", "3.3" } };
+        { "klvsec00002", "secure", "3.3" }, { "klvplus0001", "plus", "3.2" } };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.uuid);
         addDevice(road.uuid, road.family, road.pv);
@@ -178,8 +178,8 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
             auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
             return *published == 1 && record && record->dps()["2"].intValue() == 300;
         }));
-        if (std::string(road.family) == "secure") {
-            // The secure road forwards reports to the cloud itself.
+        if (std::string(road.family) != "base") {
+            // The secure and plus roads forward reports to the cloud themselves.
             EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.dp.report") > 0; }));
             EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.update") > 0; }))
                 << "the cloud hears the device's versions";
@@ -211,6 +211,10 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
         { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
         { "klvsecrefus1", "secure", How::Refused, JVBLEActiveError::Pair },
         { "klvbasrefus1", "base", How::Refused, JVBLEActiveError::Pair },
+        { "klvplsbound1", "plus", How::AlreadyBound, 0 },
+        { "klvplscanc01", "plus", How::Cancelled, JVBLEActiveError::Cancel },
+        // The node answers 01 to a pair request with another login key.
+        { "klvplsrefus1", "plus", How::Refused, JVBLEActiveError::Pair },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);

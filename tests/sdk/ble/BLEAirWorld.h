@@ -25,6 +25,7 @@
 #include "platform/foundation/Value.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "tools/bleair/AirSocket.h"
@@ -106,6 +107,7 @@ public:
     ~AirWorld()
     {
         JVBLEBaseService::resetShared();
+        JVBLEPlusService::resetShared();
         JarvoSmartBLEManager::sharedInstance()->reset();
         JVBLEAgentHub::reset();
         NSRunLoop::runUntilIdle();

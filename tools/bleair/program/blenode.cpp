@@ -45,6 +45,8 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.lieAboutOffsets = v["lieAboutOffsets"].boolValue();
     r.noAuthKey = v["noAuthKey"].boolValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
+    if (v["pairingKey"].isString())
+        r.pairingKey = v["pairingKey"].stringValue();
     return !r.uuid.empty() && r.uuid.size() <= 32 && !r.productId.empty() && r.productId.size() <= 32;
 }
 
