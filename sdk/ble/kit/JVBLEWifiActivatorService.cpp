@@ -77,6 +77,11 @@ void JVBLEWifiActivatorService::finish(const std::shared_ptr<Run>& run, const st
         success = std::move(run->success);
         failure = std::move(run->failure);
     }
+    {
+        std::lock_guard guard(m_lock);
+        if (m_current == run)
+            m_current.reset();
+    }
     // The device goes its own way once it has the credentials (or not).
     if (run->peripheral)
         agent()->disconnectPeripheral(run->peripheral, nullptr, kConnectTimeout);
@@ -100,6 +105,10 @@ void JVBLEWifiActivatorService::startConfigBLEWifiDeviceWithUUID(const std::stri
     run->failure = std::move(failure);
     if (ssid.empty() || token.empty())
         return finish(run, jvsdk_BLEErrorWithErrorCode(119));
+    {
+        std::lock_guard guard(m_lock);
+        m_current = run;
+    }
     auto p = JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid);
     if (!p)
         return finish(run, jvsdk_BLEErrorWithErrorCode(121));

@@ -51,4 +51,6 @@ private:
 
     std::mutex m_lock;
     std::shared_ptr<JVBLEAgent> m_agent;
+    // The handover under way, held until it ends.
+    std::shared_ptr<Run> m_current;
 };
