@@ -157,7 +157,7 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
             onPlusFrame(central, *frame, joiner.frameType());
         return;
     }
-    if (m.characteristic == "2B12" && nodeBleType(m_record.family) == 2) {
+    if (m.characteristic == "2B12" && (nodeBleType(m_record.family) == 2 || (m_secure && m_olderOta))) {
         onBasePacket(m.value);
         return;
     }

@@ -116,6 +116,8 @@ private:
         std::uint32_t crc { 0 };
     };
     BaseUpgrade m_baseUpgrade;
+    // A secure node of upgrade protocol below 3 takes base packets.
+    bool m_olderOta { false };
 };
 
 }

@@ -58,6 +58,8 @@ struct NodeFactoryRecord {
     // already holds (tests of the app's checks).
     int otaPacketSize { 128 };
     bool lieAboutOffsets { false };
+    // A secure node's upgrade protocol: below 3 it takes the older road.
+    int otaProtocol { 3 };
     // A base node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
     // A BLE+Wi-Fi node's network: credentials with another password make

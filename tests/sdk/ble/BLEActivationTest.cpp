@@ -548,6 +548,52 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
     }
 }
 
+TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOnce)
+{
+    // A secure node of upgrade protocol 2 answers the start with a bare 00.
+    Value r = Value::dict({ { "uuid", "klvsecold001" }, { "productId", kActProduct }, { "family", "secure" },
+        { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0c" }, { "devId", "" } });
+    ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+    Value node = r;
+    node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+    node.set("otaProtocol", 2);
+    world->addNodes({ node });
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome activated = activate(*service, advertised("klvsecold001"));
+    ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+    Bytes image = upgradeImage(16 * 12 + 5);
+    for (bool cut : { true, false }) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        ASSERT_TRUE(waitMovingClock([&] {
+            return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey("klvsecold001") != nullptr;
+        }));
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack("klvsecold001", kActProduct, image, 0, "",
+            [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        bool done = false;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (cut && !done && !progress.values.empty() && progress.values.back() >= 40) {
+                done = true;
+                EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvsecold001"));
+            }
+            return out->calls() > 0;
+        }));
+        settle();
+        EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
+        EXPECT_EQ(out->successes, cut ? 0 : 1) << (out->error ? out->error->message() : "");
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA("klvsecold001"));
+        if (!cut) {
+            ASSERT_FALSE(progress.values.empty());
+            EXPECT_EQ(progress.values.back(), 100);
+            EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+        }
+    }
+}
+
 TEST_F(BLEActivationTest, BaseUpgradeTakesTheImageAndEndsOnceWhenTheLinkIsCut)
 {
     addDevice("klvbaseota01", "base");
