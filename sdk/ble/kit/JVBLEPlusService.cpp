@@ -104,10 +104,17 @@ std::shared_ptr<JVBLEWriteNotifyService> JVBLEPlusService::plusService(const std
 void JVBLEPlusService::connectPeripheral(const std::string& uuid, const std::string& productKey,
     const std::string& authKey, const std::string& serverRand, std::function<void()> success, Failure failure)
 {
-    auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
     auto p = JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid);
     if (!p)
-        return failed(jvsdk_BLEErrorWithErrorCode(121));
+        return JVOnceOnMain::fail(failure, jvsdk_BLEErrorWithErrorCode(121));
+    connectWith(p, uuid, productKey, authKey, serverRand, std::move(success), std::move(failure));
+}
+
+void JVBLEPlusService::connectWith(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid,
+    const std::string& productKey, const std::string& authKey, const std::string& serverRand,
+    std::function<void()> success, Failure failure)
+{
+    auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
     auto a = agent();
     std::weak_ptr<JVBLEAgent> weakAgent = a;
     a->connectPeripheral(p, "", "", kConnectTimeout,
@@ -158,6 +165,59 @@ void JVBLEPlusService::connectPeripheral(const std::string& uuid, const std::str
                     DispatchQueue::main()->after(kReadySeconds, [ok] { ok(); });
                 });
             });
+        });
+}
+
+void JVBLEPlusService::reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid,
+    const std::string& productKey)
+{
+    auto model = JVBLEBaseMethod::getDeviceModelWithUUID(uuid);
+    auto status = JVBLEStatusService::sharedInstance();
+    if (!p || !model || status->getActivedDeviceWithKey(uuid) || status->getUnstableDeviceWithKey(uuid))
+        return;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_reconnecting.insert(uuid).second)
+            return;
+    }
+    std::string devId = model->devId();
+    std::string localKey = model->localKey();
+    jvBLEPost(kNotificationBLEDeviceConnecting, Value::dict({ { "devId", devId }, { "state", "CONNECTING" } }));
+    std::weak_ptr<JVBLEPlusService> weak = weak_from_this();
+    auto settle = [weak, uuid, devId](bool paired) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        {
+            std::lock_guard guard(self->m_lock);
+            self->m_reconnecting.erase(uuid);
+        }
+        jvBLEPost(kNotificationBLEDeviceConnecting,
+            Value::dict({ { "devId", devId }, { "state", paired ? "CONNECTED" : "CONNECT_BREAK" } }));
+    };
+    connectWith(p, uuid, productKey, "", "",
+        [weak, uuid, devId, localKey, settle] {
+            DispatchQueue::global()->async([weak, uuid, devId, localKey, settle] {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                // The device was bonded to this account: the login key opens it.
+                std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
+                if (auto wns = JVBLEStatusService::sharedInstance()->getUnstableDeviceWithKey(uuid); wns && wns->plusSession()) {
+                    wns->plusSession()->setBonded(true);
+                    wns->plusSession()->setPassword(pwd);
+                }
+                bool paired = self->activeBLE(uuid, devId, pwd);
+                if (!paired) {
+                    JVBLEStatusService::sharedInstance()->removeDevice(uuid);
+                    self->disconnectDevice(uuid);
+                }
+                settle(paired);
+            });
+        },
+        [uuid, settle](const NSError&) {
+            JVBLEStatusService::sharedInstance()->removeDevice(uuid);
+            settle(false);
         });
 }
 

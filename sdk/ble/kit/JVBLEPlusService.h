@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -46,6 +47,9 @@ public:
     void connectPeripheral(const std::string& uuid, const std::string& productKey, const std::string& authKey,
         const std::string& serverRand, std::function<void()> success, Failure failure);
     void disconnectDevice(const std::string& uuid);
+    // A bound device of this account's that advertises again: connected
+    // and paired again under its login key (one run per device at a time).
+    void reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid, const std::string& productKey);
 
     // Command 0 answers are read into the device's session; 1501 for an
     // answer of another length.
@@ -64,6 +68,9 @@ public:
 
 private:
     std::shared_ptr<JVBLEWriteNotifyService> plusService(const std::string& uuid) const;
+    void connectWith(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid, const std::string& productKey,
+        const std::string& authKey, const std::string& serverRand, std::function<void()> success, Failure failure);
+    std::set<std::string> m_reconnecting;
     mutable std::mutex m_lock;
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<JarvoSmartRequest> m_request;

@@ -548,6 +548,32 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
     }
 }
 
+TEST_F(BLEActivationTest, APlusDeviceCutOffComesBackPairedUnderItsLoginKey)
+{
+    addDevice("klvplusback1", "plus");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome activated = activate(*service, advertised("klvplusback1"));
+    ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+    std::string devId = activated.record->devId();
+    auto status = JVBLEStatusService::sharedInstance();
+    ASSERT_TRUE(status->getActivedDeviceWithKey("klvplusback1"));
+    EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvplusback1"));
+    ASSERT_TRUE(waitMovingClock([&] { return !JVBLEOnlineStatus::sharedInstance()->isOnline(devId); }));
+    // It advertises bound; the app connects it and pairs it again (device
+    // information under the login key, the pair under the frame key).
+    ASSERT_TRUE(waitMovingClock([&] { return status->getActivedDeviceWithKey("klvplusback1") != nullptr; }));
+    EXPECT_TRUE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    ASSERT_TRUE(device);
+    auto published = std::make_shared<int>(0);
+    device->publishDps(Value::dict({ { "2", 420 } }), [published] { ++*published; },
+        [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    EXPECT_TRUE(waitMovingClock([&] {
+        auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+        return *published == 1 && record && record->dps()["2"].intValue() == 420;
+    }));
+}
+
 TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOnce)
 {
     // A secure node of upgrade protocol 2 answers the start with a bare 00.
