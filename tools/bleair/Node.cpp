@@ -44,6 +44,7 @@ Node::Node(NodeFactoryRecord record, std::uint16_t airPort)
     Bytes auth = hexDecode(nodeAuthKeyOf(m_record)).value_or(Bytes(32, 0));
     m_authKey.assign(auth.begin(), auth.begin() + 16);
     m_secure = m_record.family.starts_with("secure");
+    m_plus = m_record.family == "plus";
     // A lamp's points: 1 switch (bool), 2 brightness (value).
     m_points[1] = { 1, { 0 } };
     m_points[2] = { 2, { 0, 0, 0, 50 } };
@@ -96,6 +97,9 @@ void Node::handle(const JVAirLinkMessage& m)
         if (m_secure)
             peer.secure = std::make_shared<NodeSecureSession>(nodeAuthKeyOf(m_record), m_record.pv,
                 m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size())));
+        if (m_plus)
+            peer.plus = std::make_shared<NodePlusSession>(nodeAuthKeyOf(m_record),
+                m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size())));
         m_peers[m.peer] = std::move(peer);
         break;
     }
@@ -114,6 +118,8 @@ void Node::handle(const JVAirLinkMessage& m)
             m_peers[m.peer].notifying = m.flags != 0;
         else if (m.characteristic == "2B23")
             m_peers[m.peer].channelNotifying = m.flags != 0;
+        else if (m.characteristic == "00001002-6A61-7276-626C-636F6E666967")
+            m_peers[m.peer].wifiNotifying = m.flags != 0;
         break;
     case JVAirType::Write:
         onWrite(m.peer, m);
@@ -125,7 +131,8 @@ void Node::handle(const JVAirLinkMessage& m)
 
 void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
 {
-    bool known = m.characteristic == "2B11" || m.characteristic == "2B12" || m.characteristic == "2B24";
+    bool wifiConfig = m.characteristic == "00001001-6A61-7276-626C-636F6E666967" && m_record.family == "plus-wifi";
+    bool known = m.characteristic == "2B11" || m.characteristic == "2B12" || m.characteristic == "2B24" || wifiConfig;
     if (m.flags & 1)
         send({ .type = JVAirType::WriteRsp, .id = m.id, .flags = std::uint8_t(known ? 0 : 1), .peer = central });
     if (m.characteristic == "2B24") {
@@ -140,7 +147,17 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
             onSecureFrame(central, *frame);
         return;
     }
-    if (m.characteristic == "2B12" && nodeBleType(m_record.family) == 2) {
+    if (wifiConfig) {
+        onWifiConfigWrite(central, m.value);
+        return;
+    }
+    if (m.characteristic == "2B11" && m_plus) {
+        auto& joiner = m_peers[central].joiner;
+        if (auto frame = joiner.take(m.value))
+            onPlusFrame(central, *frame, joiner.frameType());
+        return;
+    }
+    if (m.characteristic == "2B12" && (nodeBleType(m_record.family) == 2 || (m_secure && m_olderOta))) {
         onBasePacket(m.value);
         return;
     }

@@ -4,8 +4,10 @@
 // answers base frames on 0x2B10 and keeps its data points; a bound node
 // advertises so. Secure nodes speak the secure family (docs/protocols.md
 // 43): sealed frames, pairing with their factory key's start, data points,
-// unbinding, Wi-Fi credentials and firmware upgrades. Plus nodes advertise
-// and answer discovery only. docs/protocols.md 26.
+// unbinding, Wi-Fi credentials and firmware upgrades. Plus nodes speak the
+// plus family (docs/protocols.md 54): ECB frames under the kind in the
+// frame-type nibble, pairing with the uuid and their factory key's start,
+// data points and reset. docs/protocols.md 26.
 //
 //   bleair::Node node(record, airPort);
 //   node.start();                 // false when the air is not there
@@ -20,6 +22,7 @@
 
 #include "platform/bluetooth/JVAirLink.h"
 #include "tools/bleair/NodeProtocol.h"
+#include "tools/bleair/NodePlus.h"
 #include "tools/bleair/NodeSecure.h"
 
 namespace bleair {
@@ -40,6 +43,11 @@ private:
         bool notifying { false };
         bool channelNotifying { false };
         std::shared_ptr<NodeSecureSession> secure;
+        std::shared_ptr<NodePlusSession> plus;
+        // The plain BLE+Wi-Fi road: bytes of a frame coming in, the session key.
+        bool wifiNotifying { false };
+        Bytes wifiIn;
+        Bytes wifiSession;
         bool paired { false };
     };
     struct Point {
@@ -53,6 +61,12 @@ private:
     void onSecureFrame(const std::string& central, const Bytes& sealed);
     void secureAnswer(const std::string& central, std::uint16_t command, const Bytes& data, int kind);
     Bytes secureDeviceInfo(const Peer& peer) const;
+    // NodePlusDevice.cpp: the plus family's commands.
+    void onPlusFrame(const std::string& central, const Bytes& sealed, int kind);
+    void plusAnswer(const std::string& central, std::uint8_t command, const Bytes& data, int kind);
+    // NodeWifiConfig.cpp: the plain BLE+Wi-Fi road's frames.
+    void onWifiConfigWrite(const std::string& central, const Bytes& chunk);
+    void wifiConfigAnswer(const std::string& central, std::uint8_t command, const Bytes& payload);
     // NodeSecureOta.cpp: commands 12 to 16.
     void onSecureOta(const std::string& central, const NodeSecureFrame& f);
     // Base upgrade packets written to 0x2B12.
@@ -76,6 +90,7 @@ private:
     std::map<std::string, Peer> m_peers;
     std::map<std::uint8_t, Point> m_points;
     bool m_secure { false };
+    bool m_plus { false };
     std::string m_devId;
     // What a Wi-Fi device was told last: {"ssid", "pwd", "token"}.
     std::string m_credentials;
@@ -101,6 +116,8 @@ private:
         std::uint32_t crc { 0 };
     };
     BaseUpgrade m_baseUpgrade;
+    // A secure node of upgrade protocol below 3 takes base packets.
+    bool m_olderOta { false };
 };
 
 }

@@ -86,6 +86,7 @@ std::optional<Bytes> NodeJoiner::take(const Bytes& sub)
             m_open = false;
             return std::nullopt;
         }
+        m_header = sub[at];
         ++at; // frame type and sequence
         m_frame.clear();
         m_total = *total;
@@ -170,6 +171,10 @@ Bytes nodeAdvertisingData(const NodeFactoryRecord& r, bool bound)
 
 std::string nodeGattTable(const std::string& family)
 {
+    // The plain BLE+Wi-Fi road's configuration service (docs/protocols.md 54.5).
+    if (family == "plus-wifi")
+        return "00001000-6A61-7276-626C-636F6E666967:00001001-6A61-7276-626C-636F6E666967/wW,"
+               "00001002-6A61-7276-626C-636F6E666967/n";
     std::string service = family.starts_with("secure") ? "1912" : "1910";
     return service + ":2B10/n,2B11/wW,2B12/W;1920:2B23/n,2B24/w";
 }

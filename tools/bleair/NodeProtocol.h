@@ -22,8 +22,11 @@ public:
     // A whole frame once the last subpackage came; nothing otherwise (bad
     // or out-of-order subpackages start over).
     std::optional<Bytes> take(const Bytes& sub);
+    // The frame type nibble of the last frame begun.
+    std::uint8_t frameType() const { return m_header >> 4; }
 
 private:
+    std::uint8_t m_header { 0 };
     Bytes m_frame;
     std::uint32_t m_total { 0 };
     std::uint32_t m_next { 0 };
@@ -55,11 +58,15 @@ struct NodeFactoryRecord {
     // already holds (tests of the app's checks).
     int otaPacketSize { 128 };
     bool lieAboutOffsets { false };
+    // A secure node's upgrade protocol: below 3 it takes the older road.
+    int otaProtocol { 3 };
     // A base node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
     // A BLE+Wi-Fi node's network: credentials with another password make
     // it report a network error (code 3) on its next connection.
     std::string wifiPassword;
+    // A plain BLE+Wi-Fi node's pairing key (32 hex digits; docs/protocols.md 54.5).
+    std::string pairingKey { "6b616c766f722d626c652d7769666921" };
 };
 
 // The record's auth key, or the factory rule's.

@@ -36,6 +36,16 @@ void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
     std::uint8_t type = d.empty() ? 0xFF : d[0];
     switch (f.command) {
     case 12: {
+        if (m_record.otaProtocol < 3) {
+            // The older road: a bare 00, then base packets on 0x2B12
+            // (docs/protocols.md 54.7).
+            m_baseUpgrade = BaseUpgrade {};
+            m_baseUpgrade.open = true;
+            m_olderOta = true;
+            secureAnswer(central, f.command, { 0x00 }, f.kind);
+            return;
+        }
+        m_olderOta = false;
         // Allowed, upgrade protocol 3, the type, then the packet size.
         Bytes a { 0x00, 0x03, type, 0, 0, 0, 0 };
         a.push_back(std::uint8_t(m_record.otaPacketSize >> 8));
@@ -104,6 +114,15 @@ void Node::onSecureOta(const std::string& central, const NodeSecureFrame& f)
         return;
     }
     case 16: {
+        if (m_olderOta) {
+            // The packets came in order with their CRC and the end packet checks.
+            bool ok = m_baseUpgrade.open && m_baseUpgrade.ended && m_baseUpgrade.image.size() >= m_baseUpgrade.length
+                && otaCrc32(m_baseUpgrade.image, m_baseUpgrade.length) == m_baseUpgrade.crc;
+            secureAnswer(central, f.command, { type, std::uint8_t(ok ? 0x00 : 0x01) }, f.kind);
+            m_baseUpgrade = BaseUpgrade {};
+            m_olderOta = false;
+            return;
+        }
         bool ok = m_upgrade.image.size() == m_upgrade.expectedLength
             && otaCrc32(m_upgrade.image, m_upgrade.image.size()) == m_upgrade.expectedCrc
             && m_upgrade.expectedMd5 == hexDecode(nodeMd5Hex(m_upgrade.image)).value_or(Bytes {});

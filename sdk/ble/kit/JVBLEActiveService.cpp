@@ -8,7 +8,9 @@
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/codec/JVBLESecureKeys.h"
+#include "sdk/ble/codec/JVBLEPlusFrame.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -148,6 +150,8 @@ void JVBLEActiveService::disconnect(int family, const std::string& uuid)
 {
     if (family == 2)
         JVBLEBaseService::sharedInstance()->disconnectDevice(uuid);
+    else if (family == 3)
+        JVBLEPlusService::sharedInstance()->disconnectDevice(uuid);
     else
         JVBLESecurityService::sharedInstance()->disconnectDevice(uuid);
 }
@@ -242,6 +246,8 @@ void JVBLEActiveService::activeBLE(const JVBLEAdvModel& adv, std::int64_t homeId
     switch (adv.bleType) {
     case 2:
         return activeBLE(adv.uuid, homeId, adv.productId, std::move(success), std::move(failure));
+    case 3:
+        return activeBLEPlus(adv, homeId, std::move(success), std::move(failure));
     case 5:
         return activeBLESecurity(adv, homeId, std::move(success), std::move(failure));
     default:
@@ -391,7 +397,9 @@ void JVBLEActiveService::confirmed(const std::shared_ptr<Run>& run, bool accepte
             // The run ended meanwhile (time-out, cancel) and its device was
             // let go in the cloud: the device lets its binding go too.
             if (accepted) {
-                std::uint16_t unbind = run->family == 2 ? JVBLEBaseCommand::Unbind : JVBLESecureCommand::Unbind;
+                std::uint16_t unbind = run->family == 2 ? JVBLEBaseCommand::Unbind
+                    : run->family == 3                  ? JVBLEPlusCommand::Reset
+                                                        : JVBLESecureCommand::Unbind;
                 auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(run->uuid);
                 if (wns && !run->own().empty())
                     wns->publishCommand(std::uint8_t(unbind), {}, nullptr, nullptr);
@@ -427,6 +435,8 @@ void JVBLEActiveService::finish(const std::shared_ptr<Run>& run, const std::stri
         // The device tells all its points once it is in the home.
         if (family == 2)
             JVBLEBaseService::sharedInstance()->publishCommand(uuid, JVBLEBaseCommand::QueryDps, {}, nullptr, nullptr);
+        else if (family == 3)
+            JVBLEPlusService::sharedInstance()->publishCommand(uuid, JVBLEPlusCommand::QueryAllDps, {}, nullptr, nullptr);
         else
             JVBLESecurityService::sharedInstance()->publishCommandWithUUID(uuid, JVBLESecureCommand::QueryAllDps, {},
                 nullptr, nullptr);

@@ -72,11 +72,14 @@ public:
     // One for the key fetches of the family services.
     static std::shared_ptr<JVBLEActiveService> keyFetcher();
 
-    // By family: 2 base, 5 secure; any other family answers neither block.
+    // By family: 2 base, 3 plus, 5 secure; any other family answers neither block.
     void activeBLE(const JVBLEAdvModel& adv, std::int64_t homeId, Success success, Failure failure);
     void activeBLE(const std::string& uuid, std::int64_t homeId, const std::string& productKey, Success success,
         Failure failure);
     void activeBLESecurity(const JVBLEAdvModel& adv, std::int64_t homeId, Success success, Failure failure);
+    // The plus road (JVBLEActivePlus.cpp): the cloud's key first, then the
+    // device's information, registration and the pair.
+    void activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t homeId, Success success, Failure failure);
     // Secure BLE+Wi-Fi: the credentials and token go to the device over
     // the secure channel; success (with no record) when it took them.
     void activeBLEWifiSecurity(const JVBLEAdvModel& adv, std::int64_t homeId, const std::string& ssid,

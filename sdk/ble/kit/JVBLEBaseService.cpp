@@ -10,6 +10,7 @@
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
 #include "sdk/ble/kit/JVBLENotifications.h"
 #include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 #include "sdk/device/Service/JVDeviceCacheService.h"
@@ -184,6 +185,9 @@ void JVBLEBaseService::discovered(const std::shared_ptr<JVBLEPeripheral>& p)
         status->removeUnactivedDeviceWithKey(adv->uuid);
         postUnactiveList();
     }
+    // A bound plus device of this account's: the plus service pairs it again.
+    if (adv->bleType == 3)
+        return JVBLEPlusService::sharedInstance()->reconnectOwn(p, adv->uuid, adv->productId);
     connectPaired(p, *adv);
 }
 

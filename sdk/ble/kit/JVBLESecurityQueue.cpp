@@ -3,6 +3,9 @@
 // and paired, a foreign binding dropped only when the cloud says the device
 // is free. Every road ends by taking the next entry.
 
+#include <mutex>
+#include <set>
+
 #include "platform/foundation/Dispatch.h"
 #include "sdk/ble/codec/JVBLEDevInfoInterpreter.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
@@ -15,6 +18,25 @@
 #include "sdk/device/Service/JVBLEOnlineStatus.h"
 
 namespace {
+
+// Devices whose foreign binding is being dropped: a scan report that still
+// shows the old binding must not start a second check and key fetch. A
+// device leaves once it advertises unbound, or when the attempt failed.
+std::mutex g_foreignLock;
+std::set<std::string> g_foreignDropping;
+
+bool foreignBegin(const std::string& uuid)
+{
+    std::lock_guard guard(g_foreignLock);
+    return g_foreignDropping.insert(uuid).second;
+}
+
+void foreignEnd(const std::string& uuid)
+{
+    std::lock_guard guard(g_foreignLock);
+    g_foreignDropping.erase(uuid);
+}
+
 
 constexpr double kForeignDisconnectSeconds = 5;
 
@@ -89,6 +111,7 @@ void JVBLESecurityService::handleNext()
     if (status->getActivedDeviceWithKey(adv->uuid) || status->getUnstableDeviceWithKey(adv->uuid))
         return continueQueue();
     if (!adv->isActive) {
+        foreignEnd(adv->uuid);
         status->addUnactivedDevice(p, *adv, adv->uuid);
         Value list = Value::array();
         for (const auto& a : status->getUnActivedListInfo())
@@ -103,7 +126,7 @@ void JVBLESecurityService::handleNext()
             return continueQueue();
         return reconnectOwn(p, *adv);
     }
-    if (adv->bleType != 6)
+    if (adv->bleType != 6 && foreignBegin(adv->uuid))
         return removeForeignBinding(p, *adv);
     continueQueue();
 }
@@ -200,20 +223,24 @@ void JVBLESecurityService::removeForeignBinding(const std::shared_ptr<JVBLEPerip
                             if (!self)
                                 return;
                             auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(adv.uuid);
-                            if (!wns)
+                            if (!wns) {
+                                foreignEnd(adv.uuid);
                                 return self->continueQueue();
+                            }
                             wns->secureSession()->setSecretKey1(key, iv);
                             self->publishCommandWithUUID(adv.uuid, JVBLESecureCommand::UnbindUnderKey1, {},
                                 [weak](const Bytes&) {
                                     if (auto self = weak.lock())
                                         self->continueQueue();
                                 },
-                                [weak](const NSError&) {
+                                [weak, adv](const NSError&) {
+                                    foreignEnd(adv.uuid);
                                     if (auto self = weak.lock())
                                         self->continueQueue();
                                 });
                         },
                         [weak, adv](const NSError&) {
+                            foreignEnd(adv.uuid);
                             auto self = weak.lock();
                             if (!self)
                                 return;
@@ -221,12 +248,14 @@ void JVBLESecurityService::removeForeignBinding(const std::shared_ptr<JVBLEPerip
                             self->continueQueue();
                         });
                 },
-                [weak](const NSError&) {
+                [weak, adv](const NSError&) {
+                    foreignEnd(adv.uuid);
                     if (auto self = weak.lock())
                         self->continueQueue();
                 });
         },
-        [weak] {
+        [weak, adv] {
+            foreignEnd(adv.uuid);
             if (auto self = weak.lock())
                 self->continueQueue();
         });

@@ -1,8 +1,10 @@
 // JVBLESecurityService's firmware upgrade: start (12), file information
 // (13) with the part the device already holds checked against the image,
 // the agreed offset (14), one packet (15) at a time with its answer, and
-// the end (16) whose answer must be exactly [type][00]. Every wait is
-// bounded; the screen stays awake while packets go.
+// the end (16) whose answer must be exactly [type][00]. A device of upgrade
+// protocol below 3 takes the older road: base packets on 0x2B12, paced on
+// the platform clock, then the same verdict. Every wait is bounded; the
+// screen stays awake while packets go.
 
 #include <future>
 
@@ -14,7 +16,9 @@
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/ble/codec/JVBLESecureUpgradeRecords.h"
 #include "sdk/ble/kit/JVBLEBaseMethod.h"
+#include "sdk/ble/codec/JVBLEOTAService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLEBaseUpgrade.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
@@ -55,6 +59,53 @@ void upgradeKeepAwake(bool on)
         if (auto app = UIApplication::sharedApplication())
             app->setIdleTimerDisabled(on);
     });
+}
+
+// The older road (upgrade protocol below 3): base packets written to 0x2B12
+// without response, paced on the platform clock, the end packet, then the
+// verdict asked with command 16, which must be exactly [type][00].
+struct SecureOlderRun {
+    std::shared_ptr<JVBLESecurityService> service;
+    std::string uuid;
+    std::shared_ptr<JVBLEWriteNotifyService> wns;
+    JVBLEOTAService packets;
+    unsigned otaType { 0 };
+    std::size_t total { 0 };
+    std::size_t sent { 0 };
+    int published { -1 };
+    std::function<void(const char* failure)> done;
+};
+
+void secureOlderNext(const std::shared_ptr<SecureOlderRun>& run)
+{
+    auto p = run->wns->peripheral();
+    auto ota = run->wns->otaCharacteristic();
+    if (JVBLEStatusService::sharedInstance()->getOTAStatus(run->uuid) == 3 || !p || !p->isConnected() || !ota)
+        return run->done("the upgrade was stopped");
+    auto packet = run->packets.getSubPack();
+    if (!packet) {
+        ota->writeData(run->packets.getStopOTAData(), nullptr);
+        run->packets.stopOTA();
+        return DispatchQueue::main()->after(JVBLEBaseUpgrade::kAfterFifth, [run] {
+            run->service->publishCommandWithUUID(run->uuid, JVBLESecureCommand::OtaEnd, Bytes { std::uint8_t(run->otaType) },
+                [run](const Bytes& verdict) {
+                    if (!JVBLESecureUpgradeRecords::endSucceeded(verdict, run->otaType))
+                        return run->done("the device did not take the image");
+                    upgradeProgress(100);
+                    run->done(nullptr);
+                },
+                [run](const NSError&) { run->done("the device gave no verdict"); });
+        });
+    }
+    ota->writeData(*packet, nullptr);
+    std::size_t number = run->sent++;
+    int percent = int(std::min<double>(100.0, double(number) * 100.0 / double(run->total)));
+    if (run->published < 0 || percent >= run->published + 1) {
+        run->published = percent;
+        upgradeProgress(percent);
+    }
+    double pause = JVBLEBaseUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEBaseUpgrade::kAfterFifth : 0);
+    DispatchQueue::main()->after(pause, [run] { secureOlderNext(run); });
 }
 
 } // namespace
@@ -98,7 +149,27 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         auto req = start ? JVBLESecureUpgradeRecords::parseStart(*start, otaType) : std::nullopt;
         if (!req || !req->isAllowUpdate)
             return fail("the device did not start the upgrade");
-        if (req->otaVersion < 3 || req->packetSize == 0)
+        if (req->otaVersion < 3) {
+            auto run = std::make_shared<SecureOlderRun>();
+            run->service = self;
+            run->uuid = uuid;
+            run->wns = wns;
+            run->otaType = otaType;
+            run->total = run->packets.startOTA(image);
+            if (run->total == 0 || !wns->otaCharacteristic())
+                return fail("the image is empty or too large");
+            run->done = [end, ok, fail](const char* failure) {
+                if (failure)
+                    return fail(failure);
+                end(true);
+                // The device restarts with its new firmware: the app listens again.
+                DispatchQueue::main()->after(kUpgradeListenAgain, [] { JVBLEBaseService::sharedInstance()->startListening(false); });
+                ok();
+            };
+            wns->setIsOTA(true);
+            return DispatchQueue::main()->after(JVBLEBaseUpgrade::kBeforePacket, [run] { secureOlderNext(run); });
+        }
+        if (req->packetSize == 0)
             return fail("the device's upgrade protocol is not one the app speaks");
         upgradeKeepAwake(true);
         auto info = JVBLESecureUpgradeRecords::fileInfo(otaType, pid, version, image);

@@ -7,7 +7,9 @@
 #include "sdk/ble/agent/JVBLEErrors.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
+#include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/codec/JVBLESecureFrame.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
@@ -54,6 +56,18 @@ void JarvoSmartBLEDevice::sendToDevice(std::uint8_t command, SuccessBlock succes
             failed);
     }
     auto base = JVBLEBaseService::sharedInstance();
+    auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyServiceByDevId(devId());
+    if (wns && wns->plusSession() && base->isDeviceConnected(devId())) {
+        // The plus family has one command for both: the device forgets its
+        // binding and its points, then the app lets it go.
+        return JVBLEPlusService::sharedInstance()->publishCommand(uuid, JVBLEPlusCommand::Reset, {},
+            [done, failed](const Bytes& answer) {
+                if (answer.size() != 1 || answer[0] != 0)
+                    return failed(jvsdk_BLEErrorWithErrorCode(1501, "the device refused"));
+                done();
+            },
+            failed);
+    }
     if (!base->isDeviceConnected(devId())) {
         // The cloud's part goes on; the device forgets its binding when it
         // next meets the app, or by its own reset.

@@ -16,7 +16,7 @@ void JarvoSmartBLEManager::activeBLE(const JVBLEAdvModel& adv, std::int64_t home
     if (!isBLEReady())
         return JVOnceOnMain::fail(failure, jvsdk_BLEErrorWithErrorCode(JVBLEActiveError::BluetoothOff,
                                                JVBLEActiveError::message(JVBLEActiveError::BluetoothOff)));
-    if (adv.bleType != 2 && adv.bleType != 5)
+    if (adv.bleType != 2 && adv.bleType != 3 && adv.bleType != 5)
         return JVOnceOnMain::fail(failure, jvsdk_BLEErrorWithErrorCode(1501, "this family is not activated here"));
     std::shared_ptr<JVBLEActiveService> active;
     {

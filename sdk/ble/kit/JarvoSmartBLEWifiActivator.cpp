@@ -8,6 +8,11 @@
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/ble/kit/JVBLEWifiActivatorService.h"
+#include "foundation/crypto/NSStringJVSDKCrypto.h"
+#include "foundation/sdk/JVSDKLogUtils.h"
+
+#include <cstdio>
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 
 std::shared_ptr<JarvoSmartBLEWifiActivator> JarvoSmartBLEWifiActivator::sharedInstance()
@@ -59,16 +64,56 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
             if (code == 0)
                 return;
             JVBLESecurityService::sharedInstance()->disconnectDevice(self->m_uuid);
+            std::string step = self->m_step;
+            self->m_step = "error";
+            self->failureEvent();
+            self->m_step = step;
+            self->track("end", Value::dict({ { "config_result", "failure" }, { "msg", std::to_string(code) } }),
+                Value::dict({ { "step", "error" } }));
             self->report(nullptr, jvsdk_BLEErrorWithErrorCode(code), true);
         });
+    bool secure = storedSecure(uuid);
+    m_type = secure ? "wifi_config_ble_wifi_2" : "wifi_config_ble_wifi";
+    m_identifier = jvsdk_md5String(JVSDKLogUtils::jvsdk_eventIdentifiter());
+    m_freeDate = Clock::current().wallNow();
+    m_token.clear();
+    JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiStartEvent, Value::dict({ { "type", m_type } }));
     JarvoSmartActivator::sharedInstance()->getTokenWithProductKey(productId, homeId,
         [weak, run, uuid, productId, ssid, password, timeout, success, failed](const std::string& registerString) {
             auto self = weak.lock();
             if (!self || self->m_run != run)
                 return;
             self->m_token = registerString;
+            self->m_step = "get_token";
+            self->track("begin", Value::dict(), Value::dict({ { "step", "get_token" } }));
             // The token in the register string, region and secret around it.
             std::string token = registerString.size() == 14 ? registerString : std::string();
+            auto handedOver = [weak, run, timeout, success] {
+                auto self = weak.lock();
+                if (!self || self->m_run != run)
+                    return;
+                self->startPoll(timeout);
+                self->track("track", Value::dict(), Value::dict({ { "step", "token" } }));
+                if (success)
+                    success();
+            };
+            auto refused = [weak, run, failed](const NSError& e) {
+                auto self = weak.lock();
+                if (!self || self->m_run != run)
+                    return;
+                self->track("end", Value::dict({ { "config_result", "failure" }, { "msg", std::to_string(e.code()) } }),
+                    Value::dict({ { "step", "error" } }));
+                self->report(nullptr, e, true);
+                failed(e);
+            };
+            if (!storedSecure(uuid)) {
+                // Not of the secure family: the plain road's frames.
+                self->m_type = "wifi_config_ble_wifi";
+                JVBLEWifiActivatorService::sharedInstance()->startConfigBLEWifiDeviceWithUUID(uuid, ssid, password, token,
+                    handedOver, refused);
+                return;
+            }
+            self->m_type = "wifi_config_ble_wifi_2";
             JVBLEAdvModel adv;
             adv.uuid = uuid;
             adv.productId = productId;
@@ -77,29 +122,47 @@ void JarvoSmartBLEWifiActivator::startConfigBLEWifiDeviceWithUUID(const std::str
             if (!self->m_active)
                 self->m_active = std::make_shared<JVBLEActiveService>();
             self->m_active->activeBLEWifiSecurity(adv, self->m_homeId, ssid, password, token,
-                [weak, run, timeout, success](const std::shared_ptr<JarvoSmartDeviceModel>&) {
-                    auto self = weak.lock();
-                    if (!self || self->m_run != run)
-                        return;
-                    self->startPoll(timeout);
-                    if (success)
-                        success();
-                },
-                [weak, run, failed](const NSError& e) {
-                    auto self = weak.lock();
-                    if (!self || self->m_run != run)
-                        return;
-                    self->report(nullptr, e, true);
-                    failed(e);
-                });
+                [handedOver](const std::shared_ptr<JarvoSmartDeviceModel>&) { handedOver(); }, refused);
         },
         [weak, run, failed](const NSError& e) {
             auto self = weak.lock();
             if (!self || self->m_run != run)
                 return;
+            self->m_step = "get_token_failure";
+            self->failureEvent();
             self->report(nullptr, e, true);
             failed(e);
         });
+}
+
+bool JarvoSmartBLEWifiActivator::storedSecure(const std::string& uuid)
+{
+    for (const auto& adv : JVBLEStatusService::sharedInstance()->getUnActivedListInfo())
+        if (adv.uuid == uuid)
+            return adv.bleType == 5 || adv.bleType == 6;
+    // A device the scan lost: the secure road, as before.
+    return true;
+}
+
+Value JarvoSmartBLEWifiActivator::tokenAttribute() const
+{
+    // Only the token itself: the register string's secret never reaches analytics.
+    return Value(m_token.size() == 14 ? m_token.substr(2, 8) : std::string());
+}
+
+void JarvoSmartBLEWifiActivator::track(const char* trackType, Value attributes, const Value& infos)
+{
+    attributes.set("type", m_type);
+    attributes.set("token", tokenAttribute());
+    JVSDKLogUtils::jvsdk_eventWithType_attribute_infos_trackType_identifier(kBLEWifiTimedEvent, attributes, infos,
+        trackType, Value(m_identifier));
+}
+
+void JarvoSmartBLEWifiActivator::failureEvent()
+{
+    JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiFailureEvent,
+        Value::dict({ { "step", m_step }, { "type", m_type }, { "token", tokenAttribute() },
+            { "currentTime", std::to_string(std::int64_t(Clock::current().wallNow())) } }));
 }
 
 void JarvoSmartBLEWifiActivator::startPoll(double timeout)
@@ -115,10 +178,18 @@ void JarvoSmartBLEWifiActivator::startPoll(double timeout)
             return;
         if (!u.device) {
             // The poll's own time-out: the caller hears it too.
+            self->m_step = "token_failure";
+            self->failureEvent();
+            self->track("end", Value::dict({ { "config_result", "failure" }, { "msg", "1512" } }),
+                Value::dict({ { "step", self->m_step } }));
             self->report(nullptr, u.error, true);
             return;
         }
         if (u.error) {
+            self->m_step = u.error->code() == 1512 ? "error" : "token_failure";
+            self->failureEvent();
+            self->track("end", Value::dict({ { "config_result", "failure" }, { "msg", "108" } }),
+                Value::dict({ { "step", self->m_step } }));
             self->report(nullptr, jvsdk_BLEErrorWithErrorCode(108), true);
             return;
         }
@@ -129,11 +200,26 @@ void JarvoSmartBLEWifiActivator::startPoll(double timeout)
                 if (!self || self->m_run != run)
                     return;
                 auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+                self->track("track", Value::dict({ { "config_result", "success" } }),
+                    Value::dict({ { "step", "update_device" } }));
+                double now = Clock::current().wallNow();
+                char elapsed[32];
+                std::snprintf(elapsed, sizeof elapsed, "%.2f", now - self->m_freeDate);
+                JVSDKLogUtils::jvsdk_eventWithType_attribute(kBLEWifiSuccessEvent,
+                    Value::dict({ { "type", self->m_type }, { "time", std::string(elapsed) },
+                        { "token", self->tokenAttribute() }, { "currentTime", std::to_string(std::int64_t(now)) } }));
+                self->track("end", Value::dict({ { "config_result", "success" } }),
+                    Value::dict({ { "step", "update_device" } }));
                 self->report(device ? device->deviceModel() : nullptr, std::nullopt, true);
             },
             [weak, run](const NSError& e) {
-                if (auto self = weak.lock(); self && self->m_run == run)
-                    self->report(nullptr, e, true);
+                auto self = weak.lock();
+                if (!self || self->m_run != run)
+                    return;
+                self->m_step = "update_device_failure";
+                self->track("track", Value::dict({ { "config_result", "failure" } }),
+                    Value::dict({ { "step", "update_device_failure" } }));
+                self->report(nullptr, e, true);
             });
     });
     m_poll->startDiscoverWithRegisterString(m_token, timeout);

@@ -2,7 +2,10 @@
 // JarvoSmartBLEWifiActivator: pairs a device that advertises over Bluetooth
 // LE and then joins the home's Wi-Fi. It fetches a pairing token, hands the
 // Wi-Fi name, password and token to the device over the secure channel
-// (JVBLEActiveService's BLE+Wi-Fi road) and polls the cloud for the device
+// (JVBLEActiveService's BLE+Wi-Fi road) or, for a device not of the secure
+// family, over the plain road's frames (JVBLEWifiActivatorService), records
+// the run's analytics (never the register string's secret), and polls the
+// cloud for the device
 // activated with that token. Every run ends at the delegate once: the
 // device, or an error (the poll's time-out 1512 included, a network error
 // the device reports by its code, 108 for a device the cloud refused).
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
 class JarvoSmartBLEWifiActivator;
@@ -31,6 +35,12 @@ public:
     virtual void bleWifiActivator_didReceiveBLEWifiConfigDevice_error(JarvoSmartBLEWifiActivator& activator,
         const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) = 0;
 };
+
+// Analytics of a run (docs/protocols.md 54.6).
+inline constexpr const char* kBLEWifiStartEvent = "cf96e6de830b876f3a4e4be44ed08b7b";
+inline constexpr const char* kBLEWifiTimedEvent = "9bdc5e88ec8589fbe7fd49847ef5bc61";
+inline constexpr const char* kBLEWifiFailureEvent = "f22f53893cedc95aa34844b792f341ba";
+inline constexpr const char* kBLEWifiSuccessEvent = "3c99d3ab3debaf41d896296b490d2a85";
 
 class JarvoSmartBLEWifiActivator : public std::enable_shared_from_this<JarvoSmartBLEWifiActivator> {
 public:
@@ -49,6 +59,11 @@ public:
 private:
     void report(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error, bool ends);
     void startPoll(double timeout);
+    // Which road: the stored advertisement of the secure family (5, 6) or not.
+    static bool storedSecure(const std::string& uuid);
+    Value tokenAttribute() const;
+    void track(const char* trackType, Value attributes, const Value& infos);
+    void failureEvent();
 
     std::weak_ptr<JarvoSmartBLEWifiActivatorDelegate> m_delegate;
     std::shared_ptr<JVBLEActiveService> m_active;
@@ -56,6 +71,10 @@ private:
     std::shared_ptr<int> m_observer { std::make_shared<int>(0) };
     std::string m_uuid;
     std::string m_token;
+    std::string m_type;
+    std::string m_step;
+    std::string m_identifier;
+    double m_freeDate { 0 };
     std::int64_t m_homeId { 0 };
     std::uint64_t m_run { 0 };
     bool m_ended { true };

@@ -56,6 +56,8 @@ void JVBLEWriteNotifyService::attach(const std::string& uuid, std::shared_ptr<JV
     }
     if (m_secure)
         m_secure->resetCounters();
+    if (m_plus)
+        m_plus->resetCounters();
     if (!write || !notify) {
         if (ready)
             DispatchQueue::main()->async([ready] {
@@ -115,6 +117,8 @@ void JVBLEWriteNotifyService::publishCommand(std::uint8_t command, const Bytes& 
 {
     if (m_secure)
         return publishSecureCommand(command, data, std::move(success), std::move(failure));
+    if (m_plus)
+        return publishPlusCommand(command, data, std::move(success), std::move(failure));
     if (isSendOTAData()) {
         // Commands do not go while upgrade data does; the caller still hears.
         JVBLERequest dead;
@@ -155,6 +159,8 @@ void JVBLEWriteNotifyService::publishDps(const Value& dps, const JVBLEKlv::Schem
     }
     if (m_secure)
         return publishSecureCommand(JVBLESecureCommand::PublishDps, *klv, std::move(success), std::move(failure));
+    if (m_plus)
+        return publishPlusCommand(JVBLEPlusCommand::PublishDps, *klv, std::move(success), std::move(failure));
     publishCommand(JVBLEBaseCommand::PublishDps, *klv, std::move(success), std::move(failure));
 }
 
@@ -177,14 +183,18 @@ void JVBLEWriteNotifyService::disconnected()
 void JVBLEWriteNotifyService::receive(const Bytes& subpackage)
 {
     Bytes frame;
+    int kind = 0;
     {
         std::lock_guard guard(m_lock);
         if (m_decoder.decode(subpackage) != JVBLESubpackageDecoder::Complete)
             return;
         frame = m_decoder.frame();
+        kind = m_decoder.type();
     }
     if (m_secure)
         return receiveSecure(frame);
+    if (m_plus)
+        return receivePlus(frame, kind);
     auto record = JVBLEBaseFrame::decode(frame);
     if (!record)
         return;

@@ -15,7 +15,10 @@
 // JVBLESecureSession and opens what the device notifies: reports go to the
 // report handlers, the device's own requests (time, network error) to the
 // request handler, answers to the oldest open request of their command
-// under the family's answer rules (docs/protocols.md 43.2).
+// under the family's answer rules (docs/protocols.md 43.2). The plus
+// family (type 3) does the same through its JVBLEPlusSession, the key kind
+// riding in the subpackages' frame-type nibble (docs/protocols.md 54);
+// its half lives in JVBLEWriteNotifyServicePlus.cpp.
 //
 // Thread-safety: calls from any thread; blocks and reports on the main queue.
 
@@ -31,6 +34,7 @@
 #include "sdk/ble/codec/JVBLEKlv.h"
 #include "sdk/ble/codec/JVBLETransmitter.h"
 #include "sdk/ble/transport/JVBLERequest.h"
+#include "sdk/ble/transport/JVBLEPlusSession.h"
 #include "sdk/ble/transport/JVBLESecureSession.h"
 #include "sdk/ble/transport/JVBLEWriteService.h"
 
@@ -46,7 +50,8 @@ public:
 
     explicit JVBLEWriteNotifyService(int type, std::shared_ptr<JVBLEWriteService> writer = JVBLEWriteService::sharedInstance())
         : m_type(type), m_writer(std::move(writer))
-        , m_secure(type == 5 ? std::make_shared<JVBLESecureSession>() : nullptr) {}
+        , m_secure(type == 5 ? std::make_shared<JVBLESecureSession>() : nullptr)
+        , m_plus(type == 3 ? std::make_shared<JVBLEPlusSession>() : nullptr) {}
 
     int type() const { return m_type; }
     const std::string& uuid() const { return m_uuid; }
@@ -66,6 +71,10 @@ public:
 
     // Secure family: the keys and facts of the device (null for others).
     std::shared_ptr<JVBLESecureSession> secureSession() const { return m_secure; }
+    // Plus family: the keys and counters of the device (null for others).
+    std::shared_ptr<JVBLEPlusSession> plusSession() const { return m_plus; }
+    // A plus command; the answer is matched by its code.
+    void publishPlusCommand(std::uint8_t command, const Bytes& data, Success success, Failure failure);
     std::shared_ptr<JVBLECharacteristic> writeCharacteristic() const;
     std::shared_ptr<JVBLECharacteristic> otaCharacteristic() const;
     void setOtaCharacteristic(std::shared_ptr<JVBLECharacteristic> ota);
@@ -93,6 +102,8 @@ public:
 
 private:
     void receiveSecure(const Bytes& frame);
+    void receivePlus(const Bytes& frame, int kind);
+    std::shared_ptr<JVBLERequest> takeOpen(std::uint16_t command);
     void settle(std::uint16_t command, const Bytes& data);
     std::shared_ptr<JVBLERequest> makeSecureRequest(std::uint16_t command, const Bytes& data, Success success,
         Failure failure, bool expectsAnswer);
@@ -113,6 +124,7 @@ private:
     ReportHandler m_report;
     std::atomic<bool> m_sendingOTA { false };
     std::shared_ptr<JVBLESecureSession> m_secure;
+    std::shared_ptr<JVBLEPlusSession> m_plus;
     std::shared_ptr<JVBLECharacteristic> m_ota;
     std::atomic<std::uint32_t> m_bleProtocolV { 0 };
     std::atomic<bool> m_isOTA { false };

@@ -29,6 +29,7 @@ constexpr std::array kTargets {
     Target { "ble_air_link", bleAirLink },
     Target { "ble_secure_frame", bleSecureFrame },
     Target { "ble_secure_devinfo", bleSecureDevInfo },
+    Target { "ble_plus_frame", blePlusFrame },
     Target { "ble_upgrade_answer", bleUpgradeAnswer },
     Target { "sigmesh_network_pdu", sigmeshNetworkPDU },
     Target { "sigmesh_reassembly", sigmeshReassembly },

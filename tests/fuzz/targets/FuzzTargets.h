@@ -55,6 +55,7 @@ int bleFrame(const std::uint8_t* data, std::size_t size);
 int bleAirLink(const std::uint8_t* data, std::size_t size);
 int bleSecureFrame(const std::uint8_t* data, std::size_t size);
 int bleSecureDevInfo(const std::uint8_t* data, std::size_t size);
+int blePlusFrame(const std::uint8_t* data, std::size_t size);
 int bleUpgradeAnswer(const std::uint8_t* data, std::size_t size);
 int sigmeshNetworkPDU(const std::uint8_t* data, std::size_t size);
 int sigmeshReassembly(const std::uint8_t* data, std::size_t size);

@@ -150,7 +150,7 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
         const char* pv;
     };
     const Road roads[] = { { "klvbase0001", "base", "3.2" }, { "klvsec00001", "secure", "3.2" },
-        { "klvsec00002", "secure", "3.3" } };
+        { "klvsec00002", "secure", "3.3" }, { "klvplus0001", "plus", "3.2" } };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.uuid);
         addDevice(road.uuid, road.family, road.pv);
@@ -178,8 +178,8 @@ TEST_F(BLEActivationTest, EachRoadActivatesIntoTheHomeAndTheDeviceAnswersAfterwa
             auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
             return *published == 1 && record && record->dps()["2"].intValue() == 300;
         }));
-        if (std::string(road.family) == "secure") {
-            // The secure road forwards reports to the cloud itself.
+        if (std::string(road.family) != "base") {
+            // The secure and plus roads forward reports to the cloud themselves.
             EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.dp.report") > 0; }));
             EXPECT_TRUE(waitMovingClock([&] { return cloud->receivedCount("jarvo.m.device.update") > 0; }))
                 << "the cloud hears the device's versions";
@@ -211,6 +211,10 @@ TEST_F(BLEActivationTest, EarlyEndsRefusalsAndBindingsEndTheRunOnceWithTheirCode
         { "klvseccanc01", "secure", How::Cancelled, JVBLEActiveError::Cancel },
         { "klvsecrefus1", "secure", How::Refused, JVBLEActiveError::Pair },
         { "klvbasrefus1", "base", How::Refused, JVBLEActiveError::Pair },
+        { "klvplsbound1", "plus", How::AlreadyBound, 0 },
+        { "klvplscanc01", "plus", How::Cancelled, JVBLEActiveError::Cancel },
+        // The node answers 01 to a pair request with another login key.
+        { "klvplsrefus1", "plus", How::Refused, JVBLEActiveError::Pair },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
@@ -541,6 +545,78 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             EXPECT_FALSE(refused->has_value());
         }
         activator->stopDiscover();
+    }
+}
+
+TEST_F(BLEActivationTest, APlusDeviceCutOffComesBackPairedUnderItsLoginKey)
+{
+    addDevice("klvplusback1", "plus");
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome activated = activate(*service, advertised("klvplusback1"));
+    ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+    std::string devId = activated.record->devId();
+    auto status = JVBLEStatusService::sharedInstance();
+    ASSERT_TRUE(status->getActivedDeviceWithKey("klvplusback1"));
+    EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvplusback1"));
+    ASSERT_TRUE(waitMovingClock([&] { return !JVBLEOnlineStatus::sharedInstance()->isOnline(devId); }));
+    // It advertises bound; the app connects it and pairs it again (device
+    // information under the login key, the pair under the frame key).
+    ASSERT_TRUE(waitMovingClock([&] { return status->getActivedDeviceWithKey("klvplusback1") != nullptr; }));
+    EXPECT_TRUE(JVBLEOnlineStatus::sharedInstance()->isOnline(devId));
+    auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+    ASSERT_TRUE(device);
+    auto published = std::make_shared<int>(0);
+    device->publishDps(Value::dict({ { "2", 420 } }), [published] { ++*published; },
+        [](const NSError& e) { ADD_FAILURE() << e.message(); });
+    EXPECT_TRUE(waitMovingClock([&] {
+        auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+        return *published == 1 && record && record->dps()["2"].intValue() == 420;
+    }));
+}
+
+TEST_F(BLEActivationTest, OlderSecureUpgradeWritesBasePacketsAndAsksTheVerdictOnce)
+{
+    // A secure node of upgrade protocol 2 answers the start with a bare 00.
+    Value r = Value::dict({ { "uuid", "klvsecold001" }, { "productId", kActProduct }, { "family", "secure" },
+        { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0c" }, { "devId", "" } });
+    ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+    Value node = r;
+    node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+    node.set("otaProtocol", 2);
+    world->addNodes({ node });
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome activated = activate(*service, advertised("klvsecold001"));
+    ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+    Bytes image = upgradeImage(16 * 12 + 5);
+    for (bool cut : { true, false }) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        ASSERT_TRUE(waitMovingClock([&] {
+            return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey("klvsecold001") != nullptr;
+        }));
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack("klvsecold001", kActProduct, image, 0, "",
+            [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        bool done = false;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (cut && !done && !progress.values.empty() && progress.values.back() >= 40) {
+                done = true;
+                EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " klvsecold001"));
+            }
+            return out->calls() > 0;
+        }));
+        settle();
+        EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
+        EXPECT_EQ(out->successes, cut ? 0 : 1) << (out->error ? out->error->message() : "");
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA("klvsecold001"));
+        if (!cut) {
+            ASSERT_FALSE(progress.values.empty());
+            EXPECT_EQ(progress.values.back(), 100);
+            EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+        }
     }
 }
 

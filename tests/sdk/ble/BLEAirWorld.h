@@ -25,6 +25,7 @@
 #include "platform/foundation/Value.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "tools/bleair/AirSocket.h"
@@ -86,9 +87,27 @@ public:
         return line;
     }
 
+    // A whole line the program printed by now, without waiting; empty when
+    // none is complete yet.
+    std::string readyLine()
+    {
+        char c;
+        pollfd p { m_out, POLLIN, 0 };
+        while (m_out >= 0 && ::poll(&p, 1, 0) > 0 && ::read(m_out, &c, 1) == 1) {
+            if (c == '\n') {
+                std::string line;
+                line.swap(m_partial);
+                return line;
+            }
+            m_partial.push_back(c);
+        }
+        return {};
+    }
+
 private:
     pid_t m_pid { -1 };
     int m_out { -1 };
+    std::string m_partial;
 };
 
 class AirWorld {
@@ -106,6 +125,7 @@ public:
     ~AirWorld()
     {
         JVBLEBaseService::resetShared();
+        JVBLEPlusService::resetShared();
         JarvoSmartBLEManager::sharedInstance()->reset();
         JVBLEAgentHub::reset();
         NSRunLoop::runUntilIdle();
@@ -134,6 +154,8 @@ public:
         return m_nodes.size() - 1;
     }
     void stopNodes(std::size_t index) { m_nodes.at(index)->stop(); }
+    // What a node program printed since it was ready (docs/protocols.md 54.5).
+    std::string nodeLine(std::size_t index) { return m_nodes.at(index)->readyLine(); }
 
     // Sends one control line; true when the air did it.
     bool control(const std::string& line)

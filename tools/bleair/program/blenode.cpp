@@ -40,11 +40,15 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
     r.authKey = v["authKey"].stringValue();
     if (v["pv"].isString() && !v["pv"].stringValue().empty())
         r.pv = v["pv"].stringValue();
+    if (v["otaProtocol"].isNumber())
+        r.otaProtocol = int(v["otaProtocol"].intValue());
     if (v["otaPacketSize"].isNumber())
         r.otaPacketSize = int(std::clamp<std::int64_t>(v["otaPacketSize"].intValue(), 16, 1024));
     r.lieAboutOffsets = v["lieAboutOffsets"].boolValue();
     r.noAuthKey = v["noAuthKey"].boolValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
+    if (v["pairingKey"].isString())
+        r.pairingKey = v["pairingKey"].stringValue();
     return !r.uuid.empty() && r.uuid.size() <= 32 && !r.productId.empty() && r.productId.size() <= 32;
 }
 

@@ -1,0 +1,93 @@
+// JVBLEActiveService's plus road: the cloud's auth key and random first
+// (an already-bound answer ends the run so), the 20 s time-out armed once
+// they are there, the connection with them, the device's information, its
+// registration under its auth key, the login key from the local key, and
+// the pair on a background queue. The keys never reach a log line.
+
+#include "platform/foundation/Dispatch.h"
+#include "sdk/ble/kit/JVBLEActiveRun.h"
+#include "sdk/ble/kit/JVBLEActiveService.h"
+#include "sdk/ble/kit/JVBLEPlusService.h"
+#include "sdk/ble/kit/JVBLEStatusService.h"
+
+void JVBLEActiveService::activeBLEPlus(const JVBLEAdvModel& adv, std::int64_t homeId, Success success, Failure failure)
+{
+    auto run = begin(adv.uuid, adv.productId, 3, std::move(success), std::move(failure));
+    run->homeId = homeId;
+    std::weak_ptr<JVBLEActiveService> weak = weak_from_this();
+    auto plus = JVBLEPlusService::sharedInstance();
+    JVBLEAdvModel keyed;
+    keyed.uuid = adv.uuid;
+    keyed.productId = adv.productId;
+    keyed.bleType = 3;
+    fetchEncryptionKeyFromServe(keyed, homeId,
+        [weak, run, plus, adv, homeId](const Value& keys) {
+            auto self = weak.lock();
+            if (!self || run->ended.load())
+                return;
+            if (keys["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
+                return self->alreadyBound(run, keys);
+            self->armTimeout(run);
+            std::string authKey = keys["encryptedAuthKey"].stringValue();
+            std::string serverRand = keys["random"].stringValue();
+            plus->connectPeripheral(adv.uuid, adv.productId, authKey, serverRand,
+                [weak, run, plus, adv, homeId] {
+                    auto self = weak.lock();
+                    if (!self || run->ended.load())
+                        return;
+                    plus->getDevInfo(adv.uuid,
+                        [weak, run, plus, adv, homeId](const JVBLEPlusDevInfo& info) {
+                            auto self = weak.lock();
+                            if (!self || run->ended.load())
+                                return;
+                            if (info.authKey.empty()) {
+                                plus->disconnectDevice(adv.uuid);
+                                return self->fail(run, JVBLEActiveError::DeviceInfo);
+                            }
+                            self->registerDeviceToServe(adv.uuid, homeId, info.authKey, adv.productId, info.pv, info.sv,
+                                true,
+                                [weak, run, plus, adv, homeId](const Value& answer) {
+                                    auto self = weak.lock();
+                                    if (!self)
+                                        return;
+                                    if (run->ended.load())
+                                        return self->dropLate(run, answer);
+                                    if (answer["errorCode"].stringValue() == "DEVICE_ALREADY_BIND")
+                                        return self->alreadyBound(run, answer);
+                                    std::string devId = answer["devId"].stringValue();
+                                    std::string localKey = answer["localKey"].stringValue();
+                                    if (!answer["preexisting"].boolValue())
+                                        run->setOwnDevId(devId);
+                                    std::string pwd = localKey.size() >= 6 ? localKey.substr(0, 6) : std::string();
+                                    if (auto wns = JVBLEStatusService::sharedInstance()->getWriteNotifyService(adv.uuid);
+                                        wns && wns->plusSession())
+                                        wns->plusSession()->setPassword(pwd);
+                                    DispatchQueue::global()->async([weak, run, plus, adv, devId, pwd, homeId] {
+                                        bool accepted = plus->activeBLE(adv.uuid, devId, pwd);
+                                        if (auto self = weak.lock())
+                                            self->confirmed(run, accepted, devId, homeId);
+                                    });
+                                },
+                                [weak, run, plus, adv](const NSError& error) {
+                                    plus->disconnectDevice(adv.uuid);
+                                    if (auto self = weak.lock())
+                                        self->fail(run, JVBLEActiveError::Register, error);
+                                });
+                        },
+                        [weak, run, plus, adv](const NSError&) {
+                            plus->disconnectDevice(adv.uuid);
+                            if (auto self = weak.lock())
+                                self->fail(run, JVBLEActiveError::DeviceInfo);
+                        });
+                },
+                [weak, run](const NSError& error) {
+                    if (auto self = weak.lock())
+                        self->fail(run, error.code() == JVBLEActiveError::NoSuchDevice ? JVBLEActiveError::NoSuchDevice
+                                                                                        : JVBLEActiveError::Connect);
+                });
+        },
+        [weak, run](const NSError& error) {
+            if (auto self = weak.lock())
+                self->fail(run, JVBLEActiveError::GetKey, error);
+        });
+}
