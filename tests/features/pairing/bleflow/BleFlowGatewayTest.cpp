@@ -1,0 +1,97 @@
+// A wired gateway fresh from the factory announces on the LAN that it
+// waits for pairing; the app's LAN service hears it, the nearby page shows
+// it, and Next pairs it through its own technology with a fresh token:
+// the announcement is only a hint, the gateway's signed activation decides.
+
+#include "tests/features/pairing/bleflow/BleFlowFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
+#include "sdk/base/lan/JarvoSmartSocketChannel.h"
+#include "sdk/device/Service/JVSocketService.h"
+
+namespace {
+
+std::uint16_t gatewayFlowUdpPort()
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+class BleFlowGatewayTest : public BleFlowFixture {
+protected:
+    void TearDown() override
+    {
+        if (radar)
+            radar->searchStop(true);
+        radar.reset();
+        if (lan)
+            lan->logoutAction();
+        lan.reset();
+        BleFlowFixture::TearDown();
+    }
+
+    std::shared_ptr<JVSocketService> lan;
+    std::shared_ptr<JVNearbyDeviceRadarViewController> radar;
+};
+
+} // namespace
+
+TEST_F(BleFlowGatewayTest, AnAnnouncedGatewayIsFoundOnTheNearbyPageAndPaired)
+{
+    lan = std::make_shared<JVSocketService>();
+    lan->setChannel(JarvoSmartSocketChannel::create());
+    std::uint16_t udpPort = gatewayFlowUdpPort();
+    lan->setUdpPorts({ udpPort });
+    lan->loginAction();
+
+    auto options = deviceOptions("lanwired01");
+    options.ez = false;
+    options.wired = true;
+    options.world.clear();
+    options.announceHost = "127.0.0.1";
+    options.announcePort = udpPort;
+    devices.push_back(std::make_unique<DeviceSimPairingDevice>(options));
+    auto& gateway = *devices.back();
+    ASSERT_TRUE(gateway.start());
+    JVActivatorLinkOptions links;
+    links.broadcastHost = "127.255.255.255";
+    links.wiredPort = gateway.wiredPort();
+    kit->setLinkOptions(links);
+
+    auto environment = JVSearchActivatorEnvironment::current();
+    environment.isOnWifi = [] { return true; };
+    JVSearchActivatorEnvironment::install(environment);
+    radar = std::make_shared<JVNearbyDeviceRadarViewController>();
+    radar->setIsShow(true);
+    nav->pushViewController(radar, false);
+    settle();
+    ASSERT_TRUE(radar->activatorType() & JVASActivatorWired) << "on Wi-Fi the page listens for gateways";
+    ASSERT_TRUE(waitFor([&] { return radar->badgeCount() == 1; }, 30)) << "the announcement reached the page";
+    settleLonger(5);
+    EXPECT_EQ(radar->badgeCount(), 1u) << "one badge however often it announces";
+    ASSERT_EQ(radar->allDeviceArr().size(), 1u);
+    EXPECT_EQ(radar->allDeviceArr()[0]->deviceModelType, JVActivatorKindWiredGateway);
+    EXPECT_EQ(radar->allDeviceArr()[0]->name, "Bulb") << "named after its product";
+
+    ASSERT_TRUE(tapId("nearby_next"));
+    std::string devId = CloudPairingCalls::deviceIdFor("lanwired01");
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<JVNearbyDeviceAddViewController>(nav->topViewController()) != nullptr; }, 60));
+    settle();
+    EXPECT_TRUE(showsId("nearby_add_name_" + devId));
+    ASSERT_TRUE(cloud->store().device(devId));
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
+    EXPECT_EQ(gateway.state(), DeviceSimPairingDevice::State::Activated) << "by its own signed activation";
+}
