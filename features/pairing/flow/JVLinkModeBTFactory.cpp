@@ -450,8 +450,9 @@ void JVLinkModeBTFactory::showResult(const JVActivatorDeviceModelPtr& entry, con
     result.name = entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name;
     result.iconUrl = entry->iconUrl;
     result.error = error;
+    // A refused device has no id of this account: its row goes by its uuid.
     if (result.devId.empty() && error)
-        result.devId = entry->uuid();
+        result.devId = entry->bleAdvModel ? entry->bleAdvModel->uuid : entry->uuid();
     auto self = sharedFromThis<JVLinkModeBTFactory>();
     auto land = [self, result] {
         if (!self->page())

@@ -103,7 +103,9 @@ protected:
     // The catalogue's Bluetooth product opened as a user opens it.
     std::shared_ptr<JVLinkModeBTFactory> openBluetoothProduct()
     {
-        if (!openRoot() || !tapId("activator_level1_electrical") || !tap("BLE sensor"))
+        if (!openRoot() || !tapId("activator_level1_electrical"))
+            return nullptr;
+        if (!until([&] { return shows("BLE sensor"); }) || !tap("BLE sensor"))
             return nullptr;
         return btFlow();
     }

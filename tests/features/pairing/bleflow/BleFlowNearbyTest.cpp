@@ -1,7 +1,9 @@
-// A wired gateway fresh from the factory announces on the LAN that it
-// waits for pairing; the app's LAN service hears it, the nearby page shows
-// it, and Next pairs it through its own technology with a fresh token:
-// the announcement is only a hint, the gateway's signed activation decides.
+// The nearby page hands what it found into pairing for real: a wired
+// gateway fresh from the factory announces on the LAN that it waits for
+// pairing; the app's LAN service hears it, the page shows it, and Next
+// pairs it through its own technology with a fresh token (the
+// announcement is only a hint, the gateway's signed activation decides);
+// a Bluetooth device on the air is activated through the Bluetooth kit.
 
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-std::uint16_t gatewayFlowUdpPort()
+std::uint16_t nearbyFlowUdpPort()
 {
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address {};
@@ -30,7 +32,7 @@ std::uint16_t gatewayFlowUdpPort()
     return ntohs(address.sin_port);
 }
 
-class BleFlowGatewayTest : public BleFlowFixture {
+class BleFlowNearbyTest : public BleFlowFixture {
 protected:
     void TearDown() override
     {
@@ -43,17 +45,33 @@ protected:
         BleFlowFixture::TearDown();
     }
 
+    void openNearby(bool onWifi)
+    {
+        auto environment = JVSearchActivatorEnvironment::current();
+        environment.isOnWifi = [onWifi] { return onWifi; };
+        JVSearchActivatorEnvironment::install(environment);
+        radar = std::make_shared<JVNearbyDeviceRadarViewController>();
+        radar->setIsShow(true);
+        nav->pushViewController(radar, false);
+        settle();
+    }
+
+    std::shared_ptr<JVNearbyDeviceAddViewController> addPage()
+    {
+        return std::dynamic_pointer_cast<JVNearbyDeviceAddViewController>(nav->topViewController());
+    }
+
     std::shared_ptr<JVSocketService> lan;
     std::shared_ptr<JVNearbyDeviceRadarViewController> radar;
 };
 
 } // namespace
 
-TEST_F(BleFlowGatewayTest, AnAnnouncedGatewayIsFoundOnTheNearbyPageAndPaired)
+TEST_F(BleFlowNearbyTest, AnAnnouncedGatewayIsFoundOnTheNearbyPageAndPaired)
 {
     lan = std::make_shared<JVSocketService>();
     lan->setChannel(JarvoSmartSocketChannel::create());
-    std::uint16_t udpPort = gatewayFlowUdpPort();
+    std::uint16_t udpPort = nearbyFlowUdpPort();
     lan->setUdpPorts({ udpPort });
     lan->loginAction();
 
@@ -71,13 +89,7 @@ TEST_F(BleFlowGatewayTest, AnAnnouncedGatewayIsFoundOnTheNearbyPageAndPaired)
     links.wiredPort = gateway.wiredPort();
     kit->setLinkOptions(links);
 
-    auto environment = JVSearchActivatorEnvironment::current();
-    environment.isOnWifi = [] { return true; };
-    JVSearchActivatorEnvironment::install(environment);
-    radar = std::make_shared<JVNearbyDeviceRadarViewController>();
-    radar->setIsShow(true);
-    nav->pushViewController(radar, false);
-    settle();
+    openNearby(true);
     ASSERT_TRUE(radar->activatorType() & JVASActivatorWired) << "on Wi-Fi the page listens for gateways";
     ASSERT_TRUE(waitFor([&] { return radar->badgeCount() == 1; }, 30)) << "the announcement reached the page";
     settleLonger(5);
@@ -88,10 +100,44 @@ TEST_F(BleFlowGatewayTest, AnAnnouncedGatewayIsFoundOnTheNearbyPageAndPaired)
 
     ASSERT_TRUE(tapId("nearby_next"));
     std::string devId = CloudPairingCalls::deviceIdFor("lanwired01");
-    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<JVNearbyDeviceAddViewController>(nav->topViewController()) != nullptr; }, 60));
+    ASSERT_TRUE(waitFor([&] { return addPage() != nullptr; }, 60));
     settle();
     EXPECT_TRUE(showsId("nearby_add_name_" + devId));
     ASSERT_TRUE(cloud->store().device(devId));
     EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
     EXPECT_EQ(gateway.state(), DeviceSimPairingDevice::State::Activated) << "by its own signed activation";
+}
+
+TEST_F(BleFlowNearbyTest, ABluetoothDeviceOnTheAirIsActivatedFromTheNearbyPage)
+{
+    struct Case {
+        const char* uuid;
+        bool boundElsewhere;
+    };
+    for (const Case& c : { Case { "klvnear0001", false }, Case { "klvnear0002", true } }) {
+        SCOPED_TRACE(c.uuid);
+        addNode(c.uuid, "secure");
+        if (c.boundElsewhere)
+            bindElsewhere(c.uuid);
+        openNearby(true);
+        ASSERT_TRUE(radar->activatorType() & JVASActivatorBle);
+        ASSERT_TRUE(waitFor([&] { return radar->badgeCount() == 1; }, 30));
+        ASSERT_TRUE(tapId("nearby_next"));
+        ASSERT_TRUE(waitFor([&] { return addPage() != nullptr; }, 60));
+        settle();
+        if (c.boundElsewhere) {
+            // A refused device has no id of this account.
+            EXPECT_TRUE(showsId("nearby_add_refused_")) << "shown as a refusal";
+            EXPECT_TRUE(cloud->store().device(std::string("held-") + c.uuid)) << "theirs stays theirs";
+        } else {
+            auto stored = cloudDeviceOf(c.uuid);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->homeId, homeId);
+            EXPECT_TRUE(showsId("nearby_add_name_" + stored->devId));
+        }
+        radar->searchStop(true);
+        radar.reset();
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
