@@ -117,9 +117,9 @@ protected:
     }
 
     // Moves the clock in small steps while the other processes answer.
-    bool waitFor(const std::function<bool()>& done, double seconds = 30)
+    bool waitFor(const std::function<bool()>& done, double seconds = 30, double step = 0.02)
     {
-        return testsupport::waitMovingClock(*clock, done, 0.02, seconds);
+        return testsupport::waitMovingClock(*clock, done, step, seconds);
     }
 
     // More time on both clocks, so a second ending would show.

@@ -116,14 +116,14 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
         ASSERT_TRUE(field);
         field->setText(c.typed);
+        double started = Clock::current().monotonicNow();
         ASSERT_TRUE(tapId("activator_wifi_next"));
         ASSERT_EQ(flow->currentStep(), JVAViewTypeSearchDevice);
         EXPECT_EQ(flow->chosenDevice()->password, c.typed);
-        double started = Clock::current().monotonicNow();
-        ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 130));
+        ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 130, 0.1));
         double took = Clock::current().monotonicNow() - started;
         if (c.code == 0)
-            EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.5) << "the kit's 1512 showed nothing";
+            EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";
         else
             EXPECT_LT(took, 60) << "the device's word ends the run";
         EXPECT_TRUE(shows(jv_localized("jv_bt_failure_title")));
@@ -175,7 +175,8 @@ TEST_F(BleFlowTest, TheFlowFollowsTheBluetoothSwitch)
     EXPECT_TRUE(flow->alertTool()->twoBleAlertView()->superview());
     CBRadioSettings::setPoweredOn(true);
     ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanDevice; }, 10));
-    EXPECT_FALSE(flow->alertTool()->twoBleAlertView()->superview()) << "the card goes with the switch";
+    settle(1);
+    EXPECT_FALSE(flow->alertTool()->twoBleAlertView()->superview()) << "the card slides away with the switch";
     EXPECT_TRUE(flow->scanDeviceView()->isCounting());
     CBRadioSettings::setPoweredOn(false);
     ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypePrepare; }, 10));
