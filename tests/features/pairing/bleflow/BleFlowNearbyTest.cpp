@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
 #include "sdk/base/lan/JarvoSmartSocketChannel.h"
 #include "sdk/device/Service/JVSocketService.h"
@@ -140,4 +141,24 @@ TEST_F(BleFlowNearbyTest, ABluetoothDeviceOnTheAirIsActivatedFromTheNearbyPage)
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(BleFlowNearbyTest, TheScanPromptForADeviceOnTheAirGoesAwayOnCancelForGood)
+{
+    addNode("klvprompt01", "base");
+    auto home = std::make_shared<UIViewController>();
+    nav->pushViewController(home, false);
+    settle();
+    int completed = 0;
+    auto manager = JVADiscoveryManager::sharedInstance();
+    manager->startScanVCName(home->className(), [&] { ++completed; });
+    ASSERT_TRUE(waitFor([&] { return manager->dialogShowing(); }, 30));
+    settle();
+    ASSERT_TRUE(shows(jv_localized("jv_nearby_found_title")));
+    ASSERT_TRUE(tap(jv_localized("action_cancel")));
+    settleLonger(5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(manager->dialogShowing());
+    EXPECT_FALSE(shows(jv_localized("jv_nearby_found_title")));
+    EXPECT_FALSE(manager->isScanning());
 }
