@@ -87,7 +87,7 @@ Value plugStandardMapping()
 }
 
 // What the add-device pages offer: the demo lamp by EZ (AP as the other
-// mode), the demo plug by AP.
+// mode), the demo Bluetooth lamp by Bluetooth, the demo plug by AP.
 Status seedPairingCatalogue(LocalCloud& cloud)
 {
     auto mode = [](int linkMode, const char* title) {
@@ -100,7 +100,8 @@ Status seedPairingCatalogue(LocalCloud& cloud)
     Value lighting = Value::dict({ { "name", "Lighting" }, { "level1Code", "lighting" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Lamps" }, { "tagCode", "lamp" },
             { "level3Items", Value::array({ product("demo.lamp", "Wi-Fi lamp", "device_lamp.png", "dj",
-                Value::array({ mode(1, "EZ mode"), mode(2, "AP mode") })) }) } }) }) } });
+                Value::array({ mode(1, "EZ mode"), mode(2, "AP mode") })),
+                product("demo.blelamp", "Bluetooth lamp", "device_lamp.png", "dj", Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
     Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "1" },
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",

@@ -1,4 +1,5 @@
 #include "tools/devicesim/DeviceSimPairingDevice.h"
+#include "tools/devicesim/DeviceSimGateway.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -250,10 +251,22 @@ void DeviceSimPairingDevice::hear(const std::string& ssid, const std::string& pa
         activate(registerString);
 }
 
+void DeviceSimPairingDevice::announce()
+{
+    // The gateway's id is the cloud's to give: until then it goes by its uuid.
+    Value body = Value::dict({ { "gwId", m_options.uuid }, { "ip", m_options.listenAddress }, { "active", 0 },
+        { "token", true }, { "productKey", m_options.productId }, { "version", "3.3" } });
+    (void)DeviceSimGateway::sendDatagram(m_options.announceHost, m_options.announcePort, 19, body, true);
+}
+
 void DeviceSimPairingDevice::wiredLoop(int fd)
 {
     std::uint8_t buffer[2048];
+    // Polls of 20 ms: an announcement every 50 of them.
+    unsigned polls = 0;
     while (m_running) {
+        if (m_options.announcePort && polls++ % 50 == 0 && state() == State::Waiting)
+            announce();
         pollfd p { fd, POLLIN, 0 };
         if (::poll(&p, 1, 20) <= 0)
             continue;

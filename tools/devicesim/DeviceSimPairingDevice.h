@@ -6,7 +6,8 @@
 // the network's password and on 2.4 GHz, then activates itself with the
 // cloud by a request signed with its factory key, and goes online on MQTT
 // with the login the cloud gave it. As a wired gateway it has no Wi-Fi and
-// takes the token from a frame broadcast on the LAN.
+// takes the token from a frame broadcast on the LAN, and may announce on
+// the LAN that it waits for one.
 //
 //   DeviceSimPairingDevice device({.uuid = "uuid0001", .factoryKey = key,
 //       .world = {{"Home", "secret-pw", "2.4"}}, .cloudPort = cloud.port(), .caFile = ca});
@@ -61,6 +62,11 @@ public:
         // A wired gateway: no Wi-Fi; it takes a token frame from the LAN.
         bool wired { false };
         std::uint16_t wiredPort { 0 };
+        // Set: a wired gateway announces once a second, to this address
+        // and the app's LAN port, that it waits for pairing (until it is
+        // activated), as an unactivated gateway does on its LAN.
+        std::string announceHost;
+        std::uint16_t announcePort { 0 };
         // Share of EZ datagrams the device does not hear, 0 to 1.
         double ezLoss { 0 };
         unsigned lossSeed { 1 };
@@ -104,6 +110,7 @@ private:
     void ezLoop(int fd);
     void apLoop(int fd);
     void wiredLoop(int fd);
+    void announce();
     // The verdict on joining, "" when joined.
     std::string join(const std::string& ssid, const std::string& password);
     void activate(const std::string& registerString);

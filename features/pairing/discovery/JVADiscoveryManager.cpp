@@ -39,10 +39,10 @@ void JVADiscoveryManager::startScanVCName(const std::string& vcName, std::functi
     maybeShowDialog();
 }
 
-void JVADiscoveryManager::stopScan()
+void JVADiscoveryManager::stopScan(bool clearCache)
 {
     if (m_engine)
-        m_engine->stopConfig(JVASActivatorBle, {}, true);
+        m_engine->stopConfig(JVASActivatorBle, {}, clearCache);
     m_engine.reset();
     m_devices.clear();
 }

@@ -25,7 +25,8 @@ public:
 
     void startScanType(const std::set<std::uint64_t>& types, const std::string& vcName);
     void startScanVCName(const std::string& vcName, std::function<void()> completion);
-    void stopScan();
+    // Without clearCache the radio keeps what it heard (a hand-over pairs it next).
+    void stopScan(bool clearCache = true);
     void setRootVCShowDialog(bool show) { m_rootShowDialog = show; }
     bool rootVCShowDialog() const { return m_rootShowDialog; }
     const JVActivatorDeviceModels& deviceList() const { return m_devices; }

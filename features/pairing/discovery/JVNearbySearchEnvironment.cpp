@@ -1,6 +1,7 @@
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "sdk/activator/search/JVSearchBlePairingKit.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -14,6 +15,9 @@ JVSearchActivatorEnvironment JVNearbySearchEnvironment::make()
     static auto bluetooth = std::make_shared<JVBluetoothStateManager>();
     (void)bluetooth->state();
     environment.isBluetoothOn = [] { return bluetooth->state() == 5; };
+    // Devices found over Bluetooth are paired by the Bluetooth kit.
+    static auto blePairing = JVSearchBlePairingKit::create();
+    environment.blePairing = blePairing;
     return environment;
 }
 

@@ -8,7 +8,7 @@
 
 bool JVActivatorRouter::isSupported(int linkMode)
 {
-    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP;
+    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT;
 }
 
 std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)

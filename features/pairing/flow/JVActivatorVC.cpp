@@ -220,6 +220,24 @@ void JVActivatorVC::setLinkMode(int mode)
     m_flow->start();
 }
 
+void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, const JVLinkModeConfig& config)
+{
+    if (m_flow)
+        m_flow->stop();
+    JVLinkModeConfig carried;
+    carried.isSupport5G = config.isSupport5G;
+    carried.ssid = config.ssid;
+    carried.password = config.password;
+    m_mode = JVLinkModeBT;
+    m_flow = std::dynamic_pointer_cast<JVLinkModeFactory>(ClassRegistry::shared().create(factoryNameForLinkMode(JVLinkModeBT)));
+    if (!m_flow)
+        m_flow = std::make_shared<JVLinkModeFactory>();
+    m_flow->setup(sharedFromThis<JVActivatorVC>(), m_category, std::move(carried));
+    if (m_linkModeView)
+        m_linkModeView->setCurrentLinkModel(JVLinkModeBT);
+    m_flow->startAtStep(step, devices);
+}
+
 void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step)
 {
     if (m_stepView)

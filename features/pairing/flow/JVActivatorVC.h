@@ -2,8 +2,8 @@
 // JVActivatorVC: the flow page, the screen that holds one pairing run. It
 // makes the flow of a link mode by name ("<mode name>Factory", e.g.
 // "JVLinkModeEZFactory"), shows the step views the flow hands it and
-// restarts the flow on a mode switch. A mode with no flow here (the
-// Bluetooth and mesh kits have not landed) shows a "not available" error.
+// restarts the flow on a mode switch. A mode with no flow here (sub-devices,
+// cellular, capture) shows a "not available" error.
 //
 // JVLinkModeFactory is the flow base: the run's configuration, its step,
 // the end of pairing (renames, then the panel of exactly one clean device,
@@ -21,6 +21,7 @@
 #include "features/pairing/model/JVPairingModels.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSObject.h"
+#include "sdk/activator/search/JVSearchActivatorModels.h"
 #include "uikit/base/JXBaseViewController.h"
 
 class JVActivatorVC;
@@ -32,6 +33,13 @@ public:
     void setup(const std::shared_ptr<JVActivatorVC>& page, JVDeviceCategoryModel category, JVLinkModeConfig config = {});
     // Enters the first step; the base refuses with "not available".
     virtual void start();
+    // Enters at a later step with devices another flow found (the EZ
+    // flow's hand-over); a flow without such steps starts as usual.
+    virtual void startAtStep(int step, const JVActivatorDeviceModels& devices)
+    {
+        (void)step, (void)devices;
+        start();
+    }
     // Detaches from the kit; nothing more reaches the page.
     virtual void stop() { }
     int currentStep() const { return m_step; }
@@ -78,6 +86,10 @@ public:
     void setLinkMode(int mode);
     int linkMode() const { return m_mode; }
     std::shared_ptr<JVLinkModeFactory> flow() const { return m_flow; }
+    // Switches to the Bluetooth flow at `step` with the devices the
+    // background discovery found, keeping the run's Wi-Fi (the EZ flow's
+    // hand-over: one device at step 14, several at the list, step 8).
+    void gotoStep(int step, const JVActivatorDeviceModels& devices, const JVLinkModeConfig& config);
     // The factory class a mode's flow is made from.
     static std::string factoryNameForLinkMode(int mode);
 

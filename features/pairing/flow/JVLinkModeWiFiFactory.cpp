@@ -1,6 +1,7 @@
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/foundation/WifiInfo.h"
 #include "sdk/activator/JVActivatorErrors.h"
@@ -39,10 +40,37 @@ void JVLinkModeWiFiFactory::start()
     });
     setStep(JVAViewTypeWiFiPassword);
     page->showStep(m_wifiView);
+    // With the new interaction, Bluetooth devices found meanwhile take over
+    // when the user goes on.
+    if (linkMode() == JVLinkModeEZ && category().nProcess) {
+        JVADiscoveryManager::sharedInstance()->startScanType(
+            { JVActivatorKindBle, JVActivatorKindBleWifi4, JVActivatorKindBleWifi6 }, JVActivatorVC::kClassName);
+        m_discovering = true;
+    }
+}
+
+bool JVLinkModeWiFiFactory::handOverToBluetooth()
+{
+    if (!m_discovering)
+        return false;
+    auto discovery = JVADiscoveryManager::sharedInstance();
+    JVActivatorDeviceModels found = discovery->deviceList();
+    // The flow page's Bluetooth flow pairs on its own from here.
+    discovery->stopScan(false);
+    m_discovering = false;
+    auto page = this->page();
+    if (found.empty() || !page)
+        return false;
+    page->gotoStep(found.size() == 1 ? JVAViewTypeNewSearchDevice : JVAViewTypeScanAddDevice, found, config());
+    return true;
 }
 
 void JVLinkModeWiFiFactory::stop()
 {
+    if (m_discovering) {
+        m_discovering = false;
+        JVADiscoveryManager::sharedInstance()->stopScan();
+    }
     // What is typed so far goes with the run to another mode.
     if (m_wifiView && currentStep() == JVAViewTypeWiFiPassword)
         config().password = m_wifiView->password();
@@ -66,6 +94,8 @@ void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, con
     config().ssid = ssid;
     config().password = password;
     config().productId = category().pid;
+    if (handOverToBluetooth())
+        return;
     m_wifiView->startActivityIndicating();
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();

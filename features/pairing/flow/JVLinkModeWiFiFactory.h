@@ -9,6 +9,11 @@
 // run that cannot start, and the countdown's end, open the failure page
 // once; the kit's time-out report (1512) is left to the countdown.
 //
+// With the new interaction an EZ run also listens for Bluetooth devices
+// in the background; when the user goes on from the Wi-Fi step while any
+// were found, the Bluetooth flow takes the run with the typed Wi-Fi: one
+// device at its progress step, several at its found list.
+//
 // Thread rule: main queue.
 
 #include <memory>
@@ -39,6 +44,8 @@ private:
     void gotoSearch();
     void gotoResult();
     void failOnce(const std::optional<NSError>& error);
+    // The EZ flow's hand-over: true when found Bluetooth devices took the run.
+    bool handOverToBluetooth();
 
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
@@ -47,6 +54,7 @@ private:
     bool m_kitRunning { false };
     bool m_failed { false };
     bool m_savedPassword { false };
+    bool m_discovering { false };
 };
 
 class JVLinkModeEZFactory : public JVLinkModeWiFiFactory {

@@ -160,8 +160,8 @@ void JVAActivatorSearchDeviceView::timerStop()
 void JVAActivatorSearchDeviceView::tick()
 {
     double elapsed = Clock::current().monotonicNow() - m_started;
-    setProgress(std::min(1.0, elapsed / kCountdown));
-    if (elapsed + 1e-6 < kCountdown)
+    setProgress(std::min(1.0, elapsed / m_countdown));
+    if (elapsed + 1e-6 < m_countdown)
         return;
     timerStop();
     if (auto failure = m_onFailure)

@@ -27,6 +27,13 @@ enum JVAViewType : int {
     JVAViewTypeAddDeviceResult = 3,
     JVAViewTypeWiFiPassword = 4,
     JVAViewTypeDeviceWiFi = 6,
+    JVAViewTypeScanDevice = 7,
+    JVAViewTypeScanAddDevice = 8,
+    JVAViewTypeMeshActive = 12,
+    JVAViewTypePrepareNew = 13,
+    JVAViewTypeNewSearchDevice = 14,
+    JVAViewTypeNewWiFiPassword = 15,
+    JVAViewTypePrepareLead = 16,
 };
 
 // Longest Wi-Fi password the devices take.
@@ -62,6 +69,8 @@ class JVAActivatorSearchDeviceView : public UIView {
     JV_CLASS(JVAActivatorSearchDeviceView, UIView)
 public:
     static constexpr double kCountdown = 102;
+    // The new interaction's progress step counts 100 s.
+    void setCountdown(double seconds) { m_countdown = seconds; }
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorSearchDeviceView> make();
     ~JVAActivatorSearchDeviceView() override;
@@ -83,6 +92,7 @@ private:
     std::shared_ptr<UIProgressView> m_bar;
     std::shared_ptr<NSTimer> m_timer;
     double m_started { 0 };
+    double m_countdown { kCountdown };
     double m_progress { 0 };
     std::function<void()> m_onFailure;
 };

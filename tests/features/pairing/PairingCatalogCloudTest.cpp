@@ -63,7 +63,7 @@ TEST_F(PairingCatalogCloudTest, CloudListsFillTheBrowserAndItsCaches)
     EXPECT_TRUE(model.loadingGroups()) << "no cache: the page waits for the answer";
     ASSERT_TRUE(until([&] { return !model.loadingGroups(); }));
     EXPECT_EQ(cloud->receivedCount(CloudCategoryCalls::kSubListApi), subAsked + 1);
-    EXPECT_EQ(productNames(model), (std::vector<std::string> { "AP bulb", "BLE sensor", "Old plug" }));
+    EXPECT_EQ(productNames(model), (std::vector<std::string> { "AP bulb", "BLE sensor", "Old plug", "NB tracker" }));
     EXPECT_EQ(JVPairingCatalogService::cachedLevelTwoList("electrical").size(), 1u);
     model.select(0);
     model.select(1);

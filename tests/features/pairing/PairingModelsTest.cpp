@@ -88,7 +88,8 @@ TEST(PairingModels, RouterLetsOnlyRunnableProductsIntoAFlow)
         { "EZ in a home", { JVLinkModeEZ, JVLinkModeAP }, 1001, std::nullopt },
         { "AP in a home", { JVLinkModeAP }, 1001, std::nullopt },
         { "no modes", {}, 1001, JVActivatorRouter::NoLinkMode },
-        { "Bluetooth first", { JVLinkModeBT, JVLinkModeEZ }, 1001, JVActivatorRouter::NotAvailable },
+        { "Bluetooth first", { JVLinkModeBT, JVLinkModeEZ }, 1001, std::nullopt },
+        { "cellular first", { JVLinkModeNB, JVLinkModeEZ }, 1001, JVActivatorRouter::NotAvailable },
         { "mesh sub-device", { JVLinkModeZIGSUB }, 1001, JVActivatorRouter::NotAvailable },
         { "no current home", { JVLinkModeEZ }, 0, JVActivatorRouter::NoHome },
     };

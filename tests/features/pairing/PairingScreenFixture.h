@@ -5,7 +5,8 @@
 // the 2.4 GHz "Home" Wi-Fi), the pairing module's service and route
 // registered as the app registers them, the home cache holding the home
 // and the home the current one, and a catalogue: "Lighting" with the EZ
-// (and AP) bulb, "Electrical" with an AP-only plug and a Bluetooth sensor.
+// (and AP) bulb, "Electrical" with an AP-only plug, a Bluetooth sensor, a
+// plug no longer sold and a cellular tracker.
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ protected:
     {
         Value links = Value::array({});
         for (int m : modes)
-            links.append(Value::dict({ { "linkMode", m }, { "title", m == 1 ? "EZ mode" : m == 2 ? "AP mode" : "Bluetooth" },
+            links.append(Value::dict({ { "linkMode", m }, { "title", m == 1 ? "EZ mode" : m == 2 ? "AP mode" : m == 7 ? "Bluetooth" : "Cellular" },
                 { "desText", m == 1 ? "Recommended" : "" } }));
         return Value::dict({ { "pid", pid }, { "name", name }, { "linkModes", links }, { "sale", sale } });
     }
@@ -124,7 +125,7 @@ protected:
         Value electrical = Value::dict({ { "name", "Electrical" }, { "level1Code", "electrical" }, { "type", "2" },
             { "groups", Value::array({ Value::dict({ { "name", "Plugs" },
                 { "level3Items", Value::array({ product(kProduct, "AP bulb", { 2 }), product("ble.sensor", "BLE sensor", { 7 }),
-                    product("old.plug", "Old plug", { 1 }, "No longer sold") }) } }) }) } });
+                    product("old.plug", "Old plug", { 1 }, "No longer sold"), product("nb.tracker", "NB tracker", { 5 }) }) } }) }) } });
         return Value::array({ lighting, electrical });
     }
 

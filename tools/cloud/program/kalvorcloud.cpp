@@ -38,6 +38,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Value.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
+#include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
@@ -273,12 +274,21 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << lamp.error().description() << "\n";
         return 1;
     }
-    // The radio's nodes play the factory records (keys included: owner-only).
-    std::filesystem::path bleNodes = std::filesystem::path(args.dataDir) / "ble-nodes.json";
-    std::string nodesText = CloudBleCalls::nodeRecords(cloud).toJSON();
-    if (!NSFileManager::writeAtomically(bleNodes.string(), Bytes(nodesText.begin(), nodesText.end()))) {
-        std::cerr << "kalvorcloud: cannot write " << bleNodes << "\n";
+    if (auto fresh = CloudBleFreshDevices::seed(cloud); !fresh) {
+        std::cerr << "kalvorcloud: " << fresh.error().description() << "\n";
         return 1;
+    }
+    // The radio's nodes play the factory records (keys included: owner-only);
+    // the factory-fresh ones in a file of their own.
+    auto [steadyNodes, freshNodes] = CloudBleFreshDevices::split(CloudBleCalls::nodeRecords(cloud), cloud);
+    std::filesystem::path bleNodes = std::filesystem::path(args.dataDir) / "ble-nodes.json";
+    std::filesystem::path bleFreshNodes = std::filesystem::path(args.dataDir) / "ble-fresh-nodes.json";
+    for (const auto& [path, nodes] : { std::pair { bleNodes, steadyNodes }, std::pair { bleFreshNodes, freshNodes } }) {
+        std::string nodesText = nodes.toJSON();
+        if (!NSFileManager::writeAtomically(path.string(), Bytes(nodesText.begin(), nodesText.end()))) {
+            std::cerr << "kalvorcloud: cannot write " << path << "\n";
+            return 1;
+        }
     }
     // The SIG mesh light the simulated mesh plays, in the same owner-only folder.
     if (auto light = CloudSigMeshDemo::seed(cloud); !light) {
@@ -302,6 +312,7 @@ int main(int argc, char** argv)
     });
     ready.set("demoDevicesFile", demoDevices.string());
     ready.set("bleNodesFile", bleNodes.string());
+    ready.set("bleFreshNodesFile", bleFreshNodes.string());
     ready.set("pairingDevicesFile", pairingDevices.string());
     ready.set("pinned", args.pinCertificates);
     if (const auto* broker = cloud.brokerAccess()) {

@@ -1,0 +1,503 @@
+#include "features/pairing/flow/JVLinkModeBTFactory.h"
+
+#include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/WifiInfo.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "sdk/activator/JVSavedWifiPasswords.h"
+#include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVLinkModeBTFactory);
+
+namespace {
+
+constexpr long kBTKitTimeout = 1512;
+
+bool btNeedsWifi(std::uint64_t kind)
+{
+    return kind == JVActivatorKindBleMeshWifi || kind == JVActivatorKindBleWifi4 || kind == JVActivatorKindBleWifi6;
+}
+
+bool btIsMesh(std::uint64_t kind)
+{
+    return kind == JVActivatorKindBleMesh || kind == JVActivatorKindSigMesh;
+}
+
+bool btListed(std::uint64_t kind)
+{
+    return btIsMesh(kind) || kind == JVActivatorKindBleMeshWifi || kind == JVActivatorKindBle
+        || kind == JVActivatorKindBleWifi4 || kind == JVActivatorKindBleWifi6;
+}
+
+} // namespace
+
+JVLinkModeBTFactory::~JVLinkModeBTFactory()
+{
+    if (m_engine && m_engineRunning)
+        m_engine->stopConfig(kSearchMask, {}, false);
+    if (m_hudShown)
+        JVProgressHUD::hideHUDForKeyWindow();
+}
+
+std::shared_ptr<JVSearchActivatorService> JVLinkModeBTFactory::activatorService()
+{
+    if (!m_engine)
+        m_engine = JVSearchActivatorService::create();
+    m_engine->setIsCustomUI(true);
+    m_engine->setDelegate(weakFromThis<JVLinkModeBTFactory>());
+    return m_engine;
+}
+
+std::shared_ptr<JVBluetoothStateManager> JVLinkModeBTFactory::bleManager()
+{
+    if (!m_bleManager)
+        m_bleManager = std::make_shared<JVBluetoothStateManager>();
+    m_bleManager->setDelegate(weakFromThis<JVLinkModeBTFactory>());
+    return m_bleManager;
+}
+
+std::shared_ptr<JVBleAlertTool> JVLinkModeBTFactory::alertTool()
+{
+    if (!m_alertTool)
+        m_alertTool = std::make_shared<JVBleAlertTool>();
+    return m_alertTool;
+}
+
+void JVLinkModeBTFactory::start()
+{
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    NSNotificationCenter::defaultCenter().addObserver(m_observer, UIApplicationDidBecomeActiveNotification,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (self && self->m_scanDeviceView && self->m_scanDeviceView->isShow())
+                self->m_scanDeviceView->animateStart();
+        });
+    startWorkToProcessStep(JVAViewTypePrepare);
+}
+
+void JVLinkModeBTFactory::startAtStep(int step, const JVActivatorDeviceModels& devices)
+{
+    start();
+    if (devices.empty())
+        return;
+    if (step == JVAViewTypeScanAddDevice) {
+        m_scanAddDView = JVAActivatorScanAddDeviceView::make();
+        for (const auto& device : devices)
+            if (device && btListed(device->deviceModelType))
+                m_scanAddDView->handleScanData(device, btIsMesh(device->deviceModelType));
+        m_scanAddDView->setIsShow(true);
+    } else {
+        m_device = devices.back();
+    }
+    startWorkToProcessStep(step);
+}
+
+void JVLinkModeBTFactory::stop()
+{
+    stopEngine();
+    if (m_engine)
+        m_engine->setDelegate({});
+    if (m_scanDeviceView) {
+        m_scanDeviceView->timerStop();
+        m_scanDeviceView->setIsShow(false);
+    }
+    if (m_searchView)
+        m_searchView->timerStop();
+    if (m_hudShown) {
+        m_hudShown = false;
+        JVProgressHUD::hideHUDForKeyWindow();
+    }
+    m_runOpen = false;
+    NSNotificationCenter::defaultCenter().removeObserver(m_observer.get());
+}
+
+void JVLinkModeBTFactory::stopEngine()
+{
+    if (m_engine && m_engineRunning)
+        m_engine->stopConfig(kSearchMask, {}, false);
+    m_engineRunning = false;
+}
+
+void JVLinkModeBTFactory::showView(int step, const std::shared_ptr<UIView>& view)
+{
+    setStep(step);
+    if (auto page = this->page())
+        page->showStep(view);
+}
+
+void JVLinkModeBTFactory::startWorkToProcessStep(int step)
+{
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    switch (step) {
+    case JVAViewTypePrepare:
+    case JVAViewTypePrepareNew:
+    case JVAViewTypePrepareLead:
+        m_prepareView = JVAActivatorPrepareView::make();
+        m_prepareView->setOnNext([weak] {
+            if (auto self = weak.lock())
+                self->nextAction();
+        });
+        return showView(step, m_prepareView);
+    case JVAViewTypeScanDevice: {
+        m_scanDeviceView = JVAActivatorScanDeviceView::make();
+        m_scanDeviceView->setTexts(jv_localized("device_bluetooth_scan"), jv_localized("jv_mesh_ble_scan_device"));
+        m_scanDeviceView->setOnTimeout([weak] {
+            if (auto self = weak.lock())
+                self->timerStop();
+        });
+        m_scanAddDView.reset();
+        showView(step, m_scanDeviceView);
+        if (auto started = activatorService()->startActivatorService(kSearchMask, {}); !started)
+            return JXProgressUtils::showError(started.error());
+        m_engineRunning = true;
+        m_scanDeviceView->timerStart();
+        return;
+    }
+    case JVAViewTypeScanAddDevice:
+        if (!m_scanAddDView)
+            m_scanAddDView = JVAActivatorScanAddDeviceView::make();
+        m_scanAddDView->setOnSelect([weak](std::size_t row, const JVActivatorDeviceModelPtr& model, std::uint64_t kind) {
+            if (auto self = weak.lock())
+                self->scanAddDeviceView_didSelect(row, model, kind);
+        });
+        return showView(step, m_scanAddDView);
+    case JVAViewTypeWiFiPassword:
+    case JVAViewTypeNewWiFiPassword: {
+        m_wifiView = JVAActivatorWiFiPasswordView::make();
+        auto wifi = WifiInfo::currentNetwork();
+        bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+        // The device's advertisement decides 5 GHz; the flow takes its word.
+        m_wifiView->setSsid(joined ? wifi->ssid : "", false);
+        if (config().password.empty() && joined)
+            config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
+        m_wifiView->setPassword(config().password);
+        m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
+            if (auto self = weak.lock())
+                self->activatorWifiNextAction(ssid, password);
+        });
+        return showView(step, m_wifiView);
+    }
+    case JVAViewTypeSearchDevice:
+    case JVAViewTypeNewSearchDevice:
+        m_searchView = JVAActivatorSearchDeviceView::make();
+        if (step == JVAViewTypeNewSearchDevice)
+            m_searchView->setCountdown(100);
+        m_searchView->setOnFailure([weak] {
+            if (auto self = weak.lock())
+                self->searchDeviceFailure();
+        });
+        showView(step, m_searchView);
+        m_searchView->timerStart();
+        return searchStart();
+    case JVAViewTypeAddDeviceResult:
+        buildResultView();
+        return showView(step, m_successView);
+    default:
+        return;
+    }
+}
+
+void JVLinkModeBTFactory::nextAction()
+{
+    std::int64_t state = bleManager()->state();
+    if (state == 5)
+        return startWorkToProcessStep(JVAViewTypeScanDevice);
+    std::shared_ptr<UIView> window = UIApplication::sharedApplication()->keyWindow();
+    alertTool()->showBleAertView_inSuperView(state == 3 ? 1 : 2, window);
+}
+
+void JVLinkModeBTFactory::stateManager_didChangeState(JVBluetoothStateManager&, std::int64_t raw)
+{
+    std::int64_t state = JVBluetoothStateManager::stateOf(raw);
+    if (state == 5) {
+        alertTool()->dismissBleAlertView();
+        return startWorkToProcessStep(JVAViewTypeScanDevice);
+    }
+    // Whatever ran over Bluetooth is gone with it.
+    stopEngine();
+    if (m_scanDeviceView) {
+        m_scanDeviceView->timerStop();
+        m_scanDeviceView->setIsShow(false);
+    }
+    if (m_searchView)
+        m_searchView->timerStop();
+    if (m_hudShown) {
+        m_hudShown = false;
+        JVProgressHUD::hideHUDForKeyWindow();
+    }
+    m_runOpen = false;
+    if (currentStep() != JVAViewTypePrepare)
+        startWorkToProcessStep(JVAViewTypePrepare);
+}
+
+void JVLinkModeBTFactory::timerStop()
+{
+    if (!m_scanDeviceView)
+        return;
+    m_scanDeviceView->timerStop();
+    stopEngine();
+    if (m_scanDeviceView->isShow())
+        showScanTimeoutAlert();
+}
+
+void JVLinkModeBTFactory::showScanTimeoutAlert()
+{
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_mesh_ble_discover_noconnect"),
+        "", jv_localized("jv_cancel"), { jv_localized("jv_mesh_ble_rescan") }, [weak](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1) {
+                if (self->currentStep() != JVAViewTypeScanDevice || !self->m_scanDeviceView)
+                    return;
+                if (self->activatorService()->startActivatorService(kSearchMask, {}))
+                    self->m_engineRunning = true;
+                self->m_scanDeviceView->timerStart();
+                return;
+            }
+            auto page = self->page();
+            auto nav = page ? page->navigationController() : nullptr;
+            if (!nav)
+                return;
+            for (const auto& controller : nav->viewControllers())
+                if (controller->isMemberOfClass(JVActivatorRootViewController::kClassName)) {
+                    nav->popToViewController(controller, true);
+                    return;
+                }
+            nav->popViewControllerAnimated(true);
+        });
+}
+
+bool JVLinkModeBTFactory::respondsTo(JVSearchActivatorOp op) const
+{
+    return op == JVSearchActivatorOp::DeviceUpdate || op == JVSearchActivatorOp::ActionDeviceModels
+        || op == JVSearchActivatorOp::DidReceiveDevice || op == JVSearchActivatorOp::DidReceiveDevices;
+}
+
+void JVLinkModeBTFactory::deviceUpdate(const JVActivatorDeviceModelPtr& entry)
+{
+    if (!entry || !btListed(entry->deviceModelType))
+        return;
+    bringUpList();
+    m_scanAddDView->handleScanData(entry, btIsMesh(entry->deviceModelType));
+}
+
+void JVLinkModeBTFactory::bringUpList()
+{
+    if (m_scanAddDView && m_scanAddDView->isShow())
+        return;
+    m_scanAddDView = JVAActivatorScanAddDeviceView::make();
+    m_scanAddDView->setIsShow(true);
+    if (m_scanDeviceView) {
+        m_scanDeviceView->setIsShow(false);
+        m_scanDeviceView->timerStop();
+    }
+    // The flow is held until then, as the step it brings.
+    auto self = sharedFromThis<JVLinkModeBTFactory>();
+    DispatchQueue::main()->after(kListDelay, [self] {
+        if (self->currentStep() == JVAViewTypeScanDevice && self->page())
+            self->startWorkToProcessStep(JVAViewTypeScanAddDevice);
+    });
+}
+
+void JVLinkModeBTFactory::scanAddDeviceView_didSelect(std::size_t, const JVActivatorDeviceModelPtr& model,
+    std::uint64_t kind)
+{
+    if (!model || m_runOpen)
+        return;
+    stopEngine();
+    if (kind == JVActivatorKindBleMeshWifi) {
+        auto wifi = WifiInfo::currentNetwork();
+        std::string ssid = wifi ? wifi->ssid : "";
+        model->ssid = ssid;
+        model->password = ssid.empty() ? "" : JVSavedWifiPasswords::passwordFor(ssid).value_or("");
+    }
+    m_runOpen = true;
+    activatorService()->startConfig({ model }, model->activatorType);
+}
+
+void JVLinkModeBTFactory::activatorAction_deviceModels(std::uint64_t, const JVActivatorDeviceModels& entries)
+{
+    if (entries.empty() || !entries.back())
+        return;
+    auto device = entries.back();
+    std::uint64_t kind = device->deviceModelType;
+    if (btNeedsWifi(kind)) {
+        config().isSupport5G = true;
+        m_device = device;
+        if (!category().nProcess)
+            return startWorkToProcessStep(JVAViewTypeWiFiPassword);
+        bool known = !config().ssid.empty() && !config().password.empty();
+        return startWorkToProcessStep(known ? JVAViewTypeNewSearchDevice : JVAViewTypeNewWiFiPassword);
+    }
+    if (kind == JVActivatorKindBle || btIsMesh(kind)) {
+        m_device = device;
+        JVProgressHUD::showHUDToKeyWindow();
+        m_hudShown = true;
+        activatorService()->activeDevice(device);
+    }
+}
+
+void JVLinkModeBTFactory::activatorWifiNextAction(const std::string& ssid, const std::string& password)
+{
+    if (ssid.empty())
+        return JXProgressUtils::showError(jv_localized("jv_activator_wifi_none"));
+    config().ssid = ssid;
+    config().password = password;
+    startWorkToProcessStep(category().nProcess ? JVAViewTypeNewSearchDevice : JVAViewTypeSearchDevice);
+}
+
+void JVLinkModeBTFactory::searchStart()
+{
+    if (!m_device)
+        return;
+    m_runOpen = true;
+    m_device->ssid = config().ssid;
+    m_device->password = config().password;
+    activatorService()->activeDevice(m_device);
+}
+
+void JVLinkModeBTFactory::searchActivator_didReceiveDevices_error(JVDeviceActivatorProtocol* service,
+    const JVActivatorDeviceModels& entries, const std::optional<NSError>& error)
+{
+    if (!entries.empty())
+        searchActivator_didReceiveDevice_error(service, entries.back(), error);
+}
+
+void JVLinkModeBTFactory::searchActivator_didReceiveDevice_error(JVDeviceActivatorProtocol* service,
+    const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error)
+{
+    if (!entry)
+        return;
+    auto sender = dynamic_cast<JVASActivatorAutoService*>(service);
+    if (!error && sender && sender->activatorType() == JVASActivatorEZ)
+        JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
+    if (m_engine)
+        m_engine->stopConfig(entry->activatorType, {}, false);
+    std::uint64_t kind = entry->deviceModelType;
+    // An entry the automatic binding turned into a Wi-Fi one is still the
+    // device this run chose.
+    if (m_device && entry != m_device && kind == JVActivatorKindWifi && m_device->uuid() == entry->uuid())
+        kind = m_device->deviceModelType;
+    if (kind == JVActivatorKindBle || btIsMesh(kind)) {
+        if (m_hudShown) {
+            m_hudShown = false;
+            JVProgressHUD::hideHUDForKeyWindow();
+        }
+    } else if (!btNeedsWifi(kind)) {
+        return;
+    }
+    if (!m_runOpen)
+        return;
+    // The kit's own time-out: the progress step's countdown ends the run.
+    if (error && error->code() == kBTKitTimeout && !entry->isRefused())
+        return;
+    if (!error || JVActivatorIsRefusal(error) || entry->isRefused() || category().nProcess)
+        return showResult(entry, error ? error : entry->error);
+    gotoAddDeviceFailure(error);
+}
+
+void JVLinkModeBTFactory::buildResultView()
+{
+    if (m_successView)
+        return;
+    m_successView = JVAActivatorAddDeviceResultView::make();
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    m_successView->setOnDone([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->stop();
+        self->m_successView->startActivityIndicating();
+        auto view = self->m_successView;
+        self->finish(view->dataArr(), [view](const std::string& devId) { return view->nameFor(devId); },
+            [view](const std::string& devId) { return view->roomFor(devId); },
+            [weak] {
+                if (auto inner = weak.lock(); inner && inner->m_successView)
+                    inner->m_successView->endActivityIndicating();
+            });
+    });
+    m_successView->setOnChooseRoom([weak](const std::string& devId) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->chooseRoom([weak, devId](std::int64_t roomId, const std::string& name) {
+            if (auto inner = weak.lock(); inner && inner->m_successView)
+                inner->m_successView->setRoom(devId, roomId, name);
+        });
+    });
+    m_successView->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
+        if (auto self = weak.lock())
+            self->showFailure(result.error, 0);
+    });
+}
+
+void JVLinkModeBTFactory::showResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error)
+{
+    m_runOpen = false;
+    ++m_endings;
+    if (m_searchView)
+        m_searchView->timerStop();
+    JVAddDeviceResultModel result;
+    result.devId = entry->devId();
+    result.name = entry->deviceModel && !entry->deviceModel->name().empty() ? entry->deviceModel->name() : entry->name;
+    result.iconUrl = entry->iconUrl;
+    result.error = error;
+    // A refused device has no id of this account: its row goes by its uuid.
+    if (result.devId.empty() && error)
+        result.devId = entry->bleAdvModel ? entry->bleAdvModel->uuid : entry->uuid();
+    auto self = sharedFromThis<JVLinkModeBTFactory>();
+    auto land = [self, result] {
+        if (!self->page())
+            return;
+        self->startWorkToProcessStep(JVAViewTypeAddDeviceResult);
+        self->m_successView->addResult(result);
+    };
+    if (m_searchView && category().nProcess) {
+        m_searchView->setProgress(1);
+        DispatchQueue::main()->after(kResultDelay, land);
+        return;
+    }
+    land();
+}
+
+void JVLinkModeBTFactory::searchDeviceFailure()
+{
+    if (!m_runOpen)
+        return;
+    stopEngine();
+    if (m_engine && m_device)
+        m_engine->stopConfig(m_device->activatorType, {}, false);
+    gotoAddDeviceFailure(std::nullopt);
+}
+
+void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& error)
+{
+    m_runOpen = false;
+    ++m_endings;
+    if (m_searchView)
+        m_searchView->timerStop();
+    if (m_device && m_device->deviceModelType == JVActivatorKindBleMeshWifi)
+        return showFailure(error, 0);
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    std::string message = error && !error->message().empty() ? error->message() : "";
+    auto alert = JVAlertView::initWithTitle(jv_localized("jv_bt_failure_title"), message, JVAlertViewStyle::Alert,
+        { jv_localized("config_failure_try_again") }, jv_localized("jv_ez_help"), [weak](const JVAlertView::Ptr& shown, long index) {
+            shown->dismiss();
+            auto self = weak.lock();
+            if (!self || index == 0)
+                return;
+            auto page = self->page();
+            if (auto nav = page ? page->navigationController() : nullptr)
+                nav->popViewControllerAnimated(true);
+        });
+    alert->setDismissOnAction(false);
+    alert->show();
+}

@@ -1,0 +1,241 @@
+#include "features/pairing/flow/JVPairingBTStepViews.h"
+
+#include <algorithm>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVAActivatorPrepareView);
+JV_REGISTER_CLASS(JVAActivatorScanDeviceView);
+JV_REGISTER_CLASS(JVAActivatorScanAddDeviceView);
+
+namespace {
+
+std::shared_ptr<UILabel> btStepLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
+    label->setTextColor(JV_HexColor(colour));
+    label->setNumberOfLines(0);
+    return label;
+}
+
+std::shared_ptr<UIButton> btStepButton(const std::string& title, const std::string& identifier, double corner)
+{
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    button->setBackgroundColor(JV_HexColor(0x1E6FFF));
+    button->layer()->setCornerRadius(corner);
+    button->setAccessibilityIdentifier(identifier);
+    return button;
+}
+
+std::string btRowKey(const JVActivatorDeviceModelPtr& device)
+{
+    if (!device)
+        return {};
+    if (device->bleAdvModel && !device->bleAdvModel->uuid.empty())
+        return device->bleAdvModel->uuid;
+    return device->uuid().empty() ? device->devId() : device->uuid();
+}
+
+} // namespace
+
+std::shared_ptr<JVAActivatorPrepareView> JVAActivatorPrepareView::make()
+{
+    auto view = std::make_shared<JVAActivatorPrepareView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorPrepareView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = btStepLabel(jv_localized("jv_bt_prepare_title"), 20, 0x22242C, true);
+    m_hint = btStepLabel(jv_localized("jv_bt_prepare_hint"), 14, 0x5F6066);
+    m_next = btStepButton(jv_localized("jv_activator_next"), "activator_bt_next", 22);
+    std::weak_ptr<JVAActivatorPrepareView> weak = weakFromThis<JVAActivatorPrepareView>();
+    m_next->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_onNext)
+            self->m_onNext();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_next })
+        addSubview(v);
+}
+
+void JVAActivatorPrepareView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
+    m_next->setFrame(CGRect::make(24, 180, w - 48, 44));
+}
+
+std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
+{
+    auto view = std::make_shared<JVAActivatorScanDeviceView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorScanDeviceView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = btStepLabel("", 20, 0x22242C, true);
+    m_scan = btStepLabel("", 15, 0x5F6066);
+    m_scan->setAccessibilityIdentifier("activator_bt_scanning");
+    addSubview(m_title);
+    addSubview(m_scan);
+}
+
+JVAActivatorScanDeviceView::~JVAActivatorScanDeviceView()
+{
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+void JVAActivatorScanDeviceView::setTexts(const std::string& title, const std::string& scanText)
+{
+    m_title->setText(title);
+    m_scanText = scanText;
+    m_scan->setText(scanText);
+}
+
+void JVAActivatorScanDeviceView::timerStart()
+{
+    timerStop();
+    m_isShow = true;
+    m_started = Clock::current().monotonicNow();
+    std::weak_ptr<JVAActivatorScanDeviceView> weak = weakFromThis<JVAActivatorScanDeviceView>();
+    m_timer = NSTimer::scheduledTimer(1.0, true, [weak] {
+        if (auto self = weak.lock())
+            self->tick();
+    });
+}
+
+void JVAActivatorScanDeviceView::timerStop()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+}
+
+void JVAActivatorScanDeviceView::animateStart()
+{
+    m_dots = 0;
+    m_scan->setText(m_scanText);
+}
+
+void JVAActivatorScanDeviceView::tick()
+{
+    m_dots = (m_dots + 1) % 4;
+    m_scan->setText(m_scanText + std::string(std::size_t(m_dots), '.'));
+    if (Clock::current().monotonicNow() - m_started + 1e-6 < kTimeout)
+        return;
+    timerStop();
+    if (auto timeout = m_onTimeout)
+        timeout();
+}
+
+void JVAActivatorScanDeviceView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_scan->setFrame(CGRect::make(24, 120, w - 48, 40));
+}
+
+std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::make()
+{
+    auto view = std::make_shared<JVAActivatorScanAddDeviceView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorScanAddDeviceView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = btStepLabel(jv_localized("jv_bt_found_title"), 20, 0x22242C, true);
+    addSubview(m_title);
+}
+
+void JVAActivatorScanAddDeviceView::handleScanData(const JVActivatorDeviceModelPtr& device, bool needAdd)
+{
+    if (!device)
+        return;
+    std::string key = btRowKey(device);
+    for (const auto& row : m_rows)
+        for (const auto& listed : row.devices)
+            if (listed == device || (!key.empty() && btRowKey(listed) == key))
+                return;
+    if (needAdd) {
+        auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto& row) { return row.type == device->deviceModelType; });
+        if (same != m_rows.end()) {
+            same->devices.push_back(device);
+            return reload();
+        }
+    }
+    m_rows.push_back({ device->deviceModelType, { device } });
+    reload();
+}
+
+std::string JVAActivatorScanAddDeviceView::rowTitle(const JVScanAddDeviceModel& row)
+{
+    if (row.devices.empty() || !row.devices.front())
+        return {};
+    const auto& head = row.devices.front();
+    std::string name = head->name.empty() ? jv_localized("jv_new_device") : head->name;
+    bool gathered = row.type == JVActivatorKindBleMesh || row.type == JVActivatorKindSigMesh;
+    return gathered ? name + " (" + std::to_string(row.devices.size()) + ")" : name;
+}
+
+void JVAActivatorScanAddDeviceView::reload()
+{
+    for (auto& v : m_rowViews)
+        v->removeFromSuperview();
+    m_rowViews.clear();
+    std::weak_ptr<JVAActivatorScanAddDeviceView> weak = weakFromThis<JVAActivatorScanAddDeviceView>();
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        auto row = std::make_shared<UIView>();
+        row->setBackgroundColor(JV_HexColor(0xF7F8FA));
+        row->layer()->setCornerRadius(8);
+        auto name = btStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
+        name->setTag(1);
+        row->addSubview(name);
+        auto add = btStepButton(jv_localized("jv_bt_add"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
+        add->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+        add->setTag(2);
+        add->addTarget([weak, i](UIControl&) {
+            auto self = weak.lock();
+            if (!self || i >= self->m_rows.size() || !self->m_onSelect)
+                return;
+            auto chosen = self->m_rows[i];
+            self->m_onSelect(i, chosen.devices.front(), chosen.type);
+        }, UIControlEventTouchUpInside);
+        row->addSubview(add);
+        addSubview(row);
+        m_rowViews.push_back(row);
+    }
+    // Rows are tapped as soon as they show: place them now.
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void JVAActivatorScanAddDeviceView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    double y = 70;
+    for (auto& row : m_rowViews) {
+        row->setFrame(CGRect::make(16, y, w - 32, 64));
+        for (auto& sub : row->subviews())
+            sub->setFrame(sub->tag() == 2 ? CGRect::make(w - 32 - 96, 16, 80, 32) : CGRect::make(16, 0, w - 32 - 130, 64));
+        y += 72;
+    }
+}

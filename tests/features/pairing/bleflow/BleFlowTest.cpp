@@ -1,0 +1,251 @@
+// The Bluetooth flow end to end: devices found over the simulated radio are
+// paired through the flow page's steps against the local cloud, each run
+// ending in exactly one result (the result step or the failure alert).
+
+#include "tests/features/pairing/bleflow/BleFlowFixture.h"
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UITextField.h"
+#include "uikit/permission/JVBleAlertLimitView.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+
+namespace {
+
+class BleFlowTest : public BleFlowFixture { };
+
+JVActivatorDeviceModelPtr bleFlowEntry(std::uint64_t kind, const std::string& uuid, const std::string& name)
+{
+    auto entry = std::make_shared<JVActivatorDeviceModel>();
+    entry->deviceModelType = kind;
+    entry->activatorType = JVASActivatorBle;
+    entry->name = name;
+    entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+    entry->deviceModel->setUuid(uuid);
+    JVBLEAdvModel adv;
+    adv.uuid = uuid;
+    entry->bleAdvModel = adv;
+    return entry;
+}
+
+} // namespace
+
+TEST_F(BleFlowTest, ASinglePointDeviceIsAddedOrRefusedThroughTheFlowOnce)
+{
+    struct Case {
+        const char* uuid;
+        const char* family;
+        bool boundElsewhere;
+    };
+    const Case cases[] = {
+        { "klvflow0001", "base", false },
+        { "klvflow0002", "secure", false },
+        // Another account holds it: a refusal on the result step, never added.
+        { "klvflow0003", "secure", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        addNode(c.uuid, c.family);
+        if (c.boundElsewhere)
+            bindElsewhere(c.uuid);
+        auto flow = openBluetoothProduct();
+        ASSERT_TRUE(flow);
+        EXPECT_EQ(flow->currentStep(), JVAViewTypePrepare);
+        ASSERT_TRUE(tapId("activator_bt_next"));
+        EXPECT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
+        EXPECT_TRUE(flow->scanDeviceView()->isCounting());
+        std::string row = std::string("activator_bt_add_") + c.uuid;
+        ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanAddDevice && showsId(row); }));
+        EXPECT_FALSE(flow->scanDeviceView()->isCounting()) << "the scan's time-out ends with the list";
+        ASSERT_TRUE(tapId(row));
+        ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+        settleLonger(30);
+        EXPECT_EQ(flow->endings(), 1) << "one result";
+        ASSERT_EQ(flow->successView()->dataArr().size(), 1u);
+        const auto& result = flow->successView()->dataArr().front();
+        if (c.boundElsewhere) {
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->stringCode(), "DEVICE_ALREADY_BIND");
+            EXPECT_TRUE(showsId(std::string("activator_result_failure_") + c.uuid));
+            EXPECT_TRUE(cloud->store().device(std::string("held-") + c.uuid)) << "theirs stays theirs";
+        } else {
+            EXPECT_FALSE(result.error);
+            auto stored = cloudDeviceOf(c.uuid);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->homeId, homeId);
+            EXPECT_EQ(result.devId, stored->devId);
+            EXPECT_TRUE(showsId("activator_result_name_" + stored->devId));
+        }
+        ASSERT_TRUE(tapId("activator_result_done"));
+        ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+        if (!c.boundElsewhere) {
+            auto stored = cloudDeviceOf(c.uuid);
+            ASSERT_TRUE(stored);
+            EXPECT_TRUE(JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(stored->devId))
+                << "the home holds the new device";
+        }
+    }
+}
+
+TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheClock)
+{
+    struct Case {
+        const char* uuid;
+        const char* typed;
+        // 0: the progress step's own countdown ends the run.
+        long code;
+    };
+    const Case cases[] = {
+        // The device says the password is wrong, over Bluetooth.
+        { "klvflowwifi1", "not-the-password", 3 },
+        // Taken, but it never reaches the cloud: the kit's time-out is left
+        // to the progress step, which fails at 102 s.
+        { "klvflowwifi2", kHomePassword, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        addNode(c.uuid, "secure-wifi", kHomePassword);
+        auto flow = openBluetoothProduct();
+        ASSERT_TRUE(flow);
+        ASSERT_TRUE(tapId("activator_bt_next"));
+        std::string row = std::string("activator_bt_add_") + c.uuid;
+        ASSERT_TRUE(waitFor([&] { return showsId(row); }));
+        ASSERT_TRUE(tapId(row));
+        ASSERT_EQ(flow->currentStep(), JVAViewTypeWiFiPassword) << "the Wi-Fi comes first";
+        EXPECT_TRUE(flow->config().isSupport5G) << "the device's advertisement decides the band";
+        ASSERT_TRUE(flow->chosenDevice());
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+        ASSERT_TRUE(field);
+        field->setText(c.typed);
+        double started = Clock::current().monotonicNow();
+        ASSERT_TRUE(tapId("activator_wifi_next"));
+        ASSERT_EQ(flow->currentStep(), JVAViewTypeSearchDevice);
+        EXPECT_EQ(flow->chosenDevice()->password, c.typed);
+        ASSERT_TRUE(waitFor([&] { return flow->endings() > 0; }, 130, 0.1));
+        double took = Clock::current().monotonicNow() - started;
+        if (c.code == 0)
+            EXPECT_GE(took, JVAActivatorSearchDeviceView::kCountdown - 0.01) << "the kit's 1512 showed nothing";
+        else
+            EXPECT_LT(took, 60) << "the device's word ends the run";
+        EXPECT_TRUE(shows(jv_localized("jv_bt_failure_title")));
+        EXPECT_EQ(flow->currentStep(), JVAViewTypeSearchDevice) << "nothing was added";
+        EXPECT_FALSE(flow->searchView()->isCounting());
+        settleLonger(20);
+        EXPECT_EQ(flow->endings(), 1) << "one result";
+        EXPECT_FALSE(cloudDeviceOf(c.uuid));
+        ASSERT_TRUE(tap(jv_localized("config_failure_try_again")));
+        ASSERT_TRUE(until([&] { return !flowPage(); })) << "try again goes back to the product";
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(BleFlowTest, NothingFoundAsksToSearchAgainAfter90SecondsOrLeaves)
+{
+    auto flow = openBluetoothProduct();
+    ASSERT_TRUE(flow);
+    ASSERT_TRUE(tapId("activator_bt_next"));
+    ASSERT_EQ(flow->currentStep(), JVAViewTypeScanDevice);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        clock->advance(JVAActivatorScanDeviceView::kTimeout - 1);
+        NSRunLoop::runUntilIdle();
+        EXPECT_FALSE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
+        settle(1.5);
+        ASSERT_TRUE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
+        EXPECT_FALSE(flow->scanDeviceView()->isCounting());
+        if (round == 0) {
+            ASSERT_TRUE(tap(jv_localized("jv_mesh_ble_rescan")));
+            EXPECT_TRUE(flow->scanDeviceView()->isCounting()) << "the scan starts over";
+            EXPECT_FALSE(shows(jv_localized("jv_mesh_ble_discover_noconnect")));
+        }
+    }
+    ASSERT_TRUE(tap(jv_localized("jv_cancel")));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController()) != nullptr; }))
+        << "back to the add-device page";
+    EXPECT_EQ(flow->endings(), 0);
+}
+
+TEST_F(BleFlowTest, TheFlowFollowsTheBluetoothSwitch)
+{
+    CBRadioSettings::setPoweredOn(false);
+    auto flow = openBluetoothProduct();
+    ASSERT_TRUE(flow);
+    ASSERT_TRUE(tapId("activator_bt_next"));
+    EXPECT_EQ(flow->currentStep(), JVAViewTypePrepare) << "Bluetooth off: the card, no scan";
+    EXPECT_TRUE(flow->alertTool()->twoBleAlertView()->superview());
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanDevice; }, 10));
+    settle(1);
+    EXPECT_FALSE(flow->alertTool()->twoBleAlertView()->superview()) << "the card slides away with the switch";
+    EXPECT_TRUE(flow->scanDeviceView()->isCounting());
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypePrepare; }, 10));
+    EXPECT_FALSE(flow->scanDeviceView()->isCounting());
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeScanDevice; }, 10));
+}
+
+TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
+{
+    addNode("klvhand0001", "base");
+    JVDeviceCategoryModel product;
+    product.name = "Wi-Fi bulb";
+    product.pid = kProduct;
+    product.nProcess = true;
+    JVALinkModeModel ez;
+    ez.linkMode = JVLinkModeEZ;
+    ez.title = "EZ mode";
+    product.linkModes = { ez };
+    auto page = std::make_shared<JVActivatorVC>(product);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_TRUE(wifiFlow());
+    ASSERT_TRUE(waitFor([&] { return JVADiscoveryManager::sharedInstance()->deviceList().size() == 1; }));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+    ASSERT_TRUE(field);
+    field->setText(kHomePassword);
+    ASSERT_TRUE(tapId("activator_wifi_next"));
+    auto flow = btFlow();
+    ASSERT_TRUE(flow) << "the Bluetooth flow took the run";
+    EXPECT_EQ(page->linkMode(), JVLinkModeBT);
+    EXPECT_EQ(flow->currentStep(), JVAViewTypeNewSearchDevice) << "one device: straight to its progress";
+    EXPECT_EQ(flow->config().password, kHomePassword) << "the typed Wi-Fi goes with it";
+    EXPECT_FALSE(JVADiscoveryManager::sharedInstance()->isScanning());
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), 0u) << "no EZ run";
+    ASSERT_TRUE(waitFor([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    settleLonger(10);
+    EXPECT_EQ(flow->endings(), 1);
+    auto stored = cloudDeviceOf("klvhand0001");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->homeId, homeId);
+}
+
+TEST_F(BleFlowTest, TheFoundListGathersMeshNodesAndKeepsOthersApart)
+{
+    struct Found {
+        std::uint64_t kind;
+        const char* uuid;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Found> found;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        { "three BLE+Wi-Fi devices, three rows",
+            { { 6, "w1" }, { 6, "w2" }, { 5, "w3" } }, { "Lamp w1", "Lamp w2", "Lamp w3" } },
+        { "mesh nodes of one kind in one row with their count",
+            { { 2, "m1" }, { 4, "s1" }, { 2, "m2" }, { 8, "g1" }, { 2, "m3" } }, { "Lamp m1 (3)", "Lamp s1", "Lamp g1 (1)" } },
+        { "a device seen twice is listed once", { { 4, "s1" }, { 4, "s1" } }, { "Lamp s1" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = JVAActivatorScanAddDeviceView::make();
+        for (const auto& f : c.found)
+            list->handleScanData(bleFlowEntry(f.kind, f.uuid, std::string("Lamp ") + f.uuid), f.kind == 2 || f.kind == 8);
+        std::vector<std::string> rows;
+        for (const auto& row : list->rows())
+            rows.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
+        EXPECT_EQ(rows, c.rows);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// CloudBleFreshDevices: the demo's factory-fresh Bluetooth devices, waiting
+// near the phone to be paired through the add-device pages: "Desk lamp", a
+// single-point lamp of the demo Bluetooth lamp's product, unbound. Their
+// factory records carry "fresh": true, so the run can play them apart
+// from the bound demo devices (scripts/run starts them only when asked,
+// JV_BLE_FRESH_NODES=1: a journey that looks for other devices nearby
+// would see them too). docs/protocols.md 53.
+//
+// Thread-safety: as the cloud's store.
+
+#include <utility>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class LocalCloud;
+
+class CloudBleFreshDevices {
+public:
+    static constexpr const char* kDeskLampUuid = "klvdesk0001";
+
+    // Once: a second start keeps the record (and its binding) as it is.
+    static Status seed(LocalCloud& cloud);
+    // The node records split into (bound or not fresh, fresh and unbound).
+    static std::pair<Value, Value> split(const Value& nodeRecords, LocalCloud& cloud);
+};
