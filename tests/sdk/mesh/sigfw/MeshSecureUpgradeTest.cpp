@@ -17,7 +17,10 @@
 #include "sdk/mesh/sig/JVMeshSecurityOTAFrame.h"
 #include "sdk/mesh/sig/JVMeshSecurityOTAService.h"
 #include "sdk/mesh/sig/JVMeshSecurityOTASettings.h"
+#include "sdk/mesh/sig/JVMeshOTAPacket.h"
 #include "tools/sigmeshsim/SimFirmware.h"
+#include "tools/sigmeshsim/SimNode.h"
+#include "tools/sigmeshsim/SimNodeFirmware.h"
 
 namespace {
 
@@ -417,4 +420,114 @@ TEST_F(MeshSecureUpgrade, TheIVIsASetting)
     EXPECT_EQ(hexEncode(node.ivs().front(), true), other);
     JVMeshSecurityOTASettings::sharedInstance()->setIV("00");
     EXPECT_TRUE(JVMeshSecurityOTASettings::sharedInstance()->iv().empty());
+}
+
+namespace {
+
+// The app's link over a simulated node's own GATT table (SimWorld), as the
+// radio would carry it.
+class SecGattLink : public JVMeshSecurityOTALink {
+public:
+    SecGattLink(sim::SimWorld& world, std::size_t node)
+        : m_world(world)
+        , m_node(node)
+    {
+        world.setNotifier([this](std::size_t, const std::string& central, const std::string& service,
+                              const std::string& characteristic, const Bytes& value) {
+            if (central == "phone" && service == "1910" && characteristic == "2B10" && m_onValue)
+                m_onValue(value);
+        });
+    }
+    bool isConnected() const override { return true; }
+    bool prepare(std::function<void(const Bytes&)> onValue) override
+    {
+        if (m_world.node(m_node).servedGattTable().find("1910:2B11") == std::string::npos)
+            return false;
+        m_onValue = std::move(onValue);
+        m_world.node(m_node).notifyEnabled("phone", "2B10", true);
+        return true;
+    }
+    void writeFrame(const Bytes& frame) override
+    {
+        JVBLESubpackageEncoder encoder(frame, 0, 0);
+        while (auto sub = encoder.next())
+            m_world.node(m_node).gattWrite("phone", "2B11", *sub);
+    }
+
+private:
+    sim::SimWorld& m_world;
+    std::size_t m_node;
+    std::function<void(const Bytes&)> m_onValue;
+};
+
+} // namespace
+
+TEST_F(MeshSecureUpgrade, TheSimulatedNodeServesBothFirmwareServicesOnItsGatt)
+{
+    struct Case {
+        const char* firmware;
+        bool secure;
+        bool plain;
+    };
+    const Case cases[] = { { "both", true, true }, { "secure", true, false }, { "plain", false, true }, { "", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        sim::SimWorld world;
+        sim::SimNodeRecord record;
+        record.name = "fwnode";
+        record.provisioned = true;
+        record.netKey = Bytes(16, 0x31);
+        record.appKey = Bytes(16, 0x32);
+        record.devKey = devKey;
+        record.address = 0x0100;
+        record.productId = kSecPid;
+        record.firmware = c.firmware;
+        record.firmwarePacketSize = 96;
+        sim::SimNode& node = world.add(record);
+        node.centralConnected("phone");
+        std::string table = node.servedGattTable();
+        EXPECT_EQ(table.find("1910:2B11/wW,2B10/n") != std::string::npos, c.secure) << table;
+        EXPECT_EQ(table.find(sim::SimNodeFirmware::kPlainCharacteristic) != std::string::npos, c.plain) << table;
+
+        auto link = std::make_shared<SecGattLink>(world, 0);
+        Bytes image = secImage(700);
+        SecOutcome out;
+        auto ota = std::make_shared<JVMeshSecurityOTAService>(link, kSecDevKey, kSecPid, image);
+        ota->prepare();
+        ota->startOtaWithSuccess([&out] { ++out.successes; },
+            [&out](const NSError& e) {
+                ++out.failures;
+                out.code = e.code();
+            });
+        clock->advance(JVMeshSecurityOTAService::kStartDelay);
+        for (int round = 0; round < 50 && out.callbacks() == 0; ++round) {
+            bool handled = false;
+            ota->afterAnswers([&handled] { handled = true; });
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return handled; }, 10.0));
+        }
+        if (c.secure) {
+            EXPECT_EQ(out.successes, 1);
+            ASSERT_NE(node.firmware().secure(), nullptr);
+            EXPECT_EQ(node.firmware().secure()->installed(), image);
+            EXPECT_EQ(ota->packetSize(), 96u);
+        } else {
+            EXPECT_EQ(out.failures, 1);
+            EXPECT_EQ(out.code, JVMeshSecurityOTAService::NotConnected);
+        }
+
+        node.gattWrite("phone", sim::SimNodeFirmware::kPlainCharacteristic, JVMeshOTAPacket::start());
+        for (std::size_t i = 0; i * 16 < image.size(); ++i)
+            node.gattWrite("phone", sim::SimNodeFirmware::kPlainCharacteristic,
+                JVMeshOTAPacket::data(Bytes(image.begin() + std::ptrdiff_t(i * 16),
+                                          image.begin() + std::ptrdiff_t(std::min(image.size(), i * 16 + 16))),
+                    std::int64_t(i)));
+        node.gattWrite("phone", sim::SimNodeFirmware::kPlainCharacteristic,
+            JVMeshOTAPacket::end(std::int64_t((image.size() + 15) / 16 - 1)));
+        if (c.plain) {
+            ASSERT_NE(node.firmware().plain(), nullptr);
+            EXPECT_EQ(node.firmware().plain()->installs(), 1);
+        } else {
+            EXPECT_EQ(node.firmware().plain(), nullptr);
+        }
+    }
 }
