@@ -42,6 +42,7 @@ constexpr std::array kTargets {
     Target { "blemesh_codec", blemeshCodec },
     Target { "sigmesh_advertisement", sigmeshAdvertisement },
     Target { "sigmesh_quick_answer", sigmeshQuickAnswer },
+    Target { "sigmesh_secure_ota_answer", sigmeshSecureOtaAnswer },
     Target { "settings_version_answer", settingsVersionAnswer },
     Target { "settings_notice", settingsNotice },
     Target { "settings_feedback_key", settingsFeedbackKey },

@@ -68,6 +68,7 @@ int blemeshRawReport(const std::uint8_t* data, std::size_t size);
 int blemeshCodec(const std::uint8_t* data, std::size_t size);
 int sigmeshAdvertisement(const std::uint8_t* data, std::size_t size);
 int sigmeshQuickAnswer(const std::uint8_t* data, std::size_t size);
+int sigmeshSecureOtaAnswer(const std::uint8_t* data, std::size_t size);
 int crashReport(const std::uint8_t* data, std::size_t size);
 int apmNotification(const std::uint8_t* data, std::size_t size);
 int apmStoredRow(const std::uint8_t* data, std::size_t size);
