@@ -196,7 +196,8 @@ void SimNode::gattWrite(const std::string& central, const std::string& character
 {
     if (value.empty())
         return;
-    if (m_firmware->gattWrite(central, characteristic, value, m_devKey,
+    // Before provisioning a node's firmware service speaks the factory's key.
+    if (m_firmware->gattWrite(central, characteristic, value, m_devKey.empty() ? m_record.devKey : m_devKey,
             [this, central](const std::string& service, const std::string& ch, const Bytes& v) {
                 m_world.notify(m_index, central, service, ch, v);
             }))

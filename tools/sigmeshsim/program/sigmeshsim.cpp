@@ -65,6 +65,8 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
     if (v["firmwarePacketSize"].isNumber())
         r.firmwarePacketSize = std::uint16_t(v["firmwarePacketSize"].intValue());
     r.firmwareFault = v["firmwareFault"].stringValue();
+    if (!r.firmware.empty())
+        r.devKey = hexField(v, "devKey");
     if (r.provisioned) {
         r.netKey = hexField(v, "netKey");
         r.appKey = hexField(v, "appKey");
