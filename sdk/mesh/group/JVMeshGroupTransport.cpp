@@ -30,11 +30,11 @@ bool JVMeshGroupKitTransport::mqttConnected() const { return jvDeviceKitChannel(
 
 void JVMeshGroupKitTransport::cloudPublish(const std::string& groupId, const Value& dps, Done done, Failed failed)
 {
-    auto request = std::make_shared<JarvoSmartRequest>();
-    request->requestWithApiName("s.m.dev.group.dp.publish",
+    if (!m_request)
+        m_request = std::make_shared<JarvoSmartRequest>();
+    m_request->requestWithApiName("s.m.dev.group.dp.publish",
         Value::dict({ { "groupId", groupId }, { "dps", dps.toJSON() } }), "1.0",
-        [request, done = std::move(done)](const Value&) { done(); },
-        [request, failed = std::move(failed)](const NSError& e) { failed(e); });
+        [done = std::move(done)](const Value&) { done(); }, [failed = std::move(failed)](const NSError& e) { failed(e); });
 }
 
 void JVMeshGroupKitTransport::localPublish(const std::string&, const std::string&, const Value&, Done,

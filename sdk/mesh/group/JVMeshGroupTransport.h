@@ -15,6 +15,8 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 
+class JarvoSmartRequest;
+
 class JVMeshGroupTransport {
 public:
     using Done = std::function<void()>;
@@ -43,4 +45,8 @@ public:
     // The SIG mesh's group publish is not in this kit yet: it fails.
     void localPublish(const std::string& address, const std::string& pcc, const Value& dps, Done done,
         Failed failed) override;
+
+private:
+    // Kept for the transport's life, so its calls run to their answer.
+    std::shared_ptr<JarvoSmartRequest> m_request;
 };
