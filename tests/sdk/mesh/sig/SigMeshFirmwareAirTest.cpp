@@ -94,3 +94,76 @@ TEST(SigMeshFirmwareAirTest, ASecureUpgradeOverTheAir)
     EXPECT_EQ(refused.code, JVMeshSecurityOTAService::Timeout);
     agent->disconnectPeripheral(peripheral);
 }
+
+TEST(SigMeshFirmwareAirTest, ALostLinkResumesWhereTheNodeStopped)
+{
+    MeshWorld world;
+    const Bytes key = devKeyOf(5);
+    Value record = unprovisioned("sigfw02");
+    record.set("firmware", "secure");
+    record.set("firmwarePacketSize", 50);
+    record.set("devKey", hexEncode(key));
+    world.addMesh({ record });
+
+    auto found = std::make_shared<FwFound>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(found);
+    search->setIsActive(true);
+    search->startSearch();
+    ASSERT_TRUE(world.until([&] { return found->byName.count("sigfw02") > 0; }));
+    search->stopSearch();
+    auto peripheral = found->byName["sigfw02"].peripheral;
+    ASSERT_TRUE(peripheral);
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
+    auto connect = [&] {
+        bool connected = false;
+        agent->connectPeripheral(peripheral, JVMeshSecurityOTAPeripheralLink::kWrite,
+            JVMeshSecurityOTAPeripheralLink::kService, 10.0,
+            [&connected](const std::shared_ptr<JVBLEPeripheral>&, const std::optional<NSError>& error) {
+                connected = !error;
+            });
+        return world.until([&] { return connected; });
+    };
+    ASSERT_TRUE(connect());
+
+    Bytes image(2000);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t(i * 7 + 3);
+    auto link = std::make_shared<JVMeshSecurityOTAPeripheralLink>(peripheral, agent);
+    auto first = std::make_shared<JVMeshSecurityOTAService>(link, hexEncode(key), "sigl0001", image);
+    FwOutcome broken;
+    bool dropped = false;
+    // The link goes once a quarter of the image is there.
+    first->setProgressHandler([&](double p) {
+        if (p >= 25.0 && !dropped) {
+            dropped = true;
+            agent->disconnectPeripheral(peripheral);
+        }
+    });
+    first->prepare();
+    first->startOtaWithSuccess([&] { ++broken.successes; },
+        [&](const NSError& e) {
+            ++broken.failures;
+            broken.code = e.code();
+        });
+    ASSERT_TRUE(world.until([&] { return broken.successes + broken.failures > 0; }, 30.0, 0.05));
+    EXPECT_EQ(broken.failures, 1);
+    EXPECT_TRUE(broken.code == JVMeshSecurityOTAService::LinkLost || broken.code == JVMeshSecurityOTAService::Timeout)
+        << broken.code;
+
+    ASSERT_TRUE(connect());
+    auto second = std::make_shared<JVMeshSecurityOTAService>(link, hexEncode(key), "sigl0001", image);
+    FwOutcome resumed;
+    second->prepare();
+    second->startOtaWithSuccess([&] { ++resumed.successes; },
+        [&](const NSError& e) {
+            ++resumed.failures;
+            resumed.code = e.code();
+        });
+    ASSERT_TRUE(world.until([&] { return resumed.successes + resumed.failures > 0; }, 30.0, 0.05));
+    EXPECT_EQ(resumed.successes, 1) << resumed.code;
+    EXPECT_GE(second->dataOffset(), 500) << "the node kept the packets it had";
+    EXPECT_LT(second->dataOffset(), 2000);
+    EXPECT_EQ(second->dataOffset() % 50, 0);
+    agent->disconnectPeripheral(peripheral);
+}
