@@ -9,6 +9,7 @@
 #include "platform/foundation/Hex.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
 #include "sdk/ble/agent/JVBLEPeripheral.h"
+#include "sdk/mesh/sig/JVMeshSecurityOTAFrame.h"
 #include "sdk/mesh/sig/JVMeshSecurityOTAPeripheralLink.h"
 #include "sdk/mesh/sig/JVMeshSecurityOTAService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
@@ -37,6 +38,7 @@ struct FwOutcome {
 
 TEST(SigMeshFirmwareAirTest, ASecureUpgradeOverTheAir)
 {
+    meshtest::MeshLogCapture logs;
     MeshWorld world;
     const Bytes key = devKeyOf(3);
     Value record = unprovisioned("sigfw01");
@@ -93,6 +95,11 @@ TEST(SigMeshFirmwareAirTest, ASecureUpgradeOverTheAir)
     EXPECT_EQ(refused.failures, 1);
     EXPECT_EQ(refused.code, JVMeshSecurityOTAService::Timeout);
     agent->disconnectPeripheral(peripheral);
+
+    // Neither the device key nor the cipher keys made of it reach the log.
+    EXPECT_GT(logs.count(), 0u);
+    for (const Bytes& secret : { key, devKeyOf(4), JVMeshSecurityOTAFrame::keyOf(key) })
+        EXPECT_TRUE(logs.linesHolding(secret).empty()) << "a key reached a log line";
 }
 
 TEST(SigMeshFirmwareAirTest, ALostLinkResumesWhereTheNodeStopped)
