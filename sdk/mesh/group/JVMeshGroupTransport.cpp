@@ -22,8 +22,12 @@ bool JVMeshGroupKitTransport::lanHasGateway(const std::string& gatewayId) const
 void JVMeshGroupKitTransport::lanRequest(const std::string& gatewayId, int type, const Value& body, Done done,
     Failed failed)
 {
+    // The LAN service may answer inside the call (a write that finished or
+    // a gateway without a link); a road's caller hears it later, as from
+    // every other road.
     JVSocketService::sharedInstance()->tcpRequest(gatewayId, type, body,
-        [done = std::move(done)](const Value&) { done(); }, std::move(failed));
+        [done = std::move(done)](const Value&) { DispatchQueue::main()->async(done); },
+        [failed = std::move(failed)](const NSError& e) { DispatchQueue::main()->async([failed, e] { failed(e); }); });
 }
 
 bool JVMeshGroupKitTransport::mqttConnected() const { return jvDeviceKitChannel()->connectState() == 2; }

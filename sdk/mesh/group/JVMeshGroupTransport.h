@@ -6,7 +6,7 @@
 // tests put their own in.
 //
 // Thread-safety: every call and every block on the main queue; each call
-// ends in exactly one of its blocks.
+// ends in exactly one of its blocks, never inside the call itself.
 
 #include <functional>
 #include <memory>
