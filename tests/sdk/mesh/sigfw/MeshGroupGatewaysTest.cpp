@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <map>
 #include <set>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -221,6 +222,7 @@ TEST_F(MeshGroupGateways, MembersJoinThroughTheirOwnGatewayAndAPublishAnswersOnc
     EXPECT_EQ(gatewayA->subscribers("8001"), (std::vector<std::string> { "0100", "0110" }));
     EXPECT_EQ(gatewayB->subscribers("8001"), (std::vector<std::string> { "0108" }));
 
+    devicekit::NotificationRecorder updates({ kNotificationDeviceDpsUpdate });
     Answers published;
     group->publishDps(Value::dict({ { "1", true } }), published.ok(), published.bad());
     ASSERT_TRUE(eventually([&] { return published.count() > 0; }));
@@ -231,6 +233,11 @@ TEST_F(MeshGroupGateways, MembersJoinThroughTheirOwnGatewayAndAPublishAnswersOnc
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(published.successes, 1);
     EXPECT_EQ(published.failures, 0);
+    // Each member reported once, by its own gateway's road.
+    std::map<std::string, int> updatedDevices;
+    for (const auto& e : updates.events)
+        ++updatedDevices[e.payload["devId"].stringValue()];
+    EXPECT_EQ(updatedDevices, (std::map<std::string, int> { { "node-1", 1 }, { "node-2", 1 }, { "node-3", 1 } }));
 
     // Gateway A by the LAN only, gateway B by MQTT only; each put one
     // publish on its own mesh.
