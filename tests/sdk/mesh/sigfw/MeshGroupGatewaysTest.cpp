@@ -138,12 +138,12 @@ protected:
     }
 
     std::unique_ptr<DeviceSimSigMeshGateway> startGateway(const std::string& gwId,
-        std::vector<DeviceSimSigMeshGateway::Node> nodes)
+        std::vector<DeviceSimSigMeshGateway::Node> nodes, const std::string& lpv = "3.3")
     {
         DeviceSimProfile profile;
         profile.gwId = gwId;
         profile.localKey = kGatewayKey;
-        profile.lpv = "3.3";
+        profile.lpv = lpv;
         profile.pv = 2.2;
         DeviceSimMqttDevice::Options options;
         options.port = broker.broker->port();
@@ -157,10 +157,13 @@ protected:
     }
 
     // Gateway A announces itself and the LAN service links it.
-    void linkGatewayA()
+    void linkGatewayA(bool keyed = false)
     {
         ASSERT_TRUE(gatewayA->lan().broadcast("127.0.0.1", udpPort));
-        ASSERT_TRUE(eventually([&] { return lan->hasTcp("gw-a") && gatewayA->lan().openConnectionCount() > 0; }));
+        ASSERT_TRUE(eventually([&] {
+            return lan->hasTcp("gw-a") && gatewayA->lan().openConnectionCount() > 0
+                && (!keyed || gatewayA->lan().negotiatedCount() > 0);
+        }));
     }
 
     static std::size_t commandsOf(DeviceSimSigMeshGateway& gateway, std::int64_t protocol)
@@ -265,6 +268,36 @@ TEST_F(MeshGroupGateways, MembersJoinThroughTheirOwnGatewayAndAPublishAnswersOnc
     EXPECT_EQ(gatewayA->subscribers("8001"), (std::vector<std::string> { "0100", "0110" }));
     EXPECT_EQ(commandsOf(*gatewayA, 202), 1u);
     EXPECT_EQ(commandsOf(*gatewayB, 202), 2u);
+}
+
+TEST_F(MeshGroupGateways, AKeyedLanLinkCarriesTheGroupPublishInItsEnvelope)
+{
+    // One client of that id on the broker at a time.
+    gatewayA.reset();
+    gatewayA = startGateway("gw-a", { { "0100", Value::dict({ { "1", false } }) },
+                                        { "0110", Value::dict({ { "1", false } }) } }, "3.4");
+    lanChannel->setGatewayPort(gatewayA->lan().tcpPort());
+    linkGatewayA(true);
+    auto group = JarvoSmartBleMeshGroup::meshGroupWithGroupId(kGroup, std::make_shared<JVMeshGroupKitTransport>());
+    Answers joined;
+    group->addSubDeviceWithSubList({ n1, n2, n3 }, joined.ok(), joined.bad());
+    ASSERT_TRUE(eventually([&] { return joined.count() > 0; }));
+    ASSERT_TRUE(eventually([&] { return gatewayA->subscribers("8001").size() == 2 && gatewayB->subscribers("8001").size() == 1; }));
+
+    Answers published;
+    group->publishDps(Value::dict({ { "1", true } }), published.ok(), published.bad());
+    ASSERT_TRUE(eventually([&] {
+        return n1->dps()["1"] == Value(true) && n2->dps()["1"] == Value(true) && n3->dps()["1"] == Value(true);
+    }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(published.successes, 1);
+    EXPECT_EQ(published.failures, 0);
+    auto lanA = lanRequestsOf(*gatewayA, 13);
+    ASSERT_EQ(lanA.size(), 1u);
+    EXPECT_EQ(lanA[0]["protocol"].intValue(), 5);
+    EXPECT_EQ(lanA[0]["data"]["mbid"].stringValue(), "8001");
+    EXPECT_EQ(commandsOf(*gatewayA, 5), 0u);
+    EXPECT_EQ(gatewayA->lan().refusedCommandCount(), 0u);
 }
 
 TEST_F(MeshGroupGateways, WithoutTheLanEveryGatewayIsReachedOverMqtt)
