@@ -57,6 +57,7 @@
 #include "tools/cloud/CloudMemberCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudMeshGroupCalls.h"
 #include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
@@ -430,6 +431,7 @@ Status LocalCloud::start()
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
     CloudSigMeshCalls::registerInto(*this);
+    CloudMeshGroupCalls::registerInto(*this);
     CloudPairingCalls::registerInto(*this);
     CloudCategoryCalls::registerInto(*this);
     CloudProductSearchCalls::registerInto(*this);

@@ -442,7 +442,18 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
             ++m_refused;
             return;
         }
-        Value dps = body["data"]["dps"].isDictionary() ? body["data"]["dps"] : body["dps"];
+        const Value& command = body["data"].isDictionary() ? body["data"] : body;
+        std::function<NodeReports(const Value&)> nodeHandler;
+        {
+            std::lock_guard lock(m_lock);
+            nodeHandler = m_nodeCommandHandler;
+        }
+        if (nodeHandler && command.contains("cid")) {
+            for (const auto& [nodeId, changed] : nodeHandler(command))
+                sendReport(connection, changed, nodeId);
+            return;
+        }
+        Value dps = command["dps"];
         Value changed = applyDps(dps);
         if (changed.isEmpty())
             return;
@@ -501,10 +512,13 @@ void DeviceSimGateway::reply(const std::shared_ptr<Connection>& connection, cons
     send(connection, std::move(frame));
 }
 
-void DeviceSimGateway::sendReport(const std::shared_ptr<Connection>& connection, const Value& changed)
+void DeviceSimGateway::sendReport(const std::shared_ptr<Connection>& connection, const Value& changed,
+    const std::string& nodeId)
 {
     double now = Clock::current().wallNow();
     Value data = Value::dict({ { "devId", m_profile.gwId }, { "dps", changed } });
+    if (!nodeId.empty())
+        data.set("cid", nodeId);
     JVCoreLanModel::Header header { 0, 8, 0, 0, true };
     if (isNewEncryption()) {
         header.version = 34;
@@ -572,4 +586,10 @@ void DeviceSimGateway::setCommandObserver(std::function<void(const Value& change
 {
     std::lock_guard lock(m_lock);
     m_commandObserver = std::move(observer);
+}
+
+void DeviceSimGateway::setNodeCommandHandler(std::function<NodeReports(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_nodeCommandHandler = std::move(handler);
 }

@@ -95,6 +95,12 @@ public:
     // simulator's thread; the program reports it over MQTT too, as one
     // device does. Empty removes it.
     void setCommandObserver(std::function<void(const Value& changed)> observer);
+    // Takes every command that names a node ("cid") instead of the
+    // gateway's own points: it answers the points each node changed, and
+    // each becomes a report {"devId": gwId, "cid", "dps"} to the
+    // connection. A SIG mesh gateway's nodes live behind it.
+    using NodeReports = std::vector<std::pair<std::string, Value>>;
+    void setNodeCommandHandler(std::function<NodeReports(const Value& body)> handler);
     void dropConnections();
     // Bytes as they are to every connection.
     void sendRaw(const Bytes& bytes);
@@ -118,7 +124,8 @@ private:
     void respond(const std::shared_ptr<Connection>& connection, const Request& request, const Bytes& payload);
     void reply(const std::shared_ptr<Connection>& connection, const Request& request, std::int32_t code,
         const Value& body, const std::string& error = {});
-    void sendReport(const std::shared_ptr<Connection>& connection, const Value& changed);
+    void sendReport(const std::shared_ptr<Connection>& connection, const Value& changed,
+        const std::string& nodeId = {});
     void send(const std::shared_ptr<Connection>& connection, Bytes frame);
     void closeConnection(const std::shared_ptr<Connection>& connection);
     Value applyDps(const Value& dps);
@@ -128,6 +135,7 @@ private:
     DeviceSimProfile m_profile;
     mutable std::mutex m_lock;
     std::function<void(const Value&)> m_commandObserver;
+    std::function<NodeReports(const Value&)> m_nodeCommandHandler;
     Faults m_faults;
     std::vector<Request> m_requests;
     std::vector<std::function<void()>> m_tasks;

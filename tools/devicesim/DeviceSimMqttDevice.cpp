@@ -133,6 +133,19 @@ void DeviceSimMqttDevice::onMessage(mosquitto*, void* self, const mosquitto_mess
     static_cast<DeviceSimMqttDevice*>(self)->handleCommand(Bytes(bytes, bytes + std::max(0, message->payloadlen)));
 }
 
+JVCoreMQModel::Envelope DeviceSimMqttDevice::answerEnvelope(const Value& body) const
+{
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", DeviceSimLocalGroups::kAnswerProtocol },
+        { "pv", pv }, { "t", std::int64_t(Clock::current().wallNow()) } });
+    envelope.body = body;
+    return envelope;
+}
+
 void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
 {
     auto envelope = JVCoreMQModel::open(payload, m_profile.gwId, m_profile.localKey);
@@ -145,6 +158,31 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     command.protocol = envelope->meta["protocol"].intValue();
     command.meta = envelope->meta;
     command.body = envelope->body;
+    std::function<NodeReports(const Value&)> nodeHandler;
+    std::function<std::optional<Value>(const Value&)> orderHandler;
+    {
+        std::lock_guard lock(m_lock);
+        nodeHandler = m_nodeCommandHandler;
+        orderHandler = m_orderHandler;
+    }
+    if (nodeHandler && command.protocol == kCommandProtocol && command.body.contains("cid")) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        for (const auto& [node, changed] : nodeHandler(command.body))
+            (void)publishSubDeviceReport(node, changed);
+        return;
+    }
+    if (orderHandler && command.protocol == DeviceSimLocalGroups::kOrderProtocol) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        if (auto answer = orderHandler(command.body))
+            (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, answerEnvelope(*answer), m_profile.localKey);
+        return;
+    }
     Value changed = Value::dict();
     // A command with "cid" is for the sub-device of that node id (a text,
     // or a list of one).
@@ -179,17 +217,8 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
             for (const auto& sub : m_profile.subDevices)
                 nodeIds.push_back(sub.nodeId);
         }
-        if (auto answer = m_localGroups.order(command.body, nodeIds)) {
-            char pv[16];
-            std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
-            JVCoreMQModel::Envelope envelope;
-            envelope.kind = JVCoreMQModel::Kind::Envelope;
-            envelope.direction = JVCoreMQModel::Direction::ToApp;
-            envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", DeviceSimLocalGroups::kAnswerProtocol },
-                { "pv", pv }, { "t", std::int64_t(Clock::current().wallNow()) } });
-            envelope.body = *answer;
-            (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
-        }
+        if (auto answer = m_localGroups.order(command.body, nodeIds))
+            (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, answerEnvelope(*answer), m_profile.localKey);
         return;
     }
     if (command.protocol == kUpgradeOrderProtocol) {
@@ -220,6 +249,18 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     if (observer)
         observer(changed);
+}
+
+void DeviceSimMqttDevice::setNodeCommandHandler(std::function<NodeReports(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_nodeCommandHandler = std::move(handler);
+}
+
+void DeviceSimMqttDevice::setOrderHandler(std::function<std::optional<Value>(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_orderHandler = std::move(handler);
 }
 
 void DeviceSimMqttDevice::setCommandObserver(std::function<void(const Value& changed)> observer)

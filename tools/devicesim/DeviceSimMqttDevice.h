@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,15 @@ public:
     // The gateway's own groups of its sub-devices: orders (protocol 202)
     // are answered on its report topic (protocol 203).
     DeviceSimLocalGroups& localGroups() { return m_localGroups; }
+    // A gateway whose nodes live elsewhere (a SIG mesh gateway): commands
+    // naming a node ("cid", protocol 5) go to the node handler, which
+    // answers the points each node changed, each reported with
+    // publishSubDeviceReport; orders (protocol 202) go to the order
+    // handler, whose answer is published as protocol 203 (nothing: none).
+    // Both run on the library's thread.
+    using NodeReports = std::vector<std::pair<std::string, Value>>;
+    void setNodeCommandHandler(std::function<NodeReports(const Value& body)> handler);
+    void setOrderHandler(std::function<std::optional<Value>(const Value& body)> handler);
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -125,6 +135,8 @@ private:
     static void onMessage(mosquitto* mosq, void* self, const mosquitto_message* message);
     static void onPublish(mosquitto* mosq, void* self, int mid);
     void handleCommand(const Bytes& payload);
+    // A protocol-203 answer from the gateway.
+    JVCoreMQModel::Envelope answerEnvelope(const Value& body) const;
 
     DeviceSimProfile m_profile;
     Options m_options;
@@ -133,6 +145,8 @@ private:
     void playUpgrade(const Value& order);
     mutable std::mutex m_lock;
     std::function<void(const Value&)> m_commandObserver;
+    std::function<NodeReports(const Value&)> m_nodeCommandHandler;
+    std::function<std::optional<Value>(const Value&)> m_orderHandler;
     std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };

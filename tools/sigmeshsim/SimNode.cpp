@@ -1,4 +1,5 @@
 #include "tools/sigmeshsim/SimNode.h"
+#include "tools/sigmeshsim/SimNodeFirmware.h"
 
 #include <algorithm>
 #include <tuple>
@@ -83,6 +84,7 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
     : m_record(std::move(record))
     , m_world(world)
     , m_index(index)
+    , m_firmware(std::make_unique<SimNodeFirmware>(m_record))
 {
     int elements = std::max(1, m_record.elements);
     m_models.resize(std::size_t(elements));
@@ -120,6 +122,10 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
 }
 
 std::string SimNode::gattTable() { return "1827:2ADB/W,2ADC/n;1828:2ADD/W,2ADE/n;7FDD:2ADD/W,2ADE/n"; }
+
+std::string SimNode::servedGattTable() const { return gattTable() + m_firmware->gattTable(); }
+
+SimNode::~SimNode() = default;
 
 bool SimNode::quick() const
 {
@@ -173,6 +179,7 @@ void SimNode::centralConnected(const std::string& central) { m_centrals[central]
 
 void SimNode::centralDisconnected(const std::string& central)
 {
+    m_firmware->centralDisconnected(central);
     m_centrals.erase(central);
     if (m_provisioning && m_provisioning->first == central)
         m_provisioning.reset();
@@ -180,6 +187,7 @@ void SimNode::centralDisconnected(const std::string& central)
 
 void SimNode::notifyEnabled(const std::string& central, const std::string& characteristic, bool on)
 {
+    m_firmware->notifyEnabled(central, characteristic, on);
     auto& c = m_centrals[central];
     if (characteristic == "2ADC")
         c.provisioningNotify = on;
@@ -190,6 +198,12 @@ void SimNode::notifyEnabled(const std::string& central, const std::string& chara
 void SimNode::gattWrite(const std::string& central, const std::string& characteristic, const Bytes& value)
 {
     if (value.empty())
+        return;
+    // Before provisioning a node's firmware service speaks the factory's key.
+    if (m_firmware->gattWrite(central, characteristic, value, m_devKey.empty() ? m_record.devKey : m_devKey,
+            [this, central](const std::string& service, const std::string& ch, const Bytes& v) {
+                m_world.notify(m_index, central, service, ch, v);
+            }))
         return;
     auto& c = m_centrals[central];
     bool provisioning = characteristic == "2ADB";

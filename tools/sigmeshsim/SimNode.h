@@ -72,15 +72,22 @@ struct SimNodeRecord {
     std::uint16_t version { 0x0102 };
     // A light: Light Lightness, CTL and HSL servers on the primary element.
     bool light { false };
+    // Firmware services: "plain", "secure", "both" or none; the secure
+    // service's packet size and test fault (SimSecureFirmware).
+    std::string firmware;
+    std::uint16_t firmwarePacketSize { 128 };
+    std::string firmwareFault;
 };
 
 class SimWorld;
+class SimNodeFirmware;
 
 class SimNode {
 public:
     static constexpr std::uint8_t kDefaultTTL = 7;
 
     SimNode(SimNodeRecord record, SimWorld& world, std::size_t index);
+    ~SimNode();
 
     // GATT, from the radio.
     void centralConnected(const std::string& central);
@@ -88,6 +95,9 @@ public:
     void notifyEnabled(const std::string& central, const std::string& characteristic, bool on);
     void gattWrite(const std::string& central, const std::string& characteristic, const Bytes& value);
     static std::string gattTable();
+    // The table this node serves: gattTable() and its firmware services.
+    std::string servedGattTable() const;
+    SimNodeFirmware& firmware() { return *m_firmware; }
     bool quick() const;
 
     // Advertising bearer, from the world.
@@ -199,6 +209,7 @@ private:
     std::deque<std::uint64_t> m_cacheOrder;
     std::set<std::uint64_t> m_cache;
     std::map<std::pair<std::uint16_t, std::uint16_t>, Segments> m_segments;
+    std::unique_ptr<SimNodeFirmware> m_firmware;
 };
 
 // The nodes and who hears whom on the advertising bearer: by default a

@@ -88,7 +88,7 @@ void SimRadio::handle(std::size_t i, const JVAirLinkMessage& m)
         break;
     case JVAirType::Discover:
         send(i, { .type = JVAirType::DiscoverRsp, .id = m.id, .peer = m.peer,
-            .value = bytesFromString(SimNode::gattTable()) });
+            .value = bytesFromString(node.servedGattTable()) });
         break;
     case JVAirType::Read:
         send(i, { .type = JVAirType::ReadRsp, .id = m.id, .flags = 1, .peer = m.peer });

@@ -14,6 +14,7 @@
 // Thread-safety: addNotifyData from any thread; decoding and the delegate
 // run on the instance's queue.
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>

@@ -45,6 +45,7 @@ constexpr std::array kTargets {
     Target { "sigmesh_quick_answer", sigmeshQuickAnswer },
     Target { "sigmesh_vendor_frame", sigmeshVendorFrame },
     Target { "sigmesh_scene_unpack", sigmeshSceneUnpack },
+    Target { "sigmesh_secure_ota_answer", sigmeshSecureOtaAnswer },
     Target { "settings_version_answer", settingsVersionAnswer },
     Target { "settings_notice", settingsNotice },
     Target { "settings_feedback_key", settingsFeedbackKey },

@@ -71,6 +71,7 @@ int sigmeshAdvertisement(const std::uint8_t* data, std::size_t size);
 int sigmeshQuickAnswer(const std::uint8_t* data, std::size_t size);
 int sigmeshVendorFrame(const std::uint8_t* data, std::size_t size);
 int sigmeshSceneUnpack(const std::uint8_t* data, std::size_t size);
+int sigmeshSecureOtaAnswer(const std::uint8_t* data, std::size_t size);
 int crashReport(const std::uint8_t* data, std::size_t size);
 int apmNotification(const std::uint8_t* data, std::size_t size);
 int apmStoredRow(const std::uint8_t* data, std::size_t size);

@@ -62,6 +62,12 @@ bool recordFrom(const Value& v, sim::SimNodeRecord& r)
         r.quickMethod = std::uint8_t(v["method"].intValue());
     if (v["version"].isNumber())
         r.version = std::uint16_t(v["version"].intValue());
+    r.firmware = v["firmware"].stringValue();
+    if (v["firmwarePacketSize"].isNumber())
+        r.firmwarePacketSize = std::uint16_t(v["firmwarePacketSize"].intValue());
+    r.firmwareFault = v["firmwareFault"].stringValue();
+    if (!r.firmware.empty())
+        r.devKey = hexField(v, "devKey");
     if (r.provisioned) {
         r.netKey = hexField(v, "netKey");
         r.appKey = hexField(v, "appKey");

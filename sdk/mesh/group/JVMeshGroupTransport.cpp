@@ -1,0 +1,50 @@
+#include "sdk/mesh/group/JVMeshGroupTransport.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
+#include "sdk/device/Service/JVSocketService.h"
+
+void JVMeshGroupKitTransport::publishMQTT(const Value& body, const std::string& gatewayId, std::int64_t protocol,
+    Done done, Failed failed)
+{
+    JVMessageHandleService::sharedInstance()->publishMessage(body, gatewayId, protocol, std::move(done),
+        std::move(failed));
+}
+
+bool JVMeshGroupKitTransport::lanHasGateway(const std::string& gatewayId) const
+{
+    return JVSocketService::sharedInstance()->gatewayList().contains(gatewayId);
+}
+
+void JVMeshGroupKitTransport::lanRequest(const std::string& gatewayId, int type, const Value& body, Done done,
+    Failed failed)
+{
+    // The LAN service may answer inside the call (a write that finished or
+    // a gateway without a link); a road's caller hears it later, as from
+    // every other road.
+    JVSocketService::sharedInstance()->tcpRequest(gatewayId, type, body,
+        [done = std::move(done)](const Value&) { DispatchQueue::main()->async(done); },
+        [failed = std::move(failed)](const NSError& e) { DispatchQueue::main()->async([failed, e] { failed(e); }); });
+}
+
+bool JVMeshGroupKitTransport::mqttConnected() const { return jvDeviceKitChannel()->connectState() == 2; }
+
+void JVMeshGroupKitTransport::cloudPublish(const std::string& groupId, const Value& dps, Done done, Failed failed)
+{
+    if (!m_request)
+        m_request = std::make_shared<JarvoSmartRequest>();
+    m_request->requestWithApiName("s.m.dev.group.dp.publish",
+        Value::dict({ { "groupId", groupId }, { "dps", dps.toJSON() } }), "1.0",
+        [done = std::move(done)](const Value&) { done(); }, [failed = std::move(failed)](const NSError& e) { failed(e); });
+}
+
+void JVMeshGroupKitTransport::localPublish(const std::string&, const std::string&, const Value&, Done,
+    Failed failed)
+{
+    DispatchQueue::main()->async([failed = std::move(failed)] {
+        failed(NSError("com.kalvorsmart.meshgroup", -2, "SIG mesh group publish is not available yet"));
+    });
+}

@@ -1,0 +1,52 @@
+#pragma once
+// JVMeshGroupTransport: the roads a mesh group's messages take, behind one
+// seam: MQTT to a gateway, the LAN request to a gateway, the cloud's group
+// publish and the local SIG mesh publish to the group address. The kit's
+// own (JVMeshGroupKitTransport) goes through the device kit's services;
+// tests put their own in.
+//
+// Thread-safety: every call and every block on the main queue; each call
+// ends in exactly one of its blocks, never inside the call itself.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class JarvoSmartRequest;
+
+class JVMeshGroupTransport {
+public:
+    using Done = std::function<void()>;
+    using Failed = std::function<void(const NSError&)>;
+
+    virtual ~JVMeshGroupTransport() = default;
+    virtual void publishMQTT(const Value& body, const std::string& gatewayId, std::int64_t protocol, Done done,
+        Failed failed) = 0;
+    virtual bool lanHasGateway(const std::string& gatewayId) const = 0;
+    virtual void lanRequest(const std::string& gatewayId, int type, const Value& body, Done done, Failed failed) = 0;
+    virtual bool mqttConnected() const = 0;
+    virtual void cloudPublish(const std::string& groupId, const Value& dps, Done done, Failed failed) = 0;
+    // An unacknowledged publish to the group address ("%04x").
+    virtual void localPublish(const std::string& address, const std::string& pcc, const Value& dps, Done done,
+        Failed failed) = 0;
+};
+
+class JVMeshGroupKitTransport : public JVMeshGroupTransport {
+public:
+    void publishMQTT(const Value& body, const std::string& gatewayId, std::int64_t protocol, Done done,
+        Failed failed) override;
+    bool lanHasGateway(const std::string& gatewayId) const override;
+    void lanRequest(const std::string& gatewayId, int type, const Value& body, Done done, Failed failed) override;
+    bool mqttConnected() const override;
+    void cloudPublish(const std::string& groupId, const Value& dps, Done done, Failed failed) override;
+    // The SIG mesh's group publish is not in this kit yet: it fails.
+    void localPublish(const std::string& address, const std::string& pcc, const Value& dps, Done done,
+        Failed failed) override;
+
+private:
+    // Kept for the transport's life, so its calls run to their answer.
+    std::shared_ptr<JarvoSmartRequest> m_request;
+};
