@@ -20,6 +20,7 @@
 #include "platform/foundation/TerminationSignals.h"
 #include "platform/foundation/XDGUserDirectory.h"
 #include "platform/uikit/app/UIApplicationMain.h"
+#include "platform/webkit/WKWebView.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/entry/JVCloudEndpoint.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
             return 2;
         }
         (*endpoint)->apply();
+        // The cloud's own pages (partner services, help) come from its authority too.
+        WKWebView::setTrustedAuthorityPEM((*endpoint)->caCertificatePem());
     }
     // A desktop has no receiver: where it stands comes from its owner.
     if (const char* here = std::getenv("JV_LOCATION"); here && *here) {

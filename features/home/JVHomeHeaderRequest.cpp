@@ -4,6 +4,8 @@
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVVoiceProtocol.h"
 #include "platform/foundation/NSDate.h"
 #include "uikit/core/UIColorJVHex.h"
 
@@ -163,6 +165,11 @@ void JVHomeHeaderRequest::updateHeader()
     headerEntity().currentHomeName = home ? home->name : "";
     headerEntity().isDefaultHome = home && home->name == jv_localized("jv_home_default_home_name");
     headerEntity().hasNoHome = m_hasNoHome ? m_hasNoHome() : !home;
+    // The microphone shows only while a voice engine says it can listen.
+    auto voice = JVModule::serviceOfProtocol<JVVoiceProtocol>();
+    auto config = JVCustomConfig::sharedInstance();
+    headerEntity().enableVoiceControl = voice
+        && voice->enabled(config ? config->iflyAppKey().value_or("") : "", config ? config->ggAppKey().value_or("") : "");
     checkIfWeahterShouldShow();
 }
 

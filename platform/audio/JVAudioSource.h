@@ -11,7 +11,9 @@
 // The microphone obeys the platform's microphone permission
 // (JVMicrophonePermission): denied or undetermined, start fails at once.
 // Tests install a factory that hands out file sources instead
-// (JVAudioSources::setMicrophoneFactory), so no test needs a microphone.
+// (JVAudioSources::setMicrophoneFactory), so no test needs a microphone;
+// the app without a microphone plays `JV_MICROPHONE_FILE` (a WAV file) as
+// its stand-in, from the start at every capture.
 //
 // Thread rule: start and stop from any thread; callbacks on the source's
 // thread; stop waits until no callback runs.
@@ -56,6 +58,10 @@ public:
     enum class State { Undetermined, Denied, Granted };
     static State state();
     static void setState(State state);
+    // Asked while undetermined, the user answers with the prompt answer
+    // (allow unless set otherwise); the answer comes on the main queue.
+    static void request(std::function<void(bool granted)> handler);
+    static void setPromptAnswer(bool granted);
 };
 
 class JVAudioSources {
@@ -65,4 +71,7 @@ public:
     static std::shared_ptr<JVAudioSource> makeMicrophone(double sampleRate, int channels);
     // nullptr restores the real microphone.
     static void setMicrophoneFactory(Factory factory);
+    // Whether anything can capture: an installed factory, the stand-in
+    // file, or a PulseAudio server to ask.
+    static bool hasMicrophone();
 };

@@ -1,12 +1,23 @@
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/audio/JVAudioSource.h"
+#include "platform/audio/JVFileAudioSource.h"
 #include "platform/audio/JVPulseMicrophone.h"
+#include "platform/foundation/Dispatch.h"
 
 namespace {
 
 std::atomic<JVMicrophonePermission::State> gPermission { JVMicrophonePermission::State::Undetermined };
+std::atomic<bool> gPromptAnswer { true };
+
+std::string standInFile()
+{
+    const char* file = std::getenv("JV_MICROPHONE_FILE");
+    return file ? std::string(file) : std::string();
+}
 
 struct FactorySlot {
     std::mutex lock;
@@ -56,6 +67,22 @@ void JVMicrophonePermission::setState(State state)
     gPermission = state;
 }
 
+void JVMicrophonePermission::setPromptAnswer(bool granted)
+{
+    gPromptAnswer = granted;
+}
+
+void JVMicrophonePermission::request(std::function<void(bool granted)> handler)
+{
+    State expected = State::Undetermined;
+    gPermission.compare_exchange_strong(expected, gPromptAnswer.load() ? State::Granted : State::Denied);
+    bool granted = gPermission.load() == State::Granted;
+    DispatchQueue::main()->async([handler = std::move(handler), granted] {
+        if (handler)
+            handler(granted);
+    });
+}
+
 std::shared_ptr<JVAudioSource> JVAudioSources::makeMicrophone(double sampleRate, int channels)
 {
     Factory factory;
@@ -63,8 +90,13 @@ std::shared_ptr<JVAudioSource> JVAudioSources::makeMicrophone(double sampleRate,
         std::lock_guard guard(factorySlot().lock);
         factory = factorySlot().factory;
     }
-    std::shared_ptr<JVAudioSource> inner
-        = factory ? factory(sampleRate, channels) : std::make_shared<JVPulseMicrophone>(sampleRate, channels);
+    std::shared_ptr<JVAudioSource> inner;
+    if (factory)
+        inner = factory(sampleRate, channels);
+    else if (std::string file = standInFile(); !file.empty())
+        inner = JVFileAudioSource::fromFile(file);
+    else
+        inner = std::make_shared<JVPulseMicrophone>(sampleRate, channels);
     return inner ? std::make_shared<PermittedSource>(std::move(inner)) : nullptr;
 }
 
@@ -72,4 +104,20 @@ void JVAudioSources::setMicrophoneFactory(Factory factory)
 {
     std::lock_guard guard(factorySlot().lock);
     factorySlot().factory = std::move(factory);
+}
+
+bool JVAudioSources::hasMicrophone()
+{
+    {
+        std::lock_guard guard(factorySlot().lock);
+        if (factorySlot().factory)
+            return true;
+    }
+    if (std::string file = standInFile(); !file.empty())
+        return std::filesystem::is_regular_file(file);
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime && std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", error);
 }

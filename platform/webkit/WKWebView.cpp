@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "platform/foundation/Dispatch.h"
@@ -144,8 +146,64 @@ gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gp
     return TRUE;
 }
 
-gboolean onTLSErrors(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer data)
+struct TrustedAuthority {
+    std::mutex lock;
+    std::string pem;
+};
+
+TrustedAuthority& trustedAuthority()
 {
+    static auto* authority = new TrustedAuthority;
+    return *authority;
+}
+
+// Whether the authority the app trusts signed this certificate for the
+// address's host, so the engine may take it for that host.
+bool signedByTrustedAuthority(GTlsCertificate* certificate, const std::string& host)
+{
+    std::string pem;
+    {
+        std::lock_guard guard(trustedAuthority().lock);
+        pem = trustedAuthority().pem;
+    }
+    if (pem.empty() || !certificate || host.empty())
+        return false;
+    GTlsCertificate* authority = g_tls_certificate_new_from_pem(pem.c_str(), -1, nullptr);
+    if (!authority)
+        return false;
+    GSocketConnectable* identity = g_network_address_new(host.c_str(), 443);
+    GTlsCertificateFlags flags = g_tls_certificate_verify(certificate, identity, authority);
+    g_object_unref(identity);
+    g_object_unref(authority);
+    return flags == 0;
+}
+
+std::string hostOf(const gchar* uri)
+{
+    GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
+    if (!parsed)
+        return {};
+    std::string host = g_uri_get_host(parsed) ? g_uri_get_host(parsed) : "";
+    g_uri_unref(parsed);
+    return host;
+}
+
+gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer data)
+{
+    // Taken once per certificate and host: a second refusal is a failure.
+    static std::set<std::pair<std::string, std::string>> allowed;
+    std::string host = hostOf(uri);
+    if (signedByTrustedAuthority(certificate, host)) {
+        gchar* pem = nullptr;
+        g_object_get(certificate, "certificate-pem", &pem, nullptr);
+        auto key = std::make_pair(host, std::string(pem ? pem : ""));
+        g_free(pem);
+        if (allowed.insert(key).second) {
+            webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(engineView), certificate, host.c_str());
+            webkit_web_view_load_uri(engineView, uri);
+            return TRUE;
+        }
+    }
     if (auto view = static_cast<SignalTarget*>(data)->view.lock())
         view->engineLoadFailed(NSError(NSURLErrorDomain, NSURLErrorServerCertificateUntrusted,
             "The certificate of " + text(uri) + " is not trusted"));
@@ -296,6 +354,12 @@ Status WKWebView::startEngine()
     GLibMainContextPump::shared().wake();
     NSNotificationCenter::defaultCenter().post(kEngineDidStartNotification);
     return {};
+}
+
+void WKWebView::setTrustedAuthorityPEM(const std::string& authorityPem)
+{
+    std::lock_guard guard(trustedAuthority().lock);
+    trustedAuthority().pem = authorityPem;
 }
 
 Status WKWebView::allowCertificateForHost(const std::string& certificatePem, const std::string& host)

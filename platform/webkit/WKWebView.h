@@ -137,6 +137,11 @@ public:
     // Trusts a server certificate (PEM) for one host, for test servers and
     // the local cloud whose authority the system does not know.
     static Status allowCertificateForHost(const std::string& certificatePem, const std::string& host);
+    // An authority (PEM) whose servers the views trust besides the system's:
+    // a page whose certificate it signed for the page's host loads (the
+    // app's own cloud); any other untrusted certificate still fails the
+    // load. Empty forgets it.
+    static void setTrustedAuthorityPEM(const std::string& authorityPem);
     static bool isEngineRunning();
     // Posted (main thread, synchronously) once the engine has started and
     // before the first view is made, so what views read can still be set.

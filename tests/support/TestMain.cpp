@@ -13,7 +13,9 @@
 // checker sees those as leaks of ours. Nothing of our own is suppressed.
 // The web engine and the GTK, GLib, D-Bus and JavaScriptCore libraries
 // under it keep process-wide caches the same way (seen with symbol-less
-// stacks that end in their own code).
+// stacks that end in their own code). sphinxbase's grammar reader (the
+// local cloud's speech) drops blocks of every grammar it reads, which the
+// decoder's free never reaches.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
@@ -23,7 +25,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgdk-3.so\n"
            "leak:libglib-2.0.so\n"
            "leak:libgobject-2.0.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libsphinxbase.so\n";
 }
 
 int main(int argc, char** argv)

@@ -42,6 +42,7 @@
 #include "uikit/core/UIColorJVHex.h"
 #include "uikit/core/UIViewControllerJVHelpers.h"
 #include "modulekit/services/JVSettingsProtocol.h"
+#include "modulekit/services/JVSpeechProtocol.h"
 
 JV_REGISTER_CLASS(JVHomeIndexViewController);
 
@@ -855,6 +856,13 @@ void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&
 void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 {
     openHomeRoute("smartCategory");
+}
+
+void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
+{
+    JVHomeEvents::record(JV_EVENT_CLICK_HOME_VOICE);
+    if (auto speech = JVModule::serviceOfProtocol<JVSpeechProtocol>())
+        speech->showSpeechController();
 }
 
 void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)

@@ -119,6 +119,7 @@ public:
     void viewComponentTriggerShowWeatherInfoAction(UIView&) override;
     void viewComponentTriggerShowMoreOptionAction(UIView&) override;
     void viewComponentTriggerAddDeviceAction(UIView&) override;
+    void viewComponentTriggerVoiceControlAction(UIView&) override;
     void viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&) override;
     void viewComponent_didTappedSceneItem(UIView&, const JVHISceneItemEntity&) override;
     void tabHoverTabDidChange_tabIndex(UIView&, std::size_t index) override;

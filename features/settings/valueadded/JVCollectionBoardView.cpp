@@ -181,5 +181,11 @@ void JVCollectionBoardView::didSelectItem(std::size_t index)
             askForPhone("scene_usage_tip", "scene_bind_note_tips");
         return;
     }
+    if (model.nameKey == "personal_speech_service_alexa") {
+        // The linking screen; the partner page is its help page.
+        if (auto routes = JVModule::routeService())
+            routes->openRoute("jv_alexa_link", Value::dict({ { "tipURL", model.url } }));
+        return;
+    }
     openPage(model);
 }

@@ -3,9 +3,8 @@
 // columns that never scrolls (each item an icon, a name and, when asked,
 // a "new" badge). A tap opens the service by its kind: phone-call and SMS
 // notices need a bound phone number (else an alert offers the binding
-// screen), everything else opens its final address in the web container.
-// The voice assistants' linking screen is not part of this app yet, so
-// their items open their pages too.
+// screen), Amazon Alexa opens the linking screen (its address is the help
+// page there), everything else opens its final address in the web container.
 //
 // Thread-safety: main thread only.
 

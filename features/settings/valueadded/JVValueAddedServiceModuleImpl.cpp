@@ -1,5 +1,7 @@
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 
+#include "features/settings/valueadded/JVAlexaLinkState.h"
+#include "features/settings/valueadded/JVAlexaLinkViewController.h"
 #include "features/settings/valueadded/JVGoogleFlipViewController.h"
 #include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
 #include "features/settings/valueadded/JVValueAddedServiceProtocolImpl.h"
@@ -12,7 +14,8 @@ JV_REGISTER_CLASS(JVValueAddedServiceModuleImpl);
 
 std::optional<std::vector<std::string>> JVValueAddedServiceModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { JV_URL_USERCENTER_SETTINGMORESERVICE, JV_URL_USERCENTER_JV_GOOGLE_BINDING };
+    return std::vector<std::string> { JV_URL_USERCENTER_SETTINGMORESERVICE, JV_URL_USERCENTER_JV_GOOGLE_BINDING,
+        JV_URL_USERCENTER_JV_ALEXA_BINDING, JV_URL_USERCENTER_JV_ALEXA_LINK };
 }
 
 std::optional<std::vector<JVModuleServiceInfo>> JVValueAddedServiceModuleImpl::registModuleServices()
@@ -29,6 +32,14 @@ std::optional<bool> JVValueAddedServiceModuleImpl::handleRouteWithScheme(const s
         pushViewController(std::make_shared<JVSettingMoreServiceViewController>(), true);
         return true;
     }
+    if (host == JV_URL_USERCENTER_JV_ALEXA_LINK) {
+        auto page = std::make_shared<JVAlexaLinkViewController>();
+        page->setTipURL(params["tipURL"].stringValue());
+        pushViewController(page, true);
+        return true;
+    }
+    if (host == JV_URL_USERCENTER_JV_ALEXA_BINDING)
+        return openAlexaLink(params["webUrl"].isString() ? params["webUrl"].stringValue() : std::string());
     if (host != JV_URL_USERCENTER_JV_GOOGLE_BINDING)
         return true;
     auto user = JarvoSmartUser::sharedInstance();
@@ -44,6 +55,35 @@ std::optional<bool> JVValueAddedServiceModuleImpl::handleRouteWithScheme(const s
     page->setWebURL(webUrl);
     page->setUpViewWithBinded(webUrl.empty());
     pushViewController(page, true);
+    return true;
+}
+
+bool JVValueAddedServiceModuleImpl::openAlexaLink(const std::string& webUrl)
+{
+    auto user = JarvoSmartUser::sharedInstance();
+    if (!user || !user->isLogin())
+        return false;
+    auto code = JVAlexaLinkState::shared().accept(webUrl, user->uid());
+    if (!code) {
+        JVLogger_impl(2, "JVValueAddedServiceModule", __FILE__, __func__, __LINE__, "Alexa link refused");
+        return false;
+    }
+    std::shared_ptr<JVAlexaLinkViewController> page;
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (nav)
+        for (const auto& controller : nav->viewControllers())
+            if (auto linking = std::dynamic_pointer_cast<JVAlexaLinkViewController>(controller))
+                page = linking;
+    if (!page) {
+        page = std::make_shared<JVAlexaLinkViewController>();
+        page->setTipURL("");
+        pushViewController(page, true);
+    } else if (nav) {
+        nav->popToViewController(page, true);
+    }
+    page->loadViewIfNeeded();
+    page->bindCode(*code);
     return true;
 }
 

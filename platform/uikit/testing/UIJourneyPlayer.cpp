@@ -67,7 +67,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     };
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
-        { "screenshot", Kind::Screenshot }, { "open", Kind::Open } };
+        { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -90,6 +90,12 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
                 return std::unexpected(journeyError(2, where + ": \"" + known.key + "\" needs a text"));
             s.text = v.stringValue();
             s.name = where + " (" + known.key + " " + inQuotes(s.text) + ")";
+        }
+        if (known.kind == Kind::Hold) {
+            const Value& seconds = entry["seconds"];
+            if (!seconds.isNumber() || seconds.doubleValue() <= 0)
+                return std::unexpected(journeyError(2, where + ": \"hold\" needs \"seconds\""));
+            s.seconds = seconds.doubleValue();
         }
         if (known.kind == Kind::WaitFor) {
             const Value& timeout = entry["timeout"];
@@ -233,6 +239,31 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         m_opened.reset();
         if (!opened)
             return std::unexpected(journeyError(8, "the app did not open " + inQuotes(step.text)));
+        return Status {};
+    }
+    case Kind::Hold: {
+        if (!m_holdTouch) {
+            auto view = findTarget(step.text);
+            if (!view)
+                return elapsed < kFindTimeout ? std::nullopt
+                                              : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+            UIWindow* window = view->window();
+            if (!window)
+                return std::unexpected(journeyError(4, inQuotes(step.text) + " is not in a window"));
+            CGPoint inWindow = view->convertPoint_toView(view->bounds().center(), window);
+            auto touch = UITestDriver::touchDown({ inWindow.x + window->frame().origin.x, inWindow.y + window->frame().origin.y });
+            if (!touch)
+                return std::unexpected(touch.error());
+            m_holdTouch = *touch;
+            // The hold counts from the finger going down.
+            m_stepStart = Clock::current().monotonicNow();
+            return std::nullopt;
+        }
+        if (elapsed < step.seconds)
+            return std::nullopt;
+        auto touch = std::move(m_holdTouch);
+        m_holdTouch.reset();
+        UITestDriver::touchUp(touch);
         return Status {};
     }
     case Kind::Screenshot: {

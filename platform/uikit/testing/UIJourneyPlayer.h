@@ -34,6 +34,8 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 
+class UITouch;
+
 class UIJourneyPlayer : public std::enable_shared_from_this<UIJourneyPlayer> {
 public:
     static constexpr double kTick = 0.05;
@@ -42,7 +44,7 @@ public:
     static constexpr double kFindTimeout = 2;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold };
         Kind kind;
         std::string text;
         double seconds { 0 };
@@ -85,4 +87,6 @@ private:
     // The "open" step under way: asked, and the application's answer.
     bool m_openAsked { false };
     std::optional<bool> m_opened;
+    // The finger of a "hold" step while it is down.
+    std::shared_ptr<UITouch> m_holdTouch;
 };

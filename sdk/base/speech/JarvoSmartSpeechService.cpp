@@ -71,6 +71,9 @@ void JarvoSmartSpeechService::speechRequestWithApiName(const std::string& apiNam
         auto request = JarvoRequest::requestWithApiName(apiName, version);
         request->setForSpeech(true);
         request->setVoiceData(voiceData);
+        // Audio is no form: servers cap form bodies far below a recording.
+        if (!voiceData.empty())
+            request->setValue(std::string("application/octet-stream"), "Content-Type");
         for (const auto& [key, value] : parameter.dictionaryValue())
             request->addCommonParam(value, key);
         auto api = JarvoApi::create();

@@ -63,6 +63,7 @@ constexpr std::array kTargets {
     Target { "scan_text", scanText },
     Target { "scan_cloud_answer", scanCloudAnswer },
     Target { "flip_query", flipQuery },
+    Target { "alexa_link_code", alexaLinkCode },
     Target { "service_items", serviceItems },
     Target { "photo_address", photoAddress },
 };

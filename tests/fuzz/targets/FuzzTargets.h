@@ -89,6 +89,7 @@ int pairingCatalogue(const std::uint8_t* data, std::size_t size);
 int scanText(const std::uint8_t* data, std::size_t size);
 int scanCloudAnswer(const std::uint8_t* data, std::size_t size);
 int flipQuery(const std::uint8_t* data, std::size_t size);
+int alexaLinkCode(const std::uint8_t* data, std::size_t size);
 int serviceItems(const std::uint8_t* data, std::size_t size);
 int photoAddress(const std::uint8_t* data, std::size_t size);
 

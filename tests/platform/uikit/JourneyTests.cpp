@@ -74,6 +74,19 @@ TEST_F(JourneyTests, AJourneyThroughTheSampleAppHoldsStepByStep)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "lamp.png"));
 }
 
+TEST_F(JourneyTests, AHoldKeepsTheFingerDownForItsSecondsThenLifts)
+{
+    auto outcome = play(R"({"steps": [
+        {"waitFor": "Devices", "timeout": 5},
+        {"hold": "Living room lamp", "seconds": 1.5},
+        {"waitFor": "Living room lamp is on", "timeout": 3}
+    ]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    auto missing = play(R"({"steps": [{"hold": "Garage door", "seconds": 1}]})");
+    EXPECT_FALSE(missing.passed);
+    EXPECT_NE(missing.failure.find("nothing on screen shows \"Garage door\""), std::string::npos) << missing.failure;
+}
+
 TEST_F(JourneyTests, AnOpenStepHandsTheLinkToTheApplicationAsFromOutside)
 {
     std::vector<std::string> opened;
@@ -130,6 +143,9 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"wait": "soon"}]})", "step 1: \"wait\" needs seconds" },
         { R"({"steps": [{"tap": ""}]})", "step 1: \"tap\" needs a text" },
         { R"({"steps": [{"open": 3}]})", "step 1: \"open\" needs a text" },
+        { R"({"steps": [{"hold": "A"}]})", "step 1: \"hold\" needs \"seconds\"" },
+        { R"({"steps": [{"hold": "A", "seconds": 0}]})", "step 1: \"hold\" needs \"seconds\"" },
+        { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -169,6 +169,52 @@ struct HttpsPages : WebViewTest {
     testsupport::TestIdentity identity = ca.issueServerIdentity({ "127.0.0.1" });
 };
 
+// The app's cloud: a page whose certificate the trusted authority signed
+// for its host loads without being allowed one by one; the same page
+// fails while no authority, or another one, is trusted, and a certificate
+// the authority signed for another host fails too.
+TEST_F(HttpsPages, PagesOfTheTrustedAuthorityLoadOthersStillFail)
+{
+    testsupport::TestCertificateAuthority cloudCa("Cloud CA");
+    HttpsTestServer cloud(cloudCa.issueServerIdentity({ "127.0.0.1" }));
+    cloud.route("/partner", HttpTestResponse::text(200, "<title>Partner</title>", { { "Content-Type", "text/html" } }));
+    HttpsTestServer misnamed(cloudCa.issueServerIdentity({ "partner.kalvor.test" }));
+    misnamed.route("/partner", HttpTestResponse::text(200, "<title>Misnamed</title>", { { "Content-Type", "text/html" } }));
+    testsupport::TestCertificateAuthority otherCa("Other CA");
+    struct Restore {
+        ~Restore() { WKWebView::setTrustedAuthorityPEM(""); }
+    } restore;
+    makeView();
+
+    struct Case {
+        const char* name;
+        std::string authority;
+        HttpsTestServer* server;
+        bool loads;
+    } cases[] = {
+        { "no authority", "", &cloud, false },
+        { "another authority", otherCa.certificatePem(), &cloud, false },
+        { "signed for another host", cloudCa.certificatePem(), &misnamed, false },
+        { "the cloud's authority", cloudCa.certificatePem(), &cloud, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WKWebView::setTrustedAuthorityPEM(c.authority);
+        failures.clear();
+        int before = finished;
+        web->loadRequest(NSURLRequest(c.server->url("/partner")));
+        ASSERT_TRUE(waitFor([&] { return finished > before || !failures.empty(); }));
+        if (c.loads) {
+            EXPECT_TRUE(failures.empty()) << failures.front().localizedDescription();
+            EXPECT_TRUE(waitFor([&] { return web->title() == std::optional<std::string>("Partner"); }));
+        } else {
+            ASSERT_FALSE(failures.empty());
+            EXPECT_EQ(failures.front().domain(), NSURLErrorDomain);
+            EXPECT_EQ(c.server->requestCount("/partner"), 0u);
+        }
+    }
+}
+
 TEST_F(HttpsPages, TrustedCertificateLoadsAndAStrangerFails)
 {
     HttpsTestServer trusted(identity);

@@ -1,0 +1,188 @@
+// Linking with Alexa end to end: the linking screen asks the local cloud
+// whether a link exists, its start opens Amazon's sign-in (played by the
+// cloud) with a fresh state, and the universal link that comes back is
+// taken only with that state, under "code", for the signed-in account:
+// the cloud then links the account and the screen shows it. Forged or
+// reused states, another key for the code and a signed-out app open
+// nothing; a code Amazon never issued ends in the failed state.
+
+#include "tests/features/settings/SettingsScreenFixture.h"
+
+#include "features/settings/valueadded/JVAlexaLinkState.h"
+#include "features/settings/valueadded/JVAlexaLinkViewController.h"
+#include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
+#include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "tools/cloud/CloudVoiceLinkCalls.h"
+
+namespace {
+
+class AlexaLink : public SettingsScreenFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        JVAlexaLinkState::shared().reset();
+        module = std::make_shared<JVValueAddedServiceModuleImpl>();
+        JVModuleManager::sharedInstance()->registRouteForImpl(module);
+        UIApplication::sharedApplication()->setURLOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        JVAlexaLinkState::shared().reset();
+        SettingsScreenFixture::TearDown();
+    }
+
+    // The linking screen from the services board's route, once its status arrived.
+    std::shared_ptr<JVAlexaLinkViewController> openLinking()
+    {
+        std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo");
+        open("jv_alexa_link", Value::dict({ { "tipURL", "https://localhost/partner/personal_speech_service_alexa" } }));
+        auto page = top<JVAlexaLinkViewController>();
+        EXPECT_TRUE(page);
+        if (!page)
+            return nullptr;
+        EXPECT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo") > before; }));
+        EXPECT_TRUE(until([&] { return page->currentType() != JVAlexaLinkViewController::kLoading; }));
+        settle();
+        return page;
+    }
+
+    // Start on the screen: the state Amazon's page was given.
+    std::string start()
+    {
+        std::size_t before = opened.size();
+        EXPECT_TRUE(tapSending("alexa_login", "jarvo.proxy.amazon.obtainAmazonUrl"));
+        EXPECT_TRUE(until([&] { return opened.size() > before; }));
+        if (opened.size() <= before)
+            return {};
+        std::string address = opened.back();
+        EXPECT_TRUE(address.starts_with(cloud->url("/alexa/link")) || address.starts_with(cloud->url("/lwa/signin"))) << address;
+        return jv_valueForQueryKey(address, "state").value_or("");
+    }
+
+    // Amazon's way back into the app, as the universal-link handler hands it on.
+    bool comeBack(const std::string& query)
+    {
+        return open("jv_alexa_binding",
+            Value::dict({ { "activityType", "NSUserActivityTypeBrowsingWeb" },
+                { "webUrl", "https://app.kalvor.test/triple/alexa?" + query } }),
+            JVRouteOrigin::External);
+    }
+
+    std::shared_ptr<JVValueAddedServiceModuleImpl> module;
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST_F(AlexaLink, TheCodeThatComesBackWithTheStateLinksTheAccount)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->currentType(), 0);
+    EXPECT_TRUE(shows(jv_localized("alexa_login")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_link_start"));
+
+    std::string state = start();
+    ASSERT_EQ(state.size(), 32u);
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, "uid-1");
+    ASSERT_TRUE(code);
+    std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
+    EXPECT_TRUE(comeBack("code=" + *code + "&state=" + state));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount") > before; }));
+    ASSERT_TRUE(until([&] { return page->currentType() == 1; }));
+    settle();
+    EXPECT_EQ(top<JVAlexaLinkViewController>(), page);
+    EXPECT_EQ(page->skillName(), CloudVoiceLinkCalls::kSkillName);
+    EXPECT_EQ(page->removeLinkTipLabel()->text(),
+        "To remove the link, disable the skill Kalvor Smart in the Alexa app.");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_link_linked"));
+
+    // The state was used up: the same link again opens nothing.
+    before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
+    EXPECT_FALSE(comeBack("code=" + *code + "&state=" + state));
+    EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), before);
+
+    // Opened again, the screen finds the link and offers to relink.
+    ASSERT_TRUE(tapId("alexa_back"));
+    settle();
+    auto again = openLinking();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->currentType(), 1);
+    EXPECT_TRUE(shows(jv_localized("alexa_relink")));
+}
+
+TEST_F(AlexaLink, RefusedLinksOpenNothingAndSendNothing)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    std::string state = start();
+    auto code = CloudVoiceLinkCalls::amazonSignIn(*cloud, "uid-1");
+    ASSERT_TRUE(code);
+    struct Case {
+        const char* name;
+        std::string query;
+    } cases[] = {
+        { "forged state", "code=" + *code + "&state=0123456789abcdef0123456789abcdef" },
+        { "no state", "code=" + *code },
+        { "the code under another key", "amazonCode=" + *code + "&state=" + state },
+        { "no code", "state=" + state },
+    };
+    std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(comeBack(c.query));
+    }
+    EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), before);
+    EXPECT_EQ(page->currentType(), 0);
+
+    // Signed out, even the good link is refused.
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(comeBack("code=" + *code + "&state=" + state));
+    EXPECT_EQ(cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount"), before);
+}
+
+TEST_F(AlexaLink, ACodeAmazonNeverIssuedEndsFailedAndRetryStartsAgain)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    std::string state = start();
+    EXPECT_TRUE(comeBack("code=not-from-amazon&state=" + state));
+    ASSERT_TRUE(until([&] { return page->currentType() == 2; }));
+    settle();
+    EXPECT_TRUE(shows(jv_localized("alexa_link_fail")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_link_failed"));
+
+    std::size_t before = opened.size();
+    ASSERT_TRUE(tapSending("alexa_retry", "jarvo.proxy.amazon.obtainAmazonUrl"));
+    ASSERT_TRUE(until([&] { return opened.size() > before; }));
+    std::string second = jv_valueForQueryKey(opened.back(), "state").value_or("");
+    EXPECT_EQ(second.size(), 32u);
+    EXPECT_NE(second, state);
+    EXPECT_EQ(page->currentType(), 2);
+}
+
+TEST(AlexaLinkState, AStateServesOnceForItsAccountWithinItsLifetime)
+{
+    auto clock = ManualClock::install();
+    JVAlexaLinkState states;
+    std::string a = states.issue("uid-1");
+    std::string b = states.issue("uid-1");
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(states.accept("https://x/triple/alexa?code=c1&state=" + a, "uid-2"));
+    EXPECT_EQ(states.accept("https://x/triple/alexa?code=c1&state=" + a, "uid-1"), std::optional<std::string>("c1"));
+    EXPECT_FALSE(states.accept("https://x/triple/alexa?code=c1&state=" + a, "uid-1"));
+    clock->advance(JVAlexaLinkState::kLifetime + 1);
+    EXPECT_FALSE(states.accept("https://x/triple/alexa?code=c2&state=" + b, "uid-1"));
+    std::string c = states.issue("uid-1");
+    EXPECT_FALSE(states.accept("https://x/triple/alexa?code=&state=" + c, "uid-1"));
+}

@@ -1,0 +1,222 @@
+// Voice control on screen against the local cloud: the route opens it over
+// the app for a signed-in user, the guide shows the cloud's phrases, a held
+// press on the round control records the stand-in microphone (espeak-ng
+// saying the command) and the reply comes back with the lamp switched off;
+// the help list and the shortcut dialog open and close; a refused
+// microphone gets an alert that leads to the settings instead.
+
+#include "tests/features/settings/SettingsScreenFixture.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/settings/voice/JVSmartSpeechModuleImpl.h"
+#include "features/settings/voice/JVSpeechViewController.h"
+#include "platform/audio/JVFileAudioSource.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "tools/cloud/CloudStore.h"
+#include "platform/uikit/gestures/UITouch.h"
+#include "tests/support/SpokenAudio.h"
+
+namespace {
+
+class VoiceControlScreen : public SettingsScreenFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(spoken_audio::installed()) << "espeak-ng must be installed (scripts/packages.txt)";
+        CloudHome home;
+        home.ownerUid = "uid-1";
+        home.name = "Voice home";
+        homeId = *cloud->store().createHome(home);
+        CloudDevice lamp;
+        lamp.devId = "voice-lamp-1";
+        lamp.homeId = homeId;
+        lamp.name = "Living room lamp";
+        lamp.online = true;
+        lamp.dps = Value::dict({ { "1", true } });
+        ASSERT_TRUE(cloud->store().putDevice(lamp));
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(homeId);
+        auto said = spoken_audio::say(dir / "said.wav", "turn off the living room lamp");
+        ASSERT_TRUE(said);
+        std::string path = said->string();
+        JVAudioSources::setMicrophoneFactory([this, path](double, int) { return playing = JVFileAudioSource::fromFile(path); });
+        JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        JVMicrophonePermission::setPromptAnswer(true);
+        module = std::make_shared<JVSmartSpeechModuleImpl>();
+        auto modules = JVModuleManager::sharedInstance();
+        modules->registServiceForImpl(module);
+        modules->registRouteForImpl(module);
+        UIApplication::sharedApplication()->setURLOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (auto screen = speechScreen())
+            screen->dismissViewControllerAnimated(false);
+        if (auto overlay = window->viewWithTag(JVSpeechViewController::kAddDeskTag))
+            overlay->removeFromSuperview();
+        settle();
+        JVAudioSources::setMicrophoneFactory(nullptr);
+        JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+        JVMicrophonePermission::setPromptAnswer(true);
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        SettingsScreenFixture::TearDown();
+    }
+
+    std::shared_ptr<JVSpeechViewController> speechScreen()
+    {
+        return std::dynamic_pointer_cast<JVSpeechViewController>(JV_TopViewController());
+    }
+
+    // Opens voice control as a link does and waits for the guide.
+    std::shared_ptr<JVSpeechViewController> openVoiceControl()
+    {
+        EXPECT_FALSE(open("jv_family_speech", Value::dict(), JVRouteOrigin::External));
+        auto screen = speechScreen();
+        EXPECT_TRUE(screen);
+        if (!screen)
+            return nullptr;
+        EXPECT_TRUE(arrived([&] { return screen->guideContentLabel()->text().size() > 0; }));
+        settle(1);
+        EXPECT_TRUE(screen->guideReady());
+        return screen;
+    }
+
+    // A finger on the round control for this long, then lifted.
+    void holdControl(JVSpeechViewController& screen, double seconds)
+    {
+        auto view = screen.touchView();
+        CGPoint centre = view->convertPoint_toView(view->bounds().center(), nullptr);
+        auto touch = UITestDriver::touchDown(centre);
+        ASSERT_TRUE(touch);
+        for (double t = 0; t < seconds; t += 0.02) {
+            clock->advance(0.02);
+            if (auto source = playing)
+                source->queue()->sync([] {});
+            NSRunLoop::runUntilIdle();
+        }
+        UITestDriver::touchUp(*touch);
+        NSRunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<JVSmartSpeechModuleImpl> module;
+    std::int64_t homeId { 0 };
+    std::vector<std::string> opened;
+    std::shared_ptr<JVFileAudioSource> playing;
+};
+
+} // namespace
+
+TEST_F(VoiceControlScreen, ASpokenCommandIsHeardAndTheLampTurnsOff)
+{
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(JVMicrophonePermission::state(), JVMicrophonePermission::State::Granted);
+    EXPECT_EQ(screen->guideContentLabel()->text(),
+        "\"Turn off the Living room lamp\"\n\n\"Turn on all the lights\"\n\n\"What can I say\"");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "voice_control_guide"));
+
+    holdControl(*screen, 2.5);
+    ASSERT_TRUE(arrived([&] { return screen->resultLabel()->text() == "OK, the Living room lamp is off."; }))
+        << screen->resultLabel()->text();
+    settle(1);
+    EXPECT_EQ(screen->outputLabel()->text(), "\u201Cturn off the living room lamp\u201D");
+    EXPECT_FALSE(screen->firstShow());
+    EXPECT_FALSE(cloud->store().device("voice-lamp-1")->dps["1"].boolValue());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "voice_control_reply"));
+
+    ASSERT_TRUE(tapId("speech_close"));
+    settle(1);
+    EXPECT_FALSE(speechScreen());
+}
+
+TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
+{
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(arrived([&] { return !screen->helpButton()->isHidden(); }));
+    settle();
+    EXPECT_EQ(screen->helpList().arrayValue().size(), 3u);
+    ASSERT_TRUE(tapId("speech_guide"));
+    EXPECT_TRUE(shows("Things to say"));
+    EXPECT_TRUE(screen->contentView()->isHidden());
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "voice_control_help"));
+    ASSERT_TRUE(tapId("speech_guide"));
+    EXPECT_FALSE(shows("Things to say"));
+    EXPECT_FALSE(screen->contentView()->isHidden());
+
+    ASSERT_TRUE(tap("Add to home screen"));
+    settle();
+    EXPECT_TRUE(showsId("speech_cancel"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "voice_control_shortcut"));
+    ASSERT_TRUE(tapId("speech_cancel"));
+    settle();
+    EXPECT_FALSE(showsId("speech_cancel"));
+
+    // Confirmed: the domain list has no "screen" page here, so nothing
+    // opens, and the dialog closes all the same.
+    ASSERT_TRUE(tap("Add to home screen"));
+    ASSERT_TRUE(tapId("speech_add_desktop"));
+    settle(1);
+    EXPECT_FALSE(showsId("speech_cancel"));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(VoiceControlScreen, ShortcutPageParametersAreEncodedOnce)
+{
+    Value params = JVSpeechViewController::addDeskParams("kalvorsmart", "en");
+    EXPECT_EQ(params["devName"], Value(jv_localized("speech_desktop")));
+    EXPECT_EQ(params["schemeUrl"], Value("kalvorsmart://jv_family_speech"));
+    EXPECT_EQ(params["icon"], Value("/smart/icon/icon.png"));
+    EXPECT_EQ(params["lang"], Value("en"));
+}
+
+TEST_F(VoiceControlScreen, GuideTextsByScreenHeight)
+{
+    Value six = Value::array({ "a", "b", "c", "d", "e", "f" });
+    struct Case {
+        double height;
+        std::string text;
+    } cases[] = {
+        { 568, "\"a\"\n\n\"b\"" },
+        { 667, "\"a\"\n\n\"b\"\n\n\"c\"\n\n\"d\"" },
+        { 896, "\"a\"\n\n\"b\"\n\n\"c\"\n\n\"d\"\n\n\"e\"\n\n\"f\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(JVSpeechViewController::guideText(six, c.height), c.text);
+    }
+    EXPECT_EQ(JVSpeechViewController::guideText(Value(), 896), "");
+}
+
+TEST_F(VoiceControlScreen, ARefusedMicrophoneLeadsToTheSettingsAndSignedOutNothingOpens)
+{
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Denied);
+    open("jv_family_speech", Value::dict(), JVRouteOrigin::External);
+    EXPECT_FALSE(speechScreen());
+    EXPECT_TRUE(shows("No access to the microphone"));
+    ASSERT_TRUE(tap(jv_localized("cancel_tip")));
+    EXPECT_EQ(opened, (std::vector<std::string> { "app-settings:" }));
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // Asked at the screen and refused: the screen closes itself.
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
+    JVMicrophonePermission::setPromptAnswer(false);
+    open("jv_family_speech", Value::dict(), JVRouteOrigin::External);
+    settle(1);
+    EXPECT_FALSE(speechScreen());
+
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    JarvoUser::clearUserInfo();
+    NSRunLoop::runUntilIdle();
+    open("jv_family_speech", Value::dict(), JVRouteOrigin::External);
+    EXPECT_FALSE(speechScreen());
+}
