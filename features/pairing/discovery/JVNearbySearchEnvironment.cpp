@@ -1,6 +1,7 @@
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/mesh/JVASBleMeshActivateView.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -14,6 +15,8 @@ JVSearchActivatorEnvironment JVNearbySearchEnvironment::make()
     static auto bluetooth = std::make_shared<JVBluetoothStateManager>();
     (void)bluetooth->state();
     environment.isBluetoothOn = [] { return bluetooth->state() == 5; };
+    environment.meshActivateView = [](std::weak_ptr<JVASBleMeshActivateViewDelegate> delegate)
+        -> std::shared_ptr<JVMeshActivateViewing> { return JVASBleMeshActivateView::make(std::move(delegate)); };
     return environment;
 }
 
