@@ -173,6 +173,17 @@ void JVASActivatorMeshRunService::nodeFailed(const JVActivatorDeviceModelPtr& no
     reportNodeResult(entry, error);
 }
 
+void JVASActivatorMeshRunService::lookUpProduct(const std::string& productId, const std::string& mac,
+    std::function<void(const std::optional<JVDeviceConfigInfo>&)> done)
+{
+    if (m_productLookup)
+        return m_productLookup(productId, mac, std::move(done));
+    auto lookup = std::make_shared<JVAddDeviceService>();
+    lookup->getProductInfoWithProductId(productId, "", mac,
+        [done, lookup](const std::optional<JVDeviceConfigInfo>& info) { done(info); },
+        [done, lookup](const NSError&) { done(std::nullopt); });
+}
+
 void JVASActivatorMeshRunService::stopConfigRun()
 {
     stopRun();
@@ -273,23 +284,17 @@ void JVASActivatorBleMeshService::describe(const JVActivatorDeviceModelPtr& entr
         return;
     }
     auto weak = weakFromThis<JVASActivatorBleMeshService>();
-    auto lookup = std::make_shared<JVAddDeviceService>();
-    lookup->getProductInfoWithProductId(productId, "", "",
-        [weak, entry, productId, lookup](const std::optional<JVDeviceConfigInfo>& info) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (info) {
-                entry->name = info->name;
-                entry->iconUrl = info->icon;
-                self->m_meshInfo[productId] = *info;
-            }
-            self->list(entry);
-        },
-        [weak, entry, lookup](const NSError&) {
-            if (auto self = weak.lock())
-                self->list(entry);
-        });
+    lookUpProduct(productId, "", [weak, entry, productId](const std::optional<JVDeviceConfigInfo>& info) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (info) {
+            entry->name = info->name;
+            entry->iconUrl = info->icon;
+            self->m_meshInfo[productId] = *info;
+        }
+        self->list(entry);
+    });
 }
 
 void JVASActivatorBleMeshService::list(const JVActivatorDeviceModelPtr& entry)
@@ -424,8 +429,7 @@ void JVASActivatorSigMeshService::sigMeshManager_didScanedDevice(JarvoSmartSIGMe
         return;
     }
     auto weak = weakFromThis<JVASActivatorSigMeshService>();
-    auto lookup = std::make_shared<JVAddDeviceService>();
-    auto named = [weak, entry, key](const std::optional<JVDeviceConfigInfo>& info) {
+    lookUpProduct(info.productId, info.mac, [weak, entry, key](const std::optional<JVDeviceConfigInfo>& info) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -437,10 +441,7 @@ void JVASActivatorSigMeshService::sigMeshManager_didScanedDevice(JarvoSmartSIGMe
             entry->name = kUnnamedNode;
         }
         self->reportFound(entry);
-    };
-    lookup->getProductInfoWithProductId(info.productId, "", info.mac,
-        [named, lookup](const std::optional<JVDeviceConfigInfo>& info) { named(info); },
-        [named, lookup](const NSError&) { named(std::nullopt); });
+    });
 }
 
 void JVASActivatorSigMeshService::startBatch(const JVActivatorDeviceModels& nodes)

@@ -46,6 +46,12 @@ public:
     // The card (made on first use through the search environment).
     std::shared_ptr<JVMeshActivateViewing> meshActivatorView();
 
+    // Where product names come from: the cloud's product information by
+    // default; `done` hears nothing for a product the cloud does not know.
+    using ProductLookup = std::function<void(const std::string& productId, const std::string& mac,
+        std::function<void(const std::optional<JVDeviceConfigInfo>&)> done)>;
+    void setProductLookup(ProductLookup lookup) { m_productLookup = std::move(lookup); }
+
     // Status of a failed proprietary node by its error code: 2 retry, 3 help.
     static std::uint64_t retryStatusOfCode(long code);
 
@@ -61,6 +67,8 @@ protected:
     bool listScanned(const JVActivatorDeviceModelPtr& entry);
     void reportNodeResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error);
     void stopConfigRun();
+    void lookUpProduct(const std::string& productId, const std::string& mac,
+        std::function<void(const std::optional<JVDeviceConfigInfo>&)> done);
 
     JVActivatorDeviceModels m_scanned;
     JVActivatorDeviceModels m_finished;
@@ -70,6 +78,7 @@ protected:
 private:
     std::shared_ptr<JVMeshActivateViewing> m_view;
     bool m_viewMade { false };
+    ProductLookup m_productLookup;
 };
 
 class JVASActivatorBleMeshService : public JVASActivatorMeshRunService, public JVBLEMeshManagerDelegate {
