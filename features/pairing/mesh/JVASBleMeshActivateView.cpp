@@ -131,6 +131,7 @@ void JVASBleMeshActivateView::reloadRows()
         cell->setFrame(CGRect::make(0, double(row) * JVNearbyMeshBleActivatorCell::kRowHeight, width,
             JVNearbyMeshBleActivatorCell::kRowHeight));
         m_tableView->addSubview(cell);
+        cell->layoutIfNeeded();
         m_cells.push_back(cell);
     }
     m_tableView->setContentSize({ width, double(m_devList.size()) * JVNearbyMeshBleActivatorCell::kRowHeight });
