@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <mutex>
 
+#include "foundation/crypto/JVInstallKey.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "sdk/mesh/sig/MeshSecurityStore.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
@@ -262,6 +266,26 @@ void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
         startScanWithScanType(m_scanType, m_mesh);
 }
 
+namespace {
+
+// The phone's sequence counter, kept sealed under a key of the
+// installation; without it nothing may be sent into a mesh.
+Status ensureSequenceCounter(MeshStateManager& stateManager)
+{
+    if (stateManager.sequenceNumber())
+        return {};
+    JV_TRY(Bytes key, JVInstallKey::keyNamed("sigmesh-sequence"));
+    key.resize(16);
+    std::string directory = ProcessInfo::processInfo()->dataRoot() + "/Library/SIGMesh";
+    JV_TRY(auto store, MeshKVSecurityStore::open(directory, key));
+    auto counter = std::make_shared<SequenceNumber>(store);
+    JV_TRY_STATUS(counter->open());
+    stateManager.setSequenceNumber(counter);
+    return {};
+}
+
+} // namespace
+
 void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices,
     std::shared_ptr<JarvoSmartBleMeshModel> mesh)
 {
@@ -292,6 +316,11 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
     }
     if (isActivating()) {
         DispatchQueue::main()->async([failAll] { failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh activator is running")); });
+        return;
+    }
+    if (auto counter = ensureSequenceCounter(*m_stateManager); !counter) {
+        NSError error = counter.error();
+        DispatchQueue::main()->async([failAll, error] { failAll(error); });
         return;
     }
     configForPrepare(*mesh);
