@@ -9,6 +9,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/device/Service/JVDeviceKit.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 
 JV_REGISTER_CLASS(JVSmartBasicTask);
@@ -35,6 +36,7 @@ void JVSmartBasicTask::start()
     // A remembered session signs in during the start: the kit listens first.
     JVDeviceKit::start();
     JVBLEKit::start();
+    JVBLEMeshKit::start();
     JVSIGMeshKit::start();
     auto started = sdk->startWithAppKey(oem ? oem->jvAppKey().value_or("") : std::string(),
         oem ? oem->jvAppSecret().value_or("") : std::string());

@@ -126,6 +126,14 @@ Status seedProducts(LocalCloud& cloud)
         { "iconUrl", CloudPictures::url(cloud, "device_plug.png") }, { "category", "cz" },
         { "categoryCode", "cz" }, { "schemaInfo", Value::dict({ { "schema", plug.toJSON() } }) },
         { "sSchema", plugStandardMapping() }, { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    // Mesh lights found nearby are named from these: the simulated SIG
+    // light of scripts/run and the proprietary mesh light.
+    Value meshLamp = Value::array({ dataPoint(1, "switch_led", property("bool")) });
+    for (auto [id, name] : { std::pair { "sigl0001", "SIG mesh light" }, std::pair { "meshlt01", "Mesh light" } })
+        JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
+            { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" }, { "categoryCode", "dj" },
+            { "schemaInfo", Value::dict({ { "schema", meshLamp.toJSON() } }) },
+            { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
     return seedPairingCatalogue(cloud);
 }
 

@@ -142,7 +142,7 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
     if (auto status = store.putDevice(device); !status)
         return cloudStoreFailed(status.error());
     Value options = p["options"].isDictionary() ? p["options"] : Value::dict();
-    Value extras = Value::dict({ { "meshId", meshId }, { "nodeId", nodeId }, { "deviceType", 12 }, { "capability", 1 << 15 }, { "uuid", uuid },
+    Value extras = Value::dict({ { "meshId", meshId }, { "parentId", meshId }, { "nodeId", nodeId }, { "deviceType", 12 }, { "capability", 1 << 15 }, { "uuid", uuid },
         { "mac", p["mac"].stringValue() }, { "ver", p["ver"].stringValue() }, { "isFK", options["isFK"].boolValue() } });
     if (!devKey.empty())
         extras.set("devKey", devKey);

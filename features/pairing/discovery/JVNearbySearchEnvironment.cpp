@@ -2,6 +2,7 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "sdk/activator/search/JVSearchBlePairingKit.h"
+#include "features/pairing/mesh/JVASBleMeshActivateView.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -18,6 +19,8 @@ JVSearchActivatorEnvironment JVNearbySearchEnvironment::make()
     // Devices found over Bluetooth are paired by the Bluetooth kit.
     static auto blePairing = JVSearchBlePairingKit::create();
     environment.blePairing = blePairing;
+    environment.meshActivateView = [](std::weak_ptr<JVASBleMeshActivateViewDelegate> delegate)
+        -> std::shared_ptr<JVMeshActivateViewing> { return JVASBleMeshActivateView::make(std::move(delegate)); };
     return environment;
 }
 

@@ -1,29 +1,143 @@
 #pragma once
-// The search's mesh technologies (bits 4 and 8). Their search and
-// activation come with the mesh kits; until then a search finds nothing
-// and every chosen node ends failed "not available", so a page that
-// offers them still hears one answer per configuration.
+// The search's mesh technologies: bit 4 finds nodes of the proprietary
+// mesh that are in no mesh yet (they advertise "out_of_mesh"), bit 8
+// unprovisioned SIG mesh nodes; both put the chosen nodes into the current
+// home's mesh of their kind (found, or made first) and report each node's
+// result.
 //
-// Thread rule: as JVASActivatorAutoService.
+// Found nodes are entries of kind 2 (plain proprietary node), 3 (a
+// proprietary gateway: type 0x0108, or bit 3 of the vendor information's
+// first byte) or 8 (SIG node), one per Bluetooth peripheral, named from
+// the cloud's product information ("Sig Mesh" for a SIG product without
+// a name). With the built-in UI the service shows the mesh activation
+// card and is its delegate; a caller that draws its own UI (isCustomUI)
+// hears each node's result instead. A failed proprietary node may be
+// retried when its code is one of a login, auth-key time-out or node-id
+// reset step (status 2), otherwise it is offered help (status 3); a SIG
+// node that failed is offered help. Finishing a run with a node added
+// reports the whole result list once; without one, every scanned node
+// not yet in the results is kept as a retryable row for the next time
+// the card opens.
+//
+// Mended against the plain reading: chosen gateways, whose Wi-Fi road is
+// not built here, end failed "not available" instead of never answering.
+//
+// Thread rule: main queue; the mesh managers call back there.
+
+#include <map>
+#include <string>
 
 #include "sdk/activator/search/JVASActivatorAutoService.h"
+#include "sdk/activator/search/JVMeshActivateViewing.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
-class JVASActivatorBleMeshService : public JVASActivatorAutoService {
-    JV_CLASS(JVASActivatorBleMeshService, JVASActivatorAutoService)
+// What the two mesh services share: the result list, the card and the
+// finish of a run.
+class JVASActivatorMeshRunService : public JVASActivatorAutoService, public JVASBleMeshActivateViewDelegate {
+    JV_CLASS(JVASActivatorMeshRunService, JVASActivatorAutoService)
 public:
-    JVASActivatorBleMeshService() { m_activatorType = JVASActivatorBleMesh; }
-    void startSearchDevice() override;
     void startConfig(const JVActivatorDeviceModels& entries) override;
-    void activeDevice(const JVActivatorDeviceModelPtr& entry) override;
-    void stopConfig(std::int64_t mask, const JVSearchActivatorConfig& config, bool clearCache) override;
+    void finishAction() override;
+
+    bool hasActivated() const { return m_hasActivated; }
+    const JVActivatorDeviceModels& scannedEntries() const { return m_scanned; }
+    const JVActivatorDeviceModels& finishedEntries() const { return m_finished; }
+    // The card (made on first use through the search environment).
+    std::shared_ptr<JVMeshActivateViewing> meshActivatorView();
+
+    // Where product names come from: the cloud's product information by
+    // default; `done` hears nothing for a product the cloud does not know.
+    using ProductLookup = std::function<void(const std::string& productId, const std::string& mac,
+        std::function<void(const std::optional<JVDeviceConfigInfo>&)> done)>;
+    void setProductLookup(ProductLookup lookup) { m_productLookup = std::move(lookup); }
+
+    // Status of a failed proprietary node by its error code: 2 retry, 3 help.
+    static std::uint64_t retryStatusOfCode(long code);
+
+protected:
+    virtual std::uint64_t nodeKind() const = 0;
+    virtual void startBatch(const JVActivatorDeviceModels& nodes) = 0;
+    virtual void stopRun() = 0;
+
+    // Algorithm of one node's result, shared by both families.
+    void nodeAdded(const JVActivatorDeviceModelPtr& node, const std::string& devId);
+    void nodeFailed(const JVActivatorDeviceModelPtr& node, const NSError& error, std::uint64_t status);
+    // The found node, listed once per peripheral; false for a repeat.
+    bool listScanned(const JVActivatorDeviceModelPtr& entry);
+    void reportNodeResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error);
+    void stopConfigRun();
+    void lookUpProduct(const std::string& productId, const std::string& mac,
+        std::function<void(const std::optional<JVDeviceConfigInfo>&)> done);
+
+    JVActivatorDeviceModels m_scanned;
+    JVActivatorDeviceModels m_finished;
+    std::map<std::string, JVDeviceConfigInfo> m_meshInfo;
+    bool m_hasActivated { false };
+
+private:
+    std::shared_ptr<JVMeshActivateViewing> m_view;
+    bool m_viewMade { false };
+    ProductLookup m_productLookup;
 };
 
-class JVASActivatorSigMeshService : public JVASActivatorAutoService {
-    JV_CLASS(JVASActivatorSigMeshService, JVASActivatorAutoService)
+class JVASActivatorBleMeshService : public JVASActivatorMeshRunService, public JVBLEMeshManagerDelegate {
+    JV_CLASS(JVASActivatorBleMeshService, JVASActivatorMeshRunService)
 public:
-    JVASActivatorSigMeshService() { m_activatorType = JVASActivatorSigMesh; }
+    static constexpr std::uint32_t kGatewayType = 0x0108;
+
+    JVASActivatorBleMeshService() { m_activatorType = JVASActivatorBleMesh; }
     void startSearchDevice() override;
-    void startConfig(const JVActivatorDeviceModels& entries) override;
     void activeDevice(const JVActivatorDeviceModelPtr& entry) override;
     void stopConfig(std::int64_t mask, const JVSearchActivatorConfig& config, bool clearCache) override;
+    void configDeivce(const JVActivatorDeviceModelPtr& entry) override;
+
+    // The gateway test of a scanned node.
+    static bool isGateway(const JVBleMeshDeviceModel& node);
+    const JVActivatorDeviceModels& meshGatewayLists() const { return m_gateways; }
+
+    void didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node) override;
+    void didActiveSubDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const std::string& devId) override;
+    void didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node, const NSError& error) override;
+
+protected:
+    std::uint64_t nodeKind() const override { return JVActivatorKindBleMesh; }
+    void startBatch(const JVActivatorDeviceModels& nodes) override;
+    void stopRun() override;
+
+private:
+    void scanInMesh(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh);
+    void describe(const JVActivatorDeviceModelPtr& entry);
+    void list(const JVActivatorDeviceModelPtr& entry);
+    JVActivatorDeviceModelPtr nodeEntry(const std::shared_ptr<JVBleMeshDeviceModel>& node) const;
+
+    JVActivatorDeviceModels m_gateways;
+};
+
+class JVASActivatorSigMeshService : public JVASActivatorMeshRunService, public JarvoSmartSIGMeshManagerDelegate {
+    JV_CLASS(JVASActivatorSigMeshService, JVASActivatorMeshRunService)
+public:
+    static constexpr const char* kUnnamedNode = "Sig Mesh";
+
+    JVASActivatorSigMeshService() { m_activatorType = JVASActivatorSigMesh; }
+    void startSearchDevice() override;
+    void activeDevice(const JVActivatorDeviceModelPtr& entry) override;
+    void stopConfig(std::int64_t mask, const JVSearchActivatorConfig& config, bool clearCache) override;
+    void configDeivce(const JVActivatorDeviceModelPtr& entry) override;
+
+    void sigMeshManager_didScanedDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info) override;
+    void sigMeshManager_didActiveSubDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const std::string& devId) override;
+    void sigMeshManager_didFailToActiveDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo& info,
+        const NSError& error) override;
+
+protected:
+    std::uint64_t nodeKind() const override { return JVActivatorKindSigMesh; }
+    void startBatch(const JVActivatorDeviceModels& nodes) override;
+    void stopRun() override;
+
+private:
+    void scanInMesh(const std::shared_ptr<JarvoSmartBleMeshModel>& mesh);
+    JVActivatorDeviceModelPtr nodeEntry(const JarvoSmartSIGMeshDiscoverDeviceInfo& info) const;
+    std::shared_ptr<JarvoSmartBleMeshModel> m_mesh;
 };

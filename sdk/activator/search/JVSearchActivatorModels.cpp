@@ -1,5 +1,7 @@
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 
+#include "sdk/ble/agent/JVBLEPeripheral.h"
+
 #include <utility>
 
 #include "sdk/activator/JVActivatorErrors.h"
@@ -99,4 +101,13 @@ Result<std::string> JVSearchListToken(const std::string& registerString)
     if (registerString.size() < 10)
         return std::unexpected(JVActivatorErrors::badArgument("a pairing token has at least 10 characters"));
     return registerString.substr(2, 8);
+}
+
+std::string JVActivatorDeviceModel::meshPeripheralId() const
+{
+    if (bleMeshDeviceModel)
+        return bleMeshDeviceModel->identifier();
+    if (sigMeshDeviceModel)
+        return sigMeshDeviceModel->peripheral ? sigMeshDeviceModel->peripheral->UUIDString() : sigMeshDeviceModel->mac;
+    return {};
 }

@@ -25,6 +25,8 @@
 #include "sdk/activator/JVAddDeviceService.h"
 #include "sdk/ble/codec/JVBLEAdvModel.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/mesh/blemesh/JVBleMeshDeviceModel.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDiscoverDeviceInfo.h"
 
 // One bit per technology; the service class is the bit's name + "Service".
 enum JVASActivator : std::int64_t {
@@ -101,8 +103,14 @@ public:
     std::optional<NSError> error;
     bool selected { false };
     std::optional<JVDeviceConfigInfo> zigbeeGatewayDeviceModel;
+    // The mesh kits' scan records of a mesh node (kinds 2, 3 and 8).
+    std::shared_ptr<JVBleMeshDeviceModel> bleMeshDeviceModel;
+    std::optional<JarvoSmartSIGMeshDiscoverDeviceInfo> sigMeshDeviceModel;
 
     bool isSelected() const { return selected; }
+    // The identifier of the Bluetooth peripheral of a mesh node: two
+    // records are one node when it is equal. "" for other entries.
+    std::string meshPeripheralId() const;
     // The device's hardware id as the engine merges by it.
     std::string uuid() const { return deviceModel ? deviceModel->uuid() : std::string(); }
     std::string devId() const { return deviceModel ? deviceModel->devId() : std::string(); }

@@ -35,6 +35,7 @@
 #include <string>
 
 #include "platform/foundation/NSError.h"
+#include "sdk/activator/search/JVMeshActivateViewing.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 
 class JVDeviceActivatorProtocol;
@@ -149,6 +150,8 @@ public:
     std::function<bool()> isBluetoothOn;
     std::shared_ptr<JVSearchHomeKitProvider> homeKit;
     std::shared_ptr<JVSearchBlePairing> blePairing;
+    // The mesh activation card for a service (nullptr: no card).
+    std::function<std::shared_ptr<JVMeshActivateViewing>(std::weak_ptr<JVASBleMeshActivateViewDelegate>)> meshActivateView;
 
     // A copy of the installed environment, defaults filled in.
     static JVSearchActivatorEnvironment current();

@@ -440,8 +440,10 @@ bool JVBLEMeshManager::registerSubDevice(const std::shared_ptr<JVBleMeshDeviceMo
         [weak, node, completion](const std::string& devId, const std::string& name) {
             JV_BLEMESH_LOG_INFO("Active mesh device successed. Address - " + std::to_string(node->address));
             if (auto self = weak.lock())
-                if (auto d = self->delegate())
+                if (auto d = self->delegate()) {
                     d->activeDeviceSuccess(name, devId, std::nullopt);
+                    d->didActiveSubDevice(node, devId);
+                }
             completion(std::nullopt);
         },
         [completion](const NSError& error) {

@@ -44,6 +44,8 @@ public:
     virtual void activeWifiDevice(const std::string& /*name*/, std::uint32_t /*address*/, std::uint32_t /*mac*/,
         const std::optional<NSError>& /*error*/) { }
     virtual void didFailToActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const NSError&) { }
+    // A plain node was paired and registered (after activeDeviceSuccess).
+    virtual void didActiveSubDevice(const std::shared_ptr<JVBleMeshDeviceModel>&, const std::string& /*devId*/) { }
     virtual void didFinishToActiveDevList() { }
     virtual void didScanDevice(const std::shared_ptr<JVBleMeshDeviceModel>&) { }
     virtual void didLogin(std::uint32_t /*address*/) { }
@@ -78,6 +80,12 @@ public:
         std::uint32_t wifiAddress, std::uint32_t otaAddress);
     void stopScan();
     void stopConnect();
+    // Ends a pairing run: the link to the selected node, then the search.
+    void stopActiveDevice()
+    {
+        stopConnect();
+        stopScan();
+    }
     bool isConnected() const;
     bool isActive() const { return m_isActive; }
     // Commands waiting for their turn on the link.

@@ -4,11 +4,17 @@
 #include <cstdio>
 #include <mutex>
 
+#include "foundation/crypto/JVInstallKey.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/ProcessInfo.h"
+#include "sdk/mesh/sig/MeshSecurityStore.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "platform/foundation/Dispatch.h"
 
 #define MANAGER_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
 
@@ -268,8 +274,160 @@ void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
         startScanWithScanType(m_scanType, m_mesh);
 }
 
+namespace {
+
+// The phone's sequence counter, kept sealed under a key of the
+// installation; without it nothing may be sent into a mesh.
+Status ensureSequenceCounter(MeshStateManager& stateManager)
+{
+    if (stateManager.sequenceNumber())
+        return {};
+    JV_TRY(Bytes key, JVInstallKey::keyNamed("sigmesh-sequence"));
+    key.resize(16);
+    std::string directory = ProcessInfo::processInfo()->dataRoot() + "/Library/SIGMesh";
+    JV_TRY(auto store, MeshKVSecurityStore::open(directory, key));
+    auto counter = std::make_shared<SequenceNumber>(store);
+    JV_TRY_STATUS(counter->open());
+    stateManager.setSequenceNumber(counter);
+    return {};
+}
+
+} // namespace
+
+void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices,
+    std::shared_ptr<JarvoSmartBleMeshModel> mesh)
+{
+    if (m_search)
+        m_search->stopSearch();
+    ++m_generation;
+    std::weak_ptr<JarvoSmartSIGMeshManager> weak = weak_from_this();
+    auto failAll = [weak, devices](const NSError& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        for (const auto& device : devices)
+            self->activatorDidFail(device, error);
+        self->activatorDidFinish();
+    };
+    if (!mesh) {
+        DispatchQueue::main()->async([failAll] { failAll(NSError("com.kalvorsmart.sigmesh", 1501, "The home has no SIG mesh")); });
+        return;
+    }
+    m_mesh = mesh;
+    m_scanType = 0;
+    if (devices.empty()) {
+        DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                self->activatorDidFinish();
+        });
+        return;
+    }
+    if (isActivating()) {
+        DispatchQueue::main()->async([failAll] { failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh activator is running")); });
+        return;
+    }
+    if (auto counter = ensureSequenceCounter(*m_stateManager); !counter) {
+        NSError error = counter.error();
+        DispatchQueue::main()->async([failAll, error] { failAll(error); });
+        return;
+    }
+    configForPrepare(*mesh);
+    std::uint64_t generation = m_generation;
+    // Configuration messages come from the app's own address: without it
+    // nothing goes into the mesh, and no address is made up.
+    m_sourceAddress(*mesh, [weak, devices, generation, failAll](Result<std::uint16_t> address) {
+        auto self = weak.lock();
+        if (!self || self->m_generation != generation)
+            return;
+        if (!address || *address == 0 || *address >= 0x8000) {
+            failAll(address ? NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address") : address.error());
+            return;
+        }
+        self->m_hasSourceAddress = true;
+        self->m_stateManager->updateSourceAddress(Bytes { std::uint8_t(*address >> 8), std::uint8_t(*address) });
+        self->m_activator = JarvoSmartSIGMeshActivator::create(self->m_agent, self->m_stateManager, self->m_scheduler, self);
+        if (!self->m_activator->startActive(devices)) {
+            self->m_activator.reset();
+            failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh info losed"));
+        }
+    });
+}
+
+void JarvoSmartSIGMeshManager::stopActiveDevice()
+{
+    ++m_generation;
+    if (m_search)
+        m_search->stopSearch();
+    if (m_activator)
+        m_activator->stopActiveDevice();
+    m_activator.reset();
+}
+
+void JarvoSmartSIGMeshManager::fetchNodeAddress(AddressAnswer answer)
+{
+    if (!m_mesh) {
+        answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 604, "No address for the device")));
+        return;
+    }
+    auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(m_mesh->meshId(), m_mesh->homeId());
+    mesh->getSIGMeshNodeAddressFromServer(
+        [answer, mesh](std::int64_t address) {
+            if (address <= 0 || address >= 0x8000)
+                return answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 604, "No address for the device")));
+            answer(std::uint16_t(address));
+        },
+        [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
+}
+
+void JarvoSmartSIGMeshManager::registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
+    const std::string& deviceKey, const std::string& nodeId, RegisterAnswer answer)
+{
+    if (!m_mesh) {
+        answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 1501, "The home has no SIG mesh")));
+        return;
+    }
+    auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(m_mesh->meshId(), m_mesh->homeId());
+    std::string version = device.extendInfo["version"].stringValue();
+    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, version, device.mac, false, "07d0",
+        "07d0", [answer, mesh](const std::string& devId, const std::string&) { answer(devId); },
+        [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
+}
+
+void JarvoSmartSIGMeshManager::activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
+    const std::string& devId)
+{
+    MANAGER_LOG(1, "sig mesh device activated: %s", device.productId.c_str());
+    if (auto delegate = m_delegate.lock())
+        delegate->sigMeshManager_didActiveSubDevice(*this, device, devId);
+}
+
+void JarvoSmartSIGMeshManager::activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error)
+{
+    if (device.activatorType == 0)
+        m_isConnecting = false;
+    MANAGER_LOG(1, "sig mesh device active failed: %s --- error: %ld", device.productId.c_str(), error.code());
+    if (auto delegate = m_delegate.lock())
+        delegate->sigMeshManager_didFailToActiveDevice(*this, device, error);
+}
+
+void JarvoSmartSIGMeshManager::activatorDidFinish()
+{
+    // The activator may be the caller: it goes once its call returned.
+    if (auto ended = std::move(m_activator))
+        DispatchQueue::main()->async([ended] {});
+    m_isConnecting = false;
+    if (auto delegate = m_delegate.lock())
+        delegate->didFinishToActiveDevList();
+    // The home's proxy is chosen afresh after every run.
+    if (m_mesh)
+        startScanWithScanType(1, m_mesh);
+}
+
 void JarvoSmartSIGMeshManager::logoutAction()
 {
+    if (m_activator)
+        m_activator->stopActiveDevice();
+    m_activator.reset();
     ++m_generation;
     if (m_onlineManager)
         m_onlineManager->invalidateAllTimers();

@@ -26,6 +26,7 @@
 #include "sdk/mesh/sig/JVSIGMeshModelSubscriptionManager.h"
 #include "sdk/mesh/sig/JVSIGMeshNodeOnlineManager.h"
 #include "sdk/mesh/sig/JVSIGMeshReportService.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshActivator.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 
@@ -48,11 +49,23 @@ public:
     {
         (void)device, (void)groupAddress;
     }
+    // Activation: each device of a run is reported once, then the run ends.
+    virtual void sigMeshManager_didActiveSubDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo&,
+        const std::string& devId)
+    {
+        (void)devId;
+    }
+    virtual void sigMeshManager_didFailToActiveDevice(JarvoSmartSIGMeshManager&, const JarvoSmartSIGMeshDiscoverDeviceInfo&,
+        const NSError&)
+    {
+    }
+    virtual void didFinishToActiveDevList() {}
 };
 
 class JarvoSmartSIGMeshManager : public JarvoSmartSIGMeshSearchDelegate,
                                  public ProvisionedMeshNodeDelegate,
                                  public ProvisionedMeshNodeResponseHandler,
+                                 public JarvoSmartSIGMeshActivatorOwner,
                                  public std::enable_shared_from_this<JarvoSmartSIGMeshManager> {
 public:
     static constexpr double kFirstBackoff = 1.0;
@@ -89,6 +102,21 @@ public:
     // The delay before the next proxy scan after a loss.
     double nextBackoff() const { return m_backoff; }
     void onCentralPoweredOn(bool poweredOn);
+
+    // Provisions, configures and registers the chosen unprovisioned
+    // devices into `mesh` (JarvoSmartSIGMeshActivator), then looks for the
+    // mesh's proxy again. Each device ends in one report; without the
+    // app's own address in the mesh every device fails with that error.
+    void startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices,
+        std::shared_ptr<JarvoSmartBleMeshModel> mesh);
+    void stopActiveDevice();
+    bool isActivating() const { return m_activator && m_activator->isRunning(); }
+    void fetchNodeAddress(AddressAnswer answer) override;
+    void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
+        const std::string& nodeId, RegisterAnswer answer) override;
+    void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
+    void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
+    void activatorDidFinish() override;
     void logoutAction();
 
     // ---- Data points, groups, reset (JarvoSmartSIGMeshManagerDataPoints.cpp) ----
@@ -144,6 +172,7 @@ private:
     MeshScheduler m_scheduler;
     std::shared_ptr<JarvoSmartSIGMeshSearch> m_search;
     std::shared_ptr<ProvisionedMeshNode> m_proxyNode;
+    std::shared_ptr<JarvoSmartSIGMeshActivator> m_activator;
     std::shared_ptr<JarvoSmartBleMeshModel> m_mesh;
     std::weak_ptr<JarvoSmartSIGMeshManagerDelegate> m_delegate;
     NodeSource m_nodeSource;

@@ -1,0 +1,145 @@
+#include "features/pairing/mesh/JVNearbyMeshBleActivatorCell.h"
+
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVNearbyMeshBleActivatorCell);
+
+namespace {
+
+double meshCellScale() { return UIScreen::mainScreen()->bounds().size.width / 375; }
+
+struct MeshCellStatus {
+    const char* mark;
+    std::uint32_t colour;
+};
+
+MeshCellStatus meshCellStatusOf(std::uint64_t status)
+{
+    switch (status) {
+    case JVActivatorStatusAdded:
+        return { "\u2713", 0x1DB954 };
+    case JVActivatorStatusRetry:
+        return { "\u21BB", 0x1E6FFF };
+    default:
+        return { "?", 0xF04C3E };
+    }
+}
+
+} // namespace
+
+std::shared_ptr<JVNearbyMeshBleActivatorCell> JVNearbyMeshBleActivatorCell::make(double width)
+{
+    auto cell = std::make_shared<JVNearbyMeshBleActivatorCell>();
+    cell->setFrame(CGRect::make(0, 0, width, kRowHeight));
+    cell->build();
+    return cell;
+}
+
+void JVNearbyMeshBleActivatorCell::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_icon = std::make_shared<UILabel>();
+    m_icon->setBackgroundColor(JV_HexColor(0xEEF3FF));
+    m_icon->setTextColor(JV_HexColor(0x1E6FFF));
+    m_icon->setFont(UIFont::boldSystemFontOfSize(20));
+    m_icon->setTextAlignment(NSTextAlignment::Center);
+    m_icon->layer()->setCornerRadius(10);
+    addSubview(m_icon);
+    m_titleLabel = std::make_shared<UILabel>();
+    m_titleLabel->setFont(UIFont::systemFontOfSize(14));
+    m_titleLabel->setTextColor(JV_HexColor(0x22242C));
+    addSubview(m_titleLabel);
+    m_warningView = std::make_shared<UILabel>();
+    m_warningView->setFont(UIFont::boldSystemFontOfSize(16));
+    m_warningView->setTextAlignment(NSTextAlignment::Center);
+    m_warningView->setTextColor(UIColor::whiteColor());
+    m_warningView->layer()->setCornerRadius(12);
+    addSubview(m_warningView);
+    m_spinner = std::make_shared<UIActivityIndicatorView>();
+    m_spinner->setHidden(true);
+    addSubview(m_spinner);
+    m_button = UIButton::buttonWithType(UIButtonType::Custom);
+    m_button->setEnabled(false);
+    std::weak_ptr<JVNearbyMeshBleActivatorCell> weak = weakFromThis<JVNearbyMeshBleActivatorCell>();
+    m_button->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->tapButton();
+    }, UIControlEventTouchUpInside);
+    addSubview(m_button);
+}
+
+void JVNearbyMeshBleActivatorCell::setDeviceModel_withIndex(const JVActivatorDeviceModelPtr& entry, long row)
+{
+    m_entry = entry;
+    m_row = row;
+    if (!entry)
+        return;
+    if (m_buttonEnable) {
+        m_warningView->setHidden(false);
+        m_spinner->stopAnimating();
+        m_spinner->setHidden(true);
+    } else if (m_isAnimationPlay) {
+        m_spinner->setHidden(false);
+        m_spinner->startAnimating();
+        m_warningView->setHidden(true);
+    }
+    std::string name = entry->name;
+    if (entry->deviceStatus == JVActivatorStatusAdded && entry->deviceModel && !entry->deviceModel->name().empty())
+        name = entry->deviceModel->name();
+    if (entry->deviceStatus != JVActivatorStatusAdded && name.empty())
+        name = jv_localized("jv_ble_device");
+    m_titleLabel->setText(name);
+    m_icon->setText(name.empty() ? std::string() : name.substr(0, 1));
+    MeshCellStatus status = meshCellStatusOf(entry->deviceStatus);
+    m_warningView->setText(status.mark);
+    m_warningView->setBackgroundColor(JV_HexColor(status.colour));
+    m_warningView->setAlpha(m_buttonEnable ? 1.0 : 0.5);
+    bool failed = entry->deviceStatus == JVActivatorStatusRetry || entry->deviceStatus == JVActivatorStatusFailed;
+    m_button->setEnabled(failed);
+    std::string id = std::string(entry->deviceStatus == JVActivatorStatusRetry ? "mesh_row_retry_"
+            : entry->deviceStatus == JVActivatorStatusFailed                   ? "mesh_row_help_"
+                                                                               : "mesh_row_added_")
+        + std::to_string(row);
+    m_button->setAccessibilityIdentifier(id);
+    m_titleLabel->setAccessibilityIdentifier("mesh_row_name_" + std::to_string(row));
+    setNeedsLayout();
+}
+
+void JVNearbyMeshBleActivatorCell::tapButton()
+{
+    if (!m_entry || !m_button->isEnabled())
+        return;
+    auto delegate = m_delegate.lock();
+    if (m_entry->deviceStatus == JVActivatorStatusFailed) {
+        // Help replaces the card and ends the run.
+        if (auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>())
+            domains->gotoWebViewWithBizCode("faq", "mesh4", "", Value(), std::nullopt, nullptr, nullptr);
+        if (delegate)
+            delegate->cancleAction();
+        return;
+    }
+    if (delegate)
+        delegate->buttonRetry_withIndex(m_entry, m_row);
+}
+
+void JVNearbyMeshBleActivatorCell::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double s = meshCellScale();
+    double w = bounds().size.width;
+    m_icon->setFrame(CGRect::make(16, 12, 48 * s, 48 * s));
+    double statusSide = 24 * s;
+    double statusX = w - 16 - statusSide;
+    m_warningView->setFrame(CGRect::make(statusX, (kRowHeight - statusSide) / 2, statusSide, statusSide));
+    m_spinner->setFrame(CGRect::make(statusX + statusSide / 2 - 12, kRowHeight / 2 - 12, 24, 24));
+    double buttonSide = 44 * s;
+    m_button->setFrame(CGRect::make(statusX + statusSide / 2 - buttonSide / 2, (kRowHeight - buttonSide) / 2, buttonSide,
+        buttonSide));
+    double titleX = 16 + 48 * s + 12 * s;
+    m_titleLabel->setFrame(CGRect::make(titleX, (kRowHeight - 20) / 2, statusX - titleX - 8, 20));
+}

@@ -1,0 +1,186 @@
+#include "sdk/mesh/sig/JarvoSmartSIGMeshActivator.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "sdk/base/log/JVSDKLog.h"
+
+#define ACTIVATOR_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
+
+std::shared_ptr<JarvoSmartSIGMeshActivator> JarvoSmartSIGMeshActivator::create(std::shared_ptr<JVBLEAgent> agent,
+    std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler,
+    std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner)
+{
+    return std::make_shared<JarvoSmartSIGMeshActivator>(std::move(agent), std::move(stateManager), std::move(scheduler),
+        std::move(owner));
+}
+
+JarvoSmartSIGMeshActivator::JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent,
+    std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler,
+    std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner)
+    : m_agent(std::move(agent))
+    , m_stateManager(std::move(stateManager))
+    , m_scheduler(std::move(scheduler))
+    , m_owner(std::move(owner))
+{
+}
+
+bool JarvoSmartSIGMeshActivator::startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices)
+{
+    if (!m_stateManager->checkMeshIntegrity()) {
+        ACTIVATOR_LOG(2, "Mesh info losed, Please use `configSIGMesh` set first.");
+        return false;
+    }
+    if (m_running) {
+        ACTIVATOR_LOG(2, "Mesh activator is Running. Please == ");
+        return false;
+    }
+    m_running = true;
+    ++m_run;
+    m_queue.assign(devices.begin(), devices.end());
+    next();
+    return true;
+}
+
+void JarvoSmartSIGMeshActivator::stopActiveDevice()
+{
+    ++m_run;
+    m_running = false;
+    m_queue.clear();
+    m_current.reset();
+    if (m_provisioning)
+        m_provisioning->cancel();
+    if (m_configuring)
+        m_configuring->nodeShouldDisconnect();
+    m_provisioning.reset();
+    m_configuring.reset();
+    m_deviceKey.clear();
+}
+
+void JarvoSmartSIGMeshActivator::next()
+{
+    m_provisioning.reset();
+    m_configuring.reset();
+    m_deviceKey.clear();
+    m_current.reset();
+    while (!m_queue.empty()) {
+        JarvoSmartSIGMeshDiscoverDeviceInfo device = m_queue.front();
+        m_queue.pop_front();
+        if (device.activatorType != 0 || !device.peripheral) {
+            if (auto owner = m_owner.lock())
+                owner->activatorDidFail(device, NSError("com.kalvorsmart.sigmesh", kQuickNotTaken,
+                    "This device is not provisioned in a standard run"));
+            if (!m_running)
+                return;
+            continue;
+        }
+        m_current = device;
+        ACTIVATOR_LOG(1, "[ACTIVATOR]: now start standard activator for %s", device.mac.c_str());
+        m_provisioning = UnprovisionedMeshNode::create(device.peripheral, m_agent, m_stateManager, weak_from_this(),
+            m_scheduler);
+        m_provisioning->start();
+        return;
+    }
+    finishIfDone();
+}
+
+void JarvoSmartSIGMeshActivator::finishIfDone()
+{
+    if (!m_running || m_current || !m_queue.empty() || m_registering > 0)
+        return;
+    m_running = false;
+    if (auto owner = m_owner.lock())
+        owner->activatorDidFinish();
+}
+
+void JarvoSmartSIGMeshActivator::deviceFailed(const NSError& error)
+{
+    auto device = m_current;
+    std::uint64_t run = m_run;
+    m_current.reset();
+    if (device)
+        if (auto owner = m_owner.lock())
+            owner->activatorDidFail(*device, error);
+    if (run == m_run && m_running)
+        nextLater();
+}
+
+void JarvoSmartSIGMeshActivator::nextLater()
+{
+    // The node that called back is still on the stack: let it return first.
+    std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
+    std::uint64_t run = m_run;
+    DispatchQueue::main()->async([weak, run] {
+        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+            self->next();
+    });
+}
+
+void JarvoSmartSIGMeshActivator::registCustomCodeForFetchNodeIdWithCompletion(UnprovisionedMeshNode& node,
+    NodeIdAnswer answer)
+{
+    auto owner = m_owner.lock();
+    if (!owner || &node != m_provisioning.get()) {
+        answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 604, "No address for the device")));
+        return;
+    }
+    owner->fetchNodeAddress(std::move(answer));
+}
+
+void JarvoSmartSIGMeshActivator::nodeProvisioningCompleted(UnprovisionedMeshNode& node, const Bytes& deviceKey)
+{
+    if (&node != m_provisioning.get() || !m_current)
+        return;
+    m_deviceKey = deviceKey;
+    m_configuring = ProvisionedMeshNode::create(m_current->peripheral, deviceKey, m_agent, weak_from_this(),
+        m_stateManager, m_scheduler);
+    m_configuring->start();
+}
+
+void JarvoSmartSIGMeshActivator::nodeProvisioningFailed(UnprovisionedMeshNode& node, const NSError& error)
+{
+    if (&node != m_provisioning.get())
+        return;
+    deviceFailed(error);
+}
+
+void JarvoSmartSIGMeshActivator::nodeProvisionedConfigCompleted(ProvisionedMeshNode& node,
+    const CompositionStatusMessage&)
+{
+    if (&node != m_configuring.get() || !m_current)
+        return;
+    auto device = *m_current;
+    std::string deviceKey = hexEncode(m_deviceKey);
+    std::string nodeId = hexEncode(node.destinationAddress());
+    node.nodeShouldDisconnect();
+    auto owner = m_owner.lock();
+    m_current.reset();
+    if (owner) {
+        ++m_registering;
+        std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
+        std::uint64_t run = m_run;
+        // The next device goes on while the cloud answers; the run ends
+        // only after the last answer, so every device is reported first.
+        owner->registerNode(device, deviceKey, nodeId, [weak, run, device](Result<std::string> devId) {
+            auto self = weak.lock();
+            if (!self || self->m_run != run)
+                return;
+            --self->m_registering;
+            if (auto owner = self->m_owner.lock()) {
+                if (devId)
+                    owner->activatorDidActivate(device, *devId);
+                else
+                    owner->activatorDidFail(device, devId.error());
+            }
+            self->finishIfDone();
+        });
+    }
+    nextLater();
+}
+
+void JarvoSmartSIGMeshActivator::nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error)
+{
+    if (&node != m_configuring.get())
+        return;
+    node.nodeShouldDisconnect();
+    deviceFailed(error);
+}

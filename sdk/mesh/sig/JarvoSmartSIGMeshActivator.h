@@ -1,0 +1,91 @@
+#pragma once
+// JarvoSmartSIGMeshActivator: one activation run of standard (PB-GATT)
+// devices into the home's SIG mesh. Devices go one at a time: an address
+// from the owner (the cloud), provisioning, configuration over the proxy
+// service, then registration of the node; the next device starts once the
+// previous one is configured or failed. Each device of the run ends in
+// exactly one report (activated with its device id, or failed), and the
+// run ends with one finish, after the last registration answered.
+//
+//   auto run = JarvoSmartSIGMeshActivator::create(agent, stateManager, scheduler, owner);
+//   run->startActive(devices);   // owner: address, registerNode, reports, finish
+//
+// A stopped run reports nothing more. Quick-provisioning devices are not
+// taken here (JarvoSmartSIGMeshQuickActivator runs them in batches); they
+// fail with 601 so that the caller still hears one answer for each.
+// Device keys reach only the registration and are never logged.
+//
+// Thread-safety: main queue.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDiscoverDeviceInfo.h"
+#include "sdk/mesh/sig/ProvisionedMeshNode.h"
+#include "sdk/mesh/sig/UnprovisionedMeshNode.h"
+
+class JarvoSmartSIGMeshActivatorOwner {
+public:
+    using AddressAnswer = std::function<void(Result<std::uint16_t>)>;
+    using RegisterAnswer = std::function<void(Result<std::string>)>;
+    virtual ~JarvoSmartSIGMeshActivatorOwner() = default;
+    // One unicast address for the next device.
+    virtual void fetchNodeAddress(AddressAnswer answer) = 0;
+    // Registers a configured node; `nodeId` is its primary address as four
+    // hex digits, `deviceKey` 32 hex digits. Answers the device id.
+    virtual void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
+        const std::string& nodeId, RegisterAnswer answer)
+        = 0;
+    virtual void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) = 0;
+    virtual void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) = 0;
+    virtual void activatorDidFinish() = 0;
+};
+
+class JarvoSmartSIGMeshActivator : public UnprovisionedMeshNodeDelegate,
+                                   public ProvisionedMeshNodeDelegate,
+                                   public std::enable_shared_from_this<JarvoSmartSIGMeshActivator> {
+public:
+    static constexpr long kQuickNotTaken = 601;
+
+    static std::shared_ptr<JarvoSmartSIGMeshActivator> create(std::shared_ptr<JVBLEAgent> agent,
+        std::shared_ptr<MeshStateManager> stateManager, MeshScheduler scheduler,
+        std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
+
+    // Refused (false) while a run is going or for an incomplete mesh state.
+    bool startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices);
+    void stopActiveDevice();
+    bool isRunning() const { return m_running; }
+
+    void registCustomCodeForFetchNodeIdWithCompletion(UnprovisionedMeshNode& node, NodeIdAnswer answer) override;
+    void nodeProvisioningCompleted(UnprovisionedMeshNode& node, const Bytes& deviceKey) override;
+    void nodeProvisioningFailed(UnprovisionedMeshNode& node, const NSError& error) override;
+    void nodeProvisionedConfigCompleted(ProvisionedMeshNode& node, const CompositionStatusMessage& composition) override;
+    void nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error) override;
+
+    JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
+        MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
+
+private:
+    void next();
+    void nextLater();
+    void deviceFailed(const NSError& error);
+    void finishIfDone();
+
+    std::shared_ptr<JVBLEAgent> m_agent;
+    std::shared_ptr<MeshStateManager> m_stateManager;
+    MeshScheduler m_scheduler;
+    std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> m_owner;
+    std::deque<JarvoSmartSIGMeshDiscoverDeviceInfo> m_queue;
+    std::optional<JarvoSmartSIGMeshDiscoverDeviceInfo> m_current;
+    std::shared_ptr<UnprovisionedMeshNode> m_provisioning;
+    std::shared_ptr<ProvisionedMeshNode> m_configuring;
+    Bytes m_deviceKey;
+    int m_registering { 0 };
+    bool m_running { false };
+    std::uint64_t m_run { 0 };
+};

@@ -1,0 +1,169 @@
+// The mesh activation card in a headless key window: the count line, the
+// busy and idle states, retry and help rows, the bottom button, and what
+// it tells its delegate; with a reference picture of a finished run.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "features/pairing/mesh/JVASBleMeshActivateView.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "platform/uikit/controllers/UIViewController.h"
+#include "tests/support/AppResources.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace {
+
+class MeshCardService : public JVASBleMeshActivateViewDelegate {
+public:
+    void finishAction() override { ++finishes; }
+    void configDeivce(const JVActivatorDeviceModelPtr& entry) override { retried.push_back(entry); }
+    int finishes { 0 };
+    JVActivatorDeviceModels retried;
+};
+
+JVActivatorDeviceModelPtr meshCardEntry(std::uint64_t status, const std::string& name, const std::string& cloudName = "")
+{
+    auto entry = std::make_shared<JVActivatorDeviceModel>();
+    entry->deviceModelType = JVActivatorKindBleMesh;
+    entry->deviceStatus = status;
+    entry->name = name;
+    if (!cloudName.empty()) {
+        entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+        entry->deviceModel->setName(cloudName);
+        entry->deviceModel->setDevId("dev-" + cloudName);
+    }
+    return entry;
+}
+
+class MeshActivateCard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        UIScreen::mainScreen()->setScale(1);
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->setRootViewController(std::make_shared<UIViewController>());
+        window->makeKeyAndVisible();
+        card = JVASBleMeshActivateView::make(service);
+        nodes = { meshCardEntry(0, "Mesh light"), meshCardEntry(0, "Mesh light"), meshCardEntry(0, "Mesh light") };
+        card->setOriginalDevices(nodes);
+        card->show();
+        NSRunLoop::runUntilIdle();
+    }
+    void TearDown() override
+    {
+        card->removeFromSuperview();
+        card.reset();
+        window.reset();
+        NSRunLoop::runUntilIdle();
+        resources.reset();
+        UIScreen::mainScreen()->reset();
+        clock.reset();
+    }
+    bool onWindow() const { return card->superview() != nullptr; }
+    // A row's button is under the list's scrolling; the tap lands once the
+    // main queue ran.
+    ::testing::AssertionResult tapRow(const char* identifier)
+    {
+        auto tapped = UITestDriver::tapViewWithAccessibilityIdentifier(identifier);
+        NSRunLoop::runUntilIdle();
+        if (!tapped)
+            return ::testing::AssertionFailure() << tapped.error().description();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<MeshCardService> service = std::make_shared<MeshCardService>();
+    std::shared_ptr<JVASBleMeshActivateView> card;
+    JVActivatorDeviceModels nodes;
+};
+
+} // namespace
+
+TEST_F(MeshActivateCard, CountsTheRunAndGoesIdleWhenEveryNodeHasAResult)
+{
+    EXPECT_EQ(card->countText(), "Devices: 3 · added: 0");
+    EXPECT_TRUE(card->isBusy());
+    EXPECT_EQ(card->buttonTitle(), "Finish");
+    card->setOriginalDevices({});
+    EXPECT_EQ(card->countText(), "Devices: 3 · added: 0") << "an empty run leaves the count as it was";
+
+    card->showActivatoredDevice(meshCardEntry(JVActivatorStatusAdded, "", "Hall light"));
+    card->showActivatoredDevice(meshCardEntry(JVActivatorStatusAdded, "", "Desk light"));
+    EXPECT_EQ(card->countText(), "Devices: 3 · added: 2");
+    EXPECT_TRUE(card->isBusy());
+    card->showActivatoredDevice(meshCardEntry(JVActivatorStatusRetry, ""));
+    EXPECT_FALSE(card->isBusy()) << "the third result ends the busy state";
+    EXPECT_EQ(card->buttonTitle(), "Done");
+    ASSERT_EQ(card->cells().size(), 3u);
+    EXPECT_EQ(card->cells()[0]->title(), "Hall light") << "an added row reads its cloud name";
+    EXPECT_EQ(card->cells()[2]->title(), "Bluetooth device") << "a failed row without a name";
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshotScreen(1), "tests/features/pairing/reference",
+        "mesh_activate_card"));
+}
+
+TEST_F(MeshActivateCard, RowsByStatusAndARetryDimsTheOthers)
+{
+    card->reloadView({ meshCardEntry(JVActivatorStatusAdded, "", "Hall light"), meshCardEntry(JVActivatorStatusRetry, "Lamp"),
+        meshCardEntry(JVActivatorStatusFailed, "Strip") });
+    struct Row {
+        bool button;
+        const char* id;
+    } rows[] = { { false, "mesh_row_added_0" }, { true, "mesh_row_retry_1" }, { true, "mesh_row_help_2" } };
+    ASSERT_EQ(card->cells().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(card->cells()[i]->isButtonEnabled(), rows[i].button) << i;
+        EXPECT_EQ(card->cells()[i]->button()->accessibilityIdentifier(), rows[i].id);
+        EXPECT_EQ(card->cells()[i]->statusAlpha(), 1.0) << "idle: nothing dimmed";
+    }
+    ASSERT_TRUE(tapRow("mesh_row_retry_1"));
+    ASSERT_EQ(service->retried.size(), 1u);
+    EXPECT_EQ(service->retried[0]->name, "Lamp");
+    EXPECT_TRUE(card->isBusy());
+    EXPECT_EQ(card->selectedRow(), 1);
+    ASSERT_EQ(card->cells().size(), 3u);
+    EXPECT_TRUE(card->cells()[1]->isSpinning()) << "the retried row spins";
+    EXPECT_FALSE(card->cells()[1]->isStatusVisible());
+    EXPECT_EQ(card->cells()[0]->statusAlpha(), 0.5);
+    EXPECT_EQ(card->cells()[2]->statusAlpha(), 0.5);
+    EXPECT_TRUE(card->cells()[2]->isButtonEnabled()) << "a failed row still answers during a retry";
+    EXPECT_EQ(service->finishes, 0);
+}
+
+TEST_F(MeshActivateCard, HelpClosesTheCardAtOnceAndEndsTheRun)
+{
+    card->reloadView({ meshCardEntry(JVActivatorStatusFailed, "Strip") });
+    ASSERT_TRUE(tapRow("mesh_row_help_0"));
+    EXPECT_FALSE(onWindow());
+    EXPECT_EQ(service->finishes, 1);
+    EXPECT_TRUE(service->retried.empty());
+}
+
+TEST_F(MeshActivateCard, TheBottomButtonEndsABusyRunAndTheCardGoesHalfASecondLater)
+{
+    ASSERT_TRUE(card->isBusy());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("search_mesh_device_confirm"));
+    EXPECT_EQ(service->finishes, 1);
+    clock->advance(0.4);
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(onWindow());
+    clock->advance(0.2);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(onWindow());
+    // Shown again, the card keeps its rows and count.
+    card->show();
+    EXPECT_TRUE(onWindow());
+    EXPECT_EQ(card->countText(), "Devices: 3 · added: 0");
+}

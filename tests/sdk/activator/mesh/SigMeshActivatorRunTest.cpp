@@ -1,0 +1,100 @@
+// The SIG activation run's bookkeeping without the air: a mesh state
+// without keys refuses the run, devices it does not provision here end
+// failed once each, and the run ends exactly once after them.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Hex.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshActivator.h"
+
+namespace {
+
+class SigRunOwner : public JarvoSmartSIGMeshActivatorOwner {
+public:
+    void fetchNodeAddress(AddressAnswer answer) override
+    {
+        ++addresses;
+        answer(std::uint16_t(0x0100));
+    }
+    void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo&, const std::string&, const std::string&,
+        RegisterAnswer answer) override
+    {
+        answer(std::string("dev"));
+    }
+    void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string&) override
+    {
+        reports.push_back(device.mac + ":added");
+    }
+    void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override
+    {
+        reports.push_back(device.mac + ":" + std::to_string(error.code()));
+    }
+    void activatorDidFinish() override { ++finishes; }
+    int addresses { 0 };
+    int finishes { 0 };
+    std::vector<std::string> reports;
+};
+
+JarvoSmartSIGMeshDiscoverDeviceInfo sigRunDevice(const std::string& mac, std::uint64_t activatorType)
+{
+    JarvoSmartSIGMeshDiscoverDeviceInfo info;
+    info.mac = mac;
+    info.provisionType = 1;
+    info.activatorType = activatorType;
+    return info;
+}
+
+std::shared_ptr<MeshStateManager> sigRunState(bool keys)
+{
+    auto state = std::make_shared<MeshStateManager>();
+    MeshState s;
+    if (keys) {
+        s.netKey = *hexDecode("7dd7364cd842ad18c17c2b820c84c3d6");
+        s.appKeys = { { "JVAppKey", *hexDecode("63964771734fbd76e3b40519d1d94a48") } };
+    }
+    state->setMeshState(s);
+    return state;
+}
+
+} // namespace
+
+TEST(SigMeshActivatorRun, WithoutTheMeshKeysNothingStarts)
+{
+    auto owner = std::make_shared<SigRunOwner>();
+    auto run = JarvoSmartSIGMeshActivator::create(nullptr, sigRunState(false), meshMainQueueScheduler(), owner);
+    EXPECT_FALSE(run->startActive({ sigRunDevice("a1", 0) }));
+    EXPECT_FALSE(run->isRunning());
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(owner->reports.empty());
+    EXPECT_EQ(owner->finishes, 0);
+}
+
+TEST(SigMeshActivatorRun, DevicesNotProvisionedHereFailOnceEachAndTheRunEndsOnce)
+{
+    auto owner = std::make_shared<SigRunOwner>();
+    auto run = JarvoSmartSIGMeshActivator::create(nullptr, sigRunState(true), meshMainQueueScheduler(), owner);
+    // Quick devices (1) and a standard one without its peripheral.
+    ASSERT_TRUE(run->startActive({ sigRunDevice("q1", 1), sigRunDevice("s1", 0), sigRunDevice("q2", 1) }));
+    NSRunLoop::runUntilIdle();
+    std::vector<std::string> want { "q1:601", "s1:601", "q2:601" };
+    EXPECT_EQ(owner->reports, want);
+    EXPECT_EQ(owner->finishes, 1);
+    EXPECT_EQ(owner->addresses, 0) << "no address is asked for a device that is not provisioned";
+    EXPECT_FALSE(run->isRunning());
+    // Ended, the run may start again.
+    ASSERT_TRUE(run->startActive({ sigRunDevice("q3", 1) }));
+    EXPECT_EQ(owner->finishes, 2);
+}
+
+TEST(SigMeshActivatorRun, AnEmptyRunEndsAtOnceAndAStoppedOneSaysNothingMore)
+{
+    auto owner = std::make_shared<SigRunOwner>();
+    auto run = JarvoSmartSIGMeshActivator::create(nullptr, sigRunState(true), meshMainQueueScheduler(), owner);
+    ASSERT_TRUE(run->startActive({}));
+    EXPECT_EQ(owner->finishes, 1);
+    run->stopActiveDevice();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(owner->finishes, 1);
+    EXPECT_TRUE(owner->reports.empty());
+}
