@@ -4,6 +4,7 @@
 
 #include "features/ota/service/JVOTAGeneralService.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVOTAGeneralProtocolImpl);
 
@@ -12,6 +13,13 @@ void JVOTAGeneralProtocolImpl::checkFirmwareUpgrade(const std::shared_ptr<JarvoS
 {
     if (!device || device->isShare() || device->deviceType() == 8)
         return;
+    // An automatic check of a device whose check is still on its way, or
+    // whose offer is on screen, is answered by that one: one offer at a time.
+    if (!isManual)
+        if (auto current = std::dynamic_pointer_cast<JVOTAGeneralService>(m_service))
+            if (current->devId() == device->devId()
+                && (current->isWaiting() || (current->alertView() && current->alertView()->isShowing())))
+                return;
     std::shared_ptr<JVOTAServicePorotocol> next;
     for (const auto& cls : JVOTARegisteredServices())
         if (cls.supportDeviceModel && cls.make && cls.supportDeviceModel(*device)) {

@@ -7,7 +7,9 @@
 // The most recent check's service is held until the next check. A manual
 // check that a newer one replaces before its list came is still held
 // until it ends, so the user who asked sees its answer, unless the newer
-// check is a manual one of the same device, which answers for both.
+// check is a manual one of the same device, which answers for both. An
+// automatic check of a device whose check is on its way or whose offer
+// shows does nothing more.
 //
 // Thread-safety: main queue only.
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "features/ota/service/JVOTAGeneralService.h"
 #include "tests/features/ota/OTAWorldFixture.h"
 
 namespace {
@@ -112,4 +113,39 @@ TEST_F(OTAUpgradeEndToEnd, AWeakSignalAsksFirstAndStartsOnlyWhenTheUserInsists)
     tap("ota_still_update");
     ASSERT_TRUE(until([&] { return cloudModule(0)["outcome"].stringValue() == "success"; })) << cloudModule(0).toJSON();
     EXPECT_EQ(lamp->firmwareVersion(0), "1.1.0");
+}
+
+TEST_F(OTAUpgradeEndToEnd, AnAutomaticCheckOffersTheUpgradeAndItsButtonOpensTheScreen)
+{
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    service->checkFirmwareUpgrade(model, false, 0);
+    auto first = service->service();
+    // The panel appearing again while the list is on its way asks nothing more.
+    service->checkFirmwareUpgrade(model, false, 0);
+    EXPECT_EQ(service->service(), first);
+    ASSERT_TRUE(until([&] { return shows("firmware_has_upgrade_title"); })) << UITestDriver::viewDump();
+    service->checkFirmwareUpgrade(model, false, 0);
+    EXPECT_EQ(service->service(), first) << "nor while its offer shows";
+    auto general = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->type(), JVOTAUpgradeType::Offer);
+    ASSERT_TRUE(general->alertView());
+    EXPECT_EQ(general->alertView()->message(), "Wi-Fi module : \nA steadier connection\n");
+    tap("firmware_upgrade_now");
+    std::shared_ptr<JVOTAGeneralController> screen;
+    ASSERT_TRUE(until([&] {
+        screen = std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController());
+        return screen != nullptr;
+    })) << UITestDriver::viewDump();
+    EXPECT_FALSE(screen->isUpgradeForce());
+
+    // Offline, the same offer is not made unasked.
+    nav->popViewControllerAnimated(false);
+    settle(1);
+    model->setIsOnline(false);
+    service->checkFirmwareUpgrade(model, false, 0);
+    auto second = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(until([&] { return second && !second->isWaiting(); }));
+    EXPECT_FALSE(second->alertView());
 }
