@@ -495,9 +495,14 @@ void JVOTAGeneralController::handleFirmwareUpgradeFailure(std::int64_t type)
     if (m_device) {
         std::weak_ptr<JVOTAGeneralController> weak = weakFromThis<JVOTAGeneralController>();
         request()->getSortFirmwareUpgradeInfoWithDevice(m_device->devId(),
-            [weak](const std::vector<JarvoSmartFirmwareUpgradeModel>& list) {
+            [weak, type](const std::vector<JarvoSmartFirmwareUpgradeModel>& list) {
                 if (auto self = weak.lock()) {
                     self->m_upgradeModels = list;
+                    // The cloud may hear the device's end after the app
+                    // does: the failed firmware is offered again either way.
+                    for (auto& f : self->m_upgradeModels)
+                        if (f.type == type && (f.upgradeStatus == 2 || f.upgradeStatus == 5))
+                            f.upgradeStatus = 1;
                     self->setProgress(std::nullopt);
                     self->initView();
                 }
