@@ -248,6 +248,19 @@ static Status seedLampTimersAndFirmware(LocalCloud& cloud, const std::string& la
         { "downloadingDesc", "Downloading" } }), file);
 }
 
+// The lamp's Wi-Fi module names its version, so the app takes the typed
+// firmware calls for it (docs/protocols.md 16.4).
+static Status seedLampFirmwareCalls(LocalCloud& cloud, const std::string& lampId)
+{
+    CloudHomeStore homes(cloud.store());
+    Value extras = homes.deviceExtras(lampId);
+    if (extras.contains("moduleMap"))
+        return {};
+    extras.set("moduleMap", Value::dict({ { "wifi",
+        Value::dict({ { "isOnline", true }, { "pv", "2.2" }, { "verSw", "1.0.0" }, { "cadv", "1.0.0" } }) } }));
+    return homes.putDeviceExtras(lampId, extras);
+}
+
 // The demo's second account, its home and lamp, shares both ways, a group
 // in the demo home, and the demo devices' network facts for the settings
 // page. Each piece only once.
@@ -339,6 +352,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
         seedDashboard(cloud, existing->uid);
         seedMessages(cloud, existing->uid);
         JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, "demo-lamp-0001"));
+        JV_TRY_STATUS(seedLampFirmwareCalls(cloud, "demo-lamp-0001"));
         return *existing;
     }
 
@@ -381,6 +395,7 @@ Result<CloudAccount> CloudDemo::seed(LocalCloud& cloud)
     seedDashboard(cloud, account.uid);
     seedMessages(cloud, account.uid);
     JV_TRY_STATUS(seedLampTimersAndFirmware(cloud, lamp.devId));
+    JV_TRY_STATUS(seedLampFirmwareCalls(cloud, lamp.devId));
     return account;
 }
 

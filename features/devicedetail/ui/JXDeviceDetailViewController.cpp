@@ -6,6 +6,7 @@
 #include "features/devicedetail/network/JXDeviceDetailNetworkViewController.h"
 #include "features/devicedetail/ui/JVDeviceDetailCells.h"
 #include "features/panel/JVGroupHandleProtocol.h"
+#include "features/panel/JVOTAGeneralProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -326,6 +327,12 @@ void JXDeviceDetailViewController::didSelectItem(const JVDeviceDetailItem& item)
             check->setDevId(devId);
             nav->pushViewController(check, true);
         }
+        break;
+    case Id::kFirmware:
+        // A device's firmware, asked for by the user: the check always answers.
+        if (m_device && !m_group)
+            if (auto ota = JVModule::serviceOfProtocol<JVOTAGeneralProtocol>())
+                ota->checkFirmwareUpgrade(m_device, true, 0);
         break;
     case Id::kScenes:
         openRoute("jv_scene_device_related_scenes",

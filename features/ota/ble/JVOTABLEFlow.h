@@ -66,6 +66,9 @@ public:
     void start();
     bool isUpgrading() const { return m_isUpgrading; }
     const std::vector<JarvoSmartFirmwareUpgradeModel>& firmware() const { return m_firmware; }
+    // The firmware being sent, or the last one sent.
+    const std::optional<JarvoSmartFirmwareUpgradeModel>& current() const { return m_current; }
+    std::uint64_t deviceType() const { return m_deviceType; }
 
     // From the senders and the mesh managers.
     void progressReported(const std::string& devId, double percent);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/panel/JVDeviceDetailProtocol.h"
+#include "features/panel/JVOTAGeneralProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -100,6 +101,20 @@ void JVBasePanelViewController::viewWillAppear(bool animated)
         setTitle(m_group->name());
     else if (m_device)
         setTitle(m_device->name());
+}
+
+void JVBasePanelViewController::viewDidAppearAtFirstTime(bool animated)
+{
+    JXBaseViewController::viewDidAppearAtFirstTime(animated);
+    upgradeFirmwareCheckAuto();
+}
+
+void JVBasePanelViewController::upgradeFirmwareCheckAuto()
+{
+    if (m_group || !m_device)
+        return;
+    if (auto ota = JVModule::serviceOfProtocol<JVOTAGeneralProtocol>())
+        ota->checkFirmwareUpgrade(m_device, false, 0);
 }
 
 void JVBasePanelViewController::removeObserverForDeviceRemove()

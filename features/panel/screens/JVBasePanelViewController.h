@@ -54,6 +54,11 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The first appearance starts the automatic firmware check.
+    void viewDidAppearAtFirstTime(bool animated) override;
+    // A device panel asks the upgrade module (when the app has one) for an
+    // automatic check; a group panel asks nothing.
+    void upgradeFirmwareCheckAuto();
 
     // The top bar's "more" item ("panel_more"); subclasses with a bar of
     // their own replace it.

@@ -42,7 +42,7 @@ void baseUpgradeVerdict(const std::shared_ptr<BaseUpgradeRun>& run)
             if (answer.size() != 1 || answer[0] != 0x00)
                 return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, "the device did not take the image"));
             NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-                JVNotificationPayload::make(Value(std::int64_t(100))));
+                JVNotificationPayload::make(Value(std::int64_t(100))), Value::dict({ { "uuid", run->uuid } }));
             baseUpgradeEnd(run, std::nullopt);
         },
         [run](const NSError& e) { baseUpgradeEnd(run, e); });
@@ -66,7 +66,7 @@ void baseUpgradeNext(const std::shared_ptr<BaseUpgradeRun>& run)
     if (run->published < 0 || percent >= run->published + 1) {
         run->published = percent;
         NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-            JVNotificationPayload::make(Value(std::int64_t(percent))));
+            JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", run->uuid } }));
     }
     double pause = JVBLEBaseUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEBaseUpgrade::kAfterFifth : 0);
     DispatchQueue::main()->after(pause, [run] { baseUpgradeNext(run); });

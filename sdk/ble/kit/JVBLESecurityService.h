@@ -34,6 +34,7 @@
 inline constexpr const char* kNotificationBLESecretEDeviceDisconnect = "kNotificationBLESecretEDeviceDisconnect";
 inline constexpr const char* kNotificationDiscoverChannelServices = "kNotificationDiscoverChannelServices";
 inline constexpr const char* kNotificationBLENotificationErrorNetworkReport = "kNotificationBLENotificationErrorNetworkReport";
+// The object is the percent sent; the user info's "uuid" names the device.
 inline constexpr const char* kNotificationBLEUpgradeProgress = "kNotificationBLEUpgradeProgress";
 
 class JVBLESecurityService : public JVBLEAgentDelegate, public std::enable_shared_from_this<JVBLESecurityService> {

@@ -47,10 +47,10 @@ std::optional<Bytes> upgradeAsk(const std::shared_ptr<JVBLESecurityService>& sec
     return future.get();
 }
 
-void upgradeProgress(int percent)
+void upgradeProgress(const std::string& uuid, int percent)
 {
     NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-        JVNotificationPayload::make(Value(std::int64_t(percent))));
+        JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", uuid } }));
 }
 
 void upgradeKeepAwake(bool on)
@@ -204,7 +204,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
             int percent = int(std::min<double>(100.0, double(held + number) * 100.0 / double(total)));
             if (published < 0 || percent >= published + 1 || percent == 100) {
                 published = percent;
-                upgradeProgress(percent);
+                upgradeProgress(uuid, percent);
             }
             offset += n;
         }
@@ -214,7 +214,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
             kUpgradePacketWait);
         if (!verdict || !JVBLESecureUpgradeRecords::endSucceeded(*verdict, otaType))
             return fail("the device did not take the image");
-        upgradeProgress(100);
+        upgradeProgress(uuid, 100);
         if (otaType == 1) {
             auto record = JVBLEBaseMethod::getDeviceModelWithUUID(uuid);
             auto session = wns->secureSession();

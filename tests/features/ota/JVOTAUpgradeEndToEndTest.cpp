@@ -1,0 +1,151 @@
+// The general upgrade screen end to end: a manual check opens it, the
+// user taps through the warning, the signal check asks the cloud's limit
+// and the simulated lamp's signal over MQTT, the cloud orders the firmware
+// from the lamp, and the lamp's reports drive the screen: two modules one
+// after the other, a failure at 40 %, a lamp that drops offline and one
+// that stays silent, and the weak-signal branch.
+
+#include <gtest/gtest.h>
+
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "features/ota/service/JVOTAGeneralService.h"
+#include "tests/features/ota/OTAWorldFixture.h"
+
+namespace {
+
+class OTAUpgradeEndToEnd : public OTAWorldFixture { };
+
+} // namespace
+
+TEST_F(OTAUpgradeEndToEnd, TwoModulesUpgradeOneAfterTheOtherAndTheScreenCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(publishMcu("2.0.0"));
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->getNeedUpgradeModel().size(), 2u);
+    EXPECT_TRUE(screen->isMutableUpgrade());
+    EXPECT_TRUE(screen->showsUpgradeButton());
+    EXPECT_EQ(screen->contentTitle(), jv_localized("ota_has_new_version"));
+
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    // The main module, then the MCU without a second warning.
+    ASSERT_TRUE(until([&] { return cloudModule(0)["outcome"].stringValue() == "success"; })) << cloudModule(0).toJSON();
+    ASSERT_TRUE(until([&] { return cloudModule(9)["outcome"].stringValue() == "success"; })) << cloudModule(9).toJSON();
+    ASSERT_TRUE(until([&] { return nav->topViewController() != screen; })) << "the screen closes after the last success";
+    EXPECT_FALSE(shows("firmware_upgrade_failure"));
+    EXPECT_EQ(lamp->firmwareVersion(0), "1.1.0");
+    EXPECT_EQ(lamp->firmwareVersion(9), "2.0.0");
+    for (const auto& f : screen->upgradeModels())
+        EXPECT_EQ(f.upgradeStatus, 0) << "type " << f.type;
+    EXPECT_EQ(cloudModule(0)["currentVersion"].stringValue(), "1.1.0");
+    EXPECT_EQ(cloudModule(9)["currentVersion"].stringValue(), "2.0.0");
+}
+
+namespace {
+
+struct OTAEndCase {
+    const char* mode;
+    const char* alertKey;
+    // The lamp says nothing: only the screen's watchdog ends the upgrade.
+    bool silent;
+};
+
+class OTAUpgradeEnds : public OTAWorldFixture, public ::testing::WithParamInterface<OTAEndCase> { };
+
+} // namespace
+
+TEST_P(OTAUpgradeEnds, AnUpgradeTheLampDoesNotFinishNeverEndsAsSuccess)
+{
+    const auto& c = GetParam();
+    lamp->setUpgradePlay(DeviceSimProfile::UpgradePlay { c.mode, 40 });
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    if (c.silent) {
+        // Started: the cloud answered and the screen shows the upgrading layout.
+        ASSERT_TRUE(until([&] { return screen->isRunning() && screen->progress().has_value(); }))
+            << UITestDriver::viewDump();
+        EXPECT_FALSE(shows(c.alertKey));
+        // Short of the watchdog nothing ends.
+        clock->advance(double(JVOTAGeneralController::kUpgradeWait) - 10);
+        NSRunLoop::runUntilIdle();
+        EXPECT_TRUE(screen->isRunning());
+        clock->advance(15);
+        NSRunLoop::runUntilIdle();
+    }
+    ASSERT_TRUE(until([&] { return shows(c.alertKey); })) << c.mode << "\n" << UITestDriver::viewDump();
+    EXPECT_FALSE(screen->isRunning());
+    EXPECT_FALSE(shows("firmware_upgrade_success"));
+    EXPECT_NE(cloudModule(0)["outcome"].stringValue(), "success");
+    EXPECT_EQ(lamp->firmwareVersion(0), "") << "the lamp runs its old firmware";
+    if (!c.silent) {
+        // The list comes again: the firmware is offered again, the button is back.
+        ASSERT_TRUE(until([&] { return screen->showsUpgradeButton(); }));
+        ASSERT_EQ(screen->upgradeModels().size(), 1u);
+        EXPECT_EQ(screen->upgradeModels()[0].upgradeStatus, 1);
+    }
+    // Late reports change nothing.
+    screen->device_type_upgradeStatus(*JarvoSmartDevice::deviceWithDeviceId(kOTALamp), 0, 3);
+    EXPECT_FALSE(shows("firmware_upgrade_success"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OTAUpgradeEnds,
+    ::testing::Values(OTAEndCase { "fail", "firmware_upgrade_failure", false },
+        OTAEndCase { "offline", "firmware_upgrade_failure", false },
+        OTAEndCase { "silent", "ota_upgrade_timeout", true }),
+    [](const auto& info) { return std::string(info.param.mode); });
+
+TEST_F(OTAUpgradeEndToEnd, AWeakSignalAsksFirstAndStartsOnlyWhenTheUserInsists)
+{
+    // The lamp answers -55 dBm; the cloud wants -50 at least.
+    cloud.firmware().setSignalLimit(kOTALamp, true, -50);
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return shows("ota_wifi_signal_weak_tips"); })) << UITestDriver::viewDump();
+    tap("ota_I_know");
+    EXPECT_FALSE(screen->isButtonLoading());
+    EXPECT_EQ(cloudModule(0)["upgradeStatus"].intValue(), 1) << "nothing started";
+    EXPECT_FALSE(screen->isRunning());
+
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return shows("ota_wifi_signal_weak_tips"); }));
+    tap("ota_still_update");
+    ASSERT_TRUE(until([&] { return cloudModule(0)["outcome"].stringValue() == "success"; })) << cloudModule(0).toJSON();
+    EXPECT_EQ(lamp->firmwareVersion(0), "1.1.0");
+}
+
+TEST_F(OTAUpgradeEndToEnd, AnAutomaticCheckOffersTheUpgradeAndItsButtonOpensTheScreen)
+{
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    service->checkFirmwareUpgrade(model, false, 0);
+    auto first = service->service();
+    // The panel appearing again while the list is on its way asks nothing more.
+    service->checkFirmwareUpgrade(model, false, 0);
+    EXPECT_EQ(service->service(), first);
+    ASSERT_TRUE(until([&] { return shows("firmware_has_upgrade_title"); })) << UITestDriver::viewDump();
+    service->checkFirmwareUpgrade(model, false, 0);
+    EXPECT_EQ(service->service(), first) << "nor while its offer shows";
+    auto general = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->type(), JVOTAUpgradeType::Offer);
+    ASSERT_TRUE(general->alertView());
+    EXPECT_EQ(general->alertView()->message(), "Wi-Fi module : \nA steadier connection\n");
+    tap("firmware_upgrade_now");
+    std::shared_ptr<JVOTAGeneralController> screen;
+    ASSERT_TRUE(until([&] {
+        screen = std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController());
+        return screen != nullptr;
+    })) << UITestDriver::viewDump();
+    EXPECT_FALSE(screen->isUpgradeForce());
+
+    // Offline, the same offer is not made unasked.
+    nav->popViewControllerAnimated(false);
+    settle(1);
+    model->setIsOnline(false);
+    service->checkFirmwareUpgrade(model, false, 0);
+    auto second = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
+    ASSERT_TRUE(until([&] { return second && !second->isWaiting(); }));
+    EXPECT_FALSE(second->alertView());
+}
