@@ -91,7 +91,7 @@ void secureOlderNext(const std::shared_ptr<SecureOlderRun>& run)
                 [run](const Bytes& verdict) {
                     if (!JVBLESecureUpgradeRecords::endSucceeded(verdict, run->otaType))
                         return run->done("the device did not take the image");
-                    upgradeProgress(100);
+                    upgradeProgress(run->uuid, 100);
                     run->done(nullptr);
                 },
                 [run](const NSError&) { run->done("the device gave no verdict"); });
@@ -102,7 +102,7 @@ void secureOlderNext(const std::shared_ptr<SecureOlderRun>& run)
     int percent = int(std::min<double>(100.0, double(number) * 100.0 / double(run->total)));
     if (run->published < 0 || percent >= run->published + 1) {
         run->published = percent;
-        upgradeProgress(percent);
+        upgradeProgress(run->uuid, percent);
     }
     double pause = JVBLEBaseUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEBaseUpgrade::kAfterFifth : 0);
     DispatchQueue::main()->after(pause, [run] { secureOlderNext(run); });

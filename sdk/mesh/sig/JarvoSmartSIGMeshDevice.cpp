@@ -3,14 +3,12 @@
 #include <atomic>
 #include <mutex>
 
-#include "foundation/kv/JVSLKVInstance.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshErrors.h"
-#include "sdk/mesh/sig/MeshSecurityStore.h"
-#include "sdk/mesh/sig/SequenceNumber.h"
+#include "sdk/mesh/sig/SIGMeshAppSequenceCounter.h"
 
 JV_REGISTER_CLASS(JarvoSmartSIGMeshDevice);
 
@@ -18,21 +16,6 @@ namespace sigkit {
 
 // Programs that never start the kit (most tests) ask the cloud for no mesh.
 std::atomic<bool> started { false };
-
-// The app's mesh sequence counter, kept across restarts beside the app's
-// key-value store; without one nothing can be sent into the mesh.
-void installCounter()
-{
-    auto state = MeshStateManager::manager();
-    if (state->sequenceNumber())
-        return;
-    auto store = MeshKVSecurityStore::open(JVSLKVInstance::storeDirectory(), JVSLKVInstance::storeKey());
-    if (!store)
-        return;
-    auto counter = std::make_shared<SequenceNumber>(*store);
-    if (counter->open())
-        state->setSequenceNumber(counter);
-}
 
 }
 
@@ -93,7 +76,7 @@ void JVSIGMeshKit::joinHome(std::int64_t homeId)
 {
     if (homeId == 0 || !sigkit::started)
         return;
-    sigkit::installCounter();
+    (void)sigkit::openAppSequenceCounter(*MeshStateManager::manager());
     JVBleMeshHomeLists::getSIGMeshList(homeId,
         [homeId](const JVBleMeshHomeLists::MeshList& list) {
             if (list.empty())

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <mutex>
 
-#include "foundation/crypto/JVInstallKey.h"
 #include "platform/foundation/Hex.h"
-#include "platform/foundation/ProcessInfo.h"
-#include "sdk/mesh/sig/MeshSecurityStore.h"
-#include "sdk/mesh/sig/SequenceNumber.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/sig/SIGMeshAppSequenceCounter.h"
 #include "platform/foundation/Dispatch.h"
 
 #define MANAGER_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
@@ -274,26 +271,6 @@ void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
         startScanWithScanType(m_scanType, m_mesh);
 }
 
-namespace {
-
-// The phone's sequence counter, kept sealed under a key of the
-// installation; without it nothing may be sent into a mesh.
-Status ensureSequenceCounter(MeshStateManager& stateManager)
-{
-    if (stateManager.sequenceNumber())
-        return {};
-    JV_TRY(Bytes key, JVInstallKey::keyNamed("sigmesh-sequence"));
-    key.resize(16);
-    std::string directory = ProcessInfo::processInfo()->dataRoot() + "/Library/SIGMesh";
-    JV_TRY(auto store, MeshKVSecurityStore::open(directory, key));
-    auto counter = std::make_shared<SequenceNumber>(store);
-    JV_TRY_STATUS(counter->open());
-    stateManager.setSequenceNumber(counter);
-    return {};
-}
-
-} // namespace
-
 void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo>& devices,
     std::shared_ptr<JarvoSmartBleMeshModel> mesh)
 {
@@ -326,7 +303,7 @@ void JarvoSmartSIGMeshManager::startActive(const std::vector<JarvoSmartSIGMeshDi
         DispatchQueue::main()->async([failAll] { failAll(NSError("com.kalvorsmart.sigmesh", 1501, "Mesh activator is running")); });
         return;
     }
-    if (auto counter = ensureSequenceCounter(*m_stateManager); !counter) {
+    if (auto counter = sigkit::openAppSequenceCounter(*m_stateManager); !counter) {
         NSError error = counter.error();
         DispatchQueue::main()->async([failAll, error] { failAll(error); });
         return;
