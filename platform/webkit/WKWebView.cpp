@@ -200,7 +200,26 @@ gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* cer
         g_free(pem);
         if (allowed.insert(key).second) {
             webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(engineView), certificate, host.c_str());
-            webkit_web_view_load_uri(engineView, uri);
+            // Loaded again once the engine has finished with the refused
+            // load: started from inside its handler, the new load can be
+            // cancelled along with the old one.
+            struct Retry {
+                WebKitWebView* view;
+                std::string uri;
+            };
+            g_idle_add_full(
+                G_PRIORITY_DEFAULT_IDLE,
+                [](gpointer raw) -> gboolean {
+                    auto* retry = static_cast<Retry*>(raw);
+                    webkit_web_view_load_uri(retry->view, retry->uri.c_str());
+                    return G_SOURCE_REMOVE;
+                },
+                new Retry { WEBKIT_WEB_VIEW(g_object_ref(engineView)), text(uri) },
+                [](gpointer raw) {
+                    auto* retry = static_cast<Retry*>(raw);
+                    g_object_unref(retry->view);
+                    delete retry;
+                });
             return TRUE;
         }
     }
