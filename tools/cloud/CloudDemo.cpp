@@ -668,3 +668,32 @@ Status CloudDemo::seedSwitches(LocalCloud& cloud)
     }
     return {};
 }
+
+Status CloudDemo::arrangeHome(LocalCloud& cloud)
+{
+    auto& store = cloud.store();
+    auto demo = store.accountByName(kCountryCode, kEmail);
+    if (!demo)
+        return {};
+    CloudHomeStore homes(store);
+    for (const auto& home : homes.homesOf(demo->uid)) {
+        if (home.ownerUid != demo->uid || home.name != "Demo home")
+            continue;
+        std::string key = std::to_string(home.homeId);
+        if (store.document("biz-order", key))
+            return {};
+        // All devices lists the highest place first: the lamp and plug go last.
+        Value first = Value::array(), rest = Value::array();
+        for (const auto& device : store.devices(home.homeId)) {
+            Value entry = Value::dict({ { "bizId", device.devId }, { "bizType", "6" } });
+            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : rest).append(entry);
+        }
+        for (const auto& group : homes.groupsOf(home.homeId))
+            rest.append(Value::dict({ { "bizId", group["id"] }, { "bizType", "5" } }));
+        auto mainDevices = first.arrayValue();
+        for (auto it = mainDevices.rbegin(); it != mainDevices.rend(); ++it)
+            rest.append(*it);
+        return store.putDocument("biz-order", key, Value::dict({ { "list", rest } }));
+    }
+    return {};
+}

@@ -86,6 +86,10 @@ public:
     static constexpr const char* kHallSwitch = "demo-switch-0001";
     static constexpr const char* kStairsSwitch = "demo-switch-0002";
     static constexpr const char* kBedroomSwitch = "demo-switch-0003";
+    // The demo home's order as its owner would arrange it: the lamp and the
+    // plug before every device and group added since. Only while the home
+    // has no order of its own; after every other seed.
+    static Status arrangeHome(LocalCloud& cloud);
     static Value deviceList(LocalCloud& cloud);
     static Status writeDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
 

@@ -301,6 +301,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: cannot write " << sigNodes << "\n";
         return 1;
     }
+    if (auto arranged = CloudDemo::arrangeHome(cloud); !arranged) {
+        std::cerr << "kalvorcloud: " << arranged.error().description() << "\n";
+        return 1;
+    }
 
     Value ready = Value::dict({
         { "port", int(cloud.port()) },
