@@ -30,6 +30,7 @@
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/support/AppResources.h"
 #include "tests/support/ClockWaits.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -79,6 +80,8 @@ protected:
         if (channel)
             channel->close();
         jvSetDeviceKitChannel(nullptr);
+        // A reply that came after the sign-out would land in the next test.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
         JarvoUser::clearUserInfo();
         devicekit::resetKit();
         cloud.stop();
