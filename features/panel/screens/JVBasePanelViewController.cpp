@@ -4,6 +4,8 @@
 
 #include "features/panel/JVDeviceDetailProtocol.h"
 #include "features/panel/JVOTAGeneralProtocol.h"
+#include "features/panel/JVPanelMediator.h"
+#include "modulekit/JVModuleException.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -113,7 +115,17 @@ void JVBasePanelViewController::upgradeFirmwareCheckAuto()
 {
     if (m_group || !m_device)
         return;
-    if (auto ota = JVModule::serviceOfProtocol<JVOTAGeneralProtocol>())
+    // Through the mediator, so a host without the module framework can give
+    // its own service. A host whose module list cannot load (a panel shown
+    // on its own) has no upgrade service: the check is skipped, not thrown
+    // into the panel's appearance.
+    std::shared_ptr<JVOTAGeneralProtocol> ota;
+    try {
+        ota = JVPanelMediator::serviceOfProtocol<JVOTAGeneralProtocol>();
+    } catch (const JVModuleException&) {
+        return;
+    }
+    if (ota)
         ota->checkFirmwareUpgrade(m_device, false, 0);
 }
 

@@ -77,6 +77,8 @@ protected:
         foreign.devId = "lamp-2";
         foreign.homeId = otherHome;
         ASSERT_TRUE(cloud->store().putDevice(foreign));
+        // The home module of an earlier test may have left its scene source.
+        JVSmartHouseRequestBiz::setSceneListSource(nullptr);
     }
     void TearDown() override
     {
