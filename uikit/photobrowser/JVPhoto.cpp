@@ -51,7 +51,11 @@ double JVPhoto::maximumScale()
 JVPhoto::Source JVPhoto::sourceOfText(const std::string& text, Sealed* sealed)
 {
     auto at = text.find('@');
-    if (at != std::string::npos && text.find('@', at + 1) == std::string::npos) {
+    // Any '@' means "address@key": with more than one the text is neither
+    // form, never a plain address whose path happens to hold the key.
+    if (at != std::string::npos && text.find('@', at + 1) != std::string::npos)
+        return Source::None;
+    if (at != std::string::npos) {
         std::string address = text.substr(0, at), key = text.substr(at + 1);
         bool keyOk = key.size() >= 16 && key.size() <= 64
             && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); });

@@ -189,6 +189,8 @@ TEST_F(PhotoBrowserTest, OnlyCleanAddressesLoadAndSealedPicturesNeedAGoodKey)
         { "https://p.test/a.jpg@0123456789abcdef-", Source::None },
         { "https://p.test/a b.jpg@0123456789abcdef", Source::None },
         { "https://user:pw@p.test/a.jpg", Source::None },
+        // Two separators are neither form, not a plain address with '@' in its path.
+        { "http://p.test/e.jpg@012345678@012345", Source::None },
         { "", Source::None },
     };
     for (const auto& [text, source] : cases)
