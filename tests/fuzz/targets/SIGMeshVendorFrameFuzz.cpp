@@ -43,7 +43,10 @@ int sigmeshVendorFrame(const std::uint8_t* data, std::size_t size)
     for (const auto& [dpId, value] : decoded->dps.dictionaryValue()) {
         JV_FUZZ_CHECK(value.isBool() || value.isInteger() || value.isString());
         for (const auto& entry : schema) {
-            if (entry.dpId != dpId || !(value.isBool() || (value.isInteger() && entry.property.type == "value")))
+            // A record's own wire type can differ from the schema's; only a
+            // value of the schema's own type must come back unchanged.
+            if (entry.dpId != dpId
+                || !((value.isBool() && entry.property.type == "bool") || (value.isInteger() && entry.property.type == "value")))
                 continue;
             auto record = JVSIGMeshVendorFrame::encodeRecord(entry, value);
             JV_FUZZ_CHECK(record.has_value());
