@@ -117,16 +117,23 @@ void AVCaptureMetadataOutput::process(const UIImagePtr& picture)
     if (!picture || !delegate || types.empty())
         return;
     auto grey = std::make_shared<AVCodeReader::GreyPicture>(AVCodeReader::greyPicture(*picture, pictureAreaOfRect(rect)));
-    DispatchQueue::global()->async([grey, types, delegate, queue] {
+    auto run = m_run;
+    std::uint64_t started = run->load();
+    DispatchQueue::global()->async([grey, types, delegate, queue, run, started] {
         auto codes = AVCodeReader::read(*grey, types);
-        if (codes.empty())
+        if (codes.empty() || run->load() != started)
             return;
         if (!queue || queue->isCurrent())
             delegate(codes);
         else
-            queue->async([delegate, codes] { delegate(codes); });
+            queue->async([delegate, codes, run, started] {
+                if (run->load() == started)
+                    delegate(codes);
+            });
     });
 }
+
+void AVCaptureMetadataOutput::sessionStopped() { m_run->fetch_add(1); }
 
 AVCaptureSession::~AVCaptureSession()
 {
@@ -134,6 +141,9 @@ AVCaptureSession::~AVCaptureSession()
         m_timer->invalidate();
     if (m_running && m_input)
         m_input->source()->stop();
+    if (m_running)
+        for (const auto& output : m_outputs)
+            output->sessionStopped();
 }
 
 bool AVCaptureSession::canAddInput(const std::shared_ptr<AVCaptureDeviceInput>& input) const
@@ -178,6 +188,8 @@ void AVCaptureSession::stopRunning()
     m_timer.reset();
     if (m_input)
         m_input->source()->stop();
+    for (const auto& output : m_outputs)
+        output->sessionStopped();
 }
 
 UIImagePtr AVCaptureSession::lastPicture() const

@@ -30,6 +30,8 @@
 // are read off the main thread and the delegate runs on its queue; a
 // batch read before stopRunning() may still arrive after it.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -77,8 +79,13 @@ public:
     // it off the main thread and calls the delegate on its queue when it
     // found codes.
     void process(const UIImagePtr& picture);
+    // The session stopped: reads still running are dropped, so no delegate
+    // hears of a picture from before the stop (its owner may be gone).
+    void sessionStopped();
 
 private:
+    // Bumped by each stop; a read delivers only if it is unchanged.
+    std::shared_ptr<std::atomic<std::uint64_t>> m_run = std::make_shared<std::atomic<std::uint64_t>>(0);
     mutable std::mutex m_lock;
     std::vector<std::string> m_types;
     CGRect m_rect { 0, 0, 1, 1 };

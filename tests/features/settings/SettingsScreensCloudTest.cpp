@@ -15,6 +15,7 @@
 #include "features/settings/JVJXAboutViewController.h"
 #include "features/settings/JVSettingViewController.h"
 #include "features/settings/JVSettingsKeys.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "foundation/log/JVLogDispatcher.h"
 #include "foundation/log/JVLogFileManager.h"
 #include "foundation/log/JVLogLibraryProtocol.h"
@@ -63,8 +64,9 @@ protected:
         std::size_t before = cloud->receivedCount("jarvo.m.app.version.upgrade");
         JVModule::serviceOfProtocol<JVSettingsProtocol>()->appUpgradeViewCheckVersion();
         ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.app.version.upgrade") > before; }));
-        // The answer, then the prompt queued on the main queue.
-        NSRunLoop::runUntil([] { return false; }, 0.3);
+        // The answer's handler has run once the call is no longer in flight;
+        // the prompt it queues follows on the main queue.
+        ASSERT_TRUE(arrived([] { return JarvoApi::callsInFlight() == 0; }));
         settle();
     }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "platform/crash/JVStallMonitor.h"
 #include "platform/crash/JVThreadSampler.h"
@@ -126,10 +127,14 @@ TEST(JVStallMonitorFilter, DumpsOfOneCodeAreTenSecondsApart)
 std::string functionOf(std::uintptr_t address)
 {
     Dl_info info {};
-    if (!dladdr(reinterpret_cast<void*>(address), &info) || !info.dli_fname)
+    link_map* module = nullptr;
+    if (!dladdr1(reinterpret_cast<void*>(address), &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP)
+        || !info.dli_fname || !module)
         return {};
+    // addr2line takes the module's own addresses: the load bias off, which
+    // is nothing for a program linked at a fixed address.
     char text[64];
-    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(address - 1 - std::uintptr_t(info.dli_fbase)));
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(address - 1 - std::uintptr_t(module->l_addr)));
     std::string command = std::string("addr2line -f -e '") + info.dli_fname + "' " + text + " 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {

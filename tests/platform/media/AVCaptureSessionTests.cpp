@@ -169,6 +169,9 @@ TEST_F(CaptureTest, ARunningSessionReadsOnTheClockAndStopsWhenStopped)
     ASSERT_TRUE(session->startRunning());
     EXPECT_TRUE(advanceUntil([&] { return seen("second"); }));
     session->stopRunning();
+    // A read begun before the stop is dropped; one already delivering ends
+    // before the delegate's captures leave scope.
+    queue->sync([] {});
 }
 
 TEST_F(CaptureTest, AFolderShowsItsPicturesInNameOrderAndNoCameraIsAnError)
