@@ -214,8 +214,9 @@ TEST_F(OlderPluginsTest, ThePhoneSheetCallsOrCopiesTheNumber)
         EXPECT_EQ(external, c.external) << c.number << " " << c.action;
         EXPECT_EQ(UIPasteboard::generalPasteboard().string(), c.pasteboard) << c.number << " " << c.action;
         EXPECT_EQ(JVPhoneService::sharedInstance()->phoneNum(), c.number);
-        if (c.pasteboard == std::string(c.number))
+        if (c.pasteboard == std::string(c.number)) {
             EXPECT_EQ(JXProgressUtils::shownErrorText(), "Copied");
+        }
     }
 }
 
