@@ -109,6 +109,16 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     return *step;
 }
 
+// A person waits for a card still sliding in before the tap lands; a tap
+// the driver refuses for that reason is tried again until the find limit.
+std::optional<Status> tapOnceItTakesTouches(const UIView& view, double elapsed)
+{
+    auto tapped = UITestDriver::tapView(view);
+    if (!tapped && tapped.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < UIJourneyPlayer::kFindTimeout)
+        return std::nullopt;
+    return tapped;
+}
+
 } // namespace
 
 Result<std::shared_ptr<UIJourneyPlayer>> UIJourneyPlayer::fromValue(const Value& journey,
@@ -187,7 +197,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         if (!view)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
-        return UITestDriver::tapView(*view);
+        return tapOnceItTakesTouches(*view, elapsed);
     }
     case Kind::Type:
         return UITestDriver::typeText(step.text);
@@ -211,7 +221,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         if (!back)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(7, "no back button on screen")));
-        return UITestDriver::tapView(*back);
+        return tapOnceItTakesTouches(*back, elapsed);
     }
     case Kind::Wait:
         if (elapsed < step.seconds)

@@ -100,7 +100,14 @@ Status UITestDriver::tapView(const UIView& view)
     auto front = UIWindow::windowAtPoint(screen);
     auto hit = front ? front->hitTest(inWindow(*front, screen), nullptr) : nullptr;
     if (!hit || !(hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get())))
-        return makeError(kDomain, 4, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
+        return makeError(kDomain, kTouchesTakenElsewhere, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
+    // A text inside a cell is tapped through the cell, but a touch caught
+    // above a container that takes none (an alert still sliding in) never
+    // reaches the view: that tap did nothing, and must not read as done.
+    if (hit.get() != &view && view.isDescendantOfView(hit.get()))
+        for (const UIView* v = view.superviewPointer(); v && v != hit.get(); v = v->superviewPointer())
+            if (!v->isUserInteractionEnabled())
+                return makeError(kDomain, kTouchesTakenElsewhere, "the view's container takes no touches now: " + v->description());
     return tapAtPoint(screen);
 }
 

@@ -106,6 +106,29 @@ TEST(UIButton, TouchUpInsideFiresAndOutsideDoesNot)
     EXPECT_TRUE(events.empty()) << "a disabled button ignores taps";
 }
 
+TEST(UIButton, ATapKeptFromTheButtonByItsContainerFailsAndLandsOnceTheContainerTakesTouches)
+{
+    auto window = uikit_test::makeKeyWindow();
+    auto card = put<UIView>(window, CGRectMake(0, 80, 320, 200), "card");
+    auto b = std::make_shared<UIButton>();
+    b->setFrame(CGRectMake(20, 20, 200, 48));
+    b->setTitle("Confirm", UIControlStateNormal);
+    card->addSubview(b);
+    int taps = 0;
+    b->addTarget([&](UIControl&) { ++taps; }, UIControlEventTouchUpInside);
+
+    // As an alert card is while it slides in.
+    card->setUserInteractionEnabled(false);
+    auto refused = UITestDriver::tapViewWithText("Confirm");
+    ASSERT_FALSE(refused) << "the window took the touch, not the button";
+    EXPECT_EQ(refused.error().code(), UITestDriver::kTouchesTakenElsewhere);
+    EXPECT_EQ(taps, 0);
+
+    card->setUserInteractionEnabled(true);
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Confirm"));
+    EXPECT_EQ(taps, 1);
+}
+
 namespace {
 
 struct FieldDelegate : UITextFieldDelegate {

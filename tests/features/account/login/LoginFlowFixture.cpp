@@ -141,9 +141,14 @@ void LoginFlowFixture::settle(double seconds)
 
 bool LoginFlowFixture::tap(const std::string& identifier)
 {
-    bool ok = bool(UITestDriver::tapViewWithAccessibilityIdentifier(identifier));
+    // A card still sliding in takes no touches yet: wait for it as a person would.
+    Status tapped;
+    waitFor([&] {
+        tapped = UITestDriver::tapViewWithAccessibilityIdentifier(identifier);
+        return tapped || tapped.error().code() != UITestDriver::kTouchesTakenElsewhere;
+    });
     settle(0.5);
-    return ok;
+    return bool(tapped);
 }
 
 bool LoginFlowFixture::tapText(const std::string& text)
