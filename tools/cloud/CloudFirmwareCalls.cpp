@@ -5,6 +5,7 @@
 
 #include "foundation/crypto/NSDataJVSDKCrypto.h"
 #include "platform/foundation/Dispatch.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudOwnership.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -171,27 +172,69 @@ void CloudFirmwareCalls::hearDevice(const std::string& devId, std::int64_t proto
     }
     if ((protocol != 16 && protocol != 9) || !body.contains("firmwareType"))
         return;
-    std::lock_guard l(m_lock);
-    Value changed = Value::array();
-    for (Value m : modulesLocked(devId).arrayValue()) {
-        if (m["type"].intValue() == body["firmwareType"].intValue() && m["upgradeStatus"].intValue() == 2) {
-            if (protocol == 16) {
-                m.set("progress", std::clamp<std::int64_t>(body["progress"].intValue(), 0, 100));
-            } else if (body["status"].intValue() == 3) {
-                // Done: the device runs the offered version.
-                m.set("currentVersion", m["version"]);
-                m.set("upgradeStatus", 0);
-                m.set("progress", 100);
-                m.set("outcome", "success");
-            } else if (body["status"].intValue() == 4) {
-                m.set("upgradeStatus", 1);
-                m.set("progress", 0);
-                m.set("outcome", "failure");
-            }
+    std::optional<std::string> installed;
+    {
+        std::lock_guard l(m_lock);
+        Value changed = Value::array();
+        for (Value m : modulesLocked(devId).arrayValue()) {
+            if (m["type"].intValue() == body["firmwareType"].intValue() && m["upgradeStatus"].intValue() == 2)
+                if (auto version = applyReport(m, protocol, body))
+                    installed = version;
+            changed.append(m);
         }
-        changed.append(m);
+        m_modules[devId] = changed;
     }
-    m_modules[devId] = changed;
+    if (installed && body["firmwareType"].intValue() == 0)
+        recordMainVersion(devId, *installed);
+}
+
+std::optional<std::string> CloudFirmwareCalls::applyReport(Value& m, std::int64_t protocol, const Value& body)
+{
+    if (protocol == 16) {
+        m.set("progress", std::clamp<std::int64_t>(body["progress"].intValue(), 0, 100));
+        return std::nullopt;
+    }
+    if (body["status"].intValue() == 3) {
+        // Done: the device runs what it says it runs (a device that names
+        // none, the offered version); an older one leaves the offer open.
+        std::string running = body["version"].isString() && !body["version"].stringValue().empty()
+            ? body["version"].stringValue()
+            : m["version"].stringValue();
+        m.set("currentVersion", running);
+        m.set("upgradeStatus", offersNewer(m) ? 1 : 0);
+        m.set("progress", 100);
+        m.set("outcome", "success");
+        return running;
+    }
+    if (body["status"].intValue() == 4) {
+        m.set("upgradeStatus", 1);
+        m.set("progress", 0);
+        m.set("outcome", "failure");
+    }
+    return std::nullopt;
+}
+
+// The device list names the main module's version too.
+void CloudFirmwareCalls::recordMainVersion(const std::string& devId, const std::string& version)
+{
+    LocalCloud* cloud;
+    {
+        std::lock_guard l(m_lock);
+        cloud = m_cloud;
+    }
+    if (!cloud)
+        return;
+    CloudHomeStore homes(cloud->store());
+    Value extras = homes.deviceExtras(devId);
+    // A device without a module record of its own keeps the default one.
+    if (!extras.isDictionary() || !extras["moduleMap"]["wifi"].isDictionary())
+        return;
+    Value moduleMap = extras["moduleMap"];
+    Value wifi = moduleMap["wifi"];
+    wifi.set("verSw", version);
+    moduleMap.set("wifi", wifi);
+    extras.set("moduleMap", moduleMap);
+    (void)homes.putDeviceExtras(devId, extras);
 }
 
 void CloudFirmwareCalls::offerFirmware(const std::string& devId, const Value& modules)

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
     // The weakest signal a device's upgrade may start with.
     void setSignalLimit(const std::string& devId, bool supported, std::int64_t dBm);
     // What the device said of its upgrade: 16 {"firmwareType", "progress"},
-    // 9 {"firmwareType", "status"}.
+    // 9 {"firmwareType", "status", "version" (done: what it now runs)}.
     // Also 1 {"online": false}: an upgrade under way fails.
     void hearDevice(const std::string& devId, std::int64_t protocol, const Value& body);
     Value modulesOf(const std::string& devId) const;
@@ -69,6 +70,10 @@ public:
 
 private:
     void orderUpgrade(const std::string& devId, const Value& module);
+    // One report on a module being upgraded; the version it now runs when
+    // the report says the install is done.
+    static std::optional<std::string> applyReport(Value& module, std::int64_t protocol, const Value& body);
+    void recordMainVersion(const std::string& devId, const std::string& version);
     // Ends a module's upgrade as failed ("timeout", "offline"); run 0: any run.
     void endRun(const std::string& devId, std::int64_t type, std::int64_t run, const std::string& outcome);
     // The device's modules with the catalogue of its product merged in.

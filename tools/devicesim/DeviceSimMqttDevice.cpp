@@ -321,11 +321,15 @@ void DeviceSimMqttDevice::playUpgrade(const Value& order)
     for (int progress = 20; progress <= 100 && (whole || progress <= play.at); progress += 20)
         send(kUpgradeProgressProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "progress", progress } }));
     if (whole) {
+        std::string running;
         {
             std::lock_guard lock(m_lock);
             m_firmwareVersions[type] = order["version"].stringValue();
+            running = m_firmwareVersions[type];
         }
-        send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 3 } }));
+        // The cloud learns the version from the device, not from its offer.
+        send(kUpgradeStateProtocol,
+            Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 3 }, { "version", running } }));
     } else if (play.mode == "fail") {
         send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 4 } }));
     } else if (play.mode == "offline") {

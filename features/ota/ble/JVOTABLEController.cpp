@@ -4,6 +4,9 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
@@ -142,4 +145,30 @@ void JVOTABLEController::backButtonTapped()
     }
     if (auto nav = navigationController())
         nav->popViewControllerAnimated(true);
+}
+
+void JVOTABLEController::transferChanged(bool underway)
+{
+    m_backgroundObserver.reset();
+    if (!underway)
+        return;
+    m_backgroundObserver = std::make_shared<int>(0);
+    std::weak_ptr<JVOTABLEController> weak = weakFromThis<JVOTABLEController>();
+    NSNotificationCenter::defaultCenter().addObserver(m_backgroundObserver, UIApplicationDidEnterBackgroundNotification,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->didEnterBackgroundWhenOta();
+        });
+}
+
+void JVOTABLEController::didEnterBackgroundWhenOta()
+{
+    // A transfer stops when the phone leaves the device's range; the user
+    // is asked back. The request stands on its own, like a system trigger.
+    UNNotificationRequest request { kBackgroundNoticeId,
+        UNNotificationContent { jv_localized("jv_ota_ble_push_title"), jv_localized("jv_ota_ble_push_content"), "default",
+            Value::dict() } };
+    DispatchQueue::main()->after(kBackgroundNoticeDelay, [request] {
+        UNUserNotificationCenter::currentNotificationCenter()->addNotificationRequest(request, nullptr);
+    });
 }

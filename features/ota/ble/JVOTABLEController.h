@@ -9,6 +9,11 @@
 //   auto screen = std::make_shared<JVOTABLEController>();
 //   screen->setUpgradeModels(list); screen->setDevice(device);
 //
+// While a checked file is with the device (sent, or waiting for a mesh
+// node's login) going to the background leaves a local notification
+// (kBackgroundNoticeId, one second later) telling the user to come back;
+// a newer one replaces it.
+//
 // Tests hand in a transport double with setTransportMaker.
 //
 // Thread-safety: main thread.
@@ -23,6 +28,8 @@ class JVOTABLEController : public JVOTAGeneralController, public JVOTABLEFlowLis
     JV_CLASS(JVOTABLEController, JVOTAGeneralController)
 public:
     using TransportMaker = std::function<std::shared_ptr<JVOTABLETransport>(const std::string& devId)>;
+    static constexpr const char* kBackgroundNoticeId = "BLE_OTA_LocalNotiReqIdentifer";
+    static constexpr double kBackgroundNoticeDelay = 1.0;
     // nullptr: the SDK's kits.
     static void setTransportMaker(TransportMaker maker);
 
@@ -41,6 +48,8 @@ public:
     void progressChanged(std::optional<double> percent) override;
     void finished() override;
     void failed(const std::string& messageKey, const std::optional<NSError>& cause) override;
+    void transferChanged(bool underway) override;
+    void didEnterBackgroundWhenOta();
 
     std::shared_ptr<JVOTABLEFlow> flow() const { return m_flow; }
     bool isSending() const { return m_flow && m_flow->isUpgrading(); }
@@ -48,4 +57,6 @@ public:
 private:
     std::shared_ptr<JVOTABLEFlow> m_flow;
     std::shared_ptr<JVOTABLETransport> m_transport;
+    // Owns the background observer while a transfer runs.
+    std::shared_ptr<int> m_backgroundObserver;
 };

@@ -97,8 +97,10 @@ void JVOTABLEFlow::send(const JarvoSmartFirmwareUpgradeModel& firmware)
 void JVOTABLEFlow::fileReady(const Bytes& image)
 {
     auto listener = m_listener.lock();
-    if (listener)
+    if (listener) {
+        listener->transferChanged(true);
         listener->progressChanged(0.0);
+    }
     std::uint64_t attempt = m_attempt;
     std::weak_ptr<JVOTABLEFlow> weak = weak_from_this();
     auto failed = [weak, attempt](const NSError& error) {
@@ -216,8 +218,10 @@ void JVOTABLEFlow::succeeded()
     m_isUpgrading = false;
     m_image.clear();
     auto listener = m_listener.lock();
-    if (listener)
+    if (listener) {
+        listener->transferChanged(false);
         listener->progressChanged(100.0);
+    }
     // Single-point devices go on with what still waits; a mesh node's
     // upgrade is one firmware.
     if (!isMesh()) {
@@ -245,6 +249,7 @@ void JVOTABLEFlow::fail(const std::string& key, const std::optional<NSError>& ca
     if (m_deviceType == 12)
         m_transport->prepareSigMeshOTA("");
     if (auto listener = m_listener.lock()) {
+        listener->transferChanged(false);
         listener->progressChanged(std::nullopt);
         listener->failed(key, cause);
     }

@@ -41,6 +41,9 @@ public:
     virtual void finished() = 0;
     // A localisation key of the message, and the error behind it if any.
     virtual void failed(const std::string& messageKey, const std::optional<NSError>& cause) = 0;
+    // A checked file is with the device (sending, or waiting for a mesh
+    // login): true; the sending ended: false.
+    virtual void transferChanged(bool) { }
 };
 
 class JVOTABLEFlow : public std::enable_shared_from_this<JVOTABLEFlow> {

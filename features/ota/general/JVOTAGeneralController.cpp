@@ -328,8 +328,11 @@ void JVOTAGeneralController::startUpgrade()
         return;
     const auto first = waiting.front();
     bool followOn = m_isMutableUpgrade && progress() && *progress() == 100;
+    // The answer hides this spinner only: a device report that came first
+    // may have put its success indicator above it.
+    std::weak_ptr<JVProgressHUD> spinner;
     if (!followOn)
-        JXProgressUtils::showMessag("", nullptr);
+        spinner = JXProgressUtils::showMessag("", nullptr);
     std::weak_ptr<JVOTAGeneralController> weak = weakFromThis<JVOTAGeneralController>();
     std::int64_t type = first.type;
     // The device may report before the cloud's answer comes: its reports
@@ -339,20 +342,21 @@ void JVOTAGeneralController::startUpgrade()
     std::uint64_t run = ++m_run;
     startCountdownWithWaitingTime(kUpgradeWait);
     m_device->upgradeFirmware(type,
-        [weak, type, followOn, run] {
+        [weak, type, followOn, run, spinner] {
             JVLOG(1, kOTALog, "2. start ota type: %lld", (long long)type);
-            if (!followOn)
-                JVProgressHUD::hideHUDForKeyWindow();
+            if (auto hud = spinner.lock())
+                hud->hide();
             auto self = weak.lock();
             // Reports that came first may already have ended this run.
             if (self && self->m_run == run && self->m_running == type)
                 self->updateFirmwareRequestSuccess();
         },
-        [weak, type, followOn, run](const NSError& error) {
+        [weak, type, followOn, run, spinner](const NSError& error) {
             auto self = weak.lock();
             bool current = self && self->m_run == run && self->m_running == type;
             if (!followOn) {
-                JVProgressHUD::hideHUDForKeyWindow();
+                if (auto hud = spinner.lock())
+                    hud->hide();
                 JXProgressUtils::showError(error);
                 if (current)
                     self->endRun();

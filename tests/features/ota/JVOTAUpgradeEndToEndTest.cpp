@@ -10,6 +10,7 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "features/ota/service/JVOTAGeneralService.h"
 #include "tests/features/ota/OTAWorldFixture.h"
+#include "uikit/core/JVProgressHUD.h"
 
 namespace {
 
@@ -148,4 +149,22 @@ TEST_F(OTAUpgradeEndToEnd, AnAutomaticCheckOffersTheUpgradeAndItsButtonOpensTheS
     auto second = std::dynamic_pointer_cast<JVOTAGeneralService>(service->service());
     ASSERT_TRUE(until([&] { return second && !second->isWaiting(); }));
     EXPECT_FALSE(second->alertView());
+}
+
+TEST_F(OTAUpgradeEndToEnd, ADoneReportBeforeTheCloudsAnswerLeavesNoSpinnerBehind)
+{
+    // The lamp's word may overtake the cloud's answer to the start: the
+    // answer must take away its own spinner, not the success indicator.
+    lamp->setUpgradePlay(DeviceSimProfile::UpgradePlay { "silent", 0 });
+    auto screen = openUpgradeScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->getNeedUpgradeModel().size(), 1u);
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kOTALamp);
+    screen->startUpgrade();
+    screen->device_type_upgradeStatus(*device, 0, 3);
+    ASSERT_TRUE(until([&] { return cloudModule(0)["upgradeStatus"].intValue() == 2; })) << "the cloud took the start";
+    ASSERT_TRUE(until([&] { return JarvoApi::callsInFlight() == 0; })) << "the answer came";
+    ASSERT_TRUE(until([&] { return nav->topViewController() != screen; })) << "the screen closes after the success";
+    settle(JVProgressHUD::kSuccessHideDelay + 1);
+    EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << UITestDriver::viewDump();
 }

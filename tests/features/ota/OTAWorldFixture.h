@@ -14,6 +14,7 @@
 
 #include "features/ota/general/JVOTAGeneralController.h"
 #include "features/ota/service/JVOTAGeneralProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/net/JVMosquittoClientSession.h"
 #include "platform/uikit/testing/UITestDriver.h"

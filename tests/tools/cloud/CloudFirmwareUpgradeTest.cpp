@@ -1,12 +1,14 @@
 // A firmware upgrade the local cloud orders from the simulated lamp: the
 // lamp fetches nothing but plays the install (progress, state), and the
-// cloud's module ends as the lamp's reports say: done at the new version,
+// cloud's module ends as the lamp's reports say: done at the version the
+// lamp names (also in its device record),
 // failed at 40 %, failed when the lamp drops offline, or failed on the
 // cloud's clock when the lamp stays silent. Never success without the
 // lamp's word.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
 
 namespace {
 
@@ -100,5 +102,41 @@ TEST_F(CloudFirmwareUpgradeTest, EachUpgradeEndsAsTheLampSaysOrTimesOut)
     }
     EXPECT_EQ(lamp->firmwareVersion(0), "1.1.0");
     EXPECT_EQ(module()["progress"].intValue(), 100);
+    CloudHomeStore homes(cloud.store());
+    EXPECT_EQ(homes.deviceJSON(*cloud.store().device(kUpgradeLamp))["moduleMap"]["wifi"]["verSw"], Value("1.1.0"))
+        << "the device list names the version the lamp runs";
     EXPECT_EQ(confirm().envelope["errorCode"], Value("NO_UPGRADE")) << "nothing newer is left";
+}
+
+TEST_F(CloudFirmwareUpgradeTest, TheDeviceNamesTheVersionItRuns)
+{
+    struct Case {
+        const char* what;
+        Value report;
+        const char* current;
+        std::int64_t status;
+    };
+    const Case cases[] = {
+        { "an older install leaves the offer open", Value::dict({ { "status", 3 }, { "version", "1.0.5" } }), "1.0.5", 1 },
+        { "a device naming no version runs the offered one", Value::dict({ { "status", 3 } }), "1.1.0", 0 },
+    };
+    lamp->setUpgradePlay(DeviceSimProfile::UpgradePlay { "silent", 0 });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (module()["upgradeStatus"].intValue() != 1) {
+            Value offer = module();
+            offer.set("currentVersion", "1.0.0");
+            offer.set("upgradeStatus", 1);
+            cloud.firmware().offerFirmware(kUpgradeLamp, Value::array({ offer }));
+        }
+        ASSERT_TRUE(confirm().envelope["success"].boolValue());
+        Value report = c.report;
+        report.set("firmwareType", 0);
+        cloud.firmware().hearDevice(kUpgradeLamp, 9, report);
+        EXPECT_EQ(module()["outcome"], Value("success"));
+        EXPECT_EQ(module()["currentVersion"], Value(c.current));
+        EXPECT_EQ(module()["upgradeStatus"].intValue(), c.status);
+        CloudHomeStore homes(cloud.store());
+        EXPECT_EQ(homes.deviceJSON(*cloud.store().device(kUpgradeLamp))["moduleMap"]["wifi"]["verSw"], Value(c.current));
+    }
 }

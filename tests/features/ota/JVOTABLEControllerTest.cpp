@@ -1,0 +1,229 @@
+// The Bluetooth upgrade screen of a single-point lamp and of a proprietary
+// mesh node, opened by a manual check against the local cloud: the files
+// come from the cloud's storage over verified HTTPS and go to a double of
+// the Bluetooth kits. The bar follows the device's progress; the MCU goes
+// first, then the module, then the screen closes; a failure in the middle
+// of the transfer or Bluetooth turned off during a mesh transfer brings the
+// offer back with its message; going to the background while a file is
+// with the device leaves a notification, at no other time.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "features/ota/ble/JVOTABLEController.h"
+#include "platform/foundation/UNUserNotificationCenter.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "tests/features/ota/OTAWorldFixture.h"
+#include "uikit/core/JXProgressUtils.h"
+
+namespace {
+
+class KitDouble : public JVOTABLETransport {
+public:
+    bool poweredOn { true };
+    struct Sent {
+        unsigned otaType { 0 };
+        std::string version;
+        Bytes image;
+        Done done;
+        Failure failed;
+    };
+    std::vector<Sent> sent;
+    std::vector<std::uint32_t> scans;
+
+    bool isPoweredOn() const override { return poweredOn; }
+    bool meshIsLogin() const override { return true; }
+    bool sigMeshIsLogin() const override { return true; }
+    void sendOTAPack(const std::string&, const std::string&, const Bytes& image, unsigned otaType,
+        const std::string& version, Done d, Failure f) override
+    {
+        sent.push_back({ otaType, version, image, std::move(d), std::move(f) });
+    }
+    void startMeshScan(std::uint32_t address) override { scans.push_back(address); }
+    void sendMeshOTAPack(std::int64_t, const std::string& version, const Bytes& image, Done d, Failure f) override
+    {
+        sent.push_back({ 0, version, image, std::move(d), std::move(f) });
+    }
+    void prepareSigMeshOTA(const std::string&) override { }
+    void sendSigMeshOTAPack(const Bytes& image, const std::string& version, Done d, Failure f) override
+    {
+        sent.push_back({ 0, version, image, std::move(d), std::move(f) });
+    }
+};
+
+class OTABLEControllerTest : public OTAWorldFixture {
+protected:
+    void SetUp() override
+    {
+        OTAWorldFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        JVOTABLEController::setTransportMaker([this](const std::string&) { return kit; });
+        NSNotificationCenter::defaultCenter().addObserver(noticeOwner, UNUserNotificationCenter::kDidAddNotification,
+            [this](const NSNotification& n) { notices.push_back(n.userInfo["identifier"].stringValue()); });
+        ASSERT_NO_FATAL_FAILURE(publishMcu("2.0.0"));
+        ASSERT_NO_FATAL_FAILURE(publishModule("1.5.0"));
+    }
+
+    void TearDown() override
+    {
+        JVOTABLEController::setTransportMaker(nullptr);
+        noticeOwner.reset();
+        auto centre = UNUserNotificationCenter::currentNotificationCenter();
+        centre->removeAllDeliveredNotifications();
+        bool cleared = false;
+        centre->getDeliveredNotificationsWithCompletionHandler([&cleared](auto) { cleared = true; });
+        NSRunLoop::runUntil([&] { return cleared; }, 30);
+        OTAWorldFixture::TearDown();
+    }
+
+    void publishModule(const std::string& version)
+    {
+        Bytes file(2048);
+        for (std::size_t i = 0; i < file.size(); ++i)
+            file[i] = std::uint8_t(i * 7 + 1);
+        moduleImage = file;
+        ASSERT_TRUE(cloud.firmware().publishFirmware("demo.lamp", Value::dict({ { "type", 1 }, { "version", version },
+            { "fromVersion", "1.0.0" }, { "typeDesc", "Bluetooth module" }, { "desc", "Longer range" }, { "upgradeType", 0 },
+            { "controlType", false }, { "upgradingDesc", "Upgrading the Bluetooth module" } }), file));
+    }
+
+    // The lamp as a device the phone reaches over Bluetooth.
+    std::shared_ptr<JVOTABLEController> openAs(std::uint64_t kind)
+    {
+        auto record = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+        record->setDeviceType(kind);
+        record->setUuid("uuid-ota-lamp");
+        record->setNodeId("12");
+        record->setIsMeshBleOnline(true);
+        return std::dynamic_pointer_cast<JVOTABLEController>(openUpgradeScreen());
+    }
+
+    // Everything asked of the notification centre so far is done, and its
+    // announcements have reached the main thread.
+    bool hasNotice()
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        UNUserNotificationCenter::currentNotificationCenter()->getDeliveredNotificationsWithCompletionHandler(
+            [done](auto) { *done = true; });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return done->load(); }, 30));
+        NSRunLoop::runUntilIdle();
+        return std::find(notices.begin(), notices.end(), JVOTABLEController::kBackgroundNoticeId) != notices.end();
+    }
+
+    // Posted in the background and delivered one second later on the clock.
+    bool backgroundLeavesANotice()
+    {
+        notices.clear();
+        NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+        clock->advance(JVOTABLEController::kBackgroundNoticeDelay / 2);
+        if (hasNotice())
+            return ADD_FAILURE() << "the notice came before its delay", false;
+        clock->advance(JVOTABLEController::kBackgroundNoticeDelay);
+        return hasNotice();
+    }
+
+    std::shared_ptr<KitDouble> kit = std::make_shared<KitDouble>();
+    std::shared_ptr<int> noticeOwner = std::make_shared<int>(0);
+    std::vector<std::string> notices;
+    Bytes moduleImage;
+};
+
+TEST_F(OTABLEControllerTest, TheMcuThenTheModuleGoOutWithTheDevicesProgressAndTheScreenCloses)
+{
+    auto screen = openAs(1);
+    ASSERT_TRUE(screen) << UITestDriver::viewDump();
+    EXPECT_FALSE(screen->progress()) << "a Bluetooth upgrade screen opens with the offer";
+    EXPECT_FALSE(backgroundLeavesANotice()) << "nothing is sent yet";
+
+    ASSERT_NO_FATAL_FAILURE(startFromButton());
+    ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+    EXPECT_EQ(kit->sent[0].otaType, 1u) << "the MCU's file goes first";
+    EXPECT_EQ(kit->sent[0].version, "2.0.0");
+    EXPECT_EQ(kit->sent[0].image.size(), 4096u) << "the file as the cloud stores it";
+    EXPECT_EQ(screen->progress(), std::optional<double>(0));
+
+    screen->flow()->progressReported(kOTALamp, 40);
+    screen->flow()->progressReported("another-lamp", 90);
+    EXPECT_EQ(screen->progress(), std::optional<double>(40)) << "only the lamp's own progress moves the bar";
+    EXPECT_TRUE(backgroundLeavesANotice());
+    auto delivered = UNUserNotificationCenter::currentNotificationCenter()->deliveredNow();
+    ASSERT_FALSE(delivered.empty());
+    EXPECT_EQ(delivered.back().request.content.title, jv_localized("jv_ota_ble_push_title"));
+    EXPECT_EQ(delivered.back().request.content.body, jv_localized("jv_ota_ble_push_content"));
+
+    kit->sent[0].done();
+    ASSERT_TRUE(until([&] { return kit->sent.size() == 2; })) << "the module follows at once, unasked";
+    EXPECT_EQ(kit->sent[1].otaType, 0u);
+    EXPECT_EQ(kit->sent[1].image, moduleImage);
+    EXPECT_EQ(nav->topViewController(), screen);
+    screen->flow()->progressReported(kOTALamp, 100);
+    kit->sent[1].done();
+    settle(0.1);
+    EXPECT_EQ(screen->progress(), std::optional<double>(100));
+    EXPECT_FALSE(backgroundLeavesANotice()) << "the transfer has ended";
+    settle(1);
+    EXPECT_NE(nav->topViewController(), screen) << "the screen closes a second after the last file";
+    EXPECT_EQ(kit->sent.size(), 2u);
+}
+
+TEST_F(OTABLEControllerTest, ATransferEndedMidwayBringsTheOfferBackWithItsMessage)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t kind;
+        std::function<void(JVOTABLEController&, KitDouble&)> end;
+    };
+    const Case cases[] = {
+        { "the lamp's sender fails at 40 %", 1,
+            [](JVOTABLEController&, KitDouble& k) { k.sent.back().failed(NSError("CoreBLEErrorDomain", 408, "timed out")); } },
+        { "the link to the lamp drops", 1,
+            [](JVOTABLEController&, KitDouble& k) { k.sent.back().failed(NSError("CoreBLEErrorDomain", 401, "disconnected")); } },
+        { "Bluetooth turned off during a mesh transfer", 6,
+            [](JVOTABLEController& s, KitDouble&) { s.flow()->bluetoothStateChanged(false); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit = std::make_shared<KitDouble>();
+        auto screen = openAs(c.kind);
+        ASSERT_TRUE(screen) << UITestDriver::viewDump();
+        ASSERT_NO_FATAL_FAILURE(startFromButton());
+        if (c.kind == 6) {
+            ASSERT_TRUE(until([&] { return !kit->scans.empty(); }));
+            EXPECT_EQ(kit->scans[0], 3072u) << "node 12 of the proprietary mesh";
+            screen->flow()->meshLoggedIn(3072);
+        }
+        ASSERT_TRUE(until([&] { return kit->sent.size() == 1; })) << UITestDriver::viewDump();
+        screen->flow()->progressReported(kOTALamp, 40);
+        EXPECT_EQ(screen->progress(), std::optional<double>(40));
+        if (c.kind == 1) {
+            screen->flow()->bluetoothStateChanged(false);
+            EXPECT_EQ(screen->progress(), std::optional<double>(40)) << "a single-point upgrade ends only by its sender";
+        }
+
+        c.end(*screen, *kit);
+        settle();
+        EXPECT_FALSE(screen->progress()) << "back to the offer";
+        EXPECT_FALSE(screen->isSending());
+        EXPECT_TRUE(shows("bluetooth_firmware_upgradefailure")) << UITestDriver::viewDump();
+        EXPECT_EQ(nav->topViewController(), screen) << "the screen stays for another try";
+        EXPECT_FALSE(backgroundLeavesANotice()) << "no transfer runs";
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
+
+        // The list stayed as it was: a new tap sends the same file again.
+        if (c.kind == 1) {
+            ASSERT_NO_FATAL_FAILURE(startFromButton());
+            ASSERT_TRUE(until([&] { return kit->sent.size() == 2; }));
+            EXPECT_EQ(kit->sent[1].version, kit->sent[0].version);
+            kit->sent[1].failed(NSError("CoreBLEErrorDomain", 401, "disconnected"));
+            settle();
+        }
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        nav->popToRootViewControllerAnimated(false);
+        settle(1);
+    }
+}
+
+} // namespace
