@@ -75,6 +75,10 @@ public:
     std::shared_ptr<JVBLEPlusSession> plusSession() const { return m_plus; }
     // A plus command; the answer is matched by its code.
     void publishPlusCommand(std::uint8_t command, const Bytes& data, Success success, Failure failure);
+    // An upgrade frame that is not a plus frame: the bytes as they are, the
+    // frame type (14 data, 15 end) in the subpackages' nibble; the device's
+    // frame of the same type answers it. It goes while upgrade data goes.
+    void publishPlusRawFrame(std::uint8_t frameType, const Bytes& data, Success success, Failure failure);
     std::shared_ptr<JVBLECharacteristic> writeCharacteristic() const;
     std::shared_ptr<JVBLECharacteristic> otaCharacteristic() const;
     void setOtaCharacteristic(std::shared_ptr<JVBLECharacteristic> ota);
@@ -103,6 +107,7 @@ public:
 private:
     void receiveSecure(const Bytes& frame);
     void receivePlus(const Bytes& frame, int kind);
+    void queuePlus(const std::shared_ptr<JVBLERequest>& request);
     std::shared_ptr<JVBLERequest> takeOpen(std::uint16_t command);
     void settle(std::uint16_t command, const Bytes& data);
     std::shared_ptr<JVBLERequest> makeSecureRequest(std::uint16_t command, const Bytes& data, Success success,
