@@ -156,7 +156,7 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
         if (auto frame = joiner.take(m.value)) {
             // Frame types 14 and 15 carry upgrade frames, not plus frames.
             if (joiner.frameType() == 14 || joiner.frameType() == 15)
-                onPlusUpgradeFrame(central, *frame, joiner.frameType());
+                onUpgradeFrame(central, *frame, joiner.frameType());
             else
                 onPlusFrame(central, *frame, joiner.frameType());
         }
@@ -168,9 +168,12 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
     }
     if (m.characteristic != "2B11" || nodeBleType(m_record.family) != 2)
         return;
-    auto frame = m_peers[central].joiner.take(m.value);
+    auto& joiner = m_peers[central].joiner;
+    auto frame = joiner.take(m.value);
     if (!frame)
         return;
+    if (joiner.frameType() == 14 || joiner.frameType() == 15)
+        return onUpgradeFrame(central, *frame, joiner.frameType());
     if (auto decoded = nodeDecodeFrame(*frame))
         onFrame(central, *decoded);
 }
@@ -216,11 +219,21 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         break;
     }
     case kNodeUpgradeStart:
+        if (m_record.otaProtocol >= 3) {
+            answer(central, f.sequence, f.command, newerStartAnswer(m_bound));
+            break;
+        }
         m_baseUpgrade = BaseUpgrade {};
         m_baseUpgrade.open = m_bound;
         answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 1) });
         break;
     case kNodeUpgradeResult: {
+        // On the newer road 0x0B is the resume offset, not the verdict ask.
+        if (m_record.otaProtocol >= 3) {
+            onNewerUpgradeCommand(central, f.command, f.data,
+                [this, central, f](const Bytes& a) { answer(central, f.sequence, f.command, a); });
+            break;
+        }
         bool ok = m_baseUpgrade.open && m_baseUpgrade.ended && m_baseUpgrade.image.size() >= m_baseUpgrade.length
             && nodeCrc32(m_baseUpgrade.image, m_baseUpgrade.length) == m_baseUpgrade.crc;
         answer(central, f.sequence, f.command, { std::uint8_t(ok ? 0 : 1) });
@@ -238,7 +251,9 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         advertise();
         break;
     default:
-        answer(central, f.sequence, f.command, { 0xFF });
+        if (!onNewerUpgradeCommand(central, f.command, f.data,
+                [this, central, f](const Bytes& a) { answer(central, f.sequence, f.command, a); }))
+            answer(central, f.sequence, f.command, { 0xFF });
     }
 }
 

@@ -16,6 +16,7 @@
 // Thread-safety: one thread drives every node.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,10 +65,14 @@ private:
     // NodePlusDevice.cpp: the plus family's commands.
     void onPlusFrame(const std::string& central, const Bytes& sealed, int kind);
     void plusAnswer(const std::string& central, std::uint8_t command, const Bytes& data, int kind);
-    // NodePlusOta.cpp: the plus family's upgrades; false for another command.
+    // NodePlusOta.cpp: the plus family's upgrades and the newer road of
+    // base and plus nodes; false for another command.
     bool onPlusOta(const std::string& central, std::uint8_t command, const Bytes& data, int kind);
-    void onPlusUpgradeFrame(const std::string& central, const Bytes& frame, std::uint8_t type);
-    void plusRawAnswer(const std::string& central, std::uint8_t frameType, const Bytes& payload);
+    bool onNewerUpgradeCommand(const std::string& central, std::uint8_t command, const Bytes& data,
+        const std::function<void(const Bytes&)>& reply);
+    Bytes newerStartAnswer(bool allowed) const;
+    void onUpgradeFrame(const std::string& central, const Bytes& frame, std::uint8_t type);
+    void upgradeFrameAnswer(const std::string& central, std::uint8_t frameType, const Bytes& payload);
     void plusOlderVerdict(const std::string& central, bool ok);
     bool plusSealsFileInfo() const;
     bool plusSealsPackets() const;

@@ -1,5 +1,5 @@
-// A plus node taking a firmware image (docs/protocols.md 58): command 12
-// starts it; a node of upgrade protocol 3 or later takes the file
+// A plus or base node taking a firmware image (docs/protocols.md 58): plus
+// command 12 or base 0x0A starts it; a node of upgrade protocol 3 or later takes the file
 // information (13, or D1 sealed, or D2), the resume offset (11), the
 // numbered packets as raw frames of type 14 and the end frame of type 15,
 // keeping the part it holds across connections; an older one takes base
@@ -51,13 +51,21 @@ bool Node::plusSealsFileInfo() const
 
 bool Node::plusSealsPackets() const { return m_record.otaEncryption == 1 && m_record.otaEncryptId == 2; }
 
-void Node::plusRawAnswer(const std::string& central, std::uint8_t frameType, const Bytes& payload)
+void Node::upgradeFrameAnswer(const std::string& central, std::uint8_t frameType, const Bytes& payload)
 {
     auto peer = m_peers.find(central);
     if (peer == m_peers.end() || !peer->second.notifying)
         return;
     for (const Bytes& sub : nodeSplit(payload, frameType, 0))
         send({ .type = JVAirType::Notify, .peer = central, .service = "1910", .characteristic = "2B10", .value = sub });
+}
+
+Bytes Node::newerStartAnswer(bool allowed) const
+{
+    // Allowed, protocol 3, module type, encryption, key id, 2 bytes, packet size.
+    return Bytes { std::uint8_t(allowed ? 0x00 : 0x01), 0x03, 0x00, std::uint8_t(m_record.otaEncryption),
+        std::uint8_t(m_record.otaEncryptId), 0, 0, std::uint8_t(m_record.otaPacketSize),
+        std::uint8_t(m_record.otaPacketSize >> 8) };
 }
 
 bool Node::onPlusOta(const std::string& central, std::uint8_t command, const Bytes& d, int kind)
@@ -72,18 +80,22 @@ bool Node::onPlusOta(const std::string& central, std::uint8_t command, const Byt
             return true;
         }
         m_olderOta = false;
-        // Allowed, protocol 3, module type, encryption, key id, 2 bytes, packet size.
-        Bytes a { std::uint8_t(peer.paired ? 0x00 : 0x01), 0x03, 0x00, std::uint8_t(m_record.otaEncryption),
-            std::uint8_t(m_record.otaEncryptId), 0, 0, std::uint8_t(m_record.otaPacketSize),
-            std::uint8_t(m_record.otaPacketSize >> 8) };
-        plusAnswer(central, command, a, kind);
+        plusAnswer(central, command, newerStartAnswer(peer.paired), kind);
         return true;
     }
+    return onNewerUpgradeCommand(central, command, d,
+        [this, central, command, kind](const Bytes& a) { plusAnswer(central, command, a, kind); });
+}
+
+bool Node::onNewerUpgradeCommand(const std::string& central, std::uint8_t command, const Bytes& d,
+    const std::function<void(const Bytes&)>& reply)
+{
+    auto& peer = m_peers[central];
     if (command == 13 || command == 0xD1 || command == 0xD2) {
         std::uint8_t expected = plusSealsFileInfo() ? 0xD1 : (m_record.otaEncryption == 2 && m_record.otaEncryptId ? 0xD2 : 13);
         std::optional<Bytes> record = d;
         if (command == 0xD1)
-            record = plusOpenSealed(d, peer.plus->upgradeKey());
+            record = peer.plus ? plusOpenSealed(d, peer.plus->upgradeKey()) : std::nullopt;
         std::uint8_t state = 0;
         Bytes body;
         if (command != expected || !record || record->size() < 52)
@@ -123,7 +135,7 @@ bool Node::onPlusOta(const std::string& central, std::uint8_t command, const Byt
         plusPutLE32(a, std::uint32_t(held.size()));
         plusPutLE32(a, plusCrc32(held, held.size()));
         a.insert(a.end(), held.begin(), held.end());
-        plusAnswer(central, command, a, kind);
+        reply(a);
         return true;
     }
     if (command == 11) {
@@ -134,29 +146,30 @@ bool Node::onPlusOta(const std::string& central, std::uint8_t command, const Byt
         m_upgrade.nextPacket = 0;
         Bytes a { 0x00 };
         plusPutLE32(a, m_record.lieAboutOffsets ? offset + 4096 : offset);
-        plusAnswer(central, command, a, kind);
+        reply(a);
         return true;
     }
     return false;
 }
 
-void Node::onPlusUpgradeFrame(const std::string& central, const Bytes& frame, std::uint8_t type)
+void Node::onUpgradeFrame(const std::string& central, const Bytes& frame, std::uint8_t type)
 {
     auto& peer = m_peers[central];
-    if (!peer.paired || !peer.plus)
+    // A plus node upgrades on a connection it paired; a base node once bound.
+    if (m_plus ? !peer.paired : !m_bound)
         return;
     if (type == 15) {
         bool ok = frame == Bytes { 0x00 } && m_upgrade.image.size() == m_upgrade.expectedLength
             && plusCrc32(m_upgrade.image, m_upgrade.image.size()) == m_upgrade.expectedCrc
             && m_upgrade.expectedMd5 == hexDecode(nodeMd5Hex(m_upgrade.image)).value_or(Bytes {});
-        plusRawAnswer(central, 15, { 0x00, std::uint8_t(ok ? 0x00 : 0x01) });
+        upgradeFrameAnswer(central, 15, { 0x00, std::uint8_t(ok ? 0x00 : 0x01) });
         if (ok)
             m_upgrade = Upgrade {};
         return;
     }
     std::optional<Bytes> p = frame;
     if (plusSealsPackets())
-        p = plusOpenSealed(frame, peer.plus->upgradeKey());
+        p = peer.plus ? plusOpenSealed(frame, peer.plus->upgradeKey()) : std::nullopt;
     // [packet u16][length u16][CRC-32 u32][data]
     bool ok = p && p->size() >= 8;
     std::uint16_t number = ok ? std::uint16_t((*p)[0] | ((*p)[1] << 8)) : 0;
@@ -170,7 +183,7 @@ void Node::onPlusUpgradeFrame(const std::string& central, const Bytes& frame, st
             ++m_upgrade.nextPacket;
         }
     }
-    plusRawAnswer(central, 14, { std::uint8_t(ok ? 0x00 : 0x01), std::uint8_t(number), std::uint8_t(number >> 8) });
+    upgradeFrameAnswer(central, 14, { std::uint8_t(ok ? 0x00 : 0x01), std::uint8_t(number), std::uint8_t(number >> 8) });
 }
 
 void Node::plusOlderVerdict(const std::string& central, bool ok)

@@ -62,8 +62,13 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
             return "the file information cannot be sealed";
         info = std::move(*sealed);
     }
+    // Commands go as the family's frames: sealed plus frames or base frames.
+    auto command = [&](std::uint8_t code, const Bytes& data, JVBLEWriteNotifyService::Success ok,
+                       JVBLEWriteNotifyService::Failure failed) {
+        wns->publishCommand(code, data, std::move(ok), std::move(failed));
+    };
     std::uint8_t infoCommand = R::fileInfoCommand(start);
-    auto infoAnswer = updateAsk([&](auto ok, auto failed) { wns->publishPlusCommand(infoCommand, info, ok, failed); });
+    auto infoAnswer = updateAsk([&](auto ok, auto failed) { command(infoCommand, info, ok, failed); });
     auto ack = infoAnswer ? R::parseFileInfoAck(*infoAnswer) : std::nullopt;
     if (!ack)
         return "the device did not answer the file information";
@@ -73,7 +78,7 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     if (!proposed)
         return "the device's answer to the file information does not check";
     auto offsetAnswer = updateAsk([&](auto ok, auto failed) {
-        wns->publishPlusCommand(R::kOffsetCommand, R::offsetRequest(*proposed), ok, failed);
+        command(R::kOffsetCommand, R::offsetRequest(*proposed), ok, failed);
     });
     auto confirmed = offsetAnswer ? R::parseOffset(*offsetAnswer) : std::nullopt;
     if (!confirmed)
@@ -99,7 +104,7 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
                 return "a packet cannot be sealed";
             packet = std::move(*sealed);
         }
-        auto answer = updateAsk([&](auto ok, auto failed) { wns->publishPlusRawFrame(R::kDataFrame, packet, ok, failed); });
+        auto answer = updateAsk([&](auto ok, auto failed) { wns->publishUpgradeFrame(R::kDataFrame, packet, ok, failed); });
         if (!answer || !R::packetTaken(*answer, number))
             return "the device did not take a packet";
         offset += n;
@@ -112,7 +117,7 @@ std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uu
     if (status->getOTAStatus(uuid) == 3)
         return "the upgrade was stopped";
     auto verdict = updateAsk([&](auto ok, auto failed) {
-        wns->publishPlusRawFrame(R::kEndFrame, Bytes { kModuleType }, ok, failed);
+        wns->publishUpgradeFrame(R::kEndFrame, Bytes { kModuleType }, ok, failed);
     });
     if (!verdict || !R::endSucceeded(*verdict, kModuleType))
         return "the device did not take the image";

@@ -1,11 +1,11 @@
 #pragma once
 // JVBLEUpdateOTAService: the image transfer of the newer upgrade protocol
-// (3 or later) of plus devices, once the device has allowed the upgrade:
-// the file information (sealed when the device asks so), the check of
-// what the device says it already holds, the agreed resume offset, the
-// numbered packets as raw frames of type 14, each answered before the
-// next, and the end frame of type 15, whose answer must be exactly
-// [type][00]. docs/protocols.md 58.2.
+// (3 or later) of base and plus devices, once the device has allowed the
+// upgrade: the file information (sealed when the device asks so), the
+// check of what the device says it already holds, the agreed resume
+// offset, the numbered packets as raw frames of type 14, each answered
+// before the next, and the end frame of type 15, whose answer must be
+// exactly [type][00]. docs/protocols.md 58.2.
 //
 //   auto why = JVBLEUpdateOTAService::transfer(uuid, wns, pid, image, start, progress);
 //   if (!why) ... the device took the image

@@ -62,7 +62,7 @@ void JarvoSmartBLEManager::sendOTAPack(const std::string& uuid, const std::strin
     if (family == 3)
         return JVBLEPlusUpgrade::sendOTAPack(uuid, pid, otaData, std::move(success), std::move(failure));
     if (family == 2)
-        return JVBLEBaseUpgrade::sendOTAPack(uuid, otaData, std::move(success), std::move(failure));
+        return JVBLEBaseUpgrade::sendOTAPack(uuid, pid, otaData, std::move(success), std::move(failure));
     JVOnceOnMain::fail(failure, jvsdk_BLEErrorWithErrorCode(1501,
         family == 1 ? "the device is not connected" : "this device's upgrade road is not built yet"));
 }

@@ -26,11 +26,6 @@ bool plusAnswerAccepted(std::uint8_t command, const Bytes& data)
     }
 }
 
-// Upgrade frames ride outside the plus frames (frame types 14 and 15).
-constexpr int kPlusDataFrame = 14;
-constexpr int kPlusEndFrame = 15;
-constexpr int kPlusRawBase = 0x100;
-
 void plusRefuse(JVBLEWriteNotifyService::Failure failure, const NSError& error)
 {
     JVBLERequest dead;
@@ -75,11 +70,11 @@ void JVBLEWriteNotifyService::publishPlusCommand(std::uint8_t command, const Byt
     queuePlus(request);
 }
 
-void JVBLEWriteNotifyService::publishPlusRawFrame(std::uint8_t frameType, const Bytes& data, Success success,
+void JVBLEWriteNotifyService::publishUpgradeFrame(std::uint8_t frameType, const Bytes& data, Success success,
     Failure failure)
 {
-    if (!m_plus)
-        return plusRefuse(std::move(failure), jvsdk_BLEErrorWithErrorCode(1501, "not a plus device"));
+    if (m_secure)
+        return plusRefuse(std::move(failure), jvsdk_BLEErrorWithErrorCode(1501, "a secure device takes its own upgrade"));
     auto p = peripheral();
     if (!p || !p->isConnected())
         return plusRefuse(std::move(failure), jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
@@ -92,7 +87,7 @@ void JVBLEWriteNotifyService::publishPlusRawFrame(std::uint8_t frameType, const 
     }
     request->requestType = 4;
     // Out of the plus commands' range, so answers never cross.
-    request->secType = kPlusRawBase + frameType;
+    request->secType = kUpgradeFrameBase + frameType;
     request->bleProtocolV = frameType;
     request->devId = devId();
     request->data = data;
@@ -141,11 +136,6 @@ std::shared_ptr<JVBLERequest> JVBLEWriteNotifyService::takeOpen(std::uint16_t co
 
 void JVBLEWriteNotifyService::receivePlus(const Bytes& frame, int kind)
 {
-    if (kind == kPlusDataFrame || kind == kPlusEndFrame) {
-        if (auto matched = takeOpen(std::uint16_t(kPlusRawBase + kind)))
-            matched->succeed(frame);
-        return;
-    }
     auto record = m_plus->open(frame, kind);
     if (!record)
         return;

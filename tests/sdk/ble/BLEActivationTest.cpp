@@ -476,25 +476,28 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
     }
 }
 
-TEST_F(BLEActivationTest, PlusUpgradeByRoadResumesAfterADisconnectAndRefusesALyingNode)
+TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefuseALyingNode)
 {
     struct Case {
         const char* uuid;
+        const char* family;
         int protocol;
         int encryption;
         int encryptId;
         bool lies;
     };
     const Case cases[] = {
-        { "klvplusota01", 3, 0, 0, false },
-        { "klvplusota02", 3, 1, 1, false }, // the file information sealed
-        { "klvplusota03", 3, 1, 2, false }, // the packets sealed too
-        { "klvplusota04", 3, 2, 1, true },
-        { "klvplusold01", 2, 0, 0, false },
+        { "klvplusota01", "plus", 3, 0, 0, false },
+        { "klvplusota02", "plus", 3, 1, 1, false }, // the file information sealed
+        { "klvplusota03", "plus", 3, 1, 2, false }, // the packets sealed too
+        { "klvplusota04", "plus", 3, 2, 1, true },
+        { "klvplusold01", "plus", 2, 0, 0, false },
+        { "klvbasenew01", "base", 3, 0, 0, false },
+        { "klvbasenew02", "base", 3, 0, 0, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
-        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", "plus" },
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", c.family },
             { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0d" }, { "devId", "" } });
         ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
         Value node = r;
@@ -551,7 +554,7 @@ TEST_F(BLEActivationTest, PlusUpgradeByRoadResumesAfterADisconnectAndRefusesALyi
         EXPECT_EQ(broken.failures, 1);
         EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
         EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
-        // The device comes back by itself, paired again under its login key.
+        // The device comes back by itself, paired again.
         ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
         auto [again, after] = run(nullptr, false);
         if (c.lies) {
