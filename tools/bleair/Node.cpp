@@ -153,19 +153,27 @@ void Node::onWrite(const std::string& central, const JVAirLinkMessage& m)
     }
     if (m.characteristic == "2B11" && m_plus) {
         auto& joiner = m_peers[central].joiner;
-        if (auto frame = joiner.take(m.value))
-            onPlusFrame(central, *frame, joiner.frameType());
+        if (auto frame = joiner.take(m.value)) {
+            // Frame types 14 and 15 carry upgrade frames, not plus frames.
+            if (joiner.frameType() == 14 || joiner.frameType() == 15)
+                onUpgradeFrame(central, *frame, joiner.frameType());
+            else
+                onPlusFrame(central, *frame, joiner.frameType());
+        }
         return;
     }
-    if (m.characteristic == "2B12" && (nodeBleType(m_record.family) == 2 || (m_secure && m_olderOta))) {
-        onBasePacket(m.value);
+    if (m.characteristic == "2B12" && (nodeBleType(m_record.family) == 2 || ((m_secure || m_plus) && m_olderOta))) {
+        onBasePacket(central, m.value);
         return;
     }
     if (m.characteristic != "2B11" || nodeBleType(m_record.family) != 2)
         return;
-    auto frame = m_peers[central].joiner.take(m.value);
+    auto& joiner = m_peers[central].joiner;
+    auto frame = joiner.take(m.value);
     if (!frame)
         return;
+    if (joiner.frameType() == 14 || joiner.frameType() == 15)
+        return onUpgradeFrame(central, *frame, joiner.frameType());
     if (auto decoded = nodeDecodeFrame(*frame))
         onFrame(central, *decoded);
 }
@@ -211,11 +219,21 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         break;
     }
     case kNodeUpgradeStart:
+        if (m_record.otaProtocol >= 3) {
+            answer(central, f.sequence, f.command, newerStartAnswer(m_bound));
+            break;
+        }
         m_baseUpgrade = BaseUpgrade {};
         m_baseUpgrade.open = m_bound;
         answer(central, f.sequence, f.command, { std::uint8_t(m_bound ? 0 : 1) });
         break;
     case kNodeUpgradeResult: {
+        // On the newer road 0x0B is the resume offset, not the verdict ask.
+        if (m_record.otaProtocol >= 3) {
+            onNewerUpgradeCommand(central, f.command, f.data,
+                [this, central, f](const Bytes& a) { answer(central, f.sequence, f.command, a); });
+            break;
+        }
         bool ok = m_baseUpgrade.open && m_baseUpgrade.ended && m_baseUpgrade.image.size() >= m_baseUpgrade.length
             && nodeCrc32(m_baseUpgrade.image, m_baseUpgrade.length) == m_baseUpgrade.crc;
         answer(central, f.sequence, f.command, { std::uint8_t(ok ? 0 : 1) });
@@ -233,14 +251,21 @@ void Node::onFrame(const std::string& central, const NodeFrame& f)
         advertise();
         break;
     default:
-        answer(central, f.sequence, f.command, { 0xFF });
+        if (!onNewerUpgradeCommand(central, f.command, f.data,
+                [this, central, f](const Bytes& a) { answer(central, f.sequence, f.command, a); }))
+            answer(central, f.sequence, f.command, { 0xFF });
     }
 }
 
-void Node::onBasePacket(const Bytes& p)
+void Node::onBasePacket(const std::string& central, const Bytes& p)
 {
     if (!m_baseUpgrade.open || p.size() < 16)
         return;
+    // A plus node judges the image itself and tells the app on its own.
+    auto judged = [this] {
+        return m_baseUpgrade.open && m_baseUpgrade.ended && m_baseUpgrade.image.size() >= m_baseUpgrade.length
+            && nodeCrc32(m_baseUpgrade.image, m_baseUpgrade.length) == m_baseUpgrade.crc;
+    };
     if (p[0] == 0xAA && p[1] == 0x55 && p[2] == 0xFF && p[3] == 0x00) {
         // aa 55 ff 00, count u16, length u32, CRC-32 u32, CRC-16
         std::uint16_t crc = nodeCrc16(p, 14);
@@ -249,6 +274,8 @@ void Node::onBasePacket(const Bytes& p)
         m_baseUpgrade.length = (std::uint32_t(p[6]) << 24) | (std::uint32_t(p[7]) << 16) | (std::uint32_t(p[8]) << 8) | p[9];
         m_baseUpgrade.crc = (std::uint32_t(p[10]) << 24) | (std::uint32_t(p[11]) << 16) | (std::uint32_t(p[12]) << 8) | p[13];
         m_baseUpgrade.ended = true;
+        if (m_plus)
+            plusOlderVerdict(central, judged());
         return;
     }
     if (p.size() != 20)
@@ -258,6 +285,8 @@ void Node::onBasePacket(const Bytes& p)
     if (number != m_baseUpgrade.next || p[18] != (crc >> 8) || p[19] != (crc & 0xFF)) {
         // A lost or broken packet: the image will not check.
         m_baseUpgrade.open = false;
+        if (m_plus)
+            plusOlderVerdict(central, false);
         return;
     }
     m_baseUpgrade.image.insert(m_baseUpgrade.image.end(), p.begin() + 2, p.begin() + 18);

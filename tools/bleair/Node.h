@@ -16,6 +16,7 @@
 // Thread-safety: one thread drives every node.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,13 +65,24 @@ private:
     // NodePlusDevice.cpp: the plus family's commands.
     void onPlusFrame(const std::string& central, const Bytes& sealed, int kind);
     void plusAnswer(const std::string& central, std::uint8_t command, const Bytes& data, int kind);
+    // NodePlusOta.cpp: the plus family's upgrades and the newer road of
+    // base and plus nodes; false for another command.
+    bool onPlusOta(const std::string& central, std::uint8_t command, const Bytes& data, int kind);
+    bool onNewerUpgradeCommand(const std::string& central, std::uint8_t command, const Bytes& data,
+        const std::function<void(const Bytes&)>& reply);
+    Bytes newerStartAnswer(bool allowed) const;
+    void onUpgradeFrame(const std::string& central, const Bytes& frame, std::uint8_t type);
+    void upgradeFrameAnswer(const std::string& central, std::uint8_t frameType, const Bytes& payload);
+    void plusOlderVerdict(const std::string& central, bool ok);
+    bool plusSealsFileInfo() const;
+    bool plusSealsPackets() const;
     // NodeWifiConfig.cpp: the plain BLE+Wi-Fi road's frames.
     void onWifiConfigWrite(const std::string& central, const Bytes& chunk);
     void wifiConfigAnswer(const std::string& central, std::uint8_t command, const Bytes& payload);
     // NodeSecureOta.cpp: commands 12 to 16.
     void onSecureOta(const std::string& central, const NodeSecureFrame& f);
     // Base upgrade packets written to 0x2B12.
-    void onBasePacket(const Bytes& packet);
+    void onBasePacket(const std::string& central, const Bytes& packet);
     void answer(const std::string& central, std::uint16_t sequence, std::uint8_t command, Bytes data);
     void report(const std::string& central, const Bytes& klv);
     Bytes allPoints() const;
@@ -116,7 +128,7 @@ private:
         std::uint32_t crc { 0 };
     };
     BaseUpgrade m_baseUpgrade;
-    // A secure node of upgrade protocol below 3 takes base packets.
+    // A secure or plus node of upgrade protocol below 3 takes base packets.
     bool m_olderOta { false };
 };
 

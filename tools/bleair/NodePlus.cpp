@@ -8,9 +8,7 @@
 
 namespace bleair {
 
-namespace {
-
-std::optional<Bytes> nodeEcb(bool encrypt, const Bytes& in, const Bytes& key)
+std::optional<Bytes> nodePlusEcb(bool encrypt, const Bytes& in, const Bytes& key)
 {
     if (key.size() != 16)
         return std::nullopt;
@@ -29,6 +27,8 @@ std::optional<Bytes> nodeEcb(bool encrypt, const Bytes& in, const Bytes& key)
     return out;
 }
 
+namespace {
+
 std::uint16_t nodePlusCrc(const Bytes& prefix, const Bytes& frame, std::size_t n)
 {
     Bytes all = prefix;
@@ -43,6 +43,25 @@ NodePlusSession::NodePlusSession(const std::string& authKeyHex, const std::strin
     , m_password(password)
     , m_random(nodeRandomBytes(6))
 {
+}
+
+Bytes NodePlusSession::upgradeKey() const
+{
+    Bytes in = m_random;
+    in.insert(in.end(), m_password.begin(), m_password.end());
+    auto crc8 = [](std::uint8_t a) {
+        for (int k = 0; k < 8; ++k)
+            a = (a & 0x80) ? std::uint8_t((a << 1) ^ 0x07) : std::uint8_t(a << 1);
+        return a;
+    };
+    Bytes key;
+    for (std::size_t i = 0; i < 16 && !in.empty(); ++i) {
+        // Past the input, the sums of its bytes from the start stand in.
+        std::size_t first = i - std::min(i, in.size());
+        std::uint8_t b = i < in.size() ? in[i] : std::uint8_t(in[first % in.size()] + in[(first + 1) % in.size()]);
+        key.push_back(crc8(b));
+    }
+    return key;
 }
 
 Bytes NodePlusSession::shownAuthKey() const
@@ -80,7 +99,7 @@ std::optional<NodePlusFrame> NodePlusSession::open(const Bytes& sealed, int kind
     if (!key || sealed.size() <= prefixSize)
         return std::nullopt;
     Bytes prefix(sealed.begin(), sealed.begin() + std::ptrdiff_t(prefixSize));
-    auto plain = nodeEcb(false, Bytes(sealed.begin() + std::ptrdiff_t(prefixSize), sealed.end()), *key);
+    auto plain = nodePlusEcb(false, Bytes(sealed.begin() + std::ptrdiff_t(prefixSize), sealed.end()), *key);
     if (!plain || plain->size() < 6 || plain->size() != std::size_t((*plain)[3]) + 6)
         return std::nullopt;
     std::uint16_t crc = nodePlusCrc(prefix, *plain, plain->size() - 2);
@@ -108,7 +127,7 @@ std::optional<Bytes> NodePlusSession::seal(std::uint8_t command, const Bytes& da
     std::uint16_t crc = nodeCrc16(plain, plain.size());
     plain.push_back(std::uint8_t(crc >> 8));
     plain.push_back(std::uint8_t(crc));
-    return nodeEcb(true, plain, *key);
+    return nodePlusEcb(true, plain, *key);
 }
 
 }

@@ -22,6 +22,9 @@ struct NodePlusFrame {
     int kind { 0 };
 };
 
+// AES-128-ECB with PKCS #7; nothing for a wrong key or padding.
+std::optional<Bytes> nodePlusEcb(bool encrypt, const Bytes& in, const Bytes& key);
+
 class NodePlusSession {
 public:
     // A new connection: a fresh random and counters.
@@ -35,6 +38,8 @@ public:
     const Bytes& random() const { return m_random; }
     // The first 16 bytes of the auth key.
     Bytes shownAuthKey() const;
+    // The upgrade session key: the CRC-8 mix of the random and the login key.
+    Bytes upgradeKey() const;
 
 private:
     std::optional<Bytes> keyOf(int kind) const;

@@ -41,6 +41,8 @@ void Node::onPlusFrame(const std::string& central, const Bytes& sealed, int kind
     if (!f)
         return;
     std::string password = m_record.factoryKey.substr(0, std::min<std::size_t>(6, m_record.factoryKey.size()));
+    if (onPlusOta(central, f->command, f->data, kind))
+        return;
     switch (f->command) {
     case kPlusDeviceInfo: {
         int major = std::atoi(m_record.pv.c_str());

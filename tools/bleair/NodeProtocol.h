@@ -58,7 +58,7 @@ struct NodeFactoryRecord {
     // already holds (tests of the app's checks).
     int otaPacketSize { 128 };
     bool lieAboutOffsets { false };
-    // A secure node's upgrade protocol: below 3 it takes the older road.
+    // A secure or plus node's upgrade protocol: below 3 it takes the older road.
     int otaProtocol { 3 };
     // A base node that shows no auth key (the 11-byte device information).
     bool noAuthKey { false };
@@ -67,6 +67,11 @@ struct NodeFactoryRecord {
     std::string wifiPassword;
     // A plain BLE+Wi-Fi node's pairing key (32 hex digits; docs/protocols.md 54.5).
     std::string pairingKey { "6b616c766f722d626c652d7769666921" };
+    // A plus node's newer upgrade: encryption mode (0-3) and key id (0-2);
+    // mode 1 with key id 1 or 2 seals the file information, with key id 2
+    // the packets too (docs/protocols.md 58.2).
+    int otaEncryption { 0 };
+    int otaEncryptId { 0 };
 };
 
 // The record's auth key, or the factory rule's.

@@ -104,7 +104,9 @@ int JVBLEPlusKeys::kindForCommand(std::uint8_t command, bool bonded)
 {
     if (command == JVBLEPlusCommand::DeviceInfo)
         return bonded ? JVBLEPlusFrame::LoginKey : JVBLEPlusFrame::ServerKey;
-    if (command == JVBLEPlusCommand::Pair && !bonded)
+    // A device not bonded to this app is reset only by one that holds the
+    // cloud's key for it.
+    if ((command == JVBLEPlusCommand::Pair || command == JVBLEPlusCommand::Reset) && !bonded)
         return JVBLEPlusFrame::PairKey;
     return JVBLEPlusFrame::FrameKey;
 }

@@ -48,7 +48,7 @@ public:
     static constexpr std::size_t kMaxData = 255;
     // Key kinds: 9 the cloud's auth key (device information, not bonded),
     // 4 the login key (device information, bonded), 2 the pair key
-    // (pair request, not bonded), 5 the frame key (everything else).
+    // (pair request and reset, not bonded), 5 the frame key (everything else).
     enum Kind { PairKey = 2, LoginKey = 4, FrameKey = 5, ServerKey = 9 };
 
     // `prefix` is covered by the CRC but not part of the frame (the cloud's

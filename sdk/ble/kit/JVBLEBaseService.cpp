@@ -168,6 +168,8 @@ void JVBLEBaseService::discovered(const std::shared_ptr<JVBLEPeripheral>& p)
         return;
     auto status = JVBLEStatusService::sharedInstance();
     if (!adv->isActive) {
+        if (adv->bleType == 3)
+            JVBLEPlusService::sharedInstance()->forgetForeign(adv->uuid);
         status->addUnactivedDevice(p, *adv, adv->uuid);
         postUnactiveList();
         return;
@@ -185,9 +187,13 @@ void JVBLEBaseService::discovered(const std::shared_ptr<JVBLEPeripheral>& p)
         status->removeUnactivedDeviceWithKey(adv->uuid);
         postUnactiveList();
     }
-    // A bound plus device of this account's: the plus service pairs it again.
-    if (adv->bleType == 3)
-        return JVBLEPlusService::sharedInstance()->reconnectOwn(p, adv->uuid, adv->productId);
+    // A bound plus device of this account's: the plus service pairs it
+    // again; one no home of the account holds may have a stale binding.
+    if (adv->bleType == 3) {
+        if (JVBLEBaseMethod::deviceIsActive(adv->uuid))
+            return JVBLEPlusService::sharedInstance()->reconnectOwn(p, adv->uuid, adv->productId);
+        return JVBLEPlusService::sharedInstance()->unbundWithItem(*adv, p);
+    }
     connectPaired(p, *adv);
 }
 

@@ -8,6 +8,8 @@
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/ble/kit/JVBLEUpdateOTAService.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
@@ -72,10 +74,37 @@ void baseUpgradeNext(const std::shared_ptr<BaseUpgradeRun>& run)
     DispatchQueue::main()->after(pause, [run] { baseUpgradeNext(run); });
 }
 
+// The newer road (protocol 3 or later), off the main queue; going to the
+// background stops it before the next packet.
+void baseUpgradeNewer(const std::shared_ptr<BaseUpgradeRun>& run, const std::string& pid, const Bytes& image,
+    const JVBLEUpdateOTAStart& start)
+{
+    auto observer = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(observer, UIApplicationDidEnterBackgroundNotification,
+        [uuid = run->uuid](const NSNotification&) {
+            auto status = JVBLEStatusService::sharedInstance();
+            if (status->isOTA(uuid))
+                status->addOtaStatusDevice(3, uuid);
+        });
+    DispatchQueue::global()->async([run, pid, image, start, observer] {
+        auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, start, [uuid = run->uuid](int percent) {
+            NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
+                JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", uuid } }));
+        });
+        NSNotificationCenter::defaultCenter().removeObserver(observer.get());
+        run->wns->setIsSendOTAData(false);
+        if (why)
+            return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, *why));
+        NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
+            JVNotificationPayload::make(Value(std::int64_t(100))), Value::dict({ { "uuid", run->uuid } }));
+        baseUpgradeEnd(run, std::nullopt);
+    });
+}
+
 } // namespace
 
-void JVBLEBaseUpgrade::sendOTAPack(const std::string& uuid, const Bytes& image, std::function<void()> success,
-    std::function<void(const NSError&)> failure)
+void JVBLEBaseUpgrade::sendOTAPack(const std::string& uuid, const std::string& pid, const Bytes& image,
+    std::function<void()> success, std::function<void(const NSError&)> failure)
 {
     auto [ok, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
     auto status = JVBLEStatusService::sharedInstance();
@@ -94,7 +123,10 @@ void JVBLEBaseUpgrade::sendOTAPack(const std::string& uuid, const Bytes& image, 
         return failed(jvsdk_BLEErrorWithErrorCode(1501, "the image is empty or too large"));
     status->addOtaStatusDevice(1, uuid);
     wns->publishCommand(JVBLEBaseCommand::UpgradeStart, {},
-        [run](const Bytes& answer) {
+        [run, pid, image](const Bytes& answer) {
+            auto start = JVBLEUpdateOTARecords::parseStart(answer);
+            if (start && start->isAllowUpdate && start->otaVersion >= 3)
+                return baseUpgradeNewer(run, pid, image, *start);
             if (answer.size() != 1 || answer[0] != 0x00)
                 return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, "the device did not start the upgrade"));
             run->wns->setIsOTA(true);

@@ -25,6 +25,7 @@
 
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
+#include "sdk/ble/codec/JVBLEAdvModel.h"
 #include "sdk/ble/codec/JVBLEPlusFrame.h"
 #include "sdk/ble/transport/JVBLEWriteNotifyService.h"
 
@@ -50,6 +51,15 @@ public:
     // A bound device of this account's that advertises again: connected
     // and paired again under its login key (one run per device at a time).
     void reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid, const std::string& productKey);
+    // A device that advertises a binding no home of this account holds:
+    // only when the cloud reports it free and hands out its keys, the app
+    // connects under them and sends the reset sealed under the pair key
+    // (proof that it holds the cloud's key); the device then advertises
+    // unbound and comes through the scan to be paired. One run per device;
+    // the run ends with the link let go.
+    void unbundWithItem(const JVBLEAdvModel& adv, const std::shared_ptr<JVBLEPeripheral>& p);
+    // The scan saw the device unbound: a reset of it is over.
+    void forgetForeign(const std::string& uuid);
 
     // Command 0 answers are read into the device's session; 1501 for an
     // answer of another length.
@@ -70,7 +80,10 @@ private:
     std::shared_ptr<JVBLEWriteNotifyService> plusService(const std::string& uuid) const;
     void connectWith(const std::shared_ptr<JVBLEPeripheral>& p, const std::string& uuid, const std::string& productKey,
         const std::string& authKey, const std::string& serverRand, std::function<void()> success, Failure failure);
+    void foreignReset(const JVBLEAdvModel& adv, const std::shared_ptr<JVBLEPeripheral>& p, const std::string& authKey,
+        const std::string& serverRand);
     std::set<std::string> m_reconnecting;
+    std::set<std::string> m_resetting;
     mutable std::mutex m_lock;
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<JarvoSmartRequest> m_request;

@@ -52,16 +52,37 @@ std::shared_ptr<JVBLEWifiActivatorService> JVBLEWifiActivatorService::sharedInst
 
 void JVBLEWifiActivatorService::resetShared()
 {
-    std::lock_guard guard(g_wifiServiceLock);
-    wifiServiceShared().reset();
+    std::shared_ptr<JVBLEWifiActivatorService> old;
+    {
+        std::lock_guard guard(g_wifiServiceLock);
+        old.swap(wifiServiceShared());
+    }
+    if (old) {
+        std::lock_guard guard(old->m_lock);
+        if (old->m_agent)
+            old->m_agent->removeDelegate(old.get());
+    }
 }
 
 std::shared_ptr<JVBLEAgent> JVBLEWifiActivatorService::agent()
 {
     std::lock_guard guard(m_lock);
-    if (!m_agent)
+    if (!m_agent) {
         m_agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIGEL_BLE);
+        m_agent->addDelegate(shared_from_this());
+    }
     return m_agent;
+}
+
+std::optional<JVBLEWifiAdvModel> JVBLEWifiActivatorService::getDeviceInfo(const std::shared_ptr<JVBLEPeripheral>& p)
+{
+    return p ? JVBLEWifiAdvModel::fromAdvertisement(p->advertisingData()) : std::nullopt;
+}
+
+void JVBLEWifiActivatorService::onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p)
+{
+    if (auto record = getDeviceInfo(p))
+        JVBLEStatusService::sharedInstance()->removeDevice(record->uniqueId);
 }
 
 void JVBLEWifiActivatorService::finish(const std::shared_ptr<Run>& run, const std::optional<NSError>& error)

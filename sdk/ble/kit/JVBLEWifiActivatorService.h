@@ -26,8 +26,10 @@
 
 #include "platform/foundation/NSError.h"
 #include "sdk/ble/agent/JVBLEAgent.h"
+#include "sdk/ble/codec/JVBLEWifiAdvModel.h"
 
-class JVBLEWifiActivatorService : public std::enable_shared_from_this<JVBLEWifiActivatorService> {
+class JVBLEWifiActivatorService : public JVBLEAgentDelegate,
+                                   public std::enable_shared_from_this<JVBLEWifiActivatorService> {
 public:
     static constexpr double kConnectTimeout = 10;
     static constexpr double kFrameTimeout = 5;
@@ -41,6 +43,13 @@ public:
     // An open network (empty password) is a network too.
     void startConfigBLEWifiDeviceWithUUID(const std::string& uuid, const std::string& ssid, const std::string& password,
         const std::string& token, std::function<void()> success, std::function<void(const NSError&)> failure);
+
+    // The configuration record of a device's advertisement; nothing when it
+    // has no manufacturer data or the data does not read.
+    static std::optional<JVBLEWifiAdvModel> getDeviceInfo(const std::shared_ptr<JVBLEPeripheral>& p);
+    // A configuration device that left is dropped from the registry under
+    // its record's unique id.
+    void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p) override;
 
 private:
     struct Run;

@@ -5,6 +5,7 @@
 #include "sdk/ble/kit/JVBLEActiveService.h"
 #include "sdk/ble/kit/JVBLEBaseService.h"
 #include "sdk/ble/kit/JVBLEBaseUpgrade.h"
+#include "sdk/ble/kit/JVBLEPlusUpgrade.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
@@ -58,8 +59,10 @@ void JarvoSmartBLEManager::sendOTAPack(const std::string& uuid, const std::strin
     if (family == 5)
         return JVBLESecurityService::sharedInstance()->sendOTAPack(uuid, pid, otaData, otaType, otaVersion,
             std::move(success), std::move(failure));
+    if (family == 3)
+        return JVBLEPlusUpgrade::sendOTAPack(uuid, pid, otaData, std::move(success), std::move(failure));
     if (family == 2)
-        return JVBLEBaseUpgrade::sendOTAPack(uuid, otaData, std::move(success), std::move(failure));
+        return JVBLEBaseUpgrade::sendOTAPack(uuid, pid, otaData, std::move(success), std::move(failure));
     JVOnceOnMain::fail(failure, jvsdk_BLEErrorWithErrorCode(1501,
         family == 1 ? "the device is not connected" : "this device's upgrade road is not built yet"));
 }

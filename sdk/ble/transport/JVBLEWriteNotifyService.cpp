@@ -193,6 +193,11 @@ void JVBLEWriteNotifyService::receive(const Bytes& subpackage)
     }
     if (m_secure)
         return receiveSecure(frame);
+    if (kind == 14 || kind == 15) {
+        if (auto matched = takeOpen(std::uint16_t(kUpgradeFrameBase + kind)))
+            matched->succeed(frame);
+        return;
+    }
     if (m_plus)
         return receivePlus(frame, kind);
     auto record = JVBLEBaseFrame::decode(frame);

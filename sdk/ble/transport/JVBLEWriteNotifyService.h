@@ -75,6 +75,11 @@ public:
     std::shared_ptr<JVBLEPlusSession> plusSession() const { return m_plus; }
     // A plus command; the answer is matched by its code.
     void publishPlusCommand(std::uint8_t command, const Bytes& data, Success success, Failure failure);
+    // Base and plus families: an upgrade frame that is not a command frame:
+    // the bytes as they are, the frame type (14 data, 15 end) in the
+    // subpackages' nibble; the device's frame of the same type answers it.
+    // It goes while upgrade data goes.
+    void publishUpgradeFrame(std::uint8_t frameType, const Bytes& data, Success success, Failure failure);
     std::shared_ptr<JVBLECharacteristic> writeCharacteristic() const;
     std::shared_ptr<JVBLECharacteristic> otaCharacteristic() const;
     void setOtaCharacteristic(std::shared_ptr<JVBLECharacteristic> ota);
@@ -103,6 +108,10 @@ public:
 private:
     void receiveSecure(const Bytes& frame);
     void receivePlus(const Bytes& frame, int kind);
+    // Upgrade frames ride outside the command frames (frame types 14 and
+    // 15); their requests are matched under these codes.
+    static constexpr int kUpgradeFrameBase = 0x100;
+    void queuePlus(const std::shared_ptr<JVBLERequest>& request);
     std::shared_ptr<JVBLERequest> takeOpen(std::uint16_t command);
     void settle(std::uint16_t command, const Bytes& data);
     std::shared_ptr<JVBLERequest> makeSecureRequest(std::uint16_t command, const Bytes& data, Success success,

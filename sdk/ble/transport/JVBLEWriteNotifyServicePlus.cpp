@@ -52,11 +52,9 @@ void JVBLEWriteNotifyService::publishPlusCommand(std::uint8_t command, const Byt
         return plusRefuse(std::move(failure),
             jvsdk_BLEErrorWithErrorCode(1501, "the device's key for this command is not there"));
     auto request = std::make_shared<JVBLERequest>();
-    std::shared_ptr<JVBLECharacteristic> write;
     {
         std::lock_guard guard(m_lock);
         request->uuid = m_uuid;
-        write = m_write;
     }
     request->requestType = 4;
     request->secType = command;
@@ -69,6 +67,43 @@ void JVBLEWriteNotifyService::publishPlusCommand(std::uint8_t command, const Byt
     request->time = Clock::current().wallNow();
     request->success = std::move(success);
     request->failure = std::move(failure);
+    queuePlus(request);
+}
+
+void JVBLEWriteNotifyService::publishUpgradeFrame(std::uint8_t frameType, const Bytes& data, Success success,
+    Failure failure)
+{
+    if (m_secure)
+        return plusRefuse(std::move(failure), jvsdk_BLEErrorWithErrorCode(1501, "a secure device takes its own upgrade"));
+    auto p = peripheral();
+    if (!p || !p->isConnected())
+        return plusRefuse(std::move(failure), jvBLEAgentError(JVBLEAgentError::NotConnected, "the device is not connected"));
+    if (data.empty() || data.size() > JVBLESubpackage::kMaxFrame)
+        return plusRefuse(std::move(failure), jvsdk_BLEErrorWithErrorCode(1501, "the frame does not fit the radio"));
+    auto request = std::make_shared<JVBLERequest>();
+    {
+        std::lock_guard guard(m_lock);
+        request->uuid = m_uuid;
+    }
+    request->requestType = 4;
+    // Out of the plus commands' range, so answers never cross.
+    request->secType = kUpgradeFrameBase + frameType;
+    request->bleProtocolV = frameType;
+    request->devId = devId();
+    request->data = data;
+    request->time = Clock::current().wallNow();
+    request->success = std::move(success);
+    request->failure = std::move(failure);
+    queuePlus(request);
+}
+
+void JVBLEWriteNotifyService::queuePlus(const std::shared_ptr<JVBLERequest>& request)
+{
+    std::shared_ptr<JVBLECharacteristic> write;
+    {
+        std::lock_guard guard(m_lock);
+        write = m_write;
+    }
     std::weak_ptr<JVBLECharacteristic> weakWrite = write;
     request->write = [weakWrite](const Bytes& sub, std::function<void(const std::optional<NSError>&)> done) {
         auto c = weakWrite.lock();
@@ -116,8 +151,17 @@ void JVBLEWriteNotifyService::receivePlus(const Bytes& frame, int kind)
         return;
     }
     auto matched = takeOpen(record->command);
-    if (!matched)
+    if (!matched) {
+        // A frame the device sends on its own (an upgrade's verdict).
+        DeviceRequestHandler handler;
+        {
+            std::lock_guard guard(m_lock);
+            handler = m_deviceRequest;
+        }
+        if (handler)
+            DispatchQueue::main()->async([handler, command = record->command, data = record->data] { handler(command, data); });
         return;
+    }
     if (plusAnswerAccepted(record->command, record->data))
         matched->succeed(record->data);
     else

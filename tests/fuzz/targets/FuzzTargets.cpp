@@ -31,6 +31,7 @@ constexpr std::array kTargets {
     Target { "ble_secure_devinfo", bleSecureDevInfo },
     Target { "ble_plus_frame", blePlusFrame },
     Target { "ble_upgrade_answer", bleUpgradeAnswer },
+    Target { "ble_update_ota_answer", bleUpdateOtaAnswer },
     Target { "sigmesh_network_pdu", sigmeshNetworkPDU },
     Target { "sigmesh_reassembly", sigmeshReassembly },
     Target { "sigmesh_access", sigmeshAccess },

@@ -57,6 +57,7 @@ int bleSecureFrame(const std::uint8_t* data, std::size_t size);
 int bleSecureDevInfo(const std::uint8_t* data, std::size_t size);
 int blePlusFrame(const std::uint8_t* data, std::size_t size);
 int bleUpgradeAnswer(const std::uint8_t* data, std::size_t size);
+int bleUpdateOtaAnswer(const std::uint8_t* data, std::size_t size);
 int sigmeshNetworkPDU(const std::uint8_t* data, std::size_t size);
 int sigmeshReassembly(const std::uint8_t* data, std::size_t size);
 int sigmeshAccess(const std::uint8_t* data, std::size_t size);

@@ -476,6 +476,102 @@ TEST_F(BLEActivationTest, SecureUpgradeResumesAfterADisconnectAndRefusesALyingNo
     }
 }
 
+TEST_F(BLEActivationTest, PlusAndNewerBaseUpgradesResumeAfterADisconnectAndRefuseALyingNode)
+{
+    struct Case {
+        const char* uuid;
+        const char* family;
+        int protocol;
+        int encryption;
+        int encryptId;
+        bool lies;
+    };
+    const Case cases[] = {
+        { "klvplusota01", "plus", 3, 0, 0, false },
+        { "klvplusota02", "plus", 3, 1, 1, false }, // the file information sealed
+        { "klvplusota03", "plus", 3, 1, 2, false }, // the packets sealed too
+        { "klvplusota04", "plus", 3, 2, 1, true },
+        { "klvplusold01", "plus", 2, 0, 0, false },
+        { "klvbasenew01", "base", 3, 0, 0, false },
+        { "klvbasenew02", "base", 3, 0, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", c.family },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0d" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("otaPacketSize", 64);
+        node.set("otaProtocol", c.protocol);
+        node.set("otaEncryption", c.encryption);
+        node.set("otaEncryptId", c.encryptId);
+        node.set("lieAboutOffsets", c.lies);
+        world->addNodes({ node });
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(c.uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+
+        Bytes image = upgradeImage(c.protocol >= 3 ? 64 * 20 + 17 : 16 * 30 + 5);
+        auto run = [&](std::function<void(const std::vector<int>&)> during, bool twice) {
+            UpgradeProgressWatch progress;
+            auto out = std::make_shared<ActivationOutcome>();
+            auto second = std::make_shared<ActivationOutcome>();
+            auto send = [&](const std::shared_ptr<ActivationOutcome>& o) {
+                JarvoSmartBLEManager::sharedInstance()->sendOTAPack(c.uuid, kActProduct, image, 0, "",
+                    [o] { o->successes++; }, [o](const NSError& e) {
+                        o->failures++;
+                        o->error = e;
+                    });
+            };
+            send(out);
+            if (twice) {
+                // A second start while one runs fails at once and leaves it alone.
+                send(second);
+                EXPECT_TRUE(waitMovingClock([&] { return second->calls() > 0; }));
+                EXPECT_EQ(second->failures, 1);
+                EXPECT_EQ(out->calls(), 0);
+            }
+            EXPECT_TRUE(waitMovingClock([&] {
+                if (during)
+                    during(progress.values);
+                return out->calls() > 0;
+            }));
+            settle();
+            EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
+            return std::make_pair(*out, progress.values);
+        };
+        // The link is cut a third of the way.
+        bool cut = false;
+        auto [broken, before] = run(
+            [&](const std::vector<int>& values) {
+                if (!cut && !values.empty() && values.back() >= 30) {
+                    cut = true;
+                    EXPECT_TRUE(world->control("cut " + AirWorld::centralAddress() + " " + c.uuid));
+                }
+            },
+            true);
+        EXPECT_EQ(broken.failures, 1);
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
+        EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
+        // The device comes back by itself, paired again.
+        ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey(c.uuid) != nullptr; }));
+        auto [again, after] = run(nullptr, false);
+        if (c.lies) {
+            EXPECT_EQ(again.failures, 1) << "an offset beyond what checks is refused";
+            continue;
+        }
+        ASSERT_EQ(again.successes, 1) << (again.error ? again.error->message() : "");
+        ASSERT_FALSE(after.empty());
+        if (c.protocol >= 3)
+            EXPECT_GE(after.front(), 30) << "the transfer resumed where the device stopped";
+        else
+            EXPECT_EQ(after.front(), 0) << "the older road starts over";
+        EXPECT_EQ(after.back(), 100);
+        EXPECT_TRUE(std::is_sorted(after.begin(), after.end()));
+    }
+}
+
 namespace {
 
 class BleWifiDelegateLog : public JarvoSmartBLEWifiActivatorDelegate {
@@ -686,40 +782,60 @@ TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
 
 TEST_F(BLEActivationTest, AForeignBindingIsDroppedOnlyWhenTheCloudReportsTheDeviceFree)
 {
-    // Two secure devices advertise a binding no home of this account holds:
-    // one the cloud knows as free, one another account holds.
-    for (const char* uuid : { "klvsecfree01", "klvsectheirs" }) {
-        Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", "secure" },
-            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0c" }, { "devId", "" } });
-        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
-        Value node = r;
-        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
-        node.set("bound", true);
-        world->addNodes({ node });
-    }
+    struct Case {
+        const char* family;
+        const char* free;
+        const char* theirs;
+    };
+    const Case cases[] = {
+        { "secure", "klvsecfree01", "klvsectheirs" },
+        { "plus", "klvplusfree1", "klvplustheir" },
+    };
     CloudHome other;
     other.ownerUid = "member-uid";
     other.name = "Theirs";
-    CloudDevice held;
-    held.devId = "held-theirs";
-    held.homeId = *cloud->store().createHome(other);
-    held.name = "Their lamp";
-    held.productId = kActProduct;
-    ASSERT_TRUE(cloud->store().putDevice(held));
-    Value record = *cloud->store().document("ble-factory", "klvsectheirs");
-    record.set("devId", held.devId);
-    ASSERT_TRUE(cloud->store().putDocument("ble-factory", "klvsectheirs", record));
+    std::int64_t theirHome = *cloud->store().createHome(other);
+    std::size_t keysGiven = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        // Two devices advertise a binding no home of this account holds:
+        // one the cloud knows as free, one another account holds.
+        for (const char* uuid : { c.free, c.theirs }) {
+            Value r = Value::dict({ { "uuid", uuid }, { "productId", kActProduct }, { "family", c.family },
+                { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0c" }, { "devId", "" } });
+            ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+            Value node = r;
+            node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+            node.set("bound", true);
+            world->addNodes({ node });
+        }
+        CloudDevice held;
+        held.devId = std::string("held-") + c.theirs;
+        held.homeId = theirHome;
+        held.name = "Their lamp";
+        held.productId = kActProduct;
+        ASSERT_TRUE(cloud->store().putDevice(held));
+        Value record = *cloud->store().document("ble-factory", c.theirs);
+        record.set("devId", held.devId);
+        ASSERT_TRUE(cloud->store().putDocument("ble-factory", c.theirs, record));
 
-    auto status = JVBLEStatusService::sharedInstance();
-    // The free one lets its binding go and shows up to be paired.
-    EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey("klvsecfree01") != nullptr; }, 60));
-    // The other account's stays bound, however long the app listens.
-    for (int i = 0; i < 100; ++i) {
-        NSRunLoop::runUntil([] { return false; }, 0.01);
-        clock->advance(0.2);
+        auto status = JVBLEStatusService::sharedInstance();
+        // The free one lets its binding go and shows up to be paired.
+        EXPECT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(c.free) != nullptr; }, 60));
+        // The other account's stays bound, however long the app listens.
+        for (int i = 0; i < 100; ++i) {
+            NSRunLoop::runUntil([] { return false; }, 0.01);
+            clock->advance(0.2);
+        }
+        EXPECT_FALSE(status->getUnactivedDeviceWithKey(c.theirs));
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), ++keysGiven) << "a key only for the free device";
+        EXPECT_FALSE(status->getUnstableDeviceWithKey(c.free)) << "the reset's link is let go";
     }
-    EXPECT_FALSE(status->getUnactivedDeviceWithKey("klvsectheirs"));
-    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.auth.key.get"), 1u) << "a key only for the free device";
+    // The freed plus device pairs into this account's home.
+    auto service = std::make_shared<JVBLEActiveService>();
+    ActivationOutcome out = activate(*service, advertised("klvplusfree1"));
+    EXPECT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+    EXPECT_EQ(out.calls(), 1);
 }
 
 TEST_F(BLEActivationTest, ARefusedRePairingLeavesTheAccountsOwnDeviceInItsHome)

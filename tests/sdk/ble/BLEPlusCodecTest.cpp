@@ -77,6 +77,7 @@ TEST(BLEPlusCodecTest, KindsFollowTheCommandAndTheBonding)
         { JVBLEPlusCommand::Pair, true, JVBLEPlusFrame::FrameKey },
         { JVBLEPlusCommand::PublishDps, false, JVBLEPlusFrame::FrameKey },
         { JVBLEPlusCommand::Reset, true, JVBLEPlusFrame::FrameKey },
+        { JVBLEPlusCommand::Reset, false, JVBLEPlusFrame::PairKey },
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVBLEPlusKeys::kindForCommand(c.command, c.bonded), c.kind) << int(c.command) << " " << c.bonded;

@@ -264,3 +264,28 @@ TEST(BLEWifiConfigFrameTest, DecoderAndVerdictRefuseWhatDoesNotCheck)
     EXPECT_TRUE(JVBLEWifiConfigFrame::encode({ 0xE1, Bytes(994, 0) }).empty());
     EXPECT_FALSE(JVBLEWifiConfigFrame::credentialsFrame(std::string(1000, 'x'), "pw", "t", session));
 }
+
+TEST(BLEWifiConfigFrameTest, AdvertisementRecordsReadTheFlagTheAddressAndTheProductKey)
+{
+    struct Case {
+        const char* name;
+        const char* data;
+        std::optional<JVBLEWifiAdvModel> record;
+    };
+    const Case cases[] = {
+        { "ready to pair", "8459a1b2c3d4e5f60162777731", JVBLEWifiAdvModel { true, "a1b2c3d4e5f6", "01", "bww1", "bww1_a1b2c3d4e5f6" } },
+        { "not ready", "0459a1b2c3d4e5f60162777731", JVBLEWifiAdvModel { false, "a1b2c3d4e5f6", "01", "bww1", "bww1_a1b2c3d4e5f6" } },
+        { "no product key", "8459a1b2c3d4e5f602", JVBLEWifiAdvModel { true, "a1b2c3d4e5f6", "02", "", "_a1b2c3d4e5f6" } },
+        { "cut short", "8459a1b2c3d4e5f6", std::nullopt },
+        { "nothing", "", std::nullopt },
+        { "a product key that is not text", "8459a1b2c3d4e5f60162770031", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JVBLEWifiAdvModel::fromManufacturerData(*hexDecode(c.data)), c.record);
+    }
+    Value adv = Value::dict({ { "kCBAdvDataManufacturerData", Value(*hexDecode("8459a1b2c3d4e5f60162777731")) } });
+    ASSERT_TRUE(JVBLEWifiAdvModel::fromAdvertisement(adv));
+    EXPECT_EQ(JVBLEWifiAdvModel::fromAdvertisement(adv)->uniqueId, "bww1_a1b2c3d4e5f6");
+    EXPECT_FALSE(JVBLEWifiAdvModel::fromAdvertisement(Value::dict({ { "kCBAdvDataLocalName", "bww1" } })));
+}

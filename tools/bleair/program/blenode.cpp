@@ -42,9 +42,13 @@ bool nodeRecordFrom(const Value& v, bleair::NodeFactoryRecord& r)
         r.pv = v["pv"].stringValue();
     if (v["otaProtocol"].isNumber())
         r.otaProtocol = int(v["otaProtocol"].intValue());
+    else if (r.family == "base")
+        r.otaProtocol = 2; // base nodes keep the older road unless told
     if (v["otaPacketSize"].isNumber())
         r.otaPacketSize = int(std::clamp<std::int64_t>(v["otaPacketSize"].intValue(), 16, 1024));
     r.lieAboutOffsets = v["lieAboutOffsets"].boolValue();
+    r.otaEncryption = int(std::clamp<std::int64_t>(v["otaEncryption"].intValue(), 0, 3));
+    r.otaEncryptId = int(std::clamp<std::int64_t>(v["otaEncryptId"].intValue(), 0, 2));
     r.noAuthKey = v["noAuthKey"].boolValue();
     r.wifiPassword = v["wifiPassword"].stringValue();
     if (v["pairingKey"].isString())
@@ -92,7 +96,7 @@ int main(int argc, char** argv)
                 std::snprintf(uuid, sizeof uuid, "klvnode%04d", k);
                 char mac[18];
                 std::snprintf(mac, sizeof mac, "dc:23:00:00:%02x:%02x", (k >> 8) & 0xFF, k & 0xFF);
-                records.push_back({ uuid, "blelamp1", "base", "a1b2c3d4e5f60718", mac, false, "", "3.2", 128, false, false, "" });
+                records.push_back({ .uuid = uuid, .productId = "blelamp1", .family = "base", .factoryKey = "a1b2c3d4e5f60718", .mac = mac, .otaProtocol = 2 });
             }
         }
     }

@@ -1,0 +1,125 @@
+#include "sdk/ble/kit/JVBLEUpdateOTAService.h"
+
+#include <future>
+
+#include "sdk/ble/kit/JVBLEStatusService.h"
+
+namespace {
+
+// One frame's answer, waited for off the main queue.
+std::optional<Bytes> updateAsk(const std::function<void(JVBLEWriteNotifyService::Success, JVBLEWriteNotifyService::Failure)>& send)
+{
+    auto answer = std::make_shared<std::promise<std::optional<Bytes>>>();
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    auto settle = [answer, once](std::optional<Bytes> value) {
+        if (!once->exchange(true))
+            answer->set_value(std::move(value));
+    };
+    auto future = answer->get_future();
+    send([settle](const Bytes& a) { settle(a); }, [settle](const NSError&) { settle(std::nullopt); });
+    // The writer ends every frame within its time-out; this only guards it.
+    if (future.wait_for(std::chrono::duration<double>(JVBLEUpdateOTAService::kFrameWait)) != std::future_status::ready)
+        return std::nullopt;
+    return future.get();
+}
+
+const char* fileInfoRefusal(int state)
+{
+    switch (state) {
+    case 1:
+        return "the device's check of the file information failed";
+    case 2:
+        return "the device's product is not the image's";
+    case 3:
+        return "the image is older than the device's firmware";
+    case 4:
+        return "the image is larger than the device can store";
+    default:
+        return "the device refused the file information";
+    }
+}
+
+} // namespace
+
+std::optional<std::string> JVBLEUpdateOTAService::transfer(const std::string& uuid,
+    const std::shared_ptr<JVBLEWriteNotifyService>& wns, const std::string& pid, const Bytes& image,
+    const JVBLEUpdateOTAStart& start, const std::function<void(int)>& progress)
+{
+    using R = JVBLEUpdateOTARecords;
+    std::size_t size = start.packetSize;
+    // A packet goes as one frame of at most 4096 bytes, sealed or not.
+    if (size == 0 || size > 1024)
+        return "the device's packet size is not one the app sends";
+    if (image.empty() || image.size() > 0xFFFF * size)
+        return "the image is empty or too large";
+    std::string key = wns->plusSession() ? wns->plusSession()->sessionKeyHex() : std::string();
+    if ((R::sealsFileInfo(start) || R::sealsPackets(start)) && key.empty())
+        return "the device's session key is not there";
+    Bytes info = R::fileInfo(image, pid);
+    if (R::sealsFileInfo(start)) {
+        auto sealed = R::seal(info, key);
+        if (!sealed)
+            return "the file information cannot be sealed";
+        info = std::move(*sealed);
+    }
+    // Commands go as the family's frames: sealed plus frames or base frames.
+    auto command = [&](std::uint8_t code, const Bytes& data, JVBLEWriteNotifyService::Success ok,
+                       JVBLEWriteNotifyService::Failure failed) {
+        wns->publishCommand(code, data, std::move(ok), std::move(failed));
+    };
+    std::uint8_t infoCommand = R::fileInfoCommand(start);
+    auto infoAnswer = updateAsk([&](auto ok, auto failed) { command(infoCommand, info, ok, failed); });
+    auto ack = infoAnswer ? R::parseFileInfoAck(*infoAnswer) : std::nullopt;
+    if (!ack)
+        return "the device did not answer the file information";
+    if (ack->state != 0)
+        return fileInfoRefusal(ack->state);
+    auto proposed = R::proposedOffset(*ack, image);
+    if (!proposed)
+        return "the device's answer to the file information does not check";
+    auto offsetAnswer = updateAsk([&](auto ok, auto failed) {
+        command(R::kOffsetCommand, R::offsetRequest(*proposed), ok, failed);
+    });
+    auto confirmed = offsetAnswer ? R::parseOffset(*offsetAnswer) : std::nullopt;
+    if (!confirmed)
+        return "the device refused the resume offset";
+    // A device may resume only from less than the app checked, never more.
+    if (*confirmed > *proposed)
+        return "the device's offset does not check";
+    auto status = JVBLEStatusService::sharedInstance();
+    std::size_t total = (image.size() + size - 1) / size;
+    std::size_t held = *confirmed / size;
+    std::size_t offset = *confirmed;
+    wns->setIsSendOTAData(true);
+    int published = -1;
+    for (std::uint16_t number = 0; offset < image.size(); ++number) {
+        if (status->getOTAStatus(uuid) == 3)
+            return "the upgrade was stopped";
+        std::size_t n = std::min(size, image.size() - offset);
+        Bytes packet = R::packet(number, Bytes(image.begin() + std::ptrdiff_t(offset),
+                                             image.begin() + std::ptrdiff_t(offset + n)));
+        if (R::sealsPackets(start)) {
+            auto sealed = R::seal(packet, key);
+            if (!sealed)
+                return "a packet cannot be sealed";
+            packet = std::move(*sealed);
+        }
+        auto answer = updateAsk([&](auto ok, auto failed) { wns->publishUpgradeFrame(R::kDataFrame, packet, ok, failed); });
+        if (!answer || !R::packetTaken(*answer, number))
+            return "the device did not take a packet";
+        offset += n;
+        int percent = int(std::min<double>(100.0, double(held + number + 1) * 100.0 / double(total)));
+        if (progress && (published < 0 || percent >= published + 1)) {
+            published = percent;
+            progress(percent);
+        }
+    }
+    if (status->getOTAStatus(uuid) == 3)
+        return "the upgrade was stopped";
+    auto verdict = updateAsk([&](auto ok, auto failed) {
+        wns->publishUpgradeFrame(R::kEndFrame, Bytes { kModuleType }, ok, failed);
+    });
+    if (!verdict || !R::endSucceeded(*verdict, kModuleType))
+        return "the device did not take the image";
+    return std::nullopt;
+}
