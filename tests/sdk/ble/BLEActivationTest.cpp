@@ -370,8 +370,9 @@ TEST_F(BLEActivationTest, TheCloudGivesKeysOnlyForManufacturedDevicesAndActivate
         } else {
             ASSERT_EQ(answers->size(), 1u);
         }
-        if (std::string(c.what) == "name of a device")
+        if (std::string(c.what) == "name of a device") {
             EXPECT_EQ(answers->front()["devName"].stringValue(), "Secure lamp");
+        }
         if (std::string(c.what) == "key of a made device") {
             EXPECT_EQ(answers->front()["encryptedAuthKey"].stringValue().size(), 32u);
             EXPECT_EQ(answers->front()["random"].stringValue().size(), 32u);
@@ -725,8 +726,9 @@ TEST_F(BLEActivationTest, BaseUpgradeTakesTheImageAndEndsOnceWhenTheLinkIsCut)
     Bytes image = upgradeImage(16 * 12 + 5);
     for (bool cut : { true, false }) {
         SCOPED_TRACE(cut ? "cut" : "whole");
-        if (cut == false)
+        if (cut == false) {
             ASSERT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getActivedDeviceWithKey("klvbaseota01") != nullptr; }));
+        }
         UpgradeProgressWatch progress;
         auto out = std::make_shared<ActivationOutcome>();
         JarvoSmartBLEManager::sharedInstance()->sendOTAPack("klvbaseota01", kActProduct, image, 0, "",

@@ -21,7 +21,6 @@ std::string activationFamily(const Value& record)
     return record["family"].isString() ? record["family"].stringValue() : std::string("base");
 }
 
-bool activationSecure(const Value& record) { return activationFamily(record).starts_with("secure"); }
 
 // The record of the uuid, only when the product matches (nothing is told
 // of a uuid under another product).
