@@ -21,7 +21,6 @@ std::string activationFamily(const Value& record)
     return record["family"].isString() ? record["family"].stringValue() : std::string("base");
 }
 
-
 // The record of the uuid, only when the product matches (nothing is told
 // of a uuid under another product).
 std::optional<Value> activationRecord(CloudCallContext& call, const std::string& uuid, const std::string& productKey)
