@@ -1,5 +1,7 @@
 #include "features/group/linkage/bind/JVDeviceBindSelectListViewController.h"
 
+#include <algorithm>
+
 #include "features/group/linkage/bind/JVDeviceBindUtil.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -23,6 +25,23 @@ namespace {
 constexpr const char* kChooserRow = "JVDeviceBindChooseDeviceCell";
 constexpr const char* kChooserEmpty = "JVDeviceBindChooseActionEmptyCell";
 
+// A candidate row: a 48-point icon 18 from the left, the name 15 right of it.
+class JVDeviceBindChooseDeviceCell : public UITableViewCell {
+public:
+    JVDeviceBindChooseDeviceCell()
+        : UITableViewCell(UITableViewCellStyle::Default, kChooserRow)
+    {
+    }
+    void layoutSubviews() override
+    {
+        UITableViewCell::layoutSubviews();
+        const CGRect b = contentView()->bounds();
+        imageView()->setFrame(CGRect::make(18, b.size.height / 2 - 24, 48, 48));
+        const double left = 18 + 48 + 15;
+        textLabel()->setFrame(CGRect::make(left, 0, std::max(0.0, b.size.width - left - 8), b.size.height));
+    }
+};
+
 } // namespace
 
 void JVDeviceBindSelectListViewController::viewDidLoad()
@@ -43,7 +62,7 @@ void JVDeviceBindSelectListViewController::viewDidLoad()
     table->setBackgroundColor(UIColor::colorWithHex(0xF7F7F7));
     table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     table->setAccessibilityIdentifier("setaction_devicelist");
-    table->registerCellFactory(kChooserRow, [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kChooserRow); });
+    table->registerCellFactory(kChooserRow, [] { return std::make_shared<JVDeviceBindChooseDeviceCell>(); });
     table->registerCellFactory(kChooserEmpty, [] { return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, kChooserEmpty); });
     view()->addSubview(table);
 
