@@ -14,7 +14,9 @@
 #include "features/group/linkage/bind/JVDeviceBindViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/controllers/UIAlertController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/features/group/linkage/LinkageSwitches.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
@@ -305,4 +307,40 @@ TEST_F(DeviceBindPagesTest, TheCarouselSnapsByWholeStepsAndReportsTheKeyItStopsA
     EXPECT_NEAR(JVDeviceBindCollectionViewFlowLayout::alphaAt(187.5, 375), 0.0, 1e-12);
     EXPECT_DOUBLE_EQ(JVDeviceBindCollectionViewFlowLayout::scaleFor(0.3), 0.8);
     band->removeFromSuperview();
+}
+
+TEST_F(DeviceBindPagesTest, RenamingTakesOneToFifteenCharactersAndSavesTheGroupUnderTheNewName)
+{
+    CloudLinkageStore links(cloud->store());
+    std::string uid = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail)->uid;
+    auto member = [](const char* devId, int dp) { return Value::dict({ { "devId", devId }, { "dpId", dp } }); };
+    auto saved = links.saveGroup(homeId, Value::dict({ { "id", "" }, { "groupName", "Hall and stairs" },
+        { "groupDetail", Value::array({ member(kHall, 1), member(kStairs, 1) }) } }), uid);
+    ASSERT_TRUE(saved);
+    auto group = openGroupPage(kHall);
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("device_bind_rename"));
+    std::shared_ptr<UIAlertController> alert;
+    ASSERT_TRUE(until([&] { return (alert = std::dynamic_pointer_cast<UIAlertController>(nav->presentedViewController())) != nullptr; }));
+    settle(1);
+    ASSERT_EQ(alert->textFields().size(), 1u);
+    auto field = alert->textFields().front();
+    EXPECT_EQ(field->text(), "Hall and stairs");
+    auto save = alert->actions().back();
+    struct Case {
+        std::string text;
+        bool enabled;
+    };
+    const Case cases[] = { { "", false }, { "A", true }, { "Fifteen letters", true }, { "Sixteen letters!", false },
+        { "Treppe über Flur", false }, { "Treppe über Fl", true } };
+    for (const auto& c : cases) {
+        field->setText(c.text);
+        field->sendActionsForControlEvents(UIControlEventEditingChanged);
+        EXPECT_EQ(save->isEnabled(), c.enabled) << '"' << c.text << '"';
+    }
+    alert->performAction(save);
+    ASSERT_TRUE(until([&] { return group->savesDone() == 1; }));
+    EXPECT_EQ(group->tableViewHeader()->groupName(), "Treppe über Fl");
+    EXPECT_EQ((*links.group((*saved)["id"].intValue()))["groupName"].stringValue(), "Treppe über Fl");
+    EXPECT_EQ(rowsOf(*group).size(), 2u) << "the members stay";
 }
