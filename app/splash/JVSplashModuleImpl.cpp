@@ -135,7 +135,11 @@ bool JVSplashModuleImpl::isShowing() const
     auto window = app ? app->keyWindow() : nullptr;
     auto root = window ? std::dynamic_pointer_cast<UIViewController>(window->rootViewController()) : nullptr;
     auto current = m_currentSplashVC.lock();
-    auto parent = current ? current->parentViewController() : nullptr;
+    // No splash is up: a key window without a root (an alert's or a
+    // HUD's) must not read as one, which would hold every route back.
+    if (!current)
+        return false;
+    auto parent = current->parentViewController();
     return parent == root || std::static_pointer_cast<UIViewController>(current) == root;
 }
 

@@ -245,3 +245,15 @@ TEST_F(JVSplashModuleTest, AVideoAdvertisementPlaysOverTheScreenUntilTheSplashEn
     clock->advance(5.1);
     EXPECT_EQ(finished, 1) << "the countdown ends a video splash too";
 }
+
+TEST_F(JVSplashModuleTest, WithoutASplashNothingReadsAsShowingEvenAKeyWindowWithoutRoot)
+{
+    // An alert's or a HUD's window made key has no root; taken for a splash,
+    // it held back every route the app opened.
+    auto module = makeModule();
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    EXPECT_FALSE(module->isShowing());
+    window->setHidden(true);
+    EXPECT_FALSE(module->isShowing());
+}

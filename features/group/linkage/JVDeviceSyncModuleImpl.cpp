@@ -1,6 +1,7 @@
 #include "features/group/linkage/JVDeviceSyncModuleImpl.h"
 
 #include "features/devicedetail/model/JVDeviceDetailRowActions.h"
+#include "features/group/linkage/bind/JVDeviceBindViewController.h"
 #include "features/group/linkage/sync/JVDeviceSyncListViewController.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -18,13 +19,30 @@ std::shared_ptr<UIViewController> syncList(const std::string& devId)
     return page;
 }
 
+std::shared_ptr<UIViewController> bindPage(const std::string& devId)
+{
+    auto page = std::make_shared<JVDeviceBindViewController>();
+    page->setDevId(devId);
+    return page;
+}
+
+void pushOnTop(const std::shared_ptr<UIViewController>& page)
+{
+    auto top = JV_TopViewController();
+    if (auto nav = top ? top->navigationController() : nullptr)
+        nav->pushViewController(page, true);
+}
+
 } // namespace
 
 void JVDeviceSyncProtocolImpl::gotoDeviceSyncListViewControllerWithDevId(const std::string& devId)
 {
-    auto top = JV_TopViewController();
-    if (auto nav = top ? top->navigationController() : nullptr)
-        nav->pushViewController(syncList(devId), true);
+    pushOnTop(syncList(devId));
+}
+
+void JVDeviceSyncProtocolImpl::gotoDeviceBindViewControllerWithDevId(const std::string& devId)
+{
+    pushOnTop(bindPage(devId));
 }
 
 void JVDeviceSyncModuleImpl::registerRowActions()
@@ -34,6 +52,13 @@ void JVDeviceSyncModuleImpl::registerRowActions()
         if (!nav || context.devId.empty())
             return false;
         nav->pushViewController(syncList(context.devId), true);
+        return true;
+    });
+    JVDeviceDetailRowActions::set(JVDeviceDetailItemId::kMultiControl, [](const JVDeviceDetailRowContext& context) {
+        auto nav = context.page ? context.page->navigationController() : nullptr;
+        if (!nav || context.devId.empty())
+            return false;
+        nav->pushViewController(bindPage(context.devId), true);
         return true;
     });
 }

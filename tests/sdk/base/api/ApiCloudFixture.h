@@ -43,6 +43,7 @@ protected:
         clock = ManualClock::install(1'700'000'000.0);
         LocalCloudOptions options;
         options.extraAddresses = { "127.0.0.2" };
+        configureCloud(options);
         cloud = std::make_unique<LocalCloud>(options);
         ASSERT_TRUE(cloud->start());
         ASSERT_TRUE(cloud->registerApp(kAppKey, kSecret, kBundleId));
@@ -173,6 +174,9 @@ protected:
     };
 
     std::shared_ptr<ManualClock> clock;
+    // A fixture that needs more of the cloud (its broker) asks for it here.
+    virtual void configureCloud(LocalCloudOptions& options) { (void)options; }
+
     std::unique_ptr<LocalCloud> cloud;
     std::shared_ptr<JarvoSmartRequest> service { std::make_shared<JarvoSmartRequest>() };
 };
