@@ -284,7 +284,8 @@ void writeReport(int fd, const char* kind, const ErrorInfo& error, const std::ui
             continue;
         }
         std::uintptr_t other[JVThreadWalker::kMaxFrames];
-        std::size_t walked = JVThreadWalker::walk(threads[i].tid, other, JVThreadWalker::kMaxFrames);
+        std::size_t walked = JVThreadWalker::walk(threads[i].tid, other, JVThreadWalker::kMaxFrames,
+            crashed ? JVThreadWalker::Mode::Fatal : JVThreadWalker::Mode::Live);
         writeThread(w, index++, threads[i].name, false, false, other, walked);
     }
     if (!selfListed)

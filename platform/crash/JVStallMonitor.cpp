@@ -68,10 +68,14 @@ JVStallMonitor::CPUReader processCPUReader()
     };
     auto last = std::make_shared<Last>(Last { JVProcessMetrics::threadTimes(), std::chrono::steady_clock::now() });
     return [last] {
-        auto times = JVProcessMetrics::threadTimes();
         auto now = std::chrono::steady_clock::now();
         double seconds = std::chrono::duration<double>(now - last->at).count();
-        double percent = seconds > 0 ? JVProcessMetrics::cpuPercent(last->times, times, seconds) : -1;
+        // CPU time comes in clock ticks: over a short span one tick is a
+        // large share, so a reading waits for half a second to gather.
+        if (seconds < 0.5)
+            return -1.0;
+        auto times = JVProcessMetrics::threadTimes();
+        double percent = JVProcessMetrics::cpuPercent(last->times, times, seconds);
         last->times = std::move(times);
         last->at = now;
         return percent;

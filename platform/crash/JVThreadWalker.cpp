@@ -164,6 +164,37 @@ bool blocksWalk(pid_t tid)
     return false;
 }
 
+// Whether a signal now would leave the thread's system call as it is: it
+// runs, or it waits in a call the kernel restarts after the handler (read,
+// futex). Others (poll, epoll_wait, nanosleep, ...) would return EINTR to
+// code that may not expect it, so a live process does not ask them.
+bool restartsAfterSignal(pid_t tid)
+{
+    char path[64];
+    taskPath(path, sizeof path, tid, "syscall");
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[32];
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    text[n] = 0;
+    if (text[0] == 'r')
+        return true; // "running"
+    long number = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        number = number * 10 + (text[i] - '0');
+#if defined(__x86_64__)
+    return number == 0 || number == 202; // read, futex
+#elif defined(__aarch64__)
+    return number == 63 || number == 98;
+#else
+    return false;
+#endif
+}
+
 struct LinuxDirent64 {
     std::uint64_t ino;
     std::int64_t off;
@@ -227,10 +258,12 @@ std::size_t JVThreadWalker::listThreads(Thread* out, std::size_t capacity)
     return count;
 }
 
-std::size_t JVThreadWalker::walk(pid_t tid, std::uintptr_t* frames, std::size_t capacity)
+std::size_t JVThreadWalker::walk(pid_t tid, std::uintptr_t* frames, std::size_t capacity, Mode mode)
 {
     auto& s = walkerState();
     if (!s.prepared.load() || tid == currentThreadId() || blocksWalk(tid))
+        return 0;
+    if (mode == Mode::Live && !restartsAfterSignal(tid))
         return 0;
     if (s.busy.exchange(true, std::memory_order_acquire))
         return 0;

@@ -12,7 +12,11 @@
 // A thread is asked by a real-time signal (SIGRTMIN + 5) to walk its own
 // stack into a buffer laid out beforehand; the first address is where it
 // was interrupted. The caller waits for the answer a bounded time on the
-// monotonic clock. A thread that blocks the signal is not asked, and one
+// monotonic clock. A thread that blocks the signal is not asked. In a
+// process that goes on (Mode::Live) neither is a thread waiting in a
+// system call that a signal would end early (poll, epoll_wait, sleeps...):
+// its code would see EINTR it may not handle; only a running thread or one
+// in read or futex, which the kernel restarts, is walked. One
 // that does not answer in time (or has ended) gets no frames; a late
 // answer is told apart by its turn number and never lands in another
 // thread's walk.
@@ -40,7 +44,9 @@ public:
 
     static void prepare();
     static std::size_t listThreads(Thread* out, std::size_t capacity);
-    static std::size_t walk(pid_t tid, std::uintptr_t* frames, std::size_t capacity);
+    // Fatal: the process is ending, every thread is asked.
+    enum class Mode { Fatal, Live };
+    static std::size_t walk(pid_t tid, std::uintptr_t* frames, std::size_t capacity, Mode mode);
     static pid_t currentThreadId();
     static int signalNumber();
 };

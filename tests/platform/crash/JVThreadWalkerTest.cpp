@@ -8,7 +8,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sched.h>
+
+#include <atomic>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/crash/JVThreadWalker.h"
@@ -81,11 +87,16 @@ TEST(JVThreadWalkerTest, ListsEveryThreadAndWalksAnotherOnesStack)
     EXPECT_TRUE(other);
 
     std::uintptr_t frames[JVThreadWalker::kMaxFrames];
-    std::size_t count = JVThreadWalker::walk(parked.tid, frames, JVThreadWalker::kMaxFrames);
-    EXPECT_GT(count, 1u);
-    EXPECT_TRUE(inParkedFunction(frames, count));
+    for (auto mode : { JVThreadWalker::Mode::Live, JVThreadWalker::Mode::Fatal }) {
+        // Waiting in read: a signal leaves it waiting, so even a live process asks it.
+        std::size_t count = JVThreadWalker::walk(parked.tid, frames, JVThreadWalker::kMaxFrames, mode);
+        EXPECT_GT(count, 1u);
+        EXPECT_TRUE(inParkedFunction(frames, count));
+    }
     // The caller's own stack is not walked by a signal to itself.
-    EXPECT_EQ(JVThreadWalker::walk(JVThreadWalker::currentThreadId(), frames, JVThreadWalker::kMaxFrames), 0u);
+    EXPECT_EQ(JVThreadWalker::walk(JVThreadWalker::currentThreadId(), frames, JVThreadWalker::kMaxFrames,
+                  JVThreadWalker::Mode::Fatal),
+        0u);
 }
 
 TEST(JVThreadWalkerTest, AThreadThatBlocksTheSignalGetsNoFrames)
@@ -93,11 +104,49 @@ TEST(JVThreadWalkerTest, AThreadThatBlocksTheSignalGetsNoFrames)
     JVThreadWalker::prepare();
     ParkedWalkerThread blocked(true);
     std::uintptr_t frames[JVThreadWalker::kMaxFrames];
-    EXPECT_EQ(JVThreadWalker::walk(blocked.tid, frames, JVThreadWalker::kMaxFrames), 0u);
+    EXPECT_EQ(JVThreadWalker::walk(blocked.tid, frames, JVThreadWalker::kMaxFrames, JVThreadWalker::Mode::Fatal), 0u);
     // A thread that has ended answers nothing either.
     pid_t gone = 0;
     std::thread([&gone] { gone = JVThreadWalker::currentThreadId(); }).join();
-    EXPECT_EQ(JVThreadWalker::walk(gone, frames, JVThreadWalker::kMaxFrames), 0u);
+    EXPECT_EQ(JVThreadWalker::walk(gone, frames, JVThreadWalker::kMaxFrames, JVThreadWalker::Mode::Fatal), 0u);
 }
 
+extern "C" __attribute__((noinline)) void jvWalkerPolling(int fd, int told)
+{
+    (void)!write(told, "r", 1);
+    // A wait a signal would cut short.
+    pollfd wait { fd, POLLIN, 0 };
+    (void)::poll(&wait, 1, -1);
+    asm volatile("" ::: "memory");
+}
+
+TEST(JVThreadWalkerTest, ALiveProcessLeavesAThreadInAnInterruptibleWaitAlone)
+{
+    JVThreadWalker::prepare();
+    int park[2], ready[2];
+    ASSERT_EQ(pipe(park), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    std::atomic<pid_t> tid { 0 };
+    std::thread poller([&] {
+        tid = JVThreadWalker::currentThreadId();
+        jvWalkerPolling(park[0], ready[1]);
+    });
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    // Until the kernel shows it waiting in poll (or ppoll).
+    std::string state;
+    auto polling = [&] { return state.rfind("7 ", 0) == 0 || state.rfind("271 ", 0) == 0 || state.rfind("73 ", 0) == 0; };
+    for (int turn = 0; turn < 1000000 && !polling(); ++turn) {
+        std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
+        std::getline(in, state);
+        sched_yield();
+    }
+    EXPECT_TRUE(polling()) << state;
+    std::uintptr_t frames[JVThreadWalker::kMaxFrames];
+    EXPECT_EQ(JVThreadWalker::walk(tid, frames, JVThreadWalker::kMaxFrames, JVThreadWalker::Mode::Live), 0u);
+    (void)!write(park[1], "g", 1);
+    poller.join();
+    for (int fd : { park[0], park[1], ready[0], ready[1] })
+        close(fd);
+}
 } // namespace
