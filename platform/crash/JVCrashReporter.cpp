@@ -23,6 +23,7 @@
 #include <typeinfo>
 
 #include "platform/crash/JVCrashWriter.h"
+#include "platform/crash/JVThreadWalker.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Value.h"
 
@@ -66,6 +67,10 @@ struct CrashState {
     std::mutex lock;
     JVCrashReporter::PointStack pointStack;
     std::atomic<unsigned> counter { 0 };
+    // Thread lists laid out beforehand: one for fatal reports, one for
+    // reports the program asks for (those hold `lock`).
+    JVThreadWalker::Thread fatalThreads[JVThreadWalker::kMaxThreads] {};
+    JVThreadWalker::Thread userThreads[JVThreadWalker::kMaxThreads] {};
 };
 
 CrashState& state()
@@ -192,8 +197,28 @@ struct ErrorInfo {
     const char* language { nullptr };
 };
 
+void writeThread(JVCrashWriter& w, int index, const char* name, bool crashed, bool current, const std::uintptr_t* frames,
+    std::size_t count)
+{
+    w.beginObject();
+    w.key("index");
+    w.number(index);
+    if (name && name[0]) {
+        w.key("name");
+        w.string(name);
+    }
+    w.key("crashed");
+    w.boolean(crashed);
+    w.key("current_thread");
+    w.boolean(current);
+    writeFrames(w, frames, count);
+    w.endObject();
+}
+
+// `threads` is where the process's thread list goes when every thread is
+// wanted; null lists only the calling thread.
 void writeReport(int fd, const char* kind, const ErrorInfo& error, const std::uintptr_t* frames, std::size_t count,
-    const std::vector<std::uintptr_t>* point)
+    const std::vector<std::uintptr_t>* point, JVThreadWalker::Thread* threads)
 {
     JVCrashWriter w(fd);
     w.beginObject();
@@ -246,28 +271,25 @@ void writeReport(int fd, const char* kind, const ErrorInfo& error, const std::ui
     w.key("threads");
     w.beginArray();
     int index = 0;
-    if (point && !point->empty()) {
-        w.beginObject();
-        w.key("index");
-        w.number(index++);
-        w.key("name");
-        w.string("HandledThread");
-        w.key("crashed");
-        w.boolean(false);
-        w.key("current_thread");
-        w.boolean(false);
-        writeFrames(w, point->data(), point->size());
-        w.endObject();
+    if (point && !point->empty())
+        writeThread(w, index++, "HandledThread", false, false, point->data(), point->size());
+    bool crashed = std::strcmp(kind, "crash") == 0;
+    std::size_t listed = threads ? JVThreadWalker::listThreads(threads, JVThreadWalker::kMaxThreads) : 0;
+    pid_t self = JVThreadWalker::currentThreadId();
+    bool selfListed = false;
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (threads[i].tid == self) {
+            selfListed = true;
+            writeThread(w, index++, threads[i].name, crashed, true, frames, count);
+            continue;
+        }
+        std::uintptr_t other[JVThreadWalker::kMaxFrames];
+        std::size_t walked = JVThreadWalker::walk(threads[i].tid, other, JVThreadWalker::kMaxFrames,
+            crashed ? JVThreadWalker::Mode::Fatal : JVThreadWalker::Mode::Live);
+        writeThread(w, index++, threads[i].name, false, false, other, walked);
     }
-    w.beginObject();
-    w.key("index");
-    w.number(index);
-    w.key("crashed");
-    w.boolean(std::strcmp(kind, "crash") == 0);
-    w.key("current_thread");
-    w.boolean(true);
-    writeFrames(w, frames, count);
-    w.endObject();
+    if (!selfListed)
+        writeThread(w, index, nullptr, crashed, true, frames, count);
     w.endArray();
     w.endObject();
 
@@ -312,7 +334,7 @@ void onSignal(int sig, siginfo_t* info, void* context)
         error.signal = sig;
         error.code = info ? info->si_code : 0;
         error.address = info ? std::uintptr_t(info->si_addr) : 0;
-        writeReport(s.fd, "crash", error, frames, count, nullptr);
+        writeReport(s.fd, "crash", error, frames, count, nullptr, s.fatalThreads);
         finishFatal();
     }
     // Whoever handled the signal before us (the default action, or a
@@ -356,7 +378,7 @@ void onTerminate()
         ErrorInfo error { "cpp_exception" };
         error.name = name.c_str();
         error.reason = reason.c_str();
-        writeReport(s.fd, "crash", error, frames, std::size_t(n), nullptr);
+        writeReport(s.fd, "crash", error, frames, std::size_t(n), nullptr, s.fatalThreads);
         finishFatal();
     }
     std::abort();
@@ -426,6 +448,7 @@ bool JVCrashReporter::install(const std::string& directory)
     // backtrace() loads its unwinder on first use; not inside a handler.
     void* warm[4];
     (void)backtrace(warm, 4);
+    JVThreadWalker::prepare();
     bool opened = openPending();
     s.handling = false;
 
@@ -485,7 +508,6 @@ bool JVCrashReporter::reportUserException(const std::string& name, const std::st
     std::lock_guard lock(s.lock);
     if (!s.installed)
         return false;
-    (void)logAllThreads;
     scanModules();
     std::string id = newId("user");
     std::string dir = s.directory;
@@ -510,7 +532,7 @@ bool JVCrashReporter::reportUserException(const std::string& name, const std::st
     char savedId[sizeof s.reportId];
     std::memcpy(savedId, s.reportId, sizeof savedId);
     copyText(s.reportId, sizeof s.reportId, id.c_str());
-    writeReport(fd, "user", error, frames.data(), frames.size(), &point);
+    writeReport(fd, "user", error, frames.data(), frames.size(), &point, logAllThreads ? s.userThreads : nullptr);
     std::memcpy(s.reportId, savedId, sizeof savedId);
     bool ok = fsync(fd) == 0;
     close(fd);

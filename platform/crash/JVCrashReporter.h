@@ -20,6 +20,10 @@
 // offset inside it ("object_name", "object_addr", "instruction_addr",
 // "offset"), so `addr2line -e <module> <offset>` names the function.
 //
+// The thread list holds every thread of the process with its stack
+// (JVThreadWalker) for a crash and for a user-reported exception that asks
+// for all threads; the failing or reporting thread is "current_thread".
+//
 // A point-stack provider, when set, puts a thread entry "HandledThread"
 // (index 0, not crashed) at the head of a user-reported exception's thread
 // list: the stall monitor's busiest main-thread stack.

@@ -2,10 +2,17 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <utility>
 
+#include "platform/crash/JVProcessMetrics.h"
 #include "platform/crash/JVThreadSampler.h"
 #include "platform/foundation/RunLoopPassObserver.h"
 #include "platform/foundation/Value.h"
@@ -37,6 +44,42 @@ std::int64_t threadCount()
         closedir(dir);
     }
     return n;
+}
+
+std::string moduleBaseName(const char* path)
+{
+    std::string name = path ? path : "";
+    if (name.empty()) {
+        char exe[512];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        name.assign(exe, n > 0 ? std::size_t(n) : 0);
+    }
+    auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// CPU time of the process over real time: CPU use is a real measure, so
+// the period is the steady clock's, not the platform clock's.
+JVStallMonitor::CPUReader processCPUReader()
+{
+    struct Last {
+        std::map<int, JVProcessMetrics::ThreadTime> times;
+        std::chrono::steady_clock::time_point at;
+    };
+    auto last = std::make_shared<Last>(Last { JVProcessMetrics::threadTimes(), std::chrono::steady_clock::now() });
+    return [last] {
+        auto now = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(now - last->at).count();
+        // CPU time comes in clock ticks: over a short span one tick is a
+        // large share, so a reading waits for half a second to gather.
+        if (seconds < 0.5)
+            return -1.0;
+        auto times = JVProcessMetrics::threadTimes();
+        double percent = JVProcessMetrics::cpuPercent(last->times, times, seconds);
+        last->times = std::move(times);
+        last->at = now;
+        return percent;
+    };
 }
 
 } // namespace
@@ -112,7 +155,13 @@ void JVStallMonitor::start(pthread_t target)
     m_intervalTime = m_lastInterval = m_periodsLeft = 1;
     m_lastStack.clear();
     m_monitorStart = nowUs();
+    m_launchEnd = m_monitorStart + std::uint64_t(m_config.launchWindow * 1e6);
     m_firstCheckAt = Clock::current().monotonicNow() + m_config.firstWait;
+    m_cpu = std::make_unique<JVCPUControl>();
+    m_intervalHigh = false;
+    m_marked = false;
+    if (!m_cpuReader)
+        m_cpuReader = processCPUReader();
     s_depth = 0;
     s_busy = false;
     setRunLoopPassObserver(&JVStallMonitor::onPass);
@@ -120,6 +169,9 @@ void JVStallMonitor::start(pthread_t target)
         m_queue = DispatchQueue::serial("com.kalvor.smart.stall");
     double interval = double(m_config.perStackInterval ? m_config.perStackInterval : m_config.checkPeriodTime) / 1e6;
     m_timer = NSTimer::scheduledTimer(interval, true, m_queue, [this] { tick(); });
+    // The last run ended in a stall: say so once.
+    if (!m_savedMarker.empty())
+        m_queue->async([this, marker = std::exchange(m_savedMarker, {})] { reportKilledStall(marker); });
 }
 
 void JVStallMonitor::stop()
@@ -139,6 +191,8 @@ void JVStallMonitor::stop()
     // A tick under way ends before stop() returns.
     if (queue && !queue->isCurrent())
         queue->sync([] {});
+    // A stop is no kill: the stall under way, if any, is not left marked.
+    clearMarker();
 }
 
 bool JVStallMonitor::isRunning() const
@@ -170,6 +224,29 @@ void JVStallMonitor::didEnterBackground()
 {
     m_backgroundEntry = nowUs();
     m_state = int(AppState::Background);
+    std::lock_guard lock(m_lock);
+    if (m_cpu)
+        m_cpu->didEnterBackground();
+}
+
+void JVStallMonitor::willEnterForeground()
+{
+    std::lock_guard lock(m_lock);
+    if (m_cpu)
+        m_cpu->willEnterForeground();
+}
+
+void JVStallMonitor::setCPUReader(CPUReader reader)
+{
+    std::lock_guard lock(m_lock);
+    m_cpuReader = std::move(reader);
+}
+
+void JVStallMonitor::setBlockMarkerStore(const std::string& savedJson, MarkerSaver saver)
+{
+    std::lock_guard lock(m_lock);
+    m_savedMarker = savedJson;
+    m_markerSaver = std::move(saver);
 }
 
 long JVStallMonitor::checkDumpType(const CheckInput& in)
@@ -183,12 +260,57 @@ long JVStallMonitor::checkDumpType(const CheckInput& in)
     if (in.now - in.passStart <= in.runloopTimeOut)
         return Unlag;
     if (in.state != AppState::Background)
-        return MainThreadBlock;
+        return in.passStart < in.launchEnd ? LaunchBlock : MainThreadBlock;
     if (in.backgroundEntry == 0)
         return BackgroundMainThreadBlock;
     if (in.backgroundEntry < in.now && in.now - in.backgroundEntry > kBackgroundWindowUs)
         return Unlag;
     return BackgroundMainThreadBlock;
+}
+
+std::string JVStallMonitor::frameKey(std::uintptr_t address)
+{
+    Dl_info info {};
+    link_map* module = nullptr;
+    if (!dladdr1(reinterpret_cast<void*>(address), &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) || !module)
+        return {};
+    char key[600];
+    std::snprintf(key, sizeof key, "%s+0x%lx", moduleBaseName(module->l_name).c_str(),
+        static_cast<unsigned long>(address - std::uintptr_t(module->l_addr)));
+    return key;
+}
+
+std::uintptr_t JVStallMonitor::addressOfKey(const std::string& key)
+{
+    auto plus = key.rfind("+0x");
+    if (plus == std::string::npos || plus == 0 || plus + 3 >= key.size())
+        return 0;
+    std::uintptr_t offset = 0;
+    for (std::size_t i = plus + 3; i < key.size(); ++i) {
+        char c = key[i];
+        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (v < 0 || offset > (UINTPTR_MAX >> 4))
+            return 0;
+        offset = offset << 4 | std::uintptr_t(v);
+    }
+    struct Search {
+        std::string name;
+        std::uintptr_t offset;
+        std::uintptr_t found;
+    } search { key.substr(0, plus), offset, 0 };
+    dl_iterate_phdr([](dl_phdr_info* info, std::size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (moduleBaseName(info->dlpi_name) != s->name)
+            return 0;
+        // Only an address inside one of the module's loaded segments.
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const auto& ph = info->dlpi_phdr[i];
+            if (ph.p_type == PT_LOAD && s->offset >= ph.p_vaddr && s->offset - ph.p_vaddr < ph.p_memsz)
+                s->found = std::uintptr_t(info->dlpi_addr) + s->offset;
+        }
+        return 1;
+    }, &search);
+    return search.found;
 }
 
 std::string JVStallMonitor::stackFeature(std::uintptr_t top)
@@ -281,6 +403,10 @@ void JVStallMonitor::resetForTesting()
     m_config = JVStallConfiguration {};
     m_writer = {};
     m_featSaver = {};
+    m_cpuReader = {};
+    m_markerSaver = {};
+    m_savedMarker.clear();
+    m_marked = false;
 }
 
 std::vector<std::uintptr_t> JVStallMonitor::pointStack() const
@@ -322,6 +448,7 @@ void JVStallMonitor::tick()
     if (++m_samplesInPeriod < perPeriod)
         return;
     m_samplesInPeriod = 0;
+    feedCPU();
     if (--m_periodsLeft > 0)
         return;
     check();
@@ -338,12 +465,15 @@ void JVStallMonitor::check()
     in.backgroundEntry = m_backgroundEntry;
     in.state = AppState(m_state.load());
     in.runloopTimeOut = m_config.runloopTimeOut;
+    in.launchEnd = m_launchEnd;
     long code = checkDumpType(in);
     if (code == Unlag) {
         resetStatus();
+        clearMarker();
         return;
     }
     const auto& newest = m_ring[(m_write + m_ring.size() - 1) % m_ring.size()];
+    markStall(code, pointStack());
     std::vector<std::uintptr_t> stack;
     if (m_threadCount > 64) {
         code = BlockThreadTooMuch;
@@ -352,7 +482,11 @@ void JVStallMonitor::check()
             return;
         stack = pointStack();
     }
-    double now = double(in.now) / 1e6;
+    writeDump(code, stack, double(in.now) / 1e6);
+}
+
+void JVStallMonitor::writeDump(long code, const std::vector<std::uintptr_t>& stack, double now)
+{
     DumpWriter writer;
     {
         std::lock_guard lock(m_lock);
@@ -363,4 +497,90 @@ void JVStallMonitor::check()
     }
     if (writer)
         writer(code, dumpName(code), stack);
+}
+
+void JVStallMonitor::feedCPU()
+{
+    CPUReader reader;
+    {
+        std::lock_guard lock(m_lock);
+        reader = m_cpuReader;
+    }
+    double usage = reader ? reader() : -1;
+    if (usage < 0)
+        return;
+    bool alarm = false, intervalHigh = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_cpu)
+            return;
+        alarm = m_cpu->cultivateCpuUsage(float(usage), float(m_config.checkPeriodTime) / 1e6f);
+        int cpus = m_config.cpuCount > 0 ? m_config.cpuCount : int(std::max(1u, std::thread::hardware_concurrency()));
+        bool above = usage > double(m_config.limitCPUPercent) * cpus;
+        intervalHigh = m_config.bGetIntervalHighLog && above && !m_intervalHigh;
+        m_intervalHigh = above;
+    }
+    double now = double(nowUs()) / 1e6;
+    if (alarm)
+        writeDump(CPUBlock, pointStack(), now);
+    if (intervalHigh)
+        writeDump(CPUIntervalHigh, pointStack(), now);
+}
+
+void JVStallMonitor::markStall(long code, const std::vector<std::uintptr_t>& stack)
+{
+    MarkerSaver saver;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_marked || !m_markerSaver)
+            return;
+        m_marked = true;
+        saver = m_markerSaver;
+    }
+    Value frames = Value::array();
+    for (auto address : stack)
+        if (auto key = frameKey(address); !key.empty())
+            frames.append(key);
+    saver(Value::dict({ { "code", static_cast<long long>(code) }, { "frames", frames } }).toJSON());
+}
+
+void JVStallMonitor::clearMarker()
+{
+    MarkerSaver saver;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_marked)
+            return;
+        m_marked = false;
+        saver = m_markerSaver;
+    }
+    if (saver)
+        saver("");
+}
+
+std::optional<std::vector<std::uintptr_t>> JVStallMonitor::markerStack(const std::string& markerJson)
+{
+    auto marker = Value::fromJSON(markerJson);
+    if (!marker || !marker->isDictionary())
+        return std::nullopt;
+    std::vector<std::uintptr_t> stack;
+    for (const auto& key : (*marker)["frames"].arrayValue())
+        if (auto address = addressOfKey(key.stringValue()))
+            stack.push_back(address);
+    return stack;
+}
+
+void JVStallMonitor::reportKilledStall(const std::string& markerJson)
+{
+    MarkerSaver saver;
+    {
+        std::lock_guard lock(m_lock);
+        saver = m_markerSaver;
+    }
+    if (saver)
+        saver("");
+    auto stack = markerStack(markerJson);
+    if (!stack)
+        return;
+    writeDump(BlockAndBeKilled, *stack, double(nowUs()) / 1e6);
 }

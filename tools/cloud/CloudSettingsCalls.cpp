@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudSettingsCalls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -63,6 +64,56 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
     if (it == pages.end())
         return std::nullopt;
     return it->second;
+}
+
+std::string shortcutEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The home-screen shortcut page: what a phone would put on its home screen
+// (the name, the icon, the link into the app). The name arrives encoded
+// once by the app's address builder, so one decode here gives the text.
+CloudHttpReply shortcutPage(const CloudHttpRequest& request)
+{
+    auto value = [&](const char* key) {
+        auto it = request.query.find(key);
+        return it == request.query.end() ? std::string() : it->second;
+    };
+    std::string name = value("devName"), scheme = value("schemeUrl"), icon = value("icon"), lang = value("lang");
+    // Only a link into an app: a scheme of letters, digits, "+", "-", "."
+    // and never a script.
+    auto colon = scheme.find("://");
+    bool appLink = colon != std::string::npos && colon > 0;
+    for (std::size_t i = 0; appLink && i < colon; ++i) {
+        char c = scheme[i];
+        appLink = std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    }
+    std::string lower = scheme.substr(0, appLink ? colon : 0);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower == "javascript" || lower == "http" || lower == "https" || lower == "data")
+        appLink = false;
+    if (name.empty() || !appLink) {
+        return CloudHttpReply::text(400, "devName and an app's schemeUrl are needed");
+    }
+    std::string body = "<p id=\"shortcut_name\">" + shortcutEscaped(name) + "</p><p>Icon: " + shortcutEscaped(icon)
+        + "</p><p>Language: " + shortcutEscaped(lang) + "</p><p>Tap Share, then Add to Home Screen.</p>"
+        + "<a id=\"shortcut_open\" href=\"" + shortcutEscaped(scheme) + "\">Open " + shortcutEscaped(name) + "</a>";
+    CloudHttpReply reply;
+    reply.body = htmlPage("Add to Home Screen", body);
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
 }
 
 } // namespace
@@ -177,6 +228,7 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
         Value::dict({
             { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help") }) },
             { "faq", Value::array({ entry("logoff", "logoff") }) },
+            { "screen", Value::array({ entry("screen", "screen") }) },
         }));
     CloudDomainCalls::setAppLinks(cloud,
         Value::dict({ { "privacy", cloud.url("/pages/privacy", host) }, { "service_url", cloud.url("/pages/service", host) },
@@ -206,6 +258,8 @@ CloudHttpReply CloudSettingsCalls::handle(const LocalCloud& cloud, const CloudHt
                                : Value::dict({ { "resultCount", 0 }, { "results", Value::array() } });
         return CloudHttpReply::json(answer.toJSON());
     }
+    if (request.path == "/pages/screen")
+        return shortcutPage(request);
     auto page = pageContent(request.path.substr(std::string_view("/pages/").size()));
     if (!page)
         return CloudHttpReply::text(404, "not found");

@@ -9,7 +9,8 @@
 //   "jarvo.m.dravo.storage.upload.sign" 1.0  a signed storage address for a log file
 //
 // and, beside the API, the settings pages (GET /pages/<name>: privacy,
-// service, logoff, about, licences, help) and a stand-in of the app
+// service, logoff, about, licences, help; screen, the home-screen shortcut
+// page, docs/protocols.md 59) and a stand-in of the app
 // store's lookup (GET /store/lookup?bundleId=...).
 //
 //   CloudSettingsCalls::setUpgradeOffer(cloud, Value::dict({{"version", "9.0.0"}, {"upgradeLevel", 2}, ...}));
@@ -44,8 +45,9 @@ public:
     static void setStoreApp(LocalCloud& cloud, const std::string& bundleId, std::int64_t trackId);
 
     // The pages as domain entries ("help_center" main_page and feedback,
-    // "faq" logoff) and app links ("privacy", "service_url",
-    // "sourcecomponent", "about") of a region.
+    // "faq" logoff, "screen" screen: the home-screen shortcut page) and app
+    // links ("privacy", "service_url", "sourcecomponent", "about") of a
+    // region.
     static void publishPages(LocalCloud& cloud, const std::string& regionCode);
 
     // The HTTP side (LocalCloud routes these paths here).

@@ -8,6 +8,8 @@ namespace {
 constexpr const char* kValueAddedServiceKind = "value-added-service";
 constexpr const char* kValueAddedAlexaLinkKind = "alexa-link";
 constexpr const char* kPartnerPagePrefix = "/partner/";
+constexpr const char* kValueAddedSettingKind = "value-added-setting";
+constexpr const char* kSkillTipSetting = "skill-tip";
 
 std::string partnerPageEscaped(const std::string& text)
 {
@@ -64,6 +66,11 @@ Status CloudValueAddedCalls::publishServices(LocalCloud& cloud)
     return {};
 }
 
+Status CloudValueAddedCalls::offerSkillTip(LocalCloud& cloud, bool offered)
+{
+    return cloud.store().putDocument(kValueAddedSettingKind, kSkillTipSetting, Value::dict({ { "offered", offered } }));
+}
+
 void CloudValueAddedCalls::registerInto(LocalCloud& cloud)
 {
     cloud.registerApi("jarvo.m.app.third.party.info", CloudApiEntry { { "4.0" }, true, [](CloudCallContext& call) {
@@ -78,7 +85,9 @@ void CloudValueAddedCalls::registerInto(LocalCloud& cloud)
         bool linked = call.cloud.store().document(kValueAddedAlexaLinkKind, call.session->uid).has_value();
         auto home = call.cloud.store().home(call.params["gid"].intValue());
         bool owns = home && home->ownerUid == call.session->uid;
-        return CloudReply::ok(Value::dict({ { "type", "Alexa" }, { "support", !linked && owns } }));
+        auto setting = call.cloud.store().document(kValueAddedSettingKind, kSkillTipSetting);
+        bool offered = !setting || (*setting)["offered"].boolValue();
+        return CloudReply::ok(Value::dict({ { "type", "Alexa" }, { "support", offered && !linked && owns } }));
     } });
 }
 

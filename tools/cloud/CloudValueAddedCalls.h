@@ -6,7 +6,8 @@
 //       -> [{"nameKey", "url", "group", "iconV2", "remark", "iconShow"}, ...]
 //       (session; PARAM_ERROR without an app key)
 //   "jarvo.m.app.skill.tip" 1.0 {"gid"} -> {"type": "Alexa", "support": bool}
-//       (session; support while the account has not linked Alexa and owns the home)
+//       (session; support while the tip is offered, the account has not
+//       linked Alexa and owns the home; offered unless offerSkillTip(false))
 //   (the phone-call count "jarvo.m.mobile.voice.times.count" is the notice
 //   quotas', CloudSceneActionCalls)
 //   GET /partner/<nameKey>  the partner's page (HTML naming the service and
@@ -29,6 +30,9 @@ public:
     // Puts the demo's six services (partner pages on this cloud).
     static Status publishServices(LocalCloud& cloud);
     static Status putService(LocalCloud& cloud, const Value& item);
+    // Whether the assistant tip is offered at all (the program turns it
+    // off unless asked, so journeys start without the pop-up).
+    static Status offerSkillTip(LocalCloud& cloud, bool offered);
 
     static bool handles(const CloudHttpRequest& request);
     static CloudHttpReply handle(const LocalCloud& cloud, const CloudHttpRequest& request);

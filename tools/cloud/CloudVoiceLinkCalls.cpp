@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudVoiceLinkCalls.h"
 
+#include <cctype>
+
 #include "foundation/helpers/NSStringJVUtil.h"
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
@@ -12,6 +14,7 @@ constexpr const char* kAlexaLinkKind = "alexa-link";
 constexpr const char* kAmazonCodeKind = "amazon-code";
 constexpr const char* kGoogleCodeKind = "google-auth-code";
 constexpr const char* kGoogleLinkKind = "google-link";
+constexpr const char* kAmazonTicketKind = "amazon-ticket";
 
 std::string newVoiceLinkCode()
 {
@@ -21,6 +24,51 @@ std::string newVoiceLinkCode()
 double voiceLinkNow(LocalCloud& cloud)
 {
     return cloud.now();
+}
+
+std::string linkPageEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string linkQueryValue(const CloudHttpRequest& request, const char* key)
+{
+    auto it = request.query.find(key);
+    return it == request.query.end() ? std::string() : it->second;
+}
+
+CloudHttpReply linkPage(const std::string& title, const std::string& body, int status = 200)
+{
+    CloudHttpReply reply;
+    reply.status = status;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+                 "<title>" + linkPageEscaped(title) + "</title><style>body{font-family:sans-serif;margin:16px;color:#22242c}"
+                 "a{display:block;margin:16px 0;padding:12px;text-align:center;border-radius:8px;background:#ff9900;color:#111;"
+                 "text-decoration:none}</style></head><body><h1>" + linkPageEscaped(title) + "</h1>" + body + "</body></html>";
+    return reply;
+}
+
+// The app's own state travels through untouched, but only as a plain token.
+bool plainState(const std::string& state)
+{
+    if (state.size() > 128)
+        return false;
+    for (char c : state)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+            return false;
+    return true;
 }
 
 } // namespace
@@ -64,8 +112,12 @@ void CloudVoiceLinkCalls::registerInto(LocalCloud& cloud)
         return CloudReply::ok(answer);
     } });
     cloud.registerApi("jarvo.proxy.amazon.obtainAmazonUrl", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
-        return CloudReply::ok(Value::dict({ { "alexaAppUrl", call.cloud.url("/alexa/link") },
-            { "lwaFallbackUrl", call.cloud.url("/lwa/signin") } }));
+        // Amazon's page learns whose link it is from this one-time ticket.
+        std::string ticket = newVoiceLinkCode();
+        (void)call.cloud.store().putDocument(kAmazonTicketKind, ticket,
+            Value::dict({ { "uid", call.session->uid }, { "issuedAt", call.now } }));
+        return CloudReply::ok(Value::dict({ { "alexaAppUrl", call.cloud.url("/alexa/link") + "?ticket=" + ticket },
+            { "lwaFallbackUrl", call.cloud.url("/lwa/signin") + "?ticket=" + ticket } }));
     } });
     cloud.registerApi("jarvo.proxy.amazon.bindingAlexaAccount", CloudApiEntry { { "1.0" }, true, [](CloudCallContext& call) {
         const Value& code = call.params["amazonCode"];
@@ -93,4 +145,49 @@ void CloudVoiceLinkCalls::registerInto(LocalCloud& cloud)
             Value::dict({ { "uid", call.session->uid }, { "issuedAt", call.now } }));
         return CloudReply::ok(Value::dict({ { "authCode", code } }));
     } });
+}
+
+bool CloudVoiceLinkCalls::handles(const CloudHttpRequest& request)
+{
+    return request.method == "GET"
+        && (request.path == "/lwa/signin" || request.path == "/alexa/link" || request.path == "/lwa/allow"
+            || request.path == "/google/start");
+}
+
+CloudHttpReply CloudVoiceLinkCalls::handle(const LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto& mutableCloud = const_cast<LocalCloud&>(cloud);
+    if (request.path == "/google/start") {
+        std::string clientId = linkQueryValue(request, "client_id"), redirect = linkQueryValue(request, "redirect_uri");
+        if (clientId.empty() || redirect.empty())
+            return linkPage("Google Home", "<p>client_id and redirect_uri are needed.</p>", 400);
+        auto state = request.query.find("state");
+        std::string link = flipLink(mutableCloud, clientId, redirect,
+            state == request.query.end() ? std::nullopt : std::optional<std::string>(state->second));
+        return linkPage("Google Home", "<p>Link your Kalvor Smart account to control your home with Google.</p>"
+            "<a id=\"flip_start\" href=\"" + linkPageEscaped(link) + "\">Link Kalvor Smart</a>");
+    }
+    std::string ticket = linkQueryValue(request, "ticket"), state = linkQueryValue(request, "state");
+    auto issued = ticket.empty() ? std::nullopt : cloud.store().document(kAmazonTicketKind, ticket);
+    if (!issued || cloud.now() - (*issued)["issuedAt"].doubleValue() > kCodeLifetime || !plainState(state))
+        return linkPage("Amazon", "<p id=\"lwa_expired\">This sign-in link is not valid any more. Start again in the app.</p>", 400);
+    std::string query = "ticket=" + jv_urlEncode(ticket) + "&state=" + jv_urlEncode(state);
+    if (request.path != "/lwa/allow")
+        return linkPage("Amazon Alexa", "<p>Kalvor Smart would like to link with your Alexa account, so Alexa can "
+            "control the devices of your homes.</p><a id=\"lwa_allow\" href=\"/lwa/allow?" + linkPageEscaped(query)
+            + "\">Allow</a><a id=\"lwa_cancel\" href=\"/lwa/allow?" + linkPageEscaped(query) + "&amp;denied=1\">Cancel</a>");
+    // The consent is given once per ticket.
+    (void)cloud.store().removeDocument(kAmazonTicketKind, ticket);
+    std::string back = std::string(kUniversalLinkBase) + "?";
+    if (linkQueryValue(request, "denied") == "1") {
+        back += "error=access_denied";
+    } else {
+        auto code = amazonSignIn(mutableCloud, (*issued)["uid"].stringValue());
+        if (!code)
+            return linkPage("Amazon", "<p>Something went wrong. Start again in the app.</p>", 500);
+        back += "code=" + jv_urlEncode(*code);
+    }
+    back += "&state=" + jv_urlEncode(state);
+    return linkPage("Amazon Alexa", "<p>Returning to Kalvor Smart.</p><a id=\"lwa_return\" href=\""
+        + linkPageEscaped(back) + "\">Return to Kalvor Smart</a>");
 }

@@ -116,6 +116,40 @@ Result<std::shared_ptr<LoadedIdentity>> load(CloudServerIdentity identity)
     return loaded;
 }
 
+std::string formDecoded(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// "a=1&b=2" as decoded pairs, in order.
+std::vector<std::pair<std::string, std::string>> formFields(std::string_view body)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    while (!body.empty()) {
+        auto amp = body.find('&');
+        std::string_view pair = body.substr(0, amp);
+        body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+        if (pair.empty())
+            continue;
+        auto eq = pair.find('=');
+        fields.emplace_back(formDecoded(pair.substr(0, eq)), eq == std::string_view::npos ? std::string() : formDecoded(pair.substr(eq + 1)));
+    }
+    return fields;
+}
+
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -246,19 +280,35 @@ struct LocalCloud::Impl {
             serve(request, response);
         };
         server->Get(".*", handler);
+        // POST bodies are read here, not by the library, whose form parser
+        // refuses any form over 8 KiB: crash reports with every thread's
+        // stack are larger. Form fields join the query as before.
+        server->Post(".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+            std::string body;
+            bool whole = reader([&body](const char* data, std::size_t size) {
+                body.append(data, size);
+                return body.size() <= kMaxBody;
+            });
+            if (!whole) {
+                response.status = 413;
+                return;
+            }
+            serve(request, response, &body);
+        });
+        // A POST without a body never reaches the reader.
         server->Post(".*", handler);
         server->Put(".*", handler);
         server->Delete(".*", handler);
         return server;
     }
 
-    void serve(const httplib::Request& raw, httplib::Response& response)
+    void serve(const httplib::Request& raw, httplib::Response& response, const std::string* body = nullptr)
     {
         CloudHttpRequest request;
         request.method = raw.method;
         request.path = raw.path;
         request.target = raw.target;
-        request.body = raw.body;
+        request.body = body ? *body : raw.body;
         request.localAddress = raw.local_addr;
         for (const auto& [name, value] : raw.headers)
             request.headers.emplace(lower(name), value);
@@ -270,6 +320,9 @@ struct LocalCloud::Impl {
         }
         for (const auto& [name, value] : raw.params)
             request.query.emplace(name, value);
+        if (body && request.contentType.starts_with("application/x-www-form-urlencoded"))
+            for (const auto& [name, value] : formFields(*body))
+                request.query.emplace(name, value);
 
         CloudHttpReply reply = route(request);
         if (reply.drop) {
@@ -328,6 +381,8 @@ struct LocalCloud::Impl {
             reply = CloudSettingsCalls::handle(cloud, request);
         else if (CloudValueAddedCalls::handles(request))
             reply = CloudValueAddedCalls::handle(cloud, request);
+        else if (CloudVoiceLinkCalls::handles(request))
+            reply = CloudVoiceLinkCalls::handle(cloud, request);
         else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
             reply = CloudPairingCalls::handleDevicePost(cloud, request);
         else

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr const char* kStackFeatKey = "kStackFeatKey";
+// The stall under way, left behind when the process is killed in it.
+constexpr const char* kStallMarkKey = "kStallMarkKey";
 
 struct DumpState {
     std::mutex lock;
@@ -54,6 +56,13 @@ void JarvoSmartAPMDump::install()
     // Counts of the day survive a relaunch, so a daily stall stays quiet.
     JVStallMonitor::shared().setFeatureStore(JVSLKVOperator::stringValueForKey(kStackFeatKey).stringValue(),
         [](const std::string& json) { JVSLKVOperator::setStringValue_forKey(Value(json), kStackFeatKey); });
+    JVStallMonitor::shared().setBlockMarkerStore(JVSLKVOperator::stringValueForKey(kStallMarkKey).stringValue(),
+        [](const std::string& json) {
+            if (json.empty())
+                JVSLKVOperator::removeValueForKey(kStallMarkKey);
+            else
+                JVSLKVOperator::setStringValue_forKey(Value(json), kStallMarkKey);
+        });
 }
 
 void JarvoSmartAPMDump::start()
@@ -67,6 +76,7 @@ void JarvoSmartAPMDump::start()
         center.addObserver(s.observer, UIApplicationDidBecomeActiveNotification, [&monitor](const NSNotification&) { monitor.didBecomeActive(); });
         center.addObserver(s.observer, UIApplicationWillResignActiveNotification, [&monitor](const NSNotification&) { monitor.willResignActive(); });
         center.addObserver(s.observer, UIApplicationDidEnterBackgroundNotification, [&monitor](const NSNotification&) { monitor.didEnterBackground(); });
+        center.addObserver(s.observer, UIApplicationWillEnterForegroundNotification, [&monitor](const NSNotification&) { monitor.willEnterForeground(); });
         center.addObserver(s.observer, UIApplicationWillTerminateNotification, [&monitor](const NSNotification&) { monitor.stop(); });
     }
     s.started = true;

@@ -5,7 +5,9 @@
 // each stall the monitor finds becomes a crash-reporter report named after
 // its code ("DumpWithMainThreadBlock", ...) whose thread list begins with
 // the stack that stayed on top ("HandledThread"). Dumps leave with the
-// next crash upload, as "Crash" records of the category "Dump".
+// next crash upload, as "Crash" records of the category "Dump". A stall
+// under way is marked in the key-value store ("kStallMarkKey"), so a run
+// killed in it is dumped at the next start.
 //
 // Thread-safety: every call is safe from any thread.
 

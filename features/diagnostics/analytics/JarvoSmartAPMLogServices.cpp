@@ -1,9 +1,12 @@
 #include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
 
 #include <atomic>
+#include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "platform/crash/JVCrashReporter.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controllers/UIViewControllerAppearance.h"
@@ -41,6 +44,13 @@ std::string& page()
 {
     static auto* name = new std::string;
     return *name;
+}
+
+// When each controller on screen appeared, on the platform clock.
+std::map<const UIViewController*, double>& appearedAt()
+{
+    static auto* times = new std::map<const UIViewController*, double>;
+    return *times;
 }
 
 } // namespace
@@ -144,8 +154,36 @@ void JarvoSmartAPMPageView::start()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        addViewControllerAppearanceObserver([](UIViewController& controller) { controllerDidAppear(controller.className()); });
+        addViewControllerAppearanceObserver([](UIViewController& controller) {
+            {
+                std::lock_guard lock(pageLock());
+                appearedAt()[&controller] = Clock::current().monotonicNow();
+            }
+            controllerDidAppear(controller.className());
+        });
+        addViewControllerDisappearanceObserver([](UIViewController& controller) {
+            double seconds = 0;
+            {
+                std::lock_guard lock(pageLock());
+                auto it = appearedAt().find(&controller);
+                if (it == appearedAt().end())
+                    return;
+                seconds = Clock::current().monotonicNow() - it->second;
+                appearedAt().erase(it);
+            }
+            controllerDidDisappear(controller.className(), seconds);
+        });
     });
+}
+
+void JarvoSmartAPMPageView::controllerDidDisappear(const std::string& className, double seconds)
+{
+    // Containers are not pages of their own.
+    if (className == "JXNavigationController" || className == "UINavigationController")
+        return;
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.1f", seconds < 0 ? 0.0 : seconds);
+    JVAPM::sendEvent(kPageViewEvent, pageName(className), Value::dict({ { "duration", std::string(duration) } }));
 }
 
 void JarvoSmartAPMPageView::controllerDidAppear(const std::string& className)

@@ -8,7 +8,9 @@
 //     (userInfo "error", "attributes").
 // And JarvoSmartAPMPageView, the name of the page shown last, which every
 // crash report carries: a class name "A_B" gives "B", any other the whole
-// name.
+// name. A page that disappears becomes a "PageView" event, its page name
+// the tag, {"duration": seconds on screen, "%.1f"}, so the cloud sees which
+// screens people use and for how long; navigation containers are skipped.
 //
 // Thread-safety: every call is safe from any thread.
 
@@ -61,8 +63,11 @@ class JarvoSmartAPMPageView {
 public:
     static std::string jvCurrentVc();
     static void setJvCurrentVc(const std::string& name);
+    static constexpr const char* kPageViewEvent = "PageView";
     // Records the page of a controller that has appeared.
     static void controllerDidAppear(const std::string& className);
+    // Sends the page view of a controller that was on screen `seconds`.
+    static void controllerDidDisappear(const std::string& className, double seconds);
     static std::string pageName(const std::string& className);
     // Follows every controller that appears, from now on, whether or not
     // the APM runs (once per process).

@@ -26,6 +26,7 @@
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "modulekit/services/JVNotificationBlock.h"
+#include "modulekit/services/JVValueAddedServiceProtocol.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -364,6 +365,9 @@ void JVHomeIndexViewController::reloadHomeManageFromNetwork()
             }
             self->removeErrorView();
             g_homeListLoaded = true;
+            // The cloud decides whether the voice-assistant tip is due.
+            if (auto services = JVModule::serviceOfProtocol<JVValueAddedServiceProtocol>())
+                services->checkIfNeedShowAlexaGuide();
         },
         [weak](const NSError& error) {
             auto self = weak.lock();

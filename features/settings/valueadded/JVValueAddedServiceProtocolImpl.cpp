@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/settings/valueadded/JVAlexaGuidanceView.h"
 #include "foundation/helpers/JVBundleInfo.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
@@ -10,7 +11,6 @@
 #include "modulekit/JVCustomConfig.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
-#include "uikit/core/alert/JVAlertView.h"
 
 JV_REGISTER_CLASS(JVValueAddedServiceProtocolImpl);
 
@@ -84,8 +84,4 @@ void JVValueAddedServiceProtocolImpl::checkIfNeedShowAlexaGuide(std::function<vo
         });
 }
 
-void JVValueAddedServiceProtocolImpl::showAlexaBindingGuidance()
-{
-    JVAlertView::showSimpleAlertViewWithTitle(jv_localized("alexa_guidance_title"), jv_localized("alexa_guidance_message"),
-        JVAlertViewStyle::Alert, jv_localized("cancel_tip"));
-}
+void JVValueAddedServiceProtocolImpl::showAlexaBindingGuidance() { JVAlexaGuidanceView::show(); }

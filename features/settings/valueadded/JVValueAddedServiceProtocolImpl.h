@@ -24,8 +24,10 @@ public:
         std::function<void(const NSError&)> failure) override;
     // Asks the cloud when the tip is due and shows it; `shown` (may be
     // empty) hears whether it showed.
-    void checkIfNeedShowAlexaGuide(std::function<void(bool shown)> shown = nullptr);
-    void showAlexaBindingGuidance();
+    void checkIfNeedShowAlexaGuide(std::function<void(bool shown)> shown);
+    void checkIfNeedShowAlexaGuide() override { checkIfNeedShowAlexaGuide(nullptr); }
+    // The pop-up (JVAlexaGuidanceView).
+    void showAlexaBindingGuidance() override;
     std::string handleThirdPartyUrl(const Value& item) const;
 
     static JVThirdPartyURL::Identity currentIdentity();

@@ -19,6 +19,7 @@ JV_REGISTER_CLASS(UIViewController);
 namespace {
 
 void notifyViewControllerAppeared(UIViewController& controller);
+void notifyViewControllerDisappeared(UIViewController& controller);
 
 bool coversPresenter(UIModalPresentationStyle style)
 {
@@ -332,6 +333,7 @@ void UIViewController::endAppearanceTransition()
         notifyViewControllerAppeared(*this);
     } else {
         viewDidDisappear(m_appearanceAnimated);
+        notifyViewControllerDisappeared(*this);
     }
 }
 
@@ -349,15 +351,28 @@ std::vector<std::function<void(UIViewController&)>>& appearanceObservers()
     return *observers;
 }
 
-void notifyViewControllerAppeared(UIViewController& controller)
+std::vector<std::function<void(UIViewController&)>>& disappearanceObservers()
+{
+    static auto* observers = new std::vector<std::function<void(UIViewController&)>>;
+    return *observers;
+}
+
+void notifyObservers(std::vector<std::function<void(UIViewController&)>>& list, UIViewController& controller)
 {
     std::vector<std::function<void(UIViewController&)>> observers;
     {
         std::lock_guard lock(appearanceLock());
-        observers = appearanceObservers();
+        observers = list;
     }
     for (const auto& observer : observers)
         observer(controller);
+}
+
+void notifyViewControllerAppeared(UIViewController& controller) { notifyObservers(appearanceObservers(), controller); }
+
+void notifyViewControllerDisappeared(UIViewController& controller)
+{
+    notifyObservers(disappearanceObservers(), controller);
 }
 
 } // namespace
@@ -366,6 +381,12 @@ void addViewControllerAppearanceObserver(std::function<void(UIViewController& co
 {
     std::lock_guard lock(appearanceLock());
     appearanceObservers().push_back(std::move(observer));
+}
+
+void addViewControllerDisappearanceObserver(std::function<void(UIViewController& controller)> observer)
+{
+    std::lock_guard lock(appearanceLock());
+    disappearanceObservers().push_back(std::move(observer));
 }
 
 // Presentation.

@@ -10,3 +10,5 @@
 class UIViewController;
 
 void addViewControllerAppearanceObserver(std::function<void(UIViewController& controller)> observer);
+// The same after every viewDidDisappear: how long a page was seen.
+void addViewControllerDisappearanceObserver(std::function<void(UIViewController& controller)> observer);

@@ -1,6 +1,7 @@
 // What analytics reads that it did not write itself in this run: crash
 // report files left by an earlier run (possibly cut short), the SDK's event
-// notifications, and rows of the analytics database.
+// notifications, rows of the analytics database, and the marker of a stall
+// an earlier run was killed in.
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "features/diagnostics/analytics/JarvoSmartAPMCrash.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMEvent.h"
 #include "platform/crash/JVCrashReporter.h"
+#include "platform/crash/JVStallMonitor.h"
 #include "platform/foundation/Value.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
@@ -96,6 +98,19 @@ int apmStoredRow(const std::uint8_t* data, std::size_t size)
     JV_FUZZ_CHECK(model.infos.isNil() || model.infos.isDictionary());
     if (!(*row)["eventId"].isString())
         JV_FUZZ_CHECK(model.eventID.empty());
+    return 0;
+}
+
+// Any bytes as a stall marker left by an earlier run: it reads as nothing,
+// or as a stack whose every address lies in a module of this process.
+int stallMarker(const std::uint8_t* data, std::size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    auto stack = JVStallMonitor::markerStack(text);
+    if (!stack)
+        return 0;
+    for (auto address : *stack)
+        JV_FUZZ_CHECK(!JVStallMonitor::frameKey(address).empty());
     return 0;
 }
 

@@ -58,6 +58,7 @@ constexpr std::array kTargets {
     Target { "crash_report", crashReport },
     Target { "apm_notification", apmNotification },
     Target { "apm_stored_row", apmStoredRow },
+    Target { "stall_marker", stallMarker },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
     Target { "pairing_catalogue", pairingCatalogue },

@@ -76,6 +76,7 @@ int sigmeshSecureOtaAnswer(const std::uint8_t* data, std::size_t size);
 int crashReport(const std::uint8_t* data, std::size_t size);
 int apmNotification(const std::uint8_t* data, std::size_t size);
 int apmStoredRow(const std::uint8_t* data, std::size_t size);
+int stallMarker(const std::uint8_t* data, std::size_t size);
 int settingsVersionAnswer(const std::uint8_t* data, std::size_t size);
 int settingsNotice(const std::uint8_t* data, std::size_t size);
 int settingsFeedbackKey(const std::uint8_t* data, std::size_t size);

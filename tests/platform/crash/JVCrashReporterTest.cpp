@@ -72,11 +72,15 @@ std::string addr2line(const std::string& module, std::uint64_t offset)
     return out;
 }
 
-// Whether a frame of the crashed thread, inside the child, is in `function`.
-bool namesFunction(const Value& report, const std::string& function)
+enum class Whose { Crashed, Other };
+
+// Whether a frame of the crashed thread (or of a thread that neither
+// crashed nor reported), inside the child, is in `function`.
+bool namesFunction(const Value& report, const std::string& function, Whose whose = Whose::Crashed)
 {
     for (const auto& thread : report["crash"]["threads"].arrayValue()) {
-        if (!thread["crashed"].boolValue())
+        bool other = !thread["crashed"].boolValue() && !thread["current_thread"].boolValue();
+        if (whose == Whose::Crashed ? !thread["crashed"].boolValue() : !other)
             continue;
         for (const auto& frame : thread["backtrace"]["contents"].arrayValue()) {
             if (frame["object_name"].stringValue() != JV_CRASH_CHILD)
@@ -119,6 +123,8 @@ TEST(JVCrashReporterTest, ACrashingChildLeavesAReportNamingTheCrashingFunction)
         else
             EXPECT_EQ((*report)["crash"]["error"]["reason"], Value("nobody catches this"));
         EXPECT_TRUE(namesFunction(*report, c.function)) << reports[0].text;
+        // Every thread is walked, not only the one that failed.
+        EXPECT_TRUE(namesFunction(*report, "jvChildParked", Whose::Other)) << reports[0].text;
         // Nothing half-written is left beside it.
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
@@ -139,6 +145,11 @@ TEST(JVCrashReporterTest, AReportedExceptionLeavesAReportAndTheProgramGoesOn)
     EXPECT_EQ((*report)["report"]["type"], Value("user"));
     EXPECT_EQ((*report)["crash"]["error"]["user_reported"]["name"], Value("JarvoSmart_Error"));
     EXPECT_NE(reports[0].text.find("JarvoSmart_Error"), std::string::npos);
+    EXPECT_TRUE(namesFunction(*report, "jvChildParked", Whose::Other)) << reports[0].text;
+    int current = 0;
+    for (const auto& thread : (*report)["crash"]["threads"].arrayValue())
+        current += thread["current_thread"].boolValue() ? 1 : 0;
+    EXPECT_EQ(current, 1);
 }
 
 TEST(JVCrashReporterTest, HalfWrittenReportsAreSkippedAndRemoved)

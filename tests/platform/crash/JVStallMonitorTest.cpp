@@ -47,6 +47,10 @@ TEST(JVStallMonitorCheck, APassLongerThanTheLimitIsAStallByAppState)
         { "background, entry unset", { T - 1, T, T + 3'000'000, 0, true, State::Background, 2'000'000 }, 2002 },
         { "background, 100 s in", { T - 1, T, T + 3'000'000, T + 3'000'000 - 100'000'000, true, State::Background, 2'000'000 }, 2002 },
         { "background, 181 s in", { T - 1, T, T + 3'000'000, T + 3'000'000 - 181'000'000, true, State::Background, 2'000'000 }, 2000 },
+        { "begun in the launch", { T - 1, T, T + 3'000'000, 0, true, State::Active, 2'000'000, T + 1 }, 2007 },
+        { "begun as the launch ended", { T - 1, T, T + 3'000'000, 0, true, State::Active, 2'000'000, T }, 2001 },
+        { "launch, in the background", { T - 1, T, T + 3'000'000, 0, true, State::Background, 2'000'000, T + 1 }, 2002 },
+        { "launch, not a stall", { T - 1, T, T + 2'000'000, 0, true, State::Active, 2'000'000, T + 1 }, 2000 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(JVStallMonitor::checkDumpType(c.in), c.code) << c.what;
@@ -121,6 +125,7 @@ TEST(JVStallMonitorFilter, DumpsOfOneCodeAreTenSecondsApart)
              Case { 2002, 100.5, true } })
         EXPECT_EQ(monitor.canReport(c.code, c.at), c.allowed) << c.code << " at " << c.at;
     EXPECT_EQ(JVStallMonitor::dumpName(2009), "DumpWithBlockThreadTooMuch");
+    EXPECT_EQ(JVStallMonitor::dumpName(2010), "DumpWithBlockAndBeKilled");
     EXPECT_EQ(JVStallMonitor::dumpName(1), "");
 }
 
@@ -177,6 +182,172 @@ TEST(JVStallMonitorRun, AMainThreadStallGivesOneDumpNamingTheBusyFunction)
     for (auto address : (*dumps)[0].stack)
         named = named || functionOf(address) == "jvStallBusyFunction\n";
     EXPECT_TRUE(named);
+}
+
+} // namespace
+
+namespace {
+
+struct StallDump {
+    long code;
+    std::string name;
+    std::vector<std::uintptr_t> stack;
+};
+
+using StallDumps = std::shared_ptr<std::vector<StallDump>>;
+
+StallDumps collectDumps(JVStallMonitor& monitor)
+{
+    auto dumps = std::make_shared<std::vector<StallDump>>();
+    monitor.setDumpWriter([dumps](long code, const std::string& name, const std::vector<std::uintptr_t>& stack) {
+        dumps->push_back(StallDump { code, name, stack });
+    });
+    return dumps;
+}
+
+void passQuietly(const std::shared_ptr<ManualClock>& clock, JVStallMonitor& monitor, double seconds, double step = 0.05)
+{
+    for (double passed = 0; passed < seconds - 1e-9; passed += step) {
+        clock->advance(step);
+        monitor.waitUntilIdle();
+    }
+}
+
+bool namesBusyFunction(const std::vector<std::uintptr_t>& stack)
+{
+    for (auto address : stack)
+        if (functionOf(address) == "jvStallBusyFunction\n")
+            return true;
+    return false;
+}
+
+std::vector<long> codesOf(const StallDumps& dumps)
+{
+    std::vector<long> codes;
+    for (const auto& d : *dumps)
+        codes.push_back(d.code);
+    return codes;
+}
+
+TEST(JVStallMonitorRun, AStallBegunInTheLaunchWindowIsALaunchBlock)
+{
+    auto clock = ManualClock::install();
+    JVStallMonitor monitor;
+    auto dumps = collectDumps(monitor);
+    monitor.start(pthread_self());
+    passQuietly(clock, monitor, 1.0);
+    // A pass that begins 1 s after the start, inside the first 5 s, and takes 8 s.
+    DispatchQueue::main()->async([&] { jvStallBusyFunction(clock, monitor, 8.0); });
+    NSRunLoop::runUntilIdle();
+    monitor.stop();
+    ASSERT_EQ(codesOf(dumps), (std::vector<long> { 2007 }));
+    EXPECT_EQ((*dumps)[0].name, "DumpWithLaunchBlock");
+    EXPECT_TRUE(namesBusyFunction((*dumps)[0].stack));
+}
+
+TEST(JVStallMonitorRun, ALongStretchOfHighCPUIsACPUBlockAndAFullMachineAnIntervalHigh)
+{
+    auto clock = ManualClock::install();
+    JVStallMonitor monitor;
+    auto dumps = collectDumps(monitor);
+    JVStallConfiguration config;
+    // One sample per period keeps the minute short to play.
+    config.perStackInterval = config.checkPeriodTime;
+    config.cpuCount = 2;
+    monitor.setConfiguration(config);
+    auto usage = std::make_shared<double>(95);
+    monitor.setCPUReader([usage] { return *usage; });
+    monitor.start(pthread_self());
+    // The first wait: no period is measured.
+    passQuietly(clock, monitor, 4.0, 1.0);
+    // 95 % of one core: 60 periods are not yet an alarm, the 61st is.
+    passQuietly(clock, monitor, 60.0, 1.0);
+    EXPECT_TRUE(dumps->empty());
+    passQuietly(clock, monitor, 1.0, 1.0);
+    EXPECT_EQ(codesOf(dumps), (std::vector<long> { 2003 }));
+    EXPECT_EQ(dumps->back().name, "DumpWithCPUBlock");
+    // After an alarm the next minute adds nothing.
+    passQuietly(clock, monitor, 59.0, 1.0);
+    EXPECT_EQ(dumps->size(), 1u);
+
+    // Both processors above 80 %: one dump for the whole stretch.
+    *usage = 170;
+    passQuietly(clock, monitor, 5.0, 1.0);
+    EXPECT_EQ(codesOf(dumps), (std::vector<long> { 2003, 2008 }));
+    EXPECT_EQ(dumps->back().name, "DumpWithCPUIntervalHigh");
+    // A quiet period ends the stretch; the next one is dumped again (once
+    // the same code's 10 s have passed).
+    *usage = 10;
+    passQuietly(clock, monitor, 6.0, 1.0);
+    *usage = 170;
+    passQuietly(clock, monitor, 1.0, 1.0);
+    EXPECT_EQ(codesOf(dumps), (std::vector<long> { 2003, 2008, 2008 }));
+    // Unknown use (a failed reading) counts for nothing.
+    *usage = -1;
+    passQuietly(clock, monitor, 3.0, 1.0);
+    monitor.stop();
+    EXPECT_EQ(dumps->size(), 3u);
+}
+
+TEST(JVStallMonitorRun, AProcessKilledInAStallSaysSoAtItsNextStart)
+{
+    auto clock = ManualClock::install();
+    std::string marker, lastMarked;
+    std::vector<std::string> saves;
+    {
+        JVStallMonitor first;
+        auto dumps = collectDumps(first);
+        first.setBlockMarkerStore("", [&](const std::string& json) {
+            marker = json;
+            saves.push_back(json);
+            if (!json.empty())
+                lastMarked = json;
+        });
+        first.start(pthread_self());
+        passQuietly(clock, first, 7.0);
+        DispatchQueue::main()->async([&] { jvStallBusyFunction(clock, first, 6.0); });
+        NSRunLoop::runUntilIdle();
+        passQuietly(clock, first, 2.0);
+        first.stop();
+        EXPECT_EQ(codesOf(dumps), (std::vector<long> { 2001 }));
+    }
+    // The stall was marked once and cleared when its pass ended.
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(marker, "");
+    ASSERT_FALSE(lastMarked.empty());
+
+    // The next start finds the marker a killed run left.
+    JVStallMonitor next;
+    auto dumps = collectDumps(next);
+    std::vector<std::string> cleared;
+    next.setBlockMarkerStore(lastMarked, [&](const std::string& json) { cleared.push_back(json); });
+    next.start(pthread_self());
+    next.waitUntilIdle();
+    next.stop();
+    ASSERT_EQ(codesOf(dumps), (std::vector<long> { 2010 }));
+    EXPECT_EQ((*dumps)[0].name, "DumpWithBlockAndBeKilled");
+    // Its stack, taken over by module and offset, still names the function.
+    EXPECT_TRUE(namesBusyFunction((*dumps)[0].stack));
+    EXPECT_EQ(cleared, (std::vector<std::string> { "" }));
+
+    // A marker that does not read gives nothing.
+    JVStallMonitor broken;
+    auto none = collectDumps(broken);
+    broken.setBlockMarkerStore("{\"frames\": [", [](const std::string&) {});
+    broken.start(pthread_self());
+    broken.waitUntilIdle();
+    broken.stop();
+    EXPECT_TRUE(none->empty());
+}
+
+TEST(JVStallMonitorRun, FrameKeysSurviveTheWayBackAndRefuseJunk)
+{
+    auto address = reinterpret_cast<std::uintptr_t>(&jvStallOtherFunction) + 3;
+    std::string key = JVStallMonitor::frameKey(address);
+    EXPECT_NE(key.find("+0x"), std::string::npos);
+    EXPECT_EQ(JVStallMonitor::addressOfKey(key), address);
+    for (const char* junk : { "", "+0x10", "nomodule+0x10", "x", "a+0x", "a+0xzz", "libc.so.6+0xfffffffffffffffffff" })
+        EXPECT_EQ(JVStallMonitor::addressOfKey(junk), 0u) << junk;
 }
 
 } // namespace

@@ -94,4 +94,30 @@ TEST_F(CloudSettings, PagesAndTheStoreLookup)
     EXPECT_EQ(client->raw("GET", cloud.url("/store/lookup?bundleId=other"), "").json["resultCount"], Value(0));
 }
 
+TEST_F(CloudSettings, TheShortcutPageNamesItsShortcutAndLinksOnlyIntoAnApp)
+{
+    struct Case {
+        const char* what;
+        std::string query;
+        int status;
+        std::vector<std::string> shows;
+    };
+    const Case cases[] = {
+        { "the app's four values, the name encoded once",
+            "devName=Voice%20control&icon=%2Fsmart%2Ficon%2Ficon.png&schemeUrl=kalvorsmart%3A%2F%2Fjv_family_speech&lang=en", 200,
+            { "<p id=\"shortcut_name\">Voice control</p>", "href=\"kalvorsmart://jv_family_speech\"", "/smart/icon/icon.png" } },
+        { "markup in a value stays text", "devName=%3Cb%3Ex%3C%2Fb%3E&schemeUrl=kalvorsmart%3A%2F%2Fa%22b", 200,
+            { "&lt;b&gt;x&lt;/b&gt;", "kalvorsmart://a&quot;b" } },
+        { "a script is no app link", "devName=x&schemeUrl=javascript%3A%2F%2Falert(1)", 400, {} },
+        { "a web address is no app link", "devName=x&schemeUrl=https%3A%2F%2Fevil.test", 400, {} },
+        { "no name", "schemeUrl=kalvorsmart%3A%2F%2Fa", 400, {} },
+    };
+    for (const auto& c : cases) {
+        auto page = client->raw("GET", cloud.url("/pages/screen?" + c.query), "");
+        EXPECT_EQ(page.status, c.status) << c.what;
+        for (const auto& text : c.shows)
+            EXPECT_NE(page.body.find(text), std::string::npos) << c.what << ": " << page.body;
+    }
+}
+
 } // namespace

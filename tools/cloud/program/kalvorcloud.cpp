@@ -21,7 +21,8 @@
 // for `devicesim --devices`.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
 // objects, docs/protocols.md 29) set an app offer and a user notice; by
-// default there is neither.
+// default there is neither. JV_CLOUD_ALEXA_TIP=1 offers the voice-assistant
+// tip (docs/protocols.md 39.5); by default it is not offered.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -44,6 +45,7 @@
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/CloudValueAddedCalls.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -242,6 +244,10 @@ int main(int argc, char** argv)
     if (auto settings = CloudDemo::publishSettings(cloud, args.bundleId, knob("JV_CLOUD_APP_UPGRADE"), knob("JV_CLOUD_USER_NOTICE"));
         !settings) {
         std::cerr << "kalvorcloud: " << settings.error().description() << "\n";
+        return 1;
+    }
+    if (auto tip = CloudValueAddedCalls::offerSkillTip(cloud, knob("JV_CLOUD_ALEXA_TIP") == "1"); !tip) {
+        std::cerr << "kalvorcloud: " << tip.error().description() << "\n";
         return 1;
     }
     if (auto sharing = CloudDemo::publishSharing(cloud, *demo); !sharing) {

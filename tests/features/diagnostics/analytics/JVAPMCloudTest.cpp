@@ -3,8 +3,11 @@
 
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMEvent.h"
+#include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudAnalyticsCalls.h"
@@ -76,6 +79,47 @@ TEST_F(JVAPMCloudTest, EventsArriveInOrderUnderOneSessionOnResign)
     EXPECT_EQ(calls[0].body.find("step0"), std::string::npos);
     NSRunLoop::runUntil([] { return JVAPMStore::shared()->count(JVAPMStore::Table::Backup) == 0; }, 5.0);
     EXPECT_EQ(JVAPMStore::shared()->count(JVAPMStore::Table::Backup), 0u);
+}
+
+class JVAPMCloudTest_HomePage : public UIViewController {
+    JV_CLASS(JVAPMCloudTest_HomePage, UIViewController)
+};
+
+class JVAPMCloudTest_LampPanel : public UIViewController {
+    JV_CLASS(JVAPMCloudTest_LampPanel, UIViewController)
+};
+
+// From a screen the user opens to the cloud's store: each page left is a
+// page view with its time on screen, under the signed-in account.
+TEST_F(JVAPMCloudTest, PagesTheUserLeavesReachTheCloudAsPageViews)
+{
+    signIn("uid-pages");
+    JarvoSmartAPMPageView::start();
+    auto home = std::make_shared<JVAPMCloudTest_HomePage>();
+    auto nav = UINavigationController::initWithRootViewController(home);
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    NSRunLoop::runUntilIdle();
+    clock->advance(2.0);
+    nav->pushViewController(std::make_shared<JVAPMCloudTest_LampPanel>(), false);
+    NSRunLoop::runUntilIdle();
+    clock->advance(3.5);
+    nav->popViewControllerAnimated(false);
+    NSRunLoop::runUntilIdle();
+    JVAPM::waitUntilIdle();
+    resign();
+    ASSERT_TRUE(waitForKept(2));
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (const auto& r : kept()) {
+        if (r.record["event"] != Value("PageView"))
+            continue;
+        EXPECT_EQ(r.uid, "uid-pages");
+        EXPECT_EQ(r.session, JVAPM::sessionID());
+        pages.emplace_back(r.record["eventTag"].stringValue(), r.record["attributes"]["duration"].stringValue());
+    }
+    EXPECT_EQ(pages, (std::vector<std::pair<std::string, std::string>> { { "HomePage", "2.0" }, { "LampPanel", "3.5" } }));
+    window->setHidden(true);
 }
 
 TEST_F(JVAPMCloudTest, TwentyRowsUploadWithoutAResign)

@@ -8,13 +8,16 @@
 
 #include "tests/features/settings/SettingsScreenFixture.h"
 
+#include "features/settings/valueadded/JVAlexaLinkService.h"
 #include "features/settings/valueadded/JVAlexaLinkState.h"
 #include "features/settings/valueadded/JVAlexaLinkViewController.h"
 #include "features/settings/valueadded/JVValueAddedServiceModuleImpl.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVRouteURL.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "tools/cloud/CloudVoiceLinkCalls.h"
+#include "tools/cloud/LocalCloud.h"
 
 namespace {
 
@@ -169,6 +172,93 @@ TEST_F(AlexaLink, ACodeAmazonNeverIssuedEndsFailedAndRetryStartsAgain)
     EXPECT_EQ(second.size(), 32u);
     EXPECT_NE(second, state);
     EXPECT_EQ(page->currentType(), 2);
+}
+
+namespace {
+
+// A GET of one of the cloud's assistant pages, as the browser sends it.
+CloudHttpReply amazonPage(LocalCloud& cloud, const std::string& address)
+{
+    CloudHttpRequest request;
+    request.method = "GET";
+    auto url = JVRouteURL::URLWithString(address);
+    request.path = url ? url->path().value_or("") : std::string();
+    const Value query = jv_queryDictionary(address);
+    for (const auto& [key, value] : query.dictionaryValue())
+        request.query[key] = value.stringValue();
+    return CloudVoiceLinkCalls::handle(cloud, request);
+}
+
+// The address of the page's link with that id, its "&amp;" read back.
+std::string linkOnPage(const std::string& body, const std::string& id)
+{
+    auto at = body.find("id=\"" + id + "\" href=\"");
+    if (at == std::string::npos)
+        return {};
+    at = body.find("href=\"", at) + 6;
+    std::string href = body.substr(at, body.find('"', at) - at);
+    for (auto amp = href.find("&amp;"); amp != std::string::npos; amp = href.find("&amp;"))
+        href.replace(amp, 5, "&");
+    return href;
+}
+
+} // namespace
+
+// Amazon's page, played by the cloud: the user allows, the page returns
+// to the app's universal link, and the screen links the account.
+TEST_F(AlexaLink, AmazonsConsentPageSendsTheCodeBackThroughTheUniversalLink)
+{
+    auto page = openLinking();
+    ASSERT_TRUE(page);
+    std::string state = start();
+    ASSERT_EQ(state.size(), 32u);
+    std::string address = opened.back();
+    auto consent = amazonPage(*cloud, address);
+    ASSERT_EQ(consent.status, 200) << consent.body;
+    std::string allow = linkOnPage(consent.body, "lwa_allow");
+    ASSERT_TRUE(allow.starts_with("/lwa/allow?")) << consent.body;
+    EXPECT_FALSE(linkOnPage(consent.body, "lwa_cancel").empty());
+    auto allowed = amazonPage(*cloud, cloud->url(allow));
+    ASSERT_EQ(allowed.status, 200) << allowed.body;
+    std::string back = linkOnPage(allowed.body, "lwa_return");
+    ASSERT_TRUE(back.starts_with(std::string(CloudVoiceLinkCalls::kUniversalLinkBase) + "?code=")) << allowed.body;
+    EXPECT_EQ(jv_valueForQueryKey(back, "state"), std::optional<std::string>(state));
+
+    std::size_t before = cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount");
+    EXPECT_TRUE(comeBack(back.substr(back.find('?') + 1)));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.bindingAlexaAccount") > before; }));
+    ASSERT_TRUE(until([&] { return page->currentType() == 1; }));
+
+    // The ticket served once; a made-up one, or a state that is no plain
+    // token, gets no page.
+    struct Case {
+        const char* what;
+        std::string address;
+    };
+    const Case refused[] = {
+        { "the consent again", cloud->url(allow) },
+        { "the page again", address },
+        { "no ticket", cloud->url("/lwa/signin?state=abc") },
+        { "a made-up ticket", cloud->url("/lwa/signin?ticket=00112233445566778899aabbccddeeff&state=abc") },
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(amazonPage(*cloud, c.address).status, 400) << c.what;
+    // A fresh ticket, as the link service asks for one.
+    JVAlexaLinkService service;
+    std::optional<Value> urls;
+    service.getAlexUrl([&](const Value& v) { urls = v; }, [&](const NSError&) { urls = Value(); });
+    ASSERT_TRUE(arrived([&] { return urls.has_value(); }));
+    std::string fresh = (*urls)["lwaFallbackUrl"].stringValue() + "&state=" + std::string(32, 'a');
+    ASSERT_NE(fresh.find("ticket="), std::string::npos);
+    auto markup = amazonPage(*cloud, fresh.substr(0, fresh.find("&state=")) + "&state=%3Cscript%3E");
+    EXPECT_EQ(markup.status, 400);
+    EXPECT_EQ(markup.body.find("<script>"), std::string::npos);
+
+    // Cancel: back to the app with an error and no code.
+    auto cancelled = amazonPage(*cloud, cloud->url(linkOnPage(amazonPage(*cloud, fresh).body, "lwa_cancel")));
+    std::string refusal = linkOnPage(cancelled.body, "lwa_return");
+    EXPECT_EQ(jv_valueForQueryKey(refusal, "error"), std::optional<std::string>("access_denied"));
+    EXPECT_FALSE(jv_valueForQueryKey(refusal, "code"));
 }
 
 TEST(AlexaLinkState, AStateServesOnceForItsAccountWithinItsLifetime)

@@ -3,12 +3,15 @@
 // asks), board sizes, the more-services screen against the local cloud
 // (groups in their rows, the order list in the bar, a tap opening the
 // partner's page, phone notices asking for a phone first, the cache
-// before the cloud, an empty list) and the once-per-user assistant tip.
+// before the cloud, an empty list), the once-per-user assistant tip and
+// its pop-up leading to the linking screen.
 
 #include "tests/features/settings/SettingsScreenFixture.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/settings/valueadded/JVAlexaGuidanceView.h"
 #include "features/settings/valueadded/JVAlexaLinkService.h"
+#include "features/settings/valueadded/JVAlexaLinkViewController.h"
 #include "features/settings/valueadded/JVCollectionBoardView.h"
 #include "features/settings/valueadded/JVSettingMoreServiceViewController.h"
 #include "features/settings/valueadded/JVThirdPartyURL.h"
@@ -198,14 +201,43 @@ TEST_F(Services, TheAssistantTipShowsOncePerUserAndOnlyWhenDue)
     EXPECT_TRUE(*shown);
     EXPECT_TRUE(service->hasShowAlexAlert());
     settle();
-    EXPECT_TRUE(shows(jv_localized("alexa_guidance_title")));
-    ASSERT_TRUE(tap(jv_localized("cancel_tip")));
+    // The pop-up over the whole app: nothing behind it takes a tap.
+    EXPECT_TRUE(shows(jv_localized("alexa_your_device_has_supported")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "alexa_guidance"));
+    auto popup = UITestDriver::findViewWithAccessibilityIdentifier("alexa_guidance");
+    ASSERT_TRUE(popup);
+    auto corner = window->hitTest(CGPoint { 3, 3 }, nullptr);
+    EXPECT_TRUE(corner && (corner == popup || corner->isDescendantOfView(popup.get())));
+    ASSERT_TRUE(tapId("alexa_guidance_close"));
+    EXPECT_FALSE(showsId("alexa_guidance"));
     // Never again for this user, and without asking.
     shown.reset();
     service->checkIfNeedShowAlexaGuide([&](bool s) { shown = s; });
     ASSERT_TRUE(shown.has_value());
     EXPECT_FALSE(*shown);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.app.skill.tip"), asked + 1);
+}
+
+TEST_F(Services, TheGuidanceSetUpOpensTheLinkingScreenWithItsHelpPage)
+{
+    auto before = std::dynamic_pointer_cast<UIViewController>(JV_TopViewController());
+    JVValueAddedServiceProtocolImpl().showAlexaBindingGuidance();
+    settle();
+    ASSERT_TRUE(showsId("alexa_guidance"));
+    std::size_t asked = cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo");
+    ASSERT_TRUE(tap(jv_localized("jv_geofence_privacy_set")));
+    ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.proxy.amazon.getAccountInfo") > asked; }));
+    NSRunLoop::runUntil([] { return false; }, 0.2);
+    settle();
+    EXPECT_FALSE(showsId("alexa_guidance"));
+    auto link = top<JVAlexaLinkViewController>();
+    ASSERT_TRUE(link);
+    EXPECT_NE(link, before);
+    // The help page: the brand's app key and language, encoded, on the support host.
+    EXPECT_EQ(JVAlexaGuidanceView::guidanceHelpURL(), "https://support.kalvor.com/triple/echo?clientId=demoappkey&lang=en");
+    // Not linked yet: the start state.
+    EXPECT_EQ(link->currentType(), 0);
+    EXPECT_TRUE(showsId("alexa_login"));
 }
 
 TEST_F(Services, AnAccountLinkedToAlexaGetsNoTipAndIsAskedAgainLater)

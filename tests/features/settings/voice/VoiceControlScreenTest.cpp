@@ -14,6 +14,12 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/domains/JVDomainQueryRequest.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "modulekit/JVCustomConfig.h"
+#include "foundation/helpers/NSStringJVUtil.h"
+#include "tools/cloud/CloudDomainCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "tests/support/SpokenAudio.h"
@@ -160,10 +166,40 @@ TEST_F(VoiceControlScreen, TheHelpListAndTheShortcutDialogOpenAndClose)
     settle();
     EXPECT_FALSE(showsId("speech_cancel"));
 
-    // Confirmed: the domain list has no "screen" page here, so nothing
-    // opens, and the dialog closes all the same.
+    // Confirmed: the cloud's "screen" page opens outside the app with the
+    // four values, each encoded once, and the dialog closes.
+    std::size_t asked = cloud->receivedCount("jarvo.m.app.domain.query");
     ASSERT_TRUE(tap("Add to home screen"));
     ASSERT_TRUE(tapId("speech_add_desktop"));
+    ASSERT_TRUE(arrived([&] { return !opened.empty() || cloud->receivedCount("jarvo.m.app.domain.query") > asked; }));
+    ASSERT_TRUE(arrived([&] { return !opened.empty(); }));
+    settle(1);
+    EXPECT_FALSE(showsId("speech_cancel"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("https://localhost:")) << opened[0];
+    EXPECT_NE(opened[0].find("/pages/screen?"), std::string::npos) << opened[0];
+    // One decode gives each value back.
+    EXPECT_NE(opened[0].find("devName=" + jv_urlEncode(jv_localized("speech_desktop")) + "&"), std::string::npos) << opened[0];
+    EXPECT_EQ(jv_valueForQueryKey(opened[0], "devName"), std::optional<std::string>(jv_localized("speech_desktop")));
+    auto config = JVCustomConfig::sharedInstance();
+    std::string scheme = config ? config->appScheme().value_or("") : "";
+    EXPECT_EQ(jv_valueForQueryKey(opened[0], "schemeUrl"), std::optional<std::string>(scheme + "://jv_family_speech"));
+    EXPECT_EQ(jv_valueForQueryKey(opened[0], "icon"), std::optional<std::string>("/smart/icon/icon.png"));
+    EXPECT_EQ(jv_valueForQueryKey(opened[0], "lang"), std::optional<std::string>("en"));
+}
+
+TEST_F(VoiceControlScreen, WithoutAScreenPageTheShortcutOpensNothingAndStillCloses)
+{
+    CloudDomainCalls::setDomains(*cloud, "EU", Value::dict());
+    // Not even a list kept from before.
+    JVSLKVOperator::removeValueForKey(JVDomainQueryRequest::domainCacheKey());
+    auto screen = openVoiceControl();
+    ASSERT_TRUE(screen);
+    std::size_t asked = cloud->receivedCount("jarvo.m.app.domain.query");
+    ASSERT_TRUE(tap("Add to home screen"));
+    ASSERT_TRUE(tapId("speech_add_desktop"));
+    arrived([&] { return cloud->receivedCount("jarvo.m.app.domain.query") > asked; });
+    NSRunLoop::runUntil([] { return false; }, 0.2);
     settle(1);
     EXPECT_FALSE(showsId("speech_cancel"));
     EXPECT_TRUE(opened.empty());
