@@ -178,6 +178,21 @@ void UIJourneyPlayer::tick()
     m_stepStart = -1;
 }
 
+namespace {
+
+// A view that shows but cannot take the touch yet (an alert coming in, a
+// page sliding over) is tried again until the step's time is up.
+std::optional<Status> tapWhenItTakesTouches(const UIView& view, double elapsed)
+{
+    auto tapped = UITestDriver::tapView(view);
+    if (!tapped && tapped.error().code() == UITestDriver::kErrorTouchTakenElsewhere
+        && elapsed < UIJourneyPlayer::kFindTimeout)
+        return std::nullopt;
+    return tapped;
+}
+
+} // namespace
+
 std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
 {
     using Kind = Step::Kind;
@@ -187,7 +202,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         if (!view)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
-        return UITestDriver::tapView(*view);
+        return tapWhenItTakesTouches(*view, elapsed);
     }
     case Kind::Type:
         return UITestDriver::typeText(step.text);
@@ -211,7 +226,7 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         if (!back)
             return elapsed < kFindTimeout ? std::nullopt
                                           : std::optional<Status>(std::unexpected(journeyError(7, "no back button on screen")));
-        return UITestDriver::tapView(*back);
+        return tapWhenItTakesTouches(*back, elapsed);
     }
     case Kind::Wait:
         if (elapsed < step.seconds)

@@ -87,6 +87,24 @@ Status UITestDriver::tapAtPoint(CGPoint point, int tapCount)
     return {};
 }
 
+namespace {
+
+// A touch on `view` that hit-testing gives to its ancestor `hit` reaches the
+// ancestor as a touch on the view would (a label inside its button), unless
+// a view between them turned touches off: then nothing takes it (an alert
+// still coming in), and the tap would be lost.
+bool passesTouchesUp(const UIView& view, const UIView& hit)
+{
+    if (!view.isDescendantOfView(&hit))
+        return false;
+    for (const UIView* v = view.superviewPointer(); v && v != &hit; v = v->superviewPointer())
+        if (!v->isUserInteractionEnabled())
+            return false;
+    return true;
+}
+
+} // namespace
+
 Status UITestDriver::tapView(const UIView& view)
 {
     UIWindow* window = view.window();
@@ -99,8 +117,8 @@ Status UITestDriver::tapView(const UIView& view)
     CGPoint screen { inWin.x + window->frame().origin.x, inWin.y + window->frame().origin.y };
     auto front = UIWindow::windowAtPoint(screen);
     auto hit = front ? front->hitTest(inWindow(*front, screen), nullptr) : nullptr;
-    if (!hit || !(hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get())))
-        return makeError(kDomain, 4, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
+    if (!hit || !(hit.get() == &view || hit->isDescendantOfView(&view) || passesTouchesUp(view, *hit)))
+        return makeError(kDomain, kErrorTouchTakenElsewhere, "something else takes touches at the view's centre: " + (hit ? hit->description() : std::string("nothing")));
     return tapAtPoint(screen);
 }
 

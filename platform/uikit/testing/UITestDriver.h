@@ -45,6 +45,9 @@ class UITestDriver {
 public:
     // Screen coordinates throughout.
     static Status tapAtPoint(CGPoint point, int tapCount = 1);
+    // The error code of a tap that something else would take (a cover, or
+    // a view on the way that takes no touches now).
+    static constexpr long kErrorTouchTakenElsewhere = 4;
     // Taps the view's centre; fails when it is not on screen, hidden or
     // covered by something that would take the touch.
     static Status tapView(const UIView& view);
