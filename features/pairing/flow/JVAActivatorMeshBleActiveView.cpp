@@ -126,7 +126,7 @@ std::shared_ptr<UIView> JVAActivatorMeshBleActiveView::makeRow(std::size_t row)
     }
     if (!model.renameHidden) {
         auto rename = UIButton::buttonWithType(UIButtonType::Custom);
-        rename->setTitle(jv_localized("rename_device"), UIControlStateNormal);
+        rename->setTitle(jv_localized("rename"), UIControlStateNormal);
         rename->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
         rename->titleLabel()->setFont(UIFont::systemFontOfSize(14));
         rename->setAccessibilityIdentifier("activator_mesh_rename_" + std::to_string(row));
