@@ -56,6 +56,9 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
         { "logoff", { "Close account", "<p>Closing your account removes your homes and devices. This cannot be undone.</p>" } },
         { "about", { "About Kalvor", "<p>Kalvor makes smart-home devices and this app to run them.</p>" } },
         { "licences", { "Open source licences", "<p>This app uses open source components under their own licences.</p>" } },
+        { "pairing-help", { "Pairing help",
+                              "<p>Keep the device powered and within a few metres of the phone, with Bluetooth on.</p>"
+                              "<p>Reset the device until its light blinks quickly, then search again.</p>" } },
         { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
         { "help", { "Help centre",
                       "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
@@ -227,7 +230,7 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
     CloudDomainCalls::setDomains(cloud, regionCode,
         Value::dict({
             { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help") }) },
-            { "faq", Value::array({ entry("logoff", "logoff") }) },
+            { "faq", Value::array({ entry("logoff", "logoff"), entry("mesh4", "pairing-help") }) },
             { "screen", Value::array({ entry("screen", "screen") }) },
         }));
     CloudDomainCalls::setAppLinks(cloud,

@@ -101,6 +101,9 @@ void JVLinkModeBTFactory::startAtStep(int step, const JVActivatorDeviceModels& d
 void JVLinkModeBTFactory::stop()
 {
     stopEngine();
+    // A chosen device's activation runs after the search stopped.
+    if (m_engine && m_runOpen)
+        m_engine->stopConfig(kSearchMask, {}, false);
     if (m_engine)
         m_engine->setDelegate({});
     if (m_scanDeviceView) {
@@ -198,6 +201,8 @@ void JVLinkModeBTFactory::startWorkToProcessStep(int step)
     case JVAViewTypeAddDeviceResult:
         buildResultView();
         return showView(step, m_successView);
+    case JVAViewTypeMeshActive:
+        return enterMeshActivation();
     default:
         return;
     }
@@ -219,8 +224,10 @@ void JVLinkModeBTFactory::stateManager_didChangeState(JVBluetoothStateManager&, 
         alertTool()->dismissBleAlertView();
         return startWorkToProcessStep(JVAViewTypeScanDevice);
     }
-    // Whatever ran over Bluetooth is gone with it.
+    // Whatever ran over Bluetooth is gone with it, a mesh activation too.
     stopEngine();
+    if (m_engine)
+        m_engine->stopConfig(kSearchMask, {}, false);
     if (m_scanDeviceView) {
         m_scanDeviceView->timerStop();
         m_scanDeviceView->setIsShow(false);
@@ -337,7 +344,11 @@ void JVLinkModeBTFactory::activatorAction_deviceModels(std::uint64_t, const JVAc
         bool known = !config().ssid.empty() && !config().password.empty();
         return startWorkToProcessStep(known ? JVAViewTypeNewSearchDevice : JVAViewTypeNewWiFiPassword);
     }
-    if (kind == JVActivatorKindBle || btIsMesh(kind)) {
+    if (btIsMesh(kind)) {
+        m_device = device;
+        return startWorkToProcessStep(JVAViewTypeMeshActive);
+    }
+    if (kind == JVActivatorKindBle) {
         m_device = device;
         JVProgressHUD::showHUDToKeyWindow();
         m_hudShown = true;
@@ -376,6 +387,8 @@ void JVLinkModeBTFactory::searchActivator_didReceiveDevice_error(JVDeviceActivat
 {
     if (!entry)
         return;
+    if (btIsMesh(entry->deviceModelType))
+        return meshNodeResult(entry, error);
     auto sender = dynamic_cast<JVASActivatorAutoService*>(service);
     if (!error && sender && sender->activatorType() == JVASActivatorEZ)
         JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
@@ -386,7 +399,7 @@ void JVLinkModeBTFactory::searchActivator_didReceiveDevice_error(JVDeviceActivat
     // device this run chose.
     if (m_device && entry != m_device && kind == JVActivatorKindWifi && m_device->uuid() == entry->uuid())
         kind = m_device->deviceModelType;
-    if (kind == JVActivatorKindBle || btIsMesh(kind)) {
+    if (kind == JVActivatorKindBle) {
         if (m_hudShown) {
             m_hudShown = false;
             JVProgressHUD::hideHUDForKeyWindow();
@@ -402,6 +415,30 @@ void JVLinkModeBTFactory::searchActivator_didReceiveDevice_error(JVDeviceActivat
     if (!error || JVActivatorIsRefusal(error) || entry->isRefused() || category().nProcess)
         return showResult(entry, error ? error : entry->error);
     gotoAddDeviceFailure(error);
+}
+
+void JVLinkModeBTFactory::enterMeshActivation()
+{
+    if (!m_device)
+        return;
+    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
+    m_meshStep = JVBTMeshActivationStep::make(page(), m_device->members().size(), m_device->deviceModelType, [weak] {
+        if (auto self = weak.lock())
+            self->stop();
+    });
+    showView(JVAViewTypeMeshActive, m_meshStep->view());
+    m_runOpen = true;
+    activatorService()->activeDevice(m_device);
+}
+
+void JVLinkModeBTFactory::meshNodeResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error)
+{
+    if (!m_meshStep || !m_runOpen)
+        return;
+    m_meshStep->nodeResult(entry, error);
+    // The batch runs on until every chosen node answered or the user ends it.
+    if (m_meshStep->activated() >= m_meshStep->expected() && m_engine)
+        m_engine->stopConfig(entry->activatorType, {}, false);
 }
 
 void JVLinkModeBTFactory::buildResultView()
@@ -491,8 +528,10 @@ void JVLinkModeBTFactory::gotoAddDeviceFailure(const std::optional<NSError>& err
     auto alert = JVAlertView::initWithTitle(jv_localized("jv_bt_failure_title"), message, JVAlertViewStyle::Alert,
         { jv_localized("config_failure_try_again") }, jv_localized("jv_ez_help"), [weak](const JVAlertView::Ptr& shown, long index) {
             shown->dismiss();
+            if (index == 0)
+                return JVActivatorOpenMeshHelp();
             auto self = weak.lock();
-            if (!self || index == 0)
+            if (!self)
                 return;
             auto page = self->page();
             if (auto nav = page ? page->navigationController() : nullptr)

@@ -9,6 +9,7 @@
 //
 //   1 prepare --next, Bluetooth on--> 7 scan --found--> 8 list (2 s later)
 //   8 --kind 4--> HUD, activated at once --result--> 3
+//   8 --kind 2, 8--> 12 mesh activation --done--> home (or one page back)
 //   8 --kind 3, 5, 6--> 4 Wi-Fi (15 with the new interaction; 14 when the
 //     network and password are known) --> 2 progress (14) --result--> 3
 //   Bluetooth off or not allowed: back to 1; turned on: 7.
@@ -20,14 +21,16 @@
 // step's time-out, or an error without the new interaction). The kit's
 // time-out (1512) is left to the progress step's own; refusals
 // (DEVICE_ALREADY_BIND, APP_PRODUCT_UNSUPPORT) show as refusals on the
-// result step. Mesh kinds (2, 8) are listed and chosen like single-point
-// devices: their own activation page belongs to the mesh kits.
+// result step. A row of mesh nodes (kinds 2, 8) goes to the mesh
+// activation step (12, JVBTMeshActivationStep), which lists each node
+// activated and ends with Done.
 //
 // Thread rule: main queue; the engine and the state manager report there.
 
 #include <memory>
 
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "features/pairing/flow/JVBTMeshActivationStep.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "sdk/activator/search/JVSearchActivatorService.h"
 #include "sdk/ble/kit/JVBluetoothStateManager.h"
@@ -83,6 +86,7 @@ public:
     std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVBTMeshActivationStep> meshStep() const { return m_meshStep; }
     // How many runs ended at the result step or the failure alert.
     int endings() const { return m_endings; }
 
@@ -91,6 +95,8 @@ private:
     void showScanTimeoutAlert();
     void searchStart();
     void stopEngine();
+    void enterMeshActivation();
+    void meshNodeResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error);
     void showResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error);
     void gotoAddDeviceFailure(const std::optional<NSError>& error);
     void buildResultView();
@@ -105,6 +111,7 @@ private:
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
     std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
+    std::shared_ptr<JVBTMeshActivationStep> m_meshStep;
     JVActivatorDeviceModelPtr m_device;
     JVActivatorDeviceModels m_handOver;
     std::shared_ptr<int> m_observer { std::make_shared<int>(0) };

@@ -40,6 +40,11 @@ std::string btRowKey(const JVActivatorDeviceModelPtr& device)
         return {};
     if (device->bleAdvModel && !device->bleAdvModel->uuid.empty())
         return device->bleAdvModel->uuid;
+    // A mesh node has no uuid before it joins: its radio address names it.
+    if (device->sigMeshDeviceModel && !device->sigMeshDeviceModel->mac.empty())
+        return device->sigMeshDeviceModel->mac;
+    if (std::string peripheral = device->meshPeripheralId(); !peripheral.empty())
+        return peripheral;
     return device->uuid().empty() ? device->devId() : device->uuid();
 }
 

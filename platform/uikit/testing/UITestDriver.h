@@ -45,11 +45,11 @@ class UITestDriver {
 public:
     // Screen coordinates throughout.
     static Status tapAtPoint(CGPoint point, int tapCount = 1);
-    // Taps the view's centre; fails when it is not on screen, hidden or
-    // covered by something that would take the touch.
     // The error code of a tap whose touch something else would take (or
     // that a container taking no touches keeps from the view).
     static constexpr long kTouchesTakenElsewhere = 4;
+    // Taps the view's centre; fails when it is not on screen, hidden or
+    // covered by something that would take the touch.
     static Status tapView(const UIView& view);
     static Status tapViewWithAccessibilityIdentifier(std::string_view identifier);
     static Status tapViewWithText(std::string_view text);

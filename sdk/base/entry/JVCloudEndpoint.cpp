@@ -67,6 +67,13 @@ Result<JVCloudEndpoint> JVCloudEndpoint::fromDescription(const Value& descriptio
     if (!JVDNSDomainModel::isIPv4Address(endpoint.m_address))
         return invalid("address is not an IPv4 address");
 
+    if (const Value& mqttPort = description["mqttPort"]; !mqttPort.isNil()) {
+        std::int64_t value = mqttPort.isInteger() ? mqttPort.intValue() : 0;
+        if (value <= 0 || value > 65535)
+            return invalid("mqttPort is not a port number");
+        endpoint.m_mqttPort = std::uint16_t(value);
+    }
+
     std::string caFile = description["caFile"].stringValue();
     if (!caFile.empty()) {
         auto pem = NSFileManager::defaultManager()->contentsAtPath(caFile);
@@ -122,6 +129,7 @@ std::string JVCloudEndpoint::certificateServiceURL() const
 void JVCloudEndpoint::apply() const
 {
     JVEnvConfig::sharedInstance()->setBaseApiUrl(m_apiUrl);
+    JVEnvConfig::sharedInstance()->setMqttPort(m_mqttPort);
 
     auto sdk = JarvoSmartSDK::sharedInstance();
     auto overrides = sdk->hostAddressOverrides();

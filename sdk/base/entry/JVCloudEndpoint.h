@@ -3,10 +3,11 @@
 // local cloud the run command starts.
 //
 // The description is the cloud's ready line: where its API is, the address
-// it listens on and its certificate authority's file. Applying it sets the
-// API base URL, the address of the API host for every URL session (TLS
-// still checks the host name), trusts the authority besides the system's,
-// and sends HTTP-DNS and the pin list refresh to the same cloud.
+// it listens on, its certificate authority's file and, when it runs a
+// broker, the broker's port. Applying it sets the API base URL, the address
+// of the API host for every URL session (TLS still checks the host name),
+// the MQTT port, trusts the authority besides the system's, and sends
+// HTTP-DNS and the pin list refresh to the same cloud.
 //
 //   // kalvorsmart --cloud ~/.local/share/kalvorsmart/cloud/ready.json
 //   if (auto endpoint = JVCloudEndpoint::fromLaunch()) {
@@ -29,7 +30,7 @@ public:
     static constexpr const char* kLaunchEnvironment = "JV_CLOUD_FILE";
 
     // {"apiUrl": "https://api.kalvor.test:8443/api.json", "address": "127.0.0.1",
-    //  "port": 8443, "caFile": "/path/cloud-ca.pem"}
+    //  "port": 8443, "caFile": "/path/cloud-ca.pem", "mqttPort": 18883}
     static Result<JVCloudEndpoint> fromDescription(const Value& description);
     // A file holding the description as JSON.
     static Result<JVCloudEndpoint> fromFile(const std::string& path);
@@ -44,6 +45,8 @@ public:
     // The IPv4 address the API host is reached at.
     const std::string& address() const { return m_address; }
     std::uint16_t port() const { return m_port; }
+    // The broker's port; 0 when the description names none.
+    std::uint16_t mqttPort() const { return m_mqttPort; }
     const std::string& caCertificatePem() const { return m_caCertificatePem; }
     // "address:port", as HTTP-DNS takes its service address.
     std::string serviceAddress() const;
@@ -54,5 +57,6 @@ private:
     std::string m_host;
     std::string m_address;
     std::uint16_t m_port { 443 };
+    std::uint16_t m_mqttPort { 0 };
     std::string m_caCertificatePem;
 };

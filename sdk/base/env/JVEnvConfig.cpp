@@ -77,7 +77,8 @@ namespace {
 
 JVEndpointContext endpointContext()
 {
-    return { [] { return JVEnvConfig::regionCode(); }, JVEnvConfig::sharedInstance()->baseApiUrl(),
+    auto shared = JVEnvConfig::sharedInstance();
+    return { [] { return JVEnvConfig::regionCode(); }, shared->baseApiUrl(), shared->mqttPort(),
         JVEnvConfig::signedInDomain() };
 }
 
@@ -244,6 +245,18 @@ void JVEnvConfig::setBaseApiUrl(std::string value)
     m_baseApiUrl = std::move(value);
 }
 
+std::int32_t JVEnvConfig::mqttPort() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mqttPort;
+}
+
+void JVEnvConfig::setMqttPort(std::int32_t value)
+{
+    std::lock_guard lock(m_lock);
+    m_mqttPort = value;
+}
+
 std::string JVEnvConfig::areaCode() const
 {
     std::lock_guard lock(m_lock);
@@ -268,5 +281,6 @@ void JVEnvConfig::reset()
     m_appGroupName.clear();
     m_supportBleMesh = false;
     m_baseApiUrl.clear();
+    m_mqttPort = 0;
     m_areaCode.clear();
 }

@@ -85,6 +85,9 @@ public:
     void setSupportBleMesh(bool value);
     std::string baseApiUrl() const;
     void setBaseApiUrl(std::string value);
+    // The broker port of a cloud given at launch; 0 keeps the standard one.
+    std::int32_t mqttPort() const;
+    void setMqttPort(std::int32_t value);
     // Taken as a region code as it is, not converted.
     std::string areaCode() const;
     void setAreaCode(std::string value);
@@ -105,5 +108,6 @@ private:
     std::string m_appGroupName;
     bool m_supportBleMesh { false };
     std::string m_baseApiUrl;
+    std::int32_t m_mqttPort { 0 };
     std::string m_areaCode;
 };

@@ -10,11 +10,19 @@ void applySession(JVMqttConfig& config, const JVDomainModel& domain)
     config.gwHost = domain.gwMqttUrl;
 }
 
+JVMqttConfig baseConfigFor(const JVEndpointContext& context)
+{
+    JVMqttConfig config = JVMqttConfig::baseConfig();
+    if (context.mqttPort > 0 && context.mqttPort <= 65535)
+        config.port = context.mqttPort;
+    return config;
+}
+
 } // namespace
 
 JVMqttConfig JVMqttConfig::dailyConfig(const JVEndpointContext& context)
 {
-    JVMqttConfig config = baseConfig();
+    JVMqttConfig config = baseConfigFor(context);
     if (const auto& domain = context.signedInDomain) {
         applySession(config, *domain);
         config.mqDataHost = domain->mobileMediaMqttUrl;
@@ -28,7 +36,7 @@ JVMqttConfig JVMqttConfig::dailyConfig(const JVEndpointContext& context)
 
 JVMqttConfig JVMqttConfig::prepareConfig(const JVEndpointContext& context)
 {
-    JVMqttConfig config = baseConfig();
+    JVMqttConfig config = baseConfigFor(context);
     if (const auto& domain = context.signedInDomain) {
         applySession(config, *domain);
         config.mqDataHost = domain->mobileMediaMqttUrl;
@@ -41,7 +49,7 @@ JVMqttConfig JVMqttConfig::prepareConfig(const JVEndpointContext& context)
 
 JVMqttConfig JVMqttConfig::releaseConfig(const JVEndpointContext& context)
 {
-    JVMqttConfig config = baseConfig();
+    JVMqttConfig config = baseConfigFor(context);
     auto row = JVEndpointTable::row(JVEndpointTable::Environment::Release, context.regionCode());
     if (const auto& domain = context.signedInDomain) {
         applySession(config, *domain);

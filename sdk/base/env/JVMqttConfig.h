@@ -1,6 +1,8 @@
 #pragma once
 // JVMqttConfig: the MQTT broker hosts of this moment, built anew on every
-// request for it like JVApiConfig. Always port 8883 over TLS.
+// request for it like JVApiConfig. Port 8883 over TLS, unless the cloud
+// given at launch names its broker's own port (a local cloud's broker need
+// not own the standard port).
 //
 //   auto mqtt = JVEnvConfig::mqttConfig();
 //   connect(mqtt.mbHost, mqtt.port, mqtt.useSSL);

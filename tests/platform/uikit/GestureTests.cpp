@@ -220,6 +220,25 @@ TEST(TestDriver, ReportsWhatItCannotReach)
     EXPECT_NE(r.error().message().find("something else"), std::string::npos) << r.error().message();
     EXPECT_EQ(UITestDriver::tapViewWithAccessibilityIdentifier("nothing").error().code(), 5);
     EXPECT_EQ(UITestDriver::tapViewWithText("Nobody").error().code(), 6);
+    cover->removeFromSuperview();
+
+    // Inside a card that takes no touches yet (an alert coming in), a button
+    // is out of reach though its window's root would take the touch; a label
+    // inside the button passes its touch up to the button.
+    auto card = std::make_shared<UIView>(CGRectMake(0, 0, 375, 400));
+    auto button = std::make_shared<UIView>(CGRectMake(20, 20, 100, 40));
+    auto label = std::make_shared<UIView>(CGRectMake(0, 0, 100, 40));
+    label->setUserInteractionEnabled(false);
+    button->addSubview(label);
+    card->addSubview(button);
+    view->addSubview(card);
+    card->setUserInteractionEnabled(false);
+    EXPECT_EQ(UITestDriver::tapView(*button).error().code(), UITestDriver::kTouchesTakenElsewhere);
+    card->setUserInteractionEnabled(true);
+    EXPECT_TRUE(UITestDriver::tapView(*button));
+    EXPECT_TRUE(UITestDriver::tapView(*label));
+    card->removeFromSuperview();
+
     view->setHidden(true);
     EXPECT_EQ(UITestDriver::tapView(*view).error().code(), 3);
     window->setHidden(true);

@@ -85,6 +85,19 @@ TEST_F(CloudSettings, PagesAndTheStoreLookup)
     EXPECT_EQ(client->raw("GET", cloud.url("/pages/nothing"), "").status, 404);
     EXPECT_EQ(client->raw("GET", cloud.url("/pages/../storage/x"), "").status, 404);
 
+    // The pairing help the Bluetooth flow opens: a page, named by the faq entry "mesh4".
+    auto pairing = client->raw("GET", cloud.url("/pages/pairing-help"), "");
+    EXPECT_EQ(pairing.status, 200);
+    EXPECT_NE(pairing.body.find("Pairing help"), std::string::npos);
+    signIn();
+    CloudSettingsCalls::publishPages(cloud, "AY");
+    Value faq = ok(client->call("jarvo.m.app.domain.query", "2.0", Value::dict({ { "bizCode", "faq" } })))["faq"];
+    std::string meshHelp;
+    for (const auto& entry : faq.arrayValue())
+        if (entry["key"].stringValue() == "mesh4")
+            meshHelp = entry["uri"].stringValue();
+    EXPECT_EQ(meshHelp, "pages/pairing-help") << faq.toJSON();
+
     auto none = client->raw("GET", cloud.url("/store/lookup?bundleId=com.kalvor.smart"), "");
     EXPECT_EQ(none.json["resultCount"], Value(0));
     CloudSettingsCalls::setStoreApp(cloud, "com.kalvor.smart", 1620260);

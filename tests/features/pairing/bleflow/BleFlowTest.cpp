@@ -4,7 +4,9 @@
 
 #include "tests/features/pairing/bleflow/BleFlowFixture.h"
 
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "uikit/permission/JVBleAlertLimitView.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -12,6 +14,38 @@
 namespace {
 
 class BleFlowTest : public BleFlowFixture { };
+
+// The business-domain service as the help buttons reach it: what they open.
+class HelpPages : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(HelpPages, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key, const std::string&,
+        const Value&, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
+    {
+        opened.push_back(bizCode + "/" + key.value_or(""));
+        if (success)
+            success();
+    }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    static inline std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(HelpPages);
 
 JVActivatorDeviceModelPtr bleFlowEntry(std::uint64_t kind, const std::string& uuid, const std::string& name)
 {
@@ -93,14 +127,18 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         const char* typed;
         // 0: the progress step's own countdown ends the run.
         long code;
+        // The failure alert's help instead of trying again.
+        bool help;
     };
     const Case cases[] = {
         // The device says the password is wrong, over Bluetooth.
-        { "klvflowwifi1", "not-the-password", 3 },
+        { "klvflowwifi1", "not-the-password", 3, true },
         // Taken, but it never reaches the cloud: the kit's time-out is left
         // to the progress step, which fails at 102 s.
-        { "klvflowwifi2", kHomePassword, 0 },
+        { "klvflowwifi2", kHomePassword, 0, false },
     };
+    JVModule::registService(HelpPages::kClassName, JVDomainQueryProtocol::kProtocolName);
+    HelpPages::opened.clear();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
         addNode(c.uuid, "secure-wifi", kHomePassword);
@@ -140,6 +178,16 @@ TEST_F(BleFlowTest, ABleWifiDeviceAsksForTheWifiFirstAndEndsOnceOnItsErrorOrTheC
         settleLonger(20);
         EXPECT_EQ(flow->endings(), 1) << "one result";
         EXPECT_FALSE(cloudDeviceOf(c.uuid));
+        if (c.help) {
+            ASSERT_TRUE(tap(jv_localized("jv_ez_help")));
+            settle();
+            EXPECT_EQ(HelpPages::opened, std::vector<std::string> { "faq/mesh4" }) << "the pairing help page";
+            EXPECT_FALSE(shows(jv_localized("jv_bt_failure_title")));
+            EXPECT_TRUE(flowPage()) << "help leaves the flow page where it was";
+            nav->popToRootViewControllerAnimated(false);
+            settle();
+            continue;
+        }
         ASSERT_TRUE(tap(jv_localized("config_failure_try_again")));
         ASSERT_TRUE(until([&] { return !flowPage(); })) << "try again goes back to the product";
         nav->popToRootViewControllerAnimated(false);

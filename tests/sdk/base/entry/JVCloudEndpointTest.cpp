@@ -166,6 +166,10 @@ TEST_F(JVCloudEndpointTest, RefusesDescriptionsItCannotUse)
         { "missing authority file", with("caFile", (state.root() / "none.pem").string()) },
         { "authority file without a certificate", with("caFile", (state.root() / "empty.pem").string()) },
         { "not an object", Value::array({ 1 }) },
+        { "broker port zero", with("mqttPort", 0) },
+        { "broker port out of range", with("mqttPort", 70000) },
+        { "broker port as text", with("mqttPort", "8883") },
+        { "broker port with a fraction", with("mqttPort", 8883.5) },
     };
     for (const auto& c : cases)
         EXPECT_FALSE(JVCloudEndpoint::fromDescription(c.description)) << c.what;
@@ -174,6 +178,7 @@ TEST_F(JVCloudEndpointTest, RefusesDescriptionsItCannotUse)
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->address(), "127.0.0.1") << "a cloud on every address is reached on loopback";
     EXPECT_EQ(bound->port(), cloud.port());
+    EXPECT_EQ(bound->mqttPort(), 0) << "a cloud without a broker names no port";
 
     testsupport::writeFile(state.root() / "broken.json", "{\"apiUrl\":");
     EXPECT_FALSE(JVCloudEndpoint::fromFile((state.root() / "broken.json").string()));

@@ -126,6 +126,26 @@ INSTANTIATE_TEST_SUITE_P(Table, MqttEndpointTest,
         MqttCase { "ReleaseUnknownRegion", "APP_ENV_RELEASE", "XX", Value(), "", "", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MqttPortTest, ABrokerPortGivenAtLaunchHoldsInEveryEnvironmentAndSession)
+{
+    SdkTestState state;
+    for (const char* env : { "APP_ENV_DAILY", "APP_ENV_PREPARE", "APP_ENV_RELEASE" }) {
+        JVEnvConfig::setAppEnvConfig(env);
+        JVEnvConfig::sharedInstance()->setAreaCode("EU");
+        JVEnvConfig::sharedInstance()->setMqttPort(18883);
+        EXPECT_EQ(JVEnvConfig::mqttConfig().port, 18883) << env;
+        signIn(sessionDomain());
+        EXPECT_EQ(JVEnvConfig::mqttConfig().port, 18883) << env << " signed in";
+        EXPECT_EQ(JVEnvConfig::mqttConfig().mbHost, "ms.session.test") << env;
+        JarvoUser::clearUserInfo();
+        JVEnvConfig::sharedInstance()->setMqttPort(0);
+        EXPECT_EQ(JVEnvConfig::mqttConfig().port, 8883) << env << ": 0 keeps the standard port";
+    }
+    JVEnvConfig::sharedInstance()->setMqttPort(18883);
+    JVEnvConfig::sharedInstance()->reset();
+    EXPECT_EQ(JVEnvConfig::mqttConfig().port, 8883) << "a reset forgets the launch port";
+}
+
 TEST(EndpointFreshnessTest, SignInAndRegionChangeApplyToTheNextCall)
 {
     SdkTestState state;

@@ -1,0 +1,208 @@
+// The Bluetooth flow's mesh activation step on a flow page in a headless
+// window: rows as nodes report, the title and button by the count, the
+// 90 s time-out of the title, Done with nodes missing, and how the step
+// leaves (home after 3 s with nodes added, one page back without).
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "features/pairing/flow/JVActivatorVC.h"
+#include "features/pairing/flow/JVBTMeshActivationStep.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
+#include "tests/support/AppResources.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+namespace {
+
+JVActivatorDeviceModelPtr meshNode(const std::string& devId, const std::string& name)
+{
+    auto entry = std::make_shared<JVActivatorDeviceModel>();
+    entry->deviceModelType = JVActivatorKindSigMesh;
+    entry->activatorType = JVASActivatorSigMesh;
+    entry->name = "Sig Mesh";
+    entry->deviceModel = std::make_shared<JarvoSmartDeviceModel>();
+    entry->deviceModel->setDevId(devId);
+    entry->deviceModel->setName(name);
+    entry->deviceModel->setNodeId("0100");
+    return entry;
+}
+
+class BTMeshActivationStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = ManualClock::install();
+        UIScreen::mainScreen()->reset();
+        UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
+        UIScreen::mainScreen()->setSafeAreaInsets({});
+        resources.emplace();
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        home = std::make_shared<UIViewController>();
+        nav = JVNavigationController::initWithRootViewController(home);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        page = std::make_shared<JVActivatorVC>();
+        nav->pushViewController(page, false);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle();
+        step.reset();
+        window->setRootViewController(nullptr);
+        window.reset();
+        nav.reset();
+        page.reset();
+        NSRunLoop::runUntilIdle();
+        resources.reset();
+        UIScreen::mainScreen()->reset();
+        clock.reset();
+    }
+
+    void open(std::size_t expected)
+    {
+        step = JVBTMeshActivationStep::make(page, expected, JVActivatorKindSigMesh, [this] { ++runsEnded; });
+        page->showStep(step->view());
+        settle();
+    }
+
+    void settle(double seconds = 0.5)
+    {
+        for (double t = 0; t < seconds; t += 0.1) {
+            clock->advance(0.1);
+            NSRunLoop::runUntilIdle();
+        }
+    }
+
+    bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
+
+    std::shared_ptr<ManualClock> clock;
+    std::optional<testsupport::ScopedAppResources> resources;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIViewController> home;
+    std::shared_ptr<JVNavigationController> nav;
+    std::shared_ptr<JVActivatorVC> page;
+    std::shared_ptr<JVBTMeshActivationStep> step;
+    int runsEnded { 0 };
+};
+
+} // namespace
+
+TEST_F(BTMeshActivationStepTest, RowsCountTowardsTheChosenNodesOncePerDevice)
+{
+    open(2);
+    auto view = step->view();
+    EXPECT_EQ(view->title(), jv_localized("jv_mesh_ble_add_device"));
+    EXPECT_TRUE(view->buttonHidden());
+    EXPECT_TRUE(view->isCounting());
+
+    struct Report {
+        JVActivatorDeviceModelPtr node;
+        std::optional<NSError> error;
+        std::size_t rows;
+        const char* title;
+        const char* button;
+        bool hidden;
+    };
+    const Report reports[] = {
+        // A failed node only refreshes the page: it counts as missing.
+        { meshNode("", ""), NSError("mesh", 3, "no answer"), 0, "Adding Bluetooth devices", "Done", true },
+        { meshNode("jvsig01", "Hall light"), std::nullopt, 1, "Adding 1/2", "Stop adding", false },
+        { meshNode("jvsig01", "Hall light"), std::nullopt, 1, "Adding 1/2", "Stop adding", false },
+        { meshNode("jvsig02", ""), std::nullopt, 2, "Adding 2/2", "Done", false },
+    };
+    for (const auto& r : reports) {
+        step->nodeResult(r.node, r.error);
+        settle(0.1);
+        EXPECT_EQ(step->activated(), r.rows) << r.title;
+        EXPECT_EQ(view->title(), r.title);
+        EXPECT_EQ(view->buttonTitle(), r.button) << r.title;
+        EXPECT_EQ(view->buttonHidden(), r.hidden) << r.title;
+    }
+    EXPECT_FALSE(view->isCounting()) << "the first node stops the time-out";
+    EXPECT_TRUE(shows("Hall light"));
+    EXPECT_TRUE(shows("Sig Mesh")) << "a node the cloud did not name keeps the found name";
+    settle(JVAActivatorMeshBleActiveView::kTimeout + 1);
+    EXPECT_EQ(view->title(), "Adding 2/2");
+}
+
+TEST_F(BTMeshActivationStepTest, WithoutANodeTheTitleTurnsToTheFailureAfter90Seconds)
+{
+    open(1);
+    settle(JVAActivatorMeshBleActiveView::kTimeout - 1);
+    EXPECT_EQ(step->view()->title(), jv_localized("jv_mesh_ble_add_device"));
+    settle(1.5);
+    EXPECT_EQ(step->view()->title(), jv_localized("jv_mesh_ble_add_failure"));
+    EXPECT_FALSE(step->view()->isCounting());
+}
+
+TEST_F(BTMeshActivationStepTest, DoneWithNodesMissingWarnsWithTheirNumberThenGoesHome)
+{
+    open(3);
+    step->nodeResult(meshNode("jvsig01", "Hall light"), std::nullopt);
+    settle(0.1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("bluetooth_connection"));
+    settle();
+    EXPECT_TRUE(shows("2 device(s) could not be added"));
+    EXPECT_EQ(runsEnded, 0) << "nothing ends before the user answers";
+    EXPECT_FALSE(step->view()->isIndicating());
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("cancel_tip")));
+    settle();
+    EXPECT_EQ(runsEnded, 1);
+    EXPECT_EQ(nav->topViewController(), page) << "the page waits a moment for the home to catch up";
+    settle(JVBTMeshActivationStep::kLeaveDelay + 1);
+    EXPECT_EQ(nav->topViewController(), home);
+}
+
+TEST_F(BTMeshActivationStepTest, FinishingWithEveryNodeGoesHomeAndWithNoneOnePageBack)
+{
+    for (std::size_t added : { 1u, 0u }) {
+        SCOPED_TRACE(added);
+        open(added);
+        if (added)
+            step->nodeResult(meshNode("jvsig01", "Hall light"), std::nullopt);
+        else
+            step->view()->setTitle_btnText_btnHidden("", "Done", false);
+        settle(0.1);
+        ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("bluetooth_connection"));
+        settle();
+        EXPECT_FALSE(shows(jv_localized("jv_ez_help"))) << "no warning";
+        EXPECT_EQ(runsEnded, 1);
+        EXPECT_EQ(nav->topViewController() == home, added == 0) << "with nodes added the home gets a moment";
+        settle(JVBTMeshActivationStep::kLeaveDelay + 1);
+        EXPECT_EQ(nav->topViewController(), home);
+        runsEnded = 0;
+        page = std::make_shared<JVActivatorVC>();
+        nav->pushViewController(page, false);
+        settle();
+    }
+}
+
+TEST_F(BTMeshActivationStepTest, ANameMustBeGivenAndFitIn25Characters)
+{
+    open(1);
+    step->nodeResult(meshNode("jvsig01", "Hall light"), std::nullopt);
+    settle(0.1);
+    const struct {
+        std::string name;
+        const char* refusal;
+    } cases[] = {
+        { "", "device_name_is_null" },
+        { std::string(26, 'a'), "jv_modify_device_name_length_limit" },
+    };
+    for (const auto& c : cases) {
+        step->renameRow(0, c.name);
+        settle(0.1);
+        EXPECT_TRUE(shows(jv_localized(c.refusal))) << c.refusal;
+        EXPECT_EQ(step->view()->devList()[0].name, "Hall light");
+        settle(5);
+    }
+}
