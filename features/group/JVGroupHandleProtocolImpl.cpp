@@ -1,5 +1,6 @@
 #include "features/group/JVGroupHandleProtocolImpl.h"
 
+#include "features/group/mesh/JVSIGMeshAddGroupDeviceViewController.h"
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 #include "features/group/zigbee/JVZigbeeAddGroupController.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
@@ -36,6 +37,9 @@ void JVGroupHandleProtocolImpl::presentZigbeeGroupWithQueryData(const Value& que
     present(JVZigbeeAddGroupController::initWithQuery(query));
 }
 
-void JVGroupHandleProtocolImpl::presentSIGMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
+void JVGroupHandleProtocolImpl::presentSIGMeshGroupWithQueryData(const Value& query, bool)
+{
+    present(JVSIGMeshAddGroupDeviceViewController::initWithQuery(query));
+}
 
 void JVGroupHandleProtocolImpl::presentMeshLocalGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }

@@ -1,10 +1,10 @@
 #pragma once
 // JVGroupHandleProtocolImpl: opens a group's editor modally, in a
 // navigation controller of its own, over the top-most screen; the flag
-// asking for a push is not read. The standard (Wi-Fi) and Zigbee gateway
-// groups' editors exist; mesh groups (the cloud's and a mesh's local ones)
-// wait for the mesh kits, and asking for those refuses at once with a
-// "not available" error the user sees.
+// asking for a push is not read. The standard (Wi-Fi), Zigbee gateway and
+// SIG mesh groups' editors exist; the proprietary mesh's cloud groups and a
+// mesh's local groups have none yet, and asking for those refuses at once
+// with a "not available" error the user sees.
 //
 //   JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentGroupWithQueryData(
 //       Value::dict({ { "groupId", "1001" }, { "productId", "lamp.p" }, { "groupName", "Lights" } }), false);

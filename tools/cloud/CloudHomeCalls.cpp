@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudMeshCalls.h"
+#include "tools/cloud/CloudMeshGroupCalls.h"
 #include "tools/cloud/CloudMemberRightsCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -373,6 +374,8 @@ void registerRooms(LocalCloud& cloud)
     for (const char* name : { "jarvo.m.device.relation.save", "jarvo.m.device.relation.delete" })
         registerHomeStoreApi(cloud, name, { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
             const Value& p = call.params;
+            if (p["parentType"].intValue() == 5 && call.apiName == "jarvo.m.device.relation.delete")
+                return CloudMeshGroupCalls::removeMember(call, homes);
             if (p["parentType"].intValue() != 4)
                 return cloudParamError("only rooms hold devices and groups (parentType 4)");
             CloudReply refusal;
@@ -422,6 +425,8 @@ void registerRooms(LocalCloud& cloud)
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.device.relation.entity.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        if (call.params["parentType"].intValue() == 5)
+            return CloudMeshGroupCalls::members(call, homes);
         auto room = homes.room(call.params["parentId"].intValue());
         if (!room || !homes.seesRoom(*room, cloudUidOf(call)))
             return CloudReply::error("NOT_EXISTS", "no such room");

@@ -39,6 +39,15 @@ std::optional<int> meshGroupAddress(const std::string& text)
     return value;
 }
 
+// A SIG mesh group's address lies 0x4000 above the slot it was allocated
+// (SIG group addresses start at 0xC000); slots are counted from 0x8001.
+constexpr int kSigMeshOffset = 0x4000;
+
+int meshGroupSlot(int address)
+{
+    return address >= CloudMeshGroupCalls::kFirstAddress + kSigMeshOffset ? address - kSigMeshOffset : address;
+}
+
 std::set<int> meshGroupAddressesUsed(CloudHomeStore& homes, std::int64_t homeId, const std::string& meshId)
 {
     std::set<int> used;
@@ -46,7 +55,7 @@ std::set<int> meshGroupAddressesUsed(CloudHomeStore& homes, std::int64_t homeId,
         int type = int(group["type"].intValue());
         if ((type == 1 || type == 3) && group["meshId"].stringValue() == meshId)
             if (auto a = meshGroupAddress(group["localId"].stringValue()))
-                used.insert(*a);
+                used.insert(meshGroupSlot(*a));
     }
     return used;
 }
@@ -80,6 +89,45 @@ std::optional<Value> managedMeshGroup(CloudCallContext& call, CloudHomeStore& ho
 }
 
 } // namespace
+
+CloudReply CloudMeshGroupCalls::members(CloudCallContext& call, CloudHomeStore& homes)
+{
+    auto group = homes.group(call.params["parentId"].stringValue());
+    int type = group ? int((*group)["type"].intValue()) : 0;
+    if (!group || (type != 1 && type != 3) || !homes.canSeeGroup(*group, cloudUidOf(call)))
+        return CloudReply::error("NOT_EXISTS", "no such mesh group");
+    Value list = Value::array();
+    for (const auto& id : (*group)["devIds"].arrayValue())
+        if (auto device = homes.visibleDevice(id.stringValue(), cloudUidOf(call)))
+            list.append(Value::dict({ { "devId", device->devId }, { "name", device->name },
+                { "productId", device->productId } }));
+    return CloudReply::ok(list);
+}
+
+CloudReply CloudMeshGroupCalls::removeMember(CloudCallContext& call, CloudHomeStore& homes)
+{
+    CloudReply refusal;
+    auto group = managedMeshGroup(call, homes, refusal);
+    if (!group)
+        return refusal;
+    std::string devId = call.params["bizId"].stringValue();
+    Value members = Value::array();
+    bool found = false;
+    for (const auto& m : (*group)["devIds"].arrayValue()) {
+        if (m.stringValue() == devId)
+            found = true;
+        else
+            members.append(m);
+    }
+    // Leaving twice is done too: a node may have left before the cloud heard it.
+    if (!found)
+        return CloudReply::ok(Value(true));
+    group->set("devIds", members);
+    if (auto status = homes.putGroup(*group); !status)
+        return cloudStoreFailed(status.error());
+    CloudPublisherChanges::groupChanged(call.cloud, "update", *group);
+    return CloudReply::ok(Value(true));
+}
 
 void CloudMeshGroupCalls::registerInto(LocalCloud& cloud)
 {
@@ -116,10 +164,15 @@ void CloudMeshGroupCalls::registerInto(LocalCloud& cloud)
         if (groupType != (sig ? 3 : 1))
             return cloudParamError("groupType is 3 in a SIG mesh, 1 in a mesh");
         auto address = meshGroupAddress(p["localId"].stringValue());
-        if (!address || *address < kFirstAddress || *address >= kFirstAddress + kAddresses)
-            return cloudParamError("localId is a hex address from 8001 to 8008");
+        // A SIG mesh group may name its slot's SIG address (c001 for 8001).
+        std::optional<int> slot;
+        if (address)
+            slot = sig ? meshGroupSlot(*address) : *address;
+        if (!slot || *slot < kFirstAddress || *slot >= kFirstAddress + kAddresses)
+            return cloudParamError(sig ? "localId is a hex address from 8001 to 8008 or c001 to c008"
+                                       : "localId is a hex address from 8001 to 8008");
         std::string meshId = (*mesh)["meshId"].stringValue();
-        if (meshGroupAddressesUsed(homes, homeId, meshId).contains(*address))
+        if (meshGroupAddressesUsed(homes, homeId, meshId).contains(*slot))
             return cloudParamError("the mesh already has a group at this address");
         Value group = Value::dict({ { "name", name }, { "homeId", homeId }, { "type", groupType },
             { "groupType", groupType }, { "meshId", meshId }, { "localId", p["localId"].stringValue() },
@@ -157,6 +210,19 @@ void CloudMeshGroupCalls::registerInto(LocalCloud& cloud)
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
         CloudPublisherChanges::groupChanged(call.cloud, "update", *group);
+        return CloudReply::ok(Value(true));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.device.group.dismiss", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto group = homes.group(call.params["groupId"].stringValue());
+        int type = group ? int((*group)["type"].intValue()) : 0;
+        if (!group || (type != 1 && type != 3) || !homes.canSeeGroup(*group, cloudUidOf(call)))
+            return CloudReply::error("NOT_EXISTS", "no such mesh group");
+        if (homes.roleOf((*group)["homeId"].intValue(), cloudUidOf(call)) < Role::Admin)
+            return cloudManagersOnly();
+        if (auto status = homes.removeGroup((*group)["id"].stringValue()); !status)
+            return cloudStoreFailed(status.error());
+        CloudPublisherChanges::groupChanged(call.cloud, "del", *group);
         return CloudReply::ok(Value(true));
     });
 }

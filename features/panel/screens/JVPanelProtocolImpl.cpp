@@ -11,6 +11,8 @@
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "modulekit/JVModule.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 
 JV_REGISTER_CLASS(JVPanelProtocolImpl);
 
@@ -100,9 +102,15 @@ void JVPanelProtocolImpl::gotoAddGroupViewController(const std::shared_ptr<Jarvo
     Value query = Value::dict({ { "groupId", group->groupId() }, { "productId", group->productId() },
         { "groupName", group->name() } });
     switch (group->type()) {
-    case 1:
-        groups->presentMeshGroupWithQueryData(query, false);
+    case 1: {
+        // A group of a mesh that has an app key lives in a SIG mesh.
+        auto mesh = JVHomeCacheService::sharedInstance()->getMeshModelWithHomeId_isSigMesh(group->homeId(), true);
+        if (mesh && mesh->meshId() == group->meshId() && !mesh->appKey().empty())
+            groups->presentSIGMeshGroupWithQueryData(query, false);
+        else
+            groups->presentMeshGroupWithQueryData(query, false);
         break;
+    }
     case 2:
         groups->presentZigbeeGroupWithQueryData(query, false);
         break;

@@ -1,5 +1,8 @@
 #include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVDpFilterService.h"
@@ -120,7 +123,13 @@ void JarvoSmartBleMeshGroup::sigMeshGroupUpdate(const Value& body)
     if (!group || !delegate)
         return;
     auto address = JVMeshGroupRoads::addressText(group->localId());
-    if (!address || body["gid"].stringValue() != *address)
+    // Gateways may write the address in either case.
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    if (!address || !same(body["gid"].stringValue(), *address))
         return;
     bool remove = body["action"].intValue() != 0 || body["action"].boolValue();
     if (!remove && delegate->respondsTo_meshGroup_addResponseCode())

@@ -85,6 +85,7 @@ public:
         std::shared_ptr<MeshStateManager> stateManager = nullptr, MeshScheduler scheduler = meshMainQueueScheduler());
 
     void setDelegate(std::weak_ptr<JarvoSmartSIGMeshManagerDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<JarvoSmartSIGMeshManagerDelegate> delegate() const { return m_delegate.lock(); }
     // Where the known nodes come from; the home cache's SIG mesh devices by default.
     void setNodeSource(NodeSource source) { m_nodeSource = std::move(source); }
     // Where the app's own address comes from: by default the one kept in

@@ -7,6 +7,8 @@
 
 #include "features/group/JVGroupHandleModuleImpl.h"
 #include "features/group/JVGroupHandleProtocolImpl.h"
+#include "features/group/mesh/JVSIGMeshAddGroupDeviceViewController.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
@@ -223,20 +225,43 @@ TEST_F(GroupEditorTest, NothingCheckedOrARefusedSaveLeavesThePageAndTheCloudAsTh
     EXPECT_EQ(storedMembers(group->groupId()).toJSON(), R"(["lamp-1"])");
 }
 
-TEST_F(GroupEditorTest, MeshGroupsSayTheirEditorIsNotThereYet)
+TEST_F(GroupEditorTest, AProprietaryMeshGroupSaysItsEditorIsNotThereYetAndASigMeshOneOpensItsOwn)
 {
     auto group = lampGroup(false);
     ASSERT_TRUE(group);
-    for (std::uint64_t type : { 1u, 3u }) {
+    // Type 1 in a mesh with an app key is a SIG mesh group too.
+    auto sigMesh = JarvoSmartBleMeshModel::fromJSON(
+        Value::dict({ { "meshId", "sig-1" }, { "ownerId", homeId }, { "meshKey", "00112233445566778899aabbccddeeff" } }));
+    JVHomeCacheService::sharedInstance()->updateMeshModel(sigMesh);
+    JVHomeCacheService::sharedInstance()->drain();
+    struct Case {
+        std::uint64_t type;
+        const char* meshId;
+        bool sigEditor;
+    };
+    for (const Case c : { Case { 1, "plain-1", false }, Case { 3, "sig-1", true }, Case { 1, "sig-1", true } }) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.meshId);
         auto model = std::make_shared<JarvoSmartGroupModel>();
         model->setGroupId(group->groupId());
         model->setProductId("lamp.p");
-        model->setType(type);
+        model->setType(c.type);
+        model->setMeshId(c.meshId);
+        model->setHomeId(homeId);
         JVModule::serviceOfProtocol<JVPanelProtocol>()->gotoAddGroupViewController(model);
         settle();
-        EXPECT_FALSE(root->presentedViewController()) << type;
-        EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos) << type;
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
+        if (!c.sigEditor) {
+            EXPECT_FALSE(nav);
+            EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos);
+            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+            settle();
+            continue;
+        }
+        ASSERT_TRUE(nav);
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVSIGMeshAddGroupDeviceViewController>(nav->viewControllers().front()));
+        // Its member list comes from the cloud; the page is closed once it has come.
+        ASSERT_TRUE(answered([&] { return !loadingShown(); }));
+        root->dismissViewControllerAnimated(false);
         settle();
     }
 }

@@ -1,7 +1,7 @@
 // The home tab follows the current home against the local cloud and
 // mosquitto: a choice in the home switcher, a home added or removed by the
-// cloud over MQTT (the current one removed: the alert names it), and an
-// MQTT reconnect, after which the home is fetched again.
+// cloud over MQTT (the current one removed: the alert names it), a new
+// group's tile, and an MQTT reconnect, after which the home is fetched again.
 #include <gtest/gtest.h>
 
 #include "tests/support/ClockWaits.h"
@@ -21,6 +21,7 @@
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Service/JVDeviceKitCloud.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
@@ -208,6 +209,40 @@ TEST_F(HomeTabFollow, AHomeTheCloudAddsIsLoadedAndTheCurrentHomeStays)
     auto homes = home->homeBiz()->cachedHomes();
     EXPECT_EQ(homes.size(), 3u);
     EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_remove_out_family_title"))) << "no alert for an addition";
+}
+
+TEST_F(HomeTabFollow, ANewGroupOfTheHomeGetsItsTileWhicheverWayItArrives)
+{
+    struct Case {
+        const char* name;
+        bool announcedOverMqtt;   // else the app itself creates it in the cloud
+    };
+    const Case cases[] = {
+        { "Porch lights", true },
+        { "Hall lights", false },
+    };
+    auto home = showConnectedTab();
+    ASSERT_TRUE(home);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(tileNamed(*home, c.name));
+        if (c.announcedOverMqtt) {
+            CloudHomeStore homes(cloud->store());
+            auto id = homes.createGroup(Value::dict({ { "name", c.name }, { "productId", "demo.lamp" },
+                { "homeId", demoHome }, { "devIds", Value::array({ "demo-lamp-0001" }) } }));
+            ASSERT_TRUE(id);
+            ASSERT_TRUE(cloudPublisher().publishHomeChange(demoHome, 37, "add", Value::dict({ { "id", std::stoll(*id) } })));
+        } else {
+            bool created = false;
+            JarvoSmartGroup::createGroupWithName(c.name, "demo.lamp", demoHome, { "demo-lamp-0001" },
+                [&](const std::shared_ptr<JarvoSmartGroup>&) { created = true; },
+                [](const NSError& e) { ADD_FAILURE() << e.description(); });
+            ASSERT_TRUE(until([&] { return created; }));
+        }
+        EXPECT_TRUE(until([&] { return tileNamed(*home, c.name) != nullptr; }))
+            << "the tab shows the new group without a reload\n" << UITestDriver::viewDump();
+        EXPECT_TRUE(tileNamed(*home, kFollowedLampName)) << "the other tiles stay";
+    }
 }
 
 TEST_F(HomeTabFollow, TheCurrentHomeRemovedElsewhereIsNamedInAnAlertAndTheNextHomeShows)

@@ -175,3 +175,52 @@ TEST_F(CloudMeshGroupCallsTest, OnlyManagersCreateAndOnlyTheMeshesNodesJoin)
     as(MgOwner);
     EXPECT_EQ(homes.group(groupId).value_or(Value())["devIds"].count(), 1u);
 }
+
+TEST_F(CloudMeshGroupCallsTest, ASigGroupAtItsSigAddressTakesItsSlotAndManagersListRemoveAndDismiss)
+{
+    as(MgOwner);
+    EXPECT_EQ(outcome(create(sigMesh, "c009", 3)), "PARAM_ERROR") << "outside the eight slots";
+    EXPECT_EQ(outcome(create(plainMesh, "c001", 1)), "PARAM_ERROR") << "a proprietary mesh has no SIG addresses";
+    Value group = create(sigMesh, "c001", 3)["result"];
+    std::string groupId = group["groupId"].stringValue();
+    ASSERT_FALSE(groupId.empty());
+    EXPECT_EQ(group["localId"].stringValue(), "c001");
+    EXPECT_EQ(alloc(sigMesh, "1")["result"].stringValue(), "8002") << "c001 holds slot 8001";
+    EXPECT_EQ(outcome(create(sigMesh, "8001", 3)), "PARAM_ERROR") << "the slot is taken in either form";
+
+    std::string lamp = joinNode(sigMesh, "uuid-lamp-3");
+    std::string other = joinNode(sigMesh, "uuid-lamp-4");
+    ASSERT_EQ(outcome(addMember(groupId, lamp)), "ok");
+    ASSERT_EQ(outcome(addMember(groupId, other)), "ok");
+    auto members = [&] {
+        std::vector<std::string> ids;
+        Value listed = reply("jarvo.m.device.relation.entity.list", "1.0",
+            Value::dict({ { "parentId", groupId }, { "parentType", 5 } }))["result"];
+        for (const auto& m : listed.arrayValue())
+            ids.push_back(m["devId"].stringValue());
+        return ids;
+    };
+    EXPECT_EQ(members(), (std::vector<std::string> { lamp, other }));
+    auto remove = [&](const std::string& devId) {
+        return reply("jarvo.m.device.relation.delete", "1.0",
+            Value::dict({ { "parentId", groupId }, { "parentType", 5 }, { "bizId", devId }, { "bizType", 6 } }));
+    };
+    auto dismiss = [&] { return reply("jarvo.m.device.group.dismiss", "1.0", Value::dict({ { "groupId", groupId } })); };
+
+    as(MgMember);
+    EXPECT_EQ(members(), (std::vector<std::string> { lamp, other })) << "members see the list";
+    EXPECT_EQ(outcome(remove(lamp)), "PERMISSION_DENIED");
+    EXPECT_EQ(outcome(dismiss()), "PERMISSION_DENIED");
+    as(MgOutsider);
+    EXPECT_EQ(outcome(reply("jarvo.m.device.relation.entity.list", "1.0",
+                  Value::dict({ { "parentId", groupId }, { "parentType", 5 } }))),
+        "NOT_EXISTS");
+
+    as(MgOwner);
+    EXPECT_EQ(outcome(remove(lamp)), "ok");
+    EXPECT_EQ(outcome(remove(lamp)), "ok") << "leaving twice is done too";
+    EXPECT_EQ(members(), (std::vector<std::string> { other }));
+    EXPECT_EQ(outcome(dismiss()), "ok");
+    EXPECT_EQ(outcome(dismiss()), "NOT_EXISTS");
+    EXPECT_EQ(alloc(sigMesh, "1")["result"].stringValue(), "8001") << "the slot is free again";
+}
