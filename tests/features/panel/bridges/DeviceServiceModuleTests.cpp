@@ -9,12 +9,39 @@
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/features/panel/bridges/PresentingBridgeKit.h"
 
+#include <mutex>
+
 namespace device_service_modules_test {
 
-std::vector<Value>& recorded()
+// The analytics modules call from their own queues, side by side.
+std::mutex& recordedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<Value>& recordedCalls()
 {
     static std::vector<Value> calls;
     return calls;
+}
+
+void record(Value call)
+{
+    std::lock_guard hold(recordedLock());
+    recordedCalls().push_back(std::move(call));
+}
+
+std::vector<Value> recorded()
+{
+    std::lock_guard hold(recordedLock());
+    return recordedCalls();
+}
+
+void clearRecorded()
+{
+    std::lock_guard hold(recordedLock());
+    recordedCalls().clear();
 }
 
 class RecordingAnalytics : public NSObject, public JarvoSmartAPMEventProtocol, public JarvoSmartAPMTrackProtocol {
@@ -22,19 +49,19 @@ class RecordingAnalytics : public NSObject, public JarvoSmartAPMEventProtocol, p
 public:
     void event(const std::string& id, const Value& attributes) override
     {
-        recorded().push_back(row({ "event", id, attributes }));
+        record(row({ "event", id, attributes }));
     }
     void beginEvent(const std::string& n, const Value& a, const Value& i, const std::string& id) override
     {
-        recorded().push_back(row({ "begin", n, a, i, id }));
+        record(row({ "begin", n, a, i, id }));
     }
     void trackEvent(const std::string& n, const Value& a, const Value& i, const std::string& id) override
     {
-        recorded().push_back(row({ "track", n, a, i, id }));
+        record(row({ "track", n, a, i, id }));
     }
     void endEvent(const std::string& n, const Value& a, const Value& i, const std::string& id) override
     {
-        recorded().push_back(row({ "end", n, a, i, id }));
+        record(row({ "end", n, a, i, id }));
     }
 };
 
@@ -43,7 +70,7 @@ class RecordingGroupPages : public NSObject, public JVGroupHandleProtocol {
 public:
     void presentMeshLocalGroupWithQueryData(const Value& queryData, bool isNav) override
     {
-        recorded().push_back(row({ "group page", queryData, isNav }));
+        record(row({ "group page", queryData, isNav }));
     }
 };
 
@@ -72,7 +99,7 @@ protected:
         presenting = std::make_shared<PresentingBridgeKit>();
         bridgeKit = presenting;
         JVRCTBridgeKit::setShared(presenting);
-        recorded().clear();
+        clearRecorded();
     }
     void TearDown() override
     {
@@ -115,7 +142,7 @@ TEST_F(DeviceServiceModules, AnalyticsReachTheirServicesAndNothingWithoutThem)
                             ["end", "load", {"a": 3}, {}, "id1"]])" },
              Case { "without them", false, "[]" } }) {
         SCOPED_TRACE(c.name);
-        recorded().clear();
+        clearRecorded();
         serve(RecordingAnalytics::kClassName, "JarvoSmartAPMEventProtocol", c.served);
         serve(RecordingAnalytics::kClassName, JarvoSmartAPMTrackProtocol::kProtocolName, c.served);
         run(calls);
@@ -127,7 +154,7 @@ TEST_F(DeviceServiceModules, AnalyticsReachTheirServicesAndNothingWithoutThem)
                 (entry[0].stringValue() == "event" ? events : tracks).append(entry);
             return std::pair { events, tracks };
         };
-        EXPECT_EQ(byModule(Value(Value::Array(recorded().begin(), recorded().end()))), byModule(*Value::fromJSON(c.expected)));
+        EXPECT_EQ(byModule(Value(Value::Array(recorded()))), byModule(*Value::fromJSON(c.expected)));
         EXPECT_EQ(takeLog(), Value::array()) << "analytics never answer";
     }
 }
@@ -197,7 +224,7 @@ TEST_F(DeviceServiceModules, TheMeshGroupPageOpensForThePanelsDeviceOrFails)
     serve(RecordingGroupPages::kClassName, JVGroupHandleProtocol::kProtocolName, true);
     run(call);
     EXPECT_EQ(takeLog(), row({ row({ "ok" }) }));
-    EXPECT_EQ(Value(Value::Array(recorded().begin(), recorded().end())),
+    EXPECT_EQ(Value(Value::Array(recorded())),
         row({ row({ "group page", Value::dict({ { "localId", "8001" }, { "vendorIds", "01" }, { "devId", "mesh1" } }), true }) }))
         << "the panel's own device, whatever the script said";
 }
