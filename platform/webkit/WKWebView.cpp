@@ -201,25 +201,10 @@ gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* cer
         if (allowed.insert(key).second) {
             webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(engineView), certificate, host.c_str());
             // Loaded again once the engine has finished with the refused
-            // load: started from inside its handler, the new load can be
-            // cancelled along with the old one.
-            struct Retry {
-                WebKitWebView* view;
-                std::string uri;
-            };
-            g_idle_add_full(
-                G_PRIORITY_DEFAULT_IDLE,
-                [](gpointer raw) -> gboolean {
-                    auto* retry = static_cast<Retry*>(raw);
-                    webkit_web_view_load_uri(retry->view, retry->uri.c_str());
-                    return G_SOURCE_REMOVE;
-                },
-                new Retry { WEBKIT_WEB_VIEW(g_object_ref(engineView)), text(uri) },
-                [](gpointer raw) {
-                    auto* retry = static_cast<Retry*>(raw);
-                    g_object_unref(retry->view);
-                    delete retry;
-                });
+            // load: started any sooner, the new load can be cancelled along
+            // with the old one.
+            if (auto view = static_cast<SignalTarget*>(data)->view.lock())
+                view->engineRetryOnceFinished(text(uri));
             return TRUE;
         }
     }
@@ -258,6 +243,8 @@ struct WKWebViewEngineState {
     std::vector<std::unique_ptr<std::pair<std::string, std::weak_ptr<WKWebView>>>> messageTargets;
     std::vector<std::unique_ptr<std::pair<std::string, std::weak_ptr<WKWebView>>>> bridgeTargets;
     bool failedThisLoad { false };
+    // An address to load again once the current load has finished.
+    std::string retryOnceFinished;
 };
 
 namespace {
@@ -509,6 +496,7 @@ void WKWebView::loadRequest(const NSURLRequest& request)
 {
     m_timedOut = false;
     m_engine->failedThisLoad = false;
+    m_engine->retryOnceFinished.clear();
     m_headerOrigin.reset();
     if (!request.allHTTPHeaderFields().empty()) {
         m_headerOrigin = originOf(request.URL()).value_or("");
@@ -531,6 +519,7 @@ void WKWebView::loadHTMLString(const std::string& html, const std::string& baseU
 {
     m_timedOut = false;
     m_engine->failedThisLoad = false;
+    m_engine->retryOnceFinished.clear();
     cancelTimeout();
     webkit_web_view_load_html(m_engine->view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
     GLibMainContextPump::shared().wake();
@@ -1045,12 +1034,39 @@ void WKWebView::engineLoadChanged(int event)
     }
     if (event != WEBKIT_LOAD_FINISHED)
         return;
+    if (!m_engine->retryOnceFinished.empty()) {
+        // Off the signal, so the finished load is wholly done with; the
+        // app's time-out covers both loads.
+        struct Retry {
+            WebKitWebView* view;
+            std::string uri;
+        };
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer raw) -> gboolean {
+                auto* retry = static_cast<Retry*>(raw);
+                webkit_web_view_load_uri(retry->view, retry->uri.c_str());
+                return G_SOURCE_REMOVE;
+            },
+            new Retry { WEBKIT_WEB_VIEW(g_object_ref(m_engine->view)), std::exchange(m_engine->retryOnceFinished, {}) },
+            [](gpointer raw) {
+                auto* retry = static_cast<Retry*>(raw);
+                g_object_unref(retry->view);
+                delete retry;
+            });
+        return;
+    }
     cancelTimeout();
     if (m_engine->failedThisLoad || m_timedOut)
         return;
     takeSnapshot(nullptr);
     if (m_didFinish)
         m_didFinish();
+}
+
+void WKWebView::engineRetryOnceFinished(const std::string& uri)
+{
+    m_engine->retryOnceFinished = uri;
 }
 
 void WKWebView::engineLoadFailed(const NSError& error)

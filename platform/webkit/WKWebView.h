@@ -227,6 +227,7 @@ public:
     void engineFinishDecision(void* decision, const WKNavigationAction& info);
     void engineLoadChanged(int event);
     void engineLoadFailed(const NSError& error);
+    void engineRetryOnceFinished(const std::string& uri);
     bool engineScriptDialog(void* dialog);
     void engineScriptMessage(const std::string& name, const Value& body);
     void engineBridgeMessage(const std::string& name, const Value& body);

@@ -113,9 +113,26 @@ protected:
 
     bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
-    bool tap(const std::string& text) { return tapped(UITestDriver::tapViewWithText(text)); }
+    bool tap(const std::string& text)
+    {
+        return tapped(tapOnceItTakesTouches([&] { return UITestDriver::tapViewWithText(text); }));
+    }
 
-    bool tapId(const std::string& identifier) { return tapped(UITestDriver::tapViewWithAccessibilityIdentifier(identifier)); }
+    bool tapId(const std::string& identifier)
+    {
+        return tapped(tapOnceItTakesTouches([&] { return UITestDriver::tapViewWithAccessibilityIdentifier(identifier); }));
+    }
+
+    // An alert still sliding in takes no touches: wait for it as a person would.
+    Status tapOnceItTakesTouches(const std::function<Status()>& tap)
+    {
+        Status status;
+        until([&] {
+            status = tap();
+            return status || status.error().code() != UITestDriver::kTouchesTakenElsewhere;
+        });
+        return status;
+    }
 
     // A refused tap says why, with what the screen showed.
     bool tapped(const Status& status)
