@@ -100,3 +100,42 @@ TEST(DeviceSimSigMeshGateway, CommandsReachOneNodeOrEverySubscriber)
     EXPECT_EQ(gw->nodeDps("0118"), on);
     EXPECT_TRUE(gw->nodeDps("0999").isNil());
 }
+
+// What the gateway says for a node is what the node did on the simulated
+// air: a node off the air neither joins nor takes a publish nor reports.
+TEST(DeviceSimSigMeshGateway, NodesAnswerFromTheAir)
+{
+    auto gw = gatewayWithNodes();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    Value on = Value::dict({ { "1", true } });
+    Value off = Value::dict({ { "1", false } });
+    Value publishOn = Value::dict({ { "cid", "0100" }, { "ctype", 2 }, { "dps", on }, { "mbid", "8001" } });
+
+    gw->setNodeOnAir("0110", false);
+    EXPECT_EQ(gw->order(order(0, "8001", { "0100", "0110" })),
+        Value::dict({ { "gid", "8001" }, { "action", 0 }, { "rets", Value::array({ 0, 2 }) } }));
+    EXPECT_EQ(gw->command(publishOn), (Reports { { "0100", on } }));
+    EXPECT_EQ(gw->nodeSwitch("0100"), true);
+    EXPECT_EQ(gw->nodeSwitch("0110"), false);
+    EXPECT_EQ(gw->nodeDps("0110")["1"], Value(false));
+
+    // Back on the air it joins; the next publish reaches it and it reports.
+    gw->setNodeOnAir("0110", true);
+    EXPECT_EQ(gw->order(order(0, "8001", { "0110" })),
+        Value::dict({ { "gid", "8001" }, { "action", 0 }, { "rets", Value::array({ 0 }) } }));
+    EXPECT_EQ(gw->command(Value::dict({ { "cid", "0100" }, { "ctype", 2 }, { "dps", off }, { "mbid", "8001" } })),
+        (Reports { { "0100", off }, { "0110", off } }));
+    EXPECT_EQ(gw->nodeSwitch("0100"), false);
+
+    // A node off the air takes no command meant for it alone.
+    gw->setNodeOnAir("0118", false);
+    EXPECT_EQ(gw->command(Value::dict({ { "cid", "0118" }, { "ctype", 0 }, { "dps", on } })), Reports {});
+    EXPECT_EQ(gw->nodeSwitch("0118"), false);
+    EXPECT_EQ(gw->nodeSwitch("0999"), std::nullopt);
+
+    // Leaving is the node's own unsubscription: the publish no longer reaches it.
+    EXPECT_EQ(gw->order(order(1, "8001", { "0110" })),
+        Value::dict({ { "gid", "8001" }, { "action", 1 }, { "rets", Value::array({ 0 }) } }));
+    EXPECT_EQ(gw->command(publishOn), (Reports { { "0100", on } }));
+    EXPECT_EQ(gw->nodeSwitch("0110"), false);
+}

@@ -256,6 +256,11 @@ TEST_F(MeshGroupGateways, MembersJoinThroughTheirOwnGatewayAndAPublishAnswersOnc
     EXPECT_EQ(gatewayB->groupPublishCount(), 1u);
     EXPECT_EQ(gatewayB->nodeDps("0118"), Value::dict({ { "1", false } })) << "not subscribed to 8001";
     EXPECT_EQ(cache->getDeviceInfoWithDevId("node-4")->dps()["1"], Value(false));
+    // The nodes themselves switched on the gateways' air and their reports came from there.
+    EXPECT_EQ(gatewayA->nodeSwitch("0100"), true);
+    EXPECT_EQ(gatewayA->nodeSwitch("0110"), true);
+    EXPECT_EQ(gatewayB->nodeSwitch("0108"), true);
+    EXPECT_EQ(gatewayB->nodeSwitch("0118"), false);
 
     // Node 0108 leaves: only its gateway hears of it.
     Answers left;
