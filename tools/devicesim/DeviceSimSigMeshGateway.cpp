@@ -94,6 +94,7 @@ DeviceSimSigMeshGateway::DeviceSimSigMeshGateway(DeviceSimProfile profile, Devic
     }
     m_mqtt.setNodeCommandHandler([this](const Value& body) { return command(body); });
     m_mqtt.setOrderHandler([this](const Value& body) { return order(body); });
+    m_mqtt.setNodeQueryHandler([this](const Value& body) { return query(body); });
     m_lan.setNodeCommandHandler([this](const Value& body) { return command(body); });
 }
 
@@ -215,6 +216,42 @@ DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::airPublish(std::ui
         for (const auto& [id, value] : report.dictionaryValue())
             points.set(id, value);
         reports.emplace_back(nodeId, report);
+    }
+    return reports;
+}
+
+DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::query(const Value& body)
+{
+    NodeReports reports;
+    const Value& cids = body["cid"];
+    const Value& dpIds = body["dpId"];
+    if (!cids.isArray())
+        return reports;
+    std::lock_guard lock(m_lock);
+    for (const Value& cid : cids.arrayValue()) {
+        std::string nodeId = cid.isString() ? cid.stringValue() : std::string();
+        auto address = unicastOf(nodeId);
+        if (!address || !m_airIndex.contains(nodeId))
+            continue;
+        Bytes get { 0x82, 0x01 };
+        std::optional<bool> state;
+        for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(*address, get); }))
+            if (h.src == *address && h.opcode == 0x8204 && !h.params.empty())
+                state = h.params[0] != 0;
+        if (!state)
+            continue;
+        Value& points = m_nodes[nodeId];
+        points.set("1", *state);
+        Value report = Value::dict();
+        for (const auto& [id, value] : points.dictionaryValue()) {
+            bool asked = !dpIds.isArray();
+            for (const Value& wanted : dpIds.isArray() ? dpIds.arrayValue() : std::vector<Value> {})
+                asked = asked || (wanted.isInteger() && std::to_string(wanted.intValue()) == id);
+            if (asked)
+                report.set(id, value);
+        }
+        if (!report.isEmpty())
+            reports.emplace_back(nodeId, report);
     }
     return reports;
 }

@@ -12,7 +12,9 @@
 //   "mbid"}): with "ctype" 2 and "mbid" a publish to that group address,
 //   else to the node "cid" alone. The switch point "1" goes over the air
 //   as Generic OnOff Set; each node's status becomes its report
-//   ({"devId": gwId, "cid", "dps"}) on the road the command came by.
+//   ({"devId": gwId, "cid", "dps"}) on the road the command came by;
+// - status queries (MQTT 31 {"cid": [node ids], "dpId"}): each node that
+//   answers Generic OnOff Get on the air reports its points.
 //
 //   DeviceSimSigMeshGateway gw(profile, mqttOptions, {{"0100", dps}});
 //   gw.start();                 // MQTT in the background, LAN on a free port
@@ -60,6 +62,10 @@ public:
     // The bridge itself, as both roads use it.
     std::optional<Value> order(const Value& body);
     NodeReports command(const Value& body);
+    // A status query (MQTT 31 {"cid": [node ids], "dpId": [ids]}): each
+    // named node answers Generic OnOff Get on the air; its asked points
+    // (all, without "dpId") are reported, "1" as the node answered.
+    NodeReports query(const Value& body);
 
     // A node's points (nil for a node it does not have) and the nodes
     // subscribed to a group address, sorted.

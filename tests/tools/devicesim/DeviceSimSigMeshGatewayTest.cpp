@@ -139,3 +139,32 @@ TEST(DeviceSimSigMeshGateway, NodesAnswerFromTheAir)
     EXPECT_EQ(gw->command(publishOn), (Reports { { "0100", on } }));
     EXPECT_EQ(gw->nodeSwitch("0110"), false);
 }
+
+// A status query asks each named node on the air; only nodes that answer
+// report, with the points asked for and the switch as the node holds it.
+TEST(DeviceSimSigMeshGateway, StatusQueriesAskTheNodesOnTheAir)
+{
+    auto gw = gatewayWithNodes();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    ASSERT_EQ(gw->command(Value::dict({ { "cid", "0110" }, { "dps", Value::dict({ { "1", true } }) } })).size(), 1u);
+    gw->setNodeOnAir("0118", false);
+    struct Case {
+        const char* name;
+        Value body;
+        Reports reports;
+    };
+    const Case cases[] = {
+        { "the points asked for", Value::dict({ { "cid", Value::array({ "0110", "0100" }) }, { "dpId", Value::array({ 1, 2 }) } }),
+            { { "0110", Value::dict({ { "1", true }, { "2", 10 } }) }, { "0100", Value::dict({ { "1", false } }) } } },
+        { "every point without a list", Value::dict({ { "cid", Value::array({ "0110" }) } }),
+            { { "0110", Value::dict({ { "1", true }, { "2", 10 } }) } } },
+        { "only a point it has", Value::dict({ { "cid", Value::array({ "0110" }) }, { "dpId", Value::array({ 2, 7 }) } }),
+            { { "0110", Value::dict({ { "2", 10 } }) } } },
+        { "off the air, a stranger, a number", Value::dict({ { "cid", Value::array({ "0118", "0999", 256 }) } }), {} },
+        { "a node id not in a list", Value::dict({ { "cid", "0100" } }), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gw->query(c.body), c.reports);
+    }
+}
