@@ -262,7 +262,7 @@ std::optional<bool> DeviceSimSigMeshGateway::nodeSwitch(const std::string& nodeI
     auto it = m_airIndex.find(nodeId);
     if (it == m_airIndex.end())
         return std::nullopt;
-    return const_cast<sim::SimWorld&>(m_world).node(it->second).onOff(0);
+    return m_world.node(it->second).onOff(0);
 }
 
 void DeviceSimSigMeshGateway::setNodeOnAir(const std::string& nodeId, bool onAir)

@@ -90,7 +90,7 @@ private:
     NodeReports airPublish(std::uint16_t dst, bool on, const Value& dps);
 
     mutable std::mutex m_lock;
-    sim::SimWorld m_world;
+    mutable sim::SimWorld m_world;
     std::map<std::string, std::size_t> m_airIndex;
     std::vector<Heard> m_heard;
     std::uint8_t m_tid { 0 };
