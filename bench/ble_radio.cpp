@@ -5,18 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <csignal>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchChildProcess.h"
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/ble/codec/JVBLEBaseFrame.h"
@@ -25,69 +19,23 @@
 
 namespace {
 
-// The programs beside this one in the build tree.
-std::string bleProgram(const char* name)
-{
-    auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    return (self.parent_path() / "tools" / "bleair" / name).string();
-}
-
-struct BleChild {
-    pid_t pid { -1 };
-    int out { -1 };
-
-    explicit BleChild(std::vector<std::string> args)
-    {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        ::close(fds[1]);
-        out = fds[0];
-    }
-    ~BleChild()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-    std::string line()
-    {
-        std::string text;
-        char c;
-        pollfd p { out, POLLIN, 0 };
-        while (::poll(&p, 1, 20000) > 0 && ::read(out, &c, 1) == 1 && c != '\n')
-            text.push_back(c);
-        return text;
-    }
-};
+using benchchild::bleairProgram;
+using benchchild::ChildProcess;
 
 struct BleWorld {
-    std::unique_ptr<BleChild> air;
-    std::unique_ptr<BleChild> nodes;
+    std::unique_ptr<ChildProcess> air;
+    std::unique_ptr<ChildProcess> nodes;
 
     explicit BleWorld(std::vector<std::string> nodeArgs)
     {
         NSRunLoop::adoptCurrentThreadAsMain();
-        air = std::make_unique<BleChild>(std::vector<std::string> { bleProgram("bleair") });
+        air = std::make_unique<ChildProcess>(std::vector<std::string> { bleairProgram("bleair") });
         std::string line = air->line();
         std::string port = line.substr(line.rfind(' ') + 1);
         CBRadioSettings::setAirPort(std::uint16_t(std::stoi(port)));
-        std::vector<std::string> args { bleProgram("blenode"), "--air", port };
+        std::vector<std::string> args { bleairProgram("blenode"), "--air", port };
         args.insert(args.end(), nodeArgs.begin(), nodeArgs.end());
-        nodes = std::make_unique<BleChild>(args);
+        nodes = std::make_unique<ChildProcess>(args);
         nodes->line();
     }
     ~BleWorld()

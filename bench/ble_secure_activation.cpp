@@ -7,17 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchChildProcess.h"
 #include "bench/BenchCloudSdk.h"
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Dispatch.h"
@@ -35,54 +29,10 @@
 
 namespace {
 
+using benchchild::bleairProgram;
+using benchchild::ChildProcess;
+
 constexpr int kActivationNodes = 12;
-
-std::string activationProgram(const char* name)
-{
-    auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    return (self.parent_path() / "tools" / "bleair" / name).string();
-}
-
-struct ActivationChild {
-    pid_t pid { -1 };
-    int out { -1 };
-    explicit ActivationChild(std::vector<std::string> args)
-    {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        ::close(fds[1]);
-        out = fds[0];
-    }
-    ~ActivationChild()
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0)
-            ::close(out);
-    }
-    std::string line()
-    {
-        std::string text;
-        char c;
-        pollfd p { out, POLLIN, 0 };
-        while (::poll(&p, 1, 20000) > 0 && ::read(out, &c, 1) == 1 && c != '\n')
-            text.push_back(c);
-        return text;
-    }
-};
 
 void BM_BleSecureConnectToActivated(benchmark::State& state)
 {
@@ -108,11 +58,11 @@ void BM_BleSecureConnectToActivated(benchmark::State& state)
     JVHomeCacheService::sharedInstance()->updateHomesList(
         { JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", homeId }, { "name", "Bench" } })) });
 
-    ActivationChild air({ activationProgram("bleair") });
+    ChildProcess air({ bleairProgram("bleair") });
     std::string line = air.line();
     std::string port = line.substr(line.rfind(' ') + 1);
     CBRadioSettings::setAirPort(std::uint16_t(std::stoi(port)));
-    std::vector<std::string> args { activationProgram("blenode"), "--air", port };
+    std::vector<std::string> args { bleairProgram("blenode"), "--air", port };
     std::vector<std::string> uuids;
     for (int i = 0; i < kActivationNodes; ++i) {
         std::string uuid = "klvbench" + std::to_string(1000 + i);
@@ -124,7 +74,7 @@ void BM_BleSecureConnectToActivated(benchmark::State& state)
         args.push_back(r.toJSON());
         uuids.push_back(uuid);
     }
-    ActivationChild nodes(args);
+    ChildProcess nodes(args);
     nodes.line();
     JVBLEBaseService::sharedInstance()->startListening(true);
     auto status = JVBLEStatusService::sharedInstance();

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchOwnerCloud.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/room/JVSmartRoomBiz.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
@@ -12,11 +13,6 @@
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "sdk/base/core/JarvoSmartCore.h"
-#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
-#include "sdk/base/entry/JarvoSmartSDK.h"
-#include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -42,37 +38,15 @@ RoomHome& roomHome()
 {
     static RoomHome home = [] {
         RoomHome h;
-        NSRunLoop::adoptCurrentThreadAsMain();
-        h.cloud = std::make_unique<LocalCloud>(LocalCloudOptions { .keepAliveSeconds = 30 });
-        if (!h.cloud->start() || !h.cloud->registerApp(kAppKey, kSecret, "com.kalvor.smart")) {
-            h.error = "the local cloud did not start";
+        auto started = benchcloud::startCloudWithOwner(kAppKey, kSecret);
+        h.cloud = std::move(started.cloud);
+        if (!started.error.empty()) {
+            h.error = started.error;
             return h;
         }
-        JarvoSmartCore::setBundleId("com.kalvor.smart");
-        JarvoSmartCore::setAppKey_imageData(kAppKey, kSecret, h.cloud->securityImage(kAppKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->setAppKey(kAppKey);
-        env->setSecretKey(kSecret);
-        env->setBundleId("com.kalvor.smart");
-        env->setBaseApiUrl(h.cloud->apiUrl());
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->setAdditionalTrustedCertificatesPEM(h.cloud->caCertificatePem());
-        sdk->setHostAddressOverrides(h.cloud->hostAddressOverrides());
-        JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(h.cloud->apiHost(), true);
-
-        CloudAccount account;
-        account.uid = "bench-owner";
-        account.username = "bench@example.com";
-        auto created = h.cloud->createAccount(account, "password");
-        auto session = h.cloud->openSession("bench-owner", kAppKey);
-        if (!created || !session) {
-            h.error = "no account";
-            return h;
-        }
-        JarvoUser::resetWithUserInfo(h.cloud->loginResult(*created, *session), 6);
 
         CloudHome record;
-        record.ownerUid = "bench-owner";
+        record.ownerUid = benchcloud::kOwnerUid;
         record.name = "Big home";
         h.homeId = *h.cloud->store().createHome(record);
         CloudHomeStore homes(h.cloud->store());

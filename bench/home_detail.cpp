@@ -5,12 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchOwnerCloud.h"
 #include "platform/foundation/Dispatch.h"
-#include "sdk/base/core/JarvoSmartCore.h"
-#include "sdk/base/dns/JarvoSmartHTTPDNS.h"
-#include "sdk/base/entry/JarvoSmartSDK.h"
-#include "sdk/base/env/JVEnvConfig.h"
-#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -35,37 +31,15 @@ BigHome& bigHome()
 {
     static BigHome home = [] {
         BigHome h;
-        NSRunLoop::adoptCurrentThreadAsMain();
-        h.cloud = std::make_unique<LocalCloud>(LocalCloudOptions { .keepAliveSeconds = 30 });
-        if (!h.cloud->start() || !h.cloud->registerApp(kAppKey, kSecret, "com.kalvor.smart")) {
-            h.error = "the local cloud did not start";
+        auto started = benchcloud::startCloudWithOwner(kAppKey, kSecret);
+        h.cloud = std::move(started.cloud);
+        if (!started.error.empty()) {
+            h.error = started.error;
             return h;
         }
-        JarvoSmartCore::setBundleId("com.kalvor.smart");
-        JarvoSmartCore::setAppKey_imageData(kAppKey, kSecret, h.cloud->securityImage(kAppKey).value_or(Bytes {}));
-        auto env = JVEnvConfig::sharedInstance();
-        env->setAppKey(kAppKey);
-        env->setSecretKey(kSecret);
-        env->setBundleId("com.kalvor.smart");
-        env->setBaseApiUrl(h.cloud->apiUrl());
-        auto sdk = JarvoSmartSDK::sharedInstance();
-        sdk->setAdditionalTrustedCertificatesPEM(h.cloud->caCertificatePem());
-        sdk->setHostAddressOverrides(h.cloud->hostAddressOverrides());
-        JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(h.cloud->apiHost(), true);
-
-        CloudAccount account;
-        account.uid = "bench-owner";
-        account.username = "bench@example.com";
-        auto created = h.cloud->createAccount(account, "password");
-        auto session = h.cloud->openSession("bench-owner", kAppKey);
-        if (!created || !session) {
-            h.error = "no account";
-            return h;
-        }
-        JarvoUser::resetWithUserInfo(h.cloud->loginResult(*created, *session), 6);
 
         CloudHome home;
-        home.ownerUid = "bench-owner";
+        home.ownerUid = benchcloud::kOwnerUid;
         home.name = "Big home";
         h.homeId = *h.cloud->store().createHome(home);
         CloudHomeStore homes(h.cloud->store());

@@ -12,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "bench/BenchHomeTab.h"
+#include "bench/BenchMain.h"
 
 namespace {
 
@@ -20,10 +23,19 @@ using benchhome::kLampName;
 using benchhome::kWaitSeconds;
 using benchhome::Rig;
 
+// Made by the first benchmark, gone before main returns (bench/BenchMain.h).
+std::unique_ptr<Rig>& rigHolder()
+{
+    static std::unique_ptr<Rig> held;
+    return held;
+}
+
 Rig& rig()
 {
-    static Rig shared;
-    return shared;
+    auto& held = rigHolder();
+    if (!held)
+        held = std::make_unique<Rig>();
+    return *held;
 }
 
 void BM_TabFromCachedDetailToFirstFrame(benchmark::State& state)
@@ -110,3 +122,8 @@ BENCHMARK(BM_QuickSwitchToRedrawnTile)
     ->ReportAggregatesOnly(true);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return benchmain::run(argc, argv, [] { rigHolder().reset(); });
+}

@@ -18,10 +18,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchHomeTab.h"
+#include "bench/BenchMain.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
@@ -71,10 +73,20 @@ void observeReports()
         });
 }
 
+// Made by the first benchmark, gone before main returns (bench/BenchMain.h).
+std::unique_ptr<Rig>& rigHolder()
+{
+    static std::unique_ptr<Rig> held;
+    return held;
+}
+
 Rig& rig()
 {
-    static Rig shared(observeReports);
-    static bool watched = [] {
+    auto& held = rigHolder();
+    if (!held)
+        held = std::make_unique<Rig>(observeReports);
+    Rig& shared = *held;
+    static bool watched = [&shared] {
         auto mark = [](const Value&) {
             if (stamps().out == 0)
                 stamps().out = now();
@@ -195,3 +207,8 @@ BENCHMARK(BM_TapToState_Lan34)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_TapToState_Lan35)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTaps);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return benchmain::run(argc, argv, [] { rigHolder().reset(); });
+}

@@ -15,16 +15,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchChildProcess.h"
 #include "bench/BenchMqttWorld.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/core/JVCoreMQModel.h"
@@ -168,25 +166,20 @@ double mosquittoSubSeconds(Rig& r, const std::vector<Rig::Report>& reports)
     const auto& broker = r.world.broker;
     std::string port = std::to_string(broker.broker->port());
     std::string count = std::to_string(reports.size());
-    pid_t child = fork();
-    if (child < 0)
+    benchchild::ChildProcess sub({ "mosquitto_sub", "-h", "127.0.0.1", "-p", port, "--cafile", broker.caFile, "-u",
+                                     MqttTestBroker::kAppUser, "-P", MqttTestBroker::kAppPassword, "-q", "1", "-t",
+                                     "smart/mb/in/#", "-C", count, "-W", "60" },
+        benchchild::Output::Discard);
+    if (!sub.started())
         return -1;
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execlp("mosquitto_sub", "mosquitto_sub", "-h", "127.0.0.1", "-p", port.c_str(), "--cafile",
-            broker.caFile.c_str(), "-u", MqttTestBroker::kAppUser, "-P", MqttTestBroker::kAppPassword, "-q", "1",
-            "-t", "smart/mb/in/#", "-C", count.c_str(), "-W", "60", static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // Its subscription has no signal of its own: it is given a second.
     usleep(1'000'000);
     double start = now();
     for (const auto& report : reports)
         (void)r.world.device->publishRaw(report.topic, report.payload);
-    int status = 0;
-    waitpid(child, &status, 0);
+    auto exited = sub.wait();
     double seconds = now() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return exited == 0 ? seconds : -1;
 }
 
 double percentile(std::vector<double> values, double p)

@@ -14,6 +14,7 @@ constexpr std::int64_t kCommandProtocol = 5;
 constexpr std::int64_t kReportProtocol = 4;
 // A question from the app ({"reqType": "sigQry"}) and the device's answer.
 constexpr std::int64_t kQueryProtocol = 22;
+constexpr std::int64_t kNodeQueryProtocol = 31;
 constexpr std::int64_t kAnswerProtocol = 23;
 // An order to install firmware, the install's progress and its state.
 constexpr std::int64_t kUpgradeOrderProtocol = 15;
@@ -160,10 +161,21 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     command.body = envelope->body;
     std::function<NodeReports(const Value&)> nodeHandler;
     std::function<std::optional<Value>(const Value&)> orderHandler;
+    std::function<NodeReports(const Value&)> queryHandler;
     {
         std::lock_guard lock(m_lock);
         nodeHandler = m_nodeCommandHandler;
         orderHandler = m_orderHandler;
+        queryHandler = m_nodeQueryHandler;
+    }
+    if (queryHandler && command.protocol == kNodeQueryProtocol && command.body.contains("cid")) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        for (const auto& [node, points] : queryHandler(command.body))
+            (void)publishSubDeviceReport(node, points);
+        return;
     }
     if (nodeHandler && command.protocol == kCommandProtocol && command.body.contains("cid")) {
         {
@@ -255,6 +267,12 @@ void DeviceSimMqttDevice::setNodeCommandHandler(std::function<NodeReports(const 
 {
     std::lock_guard lock(m_lock);
     m_nodeCommandHandler = std::move(handler);
+}
+
+void DeviceSimMqttDevice::setNodeQueryHandler(std::function<NodeReports(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_nodeQueryHandler = std::move(handler);
 }
 
 void DeviceSimMqttDevice::setOrderHandler(std::function<std::optional<Value>(const Value& body)> handler)

@@ -128,6 +128,9 @@ public:
     using NodeReports = std::vector<std::pair<std::string, Value>>;
     void setNodeCommandHandler(std::function<NodeReports(const Value& body)> handler);
     void setOrderHandler(std::function<std::optional<Value>(const Value& body)> handler);
+    // Status queries of nodes (protocol 31 {"cid": [node ids], "dpId"}) go
+    // to the query handler, whose node points are reported the same way.
+    void setNodeQueryHandler(std::function<NodeReports(const Value& body)> handler);
 
 private:
     static void onConnect(mosquitto* mosq, void* self, int rc);
@@ -147,6 +150,7 @@ private:
     std::function<void(const Value&)> m_commandObserver;
     std::function<NodeReports(const Value&)> m_nodeCommandHandler;
     std::function<std::optional<Value>(const Value&)> m_orderHandler;
+    std::function<NodeReports(const Value&)> m_nodeQueryHandler;
     std::map<std::int64_t, std::string> m_firmwareVersions;
     std::vector<Command> m_commands;
     std::atomic<bool> m_ready { false };

@@ -1,6 +1,50 @@
 #include "tools/devicesim/DeviceSimSigMeshGateway.h"
 
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+#include "tools/sigmeshsim/SimCrypto.h"
+
 namespace {
+
+constexpr std::uint16_t kGatewayAddress = 0x0001;
+constexpr std::uint16_t kOnOffServer = 0x1000;
+
+std::optional<std::uint16_t> hex16(const std::string& text)
+{
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
+        return std::nullopt;
+    return std::uint16_t(value);
+}
+
+std::optional<std::uint16_t> unicastOf(const std::string& nodeId)
+{
+    auto a = hex16(nodeId);
+    return a && *a > kGatewayAddress && *a < 0x8000 ? a : std::nullopt;
+}
+
+// The app names a group by its local address (0x8001 to 0x8008 and on);
+// on the mesh it is the group address with the same low bits, since nodes
+// subscribe only to group addresses (0xC000 and above).
+std::optional<std::uint16_t> groupOf(const std::string& localId)
+{
+    auto a = hex16(localId);
+    if (!a || *a < 0x8000)
+        return std::nullopt;
+    return std::uint16_t(0xC000 | (*a & 0x3FFF));
+}
+
+std::string nodeIdText(std::uint16_t address)
+{
+    char text[5];
+    std::snprintf(text, sizeof text, "%04x", address);
+    return text;
+}
+
+Bytes le16(std::uint16_t v) { return Bytes { std::uint8_t(v), std::uint8_t(v >> 8) }; }
 
 // A node id as the app sends it: text, or a list of one.
 std::string nodeIdOf(const Value& cid)
@@ -16,10 +60,41 @@ DeviceSimSigMeshGateway::DeviceSimSigMeshGateway(DeviceSimProfile profile, Devic
     : m_mqtt(profile, std::move(options))
     , m_lan(profile)
 {
-    for (auto& node : nodes)
+    // One network and application key for the gateway's mesh; every node
+    // already provisioned into it, each with its own device key.
+    Bytes netKey = sim::randomBytes(16), appKey = sim::randomBytes(16);
+    sim::SimNodeRecord own;
+    own.name = "gateway-radio";
+    own.provisioned = true;
+    own.netKey = netKey;
+    own.appKey = appKey;
+    own.devKey = sim::randomBytes(16);
+    own.address = kGatewayAddress;
+    sim::SimNode& radio = m_world.add(own);
+    radio.setAccessObserver([this](std::uint16_t src, std::uint32_t opcode, const Bytes& params) {
+        m_heard.push_back({ src, opcode, params });
+    });
+    m_world.setAllHear(true);
+    for (auto& node : nodes) {
         m_nodes[node.nodeId] = node.dps.isDictionary() ? std::move(node.dps) : Value::dict();
+        auto address = unicastOf(node.nodeId);
+        if (!address || m_airIndex.contains(node.nodeId))
+            continue;
+        sim::SimNodeRecord record;
+        record.name = "node-" + node.nodeId;
+        record.provisioned = true;
+        record.netKey = netKey;
+        record.appKey = appKey;
+        record.devKey = sim::randomBytes(16);
+        record.address = *address;
+        record.onOff = m_nodes[node.nodeId]["1"].boolValue();
+        radio.addPeerDeviceKey(*address, record.devKey);
+        m_airIndex[node.nodeId] = m_world.size();
+        m_world.add(std::move(record));
+    }
     m_mqtt.setNodeCommandHandler([this](const Value& body) { return command(body); });
     m_mqtt.setOrderHandler([this](const Value& body) { return order(body); });
+    m_mqtt.setNodeQueryHandler([this](const Value& body) { return query(body); });
     m_lan.setNodeCommandHandler([this](const Value& body) { return command(body); });
 }
 
@@ -47,6 +122,7 @@ std::optional<Value> DeviceSimSigMeshGateway::order(const Value& body)
         || gid.stringValue().empty() || !cids.isArray())
         return std::nullopt;
     bool remove = action.intValue() == 1;
+    auto group = groupOf(gid.stringValue());
     std::lock_guard lock(m_lock);
     auto& members = m_subscriptions[gid.stringValue()];
     Value rets = Value::array();
@@ -54,6 +130,19 @@ std::optional<Value> DeviceSimSigMeshGateway::order(const Value& body)
         std::string nodeId = cid.isString() ? cid.stringValue() : std::string();
         if (!m_nodes.contains(nodeId)) {
             rets.append(std::int64_t(1));
+            continue;
+        }
+        auto address = unicastOf(nodeId);
+        bool done = false;
+        if (group && address) {
+            Bytes message = sim::concat({ Bytes { 0x80, std::uint8_t(remove ? 0x1C : 0x1B) }, le16(*address), le16(*group),
+                le16(kOnOffServer) });
+            for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendConfigMessage(*address, message); }))
+                done = done || (h.src == *address && h.opcode == 0x801F && h.params.size() >= 5 && h.params[0] == 0
+                           && h.params[3] == std::uint8_t(*group) && h.params[4] == std::uint8_t(*group >> 8));
+        }
+        if (!done) {
+            rets.append(std::int64_t(2));
             continue;
         }
         if (remove)
@@ -75,12 +164,25 @@ DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::command(const Valu
         return reports;
     std::vector<std::string> targets;
     std::lock_guard lock(m_lock);
-    if (body["ctype"].intValue() == 2 && body["mbid"].isString()) {
+    bool toGroup = body["ctype"].intValue() == 2 && body["mbid"].isString();
+    std::optional<std::uint16_t> dst;
+    if (toGroup) {
         ++m_groupPublishes;
+        dst = groupOf(body["mbid"].stringValue());
+    } else if (std::string nodeId = nodeIdOf(body["cid"]); m_nodes.contains(nodeId)) {
+        dst = unicastOf(nodeId);
+        if (!dst)
+            targets.push_back(nodeId);
+    }
+    // The switch goes over the air: the nodes that answered are the ones
+    // that took it, whatever the gateway thought.
+    if (const Value& on = dps["1"]; dst && on.isBool())
+        return airPublish(*dst, on.boolValue(), dps);
+    if (toGroup) {
         if (auto it = m_subscriptions.find(body["mbid"].stringValue()); it != m_subscriptions.end())
             targets.assign(it->second.begin(), it->second.end());
-    } else if (std::string nodeId = nodeIdOf(body["cid"]); m_nodes.contains(nodeId)) {
-        targets.push_back(nodeId);
+    } else if (dst) {
+        targets.push_back(nodeIdOf(body["cid"]));
     }
     for (const auto& nodeId : targets) {
         Value& points = m_nodes[nodeId];
@@ -89,6 +191,89 @@ DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::command(const Valu
         reports.emplace_back(nodeId, dps);
     }
     return reports;
+}
+
+std::vector<DeviceSimSigMeshGateway::Heard> DeviceSimSigMeshGateway::exchange(
+    const std::function<bool(sim::SimNode&)>& send)
+{
+    m_heard.clear();
+    if (!send(m_world.node(0)))
+        return {};
+    return std::exchange(m_heard, {});
+}
+
+DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::airPublish(std::uint16_t dst, bool on, const Value& dps)
+{
+    NodeReports reports;
+    Bytes set { 0x82, 0x02, std::uint8_t(on ? 1 : 0), ++m_tid };
+    for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(dst, set); })) {
+        std::string nodeId = nodeIdText(h.src);
+        if (h.opcode != 0x8204 || h.params.empty() || !m_nodes.contains(nodeId))
+            continue;
+        Value report = dps;
+        report.set("1", h.params[0] != 0);
+        Value& points = m_nodes[nodeId];
+        for (const auto& [id, value] : report.dictionaryValue())
+            points.set(id, value);
+        reports.emplace_back(nodeId, report);
+    }
+    return reports;
+}
+
+DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::query(const Value& body)
+{
+    NodeReports reports;
+    const Value& cids = body["cid"];
+    const Value& dpIds = body["dpId"];
+    if (!cids.isArray())
+        return reports;
+    std::lock_guard lock(m_lock);
+    for (const Value& cid : cids.arrayValue()) {
+        std::string nodeId = cid.isString() ? cid.stringValue() : std::string();
+        auto address = unicastOf(nodeId);
+        if (!address || !m_airIndex.contains(nodeId))
+            continue;
+        Bytes get { 0x82, 0x01 };
+        std::optional<bool> state;
+        for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(*address, get); }))
+            if (h.src == *address && h.opcode == 0x8204 && !h.params.empty())
+                state = h.params[0] != 0;
+        if (!state)
+            continue;
+        Value& points = m_nodes[nodeId];
+        points.set("1", *state);
+        Value report = Value::dict();
+        for (const auto& [id, value] : points.dictionaryValue()) {
+            bool asked = !dpIds.isArray();
+            for (const Value& wanted : dpIds.isArray() ? dpIds.arrayValue() : std::vector<Value> {})
+                asked = asked || (wanted.isInteger() && std::to_string(wanted.intValue()) == id);
+            if (asked)
+                report.set(id, value);
+        }
+        if (!report.isEmpty())
+            reports.emplace_back(nodeId, report);
+    }
+    return reports;
+}
+
+std::optional<bool> DeviceSimSigMeshGateway::nodeSwitch(const std::string& nodeId) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_airIndex.find(nodeId);
+    if (it == m_airIndex.end())
+        return std::nullopt;
+    return m_world.node(it->second).onOff(0);
+}
+
+void DeviceSimSigMeshGateway::setNodeOnAir(const std::string& nodeId, bool onAir)
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_airIndex.find(nodeId);
+    if (it == m_airIndex.end())
+        return;
+    for (std::size_t i = 0; i < m_world.size(); ++i)
+        if (i != it->second)
+            m_world.setNeighbours(i, it->second, onAir);
 }
 
 Value DeviceSimSigMeshGateway::nodeDps(const std::string& nodeId) const

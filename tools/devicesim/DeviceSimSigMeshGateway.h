@@ -1,16 +1,20 @@
 #pragma once
 // DeviceSimSigMeshGateway: a SIG mesh gateway with its nodes, reached by
-// the app over MQTT and the LAN (docs/protocols.md 50.5). Its nodes keep
-// their points and the group addresses they subscribe to; the gateway
-// bridges:
-// - orders (MQTT 202 {"action", "gid", "cids"}): each named node of its own
-//   subscribes to (0) or leaves (1) the address "gid"; answered with MQTT
-//   203 {"gid", "action", "rets"}, 0 done, 1 not a node of this gateway;
+// the app over MQTT and the LAN (docs/protocols.md 50.5 and 61). The nodes
+// are simulated SIG mesh nodes (tools/sigmeshsim) on a simulated air with
+// the gateway's own radio, so what the gateway says for a node is what the
+// node answered over the mesh; the gateway bridges:
+// - orders (MQTT 202 {"action", "gid", "cids"}): Config Model Subscription
+//   Add (0) or Delete (1) to each named node; answered with MQTT 203
+//   {"gid", "action", "rets"}, 0 done, 1 not a node of this gateway, 2 the
+//   node refused or did not answer;
 // - commands naming a node (MQTT 5 or LAN 13 {"cid", "ctype", "dps",
 //   "mbid"}): with "ctype" 2 and "mbid" a publish to that group address,
-//   taken by every node of this gateway subscribed to it; else the node
-//   "cid" alone. Each node that took points reports them
-//   ({"devId": gwId, "cid", "dps"}) on the road the command came by.
+//   else to the node "cid" alone. The switch point "1" goes over the air
+//   as Generic OnOff Set; each node's status becomes its report
+//   ({"devId": gwId, "cid", "dps"}) on the road the command came by;
+// - status queries (MQTT 31 {"cid": [node ids], "dpId"}): each node that
+//   answers Generic OnOff Get on the air reports its points.
 //
 //   DeviceSimSigMeshGateway gw(profile, mqttOptions, {{"0100", dps}});
 //   gw.start();                 // MQTT in the background, LAN on a free port
@@ -19,6 +23,7 @@
 // Thread-safety: every call is safe from any thread; the MQTT library's
 // thread and the LAN simulator's thread serve the two roads.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -29,6 +34,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "tools/sigmeshsim/SimNode.h"
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 
@@ -56,6 +62,10 @@ public:
     // The bridge itself, as both roads use it.
     std::optional<Value> order(const Value& body);
     NodeReports command(const Value& body);
+    // A status query (MQTT 31 {"cid": [node ids], "dpId": [ids]}): each
+    // named node answers Generic OnOff Get on the air; its asked points
+    // (all, without "dpId") are reported, "1" as the node answered.
+    NodeReports query(const Value& body);
 
     // A node's points (nil for a node it does not have) and the nodes
     // subscribed to a group address, sorted.
@@ -63,9 +73,27 @@ public:
     std::vector<std::string> subscribers(const std::string& address) const;
     // Group publishes (commands with "mbid") it put on its mesh.
     std::size_t groupPublishCount() const;
+    // The node's own switch state on the air; nullopt for a stranger.
+    std::optional<bool> nodeSwitch(const std::string& nodeId) const;
+    // Takes a node off the air (false) or brings it back.
+    void setNodeOnAir(const std::string& nodeId, bool onAir);
 
 private:
+    struct Heard {
+        std::uint16_t src;
+        std::uint32_t opcode;
+        Bytes params;
+    };
+    // Sends on the air and returns what reached the gateway's radio: the
+    // simulated air delivers before the send returns.
+    std::vector<Heard> exchange(const std::function<bool(sim::SimNode&)>& send);
+    NodeReports airPublish(std::uint16_t dst, bool on, const Value& dps);
+
     mutable std::mutex m_lock;
+    mutable sim::SimWorld m_world;
+    std::map<std::string, std::size_t> m_airIndex;
+    std::vector<Heard> m_heard;
+    std::uint8_t m_tid { 0 };
     std::map<std::string, Value> m_nodes;
     std::map<std::string, std::set<std::string>> m_subscriptions;
     std::size_t m_groupPublishes { 0 };

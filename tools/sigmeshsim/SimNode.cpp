@@ -583,21 +583,43 @@ void SimNode::upperTransport(std::uint8_t header, const Bytes& upper, std::uint3
             if (aid(k) == (header & 0x3F))
                 key = k;
     } else if (dst == m_address) {
-        key = m_devKey;
+        // A peer answering its provisioner seals under its own device key.
+        auto peer = m_peerDevKeys.find(src);
+        key = peer != m_peerDevKeys.end() ? peer->second : m_devKey;
     }
     if (key.empty())
         return;
     Bytes nonce = concat({ Bytes { std::uint8_t(akf ? 0x01 : 0x02), 0x00 }, be24(seqAuth), be16(src), be16(dst), be32(m_ivIndex) });
     auto payload = ccmDecrypt(key, nonce, upper, 4);
+    if (!payload && !akf && key != m_devKey)
+        payload = ccmDecrypt(m_devKey, nonce, upper, 4);
     if (payload && !payload->empty())
         access(akf, src, dst, *payload);
 }
 
-void SimNode::sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, std::uint16_t src)
+bool SimNode::sendModelMessage(std::uint16_t dst, const Bytes& payload)
+{
+    if (!m_provisioned || m_appKeys.empty() || payload.empty())
+        return false;
+    sendAccess(dst, true, payload);
+    return true;
+}
+
+bool SimNode::sendConfigMessage(std::uint16_t dst, const Bytes& payload)
+{
+    auto peer = m_peerDevKeys.find(dst);
+    if (!m_provisioned || peer == m_peerDevKeys.end() || payload.empty())
+        return false;
+    sendAccess(dst, false, payload, 0, &peer->second);
+    return true;
+}
+
+void SimNode::sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, std::uint16_t src,
+    const Bytes* deviceKey)
 {
     if (!src)
         src = m_address;
-    Bytes key = appKey ? (m_appKeys.empty() ? Bytes {} : m_appKeys.begin()->second) : m_devKey;
+    Bytes key = appKey ? (m_appKeys.empty() ? Bytes {} : m_appKeys.begin()->second) : (deviceKey ? *deviceKey : m_devKey);
     if (key.empty())
         return;
     std::uint32_t seqAuth = m_seq;
@@ -686,6 +708,8 @@ void SimNode::access(bool appKey, std::uint16_t src, std::uint16_t dst, const By
         length = 3;
     }
     Bytes p(payload.begin() + std::ptrdiff_t(length), payload.end());
+    if (m_accessObserver && elementOf(dst) >= 0)
+        m_accessObserver(src, opcode, p);
     if (!appKey) {
         if (dst == m_address)
             config(src, opcode, p);

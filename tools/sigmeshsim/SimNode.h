@@ -111,6 +111,17 @@ public:
     const SimLightServer& light() const { return m_light; }
     Bytes deviceUUID() const;
 
+    // A node that plays a provisioner too (a gateway's own radio): it holds
+    // its peers' device keys, sends them configuration and model messages
+    // and hears every access message addressed to it.
+    using AccessObserver = std::function<void(std::uint16_t src, std::uint32_t opcode, const Bytes& params)>;
+    void setAccessObserver(AccessObserver observer) { m_accessObserver = std::move(observer); }
+    void addPeerDeviceKey(std::uint16_t address, Bytes devKey) { m_peerDevKeys[address] = std::move(devKey); }
+    // Under the application key; false without one.
+    bool sendModelMessage(std::uint16_t dst, const Bytes& payload);
+    // Under the peer's device key; false without one.
+    bool sendConfigMessage(std::uint16_t dst, const Bytes& payload);
+
 private:
     struct Reassembly {
         Bytes data;
@@ -169,7 +180,8 @@ private:
     void config(std::uint16_t src, std::uint32_t opcode, const Bytes& p);
     void model(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, const Bytes& p);
     void lightModels(std::uint16_t src, std::uint16_t dst, std::uint32_t opcode, const Bytes& p);
-    void sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, std::uint16_t src = 0);
+    void sendAccess(std::uint16_t dst, bool appKey, const Bytes& payload, std::uint16_t src = 0,
+        const Bytes* deviceKey = nullptr);
     void sendSegmentAck(std::uint16_t dst, std::uint16_t seqZero, std::uint32_t block);
     void sendNetwork(NetworkMessage m);
     void becomeUnprovisioned();
@@ -210,6 +222,8 @@ private:
     std::set<std::uint64_t> m_cache;
     std::map<std::pair<std::uint16_t, std::uint16_t>, Segments> m_segments;
     std::unique_ptr<SimNodeFirmware> m_firmware;
+    AccessObserver m_accessObserver;
+    std::map<std::uint16_t, Bytes> m_peerDevKeys;
 };
 
 // The nodes and who hears whom on the advertising bearer: by default a

@@ -2,11 +2,14 @@
 // through the logged-in proxy node, statuses come back to the report
 // service, and the online manager watches that nodes answer.
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
 #include "sdk/base/log/JVSDKLog.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/sig/JVSIGMeshLightMath.h"
@@ -143,11 +146,60 @@ void JarvoSmartSIGMeshManager::getOnoffState(const Bytes& address)
     send(address, JVSIGMeshCommondModel::genericOnOffGet(), false);
 }
 
+namespace {
+
+constexpr std::int64_t kGatewayQueryProtocol = 31;
+
+// The points a status query asks a gateway for: every point of a vendor
+// product, else the ones its standard models carry.
+std::vector<std::int64_t> statusDpIds(const JarvoSmartDeviceModel& device)
+{
+    static const std::vector<std::string> lightCodes { "switch_led", "bright_value", "temp_value", "colour_data",
+        "work_mode" };
+    const std::string& pcc = device.pcc();
+    bool vendor = JVSIGMeshLightMath::needUseVendor(pcc);
+    std::vector<std::int64_t> ids;
+    for (const auto& schema : device.schemaArray()) {
+        bool wanted = vendor;
+        if (!vendor && pcc[0] == '2')
+            wanted = schema.code.size() == 8 && schema.code.starts_with("switch_") && schema.code[7] >= '1'
+                && schema.code[7] <= '7';
+        else if (!vendor && pcc[0] == '1')
+            wanted = std::find(lightCodes.begin(), lightCodes.end(), schema.code) != lightCodes.end();
+        std::int64_t id = 0;
+        auto [end, ec] = std::from_chars(schema.dpId.data(), schema.dpId.data() + schema.dpId.size(), id);
+        if (wanted && ec == std::errc() && end == schema.dpId.data() + schema.dpId.size())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+// The gateway road has no answer of its own: the node's points come back as reports.
+void queryThroughGateway(const JarvoSmartDeviceModel& device, const std::vector<std::int64_t>& ids)
+{
+    if (ids.empty())
+        return;
+    Value dpIds = Value::array();
+    for (std::int64_t id : ids)
+        dpIds.append(id);
+    if (auto object = JarvoSmartDevice::deviceWithDeviceId(device.devId()))
+        object->publishCustomMessageWithData(Value::dict({ { "cid", Value::array({ device.nodeId() }) }, { "dpId", dpIds } }),
+            kGatewayQueryProtocol, [] {}, [](const NSError&) {});
+}
+
+}
+
 void JarvoSmartSIGMeshManager::getDeviceStatus(const JarvoSmartDeviceModel& device)
 {
     const std::string& pcc = device.pcc();
+    if (pcc.size() <= 3 || device.nodeId().empty())
+        return;
+    if (device.isCloudOnline()) {
+        queryThroughGateway(device, statusDpIds(device));
+        return;
+    }
     auto node = hexDecode(device.nodeId());
-    if (pcc.size() <= 3 || !node || node->size() != 2 || !proxyReady())
+    if (!node || node->size() != 2 || !proxyReady())
         return;
     if (!device.isMeshBleOnline() && device.isOnline())
         return;
@@ -169,7 +221,21 @@ void JarvoSmartSIGMeshManager::getDeviceStatus(const JarvoSmartDeviceModel& devi
 
 void JarvoSmartSIGMeshManager::queryDps(const JarvoSmartDeviceModel& device, const std::vector<std::string>& dpIds)
 {
-    if (device.pcc().size() <= 3 || dpIds.empty() || !proxyReady())
+    if (device.pcc().size() <= 3 || dpIds.empty())
+        return;
+    if (!m_isLogin) {
+        std::vector<std::int64_t> ids;
+        for (const auto& id : dpIds) {
+            std::int64_t value = 0;
+            if (auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
+                ec == std::errc() && end == id.data() + id.size())
+                ids.push_back(value);
+        }
+        if (!device.parentId().empty() && JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(device.parentId()))
+            queryThroughGateway(device, ids);
+        return;
+    }
+    if (!proxyReady())
         return;
     // "1120" always picks the vendor read.
     if (auto query = JVSIGMeshPublishService::planQuery(dpIds, device.nodeId(), "1120"))

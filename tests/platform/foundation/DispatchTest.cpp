@@ -219,6 +219,35 @@ TEST(DispatchSerialQueueTest, SyncFromItsOwnTaskRunsAtOnce)
     EXPECT_TRUE(NSRunLoop::runUntil([&] { return done.load(); }));
 }
 
+namespace {
+
+// Made before the thread's first sync(), so torn down after whatever that
+// sync() left in the thread's own storage, as a static torn down at exit is.
+struct SyncsWhenTornDown {
+    std::shared_ptr<DispatchQueue> queue;
+    std::atomic<int>* ran { nullptr };
+    ~SyncsWhenTornDown()
+    {
+        if (queue)
+            queue->sync([this] { ++*ran; });
+    }
+};
+thread_local SyncsWhenTornDown t_syncsWhenTornDown;
+
+} // namespace
+
+TEST(DispatchSerialQueueTest, SyncFromAnObjectTornDownAfterTheThreadsOwnStorageRuns)
+{
+    auto queue = DispatchQueue::serial("test.teardown");
+    std::atomic<int> ran { 0 };
+    std::thread([&] {
+        t_syncsWhenTornDown.queue = queue;
+        t_syncsWhenTornDown.ran = &ran;
+        queue->sync([&] { ++ran; });
+    }).join();
+    EXPECT_EQ(ran.load(), 2);
+}
+
 TEST(DispatchSerialQueueTest, SyncFromEveryPoolThreadAtOnceDoesNotStarve)
 {
     // Every pool thread is busy when a task is posted, so the queue's drain

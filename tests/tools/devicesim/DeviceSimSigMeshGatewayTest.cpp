@@ -100,3 +100,71 @@ TEST(DeviceSimSigMeshGateway, CommandsReachOneNodeOrEverySubscriber)
     EXPECT_EQ(gw->nodeDps("0118"), on);
     EXPECT_TRUE(gw->nodeDps("0999").isNil());
 }
+
+// What the gateway says for a node is what the node did on the simulated
+// air: a node off the air neither joins nor takes a publish nor reports.
+TEST(DeviceSimSigMeshGateway, NodesAnswerFromTheAir)
+{
+    auto gw = gatewayWithNodes();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    Value on = Value::dict({ { "1", true } });
+    Value off = Value::dict({ { "1", false } });
+    Value publishOn = Value::dict({ { "cid", "0100" }, { "ctype", 2 }, { "dps", on }, { "mbid", "8001" } });
+
+    gw->setNodeOnAir("0110", false);
+    EXPECT_EQ(gw->order(order(0, "8001", { "0100", "0110" })),
+        Value::dict({ { "gid", "8001" }, { "action", 0 }, { "rets", Value::array({ 0, 2 }) } }));
+    EXPECT_EQ(gw->command(publishOn), (Reports { { "0100", on } }));
+    EXPECT_EQ(gw->nodeSwitch("0100"), true);
+    EXPECT_EQ(gw->nodeSwitch("0110"), false);
+    EXPECT_EQ(gw->nodeDps("0110")["1"], Value(false));
+
+    // Back on the air it joins; the next publish reaches it and it reports.
+    gw->setNodeOnAir("0110", true);
+    EXPECT_EQ(gw->order(order(0, "8001", { "0110" })),
+        Value::dict({ { "gid", "8001" }, { "action", 0 }, { "rets", Value::array({ 0 }) } }));
+    EXPECT_EQ(gw->command(Value::dict({ { "cid", "0100" }, { "ctype", 2 }, { "dps", off }, { "mbid", "8001" } })),
+        (Reports { { "0100", off }, { "0110", off } }));
+    EXPECT_EQ(gw->nodeSwitch("0100"), false);
+
+    // A node off the air takes no command meant for it alone.
+    gw->setNodeOnAir("0118", false);
+    EXPECT_EQ(gw->command(Value::dict({ { "cid", "0118" }, { "ctype", 0 }, { "dps", on } })), Reports {});
+    EXPECT_EQ(gw->nodeSwitch("0118"), false);
+    EXPECT_EQ(gw->nodeSwitch("0999"), std::nullopt);
+
+    // Leaving is the node's own unsubscription: the publish no longer reaches it.
+    EXPECT_EQ(gw->order(order(1, "8001", { "0110" })),
+        Value::dict({ { "gid", "8001" }, { "action", 1 }, { "rets", Value::array({ 0 }) } }));
+    EXPECT_EQ(gw->command(publishOn), (Reports { { "0100", on } }));
+    EXPECT_EQ(gw->nodeSwitch("0110"), false);
+}
+
+// A status query asks each named node on the air; only nodes that answer
+// report, with the points asked for and the switch as the node holds it.
+TEST(DeviceSimSigMeshGateway, StatusQueriesAskTheNodesOnTheAir)
+{
+    auto gw = gatewayWithNodes();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    ASSERT_EQ(gw->command(Value::dict({ { "cid", "0110" }, { "dps", Value::dict({ { "1", true } }) } })).size(), 1u);
+    gw->setNodeOnAir("0118", false);
+    struct Case {
+        const char* name;
+        Value body;
+        Reports reports;
+    };
+    const Case cases[] = {
+        { "the points asked for", Value::dict({ { "cid", Value::array({ "0110", "0100" }) }, { "dpId", Value::array({ 1, 2 }) } }),
+            { { "0110", Value::dict({ { "1", true }, { "2", 10 } }) }, { "0100", Value::dict({ { "1", false } }) } } },
+        { "every point without a list", Value::dict({ { "cid", Value::array({ "0110" }) } }),
+            { { "0110", Value::dict({ { "1", true }, { "2", 10 } }) } } },
+        { "only a point it has", Value::dict({ { "cid", Value::array({ "0110" }) }, { "dpId", Value::array({ 2, 7 }) } }),
+            { { "0110", Value::dict({ { "2", 10 } }) } } },
+        { "off the air, a stranger, a number", Value::dict({ { "cid", Value::array({ "0118", "0999", 256 }) } }), {} },
+        { "a node id not in a list", Value::dict({ { "cid", "0100" } }), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gw->query(c.body), c.reports);
+    }
+}

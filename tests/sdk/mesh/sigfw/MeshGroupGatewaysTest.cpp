@@ -19,6 +19,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVSocketService.h"
 #include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tools/devicesim/DeviceSimSigMeshGateway.h"
@@ -256,6 +257,11 @@ TEST_F(MeshGroupGateways, MembersJoinThroughTheirOwnGatewayAndAPublishAnswersOnc
     EXPECT_EQ(gatewayB->groupPublishCount(), 1u);
     EXPECT_EQ(gatewayB->nodeDps("0118"), Value::dict({ { "1", false } })) << "not subscribed to 8001";
     EXPECT_EQ(cache->getDeviceInfoWithDevId("node-4")->dps()["1"], Value(false));
+    // The nodes themselves switched on the gateways' air and their reports came from there.
+    EXPECT_EQ(gatewayA->nodeSwitch("0100"), true);
+    EXPECT_EQ(gatewayA->nodeSwitch("0110"), true);
+    EXPECT_EQ(gatewayB->nodeSwitch("0108"), true);
+    EXPECT_EQ(gatewayB->nodeSwitch("0118"), false);
 
     // Node 0108 leaves: only its gateway hears of it.
     Answers left;
@@ -367,4 +373,48 @@ TEST_F(MeshGroupGateways, TheKitTransportSpeaksForTheRealServices)
     channel->close();
     ASSERT_TRUE(eventually([&] { return !channel->isConnected(); }));
     EXPECT_FALSE(transport.mqttConnected());
+}
+
+// Status queries of nodes whose gateway is online go to that gateway
+// (protocol 31); the node answers on the gateway's air and its report
+// updates the cache. Without a proxy, a DP query goes the same way.
+TEST_F(MeshGroupGateways, StatusQueriesThroughTheGatewayBringTheNodesOwnState)
+{
+    std::vector<JarvoSmartSchemaModel> schema = JarvoSmartSchemaModel::arrayFromValue(Value::array({
+        Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "bool" } }) } }),
+        Value::dict({ { "id", 2 }, { "code", "bright_value" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }) } }),
+        Value::dict({ { "id", 9 }, { "code", "countdown" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 86400 } }) } }),
+    }));
+    ASSERT_EQ(schema.size(), 3u);
+    ASSERT_EQ(schema[1].dpId, "2");
+    auto n4 = cache->getDeviceInfoWithDevId("node-4");
+    for (const auto& node : { n2, n4 }) {
+        node->setPcc("1101");
+        node->setSchemaArray(schema);
+    }
+    ASSERT_TRUE(n2->isCloudOnline());
+    // The nodes switch on their own air (a wall switch), unknown to the app.
+    for (const char* node : { "0108", "0118" })
+        ASSERT_EQ(gatewayB->command(Value::dict({ { "cid", node }, { "dps", Value::dict({ { "1", true } }) } })).size(), 1u);
+    ASSERT_EQ(n2->dps()["1"], Value(false));
+
+    auto manager = JarvoSmartSIGMeshManager::create();
+    manager->getDeviceStatus(*n2);
+    ASSERT_TRUE(eventually([&] { return commandsOf(*gatewayB, 31) == 1; }));
+    Value asked;
+    for (const auto& c : gatewayB->mqtt().commands())
+        if (c.protocol == 31)
+            asked = c.body;
+    // The light's standard points only, as numbers; "9" is no light model's.
+    EXPECT_EQ(asked, Value::dict({ { "cid", Value::array({ "0108" }) }, { "dpId", Value::array({ 1, 2 }) } }));
+    ASSERT_TRUE(eventually([&] { return cache->getDeviceInfoWithDevId("node-2")->dps()["1"] == Value(true); }));
+
+    // Not logged in to a proxy: a DP query goes to the node's gateway too.
+    manager->queryDps(*n4, { "1", "x" });
+    ASSERT_TRUE(eventually([&] { return cache->getDeviceInfoWithDevId("node-4")->dps()["1"] == Value(true); }));
+    EXPECT_EQ(commandsOf(*gatewayB, 31), 2u);
+    EXPECT_EQ(commandsOf(*gatewayA, 31), 0u);
 }
