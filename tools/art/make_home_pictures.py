@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the home screen's small pictures (quick switch, fold arrow,
-Bluetooth marks, device placeholder, group badge, home tab icons, the error
+Bluetooth marks, device placeholders, group badge, home tab icons, the error
 picture) as PNG files into the app bundle, with the shapes of
 make_kit_pictures.py. Run again after changing a shape."""
 import os
@@ -70,6 +70,8 @@ def main(root):
     c.shade(rrect(28, 30, 68, 70, 6), rgba("#C9CBD1"))
     c.clear(rrect(34, 36, 62, 56, 3))
     c.save(f"{kit}/jv_device_empty@2x.png")
+    # The sync list's rows wait for a device icon with the same placeholder.
+    c.save(f"{house}/jv_home_device_empty@2x.png")
     c = Canvas(30, 30)
     c.shade(rrect(2, 8, 20, 26, 3), rgba("#81828B"))
     c.shade(rrect(10, 2, 28, 20, 3), rgba("#B5B7BD"))

@@ -129,6 +129,18 @@ std::shared_ptr<JVNavigationBarCustomButton> JVNavigationBarCustomButton::button
     return button;
 }
 
+std::shared_ptr<UIView> JVNavigationBarCustomButton::hitTest(CGPoint point, const UIEvent* event)
+{
+    if (isUserInteractionEnabled())
+        return UIButton::hitTest(point, event);
+    if (isHidden() || alpha() < 0.01)
+        return nullptr;
+    for (auto it = subviews().rbegin(); it != subviews().rend(); ++it)
+        if (auto hit = (*it)->hitTest((*it)->convertPoint_fromView(point, this), event))
+            return hit;
+    return nullptr;
+}
+
 void JVNavigationBarCustomButton::setHighlighted(bool highlighted)
 {
     if (highlighted == isHighlighted())

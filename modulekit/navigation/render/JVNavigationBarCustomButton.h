@@ -42,6 +42,10 @@ public:
     bool isAccessibilityElement() const { return m_accessibilityElement; }
     void setIsAccessibilityElement(bool v) { m_accessibilityElement = v; }
 
+    // A button that takes no touches (a centre title) still passes them on
+    // to the controls decorating it, even where they stand out of it.
+    std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event) override;
+
     void setHighlighted(bool highlighted) override;
     void setSelected(bool selected) override;
     void setEnabled(bool enabled) override;

@@ -1,5 +1,6 @@
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
 namespace {
@@ -14,6 +16,28 @@ namespace {
 NSError journeyError(long code, std::string message) { return NSError("UIJourneyPlayer", code, std::move(message)); }
 
 std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+struct SwipeLine {
+    CGPoint from;
+    CGPoint to;
+};
+
+// Where a finger crosses the screen for a swipe that way: through its middle,
+// two fifths of the screen long, so it starts and ends clear of the bars.
+std::optional<SwipeLine> swipeLine(const std::string& direction)
+{
+    CGRect b = UIScreen::mainScreen()->bounds();
+    double x = b.midX(), y = b.midY(), dx = b.width() / 5, dy = b.height() / 5;
+    if (direction == "up")
+        return SwipeLine { { x, y + dy }, { x, y - dy } };
+    if (direction == "down")
+        return SwipeLine { { x, y - dy }, { x, y + dy } };
+    if (direction == "left")
+        return SwipeLine { { x + dx, y }, { x - dx, y } };
+    if (direction == "right")
+        return SwipeLine { { x - dx, y }, { x + dx, y } };
+    return std::nullopt;
+}
 
 std::shared_ptr<UIView> findTarget(const std::string& text)
 {
@@ -67,7 +91,7 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     };
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
-        { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold } };
+        { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -91,6 +115,8 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
             s.text = v.stringValue();
             s.name = where + " (" + known.key + " " + inQuotes(s.text) + ")";
         }
+        if (known.kind == Kind::Swipe && !swipeLine(s.text))
+            return std::unexpected(journeyError(2, where + ": \"swipe\" goes up, down, left or right"));
         if (known.kind == Kind::Hold) {
             const Value& seconds = entry["seconds"];
             if (!seconds.isNumber() || seconds.doubleValue() <= 0)
@@ -273,6 +299,27 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
             return std::nullopt;
         auto touch = std::move(m_holdTouch);
         m_holdTouch.reset();
+        UITestDriver::touchUp(touch);
+        return Status {};
+    }
+    case Kind::Swipe: {
+        // The finger moves a little on every tick, as a hand drags.
+        auto line = *swipeLine(step.text);
+        if (!m_swipeTouch) {
+            auto touch = UITestDriver::touchDown(line.from);
+            if (!touch)
+                return std::unexpected(touch.error());
+            m_swipeTouch = *touch;
+            m_stepStart = Clock::current().monotonicNow();
+            return std::nullopt;
+        }
+        double t = std::min(1.0, elapsed / kSwipeSeconds);
+        UITestDriver::touchMove(m_swipeTouch,
+            { line.from.x + (line.to.x - line.from.x) * t, line.from.y + (line.to.y - line.from.y) * t });
+        if (t < 1)
+            return std::nullopt;
+        auto touch = std::move(m_swipeTouch);
+        m_swipeTouch.reset();
         UITestDriver::touchUp(touch);
         return Status {};
     }

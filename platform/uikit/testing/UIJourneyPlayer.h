@@ -8,7 +8,8 @@
 //     {"type": "Lamp"},                  // to the first responder
 //     {"expect": "Lamp"}, {"expectNot": "Error"},
 //     {"back": true}, {"wait": 0.5}, {"screenshot": "home.png"},
-//     {"open": "kalvorsmart://panel?devId=d1"}   // as a link from outside
+//     {"open": "kalvorsmart://panel?devId=d1"},  // as a link from outside
+//     {"swipe": "up"}                    // a finger drags up the screen
 //   ]}
 //
 // Steps run one after the other on the main run loop, driven by timers on
@@ -42,9 +43,11 @@ public:
     static constexpr double kDefaultWaitForTimeout = 10;
     // How long a tap target or an expected view may take to show up.
     static constexpr double kFindTimeout = 2;
+    // How long a swipe's finger takes to cross the screen.
+    static constexpr double kSwipeSeconds = 0.3;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe };
         Kind kind;
         std::string text;
         double seconds { 0 };
@@ -89,4 +92,6 @@ private:
     std::optional<bool> m_opened;
     // The finger of a "hold" step while it is down.
     std::shared_ptr<UITouch> m_holdTouch;
+    // The finger of a "swipe" step while it moves.
+    std::shared_ptr<UITouch> m_swipeTouch;
 };

@@ -107,6 +107,72 @@ TEST_F(ActionsTest, LeftAndCentreTapsFollowTheSameRules)
     EXPECT_TRUE(log->empty());
 }
 
+TEST_F(ActionsTest, ControlsInACentreCustomViewTakeTheirTaps)
+{
+    // A segmented-style switcher: a plain holder with two buttons side by side.
+    auto holder = std::make_shared<UIView>(CGRect::make(0, 0, 160, 32));
+    std::vector<std::string> taps;
+    double x = 0;
+    for (const char* title : { "Day", "Week" }) {
+        auto button = std::make_shared<UIButton>(CGRect::make(x, 0, 80, 32));
+        button->setTitle(title, UIControlStateNormal);
+        button->addTarget([&taps, title](UIControl&) { taps.push_back(title); }, UIControlEventTouchUpInside);
+        holder->addSubview(button);
+        x += 80;
+    }
+    auto detail = push("P");
+    detail->answersCenter = true;
+    setJv_topBarLeftItem(*detail, titled("Menu"));
+    setJv_topBarRightItem(*detail, withAction("Edit"));
+    setJv_topBarCenterItem(*detail, JVNavigationBarItem::itemWithCustomView(holder));
+    settle();
+    ASSERT_TRUE(holder->window()) << "the centre view is on the bar";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Week"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Day"));
+    EXPECT_EQ(taps, (std::vector<std::string> { "Week", "Day" }));
+    EXPECT_TRUE(log->empty()) << "a control's own tap is no centre-item action";
+
+    // The same controls gathered the way the bar gathers its side items.
+    taps.clear();
+    JVUIBarButtonItems gathered;
+    for (const char* title : { "Month", "Year" }) {
+        auto button = std::make_shared<UIButton>(CGRect::make(0, 0, 70, 32));
+        button->setTitle(title, UIControlStateNormal);
+        button->addTarget([&taps, title](UIControl&) { taps.push_back(title); }, UIControlEventTouchUpInside);
+        gathered.push_back(std::make_shared<JVUIBarButtonItem>(button));
+    }
+    auto group = JVNavigationBarItemContainer::containerWithItems(gathered, JVNavigationBarItemContainer::kAlignmentLeft);
+    setJv_topBarCenterItem(*detail, JVNavigationBarItem::itemWithCustomView(group));
+    settle();
+    ASSERT_TRUE(group->window());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Year"));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Month"));
+    EXPECT_EQ(taps, (std::vector<std::string> { "Year", "Month" }));
+
+    // A control decorating a centre title: the title's button takes no
+    // touches of its own, the control on it does.
+    taps.clear();
+    auto titleItem = JVNavigationBarItem::centerItem("Schedule");
+    auto more = std::make_shared<UIButton>(CGRect::make(0, 0, 30, 30));
+    more->setTitle("More", UIControlStateNormal);
+    more->addTarget([&taps](UIControl&) { taps.push_back("More"); }, UIControlEventTouchUpInside);
+    titleItem->setDecorateView(more);
+    titleItem->setDecorateLocation({ 1, 0.5 });
+    setJv_topBarCenterItem(*detail, titleItem);
+    settle();
+    ASSERT_TRUE(more->window());
+    ASSERT_TRUE(UITestDriver::tapViewWithText("More"));
+    EXPECT_EQ(taps, (std::vector<std::string> { "More" }));
+    (void)UITestDriver::tapViewWithText("Schedule");
+    EXPECT_TRUE(log->empty()) << "the title itself still takes no touch";
+    EXPECT_EQ(taps, (std::vector<std::string> { "More" }));
+
+    // The side items still take theirs.
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    EXPECT_EQ(target->taps, (std::vector<std::string> { "Edit" }));
+}
+
 TEST_F(ActionsTest, TheBackItemLeavesUnlessItHasItsOwnActionOrTheScreenSaysNo)
 {
     auto detail = push("P");

@@ -5,9 +5,13 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIApplicationMain.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "tests/support/TestSupport.h"
 
 // The sample app of RunnerTests.cpp ("RunnerSampleAppDelegate"): a device
@@ -87,6 +91,38 @@ TEST_F(JourneyTests, AHoldKeepsTheFingerDownForItsSecondsThenLifts)
     EXPECT_NE(missing.failure.find("nothing on screen shows \"Garage door\""), std::string::npos) << missing.failure;
 }
 
+TEST_F(JourneyTests, ASwipeDragsTheContentUnderTheFingerAsAHandDoes)
+{
+    // A page a little longer than the screen whose button starts just below its edge.
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
+    ASSERT_TRUE(nav);
+    auto page = nav->topViewController()->view();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto scroll = std::make_shared<UIScrollView>(page->bounds());
+    scroll->setBackgroundColor(UIColor::whiteColor());
+    scroll->setContentSize({ screen.width(), screen.height() + 200 });
+    scroll->setContentInsetAdjustmentBehavior(UIScrollViewContentInsetAdjustmentBehavior::Never);
+    auto below = std::make_shared<UIButton>(CGRect::make(20, screen.height() + 40, 200, 40));
+    below->setTitle("Far below", UIControlStateNormal);
+    int taps = 0;
+    below->addTarget([&taps](UIControl&) { ++taps; }, UIControlEventTouchUpInside);
+    scroll->addSubview(below);
+    page->addSubview(scroll);
+
+    auto outcome = play(R"({"steps": [{"tap": "Far below"}]})");
+    EXPECT_FALSE(outcome.passed) << "below the edge no finger reaches it";
+    EXPECT_EQ(taps, 0);
+
+    outcome = play(R"({"steps": [{"swipe": "up"}, {"wait": 1}, {"tap": "Far below"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(scroll->contentOffset().y, 200) << "the page went up to its end";
+
+    outcome = play(R"({"steps": [{"swipe": "down"}, {"swipe": "down"}, {"swipe": "down"}, {"wait": 2}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(scroll->contentOffset().y, 0) << "back at the top";
+}
+
 TEST_F(JourneyTests, AnOpenStepHandsTheLinkToTheApplicationAsFromOutside)
 {
     std::vector<std::string> opened;
@@ -138,7 +174,9 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
     };
     const Case cases[] = {
         { R"({"steps": []})", "a journey needs a non-empty \"steps\" array" },
-        { R"({"steps": [{"tap": "A"}, {"swipe": "left"}]})", "step 2: no known action" },
+        { R"({"steps": [{"tap": "A"}, {"scroll": "left"}]})", "step 2: no known action" },
+        { R"({"steps": [{"swipe": "sideways"}]})", "step 1: \"swipe\" goes up, down, left or right" },
+        { R"({"steps": [{"swipe": ""}]})", "step 1: \"swipe\" needs a text" },
         { R"({"steps": [{"tap": "A", "expect": "B"}]})", "step 1: more than one action" },
         { R"({"steps": [{"wait": "soon"}]})", "step 1: \"wait\" needs seconds" },
         { R"({"steps": [{"tap": ""}]})", "step 1: \"tap\" needs a text" },
