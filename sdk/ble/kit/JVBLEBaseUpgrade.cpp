@@ -9,6 +9,7 @@
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEUpdateOTAService.h"
+#include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
@@ -43,8 +44,7 @@ void baseUpgradeVerdict(const std::shared_ptr<BaseUpgradeRun>& run)
         [run](const Bytes& answer) {
             if (answer.size() != 1 || answer[0] != 0x00)
                 return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, "the device did not take the image"));
-            NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-                JVNotificationPayload::make(Value(std::int64_t(100))), Value::dict({ { "uuid", run->uuid } }));
+            jvBLEUpgradeProgress(run->uuid, 100);
             baseUpgradeEnd(run, std::nullopt);
         },
         [run](const NSError& e) { baseUpgradeEnd(run, e); });
@@ -67,8 +67,7 @@ void baseUpgradeNext(const std::shared_ptr<BaseUpgradeRun>& run)
     int percent = int(std::min<double>(100.0, double(number) * 100.0 / double(run->total)));
     if (run->published < 0 || percent >= run->published + 1) {
         run->published = percent;
-        NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-            JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", run->uuid } }));
+        jvBLEUpgradeProgress(run->uuid, percent);
     }
     double pause = JVBLEBaseUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEBaseUpgrade::kAfterFifth : 0);
     DispatchQueue::main()->after(pause, [run] { baseUpgradeNext(run); });
@@ -88,15 +87,13 @@ void baseUpgradeNewer(const std::shared_ptr<BaseUpgradeRun>& run, const std::str
         });
     DispatchQueue::global()->async([run, pid, image, start, observer] {
         auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, start, [uuid = run->uuid](int percent) {
-            NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-                JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", uuid } }));
+            jvBLEUpgradeProgress(uuid, percent);
         });
         NSNotificationCenter::defaultCenter().removeObserver(observer.get());
         run->wns->setIsSendOTAData(false);
         if (why)
             return baseUpgradeEnd(run, jvsdk_BLEErrorWithErrorCode(1501, *why));
-        NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-            JVNotificationPayload::make(Value(std::int64_t(100))), Value::dict({ { "uuid", run->uuid } }));
+        jvBLEUpgradeProgress(run->uuid, 100);
         baseUpgradeEnd(run, std::nullopt);
     });
 }

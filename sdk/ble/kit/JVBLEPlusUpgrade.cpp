@@ -14,26 +14,13 @@
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
 #include "sdk/ble/kit/JVBLEUpdateOTAService.h"
+#include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
 namespace {
 
 constexpr double kVerdictTick = 0.5;
-
-void plusUpgradeProgress(const std::string& uuid, int percent)
-{
-    NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-        JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", uuid } }));
-}
-
-void plusKeepAwake(bool on)
-{
-    DispatchQueue::main()->async([on] {
-        if (auto app = UIApplication::sharedApplication())
-            app->setIdleTimerDisabled(on);
-    });
-}
 
 struct PlusUpgradeRun {
     std::string uuid;
@@ -60,10 +47,10 @@ void plusUpgradeEnd(const std::shared_ptr<PlusUpgradeRun>& run, const char* fail
     run->packets.stopOTA();
     JVBLEStatusService::sharedInstance()->removeOtaStatusDeviceWithKey(run->uuid);
     NSNotificationCenter::defaultCenter().removeObserver(run->observer.get());
-    plusKeepAwake(false);
+    jvBLEUpgradeKeepAwake(false);
     if (failure)
         return run->failed(jvsdk_BLEErrorWithErrorCode(1501, failure));
-    plusUpgradeProgress(run->uuid, 100);
+    jvBLEUpgradeProgress(run->uuid, 100);
     // The device restarts with its new firmware: the app listens again.
     DispatchQueue::main()->after(JVBLEPlusUpgrade::kListenAgain, [] {
         JVBLEBaseService::sharedInstance()->startListening(false);
@@ -112,7 +99,7 @@ void plusOlderNext(const std::shared_ptr<PlusUpgradeRun>& run)
     int percent = int(std::min<double>(100.0, double(number) * 100.0 / double(run->total)));
     if (run->published < 0 || percent >= run->published + 1) {
         run->published = percent;
-        plusUpgradeProgress(run->uuid, percent);
+        jvBLEUpgradeProgress(run->uuid, percent);
     }
     double pause = JVBLEPlusUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEPlusUpgrade::kAfterFifth : 0);
     DispatchQueue::main()->after(pause, [run] { plusOlderNext(run); });
@@ -120,18 +107,9 @@ void plusOlderNext(const std::shared_ptr<PlusUpgradeRun>& run)
 
 std::optional<Bytes> plusStartAnswer(const std::shared_ptr<JVBLEWriteNotifyService>& wns)
 {
-    auto answer = std::make_shared<std::promise<std::optional<Bytes>>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    auto settle = [answer, once](std::optional<Bytes> value) {
-        if (!once->exchange(true))
-            answer->set_value(std::move(value));
-    };
-    auto future = answer->get_future();
-    wns->publishPlusCommand(JVBLEPlusCommand::OtaStart, {}, [settle](const Bytes& a) { settle(a); },
-        [settle](const NSError&) { settle(std::nullopt); });
-    if (future.wait_for(std::chrono::duration<double>(JVBLEUpdateOTAService::kFrameWait)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
+    return jvBLEAnswerWithin(JVBLEUpdateOTAService::kFrameWait, [&](auto answered, auto failed) {
+        wns->publishPlusCommand(JVBLEPlusCommand::OtaStart, {}, std::move(answered), std::move(failed));
+    });
 }
 
 } // namespace
@@ -153,7 +131,7 @@ void JVBLEPlusUpgrade::sendOTAPack(const std::string& uuid, const std::string& p
     run->failed = failed;
     run->observer = std::make_shared<int>(0);
     status->addOtaStatusDevice(1, uuid);
-    plusKeepAwake(true);
+    jvBLEUpgradeKeepAwake(true);
     // Going to the background ends the transfer at its next packet.
     NSNotificationCenter::defaultCenter().addObserver(run->observer, UIApplicationDidEnterBackgroundNotification,
         [uuid](const NSNotification&) {
@@ -173,7 +151,7 @@ void JVBLEPlusUpgrade::sendOTAPack(const std::string& uuid, const std::string& p
             return plusUpgradeEnd(run, "the device did not start the upgrade");
         if (start->otaVersion >= 3) {
             auto why = JVBLEUpdateOTAService::transfer(run->uuid, run->wns, pid, image, *start,
-                [uuid = run->uuid](int percent) { plusUpgradeProgress(uuid, percent); });
+                [uuid = run->uuid](int percent) { jvBLEUpgradeProgress(uuid, percent); });
             return plusUpgradeEnd(run, why ? why->c_str() : nullptr);
         }
         run->total = run->packets.startOTA(image);

@@ -21,6 +21,7 @@
 #include "sdk/ble/kit/JVBLEBaseUpgrade.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
 #include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 
@@ -33,31 +34,8 @@ constexpr double kUpgradeListenAgain = 5;
 std::optional<Bytes> upgradeAsk(const std::shared_ptr<JVBLESecurityService>& sec, const std::string& uuid,
     std::uint16_t command, const Bytes& data, double seconds)
 {
-    auto answer = std::make_shared<std::promise<std::optional<Bytes>>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    auto settle = [answer, once](std::optional<Bytes> value) {
-        if (!once->exchange(true))
-            answer->set_value(std::move(value));
-    };
-    auto future = answer->get_future();
-    sec->publishCommandWithUUID(uuid, command, data, [settle](const Bytes& a) { settle(a); },
-        [settle](const NSError&) { settle(std::nullopt); });
-    if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
-}
-
-void upgradeProgress(const std::string& uuid, int percent)
-{
-    NSNotificationCenter::defaultCenter().postOnMain(kNotificationBLEUpgradeProgress,
-        JVNotificationPayload::make(Value(std::int64_t(percent))), Value::dict({ { "uuid", uuid } }));
-}
-
-void upgradeKeepAwake(bool on)
-{
-    DispatchQueue::main()->async([on] {
-        if (auto app = UIApplication::sharedApplication())
-            app->setIdleTimerDisabled(on);
+    return jvBLEAnswerWithin(seconds, [&](auto answered, auto failed) {
+        sec->publishCommandWithUUID(uuid, command, data, std::move(answered), std::move(failed));
     });
 }
 
@@ -91,7 +69,7 @@ void secureOlderNext(const std::shared_ptr<SecureOlderRun>& run)
                 [run](const Bytes& verdict) {
                     if (!JVBLESecureUpgradeRecords::endSucceeded(verdict, run->otaType))
                         return run->done("the device did not take the image");
-                    upgradeProgress(run->uuid, 100);
+                    jvBLEUpgradeProgress(run->uuid, 100);
                     run->done(nullptr);
                 },
                 [run](const NSError&) { run->done("the device gave no verdict"); });
@@ -102,7 +80,7 @@ void secureOlderNext(const std::shared_ptr<SecureOlderRun>& run)
     int percent = int(std::min<double>(100.0, double(number) * 100.0 / double(run->total)));
     if (run->published < 0 || percent >= run->published + 1) {
         run->published = percent;
-        upgradeProgress(run->uuid, percent);
+        jvBLEUpgradeProgress(run->uuid, percent);
     }
     double pause = JVBLEBaseUpgrade::kBeforePacket + (number % 5 == 0 ? JVBLEBaseUpgrade::kAfterFifth : 0);
     DispatchQueue::main()->after(pause, [run] { secureOlderNext(run); });
@@ -137,7 +115,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
             wns->setIsOTA(false);
             JVBLEStatusService::sharedInstance()->removeOtaStatusDeviceWithKey(uuid);
             NSNotificationCenter::defaultCenter().removeObserver(observer.get());
-            upgradeKeepAwake(false);
+            jvBLEUpgradeKeepAwake(false);
             (void)succeeded;
         };
         auto fail = [end, failed](const char* why) {
@@ -171,7 +149,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
         }
         if (req->packetSize == 0)
             return fail("the device's upgrade protocol is not one the app speaks");
-        upgradeKeepAwake(true);
+        jvBLEUpgradeKeepAwake(true);
         auto info = JVBLESecureUpgradeRecords::fileInfo(otaType, pid, version, image);
         if (!info)
             return fail("the version does not fit the upgrade record");
@@ -204,7 +182,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
             int percent = int(std::min<double>(100.0, double(held + number) * 100.0 / double(total)));
             if (published < 0 || percent >= published + 1 || percent == 100) {
                 published = percent;
-                upgradeProgress(uuid, percent);
+                jvBLEUpgradeProgress(uuid, percent);
             }
             offset += n;
         }
@@ -214,7 +192,7 @@ void JVBLESecurityService::sendOTAPack(const std::string& uuid, const std::strin
             kUpgradePacketWait);
         if (!verdict || !JVBLESecureUpgradeRecords::endSucceeded(*verdict, otaType))
             return fail("the device did not take the image");
-        upgradeProgress(uuid, 100);
+        jvBLEUpgradeProgress(uuid, 100);
         if (otaType == 1) {
             auto record = JVBLEBaseMethod::getDeviceModelWithUUID(uuid);
             auto session = wns->secureSession();

@@ -3,24 +3,17 @@
 #include <future>
 
 #include "sdk/ble/kit/JVBLEStatusService.h"
+#include "sdk/ble/kit/JVBLEUpgradeSignals.h"
 
 namespace {
 
-// One frame's answer, waited for off the main queue.
+// One frame's answer, waited for off the main queue. The writer ends
+// every frame within its time-out; the wait only guards it.
 std::optional<Bytes> updateAsk(const std::function<void(JVBLEWriteNotifyService::Success, JVBLEWriteNotifyService::Failure)>& send)
 {
-    auto answer = std::make_shared<std::promise<std::optional<Bytes>>>();
-    auto once = std::make_shared<std::atomic<bool>>(false);
-    auto settle = [answer, once](std::optional<Bytes> value) {
-        if (!once->exchange(true))
-            answer->set_value(std::move(value));
-    };
-    auto future = answer->get_future();
-    send([settle](const Bytes& a) { settle(a); }, [settle](const NSError&) { settle(std::nullopt); });
-    // The writer ends every frame within its time-out; this only guards it.
-    if (future.wait_for(std::chrono::duration<double>(JVBLEUpdateOTAService::kFrameWait)) != std::future_status::ready)
-        return std::nullopt;
-    return future.get();
+    return jvBLEAnswerWithin(JVBLEUpdateOTAService::kFrameWait, [&](auto answered, auto failed) {
+        send(std::move(answered), std::move(failed));
+    });
 }
 
 const char* fileInfoRefusal(int state)

@@ -1,0 +1,24 @@
+#pragma once
+// What every Bluetooth firmware road shares: its progress notice, keeping
+// the screen awake while a file is with the device, and waiting off the
+// main queue for one command's answer.
+//
+//   jvBLEUpgradeProgress(uuid, 40);
+//   auto answer = jvBLEAnswerWithin(2.0, [&](auto ok, auto fail) { service->publish(..., ok, fail); });
+//
+// Progress and keep-awake may be called from any thread; the answer wait
+// must not run on the main queue (the answer arrives there).
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+void jvBLEUpgradeProgress(const std::string& uuid, int percent);
+void jvBLEUpgradeKeepAwake(bool on);
+
+using JVBLEAnswerSend = std::function<void(std::function<void(const Bytes&)> answered, std::function<void(const NSError&)> failed)>;
+// The answer `send` gets within `seconds`; nullopt on a failure or none in time.
+std::optional<Bytes> jvBLEAnswerWithin(double seconds, const JVBLEAnswerSend& send);
