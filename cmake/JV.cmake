@@ -21,6 +21,7 @@ function(jv_library name)
   endif()
   jv_unity_sources(${name} srcs SOURCES ${srcs} ALONE ${ARG_ALONE})
   add_library(${name} STATIC ${srcs})
+  set_property(GLOBAL APPEND PROPERTY JV_STACK_LIBRARIES ${name})
   jv_precompile(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -41,6 +42,12 @@ endfunction()
 # jv_link_whole(<target> libs...) links libraries whole, keeping classes
 # that only register themselves by name.
 function(jv_link_whole target)
+  get_target_property(on_stack ${target} JV_ON_STACK)
+  if(on_stack)
+    # The shared stack already holds every library whole.
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    return()
+  endif()
   foreach(lib ${ARGN})
     # A library with no sources yet is an interface: nothing to keep whole.
     get_target_property(kind ${lib} TYPE)
@@ -70,6 +77,17 @@ function(jv_test name)
   jv_precompile(${name} <gtest/gtest.h>)
   target_compile_options(${name} PRIVATE ${JV_TEST_COMPILE_OPTIONS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The feature layer's and the app's programs reach nearly the whole tree
+  # anyway; lower layers' programs keep only their own libraries, so no
+  # upper layer's registrations or hooks run under their tests.
+  if(JV_STACK AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/(features|app)(/|$)")
+    # First on the line: every library symbol is then defined before the
+    # archives come, so the linker takes nothing from them and the program
+    # keeps one copy of each (the archives still bring their usage
+    # requirements and system libraries).
+    target_link_libraries(${name} PRIVATE jv_stack)
+    set_property(TARGET ${name} PROPERTY JV_ON_STACK ON)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} jv_testsupport GTest::gtest GTest::gmock)
   set(labels unit ${ARG_LABELS})
   # One CTest entry per program: a sanitizer build pays about a second to
@@ -120,4 +138,20 @@ function(jv_web_engine_program target)
   if(JV_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
   endif()
+endfunction()
+
+# jv_shared_stack(): one shared library holding every jv_library whole, for
+# the sanitized test programs of the features and the app. Linked
+# statically, each of them carried its own copy of the whole stack (150 MB
+# each, 6 GB in all); on one shared copy they hold only their own tests.
+# Call once every library has been declared.
+function(jv_shared_stack)
+  get_property(libs GLOBAL PROPERTY JV_STACK_LIBRARIES)
+  add_library(jv_stack SHARED ${PROJECT_SOURCE_DIR}/cmake/stack.cpp)
+  foreach(lib ${libs})
+    target_link_libraries(jv_stack PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    set_property(TARGET jv_stack PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
+  # Registrations by name must survive even where no program names a symbol.
+  target_link_options(jv_stack PRIVATE -Wl,--no-as-needed)
 endfunction()

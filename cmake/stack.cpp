@@ -1,0 +1,1 @@
+// The shared stack's own source: the libraries it holds bring the rest.
