@@ -1,10 +1,13 @@
-// One libFuzzer program per target: the build names the target with
-// JV_FUZZ_TARGET. The program keeps its files under a data root of its own,
-// as the test programs do.
+// The libFuzzer program of every target: it runs the one its file name
+// names, fuzz_<target> (the build makes a link of that name per target).
+// The program keeps its files under a data root of its own, as the test
+// programs do.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -23,11 +26,15 @@ void removeDataRoot()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    g_target = jvfuzz::find(JV_FUZZ_TARGET);
+    std::string name = (argc && *argc > 0) ? std::filesystem::path((*argv)[0]).filename().string() : std::string();
+    constexpr std::string_view prefix = "fuzz_";
+    if (name.starts_with(prefix))
+        name.erase(0, prefix.size());
+    g_target = jvfuzz::find(name);
     if (!g_target) {
-        std::fprintf(stderr, "no fuzz target %s\n", JV_FUZZ_TARGET);
+        std::fprintf(stderr, "no fuzz target '%s': run it as fuzz_<target>\n", name.c_str());
         std::abort();
     }
     NSRunLoop::adoptCurrentThreadAsMain();
