@@ -3,6 +3,8 @@
 // schema could hold: a bool, a signed 32-bit value, a range text, or text.
 // Whatever a value or bool record decodes to must encode back to itself.
 
+#include <limits>
+
 #include "sdk/mesh/sig/JVSIGMeshSceneCompressUtil.h"
 #include "sdk/mesh/sig/JVSIGMeshVendorFrame.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
@@ -44,9 +46,13 @@ int sigmeshVendorFrame(const std::uint8_t* data, std::size_t size)
         JV_FUZZ_CHECK(value.isBool() || value.isInteger() || value.isString());
         for (const auto& entry : schema) {
             // A record's own wire type can differ from the schema's; only a
-            // value of the schema's own type must come back unchanged.
+            // value of the schema's own type must come back unchanged (a
+            // four-byte bitmap record under a value point can exceed 32
+            // signed bits).
+            bool int32 = value.isInteger() && value.intValue() >= std::numeric_limits<std::int32_t>::min()
+                && value.intValue() <= std::numeric_limits<std::int32_t>::max();
             if (entry.dpId != dpId
-                || !((value.isBool() && entry.property.type == "bool") || (value.isInteger() && entry.property.type == "value")))
+                || !((value.isBool() && entry.property.type == "bool") || (int32 && entry.property.type == "value")))
                 continue;
             auto record = JVSIGMeshVendorFrame::encodeRecord(entry, value);
             JV_FUZZ_CHECK(record.has_value());
