@@ -300,17 +300,28 @@ Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nod
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
 }
 
-Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
+Result<Bytes> DeviceSimMqttDevice::publishToApp(std::int64_t protocol, const Value& body)
 {
     char pv[16];
     std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
     JVCoreMQModel::Envelope envelope;
     envelope.kind = JVCoreMQModel::Kind::Envelope;
     envelope.direction = JVCoreMQModel::Direction::ToApp;
-    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kAnswerProtocol }, { "pv", pv },
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", protocol }, { "pv", pv },
         { "t", std::int64_t(Clock::current().wallNow()) } });
-    envelope.body = Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } });
+    envelope.body = body;
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
+{
+    return publishToApp(kAnswerProtocol,
+        Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } }));
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishOnline(bool online)
+{
+    return publishToApp(kOnlineProtocol, Value::dict({ { "online", online } }));
 }
 
 void DeviceSimMqttDevice::playUpgrade(const Value& order)
@@ -323,17 +334,7 @@ void DeviceSimMqttDevice::playUpgrade(const Value& order)
     if (play.mode == "silent")
         return;
     std::int64_t type = order["firmwareType"].intValue();
-    auto send = [&](std::int64_t protocol, const Value& body) {
-        char pv[16];
-        std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
-        JVCoreMQModel::Envelope envelope;
-        envelope.kind = JVCoreMQModel::Kind::Envelope;
-        envelope.direction = JVCoreMQModel::Direction::ToApp;
-        envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", protocol }, { "pv", pv },
-            { "t", std::int64_t(Clock::current().wallNow()) } });
-        envelope.body = body;
-        (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
-    };
+    auto send = [&](std::int64_t protocol, const Value& body) { (void)publishToApp(protocol, body); };
     bool whole = play.mode == "succeed";
     send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 2 } }));
     for (int progress = 20; progress <= 100 && (whole || progress <= play.at); progress += 20)

@@ -83,6 +83,8 @@ public:
     // "data": {"signal"}}. A query (protocol 22 {"reqType": "sigQry"}) is
     // answered so with the profile's signal, or not at all without one.
     Result<Bytes> publishSignal(int signal);
+    // Protocol 1 {"online"}: what a device says as it leaves or comes back.
+    Result<Bytes> publishOnline(bool online);
     void setSignal(std::optional<int> signal);
     void setUpgradePlay(DeviceSimProfile::UpgradePlay play);
     // The version it runs of a firmware type after a finished upgrade.
@@ -146,6 +148,8 @@ private:
     DeviceSimLocalGroups m_localGroups;
     mosquitto* m_mosq { nullptr };
     void playUpgrade(const Value& order);
+    // A protocol envelope of its own on its report topic.
+    Result<Bytes> publishToApp(std::int64_t protocol, const Value& body);
     mutable std::mutex m_lock;
     std::function<void(const Value&)> m_commandObserver;
     std::function<NodeReports(const Value&)> m_nodeCommandHandler;
