@@ -11,6 +11,7 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/group/JVMeshGroupCloud.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -78,6 +79,12 @@ void JXDeviceDetailViewController::handleExitCurrentViewControllerWithUserInfo(c
 
 namespace {
 
+// Once the cloud has let the device or group go.
+void reportNodesNotTold(const NSError& error)
+{
+    JXProgressUtils::showError(jv_localized("jv_device_detail_mesh_nodes_not_told") + " " + error.localizedDescription());
+}
+
 // The cloud's dismissal: a proprietary mesh group's own call, else the
 // group's. Beside it a mesh group's nodes are told to leave its address;
 // the cloud alone decides the outcome, but nodes that could not be told
@@ -97,8 +104,7 @@ void dismissWithNodes(const std::shared_ptr<JarvoSmartGroup>& group, const std::
             return done(&*join->cloudError);
         done(nullptr);
         if (join->nodesError)
-            JXProgressUtils::showError(
-                jv_localized("jv_device_detail_mesh_nodes_not_told") + " " + join->nodesError->localizedDescription());
+            reportNodesNotTold(*join->nodesError);
     };
     auto cloudDone = [join, finish](const NSError* e) {
         join->cloudAnswered = true;
@@ -235,6 +241,19 @@ void JXDeviceDetailViewController::removeDevice()
                 if (!device) {
                     NSError missing = NSError::errorWithDomain("JVDeviceDetail", 1501, "device id invalid");
                     done(&missing);
+                    return;
+                }
+                // A proprietary mesh node is kicked out beside the cloud's
+                // removal, which alone decides; a kick-out that could not
+                // be sent is reported once the device is gone.
+                if (auto meshNode = std::dynamic_pointer_cast<JarvoSmartBLEMeshDevice>(device->batchedDevice())) {
+                    meshNode->removeTellingNode(
+                        [done](const std::optional<NSError>& kickError) {
+                            done(nullptr);
+                            if (kickError)
+                                reportNodesNotTold(*kickError);
+                        },
+                        [done](const NSError& e) { done(&e); });
                     return;
                 }
                 // The device object picks the road (cloud, gateway, radio).
