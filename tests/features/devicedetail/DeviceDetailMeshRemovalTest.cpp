@@ -1,5 +1,8 @@
-// Dismissing a mesh group from its settings page against the local cloud
-// and a test broker: a SIG mesh group's online members leave its address
+// Removing mesh nodes and dismissing mesh groups from their settings page
+// against the local cloud and a test broker. A proprietary mesh node is
+// kicked out over the phone's mesh link beside its removal in the cloud,
+// which alone decides; a kick-out that cannot be sent is reported once the
+// node is gone. Dismissing a mesh group: a SIG mesh group's online members leave its address
 // through their gateway (MQTT 202) while the cloud dismisses it; an order
 // that could not be sent is reported once the group is gone. A
 // proprietary mesh group's address is deleted through the mesh's raw
@@ -8,7 +11,11 @@
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "sdk/mesh/blemesh/JVBLEMeshCommand.h"
+#include "sdk/mesh/blemesh/JVBLEMeshLink.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -37,7 +44,15 @@ public:
     bool refuse { false };
 };
 
-class DeviceDetailMeshGroupDismissTest : public DeviceDetailScreenFixture {
+// A logged-in mesh link that keeps what it is asked to send.
+class KeepingMeshLink : public JVBLEMeshLink {
+public:
+    bool isLogin() const override { return true; }
+    void sendCommand(const JVBLEMeshCommand& command) override { sent.push_back(command); }
+    std::vector<JVBLEMeshCommand> sent;
+};
+
+class DeviceDetailMeshRemovalTest : public DeviceDetailScreenFixture {
 protected:
     void SetUp() override
     {
@@ -62,6 +77,9 @@ protected:
 
     void TearDown() override
     {
+        JarvoSmartBleMesh::setCurrent(nullptr);
+        JVCurrentMesh::setMeshModel(nullptr);
+        JVBLEMeshLink::install(nullptr);
         JVCurrentMesh::setRawRoad(previousRoad);
         gatewaySim.reset();
         if (channel)
@@ -120,6 +138,52 @@ protected:
         return done;
     }
 
+    // A proprietary mesh of the home with one node joined through the kit,
+    // loaded as the owner; the node's id.
+    std::string proprietaryNode()
+    {
+        JVBLEMeshKit::start();
+        JVBLEMeshLink::install(nullptr);
+        EXPECT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "meshlt01" }, { "name", "Mesh light" },
+            { "meshCategory", "1001,1102" }, { "schemaInfo", Value::dict({ { "schema", "[]" } }) } })));
+        std::shared_ptr<JarvoSmartBleMeshModel> model;
+        Answer made = wait([&](auto done, auto failed) {
+            JarvoSmartBleMesh::createBleMeshWithMeshName("KalvorNet", homeId,
+                [&model, done](const std::shared_ptr<JarvoSmartBleMeshModel>& m) { model = m, done(); }, failed);
+        });
+        EXPECT_TRUE(model) << (made.error ? made.error->message() : "");
+        if (!model)
+            return "";
+        auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(model->meshId(), homeId);
+        JVCurrentMesh::setMeshModel(model);
+        JarvoSmartBleMesh::setCurrent(mesh);
+        std::string devId;
+        Answer joined = wait([&](auto done, auto failed) {
+            mesh->addSubDevice("uuid-7", homeId, "auth-7", 7, "meshlt01", "1.2",
+                [&devId, done](const std::string& d, const std::string&) { devId = d, done(); }, failed);
+        });
+        EXPECT_FALSE(devId.empty()) << (joined.error ? joined.error->message() : "");
+        loadAs(owner, "owner-uid");
+        JVCurrentMesh::setMeshModel(model);
+        JarvoSmartBleMesh::setCurrent(mesh);
+        auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+        EXPECT_TRUE(record && record->deviceType() == 6) << "the node is cached as a proprietary mesh device";
+        return devId;
+    }
+
+    // The node's settings page, "remove" and its confirmation; true once
+    // the removal has its answer.
+    bool removeFromSettings(const std::string& devId)
+    {
+        if (!open(Value::dict({ { "devId", devId } })) || !page() || page()->footerTitleKey() != "cancel_connect")
+            return false;
+        if (!tapRemoval() || !tapId("remove") || !tapSending(jv_localized("Confirm"), "jarvo.m.device.ble.mesh.leave", true))
+            return false;
+        bool done = until([&] { return !page() || !page()->removalInFlight(); });
+        settle();
+        return done;
+    }
+
     std::vector<Value> ordersToGateway()
     {
         std::vector<Value> orders;
@@ -138,7 +202,7 @@ protected:
 
 } // namespace
 
-TEST_F(DeviceDetailMeshGroupDismissTest, ASigMeshGroupsOnlineMembersLeaveThroughTheirGatewayAsItIsDismissed)
+TEST_F(DeviceDetailMeshRemovalTest, ASigMeshGroupsOnlineMembersLeaveThroughTheirGatewayAsItIsDismissed)
 {
     std::string groupId = meshGroup(3, { "node-1", "node-2", "node-4" });
     ASSERT_NO_FATAL_FAILURE(connectNearGateway());
@@ -154,7 +218,7 @@ TEST_F(DeviceDetailMeshGroupDismissTest, ASigMeshGroupsOnlineMembersLeaveThrough
     EXPECT_EQ(JXProgressUtils::shownErrorText(), "") << "every node was told";
 }
 
-TEST_F(DeviceDetailMeshGroupDismissTest, NodesThatCouldNotBeToldAreReportedOnceTheGroupIsGone)
+TEST_F(DeviceDetailMeshRemovalTest, NodesThatCouldNotBeToldAreReportedOnceTheGroupIsGone)
 {
     // No broker: the order to the near gateway cannot be sent; the node
     // behind the offline gateway counts as offline and is left alone.
@@ -166,7 +230,7 @@ TEST_F(DeviceDetailMeshGroupDismissTest, NodesThatCouldNotBeToldAreReportedOnceT
         std::string::npos) << JXProgressUtils::shownErrorText();
 }
 
-TEST_F(DeviceDetailMeshGroupDismissTest, AProprietaryMeshGroupsAddressIsDeletedThroughTheRawGatewayRoad)
+TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshGroupsAddressIsDeletedThroughTheRawGatewayRoad)
 {
     auto road = std::make_shared<RecordingRawRoad>();
     JVCurrentMesh::setRawRoad(road);
@@ -204,4 +268,32 @@ TEST_F(DeviceDetailMeshGroupDismissTest, AProprietaryMeshGroupsAddressIsDeletedT
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshNodeIsKickedOutOverTheLinkAsTheCloudRemovesIt)
+{
+    std::string node = proprietaryNode();
+    ASSERT_FALSE(node.empty());
+    auto link = std::make_shared<KeepingMeshLink>();
+    JVBLEMeshLink::install(link);
+    ASSERT_TRUE(removeFromSettings(node)) << UITestDriver::viewDump();
+    ASSERT_EQ(link->sent.size(), 1u);
+    EXPECT_EQ(link->sent[0].commandType, 173u) << "kick-out";
+    ASSERT_EQ(removals->size(), 1u);
+    EXPECT_EQ(removals->front(), Value::dict({ { "devId", node } }));
+    EXPECT_FALSE(cloud->store().device(node).has_value());
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.reset"), 0u) << "the node left once";
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "");
+}
+
+TEST_F(DeviceDetailMeshRemovalTest, ANodeThatCannotBeKickedOutIsStillRemovedAndReported)
+{
+    // No link, and the mesh has no gateway for the raw road.
+    std::string node = proprietaryNode();
+    ASSERT_FALSE(node.empty());
+    ASSERT_TRUE(removeFromSettings(node)) << UITestDriver::viewDump();
+    ASSERT_EQ(removals->size(), 1u);
+    EXPECT_FALSE(cloud->store().device(node).has_value());
+    EXPECT_NE(JXProgressUtils::shownErrorText().find(jv_localized("jv_device_detail_mesh_nodes_not_told")),
+        std::string::npos) << JXProgressUtils::shownErrorText();
 }
