@@ -11,12 +11,12 @@
 #include "tests/features/devicedetail/DeviceDetailScreenFixture.h"
 
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "sdk/mesh/blemesh/JVBLEMeshCommand.h"
 #include "sdk/mesh/blemesh/JVBLEMeshLink.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 #include "tools/cloud/CloudFault.h"
 #include "uikit/core/JXProgressUtils.h"
 
@@ -42,14 +42,6 @@ public:
     }
     std::vector<std::pair<std::string, std::string>> sent;
     bool refuse { false };
-};
-
-// A logged-in mesh link that keeps what it is asked to send.
-class KeepingMeshLink : public JVBLEMeshLink {
-public:
-    bool isLogin() const override { return true; }
-    void sendCommand(const JVBLEMeshCommand& command) override { sent.push_back(command); }
-    std::vector<JVBLEMeshCommand> sent;
 };
 
 class DeviceDetailMeshRemovalTest : public DeviceDetailScreenFixture {
@@ -274,7 +266,7 @@ TEST_F(DeviceDetailMeshRemovalTest, AProprietaryMeshNodeIsKickedOutOverTheLinkAs
 {
     std::string node = proprietaryNode();
     ASSERT_FALSE(node.empty());
-    auto link = std::make_shared<KeepingMeshLink>();
+    auto link = std::make_shared<RecordingMeshLink>();
     JVBLEMeshLink::install(link);
     ASSERT_TRUE(removeFromSettings(node)) << UITestDriver::viewDump();
     ASSERT_EQ(link->sent.size(), 1u);
