@@ -1,7 +1,8 @@
 // A device's offline reminder against a real mosquitto: the simulated lamp
-// saying it went offline becomes one alarm message for each account that
-// sees it and switched the reminder on, none for the others, and none for
-// an offline message repeated or a lamp coming back.
+// saying it went offline, or its connection dropping (the broker publishes
+// its last will), becomes one alarm message for each account that sees it
+// and switched the reminder on, none for the others, and none for an
+// offline message repeated or a lamp coming back.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudMessageCalls.h"
@@ -23,7 +24,7 @@ protected:
         auto admin = cloud.store().accountByName(CloudDemo::kCountryCode, CloudDemo::kAdminEmail);
         ASSERT_TRUE(admin);
         adminUid = admin->uid;
-        lamp = startDevice(kReminderLamp, access().deviceLogin(kReminderLamp));
+        lamp = startDevice(kReminderLamp, access().deviceLogin(kReminderLamp), {}, true);
         ASSERT_TRUE(eventually([&] { return lamp->isReady(); })) << broker->log();
         ASSERT_TRUE(cloud.store().device(kReminderLamp)->online);
     }
@@ -100,5 +101,18 @@ TEST_F(CloudOfflineReminderTest, OnlyAccountsThatSwitchedItOnHearOfTheLampGoingO
     remind(demo.uid, false);
     say(false);
     ASSERT_TRUE(eventually([&] { return offlineMessages(adminUid).size() == 1; }));
+    EXPECT_EQ(offlineMessages(demo.uid).size(), 1u);
+}
+
+TEST_F(CloudOfflineReminderTest, ALampWhoseConnectionDropsIsToldByItsLastWill)
+{
+    remind(demo.uid, true);
+    ASSERT_TRUE(lamp->dropConnection());
+    ASSERT_TRUE(eventually([&] { return offlineMessages(demo.uid).size() == 1; })) << broker->log();
+    EXPECT_FALSE(cloud.store().device(kReminderLamp)->online);
+    // Powered again, it says on its own that it is back; that is no message.
+    lamp->stop();
+    ASSERT_TRUE(lamp->start());
+    ASSERT_TRUE(eventually([&] { return lamp->isReady() && cloud.store().device(kReminderLamp)->online; }));
     EXPECT_EQ(offlineMessages(demo.uid).size(), 1u);
 }
