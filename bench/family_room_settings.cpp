@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchBigHome.h"
 #include "bench/BenchOwnerCloud.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/room/JVSmartRoomBiz.h"
@@ -45,35 +46,9 @@ RoomHome& roomHome()
             return h;
         }
 
-        CloudHome record;
-        record.ownerUid = benchcloud::kOwnerUid;
-        record.name = "Big home";
-        h.homeId = *h.cloud->store().createHome(record);
-        CloudHomeStore homes(h.cloud->store());
-        (void)homes.putProduct(Value::dict({ { "id", "product" }, { "schemaInfo", Value::dict({ { "schema", "[]" } }) } }));
-        std::vector<std::int64_t> rooms;
-        for (int r = 0; r < kRooms; ++r)
-            rooms.push_back(*homes.createRoom(h.homeId, "Room " + std::to_string(r)));
-        std::vector<Value> roomDevices(kRooms, Value::array());
-        for (int i = 0; i < kDevices; ++i) {
-            CloudDevice device;
-            device.devId = "device" + std::to_string(i);
-            device.homeId = h.homeId;
-            device.name = "Device " + std::to_string(i);
-            device.productId = "product";
-            device.localKey = "0123456789abcdef";
-            (void)h.cloud->store().putDevice(device);
-            roomDevices[std::size_t(i % kRooms)].append(device.devId);
-        }
-        for (int g = 0; g < kGroups; ++g)
-            (void)homes.createGroup(Value::dict({ { "name", "Group " + std::to_string(g) }, { "productId", "product" },
-                { "homeId", h.homeId }, { "devIds", Value::array({ "device" + std::to_string(g) }) }, { "type", 0 } }));
-        for (int r = 0; r < kRooms; ++r) {
-            Value room = *homes.room(rooms[std::size_t(r)]);
-            room.set("devIds", roomDevices[std::size_t(r)]);
-            (void)homes.putRoom(room);
-        }
-        h.roomId = rooms.front();
+        auto filled = benchhome::fill(*h.cloud, kDevices, kGroups, kRooms);
+        h.homeId = filled.homeId;
+        h.roomId = filled.rooms.front();
 
         // The cloud's answer, once, into the cache.
         bool done = false, failed = false;

@@ -61,6 +61,8 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
     double at = alarm.time > 0 ? alarm.time : cloud.now();
     auto seconds = static_cast<std::int64_t>(std::floor(at));
     std::vector<std::string> reached = accountsSeeing(cloud, *device);
+    if (alarm.reaches)
+        std::erase_if(reached, [&](const std::string& uid) { return !alarm.reaches(uid); });
     for (const auto& uid : reached) {
         Value message = Value::dict({ { "id", nextMessageId() }, { "msgType", 1 }, { "msgSrcId", device->devId },
             { "msgTypeContent", alarm.title }, { "msgContent", device->name + ": " + alarm.eventType },
@@ -68,7 +70,7 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
             { "alarmType", alarm.alarmType }, { "actionURL", alarm.link }, { "attachPics", "" } });
         cloud.messages().addMessage(uid, message);
         cloud.pushes().pushMessage(uid, message);
-        if (auto* publisher = cloud.publisher()) {
+        if (auto* publisher = cloud.publisher(); publisher && alarm.securityMessage) {
             publisher->publishToAccount(uid, 802, "", Value::dict({ { "bizType", "securityMsg" }, { "title", alarm.title },
                 { "dn", device->name }, { "et", alarm.eventType }, { "gn", home ? home->name : std::string() },
                 { "t", dateTimeText(cloud, uid, at) }, { "link", alarm.link }, { "devId", device->devId } }));

@@ -5,13 +5,15 @@
 // the device, a push to each of them (CloudPushCalls: switches and
 // do-not-disturb periods decide), and a security message (protocol 802,
 // "bizType" "securityMsg") on the user topic of each signed-in account.
-// A notice becomes a home message (2) or a notice (3) and its push.
+// An alarm may reach only some of them, and leave the security message
+// out. A notice becomes a home message (2) or a notice (3) and its push.
 //
 //   CloudAlarms::raise(cloud, CloudAlarm { .devId = "bf01", .title = "Door opened", .eventType = "Door contact" });
 //
 // Thread-safety: as LocalCloud.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ struct CloudAlarm {
     std::string link;
     // 0 a plain alarm; the message centre shows kinds apart.
     std::int64_t alarmType { 0 };
+    // Empty: every account that sees the device.
+    std::function<bool(const std::string& uid)> reaches;
+    // A device's own notice (it went offline) is no security message.
+    bool securityMessage { true };
 };
 
 class CloudAlarms {

@@ -122,6 +122,11 @@ public:
     // opened body. Called on the library's thread.
     using DeviceMessageListener = std::function<void(const std::string& devId, std::int64_t protocol, const Value& body)>;
     void addDeviceMessageListener(DeviceMessageListener listener);
+    // Hears a device's online state change as its protocol-1 message set
+    // it (a repeat of the state kept is no change), after it is stored; on
+    // the library's thread.
+    using OnlineListener = std::function<void(const CloudDevice& device, bool online)>;
+    void addOnlineListener(OnlineListener listener);
 
 private:
     struct PendingCommand;
@@ -151,6 +156,7 @@ private:
     std::deque<Outgoing> m_queue;
     std::vector<std::shared_ptr<PendingCommand>> m_waiting;
     std::vector<DeviceMessageListener> m_listeners;
+    std::vector<OnlineListener> m_onlineListeners;
     std::int64_t m_commandCounter { 0 };
     // Drawn once per run, as a device's app draws its own.
     std::int64_t m_commandR { 0 };

@@ -155,6 +155,12 @@ void CloudPublisher::addDeviceMessageListener(DeviceMessageListener listener)
     m_listeners.push_back(std::move(listener));
 }
 
+void CloudPublisher::addOnlineListener(OnlineListener listener)
+{
+    std::lock_guard guard(m_lock);
+    m_onlineListeners.push_back(std::move(listener));
+}
+
 void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& payload)
 {
     auto device = m_store.device(devId);
@@ -168,8 +174,18 @@ void CloudPublisher::handleDeviceMessage(const std::string& devId, const Bytes& 
     std::int64_t protocol = message->meta["protocol"].intValue();
     const Value& body = message->body;
     if (protocol == kOnlineProtocol && body["online"].isBool()) {
-        device->online = body["online"].boolValue();
-        (void)m_store.putDevice(*device);
+        bool online = body["online"].boolValue();
+        bool changed = device->online != online;
+        device->online = online;
+        if (m_store.putDevice(*device) && changed) {
+            std::vector<OnlineListener> hearers;
+            {
+                std::lock_guard guard(m_lock);
+                hearers = m_onlineListeners;
+            }
+            for (const auto& hearer : hearers)
+                hearer(*device, online);
+        }
     }
     if (protocol != kReportProtocol) {
         std::vector<DeviceMessageListener> listeners;

@@ -51,6 +51,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
+#include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudFamilyCalls.h"
@@ -483,6 +484,7 @@ Status LocalCloud::start()
     CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
+    CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);
     CloudSigMeshCalls::registerInto(*this);

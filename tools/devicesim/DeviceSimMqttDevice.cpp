@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mosquitto.h>
+#include <sys/socket.h>
 
 #include "platform/foundation/Dispatch.h"
 
@@ -72,6 +73,14 @@ Status DeviceSimMqttDevice::start()
         if (rc != MOSQ_ERR_SUCCESS)
             return libraryFailure(rc, "TLS set-up");
     }
+    // What the broker says for the device when it goes away without a word.
+    if (m_options.lastWill && !m_profile.localKey.empty()) {
+        std::string topic = "smart/mb/in/" + m_profile.gwId;
+        auto will = JVCoreMQModel::seal(toAppEnvelope(kOnlineProtocol, Value::dict({ { "online", false } })),
+            JVCoreMQModel::channelOfTopic(topic), m_profile.localKey);
+        if (will)
+            mosquitto_will_set(m_mosq, topic.c_str(), int(will->size()), will->data(), 1, false);
+    }
     mosquitto_connect_callback_set(m_mosq, onConnect);
     mosquitto_subscribe_callback_set(m_mosq, onSubscribe);
     mosquitto_message_callback_set(m_mosq, onMessage);
@@ -112,6 +121,10 @@ void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
     ++device->m_connects;
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
+    // A device that leaves a will says it is there, or a will left by an
+    // earlier run would keep it offline.
+    if (device->m_options.lastWill && !device->m_profile.localKey.empty())
+        (void)device->publishOnline(true);
 }
 
 void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
@@ -300,17 +313,45 @@ Result<Bytes> DeviceSimMqttDevice::publishSubDeviceReport(const std::string& nod
     return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
 }
 
-Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
+JVCoreMQModel::Envelope DeviceSimMqttDevice::toAppEnvelope(std::int64_t protocol, const Value& body) const
 {
     char pv[16];
     std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
     JVCoreMQModel::Envelope envelope;
     envelope.kind = JVCoreMQModel::Kind::Envelope;
     envelope.direction = JVCoreMQModel::Direction::ToApp;
-    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", kAnswerProtocol }, { "pv", pv },
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", protocol }, { "pv", pv },
         { "t", std::int64_t(Clock::current().wallNow()) } });
-    envelope.body = Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } });
-    return publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
+    envelope.body = body;
+    return envelope;
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishToApp(std::int64_t protocol, const Value& body)
+{
+    return publishEnvelope("smart/mb/in/" + m_profile.gwId, toAppEnvelope(protocol, body), m_profile.localKey);
+}
+
+Status DeviceSimMqttDevice::dropConnection()
+{
+    if (!m_mosq || !m_started)
+        return makeError(kDeviceSimErrorDomain, 32, "not started");
+    int fd = mosquitto_socket(m_mosq);
+    if (fd < 0)
+        return makeError(kDeviceSimErrorDomain, 33, "not connected");
+    // No DISCONNECT: to the broker the device just went away.
+    ::shutdown(fd, SHUT_RDWR);
+    return {};
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
+{
+    return publishToApp(kAnswerProtocol,
+        Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } }));
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishOnline(bool online)
+{
+    return publishToApp(kOnlineProtocol, Value::dict({ { "online", online } }));
 }
 
 void DeviceSimMqttDevice::playUpgrade(const Value& order)
@@ -323,17 +364,7 @@ void DeviceSimMqttDevice::playUpgrade(const Value& order)
     if (play.mode == "silent")
         return;
     std::int64_t type = order["firmwareType"].intValue();
-    auto send = [&](std::int64_t protocol, const Value& body) {
-        char pv[16];
-        std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
-        JVCoreMQModel::Envelope envelope;
-        envelope.kind = JVCoreMQModel::Kind::Envelope;
-        envelope.direction = JVCoreMQModel::Direction::ToApp;
-        envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", protocol }, { "pv", pv },
-            { "t", std::int64_t(Clock::current().wallNow()) } });
-        envelope.body = body;
-        (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, envelope, m_profile.localKey);
-    };
+    auto send = [&](std::int64_t protocol, const Value& body) { (void)publishToApp(protocol, body); };
     bool whole = play.mode == "succeed";
     send(kUpgradeStateProtocol, Value::dict({ { "devId", m_profile.gwId }, { "firmwareType", type }, { "status", 2 } }));
     for (int progress = 20; progress <= 100 && (whole || progress <= play.at); progress += 20)

@@ -45,6 +45,12 @@ public:
         std::string password;
         // Empty: "sim_<gwId>".
         std::string clientId;
+        // Leaves the broker a last will, a sealed {"online": false} on the
+        // report topic, for a connection that ends without a DISCONNECT
+        // (needs the local key), and says {"online": true} on each connect.
+        // Off by default: a broker taking over a client id would otherwise
+        // tell everyone the device went.
+        bool lastWill { false };
     };
 
     // One command the device received and could open.
@@ -83,6 +89,13 @@ public:
     // "data": {"signal"}}. A query (protocol 22 {"reqType": "sigQry"}) is
     // answered so with the profile's signal, or not at all without one.
     Result<Bytes> publishSignal(int signal);
+    // Protocol 1 {"online"}: what a device says as it leaves or comes back.
+    Result<Bytes> publishOnline(bool online);
+    // The connection cut under the client without a DISCONNECT, as a device
+    // losing power does: the broker publishes its last will, if it left one.
+    // The library's loop ends on the cut TLS link, so the device stays away
+    // until stop() and start().
+    Status dropConnection();
     void setSignal(std::optional<int> signal);
     void setUpgradePlay(DeviceSimProfile::UpgradePlay play);
     // The version it runs of a firmware type after a finished upgrade.
@@ -146,6 +159,9 @@ private:
     DeviceSimLocalGroups m_localGroups;
     mosquitto* m_mosq { nullptr };
     void playUpgrade(const Value& order);
+    // A protocol envelope of its own on its report topic.
+    JVCoreMQModel::Envelope toAppEnvelope(std::int64_t protocol, const Value& body) const;
+    Result<Bytes> publishToApp(std::int64_t protocol, const Value& body);
     mutable std::mutex m_lock;
     std::function<void(const Value&)> m_commandObserver;
     std::function<NodeReports(const Value&)> m_nodeCommandHandler;

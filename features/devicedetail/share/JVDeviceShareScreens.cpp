@@ -89,6 +89,17 @@ void JVShareTableScreen::viewDidLayoutSubviews()
 
 // ---- who a device or group is shared with ----------------------------------
 
+void JVSingleDeviceShareViewController::viewDidLoad()
+{
+    JVShareTableScreen::viewDidLoad();
+    // A device's page closes with "Done"; a group's keeps the usual back item.
+    if (m_groupId.empty()) {
+        auto done = JVNavigationBarItem::itemWithTitle(jv_localized("finish"));
+        done->setAccessibilityIdentifier("share_done");
+        setJv_topBarBackItem(*this, done);
+    }
+}
+
 void JVSingleDeviceShareViewController::viewWillAppear(bool animated)
 {
     JVShareTableScreen::viewWillAppear(animated);

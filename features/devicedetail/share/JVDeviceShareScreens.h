@@ -52,6 +52,7 @@ public:
     const std::string& devId() const { return m_devId; }
     const std::string& groupId() const { return m_groupId; }
 
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void loadMembers();
     void removeMember(const JarvoSmartShareMemberModel& member);

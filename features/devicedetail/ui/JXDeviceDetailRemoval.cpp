@@ -2,6 +2,7 @@
 // share, remove a device, remove it with its data cleared.
 #include "features/devicedetail/ui/JXDeviceDetailViewController.h"
 
+#include "features/devicedetail/model/JVDeviceDetailMeshGroupLeave.h"
 #include "features/panel/screens/JVBasePanelViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
@@ -10,6 +11,8 @@
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
 #include "sdk/device/Objects/JarvoSmartHomeDeviceShare.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
+#include "sdk/mesh/group/JVMeshGroupCloud.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertAction.h"
@@ -74,6 +77,62 @@ void JXDeviceDetailViewController::handleExitCurrentViewControllerWithUserInfo(c
     NSNotificationCenter::defaultCenter().post(kNotificationPanelDidRemoveDevice, shared_from_this(), userInfo);
 }
 
+namespace {
+
+// Once the cloud has let the device or group go.
+void reportNodesNotTold(const NSError& error)
+{
+    JXProgressUtils::showError(jv_localized("jv_device_detail_mesh_nodes_not_told") + " " + error.localizedDescription());
+}
+
+// The cloud's dismissal: a proprietary mesh group's own call, else the
+// group's. Beside it a mesh group's nodes are told to leave its address;
+// the cloud alone decides the outcome, but nodes that could not be told
+// are reported once the group is gone, rather than left unsaid.
+void dismissWithNodes(const std::shared_ptr<JarvoSmartGroup>& group, const std::function<void(const NSError*)>& done)
+{
+    auto record = group->groupModel();
+    struct Join {
+        bool cloudAnswered { false }, nodesAnswered { false };
+        std::optional<NSError> cloudError, nodesError;
+    };
+    auto join = std::make_shared<Join>();
+    auto finish = [join, done] {
+        if (!join->cloudAnswered || !join->nodesAnswered)
+            return;
+        if (join->cloudError)
+            return done(&*join->cloudError);
+        done(nullptr);
+        if (join->nodesError)
+            reportNodesNotTold(*join->nodesError);
+    };
+    auto cloudDone = [join, finish](const NSError* e) {
+        join->cloudAnswered = true;
+        if (e)
+            join->cloudError = *e;
+        finish();
+    };
+    if (record && JVDeviceDetailMeshGroupLeave::concerns(*record)) {
+        // The members are read before the dismissal takes them from the cache.
+        JVDeviceDetailMeshGroupLeave::tell(*record, [join, finish](std::optional<NSError> e) {
+            join->nodesAnswered = true;
+            join->nodesError = std::move(e);
+            finish();
+        });
+    } else {
+        join->nodesAnswered = true;
+    }
+    if (record && record->type() == 1) {
+        auto meshCloud = std::make_shared<JVMeshGroupCloud>();
+        meshCloud->dismiss(record->groupIdValue(), [meshCloud, cloudDone] { cloudDone(nullptr); },
+            [meshCloud, cloudDone](const NSError& e) { cloudDone(&e); });
+        return;
+    }
+    group->dismissGroup([cloudDone] { cloudDone(nullptr); }, [cloudDone](const NSError& e) { cloudDone(&e); });
+}
+
+} // namespace
+
 void JXDeviceDetailViewController::dismissGroup()
 {
     std::weak_ptr<JXDeviceDetailViewController> weak = weakFromThis<JXDeviceDetailViewController>();
@@ -94,7 +153,7 @@ void JXDeviceDetailViewController::dismissGroup()
                 done(&missing);
                 return;
             }
-            group->dismissGroup([done] { done(nullptr); }, [done](const NSError& e) { done(&e); });
+            dismissWithNodes(group, done);
         });
     }));
     alert->show();
@@ -182,6 +241,19 @@ void JXDeviceDetailViewController::removeDevice()
                 if (!device) {
                     NSError missing = NSError::errorWithDomain("JVDeviceDetail", 1501, "device id invalid");
                     done(&missing);
+                    return;
+                }
+                // A proprietary mesh node is kicked out beside the cloud's
+                // removal, which alone decides; a kick-out that could not
+                // be sent is reported once the device is gone.
+                if (auto meshNode = std::dynamic_pointer_cast<JarvoSmartBLEMeshDevice>(device->batchedDevice())) {
+                    meshNode->removeTellingNode(
+                        [done](const std::optional<NSError>& kickError) {
+                            done(nullptr);
+                            if (kickError)
+                                reportNodesNotTold(*kickError);
+                        },
+                        [done](const NSError& e) { done(&e); });
                     return;
                 }
                 // The device object picks the road (cloud, gateway, radio).

@@ -40,8 +40,11 @@ void JVOTAGeneralProtocolImpl::retire(const std::shared_ptr<JVOTAServicePorotoco
     auto general = std::dynamic_pointer_cast<JVOTAGeneralService>(old);
     if (!general || !general->isManual() || !general->isWaiting())
         return;
-    if (isManual && general->devId() == next.devId())
+    // Two taps on one device's firmware row: the newer check answers for it.
+    if (isManual && general->devId() == next.devId()) {
+        general->supersede();
         return;
+    }
     m_retired.push_back(old);
     std::weak_ptr<JVOTAGeneralProtocolImpl> weak = weakFromThis<JVOTAGeneralProtocolImpl>();
     JVOTAServicePorotocol* raw = old.get();

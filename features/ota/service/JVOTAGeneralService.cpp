@@ -78,15 +78,23 @@ void JVOTAGeneralService::checkFirmwareUpgrade(const std::shared_ptr<JarvoSmartD
         [weak, isManual](const std::vector<JarvoSmartFirmwareUpgradeModel>& list) {
             if (isManual)
                 JVProgressHUD::hideHUDForKeyWindow();
-            if (auto self = weak.lock())
+            auto self = weak.lock();
+            if (self && self->m_superseded) {
+                self->m_waiting = false;
+                self->end();
+            } else if (self) {
                 self->handleList(list);
+            }
         },
         [weak, isManual](const NSError& error) {
+            auto self = weak.lock();
             if (isManual) {
                 JVProgressHUD::hideHUDForKeyWindow();
-                JXProgressUtils::showError(error);
+                // The newer check speaks for the device.
+                if (!self || !self->m_superseded)
+                    JXProgressUtils::showError(error);
             }
-            if (auto self = weak.lock()) {
+            if (self) {
                 self->m_waiting = false;
                 self->end();
             }

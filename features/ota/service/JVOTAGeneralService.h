@@ -62,6 +62,10 @@ public:
     std::shared_ptr<JVAlertView> alertView() const { return m_alertView; }
     unsigned theme() const { return m_theme; }
     void setFinished(std::function<void()> finished) { m_finished = std::move(finished); }
+    // A newer manual check of the same device took over: this one's answer
+    // still takes its indicator away, but shows nothing of its own.
+    void supersede() { m_superseded = true; }
+    bool isSuperseded() const { return m_superseded; }
 
 protected:
     void handleList(const std::vector<JarvoSmartFirmwareUpgradeModel>& list);
@@ -77,6 +81,7 @@ protected:
     JVOTAUpgradeType::Type m_type { JVOTAUpgradeType::Nothing };
     bool m_isManual { false };
     bool m_waiting { false };
+    bool m_superseded { false };
     unsigned m_theme { 0 };
     std::shared_ptr<JVAlertView> m_alertView;
     std::shared_ptr<JVOTAGeneralRequest> m_request;

@@ -456,11 +456,13 @@ void JarvoSmartDevice::remove(SuccessBlock success, FailureBlock failure)
     };
     std::uint64_t kind = record->deviceType();
     if (kind == 1 || kind == 6 || kind == 12) {
-        // The node leaves its Bluetooth network first; the cloud after.
+        // A Bluetooth device is unbound first, then removed from the cloud;
+        // mesh nodes leave their mesh in the cloud themselves, and a second
+        // removal of a device already gone would only be refused.
         auto batched = batchedDevice();
         if (!batched)
             return failed(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "no Bluetooth kit handles this device kind"));
-        return batched->remove(kind == 12 ? done : SuccessBlock(cloudRemoval), failed);
+        return batched->remove(kind == 1 ? SuccessBlock(cloudRemoval) : done, failed);
     }
     cloudRemoval();
 }

@@ -49,27 +49,77 @@ void JarvoSmartBLEMeshDevice::publishDps(const Value& dps, unsigned, SuccessBloc
 
 void JarvoSmartBLEMeshDevice::remove(SuccessBlock success, FailureBlock failure)
 {
-    auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    removeTellingNode(
+        [success](const std::optional<NSError>& kickError) {
+            if (kickError)
+                JV_BLEMESH_LOG_ERROR("kickout not sent: " + kickError->localizedDescription());
+            if (success)
+                success();
+        },
+        std::move(failure));
+}
+
+void JarvoSmartBLEMeshDevice::removeTellingNode(std::function<void(const std::optional<NSError>&)> success,
+    FailureBlock failure)
+{
+    std::function<void(std::optional<NSError>)> answer = [success](std::optional<NSError> kickError) {
+        if (success)
+            success(kickError);
+    };
+    auto [done, failed] = JVOnceOnMain::wrap<std::optional<NSError>>(std::move(answer), std::move(failure));
     auto record = deviceModel();
     auto mesh = JarvoSmartBleMesh::current();
     if (!record || !mesh) {
         failed(systemError());
         return;
     }
-    JVBLEMeshCommand kick;
-    kick.commandType = 173;
-    kick.address = JVBLEMeshNodeId::address(JVBLEMeshNodeId::fromRecord(record->nodeId()));
-    kick.pcc = record->pcc();
-    kick.dataParams = { "00" };
-    kick.logDescription = "kickout";
-    std::string devId = record->devId();
-    auto leave = [mesh, devId, done, failed] { mesh->removeMeshSubDevice(devId, done, failed); };
-    if (auto link = JVBLEMeshLink::current(); link && link->isLogin()) {
-        link->sendCommand(kick);
-        leave();
-        return;
+    // Both roads answer before the removal does: the cloud's decides, the
+    // kick-out's failure goes with it.
+    struct Join {
+        bool cloudAnswered { false }, kickAnswered { false };
+        std::optional<NSError> cloudError, kickError;
+    };
+    auto join = std::make_shared<Join>();
+    auto finish = [join, done, failed] {
+        if (!join->cloudAnswered || !join->kickAnswered)
+            return;
+        if (join->cloudError)
+            failed(*join->cloudError);
+        else
+            done(join->kickError);
+    };
+    auto kicked = [join, finish](std::optional<NSError> error) {
+        join->kickAnswered = true;
+        join->kickError = std::move(error);
+        finish();
+    };
+    if (record->gwType() == "v") {
+        kicked(std::nullopt);
+    } else {
+        JVBLEMeshCommand kick;
+        kick.commandType = 173;
+        kick.address = JVBLEMeshNodeId::address(JVBLEMeshNodeId::fromRecord(record->nodeId()));
+        kick.pcc = record->pcc();
+        kick.dataParams = { "00" };
+        kick.logDescription = "kickout";
+        if (auto link = JVBLEMeshLink::current(); link && link->isLogin()) {
+            link->sendCommand(kick);
+            kicked(std::nullopt);
+        } else {
+            mesh->publishRawDataWithRaw(kick.raw(), record->pcc(), [kicked] { kicked(std::nullopt); },
+                [kicked](const NSError& e) { kicked(e); });
+        }
     }
-    mesh->publishRawDataWithRaw(kick.raw(), record->pcc(), leave, failed);
+    mesh->removeMeshSubDevice(record->devId(),
+        [join, finish] {
+            join->cloudAnswered = true;
+            finish();
+        },
+        [join, finish](const NSError& e) {
+            join->cloudAnswered = true;
+            join->cloudError = e;
+            finish();
+        });
 }
 
 void JarvoSmartBLEMeshDevice::resetFactory(SuccessBlock success, FailureBlock failure)

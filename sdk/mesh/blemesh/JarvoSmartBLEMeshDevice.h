@@ -2,9 +2,10 @@
 // JarvoSmartBLEMeshDevice: the device object of a proprietary mesh node
 // (kind 6). Panels, tiles and scenes publish through it like through any
 // device: it hands the points to the current mesh object, addressed by the
-// node's mesh address, which picks the road. Removal kicks the node out of
-// the mesh (over the link when logged in, else through the gateway) and
-// then takes it out of the mesh in the cloud.
+// node's mesh address, which picks the road. Removal takes the node out of
+// the mesh in the cloud, whose answer decides, while the node is kicked
+// out of the mesh (over the link when logged in, else as raw data through
+// the gateway; a virtual device has no node to kick).
 //
 //   JVBLEMeshKit::start();   // once, before devices are made
 //   JarvoSmartDevice::deviceWithDeviceId(devId)->publishDps(dps, 0, done, failed);
@@ -15,13 +16,22 @@
 // Thread-safety: as JarvoSmartDevice; every operation ends in exactly one
 // of its blocks on the main queue.
 
+#include <functional>
+#include <optional>
+
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 
 class JarvoSmartBLEMeshDevice : public JarvoSmartDevice {
     JV_CLASS(JarvoSmartBLEMeshDevice, JarvoSmartDevice)
 public:
     void publishDps(const Value& dps, unsigned mode, SuccessBlock success, FailureBlock failure) override;
+    // A kick-out that could not be sent is logged; removeTellingNode hands it on.
     void remove(SuccessBlock success, FailureBlock failure) override;
+    // Succeeds as the cloud's removal does, with the error of a kick-out
+    // that could not be sent (none when it went, or over the link, which
+    // does not answer).
+    void removeTellingNode(std::function<void(const std::optional<NSError>& kickError)> success,
+        FailureBlock failure);
     void resetFactory(SuccessBlock success, FailureBlock failure) override;
 };
 

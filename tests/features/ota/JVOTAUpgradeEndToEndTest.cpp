@@ -168,3 +168,31 @@ TEST_F(OTAUpgradeEndToEnd, ADoneReportBeforeTheCloudsAnswerLeavesNoSpinnerBehind
     settle(JVProgressHUD::kSuccessHideDelay + 1);
     EXPECT_TRUE(JVProgressHUD::allHUDForView(window).empty()) << UITestDriver::viewDump();
 }
+
+TEST_F(OTAUpgradeEndToEnd, AManualCheckReplacedByANewerOneStillEndsVisibly)
+{
+    // Two taps on the firmware row before the cloud answers: the older
+    // check is replaced, yet its indicator goes with its answer, and only
+    // the newer one opens the upgrade screen.
+    service = std::make_shared<JVOTAGeneralProtocolImpl>();
+    auto model = JarvoSmartDevice::deviceWithDeviceId(kOTALamp)->deviceModel();
+    service->checkFirmwareUpgrade(model, true, 0);
+    auto older = service->service();
+    service->checkFirmwareUpgrade(model, true, 0);
+    EXPECT_NE(service->service(), older) << "the newer check took over";
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVOTAGeneralController>(nav->topViewController()) != nullptr; }))
+        << UITestDriver::viewDump();
+    ASSERT_TRUE(until([] { return JarvoApi::callsInFlight() == 0; }));
+    settle(1);
+    int screens = 0;
+    for (const auto& page : nav->viewControllers())
+        screens += std::dynamic_pointer_cast<JVOTAGeneralController>(page) != nullptr;
+    EXPECT_EQ(screens, 1);
+    EXPECT_FALSE(JVProgressHUD::hideHUDForKeyWindow()) << "no indicator is left on the window";
+    // Held here as something else might hold it: it heard its answer and
+    // ended without a screen of its own.
+    auto replaced = std::dynamic_pointer_cast<JVOTAGeneralService>(older);
+    ASSERT_TRUE(replaced);
+    EXPECT_TRUE(replaced->isSuperseded());
+    EXPECT_FALSE(replaced->isWaiting());
+}

@@ -154,9 +154,11 @@ protected:
         return connection;
     }
 
-    // A simulated device connecting with the given login.
+    // A simulated device connecting with the given login (leaving the broker
+    // its last will when asked).
     std::unique_ptr<DeviceSimMqttDevice> startDevice(const std::string& devId,
-        const std::pair<std::string, std::string>& login, std::vector<DeviceSimProfile::SubDevice> subDevices = {})
+        const std::pair<std::string, std::string>& login, std::vector<DeviceSimProfile::SubDevice> subDevices = {},
+        bool lastWill = false)
     {
         DeviceSimProfile profile;
         profile.gwId = devId;
@@ -171,6 +173,7 @@ protected:
         std::tie(options.userName, options.password) = login;
         // Two logins may play one device; the broker keeps one client per id.
         options.clientId = "sim_" + devId + "_" + login.first;
+        options.lastWill = lastWill;
         auto device = std::make_unique<DeviceSimMqttDevice>(profile, options);
         EXPECT_TRUE(device->start());
         return device;

@@ -203,10 +203,17 @@ TEST(DeviceSimProgramTest, SpeaksTheDeviceSideOfMqttThroughTheBroker)
     command.setBody(Value::dict({ { "devId", kGwId }, { "dps", Value::dict({ { "1", true } }) } }));
     channel->publishMessageWithMessageModel(command, std::string("smart/mb/out/") + kGwId, nullptr,
         [](const NSError& error) { ADD_FAILURE() << error.description(); });
-    ASSERT_TRUE(eventually([&] { return !delegate->messages.empty(); }));
-    EXPECT_EQ(delegate->messages[0].model.devId(), kGwId);
-    EXPECT_EQ(delegate->messages[0].model.protocol(), 4);
-    EXPECT_EQ(delegate->messages[0].model.message()["dps"]["1"], Value(true));
+    // The device also says it is online as it connects (protocol 1); the
+    // command's answer is its first report.
+    auto firstReport = [&]() -> const MqttRecordingDelegate::Message* {
+        for (const auto& m : delegate->messages)
+            if (m.model.protocol() == 4)
+                return &m;
+        return nullptr;
+    };
+    ASSERT_TRUE(eventually([&] { return firstReport() != nullptr; }));
+    EXPECT_EQ(firstReport()->model.devId(), kGwId);
+    EXPECT_EQ(firstReport()->model.message()["dps"]["1"], Value(true));
 
     // The data channel: sequence numbers as 32-bit big-endian frames.
     channel->subscribeToTopic(std::string("m/m/i/") + kGwId,

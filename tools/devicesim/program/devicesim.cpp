@@ -219,6 +219,8 @@ int main(int argc, char** argv)
             Value::dict({ { "gwId", profile.gwId }, { "tcpPort", int(gateway->tcpPort()) } }).toJSON().c_str());
         if (args.useMqtt) {
             DeviceSimMqttDevice::Options mqtt = args.mqtt;
+            // Each device has its own client id here, so a drop is a departure.
+            mqtt.lastWill = true;
             if (!profile.mqttUser.empty()) {
                 mqtt.userName = profile.mqttUser;
                 mqtt.password = profile.mqttPassword;

@@ -1,12 +1,14 @@
 // The mesh cloud API and the mesh object's cloud operations against the
 // local cloud: making a mesh, allocating, joining and reading back nodes,
-// the cloud's refusals, and a dismissed mesh losing its nodes.
+// the cloud's refusals, a dismissed mesh losing its nodes, and a node
+// removed while it is kicked out of the mesh.
 
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/blemesh/JVBlueMeshService.h"
+#include "tools/cloud/CloudFault.h"
 
 namespace {
 
@@ -203,4 +205,65 @@ TEST_F(BLEMeshCloud, AHomesListsCacheTheirFirstNetworkOnly)
     ASSERT_TRUE(cached) << "the first SIG network is the home's";
     EXPECT_EQ(cached->meshId(), (*sig.value)[0]->meshId());
     EXPECT_EQ(cached->homeId(), homeId);
+}
+
+TEST_F(BLEMeshCloud, RemovingANodeKicksItOutBesideTheCloudsRemovalWhichAloneDecides)
+{
+    using KickAnswer = std::optional<NSError>;
+    auto removeTelling = [&](const std::string& devId) {
+        auto device = std::dynamic_pointer_cast<JarvoSmartBLEMeshDevice>(JarvoSmartDevice::deviceWithDeviceId(devId)->batchedDevice());
+        EXPECT_TRUE(device) << "a kind-6 record gets the mesh device class";
+        return waitFor<KickAnswer>([&](auto done, auto failed) { device->removeTellingNode(done, failed); });
+    };
+    auto gone = [&](const std::string& devId) {
+        JVHomeCacheService::sharedInstance()->drain();
+        return !cloud->store().device(devId) && !JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    };
+
+    // Logged in: the kick-out goes over the link to the node's address.
+    Joined near = join(3, "uuid-3");
+    ASSERT_FALSE(near.error);
+    auto link = std::make_shared<RecordingMeshLink>();
+    JVBLEMeshLink::install(link);
+    auto overLink = removeTelling(near.devId);
+    ASSERT_TRUE(overLink.value) << (overLink.error ? overLink.error->message() : "");
+    EXPECT_FALSE(*overLink.value);
+    EXPECT_EQ(overLink.calls, 1);
+    ASSERT_EQ(link->sent.size(), 1u);
+    EXPECT_EQ(link->sent[0].commandType, 173u);
+    EXPECT_EQ(link->sent[0].address, JVBLEMeshNodeId::address(3));
+    EXPECT_TRUE(gone(near.devId));
+
+    // No link and no gateway for the raw road: the node cannot be told, the
+    // cloud still lets it go and the removal says so.
+    JVBLEMeshLink::install(nullptr);
+    Joined far = join(4, "uuid-4");
+    ASSERT_FALSE(far.error);
+    auto untold = removeTelling(far.devId);
+    ASSERT_TRUE(untold.value) << (untold.error ? untold.error->message() : "");
+    EXPECT_TRUE(untold.value->has_value()) << "the kick-out that could not be sent is handed on";
+    EXPECT_TRUE(gone(far.devId));
+
+    // The cloud refusing decides, whatever the kick-out did.
+    Joined kept = join(6, "uuid-6");
+    ASSERT_FALSE(kept.error);
+    cloud->injectFault(CloudFault::serverError("jarvo.m.device.ble.mesh.leave", "SYSTEM_ERROR", "storage is down"));
+    JVBLEMeshLink::install(link);
+    auto refused = removeTelling(kept.devId);
+    EXPECT_FALSE(refused.value);
+    ASSERT_TRUE(refused.error);
+    EXPECT_NE(refused.error->message().find("storage is down"), std::string::npos) << refused.error->message();
+    EXPECT_TRUE(cloud->store().device(kept.devId));
+    cloud->clearFaults();
+
+    // The device object's own removal ends in one success once the node left
+    // the mesh in the cloud; it does not remove the device a second time.
+    auto plain = waitFor<bool>([&](auto done, auto failed) {
+        JarvoSmartDevice::deviceWithDeviceId(kept.devId)->remove([done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(plain.value) << (plain.error ? plain.error->message() : "");
+    EXPECT_EQ(plain.calls, 1);
+    EXPECT_TRUE(gone(kept.devId));
+    EXPECT_EQ(cloud->receivedCount("s.m.gw.reset"), 0u);
+    JVBLEMeshLink::install(nullptr);
 }
