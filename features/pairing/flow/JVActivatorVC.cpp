@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/panel/JVPanelProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -62,14 +61,10 @@ namespace {
 void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std::vector<JVAddDeviceResultModel>& results,
     bool renamesFailed)
 {
+    if (results.size() == 1 && !results.front().error && !renamesFailed)
+        return JVActivatorRouter::openPanelAtRoot(nav, results.front().devId);
     if (nav)
         nav->popToRootViewControllerAnimated(true);
-    if (results.size() != 1 || results.front().error || renamesFailed)
-        return;
-    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(results.front().devId);
-    auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
-    if (device && panels)
-        panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
 }
 
 } // namespace
