@@ -8,6 +8,8 @@
 #include "features/panel/script/JVRCTPanelManager.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/device/Service/JVDeviceKitCloud.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
 #include "tests/features/panel/script/CloudLampPanelFixture.h"
 #include "tests/features/panel/script/PanelRecorderBridge.h"
 #include "tests/support/ClockWaits.h"
@@ -33,6 +35,8 @@ protected:
         ASSERT_TRUE(cloud->store().putDevice(CloudDevice { "gw-other", homeId, "Other gateway", "demo.lamp", kLampKey, true,
             Value::dict() }));
 
+        // The device kit's cloud, for what the gateway announces on MQTT.
+        JVMessageHandleService::sharedInstance()->setCloud(std::make_shared<JVDeviceKitCloud>());
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
         channel = devicekit::kitChannelTo(broker, cache);
         ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_panel_subdevices", "lamp1"));
@@ -71,6 +75,7 @@ protected:
         if (gateway)
             gateway->stop();
         gateway.reset();
+        JVMessageHandleService::sharedInstance()->setCloud(nullptr);
         ScriptRuntime::setFatalErrorHandler(nullptr);
         CloudLampPanelFixture::TearDown();
     }
@@ -100,6 +105,12 @@ TEST_F(PanelSubDevicePairingTest, ANodeJoiningThePanelsGatewayReachesThePanel)
     EXPECT_EQ(panel.probe("heard[0]"), *Value::fromJSON(R"(["jvzsub0001", "lamp1", null])"));
     EXPECT_EQ(gateway->joined(), std::vector<std::string> { "jvzsub0001" });
     EXPECT_EQ(CloudHomeStore(cloud->store()).deviceExtras("jvzsub0001")["parentId"].stringValue(), "lamp1");
+    // The gateway's word on MQTT brings the new sub-device into the home.
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] {
+        cache->drain();
+        auto record = cache->getDeviceInfoWithDevId("jvzsub0001");
+        return record && record->parentId() == "lamp1";
+    }));
 
     // The panel's stop closes the gateway and ends the run without a report.
     panel.run("M.stopActiveSubDeviceWithGwId('lamp1')");
