@@ -11,7 +11,8 @@
 
 bool JVActivatorRouter::isSupported(int linkMode)
 {
-    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT;
+    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT || linkMode == JVLinkModeNB
+        || linkMode == JVLinkModeGPRS;
 }
 
 std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)

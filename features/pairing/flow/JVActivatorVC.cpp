@@ -129,6 +129,39 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
         });
 }
 
+std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultStep()
+{
+    auto view = JVAActivatorAddDeviceResultView::make();
+    std::weak_ptr<JVLinkModeFactory> weak = weakFromThis<JVLinkModeFactory>();
+    std::weak_ptr<JVAActivatorAddDeviceResultView> weakView = view;
+    view->setOnDone([weak, weakView] {
+        auto self = weak.lock();
+        auto step = weakView.lock();
+        if (!self || !step)
+            return;
+        self->stop();
+        step->startActivityIndicating();
+        self->finish(step->dataArr(), [step](const std::string& devId) { return step->nameFor(devId); },
+            [step](const std::string& devId) { return step->roomFor(devId); },
+            [weakView] {
+                if (auto inner = weakView.lock())
+                    inner->endActivityIndicating();
+            });
+    });
+    view->setOnChooseRoom([weak, weakView](const std::string& devId) {
+        if (auto self = weak.lock())
+            self->chooseRoom([weakView, devId](std::int64_t roomId, const std::string& name) {
+                if (auto step = weakView.lock())
+                    step->setRoom(devId, roomId, name);
+            });
+    });
+    view->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
+        if (auto self = weak.lock())
+            self->showFailure(result.error, 0);
+    });
+    return view;
+}
+
 void JVLinkModeFactory::chooseRoom(std::function<void(std::int64_t, const std::string&)> chosen)
 {
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();

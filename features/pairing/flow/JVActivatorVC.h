@@ -2,8 +2,8 @@
 // JVActivatorVC: the flow page, the screen that holds one pairing run. It
 // makes the flow of a link mode by name ("<mode name>Factory", e.g.
 // "JVLinkModeEZFactory"), shows the step views the flow hands it and
-// restarts the flow on a mode switch. A mode with no flow here (sub-devices,
-// cellular, capture) shows a "not available" error.
+// restarts the flow on a mode switch. A mode with no flow here (QR, wired
+// gateways, sub-devices, capture) shows a "not available" error.
 //
 // JVLinkModeFactory is the flow base: the run's configuration, its step,
 // the end of pairing (renames, then the panel of exactly one clean device,
@@ -61,6 +61,10 @@ public:
 protected:
     std::shared_ptr<JVActivatorVC> page() const { return m_page.lock(); }
     void setStep(int step) { m_step = step; }
+    // The result step (3), wired to the end of pairing: Done stops the flow
+    // and then renames, places and ends as finish() does; a row of a
+    // refused device opens the failure page with its error.
+    std::shared_ptr<JVAActivatorAddDeviceResultView> makeResultStep();
 
 private:
     std::weak_ptr<JVActivatorVC> m_page;

@@ -72,6 +72,13 @@ void JVAActivatorPrepareView::build()
         addSubview(v);
 }
 
+void JVAActivatorPrepareView::setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier)
+{
+    m_title->setText(title);
+    m_hint->setText(hint);
+    m_next->setAccessibilityIdentifier(nextIdentifier);
+}
+
 void JVAActivatorPrepareView::layoutSubviews()
 {
     UIView::layoutSubviews();

@@ -29,6 +29,7 @@ enum JVAViewType : int {
     JVAViewTypeDeviceWiFi = 6,
     JVAViewTypeScanDevice = 7,
     JVAViewTypeScanAddDevice = 8,
+    JVAViewTypeQRScan = 9,
     JVAViewTypeMeshActive = 12,
     JVAViewTypePrepareNew = 13,
     JVAViewTypeNewSearchDevice = 14,

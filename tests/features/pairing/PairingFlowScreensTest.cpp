@@ -224,7 +224,7 @@ TEST_F(PairingFlowScreensTest, ProductsThatCannotBePairedHereOpenNoFlow)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "root_page"));
     ASSERT_TRUE(tapId("activator_level1_electrical"));
     ASSERT_TRUE(groupsShown());
-    for (const char* name : { "NB tracker", "Old plug" }) {
+    for (const char* name : { "Old plug" }) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(tap(name));
         EXPECT_FALSE(flowPage());

@@ -89,7 +89,9 @@ TEST(PairingModels, RouterLetsOnlyRunnableProductsIntoAFlow)
         { "AP in a home", { JVLinkModeAP }, 1001, std::nullopt },
         { "no modes", {}, 1001, JVActivatorRouter::NoLinkMode },
         { "Bluetooth first", { JVLinkModeBT, JVLinkModeEZ }, 1001, std::nullopt },
-        { "cellular first", { JVLinkModeNB, JVLinkModeEZ }, 1001, JVActivatorRouter::NotAvailable },
+        { "NB first", { JVLinkModeNB, JVLinkModeEZ }, 1001, std::nullopt },
+        { "GPRS", { JVLinkModeGPRS }, 1001, std::nullopt },
+        { "QR code", { JVLinkModeQRCode }, 1001, JVActivatorRouter::NotAvailable },
         { "mesh sub-device", { JVLinkModeZIGSUB }, 1001, JVActivatorRouter::NotAvailable },
         { "no current home", { JVLinkModeEZ }, 0, JVActivatorRouter::NoHome },
     };
