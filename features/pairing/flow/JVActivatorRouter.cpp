@@ -12,7 +12,7 @@
 bool JVActivatorRouter::isSupported(int linkMode)
 {
     return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT || linkMode == JVLinkModeNB
-        || linkMode == JVLinkModeGPRS;
+        || linkMode == JVLinkModeGPRS || linkMode == JVLinkModeWC;
 }
 
 std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)

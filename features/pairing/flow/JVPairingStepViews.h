@@ -26,6 +26,7 @@ enum JVAViewType : int {
     JVAViewTypeSearchDevice = 2,
     JVAViewTypeAddDeviceResult = 3,
     JVAViewTypeWiFiPassword = 4,
+    JVAViewTypeScanResult = 5,
     JVAViewTypeDeviceWiFi = 6,
     JVAViewTypeScanDevice = 7,
     JVAViewTypeScanAddDevice = 8,
