@@ -12,7 +12,8 @@
 bool JVActivatorRouter::isSupported(int linkMode)
 {
     return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT || linkMode == JVLinkModeNB
-        || linkMode == JVLinkModeGPRS || linkMode == JVLinkModeWC;
+        || linkMode == JVLinkModeGPRS || linkMode == JVLinkModeWC || linkMode == JVLinkModeZIGSUB
+        || linkMode == JVLinkMode433SUB;
 }
 
 std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)

@@ -231,6 +231,7 @@ void JVActivatorVC::setLinkMode(int mode)
     // The network and the typed password go on to the next flow; a token
     // belongs to one run.
     JVLinkModeConfig carried;
+    carried.gwId = m_gwId;
     if (m_flow) {
         m_flow->stop();
         carried.isSupport5G = m_flow->config().isSupport5G;

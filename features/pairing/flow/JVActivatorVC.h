@@ -3,7 +3,7 @@
 // makes the flow of a link mode by name ("<mode name>Factory", e.g.
 // "JVLinkModeEZFactory"), shows the step views the flow hands it and
 // restarts the flow on a mode switch. A mode with no flow here (QR,
-// sub-devices, capture) shows a "not available" error.
+// capture) shows a "not available" error.
 //
 // JVLinkModeFactory is the flow base: the run's configuration, its step,
 // the end of pairing (renames, then the panel of exactly one clean device,
@@ -86,6 +86,9 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void leave();
 
+    // The gateway a sub-device flow pairs through (a gateway's own pages
+    // give it); every flow of the page gets it in its configuration.
+    void setGatewayId(std::string gwId) { m_gwId = std::move(gwId); }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
     int linkMode() const { return m_mode; }
@@ -105,6 +108,7 @@ public:
 
 private:
     JVDeviceCategoryModel m_category;
+    std::string m_gwId;
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;

@@ -92,7 +92,9 @@ TEST(PairingModels, RouterLetsOnlyRunnableProductsIntoAFlow)
         { "NB first", { JVLinkModeNB, JVLinkModeEZ }, 1001, std::nullopt },
         { "GPRS", { JVLinkModeGPRS }, 1001, std::nullopt },
         { "QR code", { JVLinkModeQRCode }, 1001, JVActivatorRouter::NotAvailable },
-        { "mesh sub-device", { JVLinkModeZIGSUB }, 1001, JVActivatorRouter::NotAvailable },
+        { "Zigbee sub-device", { JVLinkModeZIGSUB }, 1001, std::nullopt },
+        { "wired gateway", { JVLinkModeWC }, 1001, std::nullopt },
+        { "capture device", { JVLinkModeCaptureDevice }, 1001, JVActivatorRouter::NotAvailable },
         { "no current home", { JVLinkModeEZ }, 0, JVActivatorRouter::NoHome },
     };
     for (const auto& c : cases) {
