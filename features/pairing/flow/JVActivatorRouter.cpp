@@ -13,7 +13,7 @@ bool JVActivatorRouter::isSupported(int linkMode)
 {
     return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT || linkMode == JVLinkModeNB
         || linkMode == JVLinkModeGPRS || linkMode == JVLinkModeWC || linkMode == JVLinkModeZIGSUB
-        || linkMode == JVLinkMode433SUB;
+        || linkMode == JVLinkMode433SUB || linkMode == JVLinkModeQRCode;
 }
 
 std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)

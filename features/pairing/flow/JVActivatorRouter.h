@@ -1,8 +1,8 @@
 #pragma once
 // JVActivatorRouter: where a chosen product goes: the flow page of its
 // first link mode, pushed on the top screen's navigation controller. The
-// modes whose flows have not landed (QR, capture) are refused with a
-// "not available" error the caller shows.
+// mode whose flow has not landed (capture) is refused with a "not
+// available" error the caller shows.
 //
 //   if (auto error = JVActivatorRouter::gotoActivator(product, true)) JXProgressUtils::showError(*error);
 //

@@ -2,8 +2,8 @@
 // JVActivatorVC: the flow page, the screen that holds one pairing run. It
 // makes the flow of a link mode by name ("<mode name>Factory", e.g.
 // "JVLinkModeEZFactory"), shows the step views the flow hands it and
-// restarts the flow on a mode switch. A mode with no flow here (QR,
-// capture) shows a "not available" error.
+// restarts the flow on a mode switch. A mode with no flow here (capture)
+// shows a "not available" error.
 //
 // JVLinkModeFactory is the flow base: the run's configuration, its step,
 // the end of pairing (renames, then the panel of exactly one clean device,

@@ -106,18 +106,7 @@ void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, con
                 return;
             self->m_wifiView->endActivityIndicating();
             self->config().token = token;
-            if (self->linkMode() == JVLinkModeAP) {
-                self->m_hotspotView = JVAActivatorDeviceWiFiView::make();
-                self->m_hotspotView->setOnNext([weak] {
-                    if (auto inner = weak.lock())
-                        inner->nextStepAfterConnectDeviceWiFi();
-                });
-                self->setStep(JVAViewTypeDeviceWiFi);
-                if (auto page = self->page())
-                    page->showStep(self->m_hotspotView);
-                return;
-            }
-            self->gotoSearch();
+            self->tokenArrived();
         },
         [weak](const NSError& error) {
             auto self = weak.lock();
@@ -126,6 +115,21 @@ void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, con
             self->m_wifiView->endActivityIndicating();
             JXProgressUtils::showError(error);
         });
+}
+
+void JVLinkModeWiFiFactory::tokenArrived()
+{
+    if (linkMode() != JVLinkModeAP)
+        return gotoSearch();
+    m_hotspotView = JVAActivatorDeviceWiFiView::make();
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_hotspotView->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->nextStepAfterConnectDeviceWiFi();
+    });
+    setStep(JVAViewTypeDeviceWiFi);
+    if (auto page = this->page())
+        page->showStep(m_hotspotView);
 }
 
 void JVLinkModeWiFiFactory::nextStepAfterConnectDeviceWiFi()
@@ -157,6 +161,8 @@ void JVLinkModeWiFiFactory::gotoSearch()
     m_kitRunning = true;
     if (linkMode() == JVLinkModeAP)
         kit->startConfigWiFi(JVActivatorModeAP, config().ssid, config().password, config().token, 100);
+    else if (linkMode() == JVLinkModeQRCode)
+        kit->startConfigWiFi(JVActivatorModeQRCode, config().ssid, config().password, config().token, 100);
     else
         kit->startEZMultiConfigWiFiWithSsid(config().ssid, config().password, config().token, 100);
 }

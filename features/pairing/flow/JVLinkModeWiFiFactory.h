@@ -28,7 +28,7 @@ public:
     void start() override;
     void stop() override;
 
-    void activatorWifiNextAction(const std::string& ssid, const std::string& password);
+    virtual void activatorWifiNextAction(const std::string& ssid, const std::string& password);
     void nextStepAfterConnectDeviceWiFi();
     void searchDeviceFailure();
 
@@ -40,8 +40,12 @@ public:
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
 
-private:
+protected:
+    // The token is in config(): AP asks onto the hotspot, EZ searches.
+    virtual void tokenArrived();
     void gotoSearch();
+
+private:
     void gotoResult();
     void failOnce(const std::optional<NSError>& error);
     // The EZ flow's hand-over: true when found Bluetooth devices took the run.

@@ -31,6 +31,8 @@ enum JVAViewType : int {
     JVAViewTypeScanDevice = 7,
     JVAViewTypeScanAddDevice = 8,
     JVAViewTypeQRScan = 9,
+    JVAViewTypeQRCodePrepare = 10,
+    JVAViewTypeQrcodeIntroduce = 11,
     JVAViewTypeMeshActive = 12,
     JVAViewTypePrepareNew = 13,
     JVAViewTypeNewSearchDevice = 14,

@@ -91,7 +91,7 @@ TEST(PairingModels, RouterLetsOnlyRunnableProductsIntoAFlow)
         { "Bluetooth first", { JVLinkModeBT, JVLinkModeEZ }, 1001, std::nullopt },
         { "NB first", { JVLinkModeNB, JVLinkModeEZ }, 1001, std::nullopt },
         { "GPRS", { JVLinkModeGPRS }, 1001, std::nullopt },
-        { "QR code", { JVLinkModeQRCode }, 1001, JVActivatorRouter::NotAvailable },
+        { "QR code", { JVLinkModeQRCode }, 1001, std::nullopt },
         { "Zigbee sub-device", { JVLinkModeZIGSUB }, 1001, std::nullopt },
         { "wired gateway", { JVLinkModeWC }, 1001, std::nullopt },
         { "capture device", { JVLinkModeCaptureDevice }, 1001, JVActivatorRouter::NotAvailable },
