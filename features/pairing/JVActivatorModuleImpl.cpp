@@ -67,7 +67,8 @@ std::optional<std::vector<JVModuleServiceInfo>> JVActivatorModuleImpl::registMod
 
 std::optional<std::vector<std::string>> JVActivatorModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { kCategoryRoute, JVActivatorRoutes::kDeviceNetConn, JVActivatorRoutes::kBindNB };
+    return std::vector<std::string> { kCategoryRoute, JVActivatorRoutes::kDeviceNetConn, JVActivatorRoutes::kBindNB,
+        JVActivatorRoutes::kCaptureDevice };
 }
 
 std::optional<bool> JVActivatorModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,

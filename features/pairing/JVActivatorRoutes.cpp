@@ -2,13 +2,17 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVActivatorVC.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/activator/JVAddDeviceService.h"
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
@@ -47,7 +51,7 @@ std::string currentHomeName(std::int64_t homeId)
 
 bool JVActivatorRoutes::handles(const std::string& host)
 {
-    return host == kDeviceNetConn || host == kBindNB;
+    return host == kDeviceNetConn || host == kBindNB || host == kCaptureDevice;
 }
 
 bool JVActivatorRoutes::open(const std::string& host, const Value& params)
@@ -57,10 +61,13 @@ bool JVActivatorRoutes::open(const std::string& host, const Value& params)
     const Value& data = params["data"];
     if (host == kDeviceNetConn)
         return openProductScheme(data);
-    if (host == kBindNB) {
-        bool fromApp = params[JVModuleRouteManager::kRouteOriginKey].stringValue() == JVModuleRouteManager::kRouteOriginApp;
-        return data.isString() && !data.stringValue().empty() && bindNB(data.stringValue(), fromApp);
-    }
+    bool fromApp = params[JVModuleRouteManager::kRouteOriginKey].stringValue() == JVModuleRouteManager::kRouteOriginApp;
+    if (!data.isString() || data.stringValue().empty())
+        return false;
+    if (host == kBindNB)
+        return bindNB(data.stringValue(), fromApp);
+    if (host == kCaptureDevice)
+        return captureDevice(data.stringValue(), fromApp);
     return false;
 }
 
@@ -121,4 +128,44 @@ void JVActivatorRoutes::runBindNB(const std::string& code, std::int64_t homeId)
                 fail);
         },
         fail);
+}
+
+bool JVActivatorRoutes::captureDevice(const std::string& uuid, bool fromApp)
+{
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    if (homeId <= 0) {
+        JXProgressUtils::showError(jv_localized("jv_activator_no_home"));
+        return false;
+    }
+    if (fromApp) {
+        runCaptureDevice(uuid, homeId);
+        return true;
+    }
+    ask(withName("jv_activator_route_bind_title", currentHomeName(homeId)), jv_localized("jv_activator_route_capture_message"),
+        jv_localized("jv_activator_add_device"), "activator_route_add", [uuid, homeId] { runCaptureDevice(uuid, homeId); });
+    return true;
+}
+
+void JVActivatorRoutes::runCaptureDevice(const std::string& uuid, std::int64_t homeId)
+{
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    JarvoSmartActivator::sharedInstance()->getTokenWithProductKey("", homeId,
+        [](const std::string& token) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            auto top = JV_TopViewController();
+            auto nav = top ? top->navigationController() : nullptr;
+            if (!nav)
+                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+            JVDeviceCategoryModel capture;
+            capture.name = jv_localized("jv_activator_add_device");
+            capture.linkModes.push_back(JVALinkModeModel { "", "", JVLinkModeCaptureDevice, Value::array({}) });
+            auto page = std::make_shared<JVActivatorVC>(capture);
+            page->setStartToken(token);
+            nav->pushViewController(page, true);
+        },
+        [](const NSError& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            JXProgressUtils::showError(error);
+        },
+        uuid);
 }

@@ -4,6 +4,9 @@
 //   - "device_net_conn" {"data": {"v", "wgList", "productSchemeData"}}: a
 //     product by its pairing scheme; an alert names it, and its button
 //     opens the product's pairing flow.
+//   - "device_net_conn_multi_ver" {"data": a device's uuid}: a pairing
+//     token for that device alone in the current home, then the capture
+//     device's flow page polling by it.
 //   - "device_net_conn_bind_nb" {"data": the NB-IoT device's code}: binds
 //     the device into the current home, then opens its panel over the
 //     navigation root.
@@ -24,6 +27,7 @@ class JVActivatorRoutes {
 public:
     static constexpr const char* kDeviceNetConn = "device_net_conn";
     static constexpr const char* kBindNB = "device_net_conn_bind_nb";
+    static constexpr const char* kCaptureDevice = "device_net_conn_multi_ver";
 
     static bool handles(const std::string& host);
     // False when the route cannot run (nobody signed in, no home, nothing
@@ -34,4 +38,6 @@ private:
     static bool openProductScheme(const Value& data);
     static bool bindNB(const std::string& code, bool fromApp);
     static void runBindNB(const std::string& code, std::int64_t homeId);
+    static bool captureDevice(const std::string& uuid, bool fromApp);
+    static void runCaptureDevice(const std::string& uuid, std::int64_t homeId);
 };

@@ -1,8 +1,8 @@
 #pragma once
 // JVActivatorRouter: where a chosen product goes: the flow page of its
-// first link mode, pushed on the top screen's navigation controller. The
-// mode whose flow has not landed (capture) is refused with a "not
-// available" error the caller shows.
+// first link mode, pushed on the top screen's navigation controller. A
+// mode without a flow here is refused with a "not available" error the
+// caller shows.
 //
 //   if (auto error = JVActivatorRouter::gotoActivator(product, true)) JXProgressUtils::showError(*error);
 //

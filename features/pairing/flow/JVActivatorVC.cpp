@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -232,6 +233,7 @@ void JVActivatorVC::setLinkMode(int mode)
     // belongs to one run.
     JVLinkModeConfig carried;
     carried.gwId = m_gwId;
+    carried.token = std::exchange(m_startToken, std::string());
     if (m_flow) {
         m_flow->stop();
         carried.isSupport5G = m_flow->config().isSupport5G;

@@ -2,8 +2,8 @@
 // JVActivatorVC: the flow page, the screen that holds one pairing run. It
 // makes the flow of a link mode by name ("<mode name>Factory", e.g.
 // "JVLinkModeEZFactory"), shows the step views the flow hands it and
-// restarts the flow on a mode switch. A mode with no flow here (capture)
-// shows a "not available" error.
+// restarts the flow on a mode switch. A mode with no flow here shows a
+// "not available" error.
 //
 // JVLinkModeFactory is the flow base: the run's configuration, its step,
 // the end of pairing (renames, then the panel of exactly one clean device,
@@ -89,6 +89,9 @@ public:
     // The gateway a sub-device flow pairs through (a gateway's own pages
     // give it); every flow of the page gets it in its configuration.
     void setGatewayId(std::string gwId) { m_gwId = std::move(gwId); }
+    // A token made elsewhere for the page's first flow (the capture
+    // device's route); flows made later ask for their own.
+    void setStartToken(std::string token) { m_startToken = std::move(token); }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
     int linkMode() const { return m_mode; }
@@ -109,6 +112,7 @@ public:
 private:
     JVDeviceCategoryModel m_category;
     std::string m_gwId;
+    std::string m_startToken;
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;

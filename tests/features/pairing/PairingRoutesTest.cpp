@@ -1,11 +1,13 @@
 // The pairing module's routes that pair a device named from elsewhere, as
 // the route framework opens them, against the local cloud: an NB-IoT code
 // bound into the current home and its panel opened over the navigation
-// root; a product by its pairing scheme opening its flow; an outside route
-// held until the user says yes.
+// root; a product by its pairing scheme opening its flow; a device by its
+// uuid through the capture flow; an outside route held until the user says
+// yes.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/JVActivatorRoutes.h"
+#include "features/pairing/flow/JVLinkModeCaptureDeviceFactory.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
 
@@ -139,3 +141,50 @@ TEST_F(PairingRoutesTest, AProductSchemeNamesTheProductAndOpensItsFlowOnlyOnYes)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<JVLinkModeCaptureDeviceFactory> captureFlow(const std::shared_ptr<JVActivatorVC>& page)
+{
+    return page ? std::dynamic_pointer_cast<JVLinkModeCaptureDeviceFactory>(page->flow()) : nullptr;
+}
+
+} // namespace
+
+TEST_F(PairingRoutesTest, ADeviceByItsUuidIsPolledForWithATokenOfItsOwnAfterTheUserSaysYes)
+{
+    auto options = deviceOptions("capture01");
+    options.ez = false;
+    auto& device = startDevice(options);
+    std::size_t tokens = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    ASSERT_TRUE(openRoute(JVActivatorRoutes::kCaptureDevice, Value("capture01"), JVRouteOrigin::External));
+    ASSERT_TRUE(bindAsked());
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), tokens) << "no token before the user says yes";
+    ASSERT_TRUE(tapId("activator_route_add"));
+    ASSERT_TRUE(until([&] { return captureFlow(flowPage()) && !captureFlow(flowPage())->config().token.empty(); }));
+    auto flow = captureFlow(flowPage());
+    EXPECT_EQ(flow->currentStep(), JVAViewTypeSearchDevice) << "straight at the search step";
+
+    // The device has its token from elsewhere; the flow only polls.
+    device.hear(kHomeSsid, kHomePassword, flow->config().token);
+    ASSERT_TRUE(until([&] { return flow->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    std::string devId = CloudPairingCalls::deviceIdFor("capture01");
+    ASSERT_EQ(flow->successView()->dataArr().size(), 1u);
+    EXPECT_EQ(flow->successView()->dataArr()[0].devId, devId);
+    EXPECT_EQ(cloudHomeOf(devId), homeId);
+}
+
+TEST_F(PairingRoutesTest, ACaptureDeviceThatNeverComesEndsInTheTimeOutAlertWhichGoesBack)
+{
+    ASSERT_TRUE(openRoute(JVActivatorRoutes::kCaptureDevice, Value("nodevice"), JVRouteOrigin::App));
+    ASSERT_TRUE(until([&] { return captureFlow(flowPage()) != nullptr; }));
+    EXPECT_FALSE(bindAsked());
+    auto below = nav->viewControllers().size() - 1;
+    clock->advance(JVAActivatorSearchDeviceView::kCountdown + 1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(until([&] { return showsId("activator_capture_confirm"); }));
+    EXPECT_FALSE(JarvoSmartActivator::sharedInstance()->isRunning()) << "the run stopped with the time-out";
+    ASSERT_TRUE(tapId("activator_capture_confirm"));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().size() == below; }));
+    EXPECT_FALSE(flowPage());
+}
