@@ -2,12 +2,16 @@
 // an NB-IoT tracker bound by the code typed or scanned off its label (the
 // cloud reads the scanned text), a GPRS device by the "uuid" of its
 // label's URL, the bound device on the result step and its panel at the
-// end; refused codes shown once, the flow staying on the code step.
+// end; refused codes shown once, the flow staying on the code step. The
+// root page's scan button reaches the scanner through the panel service.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVLinkModeCellularFactory.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "features/panel/screens/JVPanelProtocolImpl.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "modulekit/services/JVQRCodeProtocol.h"
 #include "uikit/core/JVProgressHUD.h"
 #include "tests/features/pairing/PairingRecordingPanels.h"
@@ -21,9 +25,12 @@ class PairingCodeScanner : public NSObject, public JVQRCodeProtocol {
 public:
     static inline std::string label;
     static inline int opened = 0;
+    static inline int withoutCompletion = 0;
     void gotoQRCodeViewController(std::function<void(const std::string&)> completion) override
     {
         ++opened;
+        if (!completion)
+            return void(++withoutCompletion);
         DispatchQueue::main()->async([completion, text = label] { completion(text); });
     }
 };
@@ -41,6 +48,7 @@ protected:
         modules->registService(PairingCodeScanner::kClassName, JVQRCodeProtocol::kProtocolName);
         PairingRecordingPanels::opened().clear();
         PairingCodeScanner::opened = 0;
+        PairingCodeScanner::withoutCompletion = 0;
     }
 
     void TearDown() override
@@ -187,4 +195,31 @@ TEST_F(PairingCellularFlowTest, AGPRSCodeBindsAsTokenAndARefusedCodeStaysForAnot
     ASSERT_TRUE(bound());
     EXPECT_EQ(cloudHomeOf(CloudPairingCalls::deviceIdFor("gprs0009")), homeId);
     EXPECT_EQ(flow()->successView()->dataArr()[0].devId, CloudPairingCalls::deviceIdFor("gprs0009"));
+}
+
+TEST_F(PairingCellularFlowTest, TheRootPagesScanButtonHandsTheScannerTheAppsOwnHandlingThroughThePanelService)
+{
+    // A brand with the scanner, for this test only.
+    testsupport::TempDir brand;
+    testsupport::writeFile(brand.path() / "custom.json", Value::dict({ { "is_scan_support", true } }).toJSON());
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.path().string()));
+    JVCustomConfig::resetSharedInstance();
+    struct Restore {
+        ~Restore()
+        {
+            NSBundle::setMainBundle(nullptr);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } restore;
+    ASSERT_TRUE(JVCustomConfig::sharedInstance() && JVCustomConfig::sharedInstance()->needQRCode());
+    // The app's panel service in place of the recording one.
+    JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVPanelProtocol::kProtocolName);
+    JVModuleManager::sharedInstance()->registService(JVPanelProtocolImpl::kClassName, JVPanelProtocol::kProtocolName);
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVPanelProtocolImpl>(JVModule::serviceOfProtocol<JVPanelProtocol>()));
+    ASSERT_TRUE(JVModule::serviceOfProtocol<JVQRCodeProtocol>());
+    ASSERT_TRUE(openRoot());
+    ASSERT_TRUE(showsId("activator_nearby"));
+    ASSERT_TRUE(tapId("activator_scan"));
+    EXPECT_EQ(PairingCodeScanner::opened, 1);
+    EXPECT_EQ(PairingCodeScanner::withoutCompletion, 1) << "a scanned code goes to the app's routes";
 }
