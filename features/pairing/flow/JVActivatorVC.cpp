@@ -1,6 +1,8 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -223,7 +225,9 @@ void JVActivatorVC::viewDidLoad()
         });
         setJv_topBarRightItem(*this, item);
     }
-    if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
+    if (m_mode == JVLinkModeDefault && m_initialMode != JVLinkModeDefault)
+        setLinkMode(m_initialMode);
+    else if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
         setLinkMode(m_category.linkModes.front().linkMode);
 }
 
@@ -387,6 +391,36 @@ void JVActivatorFeedbackVC::viewDidLoad()
         self->m_feedback->showFeedbackView();
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_report);
+    m_guide = UIButton::buttonWithType(UIButtonType::Custom);
+    m_guide->setTitle(jv_localized("jv_activator_reset_guide"), UIControlStateNormal);
+    m_guide->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_guide->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_guide->setAccessibilityIdentifier("activator_failure_guide");
+    m_guide->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->openGuide();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_guide);
+}
+
+void JVActivatorFeedbackVC::openGuide()
+{
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains)
+        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
+    domains->getDomainWithBizCode(kGuideBizCode, std::string(kGuideKey),
+        [weak](const std::shared_ptr<JVDomainQueryModel>& entry) {
+            auto self = weak.lock();
+            auto nav = self ? self->navigationController() : nullptr;
+            std::string url = entry ? entry->urlStringWithParams(Value::dict()) : std::string();
+            if (!nav || url.empty())
+                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+            auto flowPage = self->m_flowPage.lock();
+            nav->pushViewController(
+                JVIndicatorLightViewController::make(url, flowPage ? flowPage->category() : JVDeviceCategoryModel {}), true);
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
 Value JVActivatorFeedbackVC::feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now)
@@ -437,6 +471,7 @@ void JVActivatorFeedbackVC::viewDidLayoutSubviews()
     if (m_other)
         m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
     m_report->setFrame(CGRect::make(24, top + (m_other ? 340 : 280), w - 48, 36));
+    m_guide->setFrame(CGRect::make(24, top + (m_other ? 380 : 320), w - 48, 36));
 }
 
 void JVActivatorFeedbackVC::retry(int mode)

@@ -92,6 +92,9 @@ public:
     // A token made elsewhere for the page's first flow (the capture
     // device's route); flows made later ask for their own.
     void setStartToken(std::string token) { m_startToken = std::move(token); }
+    // The mode the page starts in (the guide's pick); else the product's first.
+    void setInitialLinkMode(int mode) { m_initialMode = mode; }
+    int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
     int linkMode() const { return m_mode; }
@@ -113,6 +116,7 @@ private:
     JVDeviceCategoryModel m_category;
     std::string m_gwId;
     std::string m_startToken;
+    int m_initialMode { JVLinkModeDefault };
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;
@@ -120,10 +124,14 @@ private:
 };
 
 // The failure page: what went wrong, "Try again" (back to the flow's
-// first step) and, when another mode is offered, a switch to it.
+// first step) and, when another mode is offered, a switch to it; the report
+// dialog; and the pairing guide (the region's "faq" entry "indicator"),
+// which explains how to reset the device and starts the flow it picks.
 class JVActivatorFeedbackVC : public JXBaseViewController {
     JV_CLASS(JVActivatorFeedbackVC, JXBaseViewController)
 public:
+    static constexpr const char* kGuideBizCode = "faq";
+    static constexpr const char* kGuideKey = "indicator";
     void setLinkMode(int mode) { m_linkMode = mode; }
     int linkMode() const { return m_linkMode; }
     void setOtherMode(int mode) { m_otherMode = mode; }
@@ -143,6 +151,7 @@ public:
 private:
     void retry(int mode);
     void submitFeedback(const JVAFeedbackAlertView::Answers& answers);
+    void openGuide();
 
     int m_linkMode { JVLinkModeEZ };
     int m_otherMode { 0 };
@@ -153,5 +162,6 @@ private:
     std::shared_ptr<UIButton> m_retry;
     std::shared_ptr<UIButton> m_other;
     std::shared_ptr<UIButton> m_report;
+    std::shared_ptr<UIButton> m_guide;
     std::shared_ptr<JVAFeedbackAlertView> m_feedback;
 };
