@@ -165,6 +165,42 @@ std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultSt
     return view;
 }
 
+void JVLinkModeFactory::addDeviceResult(const JVAddDeviceResultModel& result,
+    const std::shared_ptr<JVAActivatorSearchDeviceView>& search)
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    if (!m_resultStep) {
+        if (search)
+            search->timerStop();
+        m_resultStep = makeResultStep();
+        setStep(JVAViewTypeAddDeviceResult);
+        page->showStep(m_resultStep);
+    }
+    m_resultStep->addResult(result);
+}
+
+JVAddDeviceResultModel JVLinkModeFactory::resultModel(const JarvoSmartDeviceModel& device, const std::optional<NSError>& error)
+{
+    JVAddDeviceResultModel result;
+    result.devId = device.devId();
+    result.name = device.name();
+    result.iconUrl = device.iconUrl();
+    result.error = error;
+    return result;
+}
+
+void JVLinkModeFactory::releaseKit(const JarvoSmartActivatorDelegate* flow, bool& running)
+{
+    auto kit = JarvoSmartActivator::sharedInstance();
+    if (kit->delegate().get() == flow)
+        kit->setDelegate({});
+    if (running)
+        kit->stopConfigWiFi();
+    running = false;
+}
+
 void JVLinkModeFactory::chooseRoom(std::function<void(std::int64_t, const std::string&)> chosen)
 {
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();

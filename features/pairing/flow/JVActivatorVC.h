@@ -21,6 +21,7 @@
 #include "features/pairing/model/JVPairingModels.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSObject.h"
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 #include "uikit/base/JXBaseViewController.h"
 
@@ -65,11 +66,21 @@ protected:
     // and then renames, places and ends as finish() does; a row of a
     // refused device opens the failure page with its error.
     std::shared_ptr<JVAActivatorAddDeviceResultView> makeResultStep();
+    // A device the run brought: the result step shows at the first (the
+    // search step's countdown stopped) and holds each device once.
+    void addDeviceResult(const JVAddDeviceResultModel& result, const std::shared_ptr<JVAActivatorSearchDeviceView>& search);
+    // A result row of a device record and the error it came with.
+    static JVAddDeviceResultModel resultModel(const JarvoSmartDeviceModel& device, const std::optional<NSError>& error);
+    std::shared_ptr<JVAActivatorAddDeviceResultView> resultStep() const { return m_resultStep; }
+    // Lets go of the pairing kit: its delegate when that is `flow`, and its
+    // Wi-Fi run when `running` (cleared).
+    static void releaseKit(const JarvoSmartActivatorDelegate* flow, bool& running);
 
 private:
     std::weak_ptr<JVActivatorVC> m_page;
     JVDeviceCategoryModel m_category;
     JVLinkModeConfig m_config;
+    std::shared_ptr<JVAActivatorAddDeviceResultView> m_resultStep;
     int m_step { 0 };
 };
 

@@ -51,22 +51,7 @@ void JVLinkModeCaptureDeviceFactory::activator_didReceiveDevice_error(JarvoSmart
         }
         return;
     }
-    auto page = this->page();
-    if (!page)
-        return;
-    if (!m_successView) {
-        if (m_searchView)
-            m_searchView->timerStop();
-        m_successView = makeResultStep();
-        setStep(JVAViewTypeAddDeviceResult);
-        page->showStep(m_successView);
-    }
-    JVAddDeviceResultModel result;
-    result.devId = device->devId();
-    result.name = device->name();
-    result.iconUrl = device->iconUrl();
-    result.error = error;
-    m_successView->addResult(result);
+    addDeviceResult(resultModel(*device, error), m_searchView);
 }
 
 void JVLinkModeCaptureDeviceFactory::timedOut()
@@ -92,12 +77,7 @@ void JVLinkModeCaptureDeviceFactory::timedOut()
 
 void JVLinkModeCaptureDeviceFactory::stop()
 {
-    auto kit = JarvoSmartActivator::sharedInstance();
-    if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
-        kit->setDelegate({});
-    if (m_kitRunning)
-        kit->stopConfigWiFi();
-    m_kitRunning = false;
+    releaseKit(this, m_kitRunning);
     if (m_searchView)
         m_searchView->timerStop();
 }

@@ -27,12 +27,11 @@ public:
         const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override;
 
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
-    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
 
 private:
     void timedOut();
 
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
-    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     bool m_kitRunning { false };
 };

@@ -170,14 +170,7 @@ void JVLinkModeCellularFactory::showResult(const Value& deviceJson)
     if (!page || !device || device->devId().empty())
         return failBind(NSError(JVActivatorRouter::kErrorDomain, JVActivatorRouter::NotAvailable,
             jv_localized("jv_activator_failed_generic")));
-    JVAddDeviceResultModel result;
-    result.devId = device->devId();
-    result.name = device->name();
-    result.iconUrl = device->iconUrl();
-    m_successView = makeResultStep();
-    m_successView->addResult(result);
-    setStep(JVAViewTypeAddDeviceResult);
-    page->showStep(m_successView);
+    addDeviceResult(resultModel(*device, std::nullopt), nullptr);
     if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>())
         panels->preloadAdd({ device });
 }

@@ -25,7 +25,7 @@ class JVLinkModeCellularFactory : public JVLinkModeFactory {
 public:
     void start() override;
     std::shared_ptr<JVAActivatorQRScanView> codeView() const { return m_codeView; }
-    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
 
 protected:
     void gotoCodeStep();
@@ -40,7 +40,6 @@ private:
     std::shared_ptr<JVAddDeviceService> service();
 
     std::shared_ptr<JVAActivatorQRScanView> m_codeView;
-    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     std::shared_ptr<JVAddDeviceService> m_service;
     bool m_binding { false };
 };

@@ -101,25 +101,12 @@ void JVLinkModeSubDeviceFactory::activator_didReceiveDevice_error(JarvoSmartActi
         m_runningGateway.clear();
         return failOnce(error);
     }
-    auto page = this->page();
-    if (!page)
-        return;
-    if (!m_successView) {
-        if (m_searchView)
-            m_searchView->timerStop();
-        m_successView = makeResultStep();
-        setStep(JVAViewTypeAddDeviceResult);
-        page->showStep(m_successView);
-    }
     // The device kit's record when it has one: the name the home shows.
     auto object = JarvoSmartDevice::deviceWithDeviceId(device->devId());
     auto record = object && object->deviceModel() ? object->deviceModel() : device;
-    JVAddDeviceResultModel result;
+    auto result = resultModel(*record, error);
     result.devId = device->devId();
-    result.name = record->name();
-    result.iconUrl = record->iconUrl();
-    result.error = error;
-    m_successView->addResult(result);
+    addDeviceResult(result, m_searchView);
 }
 
 void JVLinkModeSubDeviceFactory::stop()

@@ -29,7 +29,7 @@ public:
         const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) override;
 
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
-    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
 
 private:
     void chooseGateway();
@@ -37,7 +37,6 @@ private:
     void failOnce(const std::optional<NSError>& error);
 
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
-    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     std::string m_runningGateway;
     bool m_failed { false };
 };

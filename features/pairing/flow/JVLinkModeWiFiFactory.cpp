@@ -74,12 +74,7 @@ void JVLinkModeWiFiFactory::stop()
     // What is typed so far goes with the run to another mode.
     if (m_wifiView && currentStep() == JVAViewTypeWiFiPassword)
         config().password = m_wifiView->password();
-    auto kit = JarvoSmartActivator::sharedInstance();
-    if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
-        kit->setDelegate({});
-    if (m_kitRunning)
-        kit->stopConfigWiFi();
-    m_kitRunning = false;
+    releaseKit(this, m_kitRunning);
     if (m_searchView)
         m_searchView->timerStop();
 }
@@ -167,18 +162,6 @@ void JVLinkModeWiFiFactory::gotoSearch()
         kit->startEZMultiConfigWiFiWithSsid(config().ssid, config().password, config().token, 100);
 }
 
-void JVLinkModeWiFiFactory::gotoResult()
-{
-    auto page = this->page();
-    if (!page || m_successView)
-        return;
-    if (m_searchView)
-        m_searchView->timerStop();
-    m_successView = makeResultStep();
-    setStep(JVAViewTypeAddDeviceResult);
-    page->showStep(m_successView);
-}
-
 void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,
     const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error)
 {
@@ -190,14 +173,7 @@ void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator
     }
     if (!error && !m_savedPassword)
         m_savedPassword = JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
-    JVAddDeviceResultModel result;
-    result.devId = device->devId();
-    result.name = device->name();
-    result.iconUrl = device->iconUrl();
-    result.error = error;
-    gotoResult();
-    if (m_successView)
-        m_successView->addResult(result);
+    addDeviceResult(resultModel(*device, error), m_searchView);
 }
 
 void JVLinkModeWiFiFactory::searchDeviceFailure()

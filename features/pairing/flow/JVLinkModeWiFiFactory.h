@@ -38,7 +38,7 @@ public:
 
     std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
-    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
 
 protected:
     // The token is in config(): AP asks onto the hotspot, EZ searches.
@@ -46,7 +46,6 @@ protected:
     void gotoSearch();
 
 private:
-    void gotoResult();
     void failOnce(const std::optional<NSError>& error);
     // The EZ flow's hand-over: true when found Bluetooth devices took the run.
     bool handOverToBluetooth();
@@ -54,7 +53,6 @@ private:
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
     std::shared_ptr<JVAActivatorDeviceWiFiView> m_hotspotView;
-    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     bool m_kitRunning { false };
     bool m_failed { false };
     bool m_savedPassword { false };

@@ -190,22 +190,7 @@ void JVLinkModeWCFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,
         m_kitRunning = false;
         return failOnce(error);
     }
-    auto page = this->page();
-    if (!page)
-        return;
-    if (!m_successView) {
-        if (m_searchView)
-            m_searchView->timerStop();
-        m_successView = makeResultStep();
-        setStep(JVAViewTypeAddDeviceResult);
-        page->showStep(m_successView);
-    }
-    JVAddDeviceResultModel result;
-    result.devId = device->devId();
-    result.name = device->name();
-    result.iconUrl = device->iconUrl();
-    result.error = error;
-    m_successView->addResult(result);
+    addDeviceResult(resultModel(*device, error), m_searchView);
 }
 
 void JVLinkModeWCFactory::stopListening()
@@ -220,12 +205,7 @@ void JVLinkModeWCFactory::stopListening()
 void JVLinkModeWCFactory::stop()
 {
     stopListening();
-    auto kit = JarvoSmartActivator::sharedInstance();
-    if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
-        kit->setDelegate({});
-    if (m_kitRunning)
-        kit->stopConfigWiFi();
-    m_kitRunning = false;
+    releaseKit(this, m_kitRunning);
     if (m_searchView)
         m_searchView->timerStop();
 }

@@ -35,7 +35,7 @@ public:
 
     std::shared_ptr<JVAActivatorScanAddDeviceView> scanResultView() const { return m_listView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
-    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
     // A gateway announced itself (the LAN channel's kNotificationFindGatewayDevice).
     void gatewayAnnounced(const std::string& productId, const std::string& gwId);
 
@@ -50,7 +50,6 @@ private:
     std::shared_ptr<JVAActivatorScanDeviceView> m_scanView;
     std::shared_ptr<JVAActivatorScanAddDeviceView> m_listView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
-    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     std::shared_ptr<JVAddDeviceService> m_service;
     std::shared_ptr<int> m_listener;
     std::set<std::string> m_gwIds;

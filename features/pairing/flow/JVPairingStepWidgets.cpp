@@ -13,14 +13,14 @@ std::shared_ptr<UILabel> jv_pairingStepLabel(const std::string& text, double siz
     return label;
 }
 
-std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const std::string& identifier)
+std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const std::string& identifier, double corner)
 {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setTitle(title, UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
     button->setBackgroundColor(JV_HexColor(0x1E6FFF));
-    button->layer()->setCornerRadius(22);
+    button->layer()->setCornerRadius(corner);
     button->setAccessibilityIdentifier(identifier);
     return button;
 }

@@ -11,4 +11,4 @@
 #include "platform/uikit/controls/UILabel.h"
 
 std::shared_ptr<UILabel> jv_pairingStepLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false);
-std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const std::string& identifier);
+std::shared_ptr<UIButton> jv_pairingStepButton(const std::string& title, const std::string& identifier, double corner = 22);

@@ -44,9 +44,8 @@ protected:
         if (HasFatalFailure())
             return;
         auto modules = JVModuleManager::sharedInstance();
-        modules->registService(PairingRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
+        PairingRecordingPanels::install();
         modules->registService(PairingCodeScanner::kClassName, JVQRCodeProtocol::kProtocolName);
-        PairingRecordingPanels::opened().clear();
         PairingCodeScanner::opened = 0;
         PairingCodeScanner::withoutCompletion = 0;
     }

@@ -1,16 +1,23 @@
 #pragma once
 // A panel service that records which devices' panels pairing opened
-// (registered by class name once, in PairingFlowScreensTest.cpp).
+// (registered by class name once in each test program that uses it).
 #include <string>
 #include <vector>
 
 #include "features/panel/JVPanelProtocol.h"
+#include "modulekit/JVModuleManager.h"
 #include "platform/foundation/NSObject.h"
 
 // Records which devices' panels the end of pairing opens.
 class PairingRecordingPanels : public NSObject, public JVPanelProtocol {
     JV_CLASS(PairingRecordingPanels, NSObject)
 public:
+    // The service of the module framework from now on, with nothing opened yet.
+    static void install()
+    {
+        JVModuleManager::sharedInstance()->registService(kClassName, JVPanelProtocol::kProtocolName);
+        opened().clear();
+    }
     static std::vector<std::string>& opened()
     {
         static std::vector<std::string> list;
@@ -37,3 +44,4 @@ public:
     void dispatchEventName(const std::string&, const Value&) override { }
     std::string rnVersionForApp() override { return {}; }
 };
+

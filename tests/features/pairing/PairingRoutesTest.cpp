@@ -22,8 +22,7 @@ protected:
         PairingScreenFixture::SetUp();
         if (HasFatalFailure())
             return;
-        JVModuleManager::sharedInstance()->registService(PairingRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
-        PairingRecordingPanels::opened().clear();
+        PairingRecordingPanels::install();
         ASSERT_TRUE(CloudPairingCalls::manufactureCellular(*cloud, "nbroute1", kProduct, kCode));
         nav->pushViewController(std::make_shared<UIViewController>(), false);
         settle();

@@ -29,23 +29,13 @@ protected:
         PairingScreenFixture::SetUp();
         if (HasFatalFailure())
             return;
-        JVModuleManager::sharedInstance()->registService(PairingRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
-        PairingRecordingPanels::opened().clear();
+        PairingRecordingPanels::install();
         ASSERT_NO_FATAL_FAILURE(putGateway(kGateway, "Hall hub"));
 
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
         channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
         ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_pairing_subdevice_flow", kGateway));
-        DeviceSimProfile profile;
-        profile.gwId = kGateway;
-        profile.localKey = kGatewayKey;
-        profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        gateway = std::make_unique<DeviceSimZigbeeGateway>(profile, options,
+        gateway = devicekit::simulatedZigbeeGateway(broker, kGateway, kGatewayKey,
             DeviceSimZigbeeGateway::Cloud { cloud->apiHost(), "127.0.0.1", cloud->port(), caFile.string() });
     }
 

@@ -22,8 +22,7 @@ protected:
         PairingScreenFixture::SetUp();
         if (HasFatalFailure())
             return;
-        JVModuleManager::sharedInstance()->registService(PairingRecordingPanels::kClassName, JVPanelProtocol::kProtocolName);
-        PairingRecordingPanels::opened().clear();
+        PairingRecordingPanels::install();
         ASSERT_FALSE(JVActivatorRouter::gotoActivator(
             JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
         settle();

@@ -42,16 +42,7 @@ protected:
         ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_panel_subdevices", "lamp1"));
         caFile = folder.path() / "ca.pem";
         testsupport::writeFile(caFile, cloud->caCertificatePem());
-        DeviceSimProfile profile;
-        profile.gwId = "lamp1";
-        profile.localKey = kLampKey;
-        profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        gateway = std::make_unique<DeviceSimZigbeeGateway>(profile, options,
+        gateway = devicekit::simulatedZigbeeGateway(broker, "lamp1", kLampKey,
             DeviceSimZigbeeGateway::Cloud { cloud->apiHost(), "127.0.0.1", cloud->port(), caFile.string() });
 
         JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
