@@ -1,5 +1,6 @@
 #include "features/pairing/JVActivatorModuleImpl.h"
 
+#include "features/pairing/JVActivatorRoutes.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
@@ -66,12 +67,15 @@ std::optional<std::vector<JVModuleServiceInfo>> JVActivatorModuleImpl::registMod
 
 std::optional<std::vector<std::string>> JVActivatorModuleImpl::registModuleRoutes()
 {
-    return std::vector<std::string> { kCategoryRoute };
+    return std::vector<std::string> { kCategoryRoute, JVActivatorRoutes::kDeviceNetConn, JVActivatorRoutes::kBindNB,
+        JVActivatorRoutes::kCaptureDevice };
 }
 
 std::optional<bool> JVActivatorModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
-    const std::string& host, const std::string&, const Value&)
+    const std::string& host, const std::string&, const Value& params)
 {
+    if (JVActivatorRoutes::handles(host))
+        return JVActivatorRoutes::open(host, params);
     if (host != kCategoryRoute)
         return false;
     auto service = JVModule::serviceOfProtocol<JVActivatorProtocol>();

@@ -2,7 +2,8 @@
 // JVActivatorModuleImpl: the pairing module. It serves JVActivatorProtocol
 // (JVActivatorProtocolImpl) and the route "smartCategory" (the home's "+",
 // the empty list's button, the app's shortcut), which opens the add-device
-// root page for a signed-in user only.
+// root page for a signed-in user only, and the routes that pair a device
+// named from elsewhere (JVActivatorRoutes).
 //
 // Thread-safety: main queue only.
 

@@ -8,6 +8,7 @@
 //
 // Thread-safety: main queue only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ public:
     virtual void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices) = 0;
     virtual std::string panelRootDir() = 0;
     virtual void cleanPanelCache() = 0;
+    // Opens the QR scanner through the scanner's own service; without a
+    // completion the app handles the scanned text itself. False when no
+    // scanner could open (a service without one answers false).
+    virtual bool gotoQRCodeViewController(std::function<void(const std::string& text)> completion)
+    {
+        (void)completion;
+        return false;
+    }
     // The user info becomes the context properties (spelt so).
     virtual void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& userInfo) = 0;

@@ -110,6 +110,21 @@ void JVAddDeviceService::addNBDeviceWithToken(const std::string& code, std::int6
         });
 }
 
+void JVAddDeviceService::parseQRCode(const std::string& code, std::function<void(const Value&)> success,
+    std::function<void(const NSError&)> failure)
+{
+    auto request = m_request ? m_request : std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.qrcode.parse", Value::dict({ { "code", code } }), Value::dict(), "3.0",
+        [success](const Value& answer) {
+            if (success)
+                success(answer);
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
 void JVAddDeviceService::addDeviceScanWithProductId(const std::string& productId, const std::string& token,
     std::int64_t homeId, std::function<void(const Value&)> success, std::function<void(const NSError&)> failure)
 {

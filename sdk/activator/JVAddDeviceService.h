@@ -56,6 +56,10 @@ public:
         std::function<void(const NSError&)> failure);
     void addDeviceScanWithProductId(const std::string& productId, const std::string& token, std::int64_t homeId,
         std::function<void(const Value&)> success, std::function<void(const NSError&)> failure);
+    // What a scanned code stands for ("jarvo.m.qrcode.parse" 3.0): success
+    // with {"actionName", "actionData"}.
+    void parseQRCode(const std::string& code, std::function<void(const Value&)> success,
+        std::function<void(const NSError&)> failure);
     // The device code of a GPRS label's QR code: its URL's "uuid" parameter.
     static std::optional<std::string> gprsCodeFromQRCode(const std::string& text);
     // The phone's offset from GMT as the cloud reads it, "+08:00".

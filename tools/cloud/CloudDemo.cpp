@@ -433,6 +433,10 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId).contains("uuid");
     });
+    // The Zigbee hub is the pairing simulator's (CloudZigbeeDemo).
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["zigbeeHub"].boolValue();
+    });
     // A gateway's sub-devices (a parent and a node id) are played by it.
     std::map<std::string, Value> subDevices;
     std::erase_if(devices, [&](const CloudDevice& d) {

@@ -59,6 +59,13 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
         { "pairing-help", { "Pairing help",
                               "<p>Keep the device powered and within a few metres of the phone, with Bluetooth on.</p>"
                               "<p>Reset the device until its light blinks quickly, then search again.</p>" } },
+        // The pairing guide: each answer is one of the app's four pairing actions.
+        { "pairing-guide", { "What does the device's light do?",
+                               "<p>Reset the device: hold its button for 5 seconds until the light blinks.</p>"
+                               "<a id=\"guide_ez\" href=\"hybrid://guide/pushActivatorEZModeView\">It blinks quickly</a>"
+                               "<a id=\"guide_ap\" href=\"hybrid://guide/pushActivatorAPModeView\">It blinks slowly</a>"
+                               "<a id=\"guide_qr\" href=\"hybrid://guide/pushActivatorQCModeView\">It is a camera</a>"
+                               "<a id=\"guide_ble\" href=\"hybrid://guide/pushBLEActivatorView\">It shows the Bluetooth sign</a>" } },
         { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
         { "help", { "Help centre",
                       "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
@@ -230,7 +237,7 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
     CloudDomainCalls::setDomains(cloud, regionCode,
         Value::dict({
             { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help") }) },
-            { "faq", Value::array({ entry("logoff", "logoff"), entry("mesh4", "pairing-help") }) },
+            { "faq", Value::array({ entry("logoff", "logoff"), entry("mesh4", "pairing-help"), entry("indicator", "pairing-guide") }) },
             { "screen", Value::array({ entry("screen", "screen") }) },
         }));
     CloudDomainCalls::setAppLinks(cloud,

@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Hex.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr std::int64_t kZigbeePermitJoin = 30;
+constexpr std::int64_t kSubDeviceChange = 33;
 
 std::string zigbeeSimSign(const std::string& localKey, const std::string& text)
 {
@@ -107,10 +109,28 @@ void DeviceSimZigbeeGateway::joinWaiting()
         client.set_read_timeout(10);
         auto response = client.Post("/device/activate-sub", body.toJSON(), "application/json");
         auto answer = response ? Value::fromJSON(response->body).value_or(Value()) : Value();
+        std::string devId = answer["success"].boolValue() ? answer["result"]["devId"].stringValue() : std::string();
+        // The home hears of its new sub-device from the gateway, as from a real one.
+        if (!devId.empty())
+            (void)announceSubDevice(devId);
         std::lock_guard guard(m_lock);
-        if (answer["success"].boolValue())
-            m_joined.push_back(answer["result"]["devId"].stringValue());
+        if (!devId.empty())
+            m_joined.push_back(devId);
         else
             m_refusals.push_back(response ? answer["errorCode"].stringValue() : "cloud unreachable");
     }
+}
+
+Result<Bytes> DeviceSimZigbeeGateway::announceSubDevice(const std::string& devId)
+{
+    const DeviceSimProfile& profile = m_mqtt.profile();
+    char pv[16];
+    std::snprintf(pv, sizeof pv, "%.1f", profile.pv);
+    JVCoreMQModel::Envelope envelope;
+    envelope.kind = JVCoreMQModel::Kind::Envelope;
+    envelope.direction = JVCoreMQModel::Direction::ToApp;
+    envelope.meta = Value::dict({ { "devId", profile.gwId }, { "protocol", kSubDeviceChange }, { "pv", pv },
+        { "t", static_cast<std::int64_t>(Clock::current().wallNow()) }, { "type", "add" } });
+    envelope.body = Value::dict({ { "devId", devId } });
+    return m_mqtt.publishEnvelope("smart/mb/in/" + profile.gwId, envelope, profile.localKey);
 }

@@ -2,8 +2,9 @@
 // DeviceSimZigbeeGateway: a gateway on MQTT with sub-devices waiting to
 // join it (docs/protocols.md 30.9). When the app orders it to accept joins
 // (protocol 30, "duration" > 0) each waiting sub-device joins: the gateway
-// activates it with the cloud by a request signed with its own local key.
-// A "duration" of 0 closes the gateway again.
+// activates it with the cloud by a request signed with its own local key,
+// then tells the home on MQTT (protocol 33 "add"). A "duration" of 0
+// closes the gateway again.
 //
 //   DeviceSimZigbeeGateway gateway(mqttProfile, mqttOptions, cloud);
 //   gateway.addWaiting("zsub0001", "1a");
@@ -49,6 +50,7 @@ public:
 private:
     void watch();
     void joinWaiting();
+    Result<Bytes> announceSubDevice(const std::string& devId);
 
     DeviceSimMqttDevice m_mqtt;
     Cloud m_cloud;

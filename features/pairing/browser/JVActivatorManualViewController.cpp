@@ -1,4 +1,7 @@
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 
 #include <algorithm>
@@ -180,7 +183,16 @@ void JVActivatorRootViewController::viewDidLoad()
     auto nearby = JVNavigationBarItem::itemWithTitle(jv_localized("jv_nearby_scan"));
     nearby->setAccessibilityIdentifier("activator_nearby");
     nearby->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::nearbyItemAction);
-    setJv_topBarRightItem(*this, nearby);
+    JVNavigationBarItems right { nearby };
+    // A brand with the scanner: a device's code scanned here pairs it
+    // through the app's own handling of the code (its routes).
+    if (auto brand = JVCustomConfig::sharedInstance(); brand && brand->needQRCode()) {
+        auto scan = JVNavigationBarItem::itemWithTitle(jv_localized("jv_activator_scan"));
+        scan->setAccessibilityIdentifier("activator_scan");
+        scan->setTargetAction(sharedFromThis<JVActivatorRootViewController>(), &JVActivatorRootViewController::scanItemAction);
+        right.push_back(scan);
+    }
+    setJv_topBarRightItems(*this, right);
     m_manual = std::make_shared<JVActivatorManualViewController>();
     addChildViewController(m_manual);
     view()->addSubview(m_manual->view());
@@ -189,6 +201,12 @@ void JVActivatorRootViewController::viewDidLoad()
 void JVActivatorRootViewController::nearbyItemAction(JVNavigationBarItem&)
 {
     JVADiscoveryManager::openRadarPage();
+}
+
+void JVActivatorRootViewController::scanItemAction(JVNavigationBarItem&)
+{
+    if (auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>())
+        (void)panels->gotoQRCodeViewController(nullptr);
 }
 
 void JVActivatorRootViewController::viewDidLayoutSubviews()

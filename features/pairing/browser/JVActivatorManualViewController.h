@@ -54,6 +54,8 @@ public:
     void viewDidLayoutSubviews() override;
     std::shared_ptr<JVActivatorManualViewController> manualPage() const { return m_manual; }
     void nearbyItemAction(JVNavigationBarItem& item);
+    // The QR scanner (brands with one), through the panel service.
+    void scanItemAction(JVNavigationBarItem& item);
 
 private:
     std::shared_ptr<JVActivatorManualViewController> m_manual;

@@ -1,14 +1,19 @@
 #include "features/pairing/flow/JVActivatorRouter.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 bool JVActivatorRouter::isSupported(int linkMode)
 {
-    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT;
+    return linkMode == JVLinkModeEZ || linkMode == JVLinkModeAP || linkMode == JVLinkModeBT || linkMode == JVLinkModeNB
+        || linkMode == JVLinkModeGPRS || linkMode == JVLinkModeWC || linkMode == JVLinkModeZIGSUB
+        || linkMode == JVLinkMode433SUB || linkMode == JVLinkModeQRCode;
 }
 
 std::optional<NSError> JVActivatorRouter::checkProduct(const JVDeviceCategoryModel& product)
@@ -33,4 +38,18 @@ std::optional<NSError> JVActivatorRouter::gotoActivator(const JVDeviceCategoryMo
     auto page = std::make_shared<JVActivatorVC>(product);
     nav->pushViewController(page, animated);
     return std::nullopt;
+}
+
+void JVActivatorRouter::openPanelAtRoot(std::shared_ptr<UINavigationController> nav, const std::string& devId)
+{
+    if (!nav) {
+        auto top = JV_TopViewController();
+        nav = top ? top->navigationController() : nullptr;
+    }
+    if (nav)
+        nav->popToRootViewControllerAnimated(true);
+    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
+    if (device && panels)
+        panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
 }

@@ -1,17 +1,21 @@
 #pragma once
 // JVActivatorRouter: where a chosen product goes: the flow page of its
-// first link mode, pushed on the top screen's navigation controller. The
-// modes whose flows have not landed (sub-devices, cellular, capture) are
-// refused with a "not available" error the caller shows.
+// first link mode, pushed on the top screen's navigation controller. A
+// mode without a flow here is refused with a "not available" error the
+// caller shows.
 //
 //   if (auto error = JVActivatorRouter::gotoActivator(product, true)) JXProgressUtils::showError(*error);
 //
 // Thread rule: main queue.
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "features/pairing/model/JVPairingModels.h"
 #include "platform/foundation/NSError.h"
+
+class UINavigationController;
 
 class JVActivatorRouter {
 public:
@@ -22,4 +26,7 @@ public:
     static bool isSupported(int linkMode);
     static std::optional<NSError> checkProduct(const JVDeviceCategoryModel& product);
     static std::optional<NSError> gotoActivator(const JVDeviceCategoryModel& product, bool animated);
+    // The end of a pairing that added one device cleanly: back to the
+    // navigation root (of `nav`, else the top screen's), then the device's panel.
+    static void openPanelAtRoot(std::shared_ptr<UINavigationController> nav, const std::string& devId);
 };

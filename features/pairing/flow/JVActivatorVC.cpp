@@ -1,12 +1,14 @@
 #include "features/pairing/flow/JVActivatorVC.h"
 
 #include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/panel/JVPanelProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -62,14 +64,10 @@ namespace {
 void endOfPairing(const std::shared_ptr<UINavigationController>& nav, const std::vector<JVAddDeviceResultModel>& results,
     bool renamesFailed)
 {
+    if (results.size() == 1 && !results.front().error && !renamesFailed)
+        return JVActivatorRouter::openPanelAtRoot(nav, results.front().devId);
     if (nav)
         nav->popToRootViewControllerAnimated(true);
-    if (results.size() != 1 || results.front().error || renamesFailed)
-        return;
-    auto device = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(results.front().devId);
-    auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
-    if (device && panels)
-        panels->gotoPanelViewControllerWithDevice(device, nullptr, Value(), Value());
 }
 
 } // namespace
@@ -134,6 +132,75 @@ void JVLinkModeFactory::finish(const std::vector<JVAddDeviceResultModel>& result
         });
 }
 
+std::shared_ptr<JVAActivatorAddDeviceResultView> JVLinkModeFactory::makeResultStep()
+{
+    auto view = JVAActivatorAddDeviceResultView::make();
+    std::weak_ptr<JVLinkModeFactory> weak = weakFromThis<JVLinkModeFactory>();
+    std::weak_ptr<JVAActivatorAddDeviceResultView> weakView = view;
+    view->setOnDone([weak, weakView] {
+        auto self = weak.lock();
+        auto step = weakView.lock();
+        if (!self || !step)
+            return;
+        self->stop();
+        step->startActivityIndicating();
+        self->finish(step->dataArr(), [step](const std::string& devId) { return step->nameFor(devId); },
+            [step](const std::string& devId) { return step->roomFor(devId); },
+            [weakView] {
+                if (auto inner = weakView.lock())
+                    inner->endActivityIndicating();
+            });
+    });
+    view->setOnChooseRoom([weak, weakView](const std::string& devId) {
+        if (auto self = weak.lock())
+            self->chooseRoom([weakView, devId](std::int64_t roomId, const std::string& name) {
+                if (auto step = weakView.lock())
+                    step->setRoom(devId, roomId, name);
+            });
+    });
+    view->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
+        if (auto self = weak.lock())
+            self->showFailure(result.error, 0);
+    });
+    return view;
+}
+
+void JVLinkModeFactory::addDeviceResult(const JVAddDeviceResultModel& result,
+    const std::shared_ptr<JVAActivatorSearchDeviceView>& search)
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    if (!m_resultStep) {
+        if (search)
+            search->timerStop();
+        m_resultStep = makeResultStep();
+        setStep(JVAViewTypeAddDeviceResult);
+        page->showStep(m_resultStep);
+    }
+    m_resultStep->addResult(result);
+}
+
+JVAddDeviceResultModel JVLinkModeFactory::resultModel(const JarvoSmartDeviceModel& device, const std::optional<NSError>& error)
+{
+    JVAddDeviceResultModel result;
+    result.devId = device.devId();
+    result.name = device.name();
+    result.iconUrl = device.iconUrl();
+    result.error = error;
+    return result;
+}
+
+void JVLinkModeFactory::releaseKit(const JarvoSmartActivatorDelegate* flow, bool& running)
+{
+    auto kit = JarvoSmartActivator::sharedInstance();
+    if (kit->delegate().get() == flow)
+        kit->setDelegate({});
+    if (running)
+        kit->stopConfigWiFi();
+    running = false;
+}
+
 void JVLinkModeFactory::chooseRoom(std::function<void(std::int64_t, const std::string&)> chosen)
 {
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
@@ -194,7 +261,9 @@ void JVActivatorVC::viewDidLoad()
         });
         setJv_topBarRightItem(*this, item);
     }
-    if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
+    if (m_mode == JVLinkModeDefault && m_initialMode != JVLinkModeDefault)
+        setLinkMode(m_initialMode);
+    else if (m_mode == JVLinkModeDefault && !m_category.linkModes.empty())
         setLinkMode(m_category.linkModes.front().linkMode);
 }
 
@@ -203,6 +272,8 @@ void JVActivatorVC::setLinkMode(int mode)
     // The network and the typed password go on to the next flow; a token
     // belongs to one run.
     JVLinkModeConfig carried;
+    carried.gwId = m_gwId;
+    carried.token = std::exchange(m_startToken, std::string());
     if (m_flow) {
         m_flow->stop();
         carried.isSupport5G = m_flow->config().isSupport5G;
@@ -356,6 +427,36 @@ void JVActivatorFeedbackVC::viewDidLoad()
         self->m_feedback->showFeedbackView();
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_report);
+    m_guide = UIButton::buttonWithType(UIButtonType::Custom);
+    m_guide->setTitle(jv_localized("jv_activator_reset_guide"), UIControlStateNormal);
+    m_guide->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_guide->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_guide->setAccessibilityIdentifier("activator_failure_guide");
+    m_guide->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->openGuide();
+    }, UIControlEventTouchUpInside);
+    view()->addSubview(m_guide);
+}
+
+void JVActivatorFeedbackVC::openGuide()
+{
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (!domains)
+        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+    std::weak_ptr<JVActivatorFeedbackVC> weak = weakFromThis<JVActivatorFeedbackVC>();
+    domains->getDomainWithBizCode(kGuideBizCode, std::string(kGuideKey),
+        [weak](const std::shared_ptr<JVDomainQueryModel>& entry) {
+            auto self = weak.lock();
+            auto nav = self ? self->navigationController() : nullptr;
+            std::string url = entry ? entry->urlStringWithParams(Value::dict()) : std::string();
+            if (!nav || url.empty())
+                return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+            auto flowPage = self->m_flowPage.lock();
+            nav->pushViewController(
+                JVIndicatorLightViewController::make(url, flowPage ? flowPage->category() : JVDeviceCategoryModel {}), true);
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
 Value JVActivatorFeedbackVC::feedbackPostData(int linkMode, const JVAFeedbackAlertView::Answers& answers, double now)
@@ -406,6 +507,7 @@ void JVActivatorFeedbackVC::viewDidLayoutSubviews()
     if (m_other)
         m_other->setFrame(CGRect::make(24, top + 280, w - 48, 44));
     m_report->setFrame(CGRect::make(24, top + (m_other ? 340 : 280), w - 48, 36));
+    m_guide->setFrame(CGRect::make(24, top + (m_other ? 380 : 320), w - 48, 36));
 }
 
 void JVActivatorFeedbackVC::retry(int mode)

@@ -2,8 +2,8 @@
 // JVActivatorVC: the flow page, the screen that holds one pairing run. It
 // makes the flow of a link mode by name ("<mode name>Factory", e.g.
 // "JVLinkModeEZFactory"), shows the step views the flow hands it and
-// restarts the flow on a mode switch. A mode with no flow here (sub-devices,
-// cellular, capture) shows a "not available" error.
+// restarts the flow on a mode switch. A mode with no flow here shows a
+// "not available" error.
 //
 // JVLinkModeFactory is the flow base: the run's configuration, its step,
 // the end of pairing (renames, then the panel of exactly one clean device,
@@ -21,6 +21,7 @@
 #include "features/pairing/model/JVPairingModels.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
 #include "platform/foundation/NSObject.h"
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
 #include "uikit/base/JXBaseViewController.h"
 
@@ -61,11 +62,25 @@ public:
 protected:
     std::shared_ptr<JVActivatorVC> page() const { return m_page.lock(); }
     void setStep(int step) { m_step = step; }
+    // The result step (3), wired to the end of pairing: Done stops the flow
+    // and then renames, places and ends as finish() does; a row of a
+    // refused device opens the failure page with its error.
+    std::shared_ptr<JVAActivatorAddDeviceResultView> makeResultStep();
+    // A device the run brought: the result step shows at the first (the
+    // search step's countdown stopped) and holds each device once.
+    void addDeviceResult(const JVAddDeviceResultModel& result, const std::shared_ptr<JVAActivatorSearchDeviceView>& search);
+    // A result row of a device record and the error it came with.
+    static JVAddDeviceResultModel resultModel(const JarvoSmartDeviceModel& device, const std::optional<NSError>& error);
+    std::shared_ptr<JVAActivatorAddDeviceResultView> resultStep() const { return m_resultStep; }
+    // Lets go of the pairing kit: its delegate when that is `flow`, and its
+    // Wi-Fi run when `running` (cleared).
+    static void releaseKit(const JarvoSmartActivatorDelegate* flow, bool& running);
 
 private:
     std::weak_ptr<JVActivatorVC> m_page;
     JVDeviceCategoryModel m_category;
     JVLinkModeConfig m_config;
+    std::shared_ptr<JVAActivatorAddDeviceResultView> m_resultStep;
     int m_step { 0 };
 };
 
@@ -82,6 +97,15 @@ public:
     void jv_naviBackItemAction(const JVNavigationBarItemPtr& item) override;
     void leave();
 
+    // The gateway a sub-device flow pairs through (a gateway's own pages
+    // give it); every flow of the page gets it in its configuration.
+    void setGatewayId(std::string gwId) { m_gwId = std::move(gwId); }
+    // A token made elsewhere for the page's first flow (the capture
+    // device's route); flows made later ask for their own.
+    void setStartToken(std::string token) { m_startToken = std::move(token); }
+    // The mode the page starts in (the guide's pick); else the product's first.
+    void setInitialLinkMode(int mode) { m_initialMode = mode; }
+    int initialLinkMode() const { return m_initialMode; }
     // Makes the mode's flow (stopping the one before) and enters its first step.
     void setLinkMode(int mode);
     int linkMode() const { return m_mode; }
@@ -101,6 +125,9 @@ public:
 
 private:
     JVDeviceCategoryModel m_category;
+    std::string m_gwId;
+    std::string m_startToken;
+    int m_initialMode { JVLinkModeDefault };
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;
@@ -108,10 +135,14 @@ private:
 };
 
 // The failure page: what went wrong, "Try again" (back to the flow's
-// first step) and, when another mode is offered, a switch to it.
+// first step) and, when another mode is offered, a switch to it; the report
+// dialog; and the pairing guide (the region's "faq" entry "indicator"),
+// which explains how to reset the device and starts the flow it picks.
 class JVActivatorFeedbackVC : public JXBaseViewController {
     JV_CLASS(JVActivatorFeedbackVC, JXBaseViewController)
 public:
+    static constexpr const char* kGuideBizCode = "faq";
+    static constexpr const char* kGuideKey = "indicator";
     void setLinkMode(int mode) { m_linkMode = mode; }
     int linkMode() const { return m_linkMode; }
     void setOtherMode(int mode) { m_otherMode = mode; }
@@ -131,6 +162,7 @@ public:
 private:
     void retry(int mode);
     void submitFeedback(const JVAFeedbackAlertView::Answers& answers);
+    void openGuide();
 
     int m_linkMode { JVLinkModeEZ };
     int m_otherMode { 0 };
@@ -141,5 +173,6 @@ private:
     std::shared_ptr<UIButton> m_retry;
     std::shared_ptr<UIButton> m_other;
     std::shared_ptr<UIButton> m_report;
+    std::shared_ptr<UIButton> m_guide;
     std::shared_ptr<JVAFeedbackAlertView> m_feedback;
 };

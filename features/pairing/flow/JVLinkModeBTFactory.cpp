@@ -443,37 +443,8 @@ void JVLinkModeBTFactory::meshNodeResult(const JVActivatorDeviceModelPtr& entry,
 
 void JVLinkModeBTFactory::buildResultView()
 {
-    if (m_successView)
-        return;
-    m_successView = JVAActivatorAddDeviceResultView::make();
-    std::weak_ptr<JVLinkModeBTFactory> weak = weakFromThis<JVLinkModeBTFactory>();
-    m_successView->setOnDone([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->stop();
-        self->m_successView->startActivityIndicating();
-        auto view = self->m_successView;
-        self->finish(view->dataArr(), [view](const std::string& devId) { return view->nameFor(devId); },
-            [view](const std::string& devId) { return view->roomFor(devId); },
-            [weak] {
-                if (auto inner = weak.lock(); inner && inner->m_successView)
-                    inner->m_successView->endActivityIndicating();
-            });
-    });
-    m_successView->setOnChooseRoom([weak](const std::string& devId) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->chooseRoom([weak, devId](std::int64_t roomId, const std::string& name) {
-            if (auto inner = weak.lock(); inner && inner->m_successView)
-                inner->m_successView->setRoom(devId, roomId, name);
-        });
-    });
-    m_successView->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
-        if (auto self = weak.lock())
-            self->showFailure(result.error, 0);
-    });
+    if (!m_successView)
+        m_successView = makeResultStep();
 }
 
 void JVLinkModeBTFactory::showResult(const JVActivatorDeviceModelPtr& entry, const std::optional<NSError>& error)

@@ -74,12 +74,7 @@ void JVLinkModeWiFiFactory::stop()
     // What is typed so far goes with the run to another mode.
     if (m_wifiView && currentStep() == JVAViewTypeWiFiPassword)
         config().password = m_wifiView->password();
-    auto kit = JarvoSmartActivator::sharedInstance();
-    if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
-        kit->setDelegate({});
-    if (m_kitRunning)
-        kit->stopConfigWiFi();
-    m_kitRunning = false;
+    releaseKit(this, m_kitRunning);
     if (m_searchView)
         m_searchView->timerStop();
 }
@@ -106,18 +101,7 @@ void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, con
                 return;
             self->m_wifiView->endActivityIndicating();
             self->config().token = token;
-            if (self->linkMode() == JVLinkModeAP) {
-                self->m_hotspotView = JVAActivatorDeviceWiFiView::make();
-                self->m_hotspotView->setOnNext([weak] {
-                    if (auto inner = weak.lock())
-                        inner->nextStepAfterConnectDeviceWiFi();
-                });
-                self->setStep(JVAViewTypeDeviceWiFi);
-                if (auto page = self->page())
-                    page->showStep(self->m_hotspotView);
-                return;
-            }
-            self->gotoSearch();
+            self->tokenArrived();
         },
         [weak](const NSError& error) {
             auto self = weak.lock();
@@ -126,6 +110,21 @@ void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, con
             self->m_wifiView->endActivityIndicating();
             JXProgressUtils::showError(error);
         });
+}
+
+void JVLinkModeWiFiFactory::tokenArrived()
+{
+    if (linkMode() != JVLinkModeAP)
+        return gotoSearch();
+    m_hotspotView = JVAActivatorDeviceWiFiView::make();
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_hotspotView->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->nextStepAfterConnectDeviceWiFi();
+    });
+    setStep(JVAViewTypeDeviceWiFi);
+    if (auto page = this->page())
+        page->showStep(m_hotspotView);
 }
 
 void JVLinkModeWiFiFactory::nextStepAfterConnectDeviceWiFi()
@@ -157,48 +156,10 @@ void JVLinkModeWiFiFactory::gotoSearch()
     m_kitRunning = true;
     if (linkMode() == JVLinkModeAP)
         kit->startConfigWiFi(JVActivatorModeAP, config().ssid, config().password, config().token, 100);
+    else if (linkMode() == JVLinkModeQRCode)
+        kit->startConfigWiFi(JVActivatorModeQRCode, config().ssid, config().password, config().token, 100);
     else
         kit->startEZMultiConfigWiFiWithSsid(config().ssid, config().password, config().token, 100);
-}
-
-void JVLinkModeWiFiFactory::gotoResult()
-{
-    auto page = this->page();
-    if (!page || m_successView)
-        return;
-    if (m_searchView)
-        m_searchView->timerStop();
-    m_successView = JVAActivatorAddDeviceResultView::make();
-    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
-    m_successView->setOnDone([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->stop();
-        self->m_successView->startActivityIndicating();
-        auto view = self->m_successView;
-        self->finish(view->dataArr(), [view](const std::string& devId) { return view->nameFor(devId); },
-            [view](const std::string& devId) { return view->roomFor(devId); },
-            [weak] {
-                if (auto inner = weak.lock(); inner && inner->m_successView)
-                    inner->m_successView->endActivityIndicating();
-            });
-    });
-    m_successView->setOnChooseRoom([weak](const std::string& devId) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->chooseRoom([weak, devId](std::int64_t roomId, const std::string& name) {
-            if (auto inner = weak.lock(); inner && inner->m_successView)
-                inner->m_successView->setRoom(devId, roomId, name);
-        });
-    });
-    m_successView->setOnFeedback([weak](const JVAddDeviceResultModel& result) {
-        if (auto self = weak.lock())
-            self->showFailure(result.error, 0);
-    });
-    setStep(JVAViewTypeAddDeviceResult);
-    page->showStep(m_successView);
 }
 
 void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,
@@ -212,14 +173,7 @@ void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator
     }
     if (!error && !m_savedPassword)
         m_savedPassword = JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
-    JVAddDeviceResultModel result;
-    result.devId = device->devId();
-    result.name = device->name();
-    result.iconUrl = device->iconUrl();
-    result.error = error;
-    gotoResult();
-    if (m_successView)
-        m_successView->addResult(result);
+    addDeviceResult(resultModel(*device, error), m_searchView);
 }
 
 void JVLinkModeWiFiFactory::searchDeviceFailure()

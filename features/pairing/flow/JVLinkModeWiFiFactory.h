@@ -28,7 +28,7 @@ public:
     void start() override;
     void stop() override;
 
-    void activatorWifiNextAction(const std::string& ssid, const std::string& password);
+    virtual void activatorWifiNextAction(const std::string& ssid, const std::string& password);
     void nextStepAfterConnectDeviceWiFi();
     void searchDeviceFailure();
 
@@ -38,11 +38,14 @@ public:
 
     std::shared_ptr<JVAActivatorWiFiPasswordView> wifiView() const { return m_wifiView; }
     std::shared_ptr<JVAActivatorSearchDeviceView> searchView() const { return m_searchView; }
-    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return m_successView; }
+    std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
+
+protected:
+    // The token is in config(): AP asks onto the hotspot, EZ searches.
+    virtual void tokenArrived();
+    void gotoSearch();
 
 private:
-    void gotoSearch();
-    void gotoResult();
     void failOnce(const std::optional<NSError>& error);
     // The EZ flow's hand-over: true when found Bluetooth devices took the run.
     bool handOverToBluetooth();
@@ -50,7 +53,6 @@ private:
     std::shared_ptr<JVAActivatorWiFiPasswordView> m_wifiView;
     std::shared_ptr<JVAActivatorSearchDeviceView> m_searchView;
     std::shared_ptr<JVAActivatorDeviceWiFiView> m_hotspotView;
-    std::shared_ptr<JVAActivatorAddDeviceResultView> m_successView;
     bool m_kitRunning { false };
     bool m_failed { false };
     bool m_savedPassword { false };

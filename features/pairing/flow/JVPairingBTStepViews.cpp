@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVPairingStepWidgets.h"
 
 #include <algorithm>
 
@@ -11,28 +12,6 @@ JV_REGISTER_CLASS(JVAActivatorScanDeviceView);
 JV_REGISTER_CLASS(JVAActivatorScanAddDeviceView);
 
 namespace {
-
-std::shared_ptr<UILabel> btStepLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
-{
-    auto label = std::make_shared<UILabel>();
-    label->setText(text);
-    label->setFont(bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
-    label->setTextColor(JV_HexColor(colour));
-    label->setNumberOfLines(0);
-    return label;
-}
-
-std::shared_ptr<UIButton> btStepButton(const std::string& title, const std::string& identifier, double corner)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    button->setBackgroundColor(JV_HexColor(0x1E6FFF));
-    button->layer()->setCornerRadius(corner);
-    button->setAccessibilityIdentifier(identifier);
-    return button;
-}
 
 std::string btRowKey(const JVActivatorDeviceModelPtr& device)
 {
@@ -60,9 +39,9 @@ std::shared_ptr<JVAActivatorPrepareView> JVAActivatorPrepareView::make()
 void JVAActivatorPrepareView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = btStepLabel(jv_localized("jv_bt_prepare_title"), 20, 0x22242C, true);
-    m_hint = btStepLabel(jv_localized("jv_bt_prepare_hint"), 14, 0x5F6066);
-    m_next = btStepButton(jv_localized("jv_activator_next"), "activator_bt_next", 22);
+    m_title = jv_pairingStepLabel(jv_localized("jv_bt_prepare_title"), 20, 0x22242C, true);
+    m_hint = jv_pairingStepLabel(jv_localized("jv_bt_prepare_hint"), 14, 0x5F6066);
+    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_bt_next", 22);
     std::weak_ptr<JVAActivatorPrepareView> weak = weakFromThis<JVAActivatorPrepareView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
@@ -70,6 +49,13 @@ void JVAActivatorPrepareView::build()
     }, UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_next })
         addSubview(v);
+}
+
+void JVAActivatorPrepareView::setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier)
+{
+    m_title->setText(title);
+    m_hint->setText(hint);
+    m_next->setAccessibilityIdentifier(nextIdentifier);
 }
 
 void JVAActivatorPrepareView::layoutSubviews()
@@ -91,8 +77,8 @@ std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()
 void JVAActivatorScanDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = btStepLabel("", 20, 0x22242C, true);
-    m_scan = btStepLabel("", 15, 0x5F6066);
+    m_title = jv_pairingStepLabel("", 20, 0x22242C, true);
+    m_scan = jv_pairingStepLabel("", 15, 0x5F6066);
     m_scan->setAccessibilityIdentifier("activator_bt_scanning");
     addSubview(m_title);
     addSubview(m_scan);
@@ -165,7 +151,7 @@ std::shared_ptr<JVAActivatorScanAddDeviceView> JVAActivatorScanAddDeviceView::ma
 void JVAActivatorScanAddDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = btStepLabel(jv_localized("jv_bt_found_title"), 20, 0x22242C, true);
+    m_title = jv_pairingStepLabel(jv_localized("jv_bt_found_title"), 20, 0x22242C, true);
     addSubview(m_title);
 }
 
@@ -209,10 +195,10 @@ void JVAActivatorScanAddDeviceView::reload()
         auto row = std::make_shared<UIView>();
         row->setBackgroundColor(JV_HexColor(0xF7F8FA));
         row->layer()->setCornerRadius(8);
-        auto name = btStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
+        auto name = jv_pairingStepLabel(rowTitle(m_rows[i]), 16, 0x22242C);
         name->setTag(1);
         row->addSubview(name);
-        auto add = btStepButton(jv_localized("jv_bt_add"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
+        auto add = jv_pairingStepButton(jv_localized("jv_bt_add"), "activator_bt_add_" + btRowKey(m_rows[i].devices.front()), 16);
         add->titleLabel()->setFont(UIFont::systemFontOfSize(14));
         add->setTag(2);
         add->addTarget([weak, i](UIControl&) {

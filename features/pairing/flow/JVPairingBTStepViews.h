@@ -23,6 +23,8 @@ class JVAActivatorPrepareView : public UIView {
 public:
     // Made whole: its controls' actions hold it weakly.
     static std::shared_ptr<JVAActivatorPrepareView> make();
+    // Another flow's texts and Next identifier in place of the Bluetooth ones.
+    void setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier);
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     void layoutSubviews() override;
 

@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "platform/foundation/Utf8.h"
 
 #include <algorithm>
@@ -14,31 +15,6 @@ JV_REGISTER_CLASS(JVAActivatorSearchDeviceView);
 JV_REGISTER_CLASS(JVAActivatorDeviceWiFiView);
 JV_REGISTER_CLASS(JVAActivatorAddDeviceResultView);
 
-namespace {
-
-std::shared_ptr<UILabel> stepLabel(const std::string& text, double size, std::uint32_t colour, bool bold = false)
-{
-    auto label = std::make_shared<UILabel>();
-    label->setText(text);
-    label->setFont(bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size));
-    label->setTextColor(JV_HexColor(colour));
-    label->setNumberOfLines(0);
-    return label;
-}
-
-std::shared_ptr<UIButton> stepButton(const std::string& title, const std::string& identifier)
-{
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-    button->setBackgroundColor(JV_HexColor(0x1E6FFF));
-    button->layer()->setCornerRadius(22);
-    button->setAccessibilityIdentifier(identifier);
-    return button;
-}
-
-} // namespace
 
 std::shared_ptr<JVAActivatorWiFiPasswordView> JVAActivatorWiFiPasswordView::make()
 {
@@ -50,10 +26,10 @@ std::shared_ptr<JVAActivatorWiFiPasswordView> JVAActivatorWiFiPasswordView::make
 void JVAActivatorWiFiPasswordView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = stepLabel(jv_localized("jv_activator_wifi_title"), 20, 0x22242C, true);
-    m_ssid = stepLabel("", 16, 0x22242C);
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_wifi_title"), 20, 0x22242C, true);
+    m_ssid = jv_pairingStepLabel("", 16, 0x22242C);
     m_ssid->setAccessibilityIdentifier("activator_wifi_ssid");
-    m_warning = stepLabel(jv_localized("jv_activator_wifi_5g"), 13, 0xFF4444);
+    m_warning = jv_pairingStepLabel(jv_localized("jv_activator_wifi_5g"), 13, 0xFF4444);
     m_warning->setHidden(true);
     m_field = std::make_shared<UITextField>();
     m_field->setFont(UIFont::systemFontOfSize(16));
@@ -69,7 +45,7 @@ void JVAActivatorWiFiPasswordView::build()
         field.setText(std::string(utf8Prefix(field.text(), kJVWiFiPasswordLimit)));
         JXProgressUtils::showError(jv_localized("jv_config_dev_pwd") + " " + std::to_string(kJVWiFiPasswordLimit));
     }, UIControlEventEditingChanged);
-    m_next = stepButton(jv_localized("jv_activator_next"), "activator_wifi_next");
+    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_wifi_next");
     m_next->addTarget([weak](UIControl&) {
         auto self = weak.lock();
         if (!self || self->m_busy || !self->m_onNext)
@@ -123,8 +99,8 @@ std::shared_ptr<JVAActivatorSearchDeviceView> JVAActivatorSearchDeviceView::make
 void JVAActivatorSearchDeviceView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = stepLabel(jv_localized("jv_activator_searching"), 20, 0x22242C, true);
-    m_percent = stepLabel("0%", 28, 0x1E6FFF, true);
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_searching"), 20, 0x22242C, true);
+    m_percent = jv_pairingStepLabel("0%", 28, 0x1E6FFF, true);
     m_percent->setAccessibilityIdentifier("activator_search_progress");
     m_percent->setTextAlignment(NSTextAlignment::Center);
     m_bar = std::make_shared<UIProgressView>();
@@ -194,9 +170,9 @@ std::shared_ptr<JVAActivatorDeviceWiFiView> JVAActivatorDeviceWiFiView::make()
 void JVAActivatorDeviceWiFiView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = stepLabel(jv_localized("jv_activator_hotspot_title"), 20, 0x22242C, true);
-    m_hint = stepLabel(jv_localized("jv_activator_hotspot_hint"), 14, 0x5F6066);
-    m_next = stepButton(jv_localized("jv_activator_hotspot_joined"), "activator_hotspot_next");
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_hotspot_title"), 20, 0x22242C, true);
+    m_hint = jv_pairingStepLabel(jv_localized("jv_activator_hotspot_hint"), 14, 0x5F6066);
+    m_next = jv_pairingStepButton(jv_localized("jv_activator_hotspot_joined"), "activator_hotspot_next");
     std::weak_ptr<JVAActivatorDeviceWiFiView> weak = weakFromThis<JVAActivatorDeviceWiFiView>();
     m_next->addTarget([weak](UIControl&) {
         if (auto self = weak.lock(); self && self->m_onNext)
@@ -225,8 +201,8 @@ std::shared_ptr<JVAActivatorAddDeviceResultView> JVAActivatorAddDeviceResultView
 void JVAActivatorAddDeviceResultView::build()
 {
     setBackgroundColor(UIColor::whiteColor());
-    m_title = stepLabel(jv_localized("jv_activator_result_title"), 20, 0x22242C, true);
-    m_done = stepButton(jv_localized("jv_activator_done"), "activator_result_done");
+    m_title = jv_pairingStepLabel(jv_localized("jv_activator_result_title"), 20, 0x22242C, true);
+    m_done = jv_pairingStepButton(jv_localized("jv_activator_done"), "activator_result_done");
     std::weak_ptr<JVAActivatorAddDeviceResultView> weak = weakFromThis<JVAActivatorAddDeviceResultView>();
     m_done->addTarget([weak](UIControl&) {
         auto self = weak.lock();
@@ -325,7 +301,7 @@ void JVAActivatorAddDeviceResultView::refresh()
             }, UIControlEventTouchUpInside);
             row->addSubview(room);
         } else {
-            auto name = stepLabel(result.name.empty() ? jv_localized("jv_activator_result_device") : result.name, 16, 0x22242C);
+            auto name = jv_pairingStepLabel(result.name.empty() ? jv_localized("jv_activator_result_device") : result.name, 16, 0x22242C);
             name->setTag(1);
             row->addSubview(name);
             auto state = UIButton::buttonWithType(UIButtonType::Custom);

@@ -138,9 +138,15 @@ void JVRCTReviewHomeManager::setup()
             [device, reject](const NSError& error) { cloudError(reject, error); });
     }));
 
-    // Adding devices needs the pairing kit, which this app lacks.
+    // The add-device pages, through the pairing module's route; the
+    // script hears "not available" when no module opened them.
     JVRCTReviewManager::addReceiverForTarget("home", "goCategroy",
-        signedIn([](const Value&, Resolve, Reject reject) { inputError(reject, "not available"); }));
+        signedIn([](const Value&, Resolve resolve, Reject reject) {
+            auto routes = JVModule::routeService();
+            if (routes && routes->openRoute("smartCategory", Value::dict()))
+                return resolve(Value());
+            inputError(reject, "not available");
+        }));
 }
 
 void JVRCTReviewSceneManager::setup()

@@ -11,6 +11,7 @@
 #include "features/panel/script/JVRCTPanelContext.h"
 #include "features/panel/screens/JVPanelViewControllerFactory.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/services/JVQRCodeProtocol.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 
@@ -92,6 +93,15 @@ void JVPanelProtocolImpl::gotoPanelViewControllerWithDevice(const std::shared_pt
 {
     JVPanelViewControllerFactory::gotoPanelViewControllerWithDevice(device, group, initialProps, contextProps,
         pushUntilLoaded, waitAtLeastTime, maxLoadingTime, false, nullptr);
+}
+
+bool JVPanelProtocolImpl::gotoQRCodeViewController(std::function<void(const std::string& text)> completion)
+{
+    auto scanner = JVModule::serviceOfProtocol<JVQRCodeProtocol>();
+    if (!scanner)
+        return false;
+    scanner->gotoQRCodeViewController(std::move(completion));
+    return true;
 }
 
 void JVPanelProtocolImpl::gotoAddGroupViewController(const std::shared_ptr<JarvoSmartGroupModel>& group)

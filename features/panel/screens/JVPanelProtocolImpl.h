@@ -23,6 +23,7 @@ public:
     void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices) override;
     std::string panelRootDir() override;
     void cleanPanelCache() override;
+    bool gotoQRCodeViewController(std::function<void(const std::string& text)> completion) override;
     void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
         const std::shared_ptr<JarvoSmartGroupModel>& group, const Value& userInfo) override;
     void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,

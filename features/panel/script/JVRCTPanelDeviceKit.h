@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
@@ -92,6 +94,19 @@ public:
     // Native screens a panel opens ("timerList", "dpTimer", "networkCheck",
     // "panel", "bluetoothSettings"); false when nothing could open it.
     virtual bool openScreen(const std::string& screen, const Value& params) = 0;
+
+    // Lets new sub-devices join a gateway for `timeout` seconds through the
+    // pairing kit. `report` hears each new sub-device, and any failure (an
+    // error with no device, 1512 at a time-out with none), for as long as
+    // this run is the kit's; a later start or stop ends an earlier one.
+    using PairingReport = std::function<void(const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::optional<NSError>& error)>;
+    virtual void startSubDevicePairing(const std::string& gwId, double timeout, PairingReport report)
+    {
+        (void)gwId, (void)timeout;
+        DispatchQueue::main()->async([report] { report(nullptr, notAvailable()); });
+    }
+    virtual void stopSubDevicePairing(const std::string& gwId) { (void)gwId; }
 
     // Bluetooth LE of single devices, by the device's uuid; a kit without a
     // radio has none of it.

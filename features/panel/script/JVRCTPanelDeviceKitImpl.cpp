@@ -12,6 +12,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
+#include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Firmware/JVFirmwareService.h"
@@ -321,3 +322,35 @@ bool JVRCTPanelDeviceKitImpl::soundEnabled() { return JVRNSoundUtil::soundEnable
 
 // The option and the switch were checked by the caller.
 void JVRCTPanelDeviceKitImpl::playCommandSound() { JVRNSoundUtil::playSound(2, true); }
+
+class JVRCTPanelDeviceKitImpl::PairingListener : public JarvoSmartActivatorDelegate {
+public:
+    explicit PairingListener(PairingReport report) : m_report(std::move(report)) {}
+    bool respondsToDidReceiveDevice() const override { return true; }
+    void activator_didReceiveDevice_error(JarvoSmartActivator&, const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::optional<NSError>& error) override
+    {
+        if (m_report)
+            m_report(device, error);
+    }
+
+private:
+    PairingReport m_report;
+};
+
+void JVRCTPanelDeviceKitImpl::startSubDevicePairing(const std::string& gwId, double timeout, PairingReport report)
+{
+    // A new listener: whatever the earlier run still says goes nowhere.
+    m_pairing = std::make_shared<PairingListener>(std::move(report));
+    auto activator = JarvoSmartActivator::sharedInstance();
+    activator->setDelegate(m_pairing);
+    activator->activeSubDeviceWithGwId(gwId, timeout);
+}
+
+void JVRCTPanelDeviceKitImpl::stopSubDevicePairing(const std::string& gwId)
+{
+    auto activator = JarvoSmartActivator::sharedInstance();
+    if (m_pairing)
+        activator->setDelegate(m_pairing);
+    activator->stopActiveSubDeviceWithGwId(gwId);
+}

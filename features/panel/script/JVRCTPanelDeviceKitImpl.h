@@ -8,6 +8,7 @@
 //
 //   JVRCTPanelDeviceKit::setShared(std::make_shared<JVRCTPanelDeviceKitImpl>());
 //
+// Sub-device pairing goes through the pairing kit (JarvoSmartActivator).
 // What the app has no kit for (mesh, SIG mesh, Bluetooth) answers
 // notAvailable(); the panel's command sound stays silent because the app
 // has no sound switch and no audio output.
@@ -67,6 +68,12 @@ public:
     bool bleChannelCommand(const std::string& uuid, const std::string& command,
         std::function<void(const std::string& reply)> reply) override;
 
+    void startSubDevicePairing(const std::string& gwId, double timeout, PairingReport report) override;
+    void stopSubDevicePairing(const std::string& gwId) override;
+
 private:
+    class PairingListener;
     std::shared_ptr<JarvoSmartRequest> m_request;
+    // The pairing kit keeps its delegate weakly: the running run's listener lives here.
+    std::shared_ptr<PairingListener> m_pairing;
 };

@@ -34,6 +34,8 @@ public:
     static const std::vector<std::string>& exportedMethodNames();
 
     void panelContextDidSetup() override;
+    // How long a gateway accepts new sub-devices for a panel.
+    static constexpr double kSubDevicePairingTime = 120;
 
     bool panelChanged() const { return m_panelChanged; }
     void setPanelChanged(bool changed) { m_panelChanged = changed; }

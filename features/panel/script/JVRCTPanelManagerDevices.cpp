@@ -102,10 +102,27 @@ void JVRCTPanelManager::registerDeviceMethods()
         k->renameDevice(m_tempDevice->devId(), name, answerEmpty(call, 1), answerError(call, 2));
     });
 
-    // Pairing sub-devices through a gateway needs the pairing kit, which
-    // panels cannot reach here: the call says so instead of staying silent.
-    implement("activeSubDeviceWithGwId", [](const ScriptCall& call) {
-        call.callback(2)(JVRCTPanelDeviceKit::notAvailable());
+    // New sub-devices join only the panel's own gateway (or a sub-gateway
+    // of it). An accepted start answers neither callback: each device and
+    // each failure of the run reaches the panel as "activatorDidReceiveDevice".
+    implement("activeSubDeviceWithGwId", [this](const ScriptCall& call) {
+        auto k = kit();
+        std::string gateway = call[0].stringValue();
+        if (!k || gateway.empty() || !k->deviceWithId(gateway))
+            return void(call.callback(2)(invalidDevice()));
+        if (!ownsDevice(gateway))
+            return void(call.callback(2)(foreignDevice()));
+        k->startSubDevicePairing(gateway, kSubDevicePairingTime,
+            [self = this, alive = std::weak_ptr<int>(m_observerOwner)](
+                const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error) {
+                if (alive.lock())
+                    self->activator_didReceiveDevice(device, error);
+            });
     });
-    implement("stopActiveSubDeviceWithGwId", [](const ScriptCall&) {});
+    implement("stopActiveSubDeviceWithGwId", [this](const ScriptCall& call) {
+        auto k = kit();
+        std::string gateway = call[0].stringValue();
+        if (k && !gateway.empty() && ownsDevice(gateway))
+            k->stopSubDevicePairing(gateway);
+    });
 }

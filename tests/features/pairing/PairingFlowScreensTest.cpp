@@ -7,7 +7,7 @@
 // cannot be paired here.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
-#include "features/panel/JVPanelProtocol.h"
+#include "tests/features/pairing/PairingRecordingPanels.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -224,7 +224,7 @@ TEST_F(PairingFlowScreensTest, ProductsThatCannotBePairedHereOpenNoFlow)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "root_page"));
     ASSERT_TRUE(tapId("activator_level1_electrical"));
     ASSERT_TRUE(groupsShown());
-    for (const char* name : { "NB tracker", "Old plug" }) {
+    for (const char* name : { "Old plug" }) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(tap(name));
         EXPECT_FALSE(flowPage());
@@ -513,41 +513,7 @@ TEST(PairingFeedbackAnswers, ReasonsBecomeCodesAndOneText)
     EXPECT_EQ(post["jsonInput"]["fbCategoryIds"], Value::array({ 2, 104 }));
 }
 
-namespace {
-
-// Records which devices' panels the end of pairing opens.
-class PairingRecordingPanels : public NSObject, public JVPanelProtocol {
-    JV_CLASS(PairingRecordingPanels, NSObject)
-public:
-    static std::vector<std::string>& opened()
-    {
-        static std::vector<std::string> list;
-        return list;
-    }
-    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
-    std::string panelRootDir() override { return {}; }
-    void cleanPanelCache() override { }
-    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&) override
-    {
-        opened().push_back(device ? device->devId() : "");
-    }
-    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&) override
-    {
-        opened().push_back(device ? device->devId() : "");
-    }
-    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&, bool, double, double) override
-    {
-        opened().push_back(device ? device->devId() : "");
-    }
-    void dispatchEventName(const std::string&, const Value&) override { }
-    std::string rnVersionForApp() override { return {}; }
-};
 JV_REGISTER_CLASS(PairingRecordingPanels);
-
-} // namespace
 
 TEST_F(PairingFlowScreensTest, EndOfPairingOpensThePanelOnlyForOneCleanDevice)
 {

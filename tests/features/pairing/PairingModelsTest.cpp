@@ -89,8 +89,12 @@ TEST(PairingModels, RouterLetsOnlyRunnableProductsIntoAFlow)
         { "AP in a home", { JVLinkModeAP }, 1001, std::nullopt },
         { "no modes", {}, 1001, JVActivatorRouter::NoLinkMode },
         { "Bluetooth first", { JVLinkModeBT, JVLinkModeEZ }, 1001, std::nullopt },
-        { "cellular first", { JVLinkModeNB, JVLinkModeEZ }, 1001, JVActivatorRouter::NotAvailable },
-        { "mesh sub-device", { JVLinkModeZIGSUB }, 1001, JVActivatorRouter::NotAvailable },
+        { "NB first", { JVLinkModeNB, JVLinkModeEZ }, 1001, std::nullopt },
+        { "GPRS", { JVLinkModeGPRS }, 1001, std::nullopt },
+        { "QR code", { JVLinkModeQRCode }, 1001, std::nullopt },
+        { "Zigbee sub-device", { JVLinkModeZIGSUB }, 1001, std::nullopt },
+        { "wired gateway", { JVLinkModeWC }, 1001, std::nullopt },
+        { "capture device", { JVLinkModeCaptureDevice }, 1001, JVActivatorRouter::NotAvailable },
         { "no current home", { JVLinkModeEZ }, 0, JVActivatorRouter::NoHome },
     };
     for (const auto& c : cases) {

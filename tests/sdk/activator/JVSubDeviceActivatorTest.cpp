@@ -49,17 +49,8 @@ protected:
         channel = devicekit::kitChannelTo(broker, cache);
         ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_pairing_subdevices", kGateway));
 
-        DeviceSimProfile profile;
-        profile.gwId = kGateway;
-        profile.localKey = kGatewayKey;
-        profile.pv = 2.2;
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        DeviceSimZigbeeGateway::Cloud cloudAt { cloud->apiHost(), "127.0.0.1", cloud->port(), caFile.string() };
-        gateway = std::make_unique<DeviceSimZigbeeGateway>(profile, options, cloudAt);
+        gateway = devicekit::simulatedZigbeeGateway(broker, kGateway, kGatewayKey,
+            DeviceSimZigbeeGateway::Cloud { cloud->apiHost(), "127.0.0.1", cloud->port(), caFile.string() });
     }
 
     void TearDown() override

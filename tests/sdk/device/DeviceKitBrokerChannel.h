@@ -17,6 +17,7 @@
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tools/devicesim/DeviceSimZigbeeGateway.h"
 
 namespace devicekit {
 
@@ -76,6 +77,23 @@ inline std::unique_ptr<DeviceSimMqttDevice> simulatedDevice(MqttTestBroker& brok
     options.userName = MqttTestBroker::kDeviceUser;
     options.password = MqttTestBroker::kDevicePassword;
     return std::make_unique<DeviceSimMqttDevice>(profile, options);
+}
+
+// A Zigbee gateway of the simulator (protocol 2.2) on the test broker that
+// activates its joining nodes with the cloud at `cloud`; not started.
+inline std::unique_ptr<DeviceSimZigbeeGateway> simulatedZigbeeGateway(MqttTestBroker& broker, const std::string& gwId,
+    const std::string& localKey, DeviceSimZigbeeGateway::Cloud cloud)
+{
+    DeviceSimProfile profile;
+    profile.gwId = gwId;
+    profile.localKey = localKey;
+    profile.pv = 2.2;
+    DeviceSimMqttDevice::Options options;
+    options.port = broker.broker->port();
+    options.caFile = broker.caFile;
+    options.userName = MqttTestBroker::kDeviceUser;
+    options.password = MqttTestBroker::kDevicePassword;
+    return std::make_unique<DeviceSimZigbeeGateway>(profile, options, std::move(cloud));
 }
 
 } // namespace devicekit

@@ -18,7 +18,8 @@
 // (start it with `mosquitto -c DIR/broker/mosquitto.conf`; the cloud keeps
 // its password and ACL files in step with the sessions and signals it) and
 // the demo devices with their keys and logins into DIR/demo-devices.json,
-// for `devicesim --devices`.
+// for `devicesim --devices`, and the demo's Zigbee hub into
+// DIR/zigbee-gateways.json, for `pairingsim --gateways`.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
 // objects, docs/protocols.md 29) set an app offer and a user notice; by
 // default there is neither. JV_CLOUD_ALEXA_TIP=1 offers the voice-assistant
@@ -42,6 +43,7 @@
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
+#include "tools/cloud/CloudZigbeeDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
@@ -220,6 +222,10 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
             return 1;
         }
+    if (auto hub = CloudZigbeeDemo::seed(cloud); !hub) {
+        std::cerr << "kalvorcloud: " << hub.error().description() << "\n";
+        return 1;
+    }
     if (auto scenes = CloudDemo::publishScenes(cloud); !scenes) {
         std::cerr << "kalvorcloud: " << scenes.error().description() << "\n";
         return 1;
@@ -272,6 +278,12 @@ int main(int argc, char** argv)
 
     std::filesystem::path pairingDevices = std::filesystem::path(args.dataDir) / "pairing-devices.json";
     if (auto written = CloudDemo::writePairingDeviceFile(cloud, pairingDevices); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
+    std::filesystem::path zigbeeGateways = std::filesystem::path(args.dataDir) / "zigbee-gateways.json";
+    if (auto written = CloudZigbeeDemo::writeGatewayFile(cloud, zigbeeGateways); !written) {
         std::cerr << "kalvorcloud: " << written.error().description() << "\n";
         return 1;
     }

@@ -12,6 +12,12 @@
 // Prints {"uuid", "ezPort"} per device once it listens, and one line
 // {"uuid", "state"} each time a device's state changes. SIGINT or SIGTERM
 // ends the program.
+//
+// With --gateways FILE (<cloud data>/zigbee-gateways.json: [{"gwId",
+// "localKey", "pv", "mqttUser", "mqttPassword", "waiting": [{"uuid",
+// "nodeId"}]}]) it also plays Zigbee gateways of the homes on the broker,
+// whose waiting nodes join when the app opens them (docs/protocols.md
+// 30.9); it prints {"gwId", "zigbee": "ready"} once each listens.
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +33,7 @@
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/Value.h"
 #include "tools/devicesim/DeviceSimPairingDevice.h"
+#include "tools/devicesim/DeviceSimZigbeeGateway.h"
 
 namespace {
 
@@ -38,13 +45,14 @@ struct PairingSimArguments {
     std::string mqttHost;
     int mqttPort { 0 };
     std::string mqttCa;
+    std::string gatewaysFile;
 };
 
 void pairingSimUsage()
 {
     std::fprintf(stderr,
         "usage: pairingsim --devices FILE --api-url URL --ca FILE [--ez-port N (0: any free port)]\n"
-        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]]\n");
+        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]] [--gateways FILE]\n");
 }
 
 bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
@@ -68,6 +76,8 @@ bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
             args.mqttPort = std::atoi(value.c_str());
         else if (flag == "--mqtt-ca")
             args.mqttCa = value;
+        else if (flag == "--gateways")
+            args.gatewaysFile = value;
         else
             return false;
     }
@@ -86,6 +96,41 @@ bool splitApiUrl(const std::string& url, std::string& host, int& port)
     host = rest.substr(0, colon);
     port = colon == std::string::npos ? 443 : std::atoi(rest.c_str() + colon + 1);
     return !host.empty() && port > 0;
+}
+
+using ZigbeeGateways = std::vector<std::pair<std::string, std::unique_ptr<DeviceSimZigbeeGateway>>>;
+
+// The gateways of the file, started on the broker; none without a file.
+Result<ZigbeeGateways> startZigbeeGateways(const PairingSimArguments& args, const std::string& host, int port)
+{
+    ZigbeeGateways gateways;
+    if (args.gatewaysFile.empty())
+        return gateways;
+    std::ifstream in(args.gatewaysFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto list = Value::fromJSON(text.str());
+    if (!in || !list || !list->isArray())
+        return makeError("DeviceSimErrorDomain", 2, "cannot read the gateway list " + args.gatewaysFile);
+    for (const auto& entry : list->arrayValue()) {
+        DeviceSimProfile profile;
+        profile.gwId = entry["gwId"].stringValue();
+        profile.localKey = entry["localKey"].stringValue();
+        profile.pv = entry["pv"].isNumber() ? entry["pv"].doubleValue() : 2.2;
+        DeviceSimMqttDevice::Options mqtt;
+        mqtt.host = args.mqttHost.empty() ? mqtt.host : args.mqttHost;
+        mqtt.port = args.mqttPort;
+        mqtt.caFile = args.mqttCa.empty() ? args.caFile : args.mqttCa;
+        mqtt.userName = entry["mqttUser"].stringValue();
+        mqtt.password = entry["mqttPassword"].stringValue();
+        auto gateway = std::make_unique<DeviceSimZigbeeGateway>(profile, mqtt,
+            DeviceSimZigbeeGateway::Cloud { host, "127.0.0.1", port, args.caFile });
+        for (const auto& node : entry["waiting"].arrayValue())
+            gateway->addWaiting(node["uuid"].stringValue(), node["nodeId"].stringValue());
+        JV_TRY_STATUS(gateway->start());
+        gateways.emplace_back(profile.gwId, std::move(gateway));
+    }
+    return gateways;
 }
 
 const char* stateName(DeviceSimPairingDevice::State state)
@@ -162,6 +207,13 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
 
+    auto gateways = startZigbeeGateways(args, host, port);
+    if (!gateways) {
+        std::fprintf(stderr, "pairingsim: %s\n", gateways.error().description().c_str());
+        return 1;
+    }
+    std::vector<bool> gatewayReady(gateways->size(), false);
+
     std::vector<DeviceSimPairingDevice::State> seen(devices.size(), DeviceSimPairingDevice::State::Waiting);
     auto watch = NSTimer::scheduledTimer(0.2, true, [&] {
         for (std::size_t i = 0; i < devices.size(); ++i) {
@@ -173,10 +225,19 @@ int main(int argc, char** argv)
                 { "failure", devices[i]->failure() } }).toJSON().c_str());
             std::fflush(stdout);
         }
+        for (std::size_t i = 0; i < gateways->size(); ++i) {
+            if (gatewayReady[i] || !(*gateways)[i].second->isReady())
+                continue;
+            gatewayReady[i] = true;
+            std::printf("%s\n", Value::dict({ { "gwId", (*gateways)[i].first }, { "zigbee", "ready" } }).toJSON().c_str());
+            std::fflush(stdout);
+        }
     });
     NSRunLoop::run();
     watch->invalidate();
     for (auto& device : devices)
         device->stop();
+    for (auto& gateway : *gateways)
+        gateway.second->stop();
     return ProcessExit::finishMain(0);
 }

@@ -14,40 +14,14 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVModuleMixBridge.h"
+#include "tests/features/pairing/PairingRecordingPanels.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
+
+JV_REGISTER_CLASS(PairingRecordingPanels);
 
 namespace {
 
-class NearbyRecordingPanels : public NSObject, public JVPanelProtocol {
-    JV_CLASS(NearbyRecordingPanels, NSObject)
-public:
-    static std::vector<std::string>& opened()
-    {
-        static std::vector<std::string> list;
-        return list;
-    }
-    void preloadAdd(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&) override { }
-    std::string panelRootDir() override { return {}; }
-    void cleanPanelCache() override { }
-    void gotoPanelViewConrollerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&) override
-    {
-        opened().push_back(device ? device->devId() : "");
-    }
-    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&) override
-    {
-        opened().push_back(device ? device->devId() : "");
-    }
-    void gotoPanelViewControllerWithDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device,
-        const std::shared_ptr<JarvoSmartGroupModel>&, const Value&, const Value&, bool, double, double) override
-    {
-        opened().push_back(device ? device->devId() : "");
-    }
-    void dispatchEventName(const std::string&, const Value&) override { }
-    std::string rnVersionForApp() override { return {}; }
-};
-JV_REGISTER_CLASS(NearbyRecordingPanels);
+using NearbyRecordingPanels = PairingRecordingPanels;
 
 // Bluetooth pairing answered by the test.
 class NearbyBlePairing : public JVSearchBlePairing {

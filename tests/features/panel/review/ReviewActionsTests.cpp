@@ -50,7 +50,7 @@ public:
     std::optional<std::vector<std::string>> registModuleRoutes() override
     {
         return std::vector<std::string> { "settingMoreService", "mall_user_center", "helpCenter", "messageCenter",
-            "jvsh_house_manage", "user", "jv_user_setting", "scan" };
+            "jvsh_house_manage", "user", "jv_user_setting", "scan", "smartCategory" };
     }
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
         const std::string&, const Value& params) override
@@ -263,6 +263,22 @@ TEST_F(ReviewActionsTest, EachUserCentreGotoOpensItsOwnRouteOnce)
         EXPECT_EQ(ReviewRoutes::opened[0].first, c.route);
         EXPECT_EQ(ReviewRoutes::opened[0].second.toJSON(), c.params.toJSON());
     }
+}
+
+TEST_F(ReviewActionsTest, TheCategoryGotoOpensTheAddDevicePagesOnlyForASignedInUser)
+{
+    const char* request = "{target: 'home', action: 'goCategroy'}";
+    auto routes = std::make_shared<ReviewRoutes>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(routes);
+    ReviewRoutes::opened.clear();
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["err", "-1", "please login"]])")->toJSON());
+    EXPECT_TRUE(ReviewRoutes::opened.empty());
+
+    JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s" }, { "uid", "u-review" } }), 0);
+    EXPECT_EQ(answerTo(request).toJSON(), Value::fromJSON(R"([["ok", null]])")->toJSON());
+    ASSERT_EQ(ReviewRoutes::opened.size(), 1u);
+    EXPECT_EQ(ReviewRoutes::opened[0].first, "smartCategory");
+    ReviewRoutes::opened.clear();
 }
 
 TEST_F(ReviewActionsTest, TheCountryPickerNeedsAScreenToShowOn)

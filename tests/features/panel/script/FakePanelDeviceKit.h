@@ -144,6 +144,18 @@ public:
         return true;
     }
 
+    void startSubDevicePairing(const std::string& gwId, double timeout, PairingReport report) override
+    {
+        record("startSubDevicePairing", { { "gwId", gwId }, { "timeout", timeout } });
+        pairingReport = std::move(report);
+    }
+    void stopSubDevicePairing(const std::string& gwId) override
+    {
+        record("stopSubDevicePairing", { { "gwId", gwId } });
+    }
+    // The report of the last sub-device pairing started.
+    PairingReport pairingReport;
+
     // The calls of one operation.
     std::vector<Value> callsOf(const std::string& op) const
     {

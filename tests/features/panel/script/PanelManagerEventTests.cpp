@@ -82,6 +82,36 @@ TEST_F(PanelManagerEventTest, DeviceKitNotificationsBecomePanelEvents)
     }
 }
 
+TEST_F(PanelManagerEventTest, SubDevicePairingReportsBecomeEventsWhileThePanelLives)
+{
+    open("lamp1");
+    run(R"JS(
+      DeviceEventEmitter.addListener('activatorDidReceiveDevice', rec('global'));
+      new NativeEventEmitter(M).addListener('activatorDidReceiveDevice', rec('module'));
+      M.activeSubDeviceWithGwId('lamp1', rec('ok'), rec('err'));
+    )JS");
+    bridge->waitForIdle();
+    ASSERT_EQ(kit->callsOf("startSubDevicePairing").size(), 1u);
+    EXPECT_EQ(kit->callsOf("startSubDevicePairing")[0]["timeout"], Value(JVRCTPanelManager::kSubDevicePairingTime));
+    ASSERT_TRUE(kit->pairingReport);
+    kit->pairingReport(kit->devices["sub1"], std::nullopt);
+    kit->pairingReport(nullptr, NSError("JarvoSmartErrorDomain", 1512, "time out"));
+    bridge->waitForIdle();
+    Value got = probe(R"(log.map(function (e) {
+        return [e[0], e[1].data.devId || null, e[1].error ? e[1].error.code : null];
+    }))");
+    EXPECT_EQ(got, *Value::fromJSON(R"([["global", "sub1", null], ["module", "sub1", null],
+        ["global", null, 1512], ["module", null, 1512]])")) << got.toJSON();
+
+    // A closed panel's run still reports: nobody hears it, nothing breaks.
+    auto report = kit->pairingReport;
+    TearDown();
+    module.reset();
+    report(kit->devices["sub1"], std::nullopt);
+    NSRunLoop::runUntilIdle();
+    SetUp();
+}
+
 TEST_F(PanelManagerEventTest, AChangedGroupPanelHearsNoMoreDataPoints)
 {
     open("lamp1", "33");

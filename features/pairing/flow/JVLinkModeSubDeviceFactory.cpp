@@ -1,0 +1,131 @@
+#include "features/pairing/flow/JVLinkModeSubDeviceFactory.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/discovery/JVNearbySearchLayout.h"
+#include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/activator/JVActivatorErrors.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVLinkModeSubDeviceFactory);
+JV_REGISTER_CLASS(JVLinkModeZIGSUBFactory);
+JV_REGISTER_CLASS(JVLinkMode433SUBFactory);
+
+JVLinkModeSubDeviceFactory::~JVLinkModeSubDeviceFactory()
+{
+    if (!m_runningGateway.empty())
+        JarvoSmartActivator::sharedInstance()->stopActiveSubDeviceWithGwId(m_runningGateway);
+}
+
+void JVLinkModeSubDeviceFactory::start()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_failed = false;
+    auto prepare = JVAActivatorPrepareView::make();
+    prepare->setTexts(jv_localized("jv_subdevice_prepare_title"), jv_localized("jv_subdevice_prepare_hint"),
+        "activator_prepare_next");
+    std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
+    prepare->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->chooseGateway();
+    });
+    setStep(JVAViewTypePrepare);
+    page->showStep(prepare);
+}
+
+void JVLinkModeSubDeviceFactory::chooseGateway()
+{
+    if (!config().gwId.empty())
+        return gotoSearch(config().gwId);
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto gateways = JVNearbySearchLayout::zigbeeGateways(JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(homeId));
+    if (gateways.empty())
+        return JXProgressUtils::showError(jv_localized("jv_subdevice_no_gateway"));
+    if (gateways.size() == 1)
+        return gotoSearch(gateways.front().devId);
+    // Chosen by device id: the list may change under the sheet.
+    auto sheet = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_subdevice_choose_gateway"), "", JVAlertViewStyle::ActionSheet);
+    sheet->setCancelOnTouch(true);
+    std::vector<std::shared_ptr<JVAlertAction>> actions;
+    std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
+    for (const auto& gateway : gateways) {
+        auto action = JVAlertAction::actionWithTitle_alertAciton(gateway.name, [weak, devId = gateway.devId] {
+            if (auto self = weak.lock())
+                self->gotoSearch(devId);
+        });
+        action->setAccessibilityIdentifier("activator_gateway_" + gateway.devId);
+        actions.push_back(action);
+    }
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), nullptr,
+        UIFont::systemFontOfSize(16), nullptr);
+    cancel->setIsCancel(true);
+    actions.push_back(cancel);
+    sheet->addAlertActions(actions);
+    sheet->show();
+}
+
+void JVLinkModeSubDeviceFactory::gotoSearch(const std::string& gwId)
+{
+    auto page = this->page();
+    if (!page || !m_runningGateway.empty())
+        return;
+    config().gwId = gwId;
+    m_searchView = JVAActivatorSearchDeviceView::make();
+    std::weak_ptr<JVLinkModeSubDeviceFactory> weak = weakFromThis<JVLinkModeSubDeviceFactory>();
+    m_searchView->setOnFailure([weak] {
+        if (auto self = weak.lock())
+            self->failOnce(std::nullopt);
+    });
+    setStep(JVAViewTypeSearchDevice);
+    page->showStep(m_searchView);
+    m_searchView->timerStart();
+    auto kit = JarvoSmartActivator::sharedInstance();
+    kit->setDelegate(weakFromThis<JVLinkModeSubDeviceFactory>());
+    m_runningGateway = gwId;
+    kit->activeSubDeviceWithGwId(gwId, kJoinTime);
+}
+
+void JVLinkModeSubDeviceFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error)
+{
+    // The kit's time-out is the countdown's to tell.
+    if (error && error->code() == JVActivatorErrorTimeout && !device)
+        return;
+    if (!device) {
+        m_runningGateway.clear();
+        return failOnce(error);
+    }
+    // The device kit's record when it has one: the name the home shows.
+    auto object = JarvoSmartDevice::deviceWithDeviceId(device->devId());
+    auto record = object && object->deviceModel() ? object->deviceModel() : device;
+    auto result = resultModel(*record, error);
+    result.devId = device->devId();
+    addDeviceResult(result, m_searchView);
+}
+
+void JVLinkModeSubDeviceFactory::stop()
+{
+    auto kit = JarvoSmartActivator::sharedInstance();
+    if (kit->delegate().get() == static_cast<JarvoSmartActivatorDelegate*>(this))
+        kit->setDelegate({});
+    if (!m_runningGateway.empty())
+        kit->stopActiveSubDeviceWithGwId(m_runningGateway);
+    m_runningGateway.clear();
+    if (m_searchView)
+        m_searchView->timerStop();
+}
+
+void JVLinkModeSubDeviceFactory::failOnce(const std::optional<NSError>& error)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    stop();
+    showFailure(error, 0);
+}

@@ -1,0 +1,220 @@
+#include "features/pairing/flow/JVLinkModeWiredFactory.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/activator/JVActivatorErrors.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVSocketService.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVLinkModeWCFactory);
+
+JVLinkModeWCFactory::~JVLinkModeWCFactory()
+{
+    if (m_kitRunning)
+        JarvoSmartActivator::sharedInstance()->stopConfigWiFi();
+}
+
+void JVLinkModeWCFactory::start()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_failed = false;
+    auto prepare = JVAActivatorPrepareView::make();
+    prepare->setTexts(jv_localized("jv_wired_prepare_title"), jv_localized("jv_wired_prepare_hint"), "activator_prepare_next");
+    std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
+    prepare->setOnNext([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // This token only says pairing can go ahead; the chosen gateway gets a fresh one.
+        std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+        JarvoSmartActivator::sharedInstance()->getTokenWithHomeId(homeId,
+            [weak](const std::string&) {
+                if (auto inner = weak.lock())
+                    inner->listen();
+            },
+            [](const NSError& error) { JXProgressUtils::showError(error); });
+    });
+    setStep(JVAViewTypePrepare);
+    page->showStep(prepare);
+}
+
+void JVLinkModeWCFactory::listen()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    m_scanView = JVAActivatorScanDeviceView::make();
+    m_scanView->setTexts(jv_localized("jv_wired_scan_title"), jv_localized("jv_wired_scan_text"));
+    m_scanView->setIsShow(true);
+    std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
+    m_scanView->setOnTimeout([weak] {
+        if (auto self = weak.lock())
+            self->noGatewayHeard();
+    });
+    setStep(JVAViewTypeScanDevice);
+    page->showStep(m_scanView);
+    m_scanView->timerStart();
+    if (m_listener)
+        return;
+    m_listener = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(m_listener, kNotificationFindGatewayDevice,
+        [weak](const NSNotification& n) {
+            Value found = JVNotificationPayload::valueOf(n);
+            DispatchQueue::main()->async([weak, found] {
+                if (auto self = weak.lock())
+                    self->gatewayAnnounced(found["productId"].stringValue(), found["gwId"].stringValue());
+            });
+        });
+}
+
+void JVLinkModeWCFactory::gatewayAnnounced(const std::string& productId, const std::string& gwId)
+{
+    if (!m_listener || gwId.empty() || !m_gwIds.insert(gwId).second)
+        return;
+    if (m_scanView)
+        m_scanView->timerStop();
+    if (!m_service)
+        m_service = std::make_shared<JVAddDeviceService>();
+    std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
+    m_service->getProductInfoWithProductId(productId, gwId, "",
+        [weak, productId, gwId](const std::optional<JVDeviceConfigInfo>& info) {
+            if (auto self = weak.lock())
+                self->listGateway(productId, gwId, info);
+        },
+        [weak, productId, gwId](const NSError&) {
+            if (auto self = weak.lock())
+                self->listGateway(productId, gwId, std::nullopt);
+        });
+}
+
+void JVLinkModeWCFactory::listGateway(const std::string& productId, const std::string& gwId,
+    const std::optional<JVDeviceConfigInfo>& info)
+{
+    auto page = this->page();
+    if (!page || !m_listener)
+        return;
+    auto gateway = std::make_shared<JVActivatorDeviceModel>();
+    gateway->deviceModelType = JVActivatorKindWiredGateway;
+    std::string name = info && !info->name.empty() ? info->name : jv_localized("smart_gateway");
+    // The second gateway of a product is "<name>2", the third "<name>3".
+    int seen = ++m_perProduct[productId];
+    gateway->name = seen > 1 ? name + std::to_string(seen) : name;
+    gateway->iconUrl = info ? info->icon : std::string();
+    gateway->deviceModel = JarvoSmartDeviceModel::fromJSON(
+        Value::dict({ { "devId", gwId }, { "productId", productId }, { "name", gateway->name } }));
+    if (!m_listView) {
+        m_listView = JVAActivatorScanAddDeviceView::make();
+        m_listView->setIsShow(true);
+        std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
+        m_listView->setOnSelect([weak](std::size_t, const JVActivatorDeviceModelPtr& chosen, std::uint64_t) {
+            if (auto self = weak.lock())
+                self->choose(chosen);
+        });
+        if (m_scanView)
+            m_scanView->setIsShow(false);
+        setStep(JVAViewTypeScanResult);
+        page->showStep(m_listView);
+    }
+    m_listView->handleScanData(gateway, false);
+}
+
+void JVLinkModeWCFactory::noGatewayHeard()
+{
+    if (!m_scanView || !m_scanView->isShow())
+        return;
+    m_scanView->timerStop();
+    auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_mesh_ble_discover_noconnect"), "", JVAlertViewStyle::Alert);
+    std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
+    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("action_cancel"), UIColor::blackColor(),
+        UIFont::systemFontOfSize(16), [weak] {
+            auto self = weak.lock();
+            if (auto page = self ? self->page() : nullptr)
+                page->leave();
+        });
+    cancel->setAccessibilityIdentifier("activator_wired_leave");
+    auto again = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_mesh_ble_rescan"), UIColor::blackColor(),
+        UIFont::boldSystemFontOfSize(16), [weak] {
+            if (auto self = weak.lock())
+                self->listen();
+        });
+    again->setAccessibilityIdentifier("activator_wired_rescan");
+    alert->addAlertActions({ cancel, again });
+    alert->show();
+}
+
+void JVLinkModeWCFactory::choose(const JVActivatorDeviceModelPtr& gateway)
+{
+    if (!gateway || !gateway->deviceModel || m_kitRunning)
+        return;
+    std::string productId = gateway->deviceModel->productId();
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    std::weak_ptr<JVLinkModeWCFactory> weak = weakFromThis<JVLinkModeWCFactory>();
+    JarvoSmartActivator::sharedInstance()->getTokenWithHomeId(homeId,
+        [weak, productId](const std::string& token) {
+            auto self = weak.lock();
+            auto page = self ? self->page() : nullptr;
+            if (!page)
+                return;
+            self->config().token = token;
+            self->m_productId = productId;
+            self->stopListening();
+            self->m_searchView = JVAActivatorSearchDeviceView::make();
+            self->m_searchView->setOnFailure([weak] {
+                if (auto inner = weak.lock())
+                    inner->failOnce(std::nullopt);
+            });
+            self->setStep(JVAViewTypeSearchDevice);
+            page->showStep(self->m_searchView);
+            self->m_searchView->timerStart();
+            auto kit = JarvoSmartActivator::sharedInstance();
+            kit->setDelegate(self);
+            self->m_kitRunning = true;
+            kit->startConfigWiFiWithToken(token, productId, JarvoSmartActivator::kDefaultTimeout);
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVLinkModeWCFactory::activator_didReceiveDevice_error(JarvoSmartActivator&,
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error)
+{
+    // The kit's time-out is the countdown's to tell.
+    if (error && error->code() == JVActivatorErrorTimeout && !device)
+        return;
+    if (!device) {
+        m_kitRunning = false;
+        return failOnce(error);
+    }
+    addDeviceResult(resultModel(*device, error), m_searchView);
+}
+
+void JVLinkModeWCFactory::stopListening()
+{
+    if (m_listener)
+        NSNotificationCenter::defaultCenter().removeObserver(m_listener.get());
+    m_listener.reset();
+    if (m_scanView)
+        m_scanView->timerStop();
+}
+
+void JVLinkModeWCFactory::stop()
+{
+    stopListening();
+    releaseKit(this, m_kitRunning);
+    if (m_searchView)
+        m_searchView->timerStop();
+}
+
+void JVLinkModeWCFactory::failOnce(const std::optional<NSError>& error)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    stop();
+    showFailure(error, 0);
+}

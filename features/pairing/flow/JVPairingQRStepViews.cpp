@@ -1,0 +1,105 @@
+#include "features/pairing/flow/JVPairingQRStepViews.h"
+
+#include "features/pairing/flow/JVPairingStepWidgets.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "sdk/activator/JVQRConfigPayload.h"
+#include "uikit/core/UIImageJVHelpers.h"
+
+JV_REGISTER_CLASS(JVAActivatorQrcodeIntroduceView);
+JV_REGISTER_CLASS(JVAActivatorQRCodePrepareView);
+
+std::shared_ptr<JVAActivatorQrcodeIntroduceView> JVAActivatorQrcodeIntroduceView::make()
+{
+    auto view = std::make_shared<JVAActivatorQrcodeIntroduceView>();
+    view->build();
+    return view;
+}
+
+void JVAActivatorQrcodeIntroduceView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = jv_pairingStepLabel(jv_localized("jv_qr_intro_title"), 20, 0x22242C, true);
+    m_content = jv_pairingStepLabel(jv_localized("jv_qr_intro_content"), 14, 0x5F6066);
+    m_next = jv_pairingStepButton(jv_localized("jv_activator_next"), "activator_qr_intro_next");
+    std::weak_ptr<JVAActivatorQrcodeIntroduceView> weak = weakFromThis<JVAActivatorQrcodeIntroduceView>();
+    m_next->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_onNext)
+            self->m_onNext();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_content, m_next })
+        addSubview(v);
+}
+
+void JVAActivatorQrcodeIntroduceView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_content->setFrame(CGRect::make(24, 70, w - 48, 100));
+    m_next->setFrame(CGRect::make(24, 200, w - 48, 44));
+}
+
+std::shared_ptr<JVAActivatorQRCodePrepareView> JVAActivatorQRCodePrepareView::make()
+{
+    auto view = std::make_shared<JVAActivatorQRCodePrepareView>();
+    view->build();
+    return view;
+}
+
+JVAActivatorQRCodePrepareView::~JVAActivatorQRCodePrepareView()
+{
+    keepAwake(false);
+}
+
+void JVAActivatorQRCodePrepareView::build()
+{
+    setBackgroundColor(UIColor::whiteColor());
+    m_title = jv_pairingStepLabel(jv_localized("jv_qr_code_title"), 20, 0x22242C, true);
+    m_code = std::make_shared<UIImageView>();
+    m_code->setAccessibilityIdentifier("activator_qr_code");
+    m_tips = jv_pairingStepLabel(jv_localized("jv_qr_code_tips"), 14, 0x5F6066);
+    m_next = jv_pairingStepButton(jv_localized("jv_qr_code_heard"), "activator_qr_next");
+    std::weak_ptr<JVAActivatorQRCodePrepareView> weak = weakFromThis<JVAActivatorQRCodePrepareView>();
+    m_next->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_onNext)
+            self->m_onNext();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_code, m_tips, m_next })
+        addSubview(v);
+}
+
+void JVAActivatorQRCodePrepareView::setToken(const std::string& token, const std::string& ssid, const std::string& password)
+{
+    m_code->setImage(jv_qrCodeWithString_width(JVQRConfigPayload::text(ssid, password, token), kCodeWidth));
+}
+
+void JVAActivatorQRCodePrepareView::keepAwake(bool awake)
+{
+    auto app = UIApplication::sharedApplication();
+    if (!app)
+        return;
+    if (awake && !m_idleBefore) {
+        m_idleBefore = app->isIdleTimerDisabled();
+        app->setIdleTimerDisabled(true);
+    } else if (!awake && m_idleBefore) {
+        app->setIdleTimerDisabled(*m_idleBefore);
+        m_idleBefore.reset();
+    }
+}
+
+void JVAActivatorQRCodePrepareView::didMoveToWindow()
+{
+    UIView::didMoveToWindow();
+    keepAwake(window() != nullptr);
+}
+
+void JVAActivatorQRCodePrepareView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    double w = bounds().size.width;
+    m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
+    m_code->setFrame(CGRect::make((w - kCodeWidth) / 2, 70, kCodeWidth, kCodeWidth));
+    m_tips->setFrame(CGRect::make(24, 80 + kCodeWidth, w - 48, 60));
+    m_next->setFrame(CGRect::make(24, 150 + kCodeWidth, w - 48, 44));
+}

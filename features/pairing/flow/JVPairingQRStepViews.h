@@ -1,0 +1,60 @@
+#pragma once
+// The QR mode's step views, for cameras that read their Wi-Fi from the
+// phone's screen: the introduction (11) and the QR code itself (10), which
+// holds the Wi-Fi name, password and pairing token (docs/protocols.md
+// 30.10) at error-correction level M. While the code shows the screen
+// stays awake; leaving the window gives the idle timer back as it was.
+// Each reports to its flow through a block.
+//
+// Thread rule: main queue.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
+
+class JVAActivatorQrcodeIntroduceView : public UIView {
+    JV_CLASS(JVAActivatorQrcodeIntroduceView, UIView)
+public:
+    // Made whole: its controls' actions hold it weakly.
+    static std::shared_ptr<JVAActivatorQrcodeIntroduceView> make();
+    void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
+    void layoutSubviews() override;
+
+private:
+    void build();
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UILabel> m_content;
+    std::shared_ptr<UIButton> m_next;
+    std::function<void()> m_onNext;
+};
+
+class JVAActivatorQRCodePrepareView : public UIView {
+    JV_CLASS(JVAActivatorQRCodePrepareView, UIView)
+public:
+    static constexpr double kCodeWidth = 240;
+    // Made whole: its controls' actions hold it weakly.
+    static std::shared_ptr<JVAActivatorQRCodePrepareView> make();
+    ~JVAActivatorQRCodePrepareView() override;
+    // The code's text is kept only in the picture drawn from it.
+    void setToken(const std::string& token, const std::string& ssid, const std::string& password);
+    UIImagePtr codeImage() const { return m_code->image(); }
+    void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
+    void didMoveToWindow() override;
+    void layoutSubviews() override;
+
+private:
+    void build();
+    void keepAwake(bool awake);
+    std::shared_ptr<UILabel> m_title;
+    std::shared_ptr<UIImageView> m_code;
+    std::shared_ptr<UILabel> m_tips;
+    std::shared_ptr<UIButton> m_next;
+    std::function<void()> m_onNext;
+    // The idle timer's state before the code showed; none while it does not.
+    std::optional<bool> m_idleBefore;
+};

@@ -1,0 +1,120 @@
+// The QR mode as a user taps through it, against the local cloud and a
+// simulated camera that reads the code off the phone's screen (the screen
+// as drawn, decoded by zbar): the Wi-Fi step, the introduction, the code
+// with the Wi-Fi and the token, the camera joining and activating, the
+// device on the result step; long Wi-Fi texts warned of first; the screen
+// kept awake only while the code shows.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVLinkModeQRCodeFactory.h"
+#include "platform/media/AVCodeReader.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "sdk/activator/JVQRConfigPayload.h"
+
+namespace {
+
+class PairingQRCodeFlowTest : public PairingScreenFixture {
+protected:
+    void openFlow()
+    {
+        ASSERT_FALSE(JVActivatorRouter::gotoActivator(
+            JVDeviceCategoryModel::fromJSON(product("qr.camera", "Camera", { JVLinkModeQRCode })), false));
+        settle();
+        ASSERT_TRUE(flow());
+        ASSERT_TRUE(showsId("activator_wifi_password"));
+    }
+
+    std::shared_ptr<JVLinkModeQRCodeFactory> flow()
+    {
+        auto page = flowPage();
+        return page ? std::dynamic_pointer_cast<JVLinkModeQRCodeFactory>(page->flow()) : nullptr;
+    }
+
+    bool next(const std::string& password)
+    {
+        std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"))->setText("");
+        return typeInto("activator_wifi_password", password) && tapId("activator_wifi_next");
+    }
+
+    bool tokenAsked(std::size_t before)
+    {
+        return until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > before; })
+            && until([&] { return flow()->currentStep() == JVAViewTypeQrcodeIntroduce; });
+    }
+
+    // What a camera held before the phone reads: the code on the screen.
+    std::optional<std::string> codeOnScreen()
+    {
+        auto picture = snapshot();
+        if (!picture)
+            return std::nullopt;
+        auto codes = AVCodeReader::read(*picture, { std::string(AVMetadataObjectTypeQRCode) });
+        if (codes.empty() || !codes[0].stringValue)
+            return std::nullopt;
+        return codes[0].stringValue;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
+{
+    auto options = deviceOptions("qrcam001");
+    options.ez = false;
+    auto& camera = startDevice(options);
+    auto app = UIApplication::sharedApplication();
+    ASSERT_TRUE(app);
+    app->setIdleTimerDisabled(false);
+
+    openFlow();
+    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    ASSERT_TRUE(next(kHomePassword));
+    ASSERT_TRUE(tokenAsked(asked)) << "after the token the introduction, never straight to the search";
+    ASSERT_TRUE(tapId("activator_qr_intro_next"));
+    EXPECT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+    EXPECT_TRUE(app->isIdleTimerDisabled()) << "the screen stays awake while the code shows";
+
+    auto text = codeOnScreen();
+    ASSERT_TRUE(text) << "zbar reads the code on the screen";
+    auto payload = JVQRConfigPayload::parse(*text);
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->ssid, kHomeSsid);
+    EXPECT_EQ(payload->password, kHomePassword);
+    EXPECT_EQ(payload->registerString, flow()->config().token);
+    ASSERT_TRUE(camera.seeQRCode(*text));
+
+    ASSERT_TRUE(tapId("activator_qr_next"));
+    EXPECT_FALSE(app->isIdleTimerDisabled()) << "leaving the code gives the idle timer back";
+    ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    std::string devId = CloudPairingCalls::deviceIdFor("qrcam001");
+    ASSERT_EQ(flow()->successView()->dataArr().size(), 1u);
+    EXPECT_EQ(flow()->successView()->dataArr()[0].devId, devId);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
+}
+
+TEST_F(PairingQRCodeFlowTest, LongWiFiTextsAreWarnedOfAndTheRunGoesOnAfterTheWarning)
+{
+    struct Case {
+        const char* name;
+        std::string password;
+        bool warned;
+    } cases[] = {
+        { "20 characters", std::string(20, 'p'), false },
+        { "21 characters", std::string(21, 'p'), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        openFlow();
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(next(c.password));
+        EXPECT_EQ(showsId("activator_qr_long_ok"), c.warned);
+        if (c.warned) {
+            EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked) << "no token before the warning is read";
+            ASSERT_TRUE(tapId("activator_qr_long_ok"));
+        }
+        ASSERT_TRUE(tokenAsked(asked));
+    }
+}

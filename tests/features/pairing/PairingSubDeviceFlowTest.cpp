@@ -1,0 +1,166 @@
+// The Zigbee sub-device flow against the local cloud, mosquitto and a
+// simulated gateway of the home whose waiting nodes join when the kit opens
+// it: every node shows once on the result step, one clean node's panel
+// opens at the end and the gateway closes; the home's gateways offered by
+// device id when there are several; an unknown gateway ends on the failure
+// page with the kit's error.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVLinkModeSubDeviceFactory.h"
+#include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVDeviceKitChannel.h"
+#include "tests/features/pairing/PairingRecordingPanels.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/devicesim/DeviceSimZigbeeGateway.h"
+
+namespace {
+
+constexpr const char* kGateway = "zgwflow01";
+constexpr const char* kGatewayKey = "0123456789abcdef";
+
+class PairingSubDeviceFlowTest : public PairingScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        PairingRecordingPanels::install();
+        ASSERT_NO_FATAL_FAILURE(putGateway(kGateway, "Hall hub"));
+
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_pairing_subdevice_flow", kGateway));
+        gateway = devicekit::simulatedZigbeeGateway(broker, kGateway, kGatewayKey,
+            DeviceSimZigbeeGateway::Cloud { cloud->apiHost(), "127.0.0.1", cloud->port(), caFile.string() });
+    }
+
+    void TearDown() override
+    {
+        PairingRecordingPanels::opened().clear();
+        if (gateway)
+            gateway->stop();
+        gateway.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        PairingScreenFixture::TearDown();
+    }
+
+    // A Zigbee gateway (capability 4097) of the home, in the cloud and the cache.
+    void putGateway(const std::string& devId, const std::string& name)
+    {
+        CloudDevice record { devId, homeId, name, kProduct, kGatewayKey, true, Value::dict() };
+        ASSERT_TRUE(cloud->store().putDevice(record));
+        ASSERT_TRUE(CloudHomeStore(cloud->store()).putDeviceExtras(devId, Value::dict({ { "capability", 4097 } })));
+        int answers = 0;
+        JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId, [&] { ++answers; }, [&](const NSError& e) {
+            ++answers;
+            ADD_FAILURE() << e.message();
+        });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        settle();
+    }
+
+    void openFlow(const std::string& gwId = {})
+    {
+        auto page = std::make_shared<JVActivatorVC>(JVDeviceCategoryModel::fromJSON(product("zb.bulb", "Zigbee bulb", { 3 })));
+        page->setGatewayId(gwId);
+        nav->pushViewController(page, false);
+        settle();
+        ASSERT_TRUE(flow());
+        EXPECT_EQ(flow()->currentStep(), JVAViewTypePrepare);
+    }
+
+    std::shared_ptr<JVLinkModeSubDeviceFactory> flow()
+    {
+        auto page = flowPage();
+        return page ? std::dynamic_pointer_cast<JVLinkModeSubDeviceFactory>(page->flow()) : nullptr;
+    }
+
+    std::vector<std::string> listed()
+    {
+        std::vector<std::string> ids;
+        if (auto view = flow() ? flow()->successView() : nullptr)
+            for (const auto& r : view->dataArr())
+                ids.push_back(r.devId);
+        return ids;
+    }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::unique_ptr<DeviceSimZigbeeGateway> gateway;
+};
+
+} // namespace
+
+TEST_F(PairingSubDeviceFlowTest, NodesJoiningTheHomesGatewayShowOnceAndTheGatewayClosesAtDone)
+{
+    for (const char* uuid : { "zflow0001", "zflow0002" })
+        ASSERT_TRUE(CloudPairingCalls::manufacture(*cloud, uuid, kProduct));
+    gateway->addWaiting("zflow0001", "1a");
+    gateway->addWaiting("zflow0002", "2b");
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+
+    // The home's only gateway is taken without asking.
+    openFlow();
+    ASSERT_TRUE(tapId("activator_prepare_next"));
+    EXPECT_EQ(flow()->currentStep(), JVAViewTypeSearchDevice);
+    ASSERT_TRUE(until([&] { return listed().size() == 2; }, 60));
+    settle(3);
+    std::vector<std::string> ids = listed();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string> { CloudPairingCalls::deviceIdFor("zflow0001"), CloudPairingCalls::deviceIdFor("zflow0002") }));
+    EXPECT_EQ(flow()->currentStep(), JVAViewTypeAddDeviceResult);
+
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+    settle(2);
+    EXPECT_TRUE(PairingRecordingPanels::opened().empty()) << "two devices: no panel";
+    EXPECT_TRUE(eventually([&] { return !gateway->isAccepting(); })) << "Done closed the gateway";
+}
+
+TEST_F(PairingSubDeviceFlowTest, OneOfSeveralGatewaysIsChosenByTheUserAndOneCleanNodeOpensItsPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(putGateway("zgwflow02", "Attic hub"));
+    ASSERT_TRUE(CloudPairingCalls::manufacture(*cloud, "zflow0003", kProduct));
+    gateway->addWaiting("zflow0003", "3c");
+    ASSERT_TRUE(gateway->start());
+    ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+
+    openFlow();
+    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(showsId("activator_gateway_zgwflow02"));
+    ASSERT_TRUE(tapId(std::string("activator_gateway_") + kGateway));
+    ASSERT_TRUE(until([&] { return listed().size() == 1; }, 60));
+    EXPECT_EQ(flow()->config().gwId, kGateway);
+    ASSERT_TRUE(tapId("activator_result_done"));
+    std::string devId = CloudPairingCalls::deviceIdFor("zflow0003");
+    ASSERT_TRUE(until([&] { return !PairingRecordingPanels::opened().empty(); }));
+    EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+}
+
+TEST_F(PairingSubDeviceFlowTest, AGatewayTheCloudDoesNotKnowEndsOnTheFailurePageWithItsError)
+{
+    openFlow("no-such-gateway");
+    ASSERT_TRUE(tapId("activator_prepare_next"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController()) != nullptr; }));
+    settle();
+    std::size_t pages = 0;
+    for (const auto& c : nav->viewControllers())
+        pages += std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c) != nullptr;
+    EXPECT_EQ(pages, 1u);
+    // The countdown's end later adds no second failure page.
+    clock->advance(JVAActivatorSearchDeviceView::kCountdown + 5);
+    NSRunLoop::runUntilIdle();
+    settle();
+    pages = 0;
+    for (const auto& c : nav->viewControllers())
+        pages += std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c) != nullptr;
+    EXPECT_EQ(pages, 1u);
+}

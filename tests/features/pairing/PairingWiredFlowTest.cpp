@@ -1,0 +1,142 @@
+// The wired gateway flow against the local cloud and a simulated gateway on
+// loopback that takes its token from the LAN: announcements listed once
+// per gateway and numbered within their product, the chosen one's product
+// sent a fresh token, the gateway the cloud activated on the result step
+// and its panel at the end; no announcement in time asks to scan again or
+// leave.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVLinkModeWiredFactory.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/device/Service/JVSocketService.h"
+#include "tests/features/pairing/PairingRecordingPanels.h"
+#include "tests/tools/devicesim/Eventually.h"
+
+namespace {
+
+class PairingWiredFlowTest : public PairingScreenFixture {
+protected:
+    void SetUp() override
+    {
+        PairingScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        PairingRecordingPanels::install();
+        ASSERT_FALSE(JVActivatorRouter::gotoActivator(
+            JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
+        settle();
+        ASSERT_TRUE(flow());
+        EXPECT_EQ(flow()->currentStep(), JVAViewTypePrepare);
+    }
+
+    void TearDown() override
+    {
+        PairingRecordingPanels::opened().clear();
+        PairingScreenFixture::TearDown();
+    }
+
+    std::shared_ptr<JVLinkModeWCFactory> flow()
+    {
+        auto page = flowPage();
+        return page ? std::dynamic_pointer_cast<JVLinkModeWCFactory>(page->flow()) : nullptr;
+    }
+
+    // A factory-fresh gateway of the catalogue's product on the cable.
+    DeviceSimPairingDevice& startGateway(const char* uuid)
+    {
+        auto options = deviceOptions(uuid);
+        options.ez = false;
+        options.wired = true;
+        options.world.clear();
+        auto& gateway = startDevice(options);
+        JVActivatorLinkOptions links;
+        links.broadcastHost = "127.255.255.255";
+        links.wiredPort = gateway.wiredPort();
+        kit->setLinkOptions(links);
+        return gateway;
+    }
+
+    void announce(const char* gwId)
+    {
+        NSNotificationCenter::defaultCenter().post(kNotificationFindGatewayDevice,
+            JVNotificationPayload::make(Value::dict({ { "productId", kProduct }, { "gwId", gwId } })));
+    }
+
+    bool listening()
+    {
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        if (!tapId("activator_prepare_next"))
+            return false;
+        return until([&] {
+            return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked && flow()->currentStep() == JVAViewTypeScanDevice;
+        });
+    }
+
+    std::vector<std::string> listedNames()
+    {
+        std::vector<std::string> names;
+        if (auto list = flow()->scanResultView())
+            for (const auto& row : list->rows())
+                names.push_back(JVAActivatorScanAddDeviceView::rowTitle(row));
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingWiredFlowTest, AnnouncedGatewaysAreListedOnceAndTheChosenOneIsPairedAndOpened)
+{
+    auto& gateway = startGateway("wiredflw1");
+    ASSERT_TRUE(listening());
+    for (const char* gwId : { "lan-gw-1", "lan-gw-1", "lan-gw-2", "" })
+        announce(gwId);
+    ASSERT_TRUE(until([&] { return listedNames().size() == 2; }));
+    settle(1);
+    EXPECT_EQ(listedNames(), (std::vector<std::string> { "Bulb", "Bulb2" }));
+    EXPECT_EQ(flow()->currentStep(), JVAViewTypeScanResult);
+
+    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    ASSERT_TRUE(tapId("activator_bt_add_lan-gw-1"));
+    ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    EXPECT_EQ(cloud->receivedCount(JarvoSmartActivator::kTokenApi), asked + 1) << "a fresh token for the chosen one";
+    std::string devId = CloudPairingCalls::deviceIdFor("wiredflw1");
+    ASSERT_EQ(flow()->successView()->dataArr().size(), 1u);
+    EXPECT_EQ(flow()->successView()->dataArr()[0].devId, devId);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
+    EXPECT_TRUE(eventually([&] { return gateway.state() == DeviceSimPairingDevice::State::Activated; }));
+
+    // Announcements after the choice are not listed any more.
+    announce("lan-gw-3");
+    settle();
+    EXPECT_EQ(listedNames().size(), 2u);
+
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root && !PairingRecordingPanels::opened().empty(); }));
+    EXPECT_EQ(PairingRecordingPanels::opened(), std::vector<std::string> { devId });
+}
+
+TEST_F(PairingWiredFlowTest, NoGatewayHeardInTimeAsksToScanAgainOrLeave)
+{
+    ASSERT_TRUE(listening());
+    clock->advance(JVAActivatorScanDeviceView::kTimeout + 1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(until([&] { return showsId("activator_wired_rescan"); }));
+    ASSERT_TRUE(tapId("activator_wired_rescan"));
+    EXPECT_EQ(flow()->currentStep(), JVAViewTypeScanDevice);
+    // Listening again: a gateway heard now is listed.
+    announce("lan-gw-9");
+    ASSERT_TRUE(until([&] { return listedNames().size() == 1; }));
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+
+    ASSERT_FALSE(JVActivatorRouter::gotoActivator(
+        JVDeviceCategoryModel::fromJSON(product("wired.hub", "Wired hub", { JVLinkModeWC })), false));
+    settle();
+    ASSERT_TRUE(listening());
+    clock->advance(JVAActivatorScanDeviceView::kTimeout + 1);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(until([&] { return showsId("activator_wired_leave"); }));
+    ASSERT_TRUE(tapId("activator_wired_leave"));
+    ASSERT_TRUE(until([&] { return !flowPage(); }));
+}
