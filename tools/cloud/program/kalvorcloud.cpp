@@ -19,6 +19,8 @@
 // its password and ACL files in step with the sessions and signals it) and
 // the demo devices with their keys and logins into DIR/demo-devices.json,
 // for `devicesim --devices`.
+// With --push-spool each push goes, as a payload file, into its token's
+// inbox under DIR (docs/protocols.md 25.5), where the app takes it in.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
 // objects, docs/protocols.md 29) set an app offer and a user notice; by
 // default there is neither. JV_CLOUD_ALEXA_TIP=1 offers the voice-assistant
@@ -42,6 +44,7 @@
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
+#include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
@@ -61,13 +64,15 @@ struct Arguments {
     bool pinCertificates { false };
     // Folders of panel bundles to host (tools/cloud/bundles).
     std::string panelBundles;
+    // Where pushes go for the phones on this machine (CloudPushSpool).
+    std::string pushSpool;
 };
 
 constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
     "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
-    "                   [--panel-bundles DIR]\n";
+    "                   [--panel-bundles DIR] [--push-spool DIR]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -95,6 +100,8 @@ Arguments parse(int argc, char** argv)
             args.pinCertificates = true;
         else if (flag == "--panel-bundles")
             args.panelBundles = next();
+        else if (flag == "--push-spool")
+            args.pushSpool = next();
         else if (flag == "--port")
             args.options.port = std::uint16_t(std::stoi(next()));
         else if (flag == "--bind")
@@ -208,6 +215,9 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << pinned.error().description() << "\n";
             return 1;
         }
+    // Before the demo is seeded: its messages are pushed as they are made.
+    if (!args.pushSpool.empty())
+        cloud.pushes().setDeliverySink(CloudPushSpool::sinkInto(args.pushSpool));
     auto demo = CloudDemo::seed(cloud);
     if (!demo) {
         std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
