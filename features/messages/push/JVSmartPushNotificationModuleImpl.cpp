@@ -1,11 +1,12 @@
 #include "features/messages/push/JVSmartPushNotificationModuleImpl.h"
 
+#include "features/messages/push/JVUserNotificationService.h"
 #include "foundation/date/NSURLJVHelpers.h"
-#include "platform/foundation/NSBundle.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/push/JVSmartPushNotificationBaseService.h"
+#include "uikit/core/JVImpactEngine.h"
 
 JV_REGISTER_CLASS(JVSmartPushNotificationModuleImpl);
 
@@ -59,15 +60,7 @@ bool JVSmartPushNotificationModuleImpl::isDoorbell(const std::string& kind)
 void JVSmartPushNotificationModuleImpl::didReceiveRemoteNotification(const Value& payload,
     std::function<void(UIBackgroundFetchResult)> completion)
 {
-    auto user = JarvoSmartUser::sharedInstance();
-    if (auto url = linkToOpen(payload, user->isLogin() ? user->uid() : std::string())) {
-        auto app = UIApplication::sharedApplication();
-        auto bundle = NSBundle::mainBundle();
-        if (auto delegate = app ? app->delegate() : nullptr)
-            delegate->application_openURL_options(app, *url,
-                Value::dict({ { "UIApplicationOpenURLOptionsSourceApplicationKey",
-                    bundle ? bundle->bundleIdentifier() : std::string() } }));
-    }
+    JVUserNotificationService::openLinkOfPush(payload);
     if (completion)
         completion(UIBackgroundFetchResult::NoData);
 }
@@ -77,9 +70,19 @@ void JVSmartPushNotificationModuleImpl::userNotificationCenter_willPresentNotifi
     std::function<void(unsigned options)> completionHandler)
 {
     // The doorbell call screen belongs to the camera module, not built yet.
-    unsigned options = isDoorbell(kindOf(notification.request.content.userInfo))
+    bool doorbell = isDoorbell(kindOf(notification.request.content.userInfo));
+    unsigned options = doorbell
         ? UNNotificationPresentationOptionNone
         : UNNotificationPresentationOptionBadge | UNNotificationPresentationOptionSound | UNNotificationPresentationOptionAlert;
+    // A desktop's notification centre draws nothing over the app: the
+    // alert it is asked for is the app's own banner.
+    auto app = UIApplication::sharedApplication();
+    if (!doorbell && app && app->applicationState() == UIApplicationState::Active) {
+        const auto& content = notification.request.content;
+        JVImpactEngine::impactWithStyle(1);
+        JVUserNotificationService::sharedInstance()->showNotificationView(content.title, content.body,
+            content.userInfo["link"].stringValue(), content.userInfo);
+    }
     if (completionHandler)
         completionHandler(options);
 }

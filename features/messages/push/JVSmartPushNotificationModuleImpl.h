@@ -4,7 +4,9 @@
 // module forwards the push token and the pushes the user opens, and of
 // JVSmartPushConfirmProtocol (the receipts, JVSmartPushNotificationBaseService).
 // As the notification centre's delegate it decides how a push that arrives
-// while the app is in the foreground is presented.
+// while the app is in the foreground is presented: with the app active,
+// as the in-app banner (JVUserNotificationService), whose tap opens the
+// push's link.
 //
 // A push's link opens as a link from outside the app (through the app
 // delegate's URL handling), and only when the push is addressed to the

@@ -1,0 +1,155 @@
+#include "features/messages/push/JVPushNotificationView.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/gestures/UISwipeGestureRecognizer.h"
+#include "platform/uikit/gestures/UITapGestureRecognizer.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+JV_REGISTER_CLASS(JVPushNotificationView);
+
+std::shared_ptr<JVPushNotificationView> JVPushNotificationView::make(std::string title, std::string content, std::string link)
+{
+    auto view = std::make_shared<JVPushNotificationView>();
+    view->m_title = std::move(title);
+    view->m_content = std::move(content);
+    view->m_link = std::move(link);
+    view->initView();
+    view->setUserInteractionEnabled(true);
+    std::weak_ptr<JVPushNotificationView> weak = view;
+    view->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->clickAction();
+    }));
+    return view;
+}
+
+std::shared_ptr<UIImageView> JVPushNotificationView::arrawImageView()
+{
+    if (!m_arraw)
+        m_arraw = std::make_shared<UIImageView>(UIImage::imageNamed("JVSmartPushNotificationModuleRes.bundle/jv_push_notification_arraw"));
+    return m_arraw;
+}
+
+std::shared_ptr<UILabel> JVPushNotificationView::titleLabel()
+{
+    if (!m_titleLabel) {
+        m_titleLabel = std::make_shared<UILabel>();
+        m_titleLabel->setFont(UIFont::boldSystemFontOfSize(16));
+        m_titleLabel->setTextColor(JV_HexColor(0x484848));
+        m_titleLabel->setBackgroundColor(UIColor::clearColor());
+        m_titleLabel->setNumberOfLines(1);
+        m_titleLabel->setText(m_title);
+    }
+    return m_titleLabel;
+}
+
+std::shared_ptr<UILabel> JVPushNotificationView::contentTitleView()
+{
+    if (!m_contentLabel) {
+        m_contentLabel = std::make_shared<UILabel>();
+        m_contentLabel->setFont(UIFont::boldSystemFontOfSize(14));
+        m_contentLabel->setTextColor(JV_HexColor(0x484848));
+        m_contentLabel->setBackgroundColor(UIColor::clearColor());
+        m_contentLabel->setNumberOfLines(1);
+        m_contentLabel->setText(m_content);
+    }
+    return m_contentLabel;
+}
+
+void JVPushNotificationView::initView()
+{
+    double width = JV_ScreenWidth();
+    setFrame(CGRectMake(0, -kHeight, width, kHeight));
+    setBackgroundColor(JV_HexColor(0xFFFFFF));
+    setAccessibilityIdentifier("push_banner");
+    addSwipeGesture();
+    auto picture = arrawImageView();
+    CGSize size = picture->image() ? picture->image()->size() : CGSize { 40, 40 };
+    picture->setFrame(CGRectMake(15, 40, size.width, size.height));
+    addSubview(picture);
+    titleLabel()->setFrame(CGRectMake(70, 40 + 1, width - 85, 19));
+    addSubview(titleLabel());
+    contentTitleView()->setFrame(CGRectMake(70, titleLabel()->frame().maxY() + 4, width - 85, 19));
+    addSubview(contentTitleView());
+    auto grab = std::make_shared<UIView>();
+    grab->setFrame(CGRectMake((width - 40) / 2, kHeight - 10 - 4, 40, 4));
+    grab->setBackgroundColor(JV_HexColor(0xD6D6D6));
+    addSubview(grab);
+    showContent();
+}
+
+void JVPushNotificationView::addSwipeGesture()
+{
+    setUserInteractionEnabled(true);
+    std::weak_ptr<JVPushNotificationView> weak = sharedFromThis<JVPushNotificationView>();
+    auto swipe = std::make_shared<UISwipeGestureRecognizer>([weak](UIGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->swipeDirectorUp();
+    });
+    swipe->setDirection(UISwipeGestureRecognizerDirectionUp);
+    addGestureRecognizer(swipe);
+}
+
+void JVPushNotificationView::showContent()
+{
+    std::weak_ptr<JVPushNotificationView> weak = sharedFromThis<JVPushNotificationView>();
+    UIView::animateWithDuration_animations_completion(
+        kSlideSeconds,
+        [weak] {
+            if (auto self = weak.lock()) {
+                CGRect frame = self->frame();
+                frame.origin.y = 0;
+                self->setFrame(frame);
+            }
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self || self->m_leaving)
+                return;
+            unsigned generation = self->m_generation;
+            DispatchQueue::main()->after(kShownSeconds, [weak, generation] {
+                if (auto self = weak.lock(); self && self->m_generation == generation)
+                    self->dissmissContent();
+            });
+        });
+}
+
+void JVPushNotificationView::dissmissContent()
+{
+    // Cancels the scheduled slide-out, and a second call does nothing: the
+    // owner hears of the banner's end once.
+    ++m_generation;
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    std::weak_ptr<JVPushNotificationView> weak = sharedFromThis<JVPushNotificationView>();
+    UIView::animateWithDuration_animations_completion(
+        kSlideSeconds,
+        [weak] {
+            if (auto self = weak.lock()) {
+                CGRect frame = self->frame();
+                frame.origin.y = -kHeight;
+                self->setFrame(frame);
+            }
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->setHidden(true);
+            if (auto done = std::move(self->m_completeBlock))
+                done();
+        });
+}
+
+void JVPushNotificationView::swipeDirectorUp() { dissmissContent(); }
+
+void JVPushNotificationView::clickAction()
+{
+    if (m_leaving)
+        return;
+    if (m_clickBlock)
+        m_clickBlock(m_title, m_content, m_link);
+    dissmissContent();
+}
