@@ -25,6 +25,9 @@
 // objects, docs/protocols.md 29) set an app offer and a user notice; by
 // default there is neither. JV_CLOUD_ALEXA_TIP=1 offers the voice-assistant
 // tip (docs/protocols.md 39.5); by default it is not offered.
+// JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
+// that long after the demo phone registers for pushes (docs/protocols.md
+// 25.5); by default there is none.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -43,6 +46,7 @@
 #include "tools/cloud/ble/CloudBleCalls.h"
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudDemoAlarm.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudSecurityImage.h"
@@ -341,10 +345,16 @@ int main(int argc, char** argv)
         ready.set("mqttPort", int(broker->options().port));
         ready.set("brokerConfig", broker->configFile().string());
     }
+    // Knob: one alarm of the demo's kitchen plug, SECONDS after the demo
+    // phone registers for pushes; none by default.
+    std::unique_ptr<CloudDemoAlarm> demoAlarm;
+    if (std::string delay = knob("JV_CLOUD_DEMO_ALARM"); !delay.empty())
+        demoAlarm = CloudDemoAlarm::start(cloud, demo->uid, std::atof(delay.c_str()));
     std::cout << ready.toJSON() << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    demoAlarm.reset();
     cloud.stop();
     return 0;
 }
