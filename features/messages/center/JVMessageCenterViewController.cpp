@@ -2,6 +2,7 @@
 
 #include "features/messages/center/JVMessageRowCell.h"
 #include "features/messages/list/JVMessageListRequests.h"
+#include "features/messages/routing/JVMCClickCellTools.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -266,7 +267,8 @@ void JVMessageCenterViewController::reloadRows()
             m.section(day).headerTitle(day).headerHeight(32);
             for (const auto& message : messages) {
                 JVMessageRowCell::Row row { message.msgTypeContent, message.msgContent, timeOfDay(message.time),
-                    message.hasNotRead, m_editing, list.isSelected(message) };
+                    message.hasNotRead, m_editing, list.isSelected(message), message.actionURL,
+                    [message] { JVMCClickCellTools::handleClick(message); } };
                 m.cell("message").height(72).rawModel(row).selectBlock([weak, message](const auto&) {
                     if (auto self = weak.lock())
                         self->tapRow(message);

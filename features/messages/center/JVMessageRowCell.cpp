@@ -1,5 +1,6 @@
 #include "features/messages/center/JVMessageRowCell.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
@@ -24,7 +25,22 @@ void JVMessageRowCell::initView()
     m_dot = std::make_shared<UIView>();
     m_dot->setBackgroundColor(JV_HexColor(0xFF4D4F));
     m_dot->layer()->setCornerRadius(4);
-    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_check, m_title, m_text, m_time, m_dot })
+    m_detail = UIButton::buttonWithType(UIButtonType::Custom);
+    m_detail->setTitle(jv_localized("message_center_detail"), UIControlStateNormal);
+    m_detail->setTitleColor(JV_HexColor(0x097FFF), UIControlStateNormal);
+    m_detail->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_detail->setAccessibilityIdentifier("message_detail_link");
+    std::weak_ptr<JVMessageRowCell> weak = weakFromThis<JVMessageRowCell>();
+    m_detail->addTarget([weak](UIControl&) {
+        auto self = weak.lock();
+        if (!self || !self->item())
+            return;
+        // A tap in edit mode selects the row, never follows its link.
+        auto row = self->item()->rawModelAs<Row>();
+        if (!row.editing && !row.actionURL.empty() && row.onDetail)
+            row.onDetail();
+    }, UIControlEventTouchUpInside);
+    for (const auto& v : std::initializer_list<std::shared_ptr<UIView>> { m_check, m_title, m_text, m_time, m_dot, m_detail })
         content->addSubview(v);
     m_check->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(16);
@@ -43,7 +59,12 @@ void JVMessageRowCell::initView()
     m_text->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(44);
         make.top().equalTo(content).offset(38);
+        make.right().equalTo(content).offset(-76);
+    });
+    m_detail->mas_makeConstraints([&](ConstraintMaker& make) {
         make.right().equalTo(content).offset(-16);
+        make.centerY().equalTo(m_text);
+        make.size().equalTo(CGSizeMake(56, 24));
     });
     m_dot->mas_makeConstraints([&](ConstraintMaker& make) {
         make.left().equalTo(content).offset(24);
@@ -61,4 +82,5 @@ void JVMessageRowCell::cellWillAppear()
     m_dot->setHidden(!row.unread || row.editing);
     m_check->setHidden(!row.editing);
     m_check->setText(row.selected ? "\u2611" : "\u2610");
+    m_detail->setHidden(row.actionURL.empty());
 }

@@ -1,13 +1,17 @@
 #pragma once
 // JVMessageRowCell: one message of a list: its title, text and time, a dot
-// while unread and, in edit mode, whether it is selected. The row's
+// while unread and, in edit mode, whether it is selected. A message with a
+// link shows "Details" after its text; a tap on it, outside edit mode,
+// hands the message to the tap routing (JVMCClickCellTools). The row's
 // rawModel is a JVMessageRowCell::Row.
 //
 // Thread-safety: main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/view/UIView.h"
 #include "uikit/table/JVTableViewCell.h"
@@ -22,6 +26,9 @@ public:
         bool unread { false };
         bool editing { false };
         bool selected { false };
+        // The message's link; empty: no "Details".
+        std::string actionURL;
+        std::function<void()> onDetail;
     };
 
     void initView() override;
@@ -33,4 +40,5 @@ private:
     std::shared_ptr<UILabel> m_time;
     std::shared_ptr<UIView> m_dot;
     std::shared_ptr<UILabel> m_check;
+    std::shared_ptr<UIButton> m_detail;
 };

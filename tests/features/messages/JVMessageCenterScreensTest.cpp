@@ -12,6 +12,8 @@
 #include "tools/cloud/CloudDndCalls.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -147,6 +149,51 @@ TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
     ASSERT_TRUE(UITestDriver::tapViewWithText("Alarms"));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u);
+}
+
+namespace {
+
+class LinkRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(LinkRecorder, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value& params) override
+    {
+        opened.push_back(host + "|" + params["jv_routeOrigin"].stringValue());
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(LinkRecorder);
+
+} // namespace
+
+TEST_F(MessageCenterScreens, AMessagesDetailLinkOpensItsRouteButNotInEditMode)
+{
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "n2" }, { "msgType", 3 }, { "msgSrcId", "" },
+        { "msgTypeContent", "Try scenes" }, { "msgContent", "See what is new" }, { "time", 1'700'000'000 - 60 },
+        { "hasNotRead", true }, { "actionURL", "kalvorsmart://helpCenter?page=scenes" } }));
+    auto recorder = std::make_shared<LinkRecorder>();
+    JVModule::routeService()->registRoute("helpCenter", recorder);
+    show(std::make_shared<JVMessageCenterViewController>(2));
+    ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
+    // Only the message with a link has one.
+    auto links = UITestDriver::viewDump();
+    std::size_t count = 0;
+    for (auto at = links.find("message_detail_link"); at != std::string::npos; at = links.find("message_detail_link", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << links;
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    settle();
+    EXPECT_TRUE(recorder->opened.empty()) << "a tap in edit mode does not follow the link";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    settle();
+    EXPECT_EQ(recorder->opened, (std::vector<std::string> { "helpCenter|external" }));
+    JVModule::routeService()->unregistRoute("helpCenter");
 }
 
 TEST_F(MessageCenterScreens, AFailedFirstLoadCanBeTriedAgain)

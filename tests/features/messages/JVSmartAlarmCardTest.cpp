@@ -34,6 +34,7 @@ protected:
         window = std::make_shared<UIWindow>();
         window->setBackgroundColor(UIColor::whiteColor());
         window->makeKeyAndVisible();
+        ASSERT_TRUE(makeCurrent(homeId));
         toast = std::make_shared<JVSmartAlarmToast>();
         toast->setHostView(window);
         toast->startListening();

@@ -1,8 +1,13 @@
 #pragma once
 // PushCloudFixture with a home of the signed-in account holding two
-// devices, "dev-door" and "dev-window".
+// devices, "dev-door" and "dev-window"; loadHome() brings a home into the
+// app's cache as the home screen does, makeCurrent() makes it the current one.
 
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/push/PushCloudFixture.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 
 class MessagesCloudFixture : public PushCloudFixture {
@@ -16,13 +21,47 @@ protected:
         auto id = cloud->store().createHome(home);
         ASSERT_TRUE(id);
         homeId = *id;
-        for (auto [devId, name] : { std::pair { "dev-door", "Door" }, { "dev-window", "Window" } }) {
-            CloudDevice device;
-            device.devId = devId;
-            device.homeId = homeId;
-            device.name = name;
-            ASSERT_TRUE(cloud->store().putDevice(device));
-        }
+        // A device comes into a home's lists with its product.
+        ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "plug.p" }, { "name", "Plug" } })));
+        for (auto [devId, name] : { std::pair { "dev-door", "Door" }, { "dev-window", "Window" } })
+            putDevice(devId, homeId, name);
+    }
+
+    void TearDown() override
+    {
+        JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        PushCloudFixture::TearDown();
+    }
+
+    void putDevice(const std::string& devId, std::int64_t home, const std::string& name)
+    {
+        CloudDevice device;
+        device.devId = devId;
+        device.homeId = home;
+        device.name = name;
+        device.productId = "plug.p";
+        ASSERT_TRUE(cloud->store().putDevice(device));
+    }
+
+    bool loadHome(std::int64_t id)
+    {
+        bool done = false;
+        bool ok = false;
+        JarvoSmartHome::homeWithHomeId(id)->getHomeDetailWithSuccess([&](const auto&) { done = ok = true; },
+            [&](const NSError&) { done = true; });
+        if (!NSRunLoop::runUntil([&] { return done; }, 20) || !ok)
+            return false;
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        return true;
+    }
+
+    bool makeCurrent(std::int64_t id)
+    {
+        if (!loadHome(id))
+            return false;
+        JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(id);
+        return true;
     }
 
     // Runs one road that ends in done or failed.
