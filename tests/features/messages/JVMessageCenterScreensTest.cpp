@@ -282,6 +282,34 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), 0u);
 }
 
+TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOthersInTheCloud)
+{
+    show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return shows("More"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("More"));
+    ASSERT_TRUE(until([&] { return shows("Other pushes (offers and news)"); }));
+    auto page = std::dynamic_pointer_cast<JVMCMoreSettingVC>(
+        std::dynamic_pointer_cast<UINavigationController>(window->rootViewController())->topViewController());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(until([&] { return page->stateOf("jv_message_more_other_push").has_value(); }));
+    EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(true));
+    EXPECT_TRUE(shows("Ordinary pushes"));
+
+    page->flip("jv_message_more_other_push", false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") == 1; }));
+    auto written = cloud->receivedCalls("jarvo.m.msg.notice.switch.setting").back().params;
+    EXPECT_EQ(written["type"].intValue(), 4);
+    EXPECT_TRUE(written["close"].boolValue());
+    EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(false));
+
+    // A failed read, on the next visit, is shown and never claims "on".
+    cloud->injectFault(CloudFault::serverError("jarvo.m.msg.notice.switch.status", "SYSTEM_ERROR", "busy"));
+    auto again = show(std::make_shared<JVMCMoreSettingVC>());
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.status") >= 2; }));
+    settle();
+    EXPECT_EQ(again->stateOf("jv_message_more_other_push"), std::nullopt);
+}
+
 TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
 {
     JVDNDEditorModel period = JVDNDEditorModel::newPeriod();
