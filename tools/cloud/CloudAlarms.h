@@ -29,6 +29,9 @@ struct CloudAlarm {
     std::string link;
     // 0 a plain alarm; the message centre shows kinds apart.
     std::int64_t alarmType { 0 };
+    // The message's picture list ("attachPics", ";" between entries) and icon.
+    std::string pictures;
+    std::string icon;
 };
 
 class CloudAlarms {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tools/cloud/CloudAlarms.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudPushCalls.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -32,7 +33,10 @@ CloudDemoAlarm::CloudDemoAlarm(LocalCloud& cloud, std::string uid, double delay)
         if (m_wake.wait_for(lock, std::chrono::duration<double>(m_delay), [this] { return m_stopping; }))
             return;
         lock.unlock();
-        auto reached = CloudAlarms::raise(m_cloud, CloudAlarm { .devId = kDevice, .title = kTitle, .eventType = kEvent });
+        // The plug has no camera: its own picture stands in for a snapshot.
+        std::string picture = CloudPictures::url(m_cloud, "device_plug.png");
+        auto reached = CloudAlarms::raise(m_cloud, CloudAlarm { .devId = kDevice, .title = kTitle, .eventType = kEvent,
+                                                       .pictures = picture, .icon = picture });
         std::fprintf(stderr, "kalvorcloud: the demo alarm \"%s\" reached %zu account(s)\n", kTitle, reached.size());
     });
 }

@@ -268,7 +268,7 @@ void JVMessageCenterViewController::reloadRows()
             for (const auto& message : messages) {
                 JVMessageRowCell::Row row { message.msgTypeContent, message.msgContent, timeOfDay(message.time),
                     message.hasNotRead, m_editing, list.isSelected(message), message.actionURL,
-                    [message] { JVMCClickCellTools::handleClick(message); } };
+                    [message] { JVMCClickCellTools::handleClick(message); }, message.attachPics };
                 m.cell("message").height(72).rawModel(row).selectBlock([weak, message](const auto&) {
                     if (auto self = weak.lock())
                         self->tapRow(message);

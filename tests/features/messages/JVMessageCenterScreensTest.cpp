@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVMessagePicture.h"
 #include "features/messages/center/JVPushSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
@@ -27,8 +28,10 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
@@ -308,6 +311,67 @@ TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOth
     ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.status") >= 2; }));
     settle();
     EXPECT_EQ(again->stateOf("jv_message_more_other_push"), std::nullopt);
+}
+
+TEST(JVMessagePicture, TheLastEntryIsShownSealedOnesSayItAndOnlyWebAddressesLoad)
+{
+    struct Case {
+        const char* pictures;
+        const char* url;
+        bool sealed;
+        std::size_t browsable;
+    } cases[] = {
+        { "", "", false, 0 },
+        { "https://p.test/a.jpg", "https://p.test/a.jpg", false, 1 },
+        { "https://p.test/a.jpg;https://p.test/b.jpg", "https://p.test/b.jpg", false, 2 },
+        { "https://p.test/a.jpg;https://p.test/b.jpg@0123456789abcdef", "", true, 1 },
+        { "file:///etc/passwd", "", false, 0 },
+        { "https://p.test/a.jpg;;", "https://p.test/a.jpg", false, 1 },
+        { "a@b@c", "", false, 0 },
+    };
+    for (const auto& c : cases) {
+        auto picture = JVMessagePicture::of(c.pictures);
+        EXPECT_EQ(picture.url, c.url) << c.pictures;
+        EXPECT_EQ(picture.sealed, c.sealed) << c.pictures;
+        EXPECT_EQ(picture.browsable.size(), c.browsable) << c.pictures;
+    }
+}
+
+TEST_F(MessageCenterScreens, AnAlarmsPictureOpensInThePhotoBrowserAndASealedOneSaysSo)
+{
+    std::string plug = CloudPictures::url(*cloud, "device_plug.png");
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a5" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
+        { "msgTypeContent", "Door forced" }, { "msgContent", "Door: forced" }, { "time", 1'700'000'000 - 100 },
+        { "hasNotRead", true }, { "attachPics", plug } }));
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a6" }, { "msgType", 1 }, { "msgSrcId", "dev-window" },
+        { "msgTypeContent", "Window forced" }, { "msgContent", "Window: forced" }, { "time", 1'700'000'000 - 50 },
+        { "hasNotRead", true }, { "attachPics", "https://cam.test/p.jpg@00112233445566778899aabbccddeeff" } }));
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door forced") && shows("Sealed picture"); }));
+    // The plain picture arrives from the cloud.
+    std::shared_ptr<UIImageView> loaded;
+    std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& view) {
+        auto image = std::dynamic_pointer_cast<UIImageView>(view);
+        if (image && image->accessibilityIdentifier() == "message_picture" && image->image() && !image->isHidden())
+            loaded = image;
+        for (const auto& sub : view->subviews())
+            look(sub);
+    };
+    ASSERT_TRUE(until([&] {
+        look(window);
+        return loaded != nullptr;
+    }));
+    ASSERT_TRUE(UITestDriver::tapView(*loaded));
+    settle();
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+    auto browser = std::dynamic_pointer_cast<JVPhotoBrowser>(nav ? nav->presentedViewController() : nullptr);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->count(), 1u);
+    browser->dismissViewControllerAnimated(false);
+    settle();
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Sealed picture"));
+    EXPECT_TRUE(until([&] { return shows("This picture is sealed; this app cannot open sealed pictures yet"); }));
 }
 
 TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)
