@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/app/RemotePushStandIn.h"
@@ -14,7 +13,8 @@ namespace {
 bool runnable(const fs::path& path)
 {
     std::error_code ec;
-    return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+    auto perms = fs::status(path, ec).permissions();
+    return fs::is_regular_file(path, ec) && (perms & (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec)) != fs::perms::none;
 }
 
 std::string extensionProgram(const fs::path& appex)

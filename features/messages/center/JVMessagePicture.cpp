@@ -1,16 +1,6 @@
 #include "features/messages/center/JVMessagePicture.h"
 
-namespace {
-
-bool isWebAddress(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
-
-bool isSealed(const std::string& entry)
-{
-    auto at = entry.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < entry.size() && entry.find('@', at + 1) == std::string::npos;
-}
-
-} // namespace
+#include "uikit/photobrowser/JVPhoto.h"
 
 JVMessagePicture JVMessagePicture::of(const std::string& attachPics)
 {
@@ -25,15 +15,16 @@ JVMessagePicture JVMessagePicture::of(const std::string& attachPics)
             entries.push_back(attachPics.substr(at, end - at));
         at = end + 1;
     }
+    // The photo browser's own reading: a sealed picture only from a clean
+    // https address and a plain key, a plain one only over http(s).
     for (const auto& e : entries)
-        if (!isSealed(e) && isWebAddress(e))
+        if (JVPhoto::sourceOfText(e) == JVPhoto::Source::Plain)
             out.browsable.push_back(e);
     if (entries.empty())
         return out;
-    const std::string& last = entries.back();
-    if (isSealed(last))
-        out.sealed = true;
-    else if (isWebAddress(last))
-        out.url = last;
+    auto source = JVPhoto::sourceOfText(entries.back());
+    out.sealed = source == JVPhoto::Source::Sealed;
+    if (source == JVPhoto::Source::Plain)
+        out.url = entries.back();
     return out;
 }

@@ -31,29 +31,32 @@ std::shared_ptr<UIImageView> JVPushNotificationView::arrawImageView()
     return m_arraw;
 }
 
+namespace {
+
+std::shared_ptr<UILabel> bannerLine(double size, const std::string& text)
+{
+    auto label = std::make_shared<UILabel>();
+    label->setFont(UIFont::boldSystemFontOfSize(size));
+    label->setTextColor(JV_HexColor(0x484848));
+    label->setBackgroundColor(UIColor::clearColor());
+    label->setNumberOfLines(1);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
 std::shared_ptr<UILabel> JVPushNotificationView::titleLabel()
 {
-    if (!m_titleLabel) {
-        m_titleLabel = std::make_shared<UILabel>();
-        m_titleLabel->setFont(UIFont::boldSystemFontOfSize(16));
-        m_titleLabel->setTextColor(JV_HexColor(0x484848));
-        m_titleLabel->setBackgroundColor(UIColor::clearColor());
-        m_titleLabel->setNumberOfLines(1);
-        m_titleLabel->setText(m_title);
-    }
+    if (!m_titleLabel)
+        m_titleLabel = bannerLine(16, m_title);
     return m_titleLabel;
 }
 
 std::shared_ptr<UILabel> JVPushNotificationView::contentTitleView()
 {
-    if (!m_contentLabel) {
-        m_contentLabel = std::make_shared<UILabel>();
-        m_contentLabel->setFont(UIFont::boldSystemFontOfSize(14));
-        m_contentLabel->setTextColor(JV_HexColor(0x484848));
-        m_contentLabel->setBackgroundColor(UIColor::clearColor());
-        m_contentLabel->setNumberOfLines(1);
-        m_contentLabel->setText(m_content);
-    }
+    if (!m_contentLabel)
+        m_contentLabel = bannerLine(14, m_content);
     return m_contentLabel;
 }
 

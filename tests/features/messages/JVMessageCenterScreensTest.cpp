@@ -50,12 +50,7 @@ protected:
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
         NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Europe/Berlin"));
-        bundle = std::filesystem::temp_directory_path() / ("jv-messages-bundle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(bundle / "en.lproj");
-        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
-            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
-        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        useAppStrings();
         UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
         window = std::make_shared<UIWindow>();
         window->setBackgroundColor(UIColor::whiteColor());
@@ -77,9 +72,6 @@ protected:
         NSRunLoop::runUntilIdle();
         NSTimeZone::setDefaultTimeZone(std::nullopt);
         UIImage::setResourcePaths({});
-        ProcessInfo::processInfo()->setBundleDirectory({});
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
-        std::filesystem::remove_all(bundle);
         MessagesCloudFixture::TearDown();
     }
 
@@ -124,7 +116,6 @@ protected:
     bool shows(const char* text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
     std::shared_ptr<UIWindow> window;
-    std::filesystem::path bundle;
 };
 
 TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
@@ -325,6 +316,7 @@ TEST(JVMessagePicture, TheLastEntryIsShownSealedOnesSayItAndOnlyWebAddressesLoad
         { "https://p.test/a.jpg", "https://p.test/a.jpg", false, 1 },
         { "https://p.test/a.jpg;https://p.test/b.jpg", "https://p.test/b.jpg", false, 2 },
         { "https://p.test/a.jpg;https://p.test/b.jpg@0123456789abcdef", "", true, 1 },
+        { "https://user@p.test/b.jpg@0123456789abcdef", "", false, 0 },
         { "file:///etc/passwd", "", false, 0 },
         { "https://p.test/a.jpg;;", "https://p.test/a.jpg", false, 1 },
         { "a@b@c", "", false, 0 },

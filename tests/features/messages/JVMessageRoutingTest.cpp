@@ -56,21 +56,12 @@ protected:
         MessagesCloudFixture::SetUp();
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
-        bundle = std::filesystem::temp_directory_path() / ("jv-routing-bundle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(bundle / "en.lproj");
-        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
-            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
-        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        useAppStrings();
         window = std::make_shared<UIWindow>();
         window->makeKeyAndVisible();
 
-        CloudHome cabin;
-        cabin.ownerUid = kUid;
-        cabin.name = "Cabin";
-        auto id = cloud->store().createHome(cabin);
-        ASSERT_TRUE(id);
-        cabinId = *id;
+        cabinId = createHome("Cabin");
+        ASSERT_GT(cabinId, 0);
         putDevice("dev-stove", cabinId, "Stove");
         ASSERT_TRUE(loadHome(cabinId));
         ASSERT_TRUE(makeCurrent(homeId));
@@ -96,9 +87,6 @@ protected:
             JVModule::routeService()->unregistRoute(route);
         window.reset();
         NSRunLoop::runUntilIdle();
-        ProcessInfo::processInfo()->setBundleDirectory({});
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
-        std::filesystem::remove_all(bundle);
         MessagesCloudFixture::TearDown();
     }
 
@@ -130,7 +118,6 @@ protected:
     std::shared_ptr<int> homeSwitches;
     std::shared_ptr<JVNotificationBlock> pendingBlock;
     std::int64_t cabinId { 0 };
-    std::filesystem::path bundle;
 };
 
 TEST(JVMCClickCellToolsQuery, PairsSplitAtEitherSeparatorAndOnlyWellFormedPairsCount)

@@ -25,12 +25,7 @@ protected:
         MessagesCloudFixture::SetUp();
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
-        bundle = std::filesystem::temp_directory_path() / ("jv-alarm-bundle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(bundle / "en.lproj");
-        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
-            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
-        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        useAppStrings();
         window = std::make_shared<UIWindow>();
         window->setBackgroundColor(UIColor::whiteColor());
         window->makeKeyAndVisible();
@@ -47,9 +42,6 @@ protected:
         settle(1);
         window.reset();
         NSRunLoop::runUntilIdle();
-        ProcessInfo::processInfo()->setBundleDirectory({});
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
-        std::filesystem::remove_all(bundle);
         MessagesCloudFixture::TearDown();
     }
 
@@ -75,7 +67,6 @@ protected:
 
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVSmartAlarmToast> toast;
-    std::filesystem::path bundle;
 };
 
 TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)

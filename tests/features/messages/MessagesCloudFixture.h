@@ -1,12 +1,21 @@
 #pragma once
 // PushCloudFixture with a home of the signed-in account holding two
 // devices, "dev-door" and "dev-window"; loadHome() brings a home into the
-// app's cache as the home screen does, makeCurrent() makes it the current one.
+// app's cache as the home screen does, makeCurrent() makes it the current one;
+// useAppStrings() gives screens the app's English texts until TearDown.
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/localization/JVLanguageLoader.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/ProcessInfo.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/push/PushCloudFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -15,12 +24,8 @@ protected:
     void SetUp() override
     {
         PushCloudFixture::SetUp();
-        CloudHome home;
-        home.ownerUid = kUid;
-        home.name = "Flat";
-        auto id = cloud->store().createHome(home);
-        ASSERT_TRUE(id);
-        homeId = *id;
+        homeId = createHome("Flat");
+        ASSERT_GT(homeId, 0);
         // A device comes into a home's lists with its product.
         ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "plug.p" }, { "name", "Plug" } })));
         for (auto [devId, name] : { std::pair { "dev-door", "Door" }, { "dev-window", "Window" } })
@@ -30,7 +35,33 @@ protected:
     void TearDown() override
     {
         JVSmartHomeDataProtocolImpl::sharedInstance()->clearCurrentHome();
+        if (!m_strings.empty()) {
+            ProcessInfo::processInfo()->setBundleDirectory({});
+            JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
+            std::filesystem::remove_all(m_strings);
+        }
         PushCloudFixture::TearDown();
+    }
+
+    // A home of the signed-in account; 0 when the store refused it.
+    std::int64_t createHome(const std::string& name)
+    {
+        CloudHome home;
+        home.ownerUid = kUid;
+        home.name = name;
+        auto id = cloud->store().createHome(home);
+        return id ? *id : 0;
+    }
+
+    // A bundle of the app's English texts as the main bundle.
+    void useAppStrings()
+    {
+        m_strings = std::filesystem::temp_directory_path() / ("jv-messages-strings-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_strings / "en.lproj");
+        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
+            m_strings / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
+        ProcessInfo::processInfo()->setBundleDirectory(m_strings.string());
+        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(m_strings.string()), "en");
     }
 
     void putDevice(const std::string& devId, std::int64_t home, const std::string& name)
@@ -78,4 +109,7 @@ protected:
     }
 
     std::int64_t homeId { 0 };
+
+private:
+    std::filesystem::path m_strings;
 };
