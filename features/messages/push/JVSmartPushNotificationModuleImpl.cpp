@@ -2,6 +2,7 @@
 
 #include "features/messages/push/JVUserNotificationService.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
@@ -52,6 +53,15 @@ std::string JVSmartPushNotificationModuleImpl::kindOf(const Value& payload)
     return payload["msgType"].stringValue();
 }
 
+bool JVSmartPushNotificationModuleImpl::isFresh(const Value& payload, double now)
+{
+    const Value& ts = payload["ts"];
+    if (ts.isNil() || (ts.isString() && ts.stringValue().empty()))
+        return true;
+    double millis = ts.isString() ? std::strtod(ts.stringValue().c_str(), nullptr) : double(ts.intValue());
+    return now - millis / 1000.0 < kFreshnessSeconds;
+}
+
 bool JVSmartPushNotificationModuleImpl::isDoorbell(const std::string& kind)
 {
     return kind == "doorbell" || kind == "ac_doorbell";
@@ -77,7 +87,8 @@ void JVSmartPushNotificationModuleImpl::userNotificationCenter_willPresentNotifi
     // A desktop's notification centre draws nothing over the app: the
     // alert it is asked for is the app's own banner.
     auto app = UIApplication::sharedApplication();
-    if (!doorbell && app && app->applicationState() == UIApplicationState::Active) {
+    if (!doorbell && app && app->applicationState() == UIApplicationState::Active
+        && isFresh(notification.request.content.userInfo, NSDate::now().timeIntervalSince1970())) {
         const auto& content = notification.request.content;
         JVImpactEngine::impactWithStyle(1);
         JVUserNotificationService::sharedInstance()->showNotificationView(content.title, content.body,

@@ -158,6 +158,18 @@ TEST_F(PushBanner, TheModuleShowsItOnlyForAnActiveAppAndATapOpensTheLinkOfTheOwn
     pass(0.35);
     EXPECT_EQ(banner->superview(), nullptr) << "removed once it has gone";
 
+    // A push made 20 s ago or more (a missed one posted late) gets no banner.
+    pass(2);
+    std::string now = std::to_string(std::int64_t(clock->wallNow() * 1000));
+    std::string old = std::to_string(std::int64_t((clock->wallNow() - 20) * 1000));
+    auto before = JVUserNotificationService::sharedInstance()->currentBanner();
+    present(Value::dict({ { "uid", kUid }, { "ts", old } }), "Old");
+    EXPECT_EQ(JVUserNotificationService::sharedInstance()->currentBanner(), before) << "no new banner";
+    present(Value::dict({ { "uid", kUid }, { "ts", now } }), "New");
+    ASSERT_NE(JVUserNotificationService::sharedInstance()->currentBanner(), nullptr);
+    EXPECT_EQ(JVUserNotificationService::sharedInstance()->currentBanner()->titleLabel()->text(), "New");
+    pass(2);
+
     // Another account's push shows, but its tap opens nothing.
     present(Value::dict({ { "uid", "uid-someone-else" }, { "link", "kalvorsmart://messageCenter" } }));
     auto foreign = JVUserNotificationService::sharedInstance()->currentBanner();
