@@ -94,28 +94,36 @@ void JVPushNotificationView::addSwipeGesture()
     addGestureRecognizer(swipe);
 }
 
-void JVPushNotificationView::showContent()
+void JVPushNotificationView::slideTo(double top, std::function<void(JVPushNotificationView&)> then)
 {
     std::weak_ptr<JVPushNotificationView> weak = sharedFromThis<JVPushNotificationView>();
     UIView::animateWithDuration_animations_completion(
         kSlideSeconds,
-        [weak] {
+        [weak, top] {
             if (auto self = weak.lock()) {
                 CGRect frame = self->frame();
-                frame.origin.y = 0;
+                frame.origin.y = top;
                 self->setFrame(frame);
             }
         },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self || self->m_leaving)
-                return;
-            unsigned generation = self->m_generation;
-            DispatchQueue::main()->after(kShownSeconds, [weak, generation] {
-                if (auto self = weak.lock(); self && self->m_generation == generation)
-                    self->dissmissContent();
-            });
+        [weak, then = std::move(then)](bool) {
+            if (auto self = weak.lock())
+                then(*self);
         });
+}
+
+void JVPushNotificationView::showContent()
+{
+    slideTo(0, [](JVPushNotificationView& self) {
+        if (self.m_leaving)
+            return;
+        unsigned generation = self.m_generation;
+        std::weak_ptr<JVPushNotificationView> weak = self.sharedFromThis<JVPushNotificationView>();
+        DispatchQueue::main()->after(kShownSeconds, [weak, generation] {
+            if (auto banner = weak.lock(); banner && banner->m_generation == generation)
+                banner->dissmissContent();
+        });
+    });
 }
 
 void JVPushNotificationView::dissmissContent()
@@ -126,24 +134,11 @@ void JVPushNotificationView::dissmissContent()
     if (m_leaving)
         return;
     m_leaving = true;
-    std::weak_ptr<JVPushNotificationView> weak = sharedFromThis<JVPushNotificationView>();
-    UIView::animateWithDuration_animations_completion(
-        kSlideSeconds,
-        [weak] {
-            if (auto self = weak.lock()) {
-                CGRect frame = self->frame();
-                frame.origin.y = -kHeight;
-                self->setFrame(frame);
-            }
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->setHidden(true);
-            if (auto done = std::move(self->m_completeBlock))
-                done();
-        });
+    slideTo(-kHeight, [](JVPushNotificationView& self) {
+        self.setHidden(true);
+        if (auto done = std::move(self.m_completeBlock))
+            done();
+    });
 }
 
 void JVPushNotificationView::swipeDirectorUp() { dissmissContent(); }

@@ -49,6 +49,8 @@ private:
     void initView();
     void showContent();
     void addSwipeGesture();
+    // Moves the top edge to `top` in kSlideSeconds, then `then`.
+    void slideTo(double top, std::function<void(JVPushNotificationView&)> then);
 
     std::string m_title;
     std::string m_content;

@@ -52,9 +52,7 @@ protected:
         NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Europe/Berlin"));
         useAppStrings();
         UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
+        openWindow();
 
         // 2023-11-14 22:13:20 UTC is 23:13 in Berlin; one alarm each side of midnight.
         addMessage("a1", 1, "dev-door", "Door opened", "Door: contact", 1'700'000'000 - 1'800, true);
@@ -115,7 +113,6 @@ protected:
 
     bool shows(const char* text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
-    std::shared_ptr<UIWindow> window;
 };
 
 TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)

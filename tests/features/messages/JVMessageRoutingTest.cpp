@@ -57,8 +57,7 @@ protected:
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
         useAppStrings();
-        window = std::make_shared<UIWindow>();
-        window->makeKeyAndVisible();
+        openWindow();
 
         cabinId = createHome("Cabin");
         ASSERT_GT(cabinId, 0);
@@ -90,14 +89,6 @@ protected:
         MessagesCloudFixture::TearDown();
     }
 
-    void settle(double seconds = 0.5)
-    {
-        clock->advance(seconds);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
     // Waits for the cloud's answer to show as an alert (or error) text.
     bool showsSoon(const std::string& text)
     {
@@ -113,7 +104,6 @@ protected:
         settle(1);
     }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<RoutingRecorder> recorder;
     std::shared_ptr<int> homeSwitches;
     std::shared_ptr<JVNotificationBlock> pendingBlock;

@@ -26,9 +26,7 @@ protected:
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
         useAppStrings();
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
+        openWindow();
         ASSERT_TRUE(makeCurrent(homeId));
         toast = std::make_shared<JVSmartAlarmToast>();
         toast->setHostView(window);
@@ -45,14 +43,6 @@ protected:
         MessagesCloudFixture::TearDown();
     }
 
-    void settle(double seconds = 0.5)
-    {
-        clock->advance(seconds);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
     void alarm(const std::string& title, const std::string& devId, const std::string& link = {},
         const std::string& kind = "securityMsg", double settleFor = 0.5)
     {
@@ -65,7 +55,6 @@ protected:
 
     bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVSmartAlarmToast> toast;
 };
 

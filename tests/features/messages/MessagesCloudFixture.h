@@ -2,7 +2,8 @@
 // PushCloudFixture with a home of the signed-in account holding two
 // devices, "dev-door" and "dev-window"; loadHome() brings a home into the
 // app's cache as the home screen does, makeCurrent() makes it the current one;
-// useAppStrings() gives screens the app's English texts until TearDown.
+// useAppStrings() gives screens the app's English texts until TearDown;
+// openWindow() a white key window for them, settle() moves the clock.
 
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "foundation/localization/JVLanguageLoader.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "platform/uikit/view/UIWindow.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/base/push/PushCloudFixture.h"
@@ -41,6 +43,21 @@ protected:
             std::filesystem::remove_all(m_strings);
         }
         PushCloudFixture::TearDown();
+    }
+
+    void openWindow()
+    {
+        window = std::make_shared<UIWindow>();
+        window->setBackgroundColor(UIColor::whiteColor());
+        window->makeKeyAndVisible();
+    }
+
+    void settle(double seconds = 0.5)
+    {
+        clock->advance(seconds);
+        if (window)
+            window->layoutIfNeeded();
+        NSRunLoop::runUntilIdle();
     }
 
     // A home of the signed-in account; 0 when the store refused it.
@@ -109,6 +126,7 @@ protected:
     }
 
     std::int64_t homeId { 0 };
+    std::shared_ptr<UIWindow> window;
 
 private:
     std::filesystem::path m_strings;
