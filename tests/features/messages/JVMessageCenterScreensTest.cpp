@@ -12,6 +12,7 @@
 #include "features/messages/dnd/JVDNDService.h"
 #include "tools/cloud/CloudDndCalls.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -157,7 +158,42 @@ public:
 };
 JV_REGISTER_CLASS(LinkRecorder);
 
+class MessageEventsRecorder : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(MessageEventsRecorder, NSObject)
+public:
+    void event(const std::string& id, const Value& attributes) override
+    {
+        recorded().push_back(id + (attributes["message_id"].isString() ? ":" + attributes["message_id"].stringValue() : ""));
+    }
+    static std::vector<std::string>& recorded()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+};
+JV_REGISTER_CLASS(MessageEventsRecorder);
+
 } // namespace
+
+TEST_F(MessageCenterScreens, TabsTheSettingsItemAndDetailLinksAreRecordedAsUsageEvents)
+{
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "n3" }, { "msgType", 3 }, { "msgSrcId", "" },
+        { "msgTypeContent", "Try scenes" }, { "msgContent", "See what is new" }, { "time", 1'700'000'000 - 60 },
+        { "hasNotRead", true }, { "actionURL", "kalvorsmart://helpCenter?page=scenes" } }));
+    MessageEventsRecorder::recorded().clear();
+    JVModule::registService(MessageEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Notices"));
+    ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Settings"));
+    settle();
+    EXPECT_EQ(MessageEventsRecorder::recorded(), (std::vector<std::string> { "4lPNGV7FJd0TytMWAIlYq", "4iaqCi29r7orQ4GCrnENN",
+                                                     "19u83Z9wofCEb6uY6U5t1:n3", "4cIwfe6deeVcNzNdqL1SV" }));
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+}
 
 TEST_F(MessageCenterScreens, AMessagesDetailLinkOpensItsRouteButNotInEditMode)
 {
