@@ -5,6 +5,7 @@
 #include "app/AppDomainPagePresenter.h"
 #include "app/AppLogLibraryHost.h"
 #include "app/AppLogSettingsProvider.h"
+#include "app/AppPushService.h"
 #include "app/AppWindowHost.h"
 #include "foundation/domains/JVDomainQueryProtocolImpl.h"
 #include "foundation/runtime/JVSelectorTable.h"
@@ -73,6 +74,8 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(const App& app, cons
     JVDomainQueryProtocolImpl::setPresenter(std::make_shared<AppDomainPagePresenter>());
     JXWebHelpPages::install();
     JVWebImageAppSession::install();
+    // The push token and the pushes the cloud hands over come from the desktop's push service.
+    AppPushService::attach(app);
     auto manager = JVModuleManager::sharedInstance();
     manager->setWindowHost(std::make_shared<AppWindowHost>());
     return manager->application_didFinishLaunchingWithOptions(app, options);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/AppPushService.h"
 #include "modulekit/JVModuleException.h"
 #include "modulekit/StartTime.h"
 #include "platform/foundation/CLLocationManager.h"
@@ -51,6 +52,8 @@ const char* kUsage =
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --help                this text\n"
     "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver).\n"
+    "Pushes arrive in the data root's PushService/spool (JV_PUSH_SPOOL: another folder), each handled by\n"
+    "the notification extension (JV_NOTIFICATION_EXTENSION, else alertext from the bundle or the build).\n"
     "JV_WIFI=SSID plays the phone on that 2.4 GHz Wi-Fi network at 127.0.0.1, and\n"
     "JV_PAIRING_EZ_PORT=N sends pairing's EZ datagrams to the loopback broadcast address on port N\n"
     "(the local cloud's simulated devices; scripts/run sets both).\n"
@@ -91,6 +94,7 @@ int main(int argc, char** argv)
         // The cloud's own pages (partner services, help) come from its authority too.
         WKWebView::setTrustedAuthorityPEM((*endpoint)->caCertificatePem());
     }
+    AppPushService::install();
     // A desktop has no receiver: where it stands comes from its owner.
     if (const char* here = std::getenv("JV_LOCATION"); here && *here) {
         double latitude = 0;

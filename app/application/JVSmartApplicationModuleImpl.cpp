@@ -47,6 +47,17 @@ JV_REGISTER_CLASS(JVSmartApplicationModuleImpl);
 // Published so the app delegate hands it the links opened from outside.
 JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_openURL_options",
     &JVSmartApplicationModuleImpl::application_openURL_options);
+// And the push token, a failed registration and the pushes: unpublished,
+// the app delegate had nobody to give them to, and the SDK never heard of
+// the phone's token.
+JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_didRegisterForRemoteNotificationsWithDeviceToken",
+    &JVSmartApplicationModuleImpl::application_didRegisterForRemoteNotificationsWithDeviceToken);
+JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_didFailToRegisterForRemoteNotificationsWithError",
+    &JVSmartApplicationModuleImpl::application_didFailToRegisterForRemoteNotificationsWithError);
+JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_didReceiveRemoteNotification_fetchCompletionHandler",
+    &JVSmartApplicationModuleImpl::application_didReceiveRemoteNotification_fetchCompletionHandler);
+JV_REGISTER_SELECTOR(JVSmartApplicationModuleImpl, "application_didReceiveLocalNotification",
+    &JVSmartApplicationModuleImpl::application_didReceiveLocalNotification);
 
 namespace {
 

@@ -200,20 +200,25 @@ void UNUserNotificationCenter::addNotificationRequest(UNNotificationRequest requ
         });
         NSNotificationCenter::defaultCenter().postOnMain(kDidAddNotification, nullptr,
             Value::dict({ { "identifier", request.identifier } }));
-        auto delegate = self->delegate();
-        if (delegate) {
-            DispatchQueue::main()->async([self, delegate, delivered] {
-                std::weak_ptr<UNUserNotificationCenter> weak = self;
-                delegate->userNotificationCenter_willPresentNotification(self, delivered, [weak](unsigned options) {
-                    if (auto centre = weak.lock()) {
-                        std::lock_guard guard(centre->m_lock);
-                        centre->m_lastOptions = options;
-                    }
-                });
-            });
-        }
+        self->presentNotification(delivered);
         if (completion)
             completion(std::nullopt);
+    });
+}
+
+void UNUserNotificationCenter::presentNotification(const UNNotification& notification)
+{
+    auto delegate = this->delegate();
+    if (!delegate)
+        return;
+    DispatchQueue::main()->async([self = shared_from_this(), delegate, notification] {
+        std::weak_ptr<UNUserNotificationCenter> weak = self;
+        delegate->userNotificationCenter_willPresentNotification(self, notification, [weak](unsigned options) {
+            if (auto centre = weak.lock()) {
+                std::lock_guard guard(centre->m_lock);
+                centre->m_lastOptions = options;
+            }
+        });
     });
 }
 

@@ -99,6 +99,12 @@ public:
     void addNotificationRequest(UNNotificationRequest request,
         std::function<void(const std::optional<NSError>&)> completion);
 
+    // Asks the delegate, on the main queue, how to present a notification
+    // that arrived while the app is in the foreground; adding a request
+    // does it too. The push service calls it for what another process
+    // (the extension) listed.
+    void presentNotification(const UNNotification& notification);
+
     // Held weakly.
     void setDelegate(std::weak_ptr<UNUserNotificationCenterDelegate> delegate);
     std::shared_ptr<UNUserNotificationCenterDelegate> delegate() const;

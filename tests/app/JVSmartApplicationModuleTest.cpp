@@ -1,3 +1,4 @@
+#include "app/AppDelegate.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -502,6 +503,24 @@ TEST_F(JVSmartApplicationModuleTest, PushTokenGoesToThePushModuleElseToTheSDK)
         [&](UIBackgroundFetchResult r) { fetched = r; });
     EXPECT_EQ(fetched, UIBackgroundFetchResult::NewData);
     JarvoSmartSDK::sharedInstance()->reset();
+}
+
+TEST_F(JVSmartApplicationModuleTest, TheAppDelegateHandsThePushMessagesToThisModule)
+{
+    // Through the app's own delegate, as the platform calls it: the module
+    // must publish these, or the token and pushes reach nobody.
+    serve("TPush", JVPushNotificationProtocol::kProtocolName);
+    AppDelegate delegate;
+    for (const char* selector : { "application_didRegisterForRemoteNotificationsWithDeviceToken",
+             "application_didFailToRegisterForRemoteNotificationsWithError",
+             "application_didReceiveRemoteNotification_fetchCompletionHandler", "application_didReceiveLocalNotification" })
+        EXPECT_TRUE(delegate.respondsToSelector(selector)) << selector;
+    delegate.application_didRegisterForRemoteNotificationsWithDeviceToken(app, Bytes { 0x03 });
+    EXPECT_EQ(world.tokens, std::vector<Bytes> { Bytes { 0x03 } });
+    std::optional<UIBackgroundFetchResult> fetched;
+    delegate.application_didReceiveRemoteNotification_fetchCompletionHandler(app, Value::dict(),
+        [&](UIBackgroundFetchResult r) { fetched = r; });
+    EXPECT_EQ(fetched, UIBackgroundFetchResult::NewData);
 }
 
 TEST_F(JVSmartApplicationModuleTest, PushRegistrationWaitsForASignedInUser)

@@ -15,9 +15,8 @@ protected:
         world = std::make_unique<AlertextWorld>(testsupport::sourceDir(), ALERTEXT_PATH, folder.path());
         std::string failed = world->start();
         ASSERT_TRUE(failed.empty()) << failed;
-        centre = UNUserNotificationCenter::currentNotificationCenter();
-        centre->removeAllDeliveredNotifications();
-        ASSERT_TRUE(NSRunLoop::runUntil([&] { return centre->deliveredNow().empty(); }, 10));
+        centre = world->emptyList();
+        ASSERT_TRUE(centre);
     }
     void TearDown() override { world->stop(); }
 

@@ -100,6 +100,14 @@ public:
         return {};
     }
 
+    // The shared notification list, emptied; nullptr when it did not empty.
+    std::shared_ptr<UNUserNotificationCenter> emptyList()
+    {
+        auto centre = UNUserNotificationCenter::currentNotificationCenter();
+        centre->removeAllDeliveredNotifications();
+        return NSRunLoop::runUntil([&] { return centre->deliveredNow().empty(); }, 10) ? centre : nullptr;
+    }
+
     void stop()
     {
         JarvoUser::clearUserInfo();

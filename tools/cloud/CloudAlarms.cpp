@@ -66,8 +66,8 @@ std::vector<std::string> CloudAlarms::raise(LocalCloud& cloud, const CloudAlarm&
     for (const auto& uid : reached) {
         Value message = Value::dict({ { "id", nextMessageId() }, { "msgType", 1 }, { "msgSrcId", device->devId },
             { "msgTypeContent", alarm.title }, { "msgContent", device->name + ": " + alarm.eventType },
-            { "dateTime", dateTimeText(cloud, uid, at) }, { "time", seconds }, { "icon", "" }, { "hasNotRead", true },
-            { "alarmType", alarm.alarmType }, { "actionURL", alarm.link }, { "attachPics", "" } });
+            { "dateTime", dateTimeText(cloud, uid, at) }, { "time", seconds }, { "icon", alarm.icon }, { "hasNotRead", true },
+            { "alarmType", alarm.alarmType }, { "actionURL", alarm.link }, { "attachPics", alarm.pictures } });
         cloud.messages().addMessage(uid, message);
         cloud.pushes().pushMessage(uid, message);
         if (auto* publisher = cloud.publisher(); publisher && alarm.securityMessage) {

@@ -35,6 +35,9 @@ struct CloudAlarm {
     std::function<bool(const std::string& uid)> reaches;
     // A device's own notice (it went offline) is no security message.
     bool securityMessage { true };
+    // The message's picture list ("attachPics", ";" between entries) and icon.
+    std::string pictures;
+    std::string icon;
 };
 
 class CloudAlarms {

@@ -5,6 +5,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -202,9 +203,16 @@ std::shared_ptr<CloudDndCalls> CloudDndCalls::registerInto(LocalCloud& cloud)
             { "isSharing", !member && homes.isDeviceSharedTo(devId, cloudUidOf(call)) } }));
     });
 
-    // Automations are not kept here yet: every rule is unknown.
-    cloud.registerApi("jarvo.m.linkage.rule.queryFamilyName", CloudApiEntry { { "1.0" }, true, [](CloudCallContext&) {
-        return CloudReply::error("RULE_NOT_EXIST", "no such automation");
-    } });
+    // Only a rule of a home the account belongs to is named.
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.queryFamilyName", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        auto rule = CloudSceneRules::rule(call.cloud.store(), call.params["ruleId"].stringValue());
+        std::int64_t homeId = rule ? (*rule)["homeId"].intValue() : 0;
+        bool member = rule
+            && (homes.roleOf(homeId, cloudUidOf(call)) != CloudHomeStore::Role::None || homes.isCustomMember(homeId, cloudUidOf(call)));
+        if (!member)
+            return CloudReply::error("RULE_NOT_EXIST", "the account has no such automation");
+        auto home = call.cloud.store().home(homeId);
+        return CloudReply::ok(Value::dict({ { "ownerId", homeId }, { "name", home ? home->name : std::string() } }));
+    });
     return self;
 }

@@ -19,20 +19,20 @@
 namespace {
 
 using Role = CloudHomeStore::Role;
-constexpr const char* kMeshKind = "mesh-network";
+constexpr const char* kNodeMeshKind = "mesh-network";
 constexpr const char* kNodeCounter = "mesh-node";
 constexpr double kHoldSeconds = 600;
 constexpr int kProprietaryCapability = 1 << 11;
 constexpr int kSigCapability = 1 << 15;
 
-CloudReply meshNotFound()
+CloudReply nodeMeshNotFound()
 {
     return CloudReply::error("NOT_EXISTS", "no such mesh");
 }
 
 std::optional<Value> meshOf(CloudCallContext& call, CloudHomeStore& homes, const std::string& meshId)
 {
-    auto mesh = call.cloud.store().document(kMeshKind, meshId);
+    auto mesh = call.cloud.store().document(kNodeMeshKind, meshId);
     if (!mesh || !CloudMeshCalls::seesMesh(homes, *mesh, cloudUidOf(call)))
         return std::nullopt;
     return mesh;
@@ -75,7 +75,7 @@ Status holdNumbers(CloudCallContext& call, Value mesh, const std::vector<long>& 
     for (long n : numbers)
         held.set(std::to_string(n), call.now + kHoldSeconds);
     mesh.set("held", held);
-    return call.cloud.store().putDocument(kMeshKind, mesh["meshId"].stringValue(), mesh);
+    return call.cloud.store().putDocument(kNodeMeshKind, mesh["meshId"].stringValue(), mesh);
 }
 
 Status releaseNumber(CloudCallContext& call, Value mesh, long number)
@@ -83,7 +83,7 @@ Status releaseNumber(CloudCallContext& call, Value mesh, long number)
     Value held = mesh["held"];
     held.remove(std::to_string(number));
     mesh.set("held", held);
-    return call.cloud.store().putDocument(kMeshKind, mesh["meshId"].stringValue(), mesh);
+    return call.cloud.store().putDocument(kNodeMeshKind, mesh["meshId"].stringValue(), mesh);
 }
 
 // The first free numbers: node numbers 1-255, or SIG unicast addresses of
@@ -128,7 +128,7 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes, bool sig)
     std::int64_t homeId = call.common["gid"].intValue();
     auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());
     if (!mesh || (*mesh)["ownerId"].intValue() != homeId)
-        return meshNotFound();
+        return nodeMeshNotFound();
     if (isSig(*mesh) != sig)
         return cloudParamError(sig ? "not a SIG mesh" : "not a proprietary mesh");
     std::string uuid = call.params["uuid"].stringValue();
@@ -197,7 +197,7 @@ CloudReply allocate(CloudCallContext& call, CloudHomeStore& homes, bool sig, lon
 {
     auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());
     if (!mesh)
-        return meshNotFound();
+        return nodeMeshNotFound();
     if (isSig(*mesh) != sig)
         return cloudParamError(sig ? "not a SIG mesh" : "not a proprietary mesh");
     if (count < 1 || count > 64)
@@ -250,7 +250,7 @@ std::optional<CloudReply> CloudMeshNodeCalls::publishToNode(CloudCallContext& ca
     std::string meshId = extras["meshId"].stringValue();
     if (meshId.empty())
         return std::nullopt;
-    auto mesh = call.cloud.store().document(kMeshKind, meshId);
+    auto mesh = call.cloud.store().document(kNodeMeshKind, meshId);
     auto* publisher = call.cloud.publisher();
     if (!mesh || !publisher)
         return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is reachable");
@@ -286,14 +286,14 @@ void CloudMeshNodeCalls::registerInto(LocalCloud& cloud)
     registerHomeStoreApi(cloud, "jarvo.m.sig.mesh.source.id.alloc", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());
         if (!mesh)
-            return meshNotFound();
+            return nodeMeshNotFound();
         // One source address per account and mesh, from the top of the
         // unicast range down, so phones never collide with nodes.
         Value sources = (*mesh)["sources"].isDictionary() ? (*mesh)["sources"] : Value::dict();
         if (!sources.contains(cloudUidOf(call))) {
             sources.set(cloudUidOf(call), 0x7FFF - std::int64_t(sources.count()));
             mesh->set("sources", sources);
-            if (auto status = call.cloud.store().putDocument(kMeshKind, (*mesh)["meshId"].stringValue(), *mesh); !status)
+            if (auto status = call.cloud.store().putDocument(kNodeMeshKind, (*mesh)["meshId"].stringValue(), *mesh); !status)
                 return cloudStoreFailed(status.error());
         }
         return CloudReply::ok(sources[cloudUidOf(call)]);
@@ -301,7 +301,7 @@ void CloudMeshNodeCalls::registerInto(LocalCloud& cloud)
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.leave", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());
         if (!mesh)
-            return meshNotFound();
+            return nodeMeshNotFound();
         std::int64_t homeId = (*mesh)["ownerId"].intValue();
         if (homes.roleOf(homeId, cloudUidOf(call)) < Role::Admin)
             return cloudManagersOnly();
@@ -317,7 +317,7 @@ void CloudMeshNodeCalls::registerInto(LocalCloud& cloud)
     registerHomeStoreApi(cloud, "jarvo.m.device.ble.mesh.dismiss", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         auto mesh = meshOf(call, homes, call.params["meshId"].stringValue());
         if (!mesh)
-            return meshNotFound();
+            return nodeMeshNotFound();
         std::int64_t homeId = (*mesh)["ownerId"].intValue();
         if (homes.roleOf(homeId, cloudUidOf(call)) < Role::Admin)
             return cloudManagersOnly();
@@ -335,7 +335,7 @@ void CloudMeshNodeCalls::registerInto(LocalCloud& cloud)
                     return cloudStoreFailed(status.error());
             }
         }
-        if (auto status = call.cloud.store().removeDocument(kMeshKind, meshId); !status)
+        if (auto status = call.cloud.store().removeDocument(kNodeMeshKind, meshId); !status)
             return cloudStoreFailed(status.error());
         return CloudReply::ok(true);
     });

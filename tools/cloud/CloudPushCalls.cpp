@@ -37,6 +37,12 @@ void CloudPushCalls::setDeliverySink(Sink sink)
     m_sink = std::move(sink);
 }
 
+void CloudPushCalls::setTokenRegisteredHook(TokenHook hook)
+{
+    std::lock_guard guard(m_lock);
+    m_tokenHook = std::move(hook);
+}
+
 void CloudPushCalls::setQuietCheck(QuietCheck check)
 {
     std::lock_guard guard(m_lock);
@@ -146,8 +152,15 @@ std::shared_ptr<CloudPushCalls> CloudPushCalls::registerInto(LocalCloud& cloud)
         std::string device = p["dmToken"].stringValue();
         if (device.empty() || p["pushProvider"].stringValue() != "apns")
             return CloudReply::error("PARAM_ERROR", "a device id and the provider \"apns\" are needed");
-        std::lock_guard guard(tables->m_lock);
-        tables->m_tokens[call.session->uid][device] = p["pushToken"].stringValue();
+        TokenHook hook;
+        {
+            std::lock_guard guard(tables->m_lock);
+            tables->m_tokens[call.session->uid][device] = p["pushToken"].stringValue();
+            if (!p["pushToken"].stringValue().empty())
+                hook = tables->m_tokenHook;
+        }
+        if (hook)
+            hook(call.session->uid);
         return CloudReply::ok(true);
     } });
 

@@ -54,6 +54,9 @@ public:
 
     void setDeliverySink(Sink sink);
     void setQuietCheck(QuietCheck check);
+    // Told, after the answer is made, of each "b.m.device.register" with a token.
+    using TokenHook = std::function<void(const std::string& uid)>;
+    void setTokenRegisteredHook(TokenHook hook);
 
     // `message` is a record of the message centre ("id", "msgType" 1 alarm,
     // 2 home message, 3 notice, "msgTypeContent" the title, "msgContent",
@@ -89,5 +92,6 @@ private:
     std::vector<Push> m_sent;
     Sink m_sink;
     QuietCheck m_quiet;
+    TokenHook m_tokenHook;
     std::function<double()> m_now;
 };

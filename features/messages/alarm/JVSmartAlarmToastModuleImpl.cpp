@@ -1,5 +1,7 @@
 #include "features/messages/alarm/JVSmartAlarmToastModuleImpl.h"
 
+#include "features/messages/routing/JVMCClickCellTools.h"
+
 #include "features/messages/dnd/JVDNDService.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -111,9 +113,23 @@ void JVSmartAlarmToast::handleDevJump(const std::string& devId, const std::strin
                 JXProgressUtils::showError(jv_localized("jv_messageCenter_deviceRemove_tips"));
                 return;
             }
-            if (auto routes = JVModule::routeService())
-                routes->openRoute(link, Value::dict({}));
-            self->alarmView()->dismissFromSuperview();
+            auto open = [weak, devId, link] {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                // In the home it is now in, or the device has gone since.
+                if (!JVMCClickCellTools::homeHoldsDevice(JVMCClickCellTools::currentHome(), devId)) {
+                    JXProgressUtils::showError(jv_localized("jv_messageCenter_deviceRemove_tips"));
+                    return;
+                }
+                JVMCClickCellTools::openOutside(link);
+                self->alarmView()->dismissFromSuperview();
+            };
+            std::int64_t owner = answer["ownerId"].intValue();
+            if (!answer["isSharing"].boolValue() && owner != JVMCClickCellTools::currentHomeId())
+                JVMCClickCellTools::switchHome(owner, open);
+            else
+                open();
         },
         [weak](const NSError& error) {
             if (weak.lock())

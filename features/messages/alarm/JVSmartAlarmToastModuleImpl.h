@@ -7,8 +7,10 @@
 //
 // The view button opens the alarm's link only for a device of the user's
 // homes ("jarvo.m.device.family.get" answers only for those) and only
-// when the link names exactly that device (its "devId" parameter); else
-// the card stays and says the device is gone.
+// when the link names exactly that device (its "devId" parameter); a
+// device of another of the user's homes (not one shared to the user)
+// switches the current home first, and the link opens once the reloaded
+// home holds the device. Else the card stays and says the device is gone.
 //
 // The module registers its launch task, which starts listening.
 //

@@ -1,9 +1,12 @@
 #include "features/messages/center/JVMessageCenterViewController.h"
 
+#include "features/messages/center/JVMessageEvents.h"
 #include "features/messages/center/JVMessageRowCell.h"
 #include "features/messages/list/JVMessageListRequests.h"
+#include "features/messages/routing/JVMCClickCellTools.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVUsageEvent.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSDate.h"
@@ -143,6 +146,7 @@ void JVMessageCenterViewController::updateBars()
         auto settings = JVNavigationBarItem::itemWithTitle(jv_localized("activity_title_setting"));
         settings->setTarget(shared_from_this());
         settings->setAction([](NSObject&, JVNavigationBarItem&) {
+            jv_usageEvent(JV_EVENT_10000281);
             if (auto routes = JVModule::routeService())
                 routes->openRoute("push_setting", Value::dict({}));
         });
@@ -166,6 +170,8 @@ void JVMessageCenterViewController::selectTab(int tab)
     if (m_detail || tab < 0 || tab > 2)
         return;
     m_tab = tab;
+    static constexpr const char* kTabEvents[] = { JV_EVENT_10000278, JV_EVENT_10000279, JV_EVENT_10000280 };
+    jv_usageEvent(kTabEvents[tab]);
     m_editing = false;
     state().clearSelection();
     updateBars();
@@ -266,7 +272,12 @@ void JVMessageCenterViewController::reloadRows()
             m.section(day).headerTitle(day).headerHeight(32);
             for (const auto& message : messages) {
                 JVMessageRowCell::Row row { message.msgTypeContent, message.msgContent, timeOfDay(message.time),
-                    message.hasNotRead, m_editing, list.isSelected(message) };
+                    message.hasNotRead, m_editing, list.isSelected(message), message.actionURL,
+                    [message] {
+                        JVMCClickCellTools::handleClick(message);
+                        jv_usageEvent(JV_EVENT_10000266, Value::dict({ { "message_id", message.msgId } }));
+                    },
+                    message.attachPics };
                 m.cell("message").height(72).rawModel(row).selectBlock([weak, message](const auto&) {
                     if (auto self = weak.lock())
                         self->tapRow(message);

@@ -1,6 +1,5 @@
 #include "features/messages/center/JVPushSettingViewController.h"
 
-#include "features/messages/center/JVMessageSettingSwitchCell.h"
 #include "features/messages/dnd/JVDNDListViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -15,10 +14,20 @@
 #include "uikit/table/JVTableViewMaker.h"
 
 JV_REGISTER_CLASS(JVPushSettingViewController);
+JV_REGISTER_CLASS(JVMCMoreSettingVC);
 
-std::vector<JVPushSettingViewController::Switch> JVPushSettingViewController::switches()
+namespace {
+
+constexpr const char* kMarketingKey = "jv_message_more_other_push";
+
+} // namespace
+
+std::vector<JVPushSettingViewController::Switch> JVPushSettingViewController::switches(Page page)
 {
     auto sdk = [] { return JarvoSmartSDK::sharedInstance(); };
+    if (page == Page::More)
+        return { { kMarketingKey, [sdk](auto done, auto failed) { sdk()->getMarketingPushStatusWithSuccess(done, failed); },
+            [sdk](bool on, auto done, auto failed) { sdk()->setMarketingPushStatusWithStauts(on, done, failed); } } };
     return {
         { "message_push_phone",
             [sdk](auto done, auto failed) { sdk()->getPushStatusWithSuccess(done, failed); },
@@ -38,7 +47,8 @@ std::vector<JVPushSettingViewController::Switch> JVPushSettingViewController::sw
     };
 }
 
-JVPushSettingViewController::JVPushSettingViewController()
+JVPushSettingViewController::JVPushSettingViewController(Page page)
+    : m_page(page)
 {
     setHidesBottomBarWhenPushed(true);
 }
@@ -47,7 +57,8 @@ void JVPushSettingViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF5F6F8));
-    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(jv_localized("message_settings")) });
+    setJv_topBarCenterItems(*this, { JVNavigationBarItem::centerItem(
+                                        jv_localized(m_page == Page::More ? "jv_message_more_push_setting_title" : "message_settings")) });
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("message_push");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
@@ -55,7 +66,7 @@ void JVPushSettingViewController::viewDidLoad()
     },
         "JVMessageCenterModule");
     view()->addSubview(m_table);
-    m_switches = switches();
+    m_switches = switches(m_page);
     readAll();
 }
 
@@ -113,26 +124,54 @@ void JVPushSettingViewController::flip(const std::string& key, bool on)
         });
 }
 
-void JVPushSettingViewController::reloadRows()
+JVMessageSettingSwitchCell::Row JVPushSettingViewController::rowOf(const Switch& s)
 {
     std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    auto state = stateOf(s.key);
+    std::string key = s.key;
+    return JVMessageSettingSwitchCell::Row { jv_localized(s.key), state.value_or(false), state.has_value(),
+        [weak, key](bool on) {
+            if (auto self = weak.lock())
+                self->flip(key, on);
+        } };
+}
+
+void JVPushSettingViewController::reloadRows()
+{
     m_table->jv_setup([&](JVTableViewMaker& m) {
-        m.section("push").headerHeight(16);
-        for (const auto& s : m_switches) {
-            if (s.key == "message_push_nodisturb")
-                m.section("nodisturb").headerHeight(16);
-            auto state = stateOf(s.key);
-            std::string key = s.key;
-            JVMessageSettingSwitchCell::Row row { jv_localized(s.key), state.value_or(false), state.has_value(),
-                [weak, key](bool on) {
-                    if (auto self = weak.lock())
-                        self->flip(key, on);
-                } };
-            m.cell("switch").height(56).rawModel(row);
-        }
-        m.cell("periods").height(56).rawModel(jv_localized("dnd_periods")).selectBlock([weak](const auto&) {
-            if (auto self = weak.lock(); self && self->navigationController())
-                self->navigationController()->pushViewController(std::make_shared<JVDNDListViewController>(), true);
-        });
+        if (m_page == Page::More)
+            moreRows(m);
+        else
+            mainRows(m);
     });
+}
+
+void JVPushSettingViewController::mainRows(JVTableViewMaker& m)
+{
+    std::weak_ptr<JVPushSettingViewController> weak = weakFromThis<JVPushSettingViewController>();
+    m.section("push").headerHeight(16);
+    for (const auto& s : m_switches) {
+        if (s.key == "message_push_nodisturb")
+            m.section("nodisturb").headerHeight(16);
+        m.cell("switch").height(56).rawModel(rowOf(s));
+    }
+    m.cell("periods").height(56).rawModel(jv_localized("dnd_periods")).selectBlock([weak](const auto&) {
+        if (auto self = weak.lock(); self && self->navigationController())
+            self->navigationController()->pushViewController(std::make_shared<JVDNDListViewController>(), true);
+    });
+    m.section("more").headerHeight(16);
+    m.cell("periods").height(56).rawModel(jv_localized("jv_message_more")).selectBlock([weak](const auto&) {
+        if (auto self = weak.lock(); self && self->navigationController())
+            self->navigationController()->pushViewController(std::make_shared<JVMCMoreSettingVC>(), true);
+    });
+}
+
+void JVPushSettingViewController::moreRows(JVTableViewMaker& m)
+{
+    // Ordinary pushes cannot be turned off: the switch shows on, dimmed.
+    m.section("normal").headerHeight(16);
+    m.cell("switch").height(56).rawModel(JVMessageSettingSwitchCell::Row { jv_localized("jv_message_more_normal_push"), true, false, nullptr });
+    m.section("other").headerHeight(16);
+    for (const auto& s : m_switches)
+        m.cell("switch").height(56).rawModel(rowOf(s));
 }

@@ -1,11 +1,13 @@
 #include "features/messages/push/JVSmartPushNotificationModuleImpl.h"
 
+#include "features/messages/push/JVUserNotificationService.h"
 #include "foundation/date/NSURLJVHelpers.h"
-#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/account/JarvoSmartUser.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/push/JVSmartPushNotificationBaseService.h"
+#include "uikit/core/JVImpactEngine.h"
 
 JV_REGISTER_CLASS(JVSmartPushNotificationModuleImpl);
 
@@ -51,6 +53,15 @@ std::string JVSmartPushNotificationModuleImpl::kindOf(const Value& payload)
     return payload["msgType"].stringValue();
 }
 
+bool JVSmartPushNotificationModuleImpl::isFresh(const Value& payload, double now)
+{
+    const Value& ts = payload["ts"];
+    if (ts.isNil() || (ts.isString() && ts.stringValue().empty()))
+        return true;
+    double millis = ts.isString() ? std::strtod(ts.stringValue().c_str(), nullptr) : double(ts.intValue());
+    return now - millis / 1000.0 < kFreshnessSeconds;
+}
+
 bool JVSmartPushNotificationModuleImpl::isDoorbell(const std::string& kind)
 {
     return kind == "doorbell" || kind == "ac_doorbell";
@@ -59,15 +70,7 @@ bool JVSmartPushNotificationModuleImpl::isDoorbell(const std::string& kind)
 void JVSmartPushNotificationModuleImpl::didReceiveRemoteNotification(const Value& payload,
     std::function<void(UIBackgroundFetchResult)> completion)
 {
-    auto user = JarvoSmartUser::sharedInstance();
-    if (auto url = linkToOpen(payload, user->isLogin() ? user->uid() : std::string())) {
-        auto app = UIApplication::sharedApplication();
-        auto bundle = NSBundle::mainBundle();
-        if (auto delegate = app ? app->delegate() : nullptr)
-            delegate->application_openURL_options(app, *url,
-                Value::dict({ { "UIApplicationOpenURLOptionsSourceApplicationKey",
-                    bundle ? bundle->bundleIdentifier() : std::string() } }));
-    }
+    JVUserNotificationService::openLinkOfPush(payload);
     if (completion)
         completion(UIBackgroundFetchResult::NoData);
 }
@@ -77,9 +80,20 @@ void JVSmartPushNotificationModuleImpl::userNotificationCenter_willPresentNotifi
     std::function<void(unsigned options)> completionHandler)
 {
     // The doorbell call screen belongs to the camera module, not built yet.
-    unsigned options = isDoorbell(kindOf(notification.request.content.userInfo))
+    bool doorbell = isDoorbell(kindOf(notification.request.content.userInfo));
+    unsigned options = doorbell
         ? UNNotificationPresentationOptionNone
         : UNNotificationPresentationOptionBadge | UNNotificationPresentationOptionSound | UNNotificationPresentationOptionAlert;
+    // A desktop's notification centre draws nothing over the app: the
+    // alert it is asked for is the app's own banner.
+    auto app = UIApplication::sharedApplication();
+    if (!doorbell && app && app->applicationState() == UIApplicationState::Active
+        && isFresh(notification.request.content.userInfo, NSDate::now().timeIntervalSince1970())) {
+        const auto& content = notification.request.content;
+        JVImpactEngine::impactWithStyle(1);
+        JVUserNotificationService::sharedInstance()->showNotificationView(content.title, content.body,
+            content.userInfo["link"].stringValue(), content.userInfo);
+    }
     if (completionHandler)
         completionHandler(options);
 }

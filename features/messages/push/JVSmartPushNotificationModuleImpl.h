@@ -4,7 +4,10 @@
 // module forwards the push token and the pushes the user opens, and of
 // JVSmartPushConfirmProtocol (the receipts, JVSmartPushNotificationBaseService).
 // As the notification centre's delegate it decides how a push that arrives
-// while the app is in the foreground is presented.
+// while the app is in the foreground is presented: with the app active,
+// as the in-app banner (JVUserNotificationService), whose tap opens the
+// push's link. Only a push made in the last 20 s gets a banner: older ones,
+// such as missed pushes posted at sign-in, are listed without one.
 //
 // A push's link opens as a link from outside the app (through the app
 // delegate's URL handling), and only when the push is addressed to the
@@ -32,6 +35,7 @@ class JVSmartPushNotificationModuleImpl : public NSObject,
     JV_CLASS(JVSmartPushNotificationModuleImpl, NSObject)
 public:
     static constexpr const char* kVideoCallMarker = "videoCall";
+    static constexpr double kFreshnessSeconds = 20;
 
     std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
 
@@ -48,4 +52,7 @@ public:
     // The message kind: the link's "type", else "msgType".
     static std::string kindOf(const Value& payload);
     static bool isDoorbell(const std::string& kind);
+    // Whether the push's "ts" (milliseconds) is less than 20 s before `now`
+    // (seconds); a push without a time counts as new.
+    static bool isFresh(const Value& payload, double now);
 };

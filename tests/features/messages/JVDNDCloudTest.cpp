@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudAlarms.h"
 #include "tools/cloud/CloudDndCalls.h"
 #include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudSceneRules.h"
 
 TEST(JVDNDTimerModel, EndsOnTheNextDayOnlyWhenTheEndIsEarlier)
 {
@@ -175,6 +176,32 @@ TEST_F(DNDCloud, TheHomeOfADeviceIsFoundOnlyForTheAccountsDevices)
                 [done](const Value&) { done(); }, failed);
         });
         EXPECT_TRUE(error) << (dev ? "device" : "automation");
+    }
+}
+
+TEST_F(DNDCloud, TheHomeOfAnAutomationIsNamedOnlyForAHomeOfTheAccount)
+{
+    CloudHome other;
+    other.ownerUid = "uid-stranger";
+    other.name = "Stranger's flat";
+    auto strangers = cloud->store().createHome(other);
+    ASSERT_TRUE(strangers);
+    for (auto [ruleId, home] : { std::pair { "rule-own", homeId }, { "rule-strangers", *strangers } })
+        ASSERT_TRUE(cloud->store().putDocument(CloudSceneRules::kRuleKind, ruleId,
+            Value::dict({ { "id", ruleId }, { "homeId", home }, { "name", ruleId } })));
+    Value answer;
+    EXPECT_FALSE(run([&](auto done, auto failed) {
+        JVDNDService::getHomeIdWithDev(false, Value::dict({ { "ruleId", "rule-own" } }),
+            [&, done](const Value& r) { answer = r; done(); }, failed);
+    }));
+    EXPECT_EQ(answer["ownerId"].intValue(), homeId);
+    EXPECT_EQ(answer["name"].stringValue(), "Flat");
+    for (const char* rule : { "rule-strangers", "rule-missing", "" }) {
+        auto error = run([&](auto done, auto failed) {
+            JVDNDService::getHomeIdWithDev(false, Value::dict({ { "ruleId", rule } }), [done](const Value&) { done(); }, failed);
+        });
+        ASSERT_TRUE(error) << rule;
+        EXPECT_EQ(error->message(), "the account has no such automation") << rule;
     }
 }
 

@@ -5,13 +5,17 @@
 #include <filesystem>
 
 #include "features/messages/center/JVMessageCenterViewController.h"
+#include "features/messages/center/JVMessagePicture.h"
 #include "features/messages/center/JVPushSettingViewController.h"
 #include "features/messages/dnd/JVDNDEditorModel.h"
 #include "features/messages/dnd/JVDNDEditorViewController.h"
 #include "features/messages/dnd/JVDNDService.h"
 #include "tools/cloud/CloudDndCalls.h"
 #include "foundation/kv/JVSLKVOperator.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "foundation/localization/JVLanguageLoader.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/ProcessInfo.h"
@@ -25,8 +29,10 @@
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudMessageCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/alert/JVAlertView.h"
+#include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
 
 namespace {
@@ -45,16 +51,9 @@ protected:
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
         NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Europe/Berlin"));
-        bundle = std::filesystem::temp_directory_path() / ("jv-messages-bundle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(bundle / "en.lproj");
-        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
-            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
-        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
+        useAppStrings();
         UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
+        openWindow();
 
         // 2023-11-14 22:13:20 UTC is 23:13 in Berlin; one alarm each side of midnight.
         addMessage("a1", 1, "dev-door", "Door opened", "Door: contact", 1'700'000'000 - 1'800, true);
@@ -72,9 +71,6 @@ protected:
         NSRunLoop::runUntilIdle();
         NSTimeZone::setDefaultTimeZone(std::nullopt);
         UIImage::setResourcePaths({});
-        ProcessInfo::processInfo()->setBundleDirectory({});
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
-        std::filesystem::remove_all(bundle);
         MessagesCloudFixture::TearDown();
     }
 
@@ -118,8 +114,6 @@ protected:
 
     bool shows(const char* text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
-    std::shared_ptr<UIWindow> window;
-    std::filesystem::path bundle;
 };
 
 TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
@@ -147,6 +141,86 @@ TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
     ASSERT_TRUE(UITestDriver::tapViewWithText("Alarms"));
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.msg.list"), 3u);
+}
+
+namespace {
+
+class LinkRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(LinkRecorder, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value& params) override
+    {
+        opened.push_back(host + "|" + params["jv_routeOrigin"].stringValue());
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(LinkRecorder);
+
+class MessageEventsRecorder : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(MessageEventsRecorder, NSObject)
+public:
+    void event(const std::string& id, const Value& attributes) override
+    {
+        recorded().push_back(id + (attributes["message_id"].isString() ? ":" + attributes["message_id"].stringValue() : ""));
+    }
+    static std::vector<std::string>& recorded()
+    {
+        static std::vector<std::string> list;
+        return list;
+    }
+};
+JV_REGISTER_CLASS(MessageEventsRecorder);
+
+} // namespace
+
+TEST_F(MessageCenterScreens, TabsTheSettingsItemAndDetailLinksAreRecordedAsUsageEvents)
+{
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "n3" }, { "msgType", 3 }, { "msgSrcId", "" },
+        { "msgTypeContent", "Try scenes" }, { "msgContent", "See what is new" }, { "time", 1'700'000'000 - 60 },
+        { "hasNotRead", true }, { "actionURL", "kalvorsmart://helpCenter?page=scenes" } }));
+    MessageEventsRecorder::recorded().clear();
+    JVModule::registService(MessageEventsRecorder::kClassName, "JarvoSmartAPMEventProtocol");
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door opened"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Notices"));
+    ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Settings"));
+    settle();
+    EXPECT_EQ(MessageEventsRecorder::recorded(), (std::vector<std::string> { "4lPNGV7FJd0TytMWAIlYq", "4iaqCi29r7orQ4GCrnENN",
+                                                     "19u83Z9wofCEb6uY6U5t1:n3", "4cIwfe6deeVcNzNdqL1SV" }));
+    JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol");
+}
+
+TEST_F(MessageCenterScreens, AMessagesDetailLinkOpensItsRouteButNotInEditMode)
+{
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "n2" }, { "msgType", 3 }, { "msgSrcId", "" },
+        { "msgTypeContent", "Try scenes" }, { "msgContent", "See what is new" }, { "time", 1'700'000'000 - 60 },
+        { "hasNotRead", true }, { "actionURL", "kalvorsmart://helpCenter?page=scenes" } }));
+    auto recorder = std::make_shared<LinkRecorder>();
+    JVModule::routeService()->registRoute("helpCenter", recorder);
+    show(std::make_shared<JVMessageCenterViewController>(2));
+    ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
+    // Only the message with a link has one.
+    auto links = UITestDriver::viewDump();
+    std::size_t count = 0;
+    for (auto at = links.find("message_detail_link"); at != std::string::npos; at = links.find("message_detail_link", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << links;
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    settle();
+    EXPECT_TRUE(recorder->opened.empty()) << "a tap in edit mode does not follow the link";
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    settle();
+    EXPECT_EQ(recorder->opened, (std::vector<std::string> { "helpCenter|external" }));
+    JVModule::routeService()->unregistRoute("helpCenter");
 }
 
 TEST_F(MessageCenterScreens, AFailedFirstLoadCanBeTriedAgain)
@@ -233,6 +307,96 @@ TEST_F(MessageCenterScreens, PushSettingsShowTheCloudsSwitchesAndRollBackAFailed
     page->flip("message_push_nodisturb", true);
     settle();
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.alarm.nodisturb.setting"), 0u);
+}
+
+TEST_F(MessageCenterScreens, MorePushSettingsKeepOrdinaryPushesOnAndSwitchTheOthersInTheCloud)
+{
+    show(std::make_shared<JVPushSettingViewController>());
+    ASSERT_TRUE(until([&] { return shows("More"); }));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("More"));
+    ASSERT_TRUE(until([&] { return shows("Other pushes (offers and news)"); }));
+    auto page = std::dynamic_pointer_cast<JVMCMoreSettingVC>(
+        std::dynamic_pointer_cast<UINavigationController>(window->rootViewController())->topViewController());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(until([&] { return page->stateOf("jv_message_more_other_push").has_value(); }));
+    EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(true));
+    EXPECT_TRUE(shows("Ordinary pushes"));
+
+    page->flip("jv_message_more_other_push", false);
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.setting") == 1; }));
+    auto written = cloud->receivedCalls("jarvo.m.msg.notice.switch.setting").back().params;
+    EXPECT_EQ(written["type"].intValue(), 4);
+    EXPECT_TRUE(written["close"].boolValue());
+    EXPECT_EQ(page->stateOf("jv_message_more_other_push"), std::optional<bool>(false));
+
+    // A failed read, on the next visit, is shown and never claims "on".
+    cloud->injectFault(CloudFault::serverError("jarvo.m.msg.notice.switch.status", "SYSTEM_ERROR", "busy"));
+    auto again = show(std::make_shared<JVMCMoreSettingVC>());
+    ASSERT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.msg.notice.switch.status") >= 2; }));
+    settle();
+    EXPECT_EQ(again->stateOf("jv_message_more_other_push"), std::nullopt);
+}
+
+TEST(JVMessagePicture, TheLastEntryIsShownSealedOnesSayItAndOnlyWebAddressesLoad)
+{
+    struct Case {
+        const char* pictures;
+        const char* url;
+        bool sealed;
+        std::size_t browsable;
+    } cases[] = {
+        { "", "", false, 0 },
+        { "https://p.test/a.jpg", "https://p.test/a.jpg", false, 1 },
+        { "https://p.test/a.jpg;https://p.test/b.jpg", "https://p.test/b.jpg", false, 2 },
+        { "https://p.test/a.jpg;https://p.test/b.jpg@0123456789abcdef", "", true, 1 },
+        { "https://user@p.test/b.jpg@0123456789abcdef", "", false, 0 },
+        { "file:///etc/passwd", "", false, 0 },
+        { "https://p.test/a.jpg;;", "https://p.test/a.jpg", false, 1 },
+        { "a@b@c", "", false, 0 },
+    };
+    for (const auto& c : cases) {
+        auto picture = JVMessagePicture::of(c.pictures);
+        EXPECT_EQ(picture.url, c.url) << c.pictures;
+        EXPECT_EQ(picture.sealed, c.sealed) << c.pictures;
+        EXPECT_EQ(picture.browsable.size(), c.browsable) << c.pictures;
+    }
+}
+
+TEST_F(MessageCenterScreens, AnAlarmsPictureOpensInThePhotoBrowserAndASealedOneSaysSo)
+{
+    std::string plug = CloudPictures::url(*cloud, "device_plug.png");
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a5" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
+        { "msgTypeContent", "Door forced" }, { "msgContent", "Door: forced" }, { "time", 1'700'000'000 - 100 },
+        { "hasNotRead", true }, { "attachPics", plug } }));
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a6" }, { "msgType", 1 }, { "msgSrcId", "dev-window" },
+        { "msgTypeContent", "Window forced" }, { "msgContent", "Window: forced" }, { "time", 1'700'000'000 - 50 },
+        { "hasNotRead", true }, { "attachPics", "https://cam.test/p.jpg@00112233445566778899aabbccddeeff" } }));
+    show(std::make_shared<JVMessageCenterViewController>(0));
+    ASSERT_TRUE(until([&] { return shows("Door forced") && shows("Sealed picture"); }));
+    // The plain picture arrives from the cloud.
+    std::shared_ptr<UIImageView> loaded;
+    std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& view) {
+        auto image = std::dynamic_pointer_cast<UIImageView>(view);
+        if (image && image->accessibilityIdentifier() == "message_picture" && image->image() && !image->isHidden())
+            loaded = image;
+        for (const auto& sub : view->subviews())
+            look(sub);
+    };
+    ASSERT_TRUE(until([&] {
+        look(window);
+        return loaded != nullptr;
+    }));
+    ASSERT_TRUE(UITestDriver::tapView(*loaded));
+    settle();
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+    auto browser = std::dynamic_pointer_cast<JVPhotoBrowser>(nav ? nav->presentedViewController() : nullptr);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->count(), 1u);
+    browser->dismissViewControllerAnimated(false);
+    settle();
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Sealed picture"));
+    EXPECT_TRUE(until([&] { return shows("This picture is sealed; this app cannot open sealed pictures yet"); }));
 }
 
 TEST(JVDNDEditorModel, DaysNeverRunOutAndTextsReadTheWeek)

@@ -25,15 +25,9 @@ protected:
         MessagesCloudFixture::SetUp();
         UIApplication::setSharedApplication(nullptr);
         UIScreen::mainScreen()->reset();
-        bundle = std::filesystem::temp_directory_path() / ("jv-alarm-bundle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(bundle / "en.lproj");
-        std::filesystem::copy_file(testsupport::sourceDir() / "app/bundle/en.lproj/Localizable.strings",
-            bundle / "en.lproj/Localizable.strings", std::filesystem::copy_options::overwrite_existing);
-        ProcessInfo::processInfo()->setBundleDirectory(bundle.string());
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::bundleWithPath(bundle.string()), "en");
-        window = std::make_shared<UIWindow>();
-        window->setBackgroundColor(UIColor::whiteColor());
-        window->makeKeyAndVisible();
+        useAppStrings();
+        openWindow();
+        ASSERT_TRUE(makeCurrent(homeId));
         toast = std::make_shared<JVSmartAlarmToast>();
         toast->setHostView(window);
         toast->startListening();
@@ -46,18 +40,7 @@ protected:
         settle(1);
         window.reset();
         NSRunLoop::runUntilIdle();
-        ProcessInfo::processInfo()->setBundleDirectory({});
-        JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
-        std::filesystem::remove_all(bundle);
         MessagesCloudFixture::TearDown();
-    }
-
-    void settle(double seconds = 0.5)
-    {
-        clock->advance(seconds);
-        if (window)
-            window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
     }
 
     void alarm(const std::string& title, const std::string& devId, const std::string& link = {},
@@ -72,9 +55,7 @@ protected:
 
     bool shows(const std::string& text) { return UITestDriver::findViewWithText(text) != nullptr; }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVSmartAlarmToast> toast;
-    std::filesystem::path bundle;
 };
 
 TEST_F(AlarmCard, TheFirstAlarmShowsAndFurtherOnesOnlyCount)

@@ -23,6 +23,7 @@
 #include "foundation/log/JVLogSettings.h"
 #include "foundation/log/JVLogger.h"
 #include "foundation/log/JVLoggerImpl.h"
+#include "modulekit/JVModuleRouteRegisterProtocol.h"
 #include "modulekit/services/JVSettingsProtocol.h"
 #include "platform/uikit/controls/UISwitch.h"
 #include "tests/features/settings/SettingsScreenFixture.h"
@@ -31,6 +32,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+class RowRoutes : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(RowRoutes, NSObject)
+public:
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string& host,
+        const std::string&, const Value&) override
+    {
+        opened.push_back(host);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(RowRoutes);
 
 class SettingsScreens : public SettingsScreenFixture {
 protected:
@@ -101,13 +115,22 @@ TEST_F(SettingsScreens, SettingsRowsRoutesAndTheirLimits)
     EXPECT_TRUE(open("ABOUT"));
     EXPECT_TRUE(top<JVSettingViewController>());
 
-    // Rows whose screens no module offers yet say so.
+    // Rows whose screens no module offers say so; with one they open its route.
     ASSERT_TRUE(tapId("setting_push"));
     EXPECT_TRUE(shows("Not available"));
     clearAlerts();
     ASSERT_TRUE(tapId("network"));
     EXPECT_TRUE(shows("Not available"));
     clearAlerts();
+    auto routes = std::make_shared<RowRoutes>();
+    for (const char* route : { "push_setting", "netdiagnosis_home" })
+        JVModule::routeService()->registRoute(route, routes);
+    ASSERT_TRUE(tapId("setting_push"));
+    ASSERT_TRUE(tapId("network"));
+    EXPECT_EQ(routes->opened, (std::vector<std::string> { "push_setting", "netdiagnosis_home" }));
+    EXPECT_FALSE(shows("Not available"));
+    for (const char* route : { "push_setting", "netdiagnosis_home" })
+        JVModule::routeService()->unregistRoute(route);
 
     ASSERT_TRUE(tapId("center_logout_button"));
     EXPECT_EQ(login->signOuts, 1);

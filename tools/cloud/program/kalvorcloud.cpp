@@ -20,10 +20,15 @@
 // the demo devices with their keys and logins into DIR/demo-devices.json,
 // for `devicesim --devices`, and the demo's Zigbee hub into
 // DIR/zigbee-gateways.json, for `pairingsim --gateways`.
+// With --push-spool each push goes, as a payload file, into its token's
+// inbox under DIR (docs/protocols.md 25.5), where the app takes it in.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
 // objects, docs/protocols.md 29) set an app offer and a user notice; by
 // default there is neither. JV_CLOUD_ALEXA_TIP=1 offers the voice-assistant
 // tip (docs/protocols.md 39.5); by default it is not offered.
+// JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
+// that long after the demo phone registers for pushes (docs/protocols.md
+// 25.5); by default there is none.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -42,7 +47,9 @@
 #include "tools/cloud/ble/CloudBleCalls.h"
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudDemoAlarm.h"
 #include "tools/cloud/CloudGroupDemo.h"
+#include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudZigbeeDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
@@ -63,13 +70,15 @@ struct Arguments {
     bool pinCertificates { false };
     // Folders of panel bundles to host (tools/cloud/bundles).
     std::string panelBundles;
+    // Where pushes go for the phones on this machine (CloudPushSpool).
+    std::string pushSpool;
 };
 
 constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
     "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
-    "                   [--panel-bundles DIR]\n";
+    "                   [--panel-bundles DIR] [--push-spool DIR]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -97,6 +106,8 @@ Arguments parse(int argc, char** argv)
             args.pinCertificates = true;
         else if (flag == "--panel-bundles")
             args.panelBundles = next();
+        else if (flag == "--push-spool")
+            args.pushSpool = next();
         else if (flag == "--port")
             args.options.port = std::uint16_t(std::stoi(next()));
         else if (flag == "--bind")
@@ -210,6 +221,9 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << pinned.error().description() << "\n";
             return 1;
         }
+    // Before the demo is seeded: its messages are pushed as they are made.
+    if (!args.pushSpool.empty())
+        cloud.pushes().setDeliverySink(CloudPushSpool::sinkInto(args.pushSpool));
     auto demo = CloudDemo::seed(cloud);
     if (!demo) {
         std::cerr << "kalvorcloud: " << demo.error().description() << "\n";
@@ -343,10 +357,16 @@ int main(int argc, char** argv)
         ready.set("mqttPort", int(broker->options().port));
         ready.set("brokerConfig", broker->configFile().string());
     }
+    // Knob: one alarm of the demo's kitchen plug, SECONDS after the demo
+    // phone registers for pushes; none by default.
+    std::unique_ptr<CloudDemoAlarm> demoAlarm;
+    if (std::string delay = knob("JV_CLOUD_DEMO_ALARM"); !delay.empty())
+        demoAlarm = CloudDemoAlarm::start(cloud, demo->uid, std::atof(delay.c_str()));
     std::cout << ready.toJSON() << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
+    demoAlarm.reset();
     cloud.stop();
     return 0;
 }
