@@ -5,6 +5,8 @@
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
+#include "features/scene/local/JVDelLocalSceneService.h"
+#include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -191,6 +193,15 @@ bool JVEditSceneViewController::initData()
         s->addAction(a, -1);
     if (!m_defaultConditions.empty() || !m_defaultActions.empty())
         m_changed = true;
+    // What the gateways held when the rule was opened.
+    m_localSave = std::make_shared<JVLocalSceneSave>();
+    if (m_hasExisting && m_existing)
+        m_localSave->load(*m_existing);
+    std::weak_ptr<JVLocalSceneSave> localSave = m_localSave;
+    m_saver->setGatewayStep([localSave](std::function<void()> proceed) {
+        auto step = localSave.lock();
+        return step && step->start(editorSession()->currentSceneModel(), editorSession()->sceneType(), std::move(proceed));
+    });
     m_host = std::make_shared<SaverHost>(weakFromThis<JVEditSceneViewController>());
     m_saver->setHost(m_host);
     if (m_addSuccess) {
@@ -564,31 +575,17 @@ void JVEditSceneViewController::deleteScene()
     if (!model || editorSession()->isAddingNewScene())
         return;
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    std::string title = jv_localized("jv_sure_delete_scene");
-    if (auto at = title.find("%@"); at != std::string::npos)
-        title.replace(at, 2, "'" + model->name + "'");
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(title, jv_localized("jv_delete_scene_tips"),
-        jv_localized("cancel"), { jv_localized("jv_alert_confirm") }, [weak, model](const JVAlertView::Ptr&, long index) {
-            if (index != 1)
-                return;
-            auto scene = JarvoSmartScene::sceneWithSceneModel(model->copyRecord());
-            if (!scene)
-                return;
-            std::string sceneId = model->sceneId;
-            JVProgressHUD::showHUDAddedTo(nullptr);
-            scene->deleteSceneWithSuccess(
-                [weak, scene, sceneId] {
-                    JVProgressHUD::hideHUDFor(nullptr);
-                    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
-                    JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
-                    if (auto self = weak.lock())
-                        self->close();
-                },
-                [scene](const NSError& error) {
-                    JVProgressHUD::hideHUDFor(nullptr);
-                    JXProgressUtils::showError(error);
-                });
-        });
+    // The gateways that keep the scene drop it first (JVDelLocalSceneService).
+    m_deleteService = std::make_shared<JVDelLocalSceneService>();
+    std::string sceneId = model->sceneId;
+    m_deleteService->deleteSceneWithSceneModel_success_failure(model->copyRecord(),
+        [weak, sceneId] {
+            NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+            JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
+            if (auto self = weak.lock())
+                self->close();
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
 void JVEditSceneViewController::backItemAction(JVNavigationBarItem&) { leave(); }
