@@ -253,7 +253,8 @@ void JVVerificationView::closeView()
     m_showing = false;
     m_resultShown = false;
     removeFromSuperview();
-    for (const auto& view : subviews())
+    auto views = subviews();
+    for (const auto& view : views)
         view->removeFromSuperview();
 }
 
