@@ -57,6 +57,27 @@ void JVSceneActionService::getActionGroupListAndDeviceListWithHomeId(std::int64_
         });
 }
 
+void JVSceneActionService::getLockDeviceListWithHomeId(std::int64_t homeId,
+    std::function<void(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>&)> success, Failure failure)
+{
+    auto call = request();
+    call->requestWithApiName("jarvo.m.linkage.cond.dev.list", Value::dict({ { "type", 11 } }), Value::dict({ { "gid", homeId } }),
+        "1.0",
+        [success, call](const Value& result) {
+            std::vector<std::shared_ptr<JarvoSmartDeviceModel>> locks;
+            auto cache = JVHomeCacheService::sharedInstance();
+            for (const auto& entry : result.arrayValue())
+                if (auto device = cache->getDeviceInfoWithDevId(entry["devId"].stringValue()))
+                    locks.push_back(device);
+            if (success)
+                success(locks);
+        },
+        [failure, call](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
 void JVSceneActionService::getActionDeviceDPListWithDevId(const std::string& devId, std::function<void(const Functions&)> success,
     Failure failure)
 {

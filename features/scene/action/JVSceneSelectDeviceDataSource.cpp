@@ -23,6 +23,21 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
     std::function<void(const NSError&)> failure)
 {
     std::weak_ptr<int> alive = m_alive;
+    if (m_deviceType == 4) {
+        JVSceneActionService::shared()->getLockDeviceListWithHomeId(m_homeId,
+            [this, alive, done](const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& locks) {
+                if (alive.expired())
+                    return;
+                buildLockPages(locks);
+                if (done)
+                    done();
+            },
+            [failure](const NSError& error) {
+                if (failure)
+                    failure(error);
+            });
+        return;
+    }
     JVSceneActionService::shared()->getActionGroupListAndDeviceListWithHomeId(m_homeId,
         [this, alive, done](const JVSceneActionTargets& targets) {
             if (alive.expired())
@@ -77,6 +92,30 @@ void JVSceneSelectDeviceDataSource::buildPages(const JVSceneActionTargets& targe
     }
 }
 
+void JVSceneSelectDeviceDataSource::buildLockPages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& locks)
+{
+    m_extends = Value::dict();
+    m_titles = { jv_localized("all_dev") };
+    m_pages.clear();
+    m_pages.push_back(JVJXSceneDataMappingService::sceneDataMappingWithDevices(locks, m_extends, m_homeId, nullptr));
+    std::vector<std::string> ids;
+    for (const auto& lock : locks)
+        if (lock)
+            ids.push_back(lock->devId());
+    auto home = JarvoSmartHome::homeWithHomeId(m_homeId);
+    for (const auto& room : home ? home->roomList() : std::vector<std::shared_ptr<JarvoSmartRoomModel>> {}) {
+        if (!room)
+            continue;
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> roomLocks;
+        if (auto object = JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId))
+            for (const auto& device : object->deviceList())
+                if (device && listed(ids, device->devId()))
+                    roomLocks.push_back(device);
+        m_pages.push_back(JVJXSceneDataMappingService::sceneDataMappingWithDevices(roomLocks, m_extends, m_homeId, room));
+        m_titles.push_back(room->name());
+    }
+}
+
 std::vector<JVSceneMappingRow> JVSceneSelectDeviceDataSource::devicesAtRoomIndex(std::size_t index) const
 {
     return index < m_pages.size() ? m_pages[index] : std::vector<JVSceneMappingRow> {};
@@ -126,6 +165,10 @@ JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JV
         return step;
     step.devId = row->model ? row->model->devId() : std::string();
     step.groupId = row->groupId;
+    if (m_deviceType == 4) {
+        step.kind = step.devId.empty() ? Jump::Nothing : Jump::LockMembers;
+        return step;
+    }
     if (m_deviceType == 0 && !row->uiid.empty()) {
         step.kind = Jump::Panel;
         step.uiid = row->uiid;

@@ -11,7 +11,9 @@
 //   auto step = source->jump(row);                 // what the tap opens
 //
 // Kinds (deviceType): 0 device actions, 1 a gateway's local scene (kind 0
-// filtered by sceneExtraInfo "parentId"). Kinds 2 to 4 (conditions) belong
+// filtered by sceneExtraInfo "parentId"), 4 door locks for a member
+// condition (the cloud's locks; a tap opens the lock's member picker with
+// entitySubIds). Kinds 2 and 3 (device-state and face conditions) belong
 // to the condition pickers.
 //
 // Thread-safety: main thread only.
@@ -33,7 +35,7 @@ public:
 
     // What a tap on a row leads to.
     struct Jump {
-        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions } kind { Nothing };
+        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions, LockMembers } kind { Nothing };
         std::string devId;
         std::string groupId;
         std::string uiid;
@@ -53,6 +55,9 @@ public:
     void updateDeviceComplete(std::function<void()> done, std::function<void(const NSError&)> failure);
     // Builds the pages from loaded lists (what a successful load does).
     void buildPages(const JVSceneActionTargets& targets);
+    // Kind 4: every lock on the first page, each room's locks on its own.
+    void buildLockPages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& locks);
+    const std::string& entitySubIds() const { return m_subIds; }
 
     const std::vector<std::string>& roomsShowArray() const { return m_titles; }
     std::vector<JVSceneMappingRow> devicesAtRoomIndex(std::size_t index) const;

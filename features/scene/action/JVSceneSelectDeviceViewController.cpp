@@ -1,4 +1,6 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/action/JVSceneActionNavigation.h"
@@ -129,6 +131,14 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
     case Jump::Functions:
         JVSceneActionNavigation::gotoSelectFeature(step.devId, step.groupId, step.executorProperty, step.allowMultiDP);
         break;
+    case Jump::LockMembers: {
+        auto picker = std::make_shared<JVSelectLockMemberViewController>();
+        picker->setDevId(step.devId);
+        picker->setEntitySubIds(m_source->entitySubIds());
+        if (auto nav = navigationController())
+            nav->pushViewController(picker, true);
+        break;
+    }
     case Jump::Nothing:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
+#include "features/scene/condition/JVSelConditionViewController.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
@@ -441,7 +443,7 @@ void JVEditSceneViewController::addCondition()
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
         jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer"),
-            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title") },
+            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title"), jv_localized("jv_scene_more_conditions") },
         [weak](const JVAlertView::Ptr&, long index) {
             auto self = weak.lock();
             if (!self)
@@ -463,6 +465,10 @@ void JVEditSceneViewController::addCondition()
                 JVSceneEditRow kind;
                 kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
                 self->openConditionPicker(kind);
+            } else if (index == 6) {
+                // Every kind the cloud's catalogue offers, members coming home among them.
+                if (auto nav = self->navigationController())
+                    nav->pushViewController(std::make_shared<JVSelConditionViewController>(), true);
             }
         });
 }
@@ -486,6 +492,13 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         JVSceneConditionRoutes::openNewGeofence(*nav);
     else if (row.condition && row.condition->entityType == 10)
         JVSceneConditionRoutes::openGeofence(*nav, row.condition);
+    else if (row.condition && row.condition->entityType == 11) {
+        auto picker = std::make_shared<JVSelectLockMemberViewController>();
+        picker->setDevId(row.condition->entityId);
+        picker->setEntitySubIds(row.condition->entitySubIds);
+        picker->setSelectedIds(JVSelectLockMemberViewController::selectedIdsOf(*row.condition));
+        nav->pushViewController(picker, true);
+    }
     else if (!row.condition || row.condition->entityType == 6)
         JVSceneConditionRoutes::openTimer(*nav, row.condition, row.index);
 }

@@ -24,6 +24,7 @@
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -647,4 +648,101 @@ TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
     EXPECT_FALSE(JVSceneTimeText::isNextDay("08:00", "08:00"));
     EXPECT_EQ(JVSceneTimeText::periodDescription("22:00", "06:00", true), "22:00-next day 06:00");
     EXPECT_EQ(JVSceneTimeText::periodDescription("08:00", "09:30", true), "08:00-09:30");
+}
+
+TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt)
+{
+    // A door lock names who unlocked it in its "unlock_" point 12.
+    Value lockSchema = Value::array({ Value::dict({ { "id", 12 }, { "code", "unlock_fingerprint" }, { "name", "Fingerprint" },
+        { "type", "obj" }, { "mode", "ro" },
+        { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 999999 }, { "scale", 0 }, { "step", 1 } }) } }) });
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "lock.p" }, { "name", "Lock" },
+        { "schemaInfo", Value::dict({ { "schema", lockSchema.toJSON() } }) } })));
+    addCloudDevice("lock-1", "lock.p", true);
+    sync("lock-1");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    openEditor();
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    // Editor, more conditions, the catalogue's member kind, the lock, the member.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("More conditions"));
+    auto menu = top<JVSelConditionViewController>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_11"); }))
+        << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(tap("auto_devcondition_11"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("lock-1") != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "locks only";
+    settle();
+    ASSERT_TRUE(tapText("lock-1"));
+    auto members = top<JVSelectLockMemberViewController>();
+    ASSERT_TRUE(members);
+    ASSERT_TRUE(until([&] { return members->loaded(); }));
+    settle();
+    ASSERT_GE(members->members().size(), 2u) << "the owner and the member";
+    ASSERT_TRUE(tap("scene_lock_member_8001"));
+    ASSERT_TRUE(tap("scene_lock_member_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto c = session()->conditions[0];
+    EXPECT_EQ(c->entityType, 11);
+    EXPECT_EQ(c->entityId, "lock-1");
+    EXPECT_EQ(c->entitySubIds, "12");
+    EXPECT_EQ(c->expr.toJSON(), R"([[["$devId","lockRecognition","$allData"],"inRange","8001"]])");
+
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Welcome home");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Welcome home") && (*cloudRuleNamed("Welcome home"))["enabled"].boolValue(); }));
+
+    // Someone else unlocking does nothing; the member does.
+    auto unlock = [&](std::int64_t who) {
+        auto rule = created(Value::dict({ { "name", "Unlock " + std::to_string(who) },
+            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "lock-1" },
+                             { "executorProperty", Value::dict({ { "12", who } }) } }) }) } }));
+        ASSERT_TRUE(rule);
+        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
+        ASSERT_TRUE(until([&] { return cloudDevice("lock-1").dps["12"].intValue() == who; }));
+    };
+    unlock(7);
+    settle(1);
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    unlock(8001);
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST(LockMemberCondition, MembersKeepTheirTickOrderAndTheIdListReadsBack)
+{
+    auto member = [](std::int64_t id, const char* name) {
+        JarvoSmartHomeMemberModel m;
+        m.memberId = id;
+        m.name = name;
+        return m;
+    };
+    EXPECT_FALSE(JVSelectLockMemberViewController::conditionFor("lock-1", "12", {})) << "nothing ticked, no condition";
+    auto one = JVSelectLockMemberViewController::conditionFor("lock-1", "12,13", { member(9, "Bo") });
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->expr[0][2].stringValue(), "9") << "one member, no comma";
+    EXPECT_EQ(one->entitySubIds, "12,13") << "the lock's points, unchanged";
+    auto two = JVSelectLockMemberViewController::conditionFor("lock-1", "12", { member(9, "Bo"), member(3, "Al") });
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->expr[0][2].stringValue(), "9,3") << "tick order, not list order";
+    EXPECT_EQ(two->entityName, "Bo,Al");
+    EXPECT_EQ(two->extraInfo.toJSON(), R"({"members":"Bo,Al"})");
+    EXPECT_EQ(JVSelectLockMemberViewController::selectedIdsOf(*two), (std::vector<std::string> { "9", "3" }));
+    JarvoSmartSceneConditionModel empty;
+    EXPECT_TRUE(JVSelectLockMemberViewController::selectedIdsOf(empty).empty());
 }
