@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
@@ -135,6 +136,13 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
         auto picker = std::make_shared<JVSelectLockMemberViewController>();
         picker->setDevId(step.devId);
         picker->setEntitySubIds(m_source->entitySubIds());
+        if (auto nav = navigationController())
+            nav->pushViewController(picker, true);
+        break;
+    }
+    case Jump::Faces: {
+        auto picker = std::make_shared<JVSelectFaceViewController>();
+        picker->setCameraDevId(step.devId);
         if (auto nav = navigationController())
             nav->pushViewController(picker, true);
         break;

@@ -151,6 +151,10 @@ void JVSelectLockMemberViewController::next()
     auto scene = session->currentSceneModel();
     if (!scene)
         return;
+    if (!m_loaded) {
+        JVConditionHandBack::backToEditor(*this);
+        return;
+    }
     // The lock's first member condition is the one this screen edits.
     std::int64_t position = -1;
     ConditionPtr existing;

@@ -12,8 +12,8 @@
 //   picker->setEntitySubIds("12,13");
 //   nav->pushViewController(picker, true);
 //
-// After a failed member load the list stays empty and "Next" still only
-// removes (an empty tick list), as the user saw.
+// After a failed member load the list stays empty and "Next" changes
+// nothing: an empty list is not the user's choice of nobody.
 //
 // Thread-safety: main thread only.
 

@@ -3,6 +3,7 @@
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSelConditionViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
@@ -497,6 +498,10 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         picker->setDevId(row.condition->entityId);
         picker->setEntitySubIds(row.condition->entitySubIds);
         picker->setSelectedIds(JVSelectLockMemberViewController::selectedIdsOf(*row.condition));
+        nav->pushViewController(picker, true);
+    } else if (row.condition && row.condition->entityType == 9) {
+        auto picker = std::make_shared<JVSelectFaceViewController>();
+        picker->setCameraDevId(row.condition->entityId);
         nav->pushViewController(picker, true);
     }
     else if (!row.condition || row.condition->entityType == 6)

@@ -40,6 +40,16 @@ std::vector<std::string> unlockPoints(CloudHomeStore& homes, const CloudDevice& 
     return ids;
 }
 
+// A camera that recognises faces reports them in its "face_recognition" point.
+bool recognisesFaces(CloudHomeStore& homes, const CloudDevice& device)
+{
+    Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
+    for (const auto& point : schema.arrayValue())
+        if (point["code"].stringValue() == "face_recognition")
+            return true;
+    return false;
+}
+
 // The home's door-lock member condition: its locks' unlock points, ascending
 // by number, or nothing without a lock.
 std::optional<Value> lockMemberEntry(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
@@ -112,7 +122,24 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         Value dev = Value::array();
         if (auto member = lockMemberEntry(call, homes, homeOf(call)))
             dev.append(*member);
+        for (const auto& device : call.cloud.store().devices(homeOf(call)))
+            if (recognisesFaces(homes, device)) {
+                dev.append(Value::dict({ { "id", "face" }, { "entityType", 9 }, { "entitySubId", "bknow" },
+                    { "entityName", "Someone is recognised" }, { "iconUrl", "" } }));
+                break;
+            }
         return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", dev } }));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.face.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        if (!isMember(call, homes, homeId))
+            return noHome();
+        Value list = Value::array();
+        for (const auto& device : call.cloud.store().devices(homeId))
+            if (recognisesFaces(homes, device))
+                list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
+        return CloudReply::ok(list);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.cond.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

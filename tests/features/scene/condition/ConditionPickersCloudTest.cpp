@@ -24,7 +24,9 @@
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
+#include "tools/cloud/conditions/CloudConditionCalls.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -745,4 +747,116 @@ TEST(LockMemberCondition, MembersKeepTheirTickOrderAndTheIdListReadsBack)
     EXPECT_EQ(JVSelectLockMemberViewController::selectedIdsOf(*two), (std::vector<std::string> { "9", "3" }));
     JarvoSmartSceneConditionModel empty;
     EXPECT_TRUE(JVSelectLockMemberViewController::selectedIdsOf(empty).empty());
+}
+
+TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFiresIt)
+{
+    // A camera reports whom it recognised in its "face_recognition" point.
+    Value cameraSchema = Value::array({ Value::dict({ { "id", 134 }, { "code", "face_recognition" }, { "name", "Face" },
+        { "type", "obj" }, { "mode", "ro" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 255 } }) } }) });
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "camera.p" }, { "name", "Camera" },
+        { "schemaInfo", Value::dict({ { "schema", cameraSchema.toJSON() } }) } })));
+    addCloudDevice("cam-1", "camera.p", true);
+    sync("cam-1");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    for (const auto& [id, name, type] : { std::tuple { 7, "Ann", "PERSON" }, { 8, "", "PERSON" }, { 3, "Family", "GROUP" } })
+        ASSERT_TRUE(cloud->store().putDocument(CloudConditionCalls::kFacePersonKind, std::to_string(id),
+            Value::dict({ { "homeId", homeId }, { "id", id }, { "name", name }, { "path", "" }, { "type", type } })));
+    openEditor();
+    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+    ASSERT_TRUE(lampOff);
+    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("More conditions"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_9") != nullptr; }))
+        << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(tap("auto_devcondition_9"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("cam-1") != nullptr; })) << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(tapText("cam-1"));
+    auto faces = top<JVSelectFaceViewController>();
+    ASSERT_TRUE(faces);
+    ASSERT_TRUE(until([&] { return faces->loaded(); }));
+    settle();
+    std::vector<std::string> listed;
+    for (const auto& item : faces->allItems())
+        listed.push_back(item.name);
+    EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
+    ASSERT_TRUE(tap("scene_face_unknown"));
+    ASSERT_TRUE(tap("scene_face_7"));
+    ASSERT_TRUE(tap("scene_face_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    EXPECT_EQ(session()->conditions[0]->expr.toJSON(), R"([["$bknow","==",true],["$faceId","inRange","7"]])") << "persons first";
+    EXPECT_EQ(session()->conditions[0]->entitySubIds, "bknow,faceId");
+    EXPECT_EQ(session()->conditions[1]->expr.toJSON(), R"([["$bknow","==",false]])");
+
+    // Opened again from its row, the ticks come from the rule; only the
+    // person kept replaces both.
+    ASSERT_TRUE(tapRow("scene_condition_1"));
+    faces = top<JVSelectFaceViewController>();
+    ASSERT_TRUE(faces) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return faces->loaded(); }));
+    settle();
+    EXPECT_TRUE(faces->allItems()[1].selected);
+    EXPECT_TRUE(faces->allItems()[3].selected);
+    ASSERT_TRUE(tap("scene_face_unknown"));
+    ASSERT_TRUE(tap("scene_face_next"));
+    ASSERT_EQ(session()->conditions.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+    ASSERT_TRUE(tap("scene_name"));
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+    ASSERT_TRUE(field);
+    field->setText("Ann is here");
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(tap("scene_edit_save"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+    settle();
+    ASSERT_TRUE(tap("alert_1"));
+    ASSERT_TRUE(until([&] { return cloudRuleNamed("Ann is here") && (*cloudRuleNamed("Ann is here"))["enabled"].boolValue(); }));
+
+    auto recognise = [&](const std::string& event) {
+        auto rule = created(Value::dict({ { "name", "Seen" },
+            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "cam-1" },
+                             { "executorProperty", Value::dict({ { "134", event } }) } }) }) } }));
+        ASSERT_TRUE(rule);
+        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
+        ASSERT_TRUE(until([&] { return cloudDevice("cam-1").dps["134"].stringValue() == event; }));
+    };
+    recognise(R"({"bknow":true,"faceId":"8"})");
+    recognise(R"({"bknow":false})");
+    settle(1);
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "another person, a stranger";
+    recognise(R"({"bknow":true,"faceId":"7"})");
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
+{
+    auto face = [](const char* id, const char* name, std::int32_t type, bool selected) {
+        JarvoFaceModel f;
+        f.faceId = id;
+        f.name = name;
+        f.type = type;
+        f.selected = selected;
+        return f;
+    };
+    std::vector<JarvoFaceModel> items { face("3", "Family", JarvoFaceModel::Group, true), face("9", "Bo", JarvoFaceModel::Person, true),
+        face("4", "Al", JarvoFaceModel::Person, false), face("2", "Cy", JarvoFaceModel::Person, true), JarvoFaceModel::stranger() };
+    auto made = JVSelectFaceViewController::conditionsFor("cam-1", items);
+    ASSERT_EQ(made.size(), 2u) << "persons, groups; the stranger not ticked";
+    EXPECT_EQ(made[0]->expr[1][2].stringValue(), "9,2") << "list order";
+    EXPECT_EQ(made[0]->entityName, "Bo,Cy");
+    EXPECT_EQ(made[1]->entitySubIds, "bknow,groupId");
+    EXPECT_EQ(JVSelectFaceViewController::selectedIdsIn(made, "cam-1"), (std::vector<std::string> { "9", "2", "3" }));
+    EXPECT_TRUE(JVSelectFaceViewController::selectedIdsIn(made, "cam-2").empty()) << "another camera's";
+    EXPECT_TRUE(JVSelectFaceViewController::conditionsFor("cam-1", { face("9", "Bo", JarvoFaceModel::Person, false) }).empty());
+    EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
+        << "anything but PERSON is a group";
+    EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");
 }
