@@ -248,7 +248,7 @@ void JVEditSceneViewController::rebuild()
     if (!m_scroll || !model || m_leaving)
         return;
     ++m_rebuilds;
-    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene());
+    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
     for (const auto& v : m_rowViews)
         v->removeFromSuperview();
     m_rowViews.clear();
@@ -418,6 +418,9 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         break;
     case Kind::Delete:
         deleteScene();
+        break;
+    case Kind::LocalNote:
+        JVAlertView::showSimpleAlertViewWithTitle(row.detail, "", JVAlertViewStyle::Alert, jv_localized("jv_alert_confirm"));
         break;
     case Kind::ValidTime:
         openConditionPicker(row);

@@ -249,6 +249,14 @@ TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesThe
     settle();
     auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
     ASSERT_TRUE(page);
+    // Its note says it runs in the gateway; a tap explains.
+    ASSERT_EQ(page->sections().front().name, "local_note");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_local_desc")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(
+        "The gateway keeps this scene and runs it by itself, also without the internet"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
+    settle();
     page->sceneSave();
     settle(0.05);
     auto sheet = page->localSave()->verificationView();
