@@ -301,8 +301,8 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         { "createAuto", Value::dict({ { "devId", kLamp } }), true, JVRouteOrigin::External, false, false },
         { "jv_add_scene", Value(), false, JVRouteOrigin::App, true, true },
         { "jv_add_scene", Value(), true, JVRouteOrigin::App, false, false },
-        // Pages this app has no maker for are refused.
-        { "jv_goto_siri_shortcut", Value(), false, JVRouteOrigin::App, false, false },
+        // The voice shortcuts page needs no rights (it opens on its own maker).
+        { "jv_goto_siri_shortcut", Value(), true, JVRouteOrigin::App, true, false },
         // The tab's own detail page, which needs no rights to look at.
         { "recommend_smart_detail", Value::dict({ { "sceneModel", Value::dict({ { "name", "All on" } }) } }), true,
             JVRouteOrigin::App, true, false },

@@ -7,6 +7,9 @@
 
 #include "features/scene/log/JVSceneLogDetailView.h"
 #include "features/scene/log/JVSceneLogErrorDetailViewController.h"
+#include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
+#include "features/scene/tab/JVSiriShortcutProtocol.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
@@ -259,4 +262,57 @@ TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
     ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_error_detail_done"));
     settle();
     EXPECT_FALSE(nav->presentedViewController());
+}
+
+namespace {
+
+// A voice-shortcut provider, which the app itself never registers.
+class TableVoice : public NSObject, public JVSiriShortcutProtocol {
+    JV_CLASS(TableVoice, NSObject)
+public:
+    static inline std::vector<std::string> handled;
+    bool shortcutAvailable() override { return true; }
+    std::shared_ptr<UIButton> getDefaultAddToSiriButton() override
+    {
+        auto b = std::make_shared<UIButton>();
+        b->setAccessibilityIdentifier("add_to_voice");
+        return b;
+    }
+    std::optional<std::string> getSiriPhraseWithSceneId(const std::string&) override { return "good evening"; }
+    void handleSiriShortcutWithScene_cantainerController(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+        const std::shared_ptr<UIViewController>&) override
+    {
+        handled.push_back(scene->name);
+    }
+};
+JV_REGISTER_CLASS(TableVoice);
+
+} // namespace
+
+TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWithoutAProvider)
+{
+    scene("Evening");
+    automation("Follow the plug");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneSiriShortcutManageViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->sceneList().size(), 1u) << "tap-to-run scenes only";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Evening"));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Follow the plug"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("add_to_voice"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "nothing happens";
+
+    // A provider's phrase shows once it says the data changed, and a tap is its.
+    TableVoice::handled.clear();
+    JVModuleManager::sharedInstance()->registService(TableVoice::kClassName, JVSiriShortcutProtocol::kProtocolName);
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneShortcutDidUpdateData);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("good evening"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
+    EXPECT_EQ(TableVoice::handled, std::vector<std::string> { "Evening" });
+    JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
 }
