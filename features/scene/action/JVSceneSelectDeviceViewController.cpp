@@ -1,5 +1,6 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
+#include "modulekit/JVUsageEvent.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
@@ -22,6 +23,8 @@ JV_REGISTER_CLASS(JVSceneSelectDeviceViewController);
 
 namespace {
 constexpr double kStripHeight = 44;
+// A device or group chosen for its functions.
+constexpr const char* kEventDeviceChosen = "43zQ6Z5ko64Ba47eCFsrf";
 }
 
 void JVSceneSelectDeviceViewController::viewDidLoad()
@@ -131,6 +134,7 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
         break;
     case Jump::Functions:
         JVSceneActionNavigation::gotoSelectFeature(step.devId, step.groupId, step.executorProperty, step.allowMultiDP);
+        jv_usageEvent(kEventDeviceChosen);
         break;
     case Jump::LockMembers: {
         auto picker = std::make_shared<JVSelectLockMemberViewController>();
