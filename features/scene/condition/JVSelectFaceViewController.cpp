@@ -5,6 +5,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVConditionIdList.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -118,16 +119,8 @@ std::vector<std::string> JVSelectFaceViewController::selectedIdsIn(const Conditi
         const Value& second = c->expr[1];
         if (!second.isArray() || second.arrayValue().size() < 3)
             continue;
-        std::string ids = second[2].stringValue();
-        for (std::size_t start = 0; start < ids.size();) {
-            auto cut = ids.find(',', start);
-            std::string piece = ids.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
-            if (!piece.empty())
-                out.push_back(piece);
-            if (cut == std::string::npos)
-                break;
-            start = cut + 1;
-        }
+        for (auto& id : jv_conditionIdList(second[2].stringValue()))
+            out.push_back(std::move(id));
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/action/JVSceneActionRows.h"
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVConditionIdList.h"
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -53,21 +54,10 @@ JVSelectLockMemberViewController::ConditionPtr JVSelectLockMemberViewController:
 
 std::vector<std::string> JVSelectLockMemberViewController::selectedIdsOf(const JarvoSmartSceneConditionModel& condition)
 {
-    std::vector<std::string> out;
     const auto& terms = condition.expr.arrayValue();
     if (terms.empty() || !terms.back().isArray() || terms.back().arrayValue().empty())
-        return out;
-    std::string ids = terms.back().arrayValue().back().stringValue();
-    for (std::size_t start = 0; start <= ids.size();) {
-        auto cut = ids.find(',', start);
-        std::string piece = ids.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
-        if (!piece.empty())
-            out.push_back(piece);
-        if (cut == std::string::npos)
-            break;
-        start = cut + 1;
-    }
-    return out;
+        return {};
+    return jv_conditionIdList(terms.back().arrayValue().back().stringValue());
 }
 
 void JVSelectLockMemberViewController::viewDidLoad()

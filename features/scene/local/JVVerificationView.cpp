@@ -120,23 +120,6 @@ std::string JVVerificationView::lineTitle(const JvDeviceDpModel& line)
     return room + " " + name + " " + line.commandStr[0] + " : " + line.commandStr[1];
 }
 
-void JVVerificationView::putUp()
-{
-    if (m_showing)
-        return;
-    double width = JV_ScreenWidth(), height = JV_ScreenHeight();
-    setFrame(CGRect::make(0, 0, width, height));
-    // Dims the window; touches on it do nothing.
-    auto touchLayer = std::make_shared<UIControl>();
-    touchLayer->setFrame(CGRect::make(0, 0, width, height));
-    touchLayer->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.7));
-    addSubview(touchLayer);
-    if (auto window = JV_MainWindow()) {
-        window->addSubview(sharedFromThis<JVVerificationView>());
-        m_showing = true;
-    }
-}
-
 void JVVerificationView::removeCard(long tag)
 {
     while (auto card = viewWithTag(int(tag)))
@@ -145,7 +128,7 @@ void JVVerificationView::removeCard(long tag)
 
 void JVVerificationView::showWithTitle_subTitle(const std::string& title, const std::string& subTitle)
 {
-    putUp();
+    cover();
     removeCard(kResultTag);
     removeCard(kProgressTag);
     m_resultShown = false;
@@ -173,7 +156,7 @@ void JVVerificationView::showWithTitle_subTitle(const std::string& title, const 
 void JVVerificationView::showWithSuccessList_failureList(const JVLocalSceneEntries& successes,
     const JVLocalSceneEntries& failures)
 {
-    putUp();
+    cover();
     removeCard(kProgressTag);
     removeCard(kResultTag);
     m_deviceList = linesFor(successes, failures);
@@ -248,14 +231,8 @@ void JVVerificationView::showWithSuccessList_failureList(const JVLocalSceneEntri
 
 void JVVerificationView::closeView()
 {
-    if (!m_showing)
-        return;
-    m_showing = false;
     m_resultShown = false;
-    removeFromSuperview();
-    auto views = subviews();
-    for (const auto& view : views)
-        view->removeFromSuperview();
+    uncover();
 }
 
 void JVVerificationView::closeBtnClicked()

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "features/scene/local/JVLocalSceneModel.h"
-#include "platform/uikit/view/UIView.h"
+#include "features/scene/run/JVSceneSheetView.h"
 
 class JVVerificationViewDelegate {
 public:
@@ -39,8 +39,8 @@ struct JvDeviceDpModel {
     std::string errorText;
 };
 
-class JVVerificationView : public UIView {
-    JV_CLASS(JVVerificationView, UIView)
+class JVVerificationView : public JVSceneSheetView {
+    JV_CLASS(JVVerificationView, JVSceneSheetView)
 public:
     static constexpr long kProgressTag = 1024;
     static constexpr long kResultTag = 1025;
@@ -62,16 +62,13 @@ public:
     void closeBtnClicked();
     void retryBtnClicked();
 
-    bool isShowing() const { return m_showing; }
-    bool showsResult() const { return m_showing && m_resultShown; }
+    bool showsResult() const { return isShowing() && m_resultShown; }
     const std::vector<JvDeviceDpModel>& lines() const { return m_deviceList; }
 
 private:
-    void putUp();
     void removeCard(long tag);
 
     std::weak_ptr<JVVerificationViewDelegate> m_delegate;
     std::vector<JvDeviceDpModel> m_deviceList;
-    bool m_showing { false };
     bool m_resultShown { false };
 };

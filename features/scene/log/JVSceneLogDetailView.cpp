@@ -51,13 +51,9 @@ void JVSceneLogDetailView::showWithTitle_actList(const std::string& title,
 {
     hide();
     m_dataSource = actions;
+    if (!cover())
+        return;
     double width = JV_ScreenWidth(), height = JV_ScreenHeight();
-    setFrame(CGRect::make(0, 0, width, height));
-    // Swallows touches outside the card.
-    auto touchLayer = std::make_shared<UIControl>();
-    touchLayer->setFrame(CGRect::make(0, 0, width, height));
-    touchLayer->setBackgroundColor(UIColor::blackColor()->colorWithAlphaComponent(0.7));
-    addSubview(touchLayer);
 
     double h = cardHeight(actions.size()), w = cardWidth(width);
     auto card = std::make_shared<UIView>();
@@ -126,22 +122,9 @@ void JVSceneLogDetailView::showWithTitle_actList(const std::string& title,
     confirm->addTarget([weak](UIControl&) { if (auto self = weak.lock()) self->hide(); }, UIControlEventTouchUpInside);
     card->addSubview(confirm);
     addSubview(card);
-    if (auto window = JV_MainWindow()) {
-        window->addSubview(sharedFromThis<JVSceneLogDetailView>());
-        m_showing = true;
-    }
 }
 
-void JVSceneLogDetailView::hide()
-{
-    if (!m_showing)
-        return;
-    m_showing = false;
-    removeFromSuperview();
-    auto views = subviews();
-    for (const auto& view : views)
-        view->removeFromSuperview();
-}
+void JVSceneLogDetailView::hide() { uncover(); }
 
 void JVSceneLogDetailView::showDetail(std::size_t index)
 {

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/uikit/view/UIView.h"
+#include "features/scene/run/JVSceneSheetView.h"
 #include "sdk/scene/Model/JarvoSmartSceneLogModel.h"
 
-class JVSceneLogDetailView : public UIView {
-    JV_CLASS(JVSceneLogDetailView, UIView)
+class JVSceneLogDetailView : public JVSceneSheetView {
+    JV_CLASS(JVSceneLogDetailView, JVSceneSheetView)
 public:
     // 278, 350 or 422 points for one, two or any other number of actions.
     static double cardHeight(std::size_t actions);
@@ -38,10 +38,8 @@ public:
     // The tap on an action's message: its sub-results, when it has some.
     void showDetail(std::size_t index);
 
-    bool isShowing() const { return m_showing; }
     const std::vector<JarvoSmartSceneLogDetailModel>& dataSource() const { return m_dataSource; }
 
 private:
     std::vector<JarvoSmartSceneLogDetailModel> m_dataSource;
-    bool m_showing { false };
 };

@@ -156,6 +156,41 @@ protected:
         return std::nullopt;
     }
 
+    // The lamp off before an automation is to turn it on.
+    void lampOffFirst()
+    {
+        auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+        ASSERT_TRUE(lampOff);
+        cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+        ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    }
+
+    // Names the automation being edited, saves it and turns it on when asked.
+    void saveEnabled(const std::string& name)
+    {
+        ASSERT_TRUE(tap("scene_name"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(field);
+        field->setText(name);
+        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(tap("scene_edit_save"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+        settle();
+        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(until([&] { return cloudRuleNamed(name) && (*cloudRuleNamed(name))["enabled"].boolValue(); }));
+    }
+
+    // A device reports a point, as the cloud stands in for it when a rule sets it.
+    void reportThroughCloud(const std::string& devId, const std::string& dpId, const Value& value)
+    {
+        auto rule = created(Value::dict({ { "name", "Report " + dpId },
+            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", devId },
+                             { "executorProperty", Value::dict({ { dpId, value } }) } }) }) } }));
+        ASSERT_TRUE(rule);
+        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
+        ASSERT_TRUE(until([&] { return cloudDevice(devId).dps[dpId] == value; }));
+    }
+
     static std::shared_ptr<JarvoSmartSceneModel> session() { return JVSceneEditManager::sharedInstance()->currentSceneModel(); }
 };
 
@@ -193,24 +228,11 @@ TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
     EXPECT_EQ(expr["time"].stringValue(), "07:30");
     EXPECT_EQ(expr["date"].stringValue(), "20261218") << "07:30 has passed today";
 
-    // The lamp starts off.
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     // An action, a name, saved and turned on.
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Wake up");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Wake up") && (*cloudRuleNamed("Wake up"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Wake up"));
     EXPECT_EQ((*cloudRuleNamed("Wake up"))["conditions"][0]["entityType"].intValue(), 6);
 
     // Friday 07:29 in Shanghai: not yet; 07:30: the lamp turns on.
@@ -322,11 +344,7 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
 TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperatureRises)
 {
     openEditor();
-    // The lamp starts off.
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("Weather"));
@@ -368,16 +386,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     EXPECT_EQ(c->expr.toJSON(), R"([["$temp",">",30]])");
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Hot day");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Hot day") && (*cloudRuleNamed("Hot day"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Hot day"));
 
     EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(30)));
     settle();
@@ -497,10 +506,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
 TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
 {
     openEditor();
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("When a device changes"));
@@ -523,16 +529,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Plug on a minute");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Plug on a minute") && (*cloudRuleNamed("Plug on a minute"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Plug on a minute"));
 
     auto plugOn = created(Value::dict({ { "name", "Plug on" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
     ASSERT_TRUE(plugOn);
@@ -665,10 +662,7 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     JVHomeCacheService::sharedInstance()->drain();
     NSRunLoop::runUntilIdle();
     openEditor();
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     // Editor, more conditions, the catalogue's member kind, the lock, the member.
     ASSERT_TRUE(tap("scene_condition_add_button"));
@@ -699,30 +693,13 @@ TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt
     EXPECT_EQ(c->expr.toJSON(), R"([[["$devId","lockRecognition","$allData"],"inRange","8001"]])");
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Welcome home");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Welcome home") && (*cloudRuleNamed("Welcome home"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Welcome home"));
 
     // Someone else unlocking does nothing; the member does.
-    auto unlock = [&](std::int64_t who) {
-        auto rule = created(Value::dict({ { "name", "Unlock " + std::to_string(who) },
-            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "lock-1" },
-                             { "executorProperty", Value::dict({ { "12", who } }) } }) }) } }));
-        ASSERT_TRUE(rule);
-        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
-        ASSERT_TRUE(until([&] { return cloudDevice("lock-1").dps["12"].intValue() == who; }));
-    };
-    unlock(7);
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("lock-1", "12", Value(7)));
     settle(1);
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
-    unlock(8001);
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("lock-1", "12", Value(8001)));
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
 }
 
@@ -764,10 +741,7 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
         ASSERT_TRUE(cloud->store().putDocument(CloudConditionCalls::kFacePersonKind, std::to_string(id),
             Value::dict({ { "homeId", homeId }, { "id", id }, { "name", name }, { "path", "" }, { "type", type } })));
     openEditor();
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("More conditions"));
@@ -809,30 +783,13 @@ TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFires
     ASSERT_EQ(session()->conditions.size(), 1u);
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Ann is here");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Ann is here") && (*cloudRuleNamed("Ann is here"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Ann is here"));
 
-    auto recognise = [&](const std::string& event) {
-        auto rule = created(Value::dict({ { "name", "Seen" },
-            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "cam-1" },
-                             { "executorProperty", Value::dict({ { "134", event } }) } }) }) } }));
-        ASSERT_TRUE(rule);
-        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
-        ASSERT_TRUE(until([&] { return cloudDevice("cam-1").dps["134"].stringValue() == event; }));
-    };
-    recognise(R"({"bknow":true,"faceId":"8"})");
-    recognise(R"({"bknow":false})");
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":true,"faceId":"8"})")));
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":false})")));
     settle(1);
     EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "another person, a stranger";
-    recognise(R"({"bknow":true,"faceId":"7"})");
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":true,"faceId":"7"})")));
     EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
 }
 
