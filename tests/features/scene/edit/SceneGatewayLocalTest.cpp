@@ -52,12 +52,7 @@ protected:
         // "1c" is paired in the cloud but the gateway has lost it.
         for (const char* node : { "1a", "1b" })
             profile.subDevices.push_back({ std::string("zsub-") + node, node, Value::dict({ { "1", false } }) });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        gateway = std::make_unique<DeviceSimMqttDevice>(profile, options);
+        gateway = devicekit::simulatedDevice(broker, profile);
         ASSERT_TRUE(gateway->start());
         ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
         auto sub = device("zsub-1a");
