@@ -57,10 +57,13 @@ protected:
         MKPlaceTable::setShared(MKPlaceTable::fromFile((testsupport::sourceDir() / "app" / "bundle" / "places.json").string()));
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
+        // No position until a test gives one.
+        CLLocationSource::reset();
     }
     void TearDown() override
     {
         JVSceneConditionCatalogue::shared()->clear();
+        CLLocationSource::reset();
         MKPlaceTable::setShared(nullptr);
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->clear();
@@ -816,4 +819,39 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
         << "anything but PERSON is a group";
     EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");
+}
+
+TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    std::optional<JarvoSmartCityModel> chosen;
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    nav->pushViewController(cities, false);
+    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    settle();
+    EXPECT_EQ(cities->locationedCity().cityId, 0) << "no position yet";
+    ASSERT_TRUE(tap("city_located"));
+    EXPECT_FALSE(chosen) << "a placeholder is no city";
+    EXPECT_EQ(top<JVSelectCityViewController>(), cities);
+
+    // A fix in the sea names no city; the first fix is the one taken, until
+    // the user, now in Shanghai, locates again.
+    CLLocationSource::deliver(CLLocation(0.0, -160.0));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("No city found for where you are") != nullptr; }))
+        << UITestDriver::viewDump();
+    CLLocationSource::deliver(CLLocation(31.2, 121.5));
+    settle(5);
+    EXPECT_EQ(cities->locationedCity().cityId, 0);
+    ASSERT_TRUE(tap("city_relocate"));
+    ASSERT_TRUE(until([&] { return cities->locationedCity().cityId == 1001; }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
+    ASSERT_TRUE(tap("city_located"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->cityId, 1001);
+    EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
 }
