@@ -13,8 +13,9 @@ namespace {
 
 CloudReply actionNotExists(const std::string& what) { return CloudReply::error("NOT_EXISTS", what); }
 
-// The product schema of a device: the product's, else the device's own.
-Value schemaOfDevice(CloudHomeStore& homes, const CloudDevice& device)
+} // namespace
+
+Value CloudSceneActionCalls::schemaOfDevice(CloudHomeStore& homes, const CloudDevice& device)
 {
     Value schema;
     if (auto product = homes.product(device.productId))
@@ -26,6 +27,8 @@ Value schemaOfDevice(CloudHomeStore& homes, const CloudDevice& device)
             schema = *parsed;
     return schema.isArray() ? schema : Value::array();
 }
+
+namespace {
 
 std::string roleOfCode(const std::string& code)
 {
@@ -123,7 +126,7 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
                 return actionNotExists("no such group");
             for (const auto& member : (*group)["devIds"].arrayValue())
                 if (auto device = call.cloud.store().device(member.stringValue()))
-                    return CloudReply::ok(functionsOfSchema(schemaOfDevice(homes, *device), device->devId));
+                    return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), device->devId));
             return CloudReply::ok(Value::array());
         }
         std::string devId = call.params["devId"].stringValue();
@@ -132,7 +135,7 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
         auto device = homes.visibleDevice(devId, cloudUidOf(call));
         if (!device)
             return actionNotExists("no such device");
-        return CloudReply::ok(functionsOfSchema(schemaOfDevice(homes, *device), devId));
+        return CloudReply::ok(functionsOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.mobile.voice.times.count", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {

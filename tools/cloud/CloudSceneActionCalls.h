@@ -19,7 +19,9 @@
 
 #include "platform/foundation/Value.h"
 
+class CloudHomeStore;
 class LocalCloud;
+struct CloudDevice;
 
 class CloudSceneActionCalls {
 public:
@@ -28,4 +30,6 @@ public:
     // The functions of one product schema (an array of data points) for a
     // device; what "jarvo.m.linkage.function.list" answers.
     static Value functionsOfSchema(const Value& schema, const std::string& devId);
+    // A device's data points: its product's schema, else its own.
+    static Value schemaOfDevice(CloudHomeStore& homes, const CloudDevice& device);
 };

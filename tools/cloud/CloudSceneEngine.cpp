@@ -278,8 +278,9 @@ Value CloudSceneEngine::runAction(RunContext& context, const Value& action, bool
         for (const auto& devId : (*group)["devIds"].arrayValue()) {
             Value result = commandDevice(devId.stringValue(), action["executorProperty"], context.depth);
             anyFailed = anyFailed || result["execStatus"].intValue() != Done;
-            subs.append(Value::dict({ { "detailId", devId }, { "status", result["execStatus"] },
-                { "code", result["errorCode"] }, { "msg", result["errorMsg"] } }));
+            auto member = store.device(devId.stringValue());
+            subs.append(Value::dict({ { "detailId", devId }, { "detailName", member ? member->name : devId.stringValue() },
+                { "status", result["execStatus"] }, { "code", result["errorCode"] }, { "msg", result["errorMsg"] } }));
         }
         detail.set("detail", subs);
         return finish(anyFailed ? outcome(Failed, "GROUP_PARTLY_FAILED", "some devices of the group failed") : outcome(Done));

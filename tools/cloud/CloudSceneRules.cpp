@@ -15,7 +15,7 @@ const std::set<std::string> kExecutors { "dpIssue", "deviceGroupDpIssue", "irIss
     "ruleEnable", "ruleDisable", "delay", "appPushTrigger", "mobileVoiceSend", "smsSend" };
 const std::set<std::string> kOperators { "<", "==", ">", "<=", ">=" };
 // Kinds the cloud keeps and evaluates (the phone raises geofences).
-const std::set<std::int64_t> kConditionKinds { 1, 3, 6, 7, 10, 11, 13 };
+const std::set<std::int64_t> kConditionKinds { 1, 3, 6, 7, 9, 10, 11, 13 };
 
 CloudReply refuse(const std::string& code, const std::string& message)
 {
@@ -84,6 +84,13 @@ std::optional<CloudReply> checkCondition(const Value& c, std::int64_t homeId, Cl
             return refuse("SCENE_DEVICE_NOT_IN_HOME", "a condition watches a device outside the home");
         if (!CloudSceneConditions::heldTerm(c["expr"]) || !c["extraInfo"]["timeWindow"].isNumber())
             return refuse("SCENE_EXPR_INVALID", "a held point needs its expression and \"timeWindow\"");
+        return std::nullopt;
+    }
+    if (kind == 9) {
+        if (!deviceInHome(store, c["entityId"].stringValue(), homeId))
+            return refuse("SCENE_DEVICE_NOT_IN_HOME", "a condition watches a camera outside the home");
+        if (!CloudSceneConditions::faceTerms(c["expr"]))
+            return refuse("SCENE_EXPR_INVALID", "a face condition is \"$bknow\" and maybe the ids of \"$faceId\" or \"$groupId\"");
         return std::nullopt;
     }
     if (kind == 11 && !deviceInHome(store, c["entityId"].stringValue(), homeId))

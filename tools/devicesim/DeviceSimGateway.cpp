@@ -467,8 +467,17 @@ void DeviceSimGateway::respond(const std::shared_ptr<Connection>& connection, co
             observer(changed);
         return;
     }
-    case 17:
+    case 17: {
+        std::function<void(const Value&)> handler;
+        {
+            std::lock_guard lock(m_lock);
+            handler = m_localSceneHandler;
+        }
+        const Value& start = request.body["data"].isDictionary() ? request.body["data"] : request.body;
+        if (handler && start.contains("sid"))
+            handler(start);
         return;
+    }
     case 9:
         reply(connection, request, 0, Value::dict());
         return;
@@ -580,6 +589,12 @@ Value DeviceSimGateway::applyDps(const Value& dps)
         changed.set(id, value);
     }
     return changed;
+}
+
+void DeviceSimGateway::setLocalSceneHandler(std::function<void(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_localSceneHandler = std::move(handler);
 }
 
 void DeviceSimGateway::setCommandObserver(std::function<void(const Value& changed)> observer)

@@ -95,6 +95,10 @@ public:
     // simulator's thread; the program reports it over MQTT too, as one
     // device does. Empty removes it.
     void setCommandObserver(std::function<void(const Value& changed)> observer);
+    // Hears a start of one of the gateway's own scenes (type 17, {"sid",
+    // "gid"}) on the simulator's thread; the program starts it on the
+    // gateway's MQTT side, where its sub-devices report. Empty removes it.
+    void setLocalSceneHandler(std::function<void(const Value& body)> handler);
     // Takes every command that names a node ("cid") instead of the
     // gateway's own points: it answers the points each node changed, and
     // each becomes a report {"devId": gwId, "cid", "dps"} to the
@@ -135,6 +139,7 @@ private:
     DeviceSimProfile m_profile;
     mutable std::mutex m_lock;
     std::function<void(const Value&)> m_commandObserver;
+    std::function<void(const Value&)> m_localSceneHandler;
     std::function<NodeReports(const Value&)> m_nodeCommandHandler;
     Faults m_faults;
     std::vector<Request> m_requests;

@@ -147,14 +147,14 @@ void DeviceSimMqttDevice::onMessage(mosquitto*, void* self, const mosquitto_mess
     static_cast<DeviceSimMqttDevice*>(self)->handleCommand(Bytes(bytes, bytes + std::max(0, message->payloadlen)));
 }
 
-JVCoreMQModel::Envelope DeviceSimMqttDevice::answerEnvelope(const Value& body) const
+JVCoreMQModel::Envelope DeviceSimMqttDevice::answerEnvelope(const Value& body, std::int64_t protocol) const
 {
     char pv[16];
     std::snprintf(pv, sizeof pv, "%.1f", m_profile.pv);
     JVCoreMQModel::Envelope envelope;
     envelope.kind = JVCoreMQModel::Kind::Envelope;
     envelope.direction = JVCoreMQModel::Direction::ToApp;
-    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", DeviceSimLocalGroups::kAnswerProtocol },
+    envelope.meta = Value::dict({ { "devId", m_profile.gwId }, { "protocol", protocol },
         { "pv", pv }, { "t", std::int64_t(Clock::current().wallNow()) } });
     envelope.body = body;
     return envelope;
@@ -206,6 +206,23 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
         }
         if (auto answer = orderHandler(command.body))
             (void)publishEnvelope("smart/mb/in/" + m_profile.gwId, answerEnvelope(*answer), m_profile.localKey);
+        return;
+    }
+    if (command.protocol == DeviceSimLocalScenes::kCommandProtocol) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        auto points = [this](const std::string& node) -> std::optional<Value> {
+            std::lock_guard lock(m_lock);
+            for (const auto& sub : m_profile.subDevices)
+                if (sub.nodeId == node)
+                    return sub.dps;
+            return std::nullopt;
+        };
+        if (auto answer = m_localScenes.command(command.body, points))
+            (void)publishEnvelope("smart/mb/in/" + m_profile.gwId,
+                answerEnvelope(*answer, DeviceSimLocalScenes::kAnswerProtocol), m_profile.localKey);
         return;
     }
     Value changed = Value::dict();
@@ -274,6 +291,22 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     }
     if (observer)
         observer(changed);
+}
+
+std::size_t DeviceSimMqttDevice::runLocalScene(const std::string& sid)
+{
+    auto members = m_localScenes.start(sid);
+    for (const auto& [node, stored] : members) {
+        {
+            std::lock_guard lock(m_lock);
+            for (auto& sub : m_profile.subDevices)
+                if (sub.nodeId == node)
+                    for (const auto& [id, value] : stored.dictionaryValue())
+                        sub.dps.set(id, value);
+        }
+        (void)publishSubDeviceReport(node, stored);
+    }
+    return members.size();
 }
 
 void DeviceSimMqttDevice::setNodeCommandHandler(std::function<NodeReports(const Value& body)> handler)

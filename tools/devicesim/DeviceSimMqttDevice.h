@@ -29,6 +29,7 @@
 #include "platform/foundation/Value.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "tools/devicesim/DeviceSimLocalGroups.h"
+#include "tools/devicesim/DeviceSimLocalScenes.h"
 #include "tools/devicesim/DeviceSimProfile.h"
 
 struct mosquitto;
@@ -132,6 +133,12 @@ public:
     // The gateway's own groups of its sub-devices: orders (protocol 202)
     // are answered on its report topic (protocol 203).
     DeviceSimLocalGroups& localGroups() { return m_localGroups; }
+    // The gateway's own scenes of its sub-devices: commands (protocol 204)
+    // are answered on its report topic (protocol 205).
+    DeviceSimLocalScenes& localScenes() { return m_localScenes; }
+    // Starts a local scene as LAN type 17 does: each member takes its
+    // stored points and reports them; the number of members set.
+    std::size_t runLocalScene(const std::string& sid);
     // A gateway whose nodes live elsewhere (a SIG mesh gateway): commands
     // naming a node ("cid", protocol 5) go to the node handler, which
     // answers the points each node changed, each reported with
@@ -152,11 +159,12 @@ private:
     static void onPublish(mosquitto* mosq, void* self, int mid);
     void handleCommand(const Bytes& payload);
     // A protocol-203 answer from the gateway.
-    JVCoreMQModel::Envelope answerEnvelope(const Value& body) const;
+    JVCoreMQModel::Envelope answerEnvelope(const Value& body, std::int64_t protocol = DeviceSimLocalGroups::kAnswerProtocol) const;
 
     DeviceSimProfile m_profile;
     Options m_options;
     DeviceSimLocalGroups m_localGroups;
+    DeviceSimLocalScenes m_localScenes;
     mosquitto* m_mosq { nullptr };
     void playUpgrade(const Value& order);
     // A protocol envelope of its own on its report topic.

@@ -57,6 +57,43 @@ void JVSceneActionService::getActionGroupListAndDeviceListWithHomeId(std::int64_
         });
 }
 
+namespace {
+
+void cachedDevices(const std::shared_ptr<JarvoSmartRequest>& call, const char* api, const Value& post, const Value& query,
+    std::function<void(const JVSceneActionService::Devices&)> success, JVSceneActionService::Failure failure)
+{
+    call->requestWithApiName(api, post, query, "1.0",
+        [success, call](const Value& result) {
+            JVSceneActionService::Devices devices;
+            auto cache = JVHomeCacheService::sharedInstance();
+            for (const auto& entry : result.arrayValue())
+                if (auto device = cache->getDeviceInfoWithDevId(entry["devId"].stringValue()))
+                    devices.push_back(device);
+            if (success)
+                success(devices);
+        },
+        [failure, call](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+} // namespace
+
+void JVSceneActionService::getLockDeviceListWithHomeId(std::int64_t homeId, std::function<void(const Devices&)> success,
+    Failure failure)
+{
+    cachedDevices(request(), "jarvo.m.linkage.cond.dev.list", Value::dict({ { "type", 11 } }), Value::dict({ { "gid", homeId } }),
+        std::move(success), std::move(failure));
+}
+
+void JVSceneActionService::getFaceDeviceListWithHomeId(std::int64_t homeId, std::function<void(const Devices&)> success,
+    Failure failure)
+{
+    cachedDevices(request(), "jarvo.m.linkage.face.dev.list", Value::dict({ { "gid", homeId } }), Value::dict(), std::move(success),
+        std::move(failure));
+}
+
 void JVSceneActionService::getActionDeviceDPListWithDevId(const std::string& devId, std::function<void(const Functions&)> success,
     Failure failure)
 {

@@ -39,6 +39,11 @@ public:
 
     void getActionGroupListAndDeviceListWithHomeId(std::int64_t homeId, std::function<void(const JVSceneActionTargets&)> success,
         Failure failure);
+    using Devices = std::vector<std::shared_ptr<JarvoSmartDeviceModel>>;
+    // The home's door locks, and its face-recognising cameras, that the
+    // home cache holds, in the cloud's order.
+    void getLockDeviceListWithHomeId(std::int64_t homeId, std::function<void(const Devices&)> success, Failure failure);
+    void getFaceDeviceListWithHomeId(std::int64_t homeId, std::function<void(const Devices&)> success, Failure failure);
     void getActionDeviceDPListWithDevId(const std::string& devId, std::function<void(const Functions&)> success, Failure failure);
     void getActionGroupDPListWithGroupId(const std::string& groupId, std::function<void(const Functions&)> success,
         Failure failure);

@@ -23,6 +23,24 @@ void JVSceneSelectDeviceDataSource::updateDeviceComplete(std::function<void()> d
     std::function<void(const NSError&)> failure)
 {
     std::weak_ptr<int> alive = m_alive;
+    if (m_deviceType == 3 || m_deviceType == 4) {
+        auto built = [this, alive, done](const JVSceneActionService::Devices& devices) {
+            if (alive.expired())
+                return;
+            buildConditionDevicePages(devices);
+            if (done)
+                done();
+        };
+        auto failed = [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        };
+        if (m_deviceType == 3)
+            JVSceneActionService::shared()->getFaceDeviceListWithHomeId(m_homeId, built, failed);
+        else
+            JVSceneActionService::shared()->getLockDeviceListWithHomeId(m_homeId, built, failed);
+        return;
+    }
     JVSceneActionService::shared()->getActionGroupListAndDeviceListWithHomeId(m_homeId,
         [this, alive, done](const JVSceneActionTargets& targets) {
             if (alive.expired())
@@ -77,6 +95,30 @@ void JVSceneSelectDeviceDataSource::buildPages(const JVSceneActionTargets& targe
     }
 }
 
+void JVSceneSelectDeviceDataSource::buildConditionDevicePages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices)
+{
+    m_extends = Value::dict();
+    m_titles = { jv_localized("all_dev") };
+    m_pages.clear();
+    m_pages.push_back(JVJXSceneDataMappingService::sceneDataMappingWithDevices(devices, m_extends, m_homeId, nullptr));
+    std::vector<std::string> ids;
+    for (const auto& device : devices)
+        if (device)
+            ids.push_back(device->devId());
+    auto home = JarvoSmartHome::homeWithHomeId(m_homeId);
+    for (const auto& room : home ? home->roomList() : std::vector<std::shared_ptr<JarvoSmartRoomModel>> {}) {
+        if (!room)
+            continue;
+        std::vector<std::shared_ptr<JarvoSmartDeviceModel>> roomDevices;
+        if (auto object = m_deviceType == 4 ? JarvoSmartRoom::roomWithRoomId(room->roomId(), m_homeId) : nullptr)
+            for (const auto& device : object->deviceList())
+                if (device && listed(ids, device->devId()))
+                    roomDevices.push_back(device);
+        m_pages.push_back(JVJXSceneDataMappingService::sceneDataMappingWithDevices(roomDevices, m_extends, m_homeId, room));
+        m_titles.push_back(room->name());
+    }
+}
+
 std::vector<JVSceneMappingRow> JVSceneSelectDeviceDataSource::devicesAtRoomIndex(std::size_t index) const
 {
     return index < m_pages.size() ? m_pages[index] : std::vector<JVSceneMappingRow> {};
@@ -126,6 +168,10 @@ JVSceneSelectDeviceDataSource::Jump JVSceneSelectDeviceDataSource::jump(const JV
         return step;
     step.devId = row->model ? row->model->devId() : std::string();
     step.groupId = row->groupId;
+    if (m_deviceType == 3 || m_deviceType == 4) {
+        step.kind = step.devId.empty() ? Jump::Nothing : m_deviceType == 3 ? Jump::Faces : Jump::LockMembers;
+        return step;
+    }
     if (m_deviceType == 0 && !row->uiid.empty()) {
         step.kind = Jump::Panel;
         step.uiid = row->uiid;

@@ -11,8 +11,11 @@
 //   auto step = source->jump(row);                 // what the tap opens
 //
 // Kinds (deviceType): 0 device actions, 1 a gateway's local scene (kind 0
-// filtered by sceneExtraInfo "parentId"). Kinds 2 to 4 (conditions) belong
-// to the condition pickers.
+// filtered by sceneExtraInfo "parentId"), 3 cameras for a face condition
+// (on the first page only; a tap opens the camera's face picker), 4 door
+// locks for a member condition (a tap opens the lock's member picker with
+// entitySubIds). Kind 2 (device-state conditions) belongs to the condition
+// pickers.
 //
 // Thread-safety: main thread only.
 
@@ -33,7 +36,7 @@ public:
 
     // What a tap on a row leads to.
     struct Jump {
-        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions } kind { Nothing };
+        enum Kind { Nothing, GroupEmpty, Offline, Panel, Functions, LockMembers, Faces } kind { Nothing };
         std::string devId;
         std::string groupId;
         std::string uiid;
@@ -53,6 +56,10 @@ public:
     void updateDeviceComplete(std::function<void()> done, std::function<void(const NSError&)> failure);
     // Builds the pages from loaded lists (what a successful load does).
     void buildPages(const JVSceneActionTargets& targets);
+    // Kinds 3 and 4: every device on the first page; each room's own on
+    // its page (kind 4), or nothing there (kind 3).
+    void buildConditionDevicePages(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices);
+    const std::string& entitySubIds() const { return m_subIds; }
 
     const std::vector<std::string>& roomsShowArray() const { return m_titles; }
     std::vector<JVSceneMappingRow> devicesAtRoomIndex(std::size_t index) const;

@@ -1,4 +1,8 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
+#include "modulekit/JVUsageEvent.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
+#include "platform/uikit/controllers/UINavigationController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/action/JVSceneActionNavigation.h"
@@ -19,6 +23,8 @@ JV_REGISTER_CLASS(JVSceneSelectDeviceViewController);
 
 namespace {
 constexpr double kStripHeight = 44;
+// A device or group chosen for its functions.
+constexpr const char* kEventDeviceChosen = "43zQ6Z5ko64Ba47eCFsrf";
 }
 
 void JVSceneSelectDeviceViewController::viewDidLoad()
@@ -128,7 +134,23 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
         break;
     case Jump::Functions:
         JVSceneActionNavigation::gotoSelectFeature(step.devId, step.groupId, step.executorProperty, step.allowMultiDP);
+        jv_usageEvent(kEventDeviceChosen);
         break;
+    case Jump::LockMembers: {
+        auto picker = std::make_shared<JVSelectLockMemberViewController>();
+        picker->setDevId(step.devId);
+        picker->setEntitySubIds(m_source->entitySubIds());
+        if (auto nav = navigationController())
+            nav->pushViewController(picker, true);
+        break;
+    }
+    case Jump::Faces: {
+        auto picker = std::make_shared<JVSelectFaceViewController>();
+        picker->setCameraDevId(step.devId);
+        if (auto nav = navigationController())
+            nav->pushViewController(picker, true);
+        break;
+    }
     case Jump::Nothing:
         break;
     }

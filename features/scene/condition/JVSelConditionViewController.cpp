@@ -1,6 +1,7 @@
 #include "features/scene/condition/JVSelConditionViewController.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/action/JVSceneActionNavigation.h"
 #include "features/scene/condition/JVConditionHandBack.h"
 #include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/condition/JVSelDateViewController.h"
@@ -69,10 +70,15 @@ void JVSelConditionViewController::rebuild()
             act([i](auto& s) { s.chooseWeather(i); }), 56);
     m_rows->arrowRow(jv_localized("timer"), "", "auto_conditiontimer", act([](auto& s) { s.chooseTimer(); }), 56);
     m_rows->arrowRow(jv_localized("jv_smart_scene_device"), "", "autoset_device", act([](auto& s) { s.chooseDevice(); }), 56);
-    // Faces and lock members open the device picker of their kind, which
-    // is not part of the app yet: listed, nothing happens.
-    for (const auto& d : m_catalogue->devConditions)
-        m_rows->arrowRow(d.entityName, "", "auto_devcondition_" + std::to_string(d.entityType), nullptr, 56);
+    // A member coming home opens the home's locks, a recognised face its cameras.
+    for (const auto& d : m_catalogue->devConditions) {
+        std::function<void()> tap;
+        if (d.entityType == 11)
+            tap = [subIds = d.entitySubId] { JVSceneActionNavigation::gotoSelectDevice(4, Value::dict(), subIds); };
+        else if (d.entityType == 9)
+            tap = [] { JVSceneActionNavigation::gotoSelectDevice(3, Value::dict(), ""); };
+        m_rows->arrowRow(d.entityName, "", "auto_devcondition_" + std::to_string(d.entityType), tap, 56);
+    }
 }
 
 void JVSelConditionViewController::chooseManual()

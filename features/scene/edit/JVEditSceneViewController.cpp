@@ -2,9 +2,14 @@
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
+#include "features/scene/condition/JVSelConditionViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneFunctionPicker.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
+#include "features/scene/local/JVDelLocalSceneService.h"
+#include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -191,6 +196,15 @@ bool JVEditSceneViewController::initData()
         s->addAction(a, -1);
     if (!m_defaultConditions.empty() || !m_defaultActions.empty())
         m_changed = true;
+    // What the gateways held when the rule was opened.
+    m_localSave = std::make_shared<JVLocalSceneSave>();
+    if (m_hasExisting && m_existing)
+        m_localSave->load(*m_existing);
+    std::weak_ptr<JVLocalSceneSave> localSave = m_localSave;
+    m_saver->setGatewayStep([localSave](std::function<void()> proceed) {
+        auto step = localSave.lock();
+        return step && step->start(editorSession()->currentSceneModel(), editorSession()->sceneType(), std::move(proceed));
+    });
     m_host = std::make_shared<SaverHost>(weakFromThis<JVEditSceneViewController>());
     m_saver->setHost(m_host);
     if (m_addSuccess) {
@@ -234,7 +248,7 @@ void JVEditSceneViewController::rebuild()
     if (!m_scroll || !model || m_leaving)
         return;
     ++m_rebuilds;
-    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene());
+    m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
     for (const auto& v : m_rowViews)
         v->removeFromSuperview();
     m_rowViews.clear();
@@ -405,6 +419,9 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     case Kind::Delete:
         deleteScene();
         break;
+    case Kind::LocalNote:
+        JVAlertView::showSimpleAlertViewWithTitle(row.detail, "", JVAlertViewStyle::Alert, jv_localized("jv_alert_confirm"));
+        break;
     case Kind::ValidTime:
         openConditionPicker(row);
         break;
@@ -430,7 +447,7 @@ void JVEditSceneViewController::addCondition()
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
     JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_scene_add_condition"), "",
         jv_localized("cancel"), { jv_localized("scene_click_execute"), jv_localized("jv_scene_when_device"), jv_localized("timer"),
-            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title") },
+            jv_localized("scene_weather_change"), jv_localized("jv_geofence_title"), jv_localized("jv_scene_more_conditions") },
         [weak](const JVAlertView::Ptr&, long index) {
             auto self = weak.lock();
             if (!self)
@@ -452,6 +469,10 @@ void JVEditSceneViewController::addCondition()
                 JVSceneEditRow kind;
                 kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
                 self->openConditionPicker(kind);
+            } else if (index == 6) {
+                // Every kind the cloud's catalogue offers, members coming home among them.
+                if (auto nav = self->navigationController())
+                    nav->pushViewController(std::make_shared<JVSelConditionViewController>(), true);
             }
         });
 }
@@ -475,6 +496,17 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         JVSceneConditionRoutes::openNewGeofence(*nav);
     else if (row.condition && row.condition->entityType == 10)
         JVSceneConditionRoutes::openGeofence(*nav, row.condition);
+    else if (row.condition && row.condition->entityType == 11) {
+        auto picker = std::make_shared<JVSelectLockMemberViewController>();
+        picker->setDevId(row.condition->entityId);
+        picker->setEntitySubIds(row.condition->entitySubIds);
+        picker->setSelectedIds(JVSelectLockMemberViewController::selectedIdsOf(*row.condition));
+        nav->pushViewController(picker, true);
+    } else if (row.condition && row.condition->entityType == 9) {
+        auto picker = std::make_shared<JVSelectFaceViewController>();
+        picker->setCameraDevId(row.condition->entityId);
+        nav->pushViewController(picker, true);
+    }
     else if (!row.condition || row.condition->entityType == 6)
         JVSceneConditionRoutes::openTimer(*nav, row.condition, row.index);
 }
@@ -564,31 +596,17 @@ void JVEditSceneViewController::deleteScene()
     if (!model || editorSession()->isAddingNewScene())
         return;
     std::weak_ptr<JVEditSceneViewController> weak = weakFromThis<JVEditSceneViewController>();
-    std::string title = jv_localized("jv_sure_delete_scene");
-    if (auto at = title.find("%@"); at != std::string::npos)
-        title.replace(at, 2, "'" + model->name + "'");
-    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(title, jv_localized("jv_delete_scene_tips"),
-        jv_localized("cancel"), { jv_localized("jv_alert_confirm") }, [weak, model](const JVAlertView::Ptr&, long index) {
-            if (index != 1)
-                return;
-            auto scene = JarvoSmartScene::sceneWithSceneModel(model->copyRecord());
-            if (!scene)
-                return;
-            std::string sceneId = model->sceneId;
-            JVProgressHUD::showHUDAddedTo(nullptr);
-            scene->deleteSceneWithSuccess(
-                [weak, scene, sceneId] {
-                    JVProgressHUD::hideHUDFor(nullptr);
-                    NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
-                    JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
-                    if (auto self = weak.lock())
-                        self->close();
-                },
-                [scene](const NSError& error) {
-                    JVProgressHUD::hideHUDFor(nullptr);
-                    JXProgressUtils::showError(error);
-                });
-        });
+    // The gateways that keep the scene drop it first (JVDelLocalSceneService).
+    m_deleteService = std::make_shared<JVDelLocalSceneService>();
+    std::string sceneId = model->sceneId;
+    m_deleteService->deleteSceneWithSceneModel_success_failure(model->copyRecord(),
+        [weak, sceneId] {
+            NSNotificationCenter::defaultCenter().post(kNotificationSmartSceneListUpdate);
+            JVSceneSaver::dispatchPanelEvent("deleteAuto", Value::dict({ { "sceneId", sceneId } }));
+            if (auto self = weak.lock())
+                self->close();
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }
 
 void JVEditSceneViewController::backItemAction(JVNavigationBarItem&) { leave(); }

@@ -27,6 +27,8 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVDelLocalSceneService;
+class JVLocalSceneSave;
 class UIScrollView;
 class UIView;
 
@@ -71,6 +73,9 @@ public:
     // the action of row `toRow`.
     bool moveActionRow(std::size_t fromRow, std::size_t toRow);
     const std::vector<JVSceneEditRow>& actionRows() const;
+    // The gateway-local step of the save, and the delete.
+    const std::shared_ptr<JVLocalSceneSave>& localSave() const { return m_localSave; }
+    const std::shared_ptr<JVDelLocalSceneService>& deleteService() const { return m_deleteService; }
 
     // Called by the session's observer.
     void sessionChanged(const std::string& what);
@@ -108,6 +113,8 @@ private:
     std::shared_ptr<Listener> m_listener;
     std::shared_ptr<SaverHost> m_host;
     std::shared_ptr<JVSceneSaver> m_saver;
+    std::shared_ptr<JVLocalSceneSave> m_localSave;
+    std::shared_ptr<JVDelLocalSceneService> m_deleteService;
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_rowViews;
     std::shared_ptr<UIView> m_saveBar;

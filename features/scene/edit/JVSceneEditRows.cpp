@@ -222,9 +222,18 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
     return rows;
 }
 
-std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding)
+std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding,
+    bool allowAllDevices)
 {
     std::vector<JVSceneEditSection> sections;
+    bool localScene = sceneType == 1 && !allowAllDevices;
+    if (localScene || (!model.isManualScene() && model.localLinkage)) {
+        Row note = planRow(Kind::LocalNote, "local_scene_desc", 20, "scene_local_desc");
+        // A local tap-to-run scene's texts win when both hold.
+        note.title = jv_localized(localScene ? "scene_local_manual" : "scene_local_smart");
+        note.detail = jv_localized(localScene ? "scene_local_manual_info" : "scene_local_smart_info");
+        sections.push_back({ "local_note", 10, { note } });
+    }
     if (sceneType == 0)
         sections.push_back({ "conditions", 20, conditionRows(model) });
     Row head = planRow(Kind::ActionHead, "action_head", 70, "scene_action_add");

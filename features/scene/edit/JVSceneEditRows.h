@@ -38,6 +38,8 @@ struct JVSceneEditRow {
         HomePageSwitch,
         ValidTime,
         Delete,
+        // The note that the scene runs in its gateway; a tap explains it.
+        LocalNote,
     };
     Kind kind { Kind::Name };
     // The table key of the row ("condition_item", "action_device", ...).
@@ -83,7 +85,10 @@ std::string validTimeText(const JarvoSmartSceneModel& model);
 std::vector<JVSceneEditRow> actionRows(const JarvoSmartSceneModel& model, std::uint64_t sceneType);
 std::vector<JVSceneEditRow> conditionRows(const JarvoSmartSceneModel& model);
 
-std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding);
+// A panel's gateway scene (unless it may use any device) and a gateway's
+// own automation (localLinkage) start with the local note.
+std::vector<JVSceneEditSection> plan(const JarvoSmartSceneModel& model, std::uint64_t sceneType, bool adding,
+    bool allowAllDevices = false);
 
 // The action a row drag from row `fromRow` to row `toRow` of the action
 // rows lands on: both as action indexes; nullopt when either row stands for

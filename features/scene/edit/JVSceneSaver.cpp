@@ -122,6 +122,13 @@ JVSceneSaveChecks::Problem JVSceneSaver::save(bool changed)
     m_changed = changed;
     if (changed)
         jv_usageEvent(saverSession()->sceneType() == 0 ? kEventChangedScene : kEventChangedPanelScene);
+    // The gate stays closed while gateways are written; the cloud save follows.
+    std::weak_ptr<JVSceneSaver> weak = weak_from_this();
+    if (changed && m_gatewayStep && m_gatewayStep([weak] {
+            if (auto self = weak.lock())
+                self->handleSaveScene();
+        }))
+        return Problem::None;
     handleSaveScene();
     return Problem::None;
 }

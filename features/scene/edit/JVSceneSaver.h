@@ -66,6 +66,10 @@ public:
     void setHost(const std::shared_ptr<Host>& host) { m_host = host; }
     void setCloud(Cloud cloud) { m_cloud = std::move(cloud); }
     void setHomeIdSource(std::function<std::int64_t()> source) { m_homeId = std::move(source); }
+    // The gateway-local step of a changed rule's save: true when it took
+    // the save over and runs `proceed` (the cloud save) itself later.
+    using GatewayStep = std::function<bool(std::function<void()> proceed)>;
+    void setGatewayStep(GatewayStep step) { m_gatewayStep = std::move(step); }
     // Called once with a newly created rule (the add-scene service's block).
     void setAddSuccess(Created block) { m_addSuccess = std::move(block); }
 
@@ -94,6 +98,7 @@ private:
     Cloud m_cloud;
     std::function<std::int64_t()> m_homeId;
     Created m_addSuccess;
+    GatewayStep m_gatewayStep;
     bool m_canSave { true };
     bool m_changed { false };
     std::shared_ptr<int> m_nameWait;

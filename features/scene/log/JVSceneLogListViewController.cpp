@@ -1,4 +1,5 @@
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "features/scene/log/JVSceneLogDetailView.h"
 
 #include "features/scene/module/JVSceneRoutes.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
@@ -21,20 +22,6 @@ namespace {
 
 constexpr double kHeaderHeight = 47;
 constexpr double kRowHeight = 80;
-
-std::string statusText(std::int64_t status)
-{
-    switch (status) {
-    case 1:
-        return jv_localized("jv_scene_log_action_done");
-    case 3:
-        return jv_localized("jv_scene_log_action_not_sent");
-    case 4:
-        return jv_localized("jv_scene_log_action_cut");
-    default:
-        return jv_localized("jv_scene_log_action_failed");
-    }
-}
 
 } // namespace
 
@@ -107,17 +94,12 @@ void JVSceneLogListViewController::loadMoreData()
 
 std::vector<std::string> JVSceneLogListViewController::rowTexts() const { return m_rowTexts; }
 
-std::vector<std::string> JVSceneLogListViewController::detailLines(const std::vector<JarvoSmartSceneLogDetailModel>& details)
+const std::shared_ptr<JVSceneLogDetailView>& JVSceneLogListViewController::detailView()
 {
-    std::vector<std::string> lines;
-    for (const auto& d : details) {
-        std::string name = d.actionEntityName.empty() ? d.actionExecutor : d.actionEntityName;
-        std::string line = name + ": " + statusText(d.execStatus);
-        if (d.execStatus != 1 && !d.errorMsg.empty())
-            line += " (" + d.errorMsg + ")";
-        lines.push_back(line);
-    }
-    return lines;
+    // Made once, shown again for each run.
+    if (!m_detailView)
+        m_detailView = std::make_shared<JVSceneLogDetailView>();
+    return m_detailView;
 }
 
 void JVSceneLogListViewController::showDetail(const std::string& eventId, const std::string& title)
@@ -125,12 +107,9 @@ void JVSceneLogListViewController::showDetail(const std::string& eventId, const 
     auto hudView = view();
     JVProgressHUD::showHUDAddedTo(hudView);
     m_loader->loadDetail(eventId,
-        [hudView, title](const std::vector<JarvoSmartSceneLogDetailModel>& details) {
+        [hudView, title, popUp = detailView()](const std::vector<JarvoSmartSceneLogDetailModel>& details) {
             JVProgressHUD::hideHUDFor(hudView);
-            std::string message;
-            for (const auto& line : detailLines(details))
-                message += (message.empty() ? "" : "\n") + line;
-            JVAlertView::simpleAlertWithTitle(title, message, jv_localized("jv_smart_scene_pop_know"));
+            popUp->showWithTitle_actList(title, details);
         },
         [hudView](const NSError& error) {
             JVProgressHUD::hideHUDFor(hudView);

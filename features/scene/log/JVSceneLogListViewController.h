@@ -16,6 +16,7 @@
 #include "features/scene/log/JVSceneLogLoader.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVSceneLogDetailView;
 class UIControl;
 class UILabel;
 class UIScrollView;
@@ -40,13 +41,14 @@ public:
     bool ended() const { return m_ended; }
     // The rows' texts as shown (tests).
     std::vector<std::string> rowTexts() const;
-    // The lines of a run's detail as the pop-up shows them.
-    static std::vector<std::string> detailLines(const std::vector<JarvoSmartSceneLogDetailModel>& details);
+    // The pop-up of a run's actions.
+    const std::shared_ptr<JVSceneLogDetailView>& detailView();
 
 private:
     void rebuild();
 
     std::shared_ptr<JVSceneLogLoader> m_loader;
+    std::shared_ptr<JVSceneLogDetailView> m_detailView;
     JVSceneLogLoader::Days m_days;
     bool m_ended { false };
     bool m_loadingMore { false };

@@ -82,9 +82,13 @@ void JVSmartSceneProtocolImpl::setAutomationEnabled(const std::string& sceneId, 
         store->switchAutomation(sceneId, enable, std::move(done), std::move(failure));
         return;
     }
+    // A rule the app does not keep is still switched by its id; the cloud
+    // refuses a tap-to-run scene.
     auto record = sceneWithId(sceneId);
-    auto scene = record ? JarvoSmartScene::sceneWithSceneModel(record->copyRecord()) : nullptr;
-    if (!scene || record->isManualScene()) {
+    auto id = std::make_shared<JarvoSmartSceneModel>();
+    id->sceneId = sceneId;
+    auto scene = JarvoSmartScene::sceneWithSceneModel(record ? record->copyRecord() : id);
+    if (!scene || (record && record->isManualScene())) {
         NSError error = JVSceneError::make("Error scene");
         DispatchQueue::main()->async([failure, error] {
             if (failure)
@@ -92,7 +96,9 @@ void JVSmartSceneProtocolImpl::setAutomationEnabled(const std::string& sceneId, 
         });
         return;
     }
-    auto ok = [scene, done] {
+    auto ok = [scene, done, record, enable] {
+        if (record)
+            record->enabled = enable;
         if (done)
             done();
     };

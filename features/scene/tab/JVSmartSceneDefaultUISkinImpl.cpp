@@ -12,6 +12,7 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleTabBarBlueprint.h"
+#include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/uikit/graphics/UIImage.h"
@@ -39,6 +40,8 @@ void JVSmartSceneDefaultUISkinImpl::installPages()
         page->setEditAutomations(true);
         return page;
     });
+    JVSceneScreens::setMaker(Screen::VoiceShortcuts,
+        [](const JVSceneRouteTarget&) { return std::make_shared<JVSceneSiriShortcutManageViewController>(); });
     JVSceneEditorPages::install();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "features/scene/log/JVSceneLogListViewController.h"
+#include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/log/JVSceneLogLoader.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "features/scene/shop/JVSceneShopLink.h"
@@ -300,8 +301,8 @@ TEST_F(SceneTabCloud, RoutesOpenTheirPagesOnlyForThoseWhoMayChangeRules)
         { "createAuto", Value::dict({ { "devId", kLamp } }), true, JVRouteOrigin::External, false, false },
         { "jv_add_scene", Value(), false, JVRouteOrigin::App, true, true },
         { "jv_add_scene", Value(), true, JVRouteOrigin::App, false, false },
-        // Pages this app has no maker for are refused.
-        { "jv_goto_siri_shortcut", Value(), false, JVRouteOrigin::App, false, false },
+        // The voice shortcuts page needs no rights (it opens on its own maker).
+        { "jv_goto_siri_shortcut", Value(), true, JVRouteOrigin::App, true, false },
         // The tab's own detail page, which needs no rights to look at.
         { "recommend_smart_detail", Value::dict({ { "sceneModel", Value::dict({ { "name", "All on" } }) } }), true,
             JVRouteOrigin::App, true, false },
@@ -404,4 +405,47 @@ TEST_F(SceneTabCloud, SigningOutClosesTheRunCardAndForgetsTheLists)
     EXPECT_FALSE(JVSceneRunner::shared()->latestSheet()->ticking());
     EXPECT_TRUE(store()->all().empty());
     store()->setHomeIdSource([this] { return homeId; });
+}
+
+TEST_F(SceneTabCloud, ThePanelsSceneCallsReachTheCloudThroughTheService)
+{
+    auto rule = automation("Follow the plug");
+    auto tapToRun = scene("Evening");
+    ASSERT_TRUE(rule && tapToRun);
+    auto service = std::make_shared<JVSmartSceneProtocolImpl>();
+
+    // The home's rules, fresh from the cloud.
+    std::vector<std::string> listed;
+    Answer a = wait([&](auto d, auto f) {
+        service->homeScenes([&listed, d](const JVSmartSceneProtocol::SceneList& list) {
+            listed = names(list);
+            d();
+        }, f);
+    });
+    EXPECT_EQ(a.successes, 1);
+    EXPECT_EQ(listed, (std::vector<std::string> { "Follow the plug", "Evening" }));
+
+    // A rule the app does not keep is switched by its id in the cloud.
+    ASSERT_TRUE(store()->all().empty());
+    JarvoSmartSceneCacheService::sharedInstance()->clear();
+    ASSERT_FALSE(cloudRuleEnabled(rule->sceneId)) << "a new automation starts off";
+    a = wait([&](auto d, auto f) { service->setAutomationEnabled(rule->sceneId, true, d, f); });
+    EXPECT_EQ(a.successes, 1) << (a.error ? a.error->message() : "");
+    EXPECT_TRUE(cloudRuleEnabled(rule->sceneId));
+
+    // A kept record follows its switch; a tap-to-run scene is refused.
+    rule->enabled = true;
+    JarvoSmartSceneCacheService::sharedInstance()->updateSceneList({ rule, tapToRun });
+    a = wait([&](auto d, auto f) { service->setAutomationEnabled(rule->sceneId, false, d, f); });
+    EXPECT_EQ(a.successes, 1);
+    EXPECT_FALSE(cloudRuleEnabled(rule->sceneId));
+    EXPECT_FALSE(service->sceneWithId(rule->sceneId)->enabled);
+    a = wait([&](auto d, auto f) { service->setAutomationEnabled(tapToRun->sceneId, false, d, f); });
+    EXPECT_EQ(a.failures, 1);
+
+    // A member may not switch.
+    signInAs(member, "member-uid");
+    a = wait([&](auto d, auto f) { service->setAutomationEnabled(rule->sceneId, true, d, f); });
+    EXPECT_EQ(a.failures, 1);
+    EXPECT_FALSE(cloudRuleEnabled(rule->sceneId));
 }

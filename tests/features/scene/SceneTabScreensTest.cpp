@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "features/scene/log/JVSceneLogDetailView.h"
+#include "features/scene/log/JVSceneLogErrorDetailViewController.h"
+#include "features/scene/tab/JVSceneSiriShortcutManageViewController.h"
+#include "features/scene/tab/JVSiriShortcutProtocol.h"
+#include "platform/uikit/controls/UIButton.h"
 #include "features/scene/log/JVSceneLogListViewController.h"
 #include "features/scene/tab/JVRecomSceneDetailViewController.h"
 #include "features/scene/tab/JVSceneDeviceRelatedViewController.h"
@@ -151,9 +156,20 @@ TEST_F(SceneTabScreens, TheLogListsRunsByDayAndItsPopUpShowsWhatEachActionDid)
         log->loader()->loadDetail(log->days()[0].logs[0].eventId, [&details, d](const auto& got) { details = got, d(); }, f);
     }).successes,
         1);
-    auto lines = JVSceneLogListViewController::detailLines(details);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "lamp-1: Done");
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(JVSceneLogDetailView::messageOf(details[0]), "Done") << "the status, as the cloud gave no message";
+    log->showDetail(log->days()[0].logs[0].eventId, "Evening");
+    ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
+    settle();
+    EXPECT_EQ(log->detailView()->dataSource().size(), 2u);
+    EXPECT_TRUE(UITestDriver::findViewWithText("lamp-1"));
+    (void)UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_action_0");
+    settle();
+    EXPECT_TRUE(log->detailView()->isShowing()) << "a done action leads nowhere";
+    EXPECT_FALSE(nav->presentedViewController());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("smart_known"));
+    settle();
+    EXPECT_FALSE(log->detailView()->isShowing());
 }
 
 TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
@@ -195,4 +211,108 @@ TEST_F(SceneTabScreens, ARecommendationIsAddedFromItsPageAndAnotherSetAside)
     EXPECT_EQ(scenes.own[0]->name, "All on");
     ASSERT_EQ(scenes.recommended.size(), 1u);
     EXPECT_EQ(scenes.recommended[0]->name, "All on");
+}
+
+TEST_F(SceneTabScreens, AGroupsFailedMemberIsShownInThePopUpAndItsErrorPage)
+{
+    // A group of the lamp and a lamp that is offline.
+    addCloudDevice("lamp-2", "lamp.p", false);
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putGroup(Value::dict({ { "id", "7101" }, { "homeId", homeId }, { "name", "Lamps" },
+        { "productId", "lamp.p" }, { "devIds", Value::array({ kLamp, "lamp-2" }) } })));
+    auto rule = created(Value::dict({ { "name", "Both lamps" },
+        { "actions", Value::array({ Value::dict({ { "actionExecutor", "deviceGroupDpIssue" }, { "entityId", "7101" },
+                         { "executorProperty", Value::dict({ { "1", true } }) } }) }) } }));
+    ASSERT_TRUE(rule);
+    cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
+    ASSERT_TRUE(until([&] { return cloud->scenes().activeRuns() == 0; }));
+    clock->advance(60);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_SCENE_LOG, Value()));
+    settle();
+    auto log = std::dynamic_pointer_cast<JVSceneLogListViewController>(nav->topViewController());
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(until([&] { return log->days().size() == 1; })) << cloud->store().documents("scene-log").begin()->second.toJSON();
+    settle();
+    const auto& run = log->days()[0].logs[0];
+    ASSERT_FALSE(run.succeeded());
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_status_" + run.eventId)) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return log->detailView()->isShowing(); }));
+    settle();
+    ASSERT_EQ(log->detailView()->dataSource().size(), 1u);
+    EXPECT_TRUE(JVSceneLogDetailView::isActionable(log->detailView()->dataSource()[0]));
+    EXPECT_TRUE(UITestDriver::findViewWithText("some devices of the group failed"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log_popup"));
+    // A tap outside the card does nothing.
+    ASSERT_TRUE(UITestDriver::tapAtPoint({ 20, 40 }));
+    settle();
+    EXPECT_TRUE(log->detailView()->isShowing());
+
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_log_action_0"));
+    settle();
+    EXPECT_FALSE(log->detailView()->isShowing());
+    auto presented = std::dynamic_pointer_cast<UINavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto page = std::dynamic_pointer_cast<JVSceneLogErrorDetailViewController>(presented->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->dataSource().size(), 2u);
+    EXPECT_EQ(page->dataSource()[0].detailName, kLamp);
+    EXPECT_EQ(page->dataSource()[0].status, 1);
+    EXPECT_EQ(page->dataSource()[1].detailName, "lamp-2");
+    EXPECT_EQ(page->dataSource()[1].code, "GW_OFFLINE");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "log_error_page"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_error_detail_done"));
+    settle();
+    EXPECT_FALSE(nav->presentedViewController());
+}
+
+namespace {
+
+// A voice-shortcut provider, which the app itself never registers.
+class TableVoice : public NSObject, public JVSiriShortcutProtocol {
+    JV_CLASS(TableVoice, NSObject)
+public:
+    static inline std::vector<std::string> handled;
+    bool shortcutAvailable() override { return true; }
+    std::shared_ptr<UIButton> getDefaultAddToSiriButton() override
+    {
+        auto b = std::make_shared<UIButton>();
+        b->setAccessibilityIdentifier("add_to_voice");
+        return b;
+    }
+    std::optional<std::string> getSiriPhraseWithSceneId(const std::string&) override { return "good evening"; }
+    void handleSiriShortcutWithScene_cantainerController(const std::shared_ptr<JarvoSmartSceneModel>& scene,
+        const std::shared_ptr<UIViewController>&) override
+    {
+        handled.push_back(scene->name);
+    }
+};
+JV_REGISTER_CLASS(TableVoice);
+
+} // namespace
+
+TEST_F(SceneTabScreens, TheVoiceShortcutScreenListsTapToRunScenesAndStaysInertWithoutAProvider)
+{
+    scene("Evening");
+    automation("Follow the plug");
+    ASSERT_EQ(load().successes, 1);
+    ASSERT_TRUE(JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_JV_GOTO_SIRI_SHORTCUT, Value()));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVSceneSiriShortcutManageViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->sceneList().size(), 1u) << "tap-to-run scenes only";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Evening"));
+    EXPECT_FALSE(UITestDriver::findViewWithText("Follow the plug"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("add_to_voice"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
+    settle();
+    EXPECT_EQ(nav->topViewController(), page) << "nothing happens";
+
+    // A provider's phrase shows once it says the data changed, and a tap is its.
+    TableVoice::handled.clear();
+    JVModuleManager::sharedInstance()->registService(TableVoice::kClassName, JVSiriShortcutProtocol::kProtocolName);
+    NSNotificationCenter::defaultCenter().post(kNotificationSceneShortcutDidUpdateData);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("good evening"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_shortcut_0"));
+    EXPECT_EQ(TableVoice::handled, std::vector<std::string> { "Evening" });
+    JVModule::moduleService()->unregistServiceOfProtocol(JVSiriShortcutProtocol::kProtocolName);
 }

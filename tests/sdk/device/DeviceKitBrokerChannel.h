@@ -63,6 +63,17 @@ inline ::testing::AssertionResult connectAsApp(JarvoSmartMQTTChannel& channel, M
 }
 
 // A device of the simulator (protocol 2.2) on the test broker, not started.
+// A simulated device of this profile on the broker, not yet started.
+inline std::unique_ptr<DeviceSimMqttDevice> simulatedDevice(MqttTestBroker& broker, DeviceSimProfile profile)
+{
+    DeviceSimMqttDevice::Options options;
+    options.port = broker.broker->port();
+    options.caFile = broker.caFile;
+    options.userName = MqttTestBroker::kDeviceUser;
+    options.password = MqttTestBroker::kDevicePassword;
+    return std::make_unique<DeviceSimMqttDevice>(std::move(profile), options);
+}
+
 inline std::unique_ptr<DeviceSimMqttDevice> simulatedDevice(MqttTestBroker& broker, const std::string& gwId,
     const std::string& localKey, Value dps)
 {
@@ -71,12 +82,7 @@ inline std::unique_ptr<DeviceSimMqttDevice> simulatedDevice(MqttTestBroker& brok
     profile.localKey = localKey;
     profile.pv = 2.2;
     profile.dps = std::move(dps);
-    DeviceSimMqttDevice::Options options;
-    options.port = broker.broker->port();
-    options.caFile = broker.caFile;
-    options.userName = MqttTestBroker::kDeviceUser;
-    options.password = MqttTestBroker::kDevicePassword;
-    return std::make_unique<DeviceSimMqttDevice>(profile, options);
+    return simulatedDevice(broker, std::move(profile));
 }
 
 // A Zigbee gateway of the simulator (protocol 2.2) on the test broker that

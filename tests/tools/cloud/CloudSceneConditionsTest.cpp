@@ -395,6 +395,84 @@ TEST_F(CloudConditions, ALockMemberFiresOnlyForTheChosenMembers)
     ASSERT_TRUE(eventually([&] { return points(st::kLamp)["1"].boolValue(); }));
 }
 
+TEST_F(CloudConditions, AFaceFiresOnlyForWhomTheCameraRecognised)
+{
+    lampOff();
+    // The plug stands in for a camera: a point's text carries the recognition.
+    auto face = [](const Value& expr) {
+        return Value::dict({ { "entityType", 9 }, { "entityId", st::kPlug }, { "entitySubIds", "bknow,faceId" }, { "expr", expr } });
+    };
+    Value known = Value::array({ Value::array({ "$bknow", "==", true }), Value::array({ "$faceId", "inRange", "7,9" }) });
+    saved(st::automation("Ann or Bo", Value::array({ face(known) }), Value::array({ st::switchAction(st::kLamp, true) })));
+    for (const char* event : { R"({"bknow":true,"faceId":"8"})", R"({"bknow":false})", R"({"faceId":"7"})", "not json" })
+        cloud.scenes().onReport(st::kPlug, Value::dict({ { "134", event } }));
+    ASSERT_TRUE(runsSettled());
+    EXPECT_FALSE(points(st::kLamp)["1"].boolValue()) << "another person, a stranger, no bknow, no recognition";
+    cloud.scenes().onReport(st::kPlug, Value::dict({ { "134", R"({"bknow":true,"faceId":9})" } }));
+    ASSERT_TRUE(eventually([&] { return points(st::kLamp)["1"].boolValue(); }));
+
+    // Terms the engine could not read are refused on save.
+    const Value bad[] = {
+        Value::array({ Value::array({ "$faceId", "inRange", "7" }) }),
+        Value::array({ Value::array({ "$bknow", "==", "yes" }) }),
+        Value::array({ Value::array({ "$bknow", "==", false }), Value::array({ "$faceId", "inRange", "7" }) }),
+        Value::array({ Value::array({ "$bknow", "==", true }), Value::array({ "$faceId", "==", "7" }) }),
+    };
+    for (const auto& expr : bad) {
+        SCOPED_TRACE(expr.toJSON());
+        Value reply = st::save(*client, homeId, st::automation("Bad", Value::array({ face(expr) }),
+            Value::array({ st::switchAction(st::kLamp, true) })));
+        EXPECT_EQ(reply["errorCode"].stringValue(), "SCENE_EXPR_INVALID") << reply.toJSON();
+    }
+    EXPECT_EQ(st::save(*client, homeId, st::automation("Elsewhere", Value::array({ Value::dict({ { "entityType", 9 },
+        { "entityId", "no-such-camera" }, { "expr", known } }) }), Value::array({ st::switchAction(st::kLamp, true) })))["errorCode"]
+                  .stringValue(),
+        "SCENE_DEVICE_NOT_IN_HOME");
+}
+
+TEST_F(CloudConditions, CamerasAndLocksAreListedAndOfferedByTheirPointsToMembersOnly)
+{
+    CloudHomeStore homes(cloud.store());
+    auto product = [&](const char* id, const char* code, const char* dp) {
+        Value schema = Value::array({ Value::dict({ { "id", std::stoi(dp) }, { "code", code }, { "type", "obj" } }) });
+        ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", id }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) } })));
+    };
+    product("lock.p", "unlock_card", "13");
+    product("lock2.p", "unlock_fingerprint", "12");
+    product("camera.p", "face_recognition", "134");
+    for (const auto& [devId, productId] : { std::pair { "lock-a", "lock.p" }, { "lock-b", "lock2.p" }, { "cam-a", "camera.p" } }) {
+        CloudDevice device;
+        device.devId = devId;
+        device.homeId = homeId;
+        device.name = devId;
+        device.productId = productId;
+        ASSERT_TRUE(cloud.store().putDevice(device));
+    }
+    Value locks = st::call(*client, "jarvo.m.linkage.cond.dev.list", "1.0", Value::dict({ { "type", 11 } }), homeId);
+    std::vector<std::string> lockIds;
+    for (const auto& d : locks["result"].arrayValue())
+        lockIds.push_back(d["devId"].stringValue());
+    std::sort(lockIds.begin(), lockIds.end());
+    EXPECT_EQ(lockIds, (std::vector<std::string> { "lock-a", "lock-b" })) << locks.toJSON();
+    EXPECT_TRUE(st::call(*client, "jarvo.m.linkage.cond.dev.list", "1.0", Value::dict({ { "type", 9 } }), homeId)["result"].arrayValue().empty());
+    Value cameras = st::call(*client, "jarvo.m.linkage.face.dev.list", "1.0", Value::dict({ { "gid", homeId } }));
+    ASSERT_EQ(cameras["result"].arrayValue().size(), 1u) << cameras.toJSON();
+    EXPECT_EQ(cameras["result"][0]["devId"].stringValue(), "cam-a");
+
+    Value catalogue = st::call(*client, "jarvo.m.linkage.condition.all", "3.0", Value::dict(), homeId);
+    const Value& dev = catalogue["result"]["devConds"];
+    ASSERT_EQ(dev.arrayValue().size(), 2u) << catalogue.toJSON();
+    EXPECT_EQ(dev[0]["entityType"].intValue(), 11);
+    EXPECT_EQ(dev[0]["entitySubId"].stringValue(), "12,13") << "every lock's points, ascending";
+    EXPECT_EQ(dev[1]["entityType"].intValue(), 9);
+
+    useAccount(newAccount("stranger@kalvor.test"));
+    EXPECT_EQ(st::call(*client, "jarvo.m.linkage.cond.dev.list", "1.0", Value::dict({ { "type", 11 } }), homeId)["errorCode"].stringValue(),
+        "NOT_EXISTS");
+    EXPECT_EQ(st::call(*client, "jarvo.m.linkage.face.dev.list", "1.0", Value::dict({ { "gid", homeId } }))["errorCode"].stringValue(),
+        "NOT_EXISTS");
+}
+
 TEST_F(CloudConditions, FencesGetTheirIdsAndOnlyTheirHomesMembersReportThem)
 {
     lampOff();

@@ -144,4 +144,26 @@ TEST(DeviceSimGatewayRulesTest, TheCommandObserverHearsTakenCommandsOnly)
         << "the refused repeat and the device's own report are not heard";
 }
 
+TEST(DeviceSimGatewayRulesTest, AStartOfTheGatewaysOwnSceneIsHandedOnWithItsIds)
+{
+    DeviceSimGateway gateway(profile("3.3"));
+    std::mutex heardLock;
+    std::vector<Value> heard;
+    gateway.setLocalSceneHandler([&](const Value& body) {
+        std::lock_guard guard(heardLock);
+        heard.push_back(body);
+    });
+    ASSERT_TRUE(gateway.start("127.0.0.1", 0));
+    RawClient client(gateway.tcpPort());
+    ASSERT_TRUE(client.connected);
+    client.send(17, 1, bytesFromString(R"({"gid":"3"})"), "3.3");
+    client.send(17, 2, bytesFromString(R"({"sid":"3","gid":"3"})"), "3.3");
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard guard(heardLock);
+        return gateway.requests().size() == 2 && heard.size() == 1;
+    }));
+    std::lock_guard guard(heardLock);
+    EXPECT_EQ(heard[0].toJSON(), R"({"gid":"3","sid":"3"})") << "a start without a scene id is not one";
+}
+
 } // namespace

@@ -1,8 +1,11 @@
 #include "tools/cloud/conditions/CloudConditionCalls.h"
 
 #include <cmath>
+#include <optional>
+#include <set>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
+#include "tools/cloud/CloudSceneActionCalls.h"
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
@@ -23,6 +26,46 @@ bool isMember(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId
 }
 
 CloudReply noHome() { return CloudReply::error("NOT_EXISTS", "no such home"); }
+
+// A door lock names who unlocked it in its "unlock_" points; their ids.
+std::vector<std::string> unlockPoints(CloudHomeStore& homes, const CloudDevice& device)
+{
+    std::vector<std::string> ids;
+    Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
+    for (const auto& point : schema.arrayValue()) {
+        std::string id = point["id"].isNumber() ? std::to_string(point["id"].intValue()) : point["id"].stringValue();
+        if (point["code"].stringValue().starts_with("unlock_") && !id.empty())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+// A camera that recognises faces reports them in its "face_recognition" point.
+bool recognisesFaces(CloudHomeStore& homes, const CloudDevice& device)
+{
+    Value schema = CloudSceneActionCalls::schemaOfDevice(homes, device);
+    for (const auto& point : schema.arrayValue())
+        if (point["code"].stringValue() == "face_recognition")
+            return true;
+    return false;
+}
+
+// The home's door-lock member condition: its locks' unlock points, ascending
+// by number, or nothing without a lock.
+std::optional<Value> lockMemberEntry(CloudCallContext& call, CloudHomeStore& homes, std::int64_t homeId)
+{
+    std::set<std::int64_t> points;
+    for (const auto& device : call.cloud.store().devices(homeId))
+        for (const auto& id : unlockPoints(homes, device))
+            points.insert(std::strtoll(id.c_str(), nullptr, 10));
+    if (points.empty())
+        return std::nullopt;
+    std::string subIds;
+    for (auto id : points)
+        subIds += (subIds.empty() ? "" : ",") + std::to_string(id);
+    return Value::dict({ { "id", "lockMember" }, { "entityType", 11 }, { "entitySubId", subIds },
+        { "entityName", "A member comes home" }, { "iconUrl", "" } });
+}
 
 Value property(const char* type, double min, double max, const char* unit)
 {
@@ -76,7 +119,39 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         Value env = Value::array();
         for (const auto& kind : CloudWeatherTable::kinds())
             env.append(weatherEntry(kind, fahrenheit));
-        return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", Value::array() } }));
+        Value dev = Value::array();
+        if (auto member = lockMemberEntry(call, homes, homeOf(call)))
+            dev.append(*member);
+        for (const auto& device : call.cloud.store().devices(homeOf(call)))
+            if (recognisesFaces(homes, device)) {
+                dev.append(Value::dict({ { "id", "face" }, { "entityType", 9 }, { "entitySubId", "bknow" },
+                    { "entityName", "Someone is recognised" }, { "iconUrl", "" } }));
+                break;
+            }
+        return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", dev } }));
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.face.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        if (!isMember(call, homes, homeId))
+            return noHome();
+        Value list = Value::array();
+        for (const auto& device : call.cloud.store().devices(homeId))
+            if (recognisesFaces(homes, device))
+                list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
+        return CloudReply::ok(list);
+    });
+
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.cond.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        if (!isMember(call, homes, homeId))
+            return noHome();
+        Value list = Value::array();
+        if (call.params["type"].intValue() == 11)
+            for (const auto& device : call.cloud.store().devices(homeId))
+                if (!unlockPoints(homes, device).empty())
+                    list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
+        return CloudReply::ok(list);
     });
 
     registerHomeStoreApi(cloud, "jarvo.p.weather.city.info.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore&) {

@@ -3,8 +3,11 @@
 // pickers (docs/protocols.md, section 45): the condition catalogue
 // ("jarvo.m.linkage.condition.all"), the weather cities
 // ("jarvo.p.weather.city.info.list", ".position", ".id"), the phone's
-// geofence crossings ("jarvo.m.linkage.pass.fence.report") and a home's
-// known faces ("jarvo.m.ai.face.person.group.get"). Every call needs a
+// geofence crossings ("jarvo.m.linkage.pass.fence.report"), a home's
+// known faces ("jarvo.m.ai.face.person.group.get") and its door locks
+// ("jarvo.m.linkage.cond.dev.list" with "type" 11: devices whose schema
+// has "unlock_" points) and cameras ("jarvo.m.linkage.face.dev.list":
+// a "face_recognition" point). Every call needs a
 // session; home calls answer only the home's members.
 //
 //   CloudConditionCalls::registerInto(cloud, engine);   // with the scene calls

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int64_t kTimer = 6, kWeather = 3, kHeld = 13, kFence = 10, kLock = 11;
+constexpr std::int64_t kTimer = 6, kWeather = 3, kHeld = 13, kFence = 10, kLock = 11, kFace = 9;
 
 std::vector<std::string> splitComma(const std::string& text)
 {
@@ -100,6 +100,10 @@ void CloudSceneConditions::put(const Value& ruleValue, double now, const PointsO
             Condition f { Kind::Fence, c["entityId"].stringValue() };
             f.value = term[2];
             rule->conditions.push_back(std::move(f));
+        } else if (kind == kFace && faceTerms(c["expr"])) {
+            Condition f { Kind::Face, c["entityId"].stringValue() };
+            f.value = c["expr"];
+            rule->conditions.push_back(std::move(f));
         } else if (kind == kLock && term.isArray() && term.arrayValue().size() == 3
             && term[1].stringValue() == "inRange") {
             Condition l { Kind::Lock, c["entityId"].stringValue(), c["entitySubIds"].stringValue() };
@@ -151,7 +155,7 @@ bool CloudSceneConditions::othersHoldExcept(const Rule& rule, const Condition* e
     for (const auto& c : rule.conditions) {
         if (&c == except)
             continue;
-        if (c.kind == Kind::Timer || c.kind == Kind::Fence || c.kind == Kind::Lock || !c.held)
+        if (c.kind == Kind::Timer || c.kind == Kind::Fence || c.kind == Kind::Lock || c.kind == Kind::Face || !c.held)
             return false;
     }
     return dataPointsHold(rule, pointsOf);
@@ -163,7 +167,7 @@ bool CloudSceneConditions::othersHold(const std::string& ruleId) const
     if (it == m_rules.end() || !it->second->all)
         return true;
     for (const auto& c : it->second->conditions)
-        if (c.kind == Kind::Timer || c.kind == Kind::Fence || c.kind == Kind::Lock || !c.held)
+        if (c.kind == Kind::Timer || c.kind == Kind::Fence || c.kind == Kind::Lock || c.kind == Kind::Face || !c.held)
             return false;
     return true;
 }
@@ -261,6 +265,13 @@ std::vector<std::string> CloudSceneConditions::onReport(const std::string& devId
                     c.heldSince = now;
                     c.heldFired = false;
                 }
+            } else if (c.kind == Kind::Face) {
+                for (const auto& [dp, value] : reported.dictionaryValue())
+                    if (faceRecognised(c.value, value) && fires(*rule, now)
+                        && (!rule->all || othersHoldExcept(*rule, &c, pointsOf))) {
+                        fired.emplace_back(rule->order, rule->id);
+                        break;
+                    }
             } else if (c.kind == Kind::Lock) {
                 const auto ids = splitComma(textOf(c.value));
                 for (const auto& dp : splitComma(c.dpId)) {
@@ -299,4 +310,39 @@ std::vector<std::string> CloudSceneConditions::rulesOfFence(const std::string& f
                 break;
             }
     return out;
+}
+
+bool CloudSceneConditions::faceTerms(const Value& expr)
+{
+    const auto& terms = expr.arrayValue();
+    if (!expr.isArray() || terms.empty() || terms.size() > 2)
+        return false;
+    const Value& known = terms[0];
+    if (!known.isArray() || known.arrayValue().size() != 3 || known[0].stringValue() != "$bknow"
+        || known[1].stringValue() != "==" || !known[2].isBool())
+        return false;
+    if (terms.size() == 1)
+        return true;
+    const Value& ids = terms[1];
+    std::string variable = ids.isArray() && ids.arrayValue().size() == 3 ? ids[0].stringValue() : "";
+    return known[2].boolValue() && (variable == "$faceId" || variable == "$groupId") && ids[1].stringValue() == "inRange"
+        && ids[2].isString() && !ids[2].stringValue().empty();
+}
+
+bool CloudSceneConditions::faceRecognised(const Value& expr, const Value& reported)
+{
+    if (!reported.isString())
+        return false;
+    auto event = Value::fromJSON(reported.stringValue());
+    if (!event || !event->isDictionary() || !(*event)["bknow"].isBool())
+        return false;
+    const auto& terms = expr.arrayValue();
+    if ((*event)["bknow"].boolValue() != terms[0][2].boolValue())
+        return false;
+    if (terms.size() == 1)
+        return true;
+    std::string key = terms[1][0].stringValue().substr(1);
+    const auto ids = splitComma(terms[1][2].stringValue());
+    std::string who = textOf((*event)[key]);
+    return !who.empty() && std::find(ids.begin(), ids.end(), who) != ids.end();
 }

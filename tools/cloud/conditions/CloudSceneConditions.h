@@ -2,7 +2,8 @@
 // CloudSceneConditions: the condition kinds of the local cloud's
 // automations beyond a device's data points (docs/protocols.md, section
 // 45): timers (6), weather in a city (3), a data point held for a time
-// (13), geofences the phone crossed (10) and a lock's members (11). Pure
+// (13), geofences the phone crossed (10), a lock's members (11) and faces a
+// camera recognised (9). Pure
 // bookkeeping like CloudSceneTriggers: the engine hands it the rules, the
 // reports, the weather and the time, and runs the rules it names.
 //
@@ -56,7 +57,7 @@ public:
         const PointsOf& pointsOf, const WeatherOf& weatherOf);
 
     // For a rule of "all": whether every condition of the rule that this
-    // index keeps holds now (timers, geofences and lock members, being
+    // index keeps holds now (timers, geofences, lock members and faces, being
     // moments, never do); true for a rule of "any" or one it does not keep. The engine asks it before an "all" rule fires on a
     // data point.
     bool othersHold(const std::string& ruleId) const;
@@ -67,9 +68,15 @@ public:
     // Whether the held-point expression [[[["$dp<id>","==",v],"condCalculate","$calObj"],"==",true]]
     // is well formed; its data point and value.
     static std::optional<std::pair<std::string, Value>> heldTerm(const Value& expr);
+    // Whether a face condition's terms are [["$bknow", "==", bool]] and, for
+    // a known face, one ["$faceId" | "$groupId", "inRange", "<ids>"].
+    static bool faceTerms(const Value& expr);
+    // Whether a camera's recognition, a report value that is the JSON text
+    // {"bknow", "faceId", "groupId"}, meets those terms.
+    static bool faceRecognised(const Value& expr, const Value& reported);
 
 private:
-    enum class Kind { Timer, Weather, Held, Fence, Lock };
+    enum class Kind { Timer, Weather, Held, Fence, Lock, Face };
     struct Condition {
         Kind kind;
         std::string entity;   // device, city id, fence id

@@ -237,6 +237,11 @@ int main(int argc, char** argv)
             // And what the app changes over the LAN reaches the cloud, as
             // a real device reports it on both roads.
             gateway->setCommandObserver([raw = device.get()](const Value& changed) { (void)raw->publishReport(changed); });
+            // A gateway's own scene started on the LAN sets its members,
+            // which report on MQTT like any sub-device.
+            gateway->setLocalSceneHandler([raw = device.get()](const Value& body) {
+                (void)raw->runLocalScene(DeviceSimLocalScenes::idText(body["sid"]));
+            });
             mqttDevices.push_back(std::move(device));
         }
         gateways.push_back(std::move(gateway));

@@ -1,10 +1,53 @@
 // The standard group, navigation and broadcast, Zigbee event and scene
 // modules: each call's answer as a table, and their events.
 #include "features/panel/bridges/JVRCTNavManager.h"
+#include "features/panel/bridges/JVRCTScenePanelManager.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/JVModuleManager.h"
 #include "features/panel/bridges/JVRCTStandardGroupManager.h"
 #include "features/panel/bridges/JVRCTZigbeeEventManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "tests/features/panel/bridges/BridgeModuleFixture.h"
+
+namespace scene_module_test {
+
+// The scene module's service as a table: its rules, what switching did,
+// and the error it answers.
+class TableScenes : public NSObject, public JVSmartSceneProtocol {
+    JV_CLASS(TableScenes, NSObject)
+public:
+    static inline SceneList rules;
+    static inline std::vector<std::pair<std::string, bool>> switched;
+    static inline std::optional<NSError> failure;
+
+    void executeScene(const std::shared_ptr<JarvoSmartSceneModel>&, Done done, Failure) override { done(); }
+    void resetScenes(const SceneList&) override { }
+    bool editScene(const std::shared_ptr<JarvoSmartSceneModel>&) override { return false; }
+    std::shared_ptr<JarvoSmartSceneModel> sceneWithId(const std::string& sceneId) override
+    {
+        for (const auto& r : rules)
+            if (r->sceneId == sceneId)
+                return r;
+        return nullptr;
+    }
+    void homeScenes(std::function<void(const SceneList&)> success, Failure fail) override
+    {
+        auto list = rules;
+        auto error = failure;
+        DispatchQueue::main()->async([=] { error ? fail(*error) : success(list); });
+    }
+    void setAutomationEnabled(const std::string& sceneId, bool enable, Done done, Failure fail) override
+    {
+        switched.emplace_back(sceneId, enable);
+        auto error = failure;
+        DispatchQueue::main()->async([=] { error ? fail(*error) : done(); });
+    }
+};
+
+} // namespace scene_module_test
+
+JV_REGISTER_CLASS(scene_module_test::TableScenes);
 
 namespace {
 
@@ -195,8 +238,53 @@ TEST_F(ZigbeeModule, EachSubscriptionHearsTheSaveUntilOneUnsubscribe)
 }
 
 using SceneModule = BridgeModuleFixture;
+using scene_module_test::TableScenes;
 
-TEST_F(SceneModule, ScenesAreNotAvailableAndExtraPropertiesAreTheOpeningOnes)
+namespace {
+
+std::shared_ptr<JarvoSmartSceneModel> rule(const std::string& id, bool enabled, const Value& conditions, const Value& actions)
+{
+    return JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", id }, { "name", "Rule " + id }, { "enabled", enabled },
+        { "displayColor", "#3A7BD5" }, { "conditions", conditions }, { "actions", actions } }));
+}
+
+Value onDevice(int type, const std::string& devId)
+{
+    return Value::dict({ { "entityType", type }, { "entityId", devId }, { "entitySubIds", "1" },
+        { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } });
+}
+
+Value doing(const std::string& executor, const std::string& entity)
+{
+    return Value::dict({ { "actionExecutor", executor }, { "entityId", entity }, { "executorProperty", Value::dict({ { "1", true } }) } });
+}
+
+class ScenesServed : public SceneModule {
+protected:
+    void SetUp() override
+    {
+        SceneModule::SetUp();
+        JVModuleManager::sharedInstance()->registService(TableScenes::kClassName, JVSmartSceneProtocol::kProtocolName);
+        clear();
+    }
+    void TearDown() override
+    {
+        JVModule::moduleService()->unregistServiceOfProtocol(JVSmartSceneProtocol::kProtocolName);
+        clear();
+        SceneModule::TearDown();
+    }
+    static void clear()
+    {
+        TableScenes::rules.clear();
+        TableScenes::switched.clear();
+        TableScenes::failure.reset();
+    }
+};
+
+} // namespace
+
+TEST_F(SceneModule, WithoutASceneModuleEveryCallIsNotAvailableAndExtraPropertiesAreTheOpeningOnes)
+
 {
     open("lamp1", {}, Value::dict({ { "from", "scene" } }));
     open("lamp2");
@@ -209,4 +297,74 @@ TEST_F(SceneModule, ScenesAreNotAvailableAndExtraPropertiesAreTheOpeningOnes)
     EXPECT_EQ(takeLog(0), row({ row({ "ok", Value::dict({ { "from", "scene" } }) }) }));
     run("NativeModules.JVRCTScenePanelManager.getInititalExtraInfo(rec('ok'), rec('err'))", 1);
     EXPECT_EQ(takeLog(1), row({ row({ "ok" }) }));
+}
+
+TEST(SceneModuleRelation, ADeviceRelatesByItsConditionsAndItsOwnDataPointActions)
+{
+    struct Case {
+        const char* name;
+        Value conditions, actions;
+        bool related;
+    };
+    const Case cases[] = {
+        { "a data-point condition", Value::array({ onDevice(1, "lamp1") }), Value::array({ doing("dpIssue", "plug1") }), true },
+        { "a motion condition", Value::array({ onDevice(7, "lamp1") }), Value::array(), true },
+        { "a face condition", Value::array({ onDevice(9, "lamp1") }), Value::array(), true },
+        { "a lock-member condition", Value::array({ onDevice(11, "lamp1") }), Value::array(), true },
+        { "a held data point does not relate", Value::array({ onDevice(13, "lamp1") }), Value::array({ doing("dpIssue", "plug1") }), false },
+        { "a weather condition does not", Value::array({ onDevice(3, "lamp1") }), Value::array(), false },
+        { "a data-point action", Value::array(), Value::array({ doing("dpIssue", "lamp1") }), true },
+        { "an infrared action", Value::array(), Value::array({ doing("irIssueVii", "lamp1") }), true },
+        { "a group action does not", Value::array(), Value::array({ doing("deviceGroupDpIssue", "lamp1") }), false },
+        { "ids compare whole", Value::array({ onDevice(1, "lamp10") }), Value::array({ doing("dpIssue", "lamp") }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JVRCTScenePanelManager::isRelatedWithSceneModel_entityId(*rule("r", true, c.conditions, c.actions), "lamp1"),
+            c.related);
+    }
+}
+
+TEST_F(ScenesServed, APanelListsItsDevicesScenesAndAutomationsOnceEachInTheHomesOrder)
+{
+    TableScenes::rules = { rule("a1", true, Value::array({ onDevice(1, "lamp1") }), Value::array({ doing("dpIssue", "lamp1") })),
+        rule("s1", true, Value::array(), Value::array({ doing("dpIssue", "lamp1") })),
+        rule("s2", true, Value::array(), Value::array({ doing("deviceGroupDpIssue", "lamp1") })),
+        rule("a2", false, Value::array({ onDevice(13, "lamp1") }), Value::array({ doing("dpIssue", "plug1") })),
+        rule("a3", false, Value::array({ onDevice(1, "plug1") }), Value::array({ doing("irIssue", "lamp1") })) };
+    open("lamp1");
+    run("NativeModules.JVRCTScenePanelManager.getSceneAndAuto('lamp1', rec('ok'), rec('err'))");
+    auto summary = [](const char* id, bool enabled) {
+        return Value::dict({ { "id", id }, { "name", std::string("Rule ") + id }, { "displayColor", "#3A7BD5" }, { "enabled", enabled } });
+    };
+    EXPECT_EQ(takeLog(), row({ row({ "ok", Value::dict({ { "scenes", Value::array({ summary("s1", true) }) },
+                                               { "autos", Value::array({ summary("a1", true), summary("a3", false) }) } }) }) }));
+
+    run("NativeModules.JVRCTScenePanelManager.getSceneAndAuto('nobody', rec('ok'), rec('err'))");
+    EXPECT_EQ(takeLog(), row({ row({ "ok", Value::dict({ { "scenes", Value::array() }, { "autos", Value::array() } }) }) }));
+
+    TableScenes::failure = NSError("JVSDKErrorDomain", 1904, "no current home");
+    run("NativeModules.JVRCTScenePanelManager.getSceneAndAuto('lamp1', rec('ok'), rec('err'))");
+    EXPECT_EQ(takeLog(), row({ row({ "err", err(1904, "no current home") }) })) << "the list's error, unchanged";
+    run("NativeModules.JVRCTScenePanelManager.getSceneAndAuto(null, rec('ok'), rec('err'))");
+    EXPECT_EQ(takeLog(), row({ row({ "err", err(1501, "no device id") }) })) << "answered, with an error object";
+}
+
+TEST_F(ScenesServed, AnAutomationsStateIsReadFromWhatTheAppKeepsAndSwitchedThroughTheSceneModule)
+{
+    TableScenes::rules = { rule("a1", true, Value::array({ onDevice(1, "lamp1") }), Value::array({ doing("dpIssue", "lamp1") })) };
+    open("lamp1");
+    auto call = [&](const std::string& js) {
+        run("var S = NativeModules.JVRCTScenePanelManager; " + js);
+        return takeLog();
+    };
+    EXPECT_EQ(call("S.getAutoStatus('a1', rec('ok'), rec('err'))"), row({ row({ "ok", Value::dict({ { "a1", true } }) }) }));
+    EXPECT_EQ(call("S.getAutoStatus('gone', rec('ok'), rec('err'))"), row({ row({ "err", err(1501, "could not find scene model") }) }));
+    EXPECT_EQ(call("S.enableScene('a1', false, rec('ok'), rec('err'))"), row({ row({ "ok" }) }));
+    EXPECT_EQ(call("S.enableScene('cloud-only', true, rec('ok'), rec('err'))"), row({ row({ "ok" }) })) << "not kept, still switched";
+    EXPECT_EQ(TableScenes::switched, (std::vector<std::pair<std::string, bool>> { { "a1", false }, { "cloud-only", true } }));
+    TableScenes::failure = NSError("JVSDKErrorDomain", 9, "PERMISSION_DENIED");
+    EXPECT_EQ(call("S.enableScene('a1', true, rec('ok'), rec('err'))"), row({ row({ "err", err(9, "PERMISSION_DENIED") }) }));
+    EXPECT_EQ(call("S.enableScene(null, true, rec('ok'), rec('err'))"), row({ row({ "err", err(1501, "could not find scene model") }) }));
+    EXPECT_EQ(TableScenes::switched.size(), 3u) << "no call without an id";
 }

@@ -12,6 +12,7 @@
 #include "features/scene/action/JVSelectFeatureViewController.h"
 #include "features/scene/action/JVSelectNotifyViewController.h"
 #include "features/scene/module/JVSmartSceneProtocol.h"
+#include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "tests/features/scene/action/SceneActionFixture.h"
@@ -23,12 +24,31 @@ class SceneActionCloud : public SceneActionFixture { };
 
 } // namespace
 
+namespace {
+
+// The analytics service, as a list of the events recorded.
+class SceneActionEvents : public NSObject, public JarvoSmartAPMEventProtocol {
+    JV_CLASS(SceneActionEvents, NSObject)
+public:
+    static inline std::vector<std::string> ids;
+    void event(const std::string& id, const Value&) override { ids.push_back(id); }
+};
+JV_REGISTER_CLASS(SceneActionEvents);
+
+} // namespace
+
 TEST_F(SceneActionCloud, TheLampsBrightnessPickedAt35PercentIsSavedAndRunAsItsRawValue)
 {
+    JVModule::registService(SceneActionEvents::kClassName, "JarvoSmartAPMEventProtocol");
+    struct Unregister {
+        ~Unregister() { JVModule::moduleService()->unregistServiceOfProtocol("JarvoSmartAPMEventProtocol"); }
+    } unregister;
     showTab();
     newRule(true);
     addAction("Operate a device");
+    SceneActionEvents::ids.clear();
     openFunctions(kLamp);
+    EXPECT_EQ(SceneActionEvents::ids, std::vector<std::string> { "43zQ6Z5ko64Ba47eCFsrf" }) << "a device chosen";
     ASSERT_TRUE(tapText("bright"));
     stepSliderTo(35);
     saveDialog();

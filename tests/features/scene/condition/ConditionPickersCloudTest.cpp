@@ -24,6 +24,9 @@
 #include "features/scene/condition/JVSelDateViewController.h"
 #include "features/scene/condition/JVSelWeekViewController.h"
 #include "features/scene/condition/JVSelectCityViewController.h"
+#include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
+#include "tools/cloud/conditions/CloudConditionCalls.h"
 #include "features/scene/condition/JVTimePeriodPicker.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
@@ -54,10 +57,13 @@ protected:
         MKPlaceTable::setShared(MKPlaceTable::fromFile((testsupport::sourceDir() / "app" / "bundle" / "places.json").string()));
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->setChoices({ "#3A7BD5" }, { "https://icons/a.png" }, {});
+        // No position until a test gives one.
+        CLLocationSource::reset();
     }
     void TearDown() override
     {
         JVSceneConditionCatalogue::shared()->clear();
+        CLLocationSource::reset();
         MKPlaceTable::setShared(nullptr);
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneStyleDataSource::sharedInstance()->clear();
@@ -153,6 +159,41 @@ protected:
         return std::nullopt;
     }
 
+    // The lamp off before an automation is to turn it on.
+    void lampOffFirst()
+    {
+        auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
+        ASSERT_TRUE(lampOff);
+        cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
+        ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    }
+
+    // Names the automation being edited, saves it and turns it on when asked.
+    void saveEnabled(const std::string& name)
+    {
+        ASSERT_TRUE(tap("scene_name"));
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
+        ASSERT_TRUE(field);
+        field->setText(name);
+        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(tap("scene_edit_save"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
+        settle();
+        ASSERT_TRUE(tap("alert_1"));
+        ASSERT_TRUE(until([&] { return cloudRuleNamed(name) && (*cloudRuleNamed(name))["enabled"].boolValue(); }));
+    }
+
+    // A device reports a point, as the cloud stands in for it when a rule sets it.
+    void reportThroughCloud(const std::string& devId, const std::string& dpId, const Value& value)
+    {
+        auto rule = created(Value::dict({ { "name", "Report " + dpId },
+            { "actions", Value::array({ Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", devId },
+                             { "executorProperty", Value::dict({ { dpId, value } }) } }) }) } }));
+        ASSERT_TRUE(rule);
+        cloud->scenes().run(*cloud->store().document("scene-rule", rule->sceneId), "manual", "owner-uid");
+        ASSERT_TRUE(until([&] { return cloudDevice(devId).dps[dpId] == value; }));
+    }
+
     static std::shared_ptr<JarvoSmartSceneModel> session() { return JVSceneEditManager::sharedInstance()->currentSceneModel(); }
 };
 
@@ -190,24 +231,11 @@ TEST_F(ConditionPickers, AWeekdayTimerMadeByTapsIsSavedAndTheCloudsClockFiresIt)
     EXPECT_EQ(expr["time"].stringValue(), "07:30");
     EXPECT_EQ(expr["date"].stringValue(), "20261218") << "07:30 has passed today";
 
-    // The lamp starts off.
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     // An action, a name, saved and turned on.
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Wake up");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Wake up") && (*cloudRuleNamed("Wake up"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Wake up"));
     EXPECT_EQ((*cloudRuleNamed("Wake up"))["conditions"][0]["entityType"].intValue(), 6);
 
     // Friday 07:29 in Shanghai: not yet; 07:30: the lamp turns on.
@@ -319,11 +347,7 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
 TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperatureRises)
 {
     openEditor();
-    // The lamp starts off.
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("Weather"));
@@ -365,16 +389,7 @@ TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperature
     EXPECT_EQ(c->expr.toJSON(), R"([["$temp",">",30]])");
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Hot day");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Hot day") && (*cloudRuleNamed("Hot day"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Hot day"));
 
     EXPECT_TRUE(cloud->scenes().setWeather(1001, "temp", Value(30)));
     settle();
@@ -494,10 +509,7 @@ TEST_F(ConditionPickers, AGeofenceIsPlacedOnTheMapByTapsAndEditedInPlace)
 TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
 {
     openEditor();
-    auto lampOff = created(Value::dict({ { "name", "Lamp off" }, { "actions", Value::array({ switchAction(kLamp, false) }) } }));
-    ASSERT_TRUE(lampOff);
-    cloud->scenes().run(*cloud->store().document("scene-rule", lampOff->sceneId), "manual", "owner-uid");
-    ASSERT_TRUE(until([&] { return !cloudDevice(kLamp).dps["1"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("When a device changes"));
@@ -520,16 +532,7 @@ TEST_F(ConditionPickers, APlugHeldOnForAMinuteMadeByTapsFiresOnTheCloudsClock)
     EXPECT_EQ(c->extraInfo["timeWindow"].intValue(), 60);
 
     ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
-    ASSERT_TRUE(tap("scene_name"));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("scene_name_field"));
-    ASSERT_TRUE(field);
-    field->setText("Plug on a minute");
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(tap("scene_edit_save"));
-    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("Turn the automation on now?") != nullptr; }));
-    settle();
-    ASSERT_TRUE(tap("alert_1"));
-    ASSERT_TRUE(until([&] { return cloudRuleNamed("Plug on a minute") && (*cloudRuleNamed("Plug on a minute"))["enabled"].boolValue(); }));
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Plug on a minute"));
 
     auto plugOn = created(Value::dict({ { "name", "Plug on" }, { "actions", Value::array({ switchAction(kPlug, true) }) } }));
     ASSERT_TRUE(plugOn);
@@ -647,4 +650,208 @@ TEST(JVSceneTimeText, RepeatTipsNextDatesAndPeriodRecords)
     EXPECT_FALSE(JVSceneTimeText::isNextDay("08:00", "08:00"));
     EXPECT_EQ(JVSceneTimeText::periodDescription("22:00", "06:00", true), "22:00-next day 06:00");
     EXPECT_EQ(JVSceneTimeText::periodDescription("08:00", "09:30", true), "08:00-09:30");
+}
+
+TEST_F(ConditionPickers, AMemberComingHomeIsPickedByTapsAndTheLocksReportFiresIt)
+{
+    // A door lock names who unlocked it in its "unlock_" point 12.
+    Value lockSchema = Value::array({ Value::dict({ { "id", 12 }, { "code", "unlock_fingerprint" }, { "name", "Fingerprint" },
+        { "type", "obj" }, { "mode", "ro" },
+        { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 999999 }, { "scale", 0 }, { "step", 1 } }) } }) });
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "lock.p" }, { "name", "Lock" },
+        { "schemaInfo", Value::dict({ { "schema", lockSchema.toJSON() } }) } })));
+    addCloudDevice("lock-1", "lock.p", true);
+    sync("lock-1");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    openEditor();
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
+
+    // Editor, more conditions, the catalogue's member kind, the lock, the member.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("More conditions"));
+    auto menu = top<JVSelConditionViewController>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(until([&] { return menu->loaded() && UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_11"); }))
+        << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(tap("auto_devcondition_11"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("lock-1") != nullptr; })) << UITestDriver::viewDump();
+    EXPECT_FALSE(UITestDriver::findViewWithText(kLamp)) << "locks only";
+    settle();
+    ASSERT_TRUE(tapText("lock-1"));
+    auto members = top<JVSelectLockMemberViewController>();
+    ASSERT_TRUE(members);
+    ASSERT_TRUE(until([&] { return members->loaded(); }));
+    settle();
+    ASSERT_GE(members->members().size(), 2u) << "the owner and the member";
+    ASSERT_TRUE(tap("scene_lock_member_8001"));
+    ASSERT_TRUE(tap("scene_lock_member_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+    ASSERT_EQ(session()->conditions.size(), 1u);
+    auto c = session()->conditions[0];
+    EXPECT_EQ(c->entityType, 11);
+    EXPECT_EQ(c->entityId, "lock-1");
+    EXPECT_EQ(c->entitySubIds, "12");
+    EXPECT_EQ(c->expr.toJSON(), R"([[["$devId","lockRecognition","$allData"],"inRange","8001"]])");
+
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Welcome home"));
+
+    // Someone else unlocking does nothing; the member does.
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("lock-1", "12", Value(7)));
+    settle(1);
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue());
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("lock-1", "12", Value(8001)));
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST(LockMemberCondition, MembersKeepTheirTickOrderAndTheIdListReadsBack)
+{
+    auto member = [](std::int64_t id, const char* name) {
+        JarvoSmartHomeMemberModel m;
+        m.memberId = id;
+        m.name = name;
+        return m;
+    };
+    EXPECT_FALSE(JVSelectLockMemberViewController::conditionFor("lock-1", "12", {})) << "nothing ticked, no condition";
+    auto one = JVSelectLockMemberViewController::conditionFor("lock-1", "12,13", { member(9, "Bo") });
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->expr[0][2].stringValue(), "9") << "one member, no comma";
+    EXPECT_EQ(one->entitySubIds, "12,13") << "the lock's points, unchanged";
+    auto two = JVSelectLockMemberViewController::conditionFor("lock-1", "12", { member(9, "Bo"), member(3, "Al") });
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->expr[0][2].stringValue(), "9,3") << "tick order, not list order";
+    EXPECT_EQ(two->entityName, "Bo,Al");
+    EXPECT_EQ(two->extraInfo.toJSON(), R"({"members":"Bo,Al"})");
+    EXPECT_EQ(JVSelectLockMemberViewController::selectedIdsOf(*two), (std::vector<std::string> { "9", "3" }));
+    JarvoSmartSceneConditionModel empty;
+    EXPECT_TRUE(JVSelectLockMemberViewController::selectedIdsOf(empty).empty());
+}
+
+TEST_F(ConditionPickers, ARecognisedPersonIsPickedByTapsAndTheCamerasReportFiresIt)
+{
+    // A camera reports whom it recognised in its "face_recognition" point.
+    Value cameraSchema = Value::array({ Value::dict({ { "id", 134 }, { "code", "face_recognition" }, { "name", "Face" },
+        { "type", "obj" }, { "mode", "ro" }, { "property", Value::dict({ { "type", "string" }, { "maxlen", 255 } }) } }) });
+    ASSERT_TRUE(CloudHomeStore(cloud->store()).putProduct(Value::dict({ { "id", "camera.p" }, { "name", "Camera" },
+        { "schemaInfo", Value::dict({ { "schema", cameraSchema.toJSON() } }) } })));
+    addCloudDevice("cam-1", "camera.p", true);
+    sync("cam-1");
+    JVHomeCacheService::sharedInstance()->drain();
+    NSRunLoop::runUntilIdle();
+    for (const auto& [id, name, type] : { std::tuple { 7, "Ann", "PERSON" }, { 8, "", "PERSON" }, { 3, "Family", "GROUP" } })
+        ASSERT_TRUE(cloud->store().putDocument(CloudConditionCalls::kFacePersonKind, std::to_string(id),
+            Value::dict({ { "homeId", homeId }, { "id", id }, { "name", name }, { "path", "" }, { "type", type } })));
+    openEditor();
+    ASSERT_NO_FATAL_FAILURE(lampOffFirst());
+
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("More conditions"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("auto_devcondition_9") != nullptr; }))
+        << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(tap("auto_devcondition_9"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("cam-1") != nullptr; })) << UITestDriver::viewDump();
+    settle();
+    ASSERT_TRUE(tapText("cam-1"));
+    auto faces = top<JVSelectFaceViewController>();
+    ASSERT_TRUE(faces);
+    ASSERT_TRUE(until([&] { return faces->loaded(); }));
+    settle();
+    std::vector<std::string> listed;
+    for (const auto& item : faces->allItems())
+        listed.push_back(item.name);
+    EXPECT_EQ(listed, (std::vector<std::string> { "Family", "Ann", "Unnamed", "Stranger" })) << "groups, persons, the stranger";
+    ASSERT_TRUE(tap("scene_face_unknown"));
+    ASSERT_TRUE(tap("scene_face_7"));
+    ASSERT_TRUE(tap("scene_face_next"));
+    ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
+    ASSERT_EQ(session()->conditions.size(), 2u);
+    EXPECT_EQ(session()->conditions[0]->expr.toJSON(), R"([["$bknow","==",true],["$faceId","inRange","7"]])") << "persons first";
+    EXPECT_EQ(session()->conditions[0]->entitySubIds, "bknow,faceId");
+    EXPECT_EQ(session()->conditions[1]->expr.toJSON(), R"([["$bknow","==",false]])");
+
+    // Opened again from its row, the ticks come from the rule; only the
+    // person kept replaces both.
+    ASSERT_TRUE(tapRow("scene_condition_1"));
+    faces = top<JVSelectFaceViewController>();
+    ASSERT_TRUE(faces) << UITestDriver::viewDump();
+    ASSERT_TRUE(until([&] { return faces->loaded(); }));
+    settle();
+    EXPECT_TRUE(faces->allItems()[1].selected);
+    EXPECT_TRUE(faces->allItems()[3].selected);
+    ASSERT_TRUE(tap("scene_face_unknown"));
+    ASSERT_TRUE(tap("scene_face_next"));
+    ASSERT_EQ(session()->conditions.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(pickLampOnAction());
+    ASSERT_NO_FATAL_FAILURE(saveEnabled("Ann is here"));
+
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":true,"faceId":"8"})")));
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":false})")));
+    settle(1);
+    EXPECT_FALSE(cloudDevice(kLamp).dps["1"].boolValue()) << "another person, a stranger";
+    ASSERT_NO_FATAL_FAILURE(reportThroughCloud("cam-1", "134", Value(R"({"bknow":true,"faceId":"7"})")));
+    EXPECT_TRUE(until([&] { return cloudDevice(kLamp).dps["1"].boolValue(); }));
+}
+
+TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
+{
+    auto face = [](const char* id, const char* name, std::int32_t type, bool selected) {
+        JarvoFaceModel f;
+        f.faceId = id;
+        f.name = name;
+        f.type = type;
+        f.selected = selected;
+        return f;
+    };
+    std::vector<JarvoFaceModel> items { face("3", "Family", JarvoFaceModel::Group, true), face("9", "Bo", JarvoFaceModel::Person, true),
+        face("4", "Al", JarvoFaceModel::Person, false), face("2", "Cy", JarvoFaceModel::Person, true), JarvoFaceModel::stranger() };
+    auto made = JVSelectFaceViewController::conditionsFor("cam-1", items);
+    ASSERT_EQ(made.size(), 2u) << "persons, groups; the stranger not ticked";
+    EXPECT_EQ(made[0]->expr[1][2].stringValue(), "9,2") << "list order";
+    EXPECT_EQ(made[0]->entityName, "Bo,Cy");
+    EXPECT_EQ(made[1]->entitySubIds, "bknow,groupId");
+    EXPECT_EQ(JVSelectFaceViewController::selectedIdsIn(made, "cam-1"), (std::vector<std::string> { "9", "2", "3" }));
+    EXPECT_TRUE(JVSelectFaceViewController::selectedIdsIn(made, "cam-2").empty()) << "another camera's";
+    EXPECT_TRUE(JVSelectFaceViewController::conditionsFor("cam-1", { face("9", "Bo", JarvoFaceModel::Person, false) }).empty());
+    EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 }, { "type", "ROBOT" } })).type, JarvoFaceModel::Group)
+        << "anything but PERSON is a group";
+    EXPECT_EQ(JarvoFaceModel::fromJSON(Value::dict({ { "id", 5 } })).faceId, "5");
+}
+
+TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    std::optional<JarvoSmartCityModel> chosen;
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    nav->pushViewController(cities, false);
+    ASSERT_TRUE(until([&] { return !cities->cities().empty(); }));
+    settle();
+    EXPECT_EQ(cities->locationedCity().cityId, 0) << "no position yet";
+    ASSERT_TRUE(tap("city_located"));
+    EXPECT_FALSE(chosen) << "a placeholder is no city";
+    EXPECT_EQ(top<JVSelectCityViewController>(), cities);
+
+    // A fix in the sea names no city; the first fix is the one taken, until
+    // the user, now in Shanghai, locates again.
+    CLLocationSource::deliver(CLLocation(0.0, -160.0));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("No city found for where you are") != nullptr; }))
+        << UITestDriver::viewDump();
+    CLLocationSource::deliver(CLLocation(31.2, 121.5));
+    settle(5);
+    EXPECT_EQ(cities->locationedCity().cityId, 0);
+    ASSERT_TRUE(tap("city_relocate"));
+    ASSERT_TRUE(until([&] { return cities->locationedCity().cityId == 1001; }));
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText("Shanghai"));
+    ASSERT_TRUE(tap("city_located"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->cityId, 1001);
+    EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
 }

@@ -10,6 +10,7 @@
 
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/edit/JVSceneEditRows.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/scene/edit/JVSceneSaveChecks.h"
 #include "features/scene/edit/JVSceneSaver.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
@@ -373,11 +374,23 @@ TEST(SceneEditRows, ARuleMakesItsSectionsAndOneRowPerDataPoint)
     EXPECT_EQ(plan[0].rows[1].kind, Kind::ConditionEmpty);
     EXPECT_EQ(plan[2].rows[0].kind, Kind::ActionEmpty);
     EXPECT_EQ(plan.back().rows[0].kind, Kind::ValidTime);
-    // A panel's gateway scene: no conditions, the home-page switch; a saved rule: the delete row.
+    // A panel's gateway scene: the local note, no conditions, the home-page
+    // switch; a saved rule: the delete row.
     auto panel = JVSceneEditRows::plan(empty, 1, false);
-    EXPECT_EQ(names(panel), (std::vector<std::string> { "action_head", "actions", "action_end", "name", "style",
+    EXPECT_EQ(names(panel), (std::vector<std::string> { "local_note", "action_head", "actions", "action_end", "name", "style",
                                 "switch_or_valid", "delete" }));
-    EXPECT_EQ(panel[5].rows[0].kind, Kind::HomePageSwitch);
+    EXPECT_EQ(panel[0].rows[0].kind, Kind::LocalNote);
+    EXPECT_EQ(panel[0].rows[0].title, jv_localized("scene_local_manual"));
+    EXPECT_EQ(panel[6].rows[0].kind, Kind::HomePageSwitch);
+    EXPECT_EQ(JVSceneEditRows::plan(empty, 1, false, true).front().name, "action_head") << "one that may use any device";
+    JarvoSmartSceneModel linkage;
+    linkage.localLinkage = true;
+    auto held = std::make_shared<Condition>();
+    held->entityType = 1;
+    linkage.conditions = { held };
+    auto local = JVSceneEditRows::plan(linkage, 0, false);
+    ASSERT_EQ(local.front().name, "local_note") << "a gateway's own automation";
+    EXPECT_EQ(local.front().rows[0].detail, jv_localized("scene_local_smart_info"));
 
     JarvoSmartSceneModel rule;
     auto manual = std::make_shared<Condition>();

@@ -1,0 +1,221 @@
+#include "features/scene/condition/JVSelectFaceViewController.h"
+
+#include <algorithm>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVConditionIdList.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "sdk/base/api/JarvoSmartRequest.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSelectFaceViewController);
+
+namespace {
+
+constexpr std::int64_t kFace = 9;
+
+std::string cameraName(const std::string& devId)
+{
+    auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
+    auto record = device ? device->deviceModel() : nullptr;
+    return record ? record->name() : std::string();
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& part : parts)
+        out += (out.empty() ? "" : ",") + part;
+    return out;
+}
+
+std::shared_ptr<JarvoSmartSceneConditionModel> faceCondition(const std::string& camera, const std::string& subIds,
+    const Value& expr, const std::string& names)
+{
+    auto c = std::make_shared<JarvoSmartSceneConditionModel>();
+    c->entityId = camera;
+    c->entityType = kFace;
+    c->entitySubIds = subIds;
+    c->expr = expr;
+    c->entityName = names;
+    c->extraInfo = Value::dict({ { "members", names } });
+    c->exprDisplay = jv_localized("scene_face_detect") + ":" + cameraName(camera);
+    return c;
+}
+
+} // namespace
+
+JarvoFaceModel JarvoFaceModel::fromJSON(const Value& json)
+{
+    JarvoFaceModel face;
+    face.iconUrl = json["path"].stringValue();
+    face.faceId = json["id"].isNumber() ? std::to_string(json["id"].intValue()) : json["id"].stringValue();
+    face.name = json["name"].stringValue().empty() ? jv_localized("scene_unnamed") : json["name"].stringValue();
+    face.type = json["type"].stringValue() == "PERSON" ? Person : Group;
+    return face;
+}
+
+JarvoFaceModel JarvoFaceModel::stranger()
+{
+    JarvoFaceModel face;
+    face.faceId = "unknown";
+    face.name = jv_localized("scene_stranger");
+    face.type = Stranger;
+    return face;
+}
+
+JVSelectFaceViewController::Conditions JVSelectFaceViewController::conditionsFor(const std::string& cameraDevId,
+    const std::vector<JarvoFaceModel>& items)
+{
+    std::vector<std::string> personIds, personNames, groupIds, groupNames;
+    const JarvoFaceModel* stranger = nullptr;
+    for (const auto& item : items) {
+        if (!item.selected)
+            continue;
+        if (item.type == JarvoFaceModel::Person) {
+            personIds.push_back(item.faceId);
+            personNames.push_back(item.name);
+        } else if (item.type == JarvoFaceModel::Group) {
+            groupIds.push_back(item.faceId);
+            groupNames.push_back(item.name);
+        } else {
+            stranger = &item;
+        }
+    }
+    Conditions out;
+    auto known = [](const char* variable, const std::vector<std::string>& ids) {
+        return Value::array({ Value::array({ "$bknow", "==", true }), Value::array({ variable, "inRange", joined(ids) }) });
+    };
+    if (!personIds.empty())
+        out.push_back(faceCondition(cameraDevId, "bknow,faceId", known("$faceId", personIds), joined(personNames)));
+    if (!groupIds.empty())
+        out.push_back(faceCondition(cameraDevId, "bknow,groupId", known("$groupId", groupIds), joined(groupNames)));
+    if (stranger)
+        out.push_back(faceCondition(cameraDevId, "bknow", Value::array({ Value::array({ "$bknow", "==", false }) }), stranger->name));
+    return out;
+}
+
+std::vector<std::string> JVSelectFaceViewController::selectedIdsIn(const Conditions& conditions, const std::string& cameraDevId)
+{
+    std::vector<std::string> out;
+    for (const auto& c : conditions) {
+        if (!c || c->entityType != kFace || c->entityId != cameraDevId)
+            continue;
+        const Value& first = c->expr[0];
+        if (!first.isArray() || first.arrayValue().size() < 3)
+            continue;
+        if (!first[2].boolValue()) {
+            out.push_back("unknown");
+            continue;
+        }
+        const Value& second = c->expr[1];
+        if (!second.isArray() || second.arrayValue().size() < 3)
+            continue;
+        for (auto& id : jv_conditionIdList(second[2].stringValue()))
+            out.push_back(std::move(id));
+    }
+    return out;
+}
+
+void JVSelectFaceViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_select_member")));
+    auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    next->setAccessibilityIdentifier("scene_face_next");
+    next->setTargetAction(sharedFromThis<JVSelectFaceViewController>(), &JVSelectFaceViewController::naviRightItemAction);
+    setJv_topBarRightItem(*this, next);
+    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight());
+    auto request = std::make_shared<JarvoSmartRequest>();
+    std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
+    request->requestWithApiName("jarvo.m.ai.face.person.group.get",
+        Value::dict({ { "gid", JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId() } }), "1.0",
+        [weak, request](const Value& answer) {
+            if (auto self = weak.lock(); self && answer.isArray())
+                self->handleResult(answer);
+        },
+        [request](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVSelectFaceViewController::handleResult(const Value& answer)
+{
+    std::vector<JarvoFaceModel> groups, faces;
+    for (const auto& entry : answer.arrayValue()) {
+        auto face = JarvoFaceModel::fromJSON(entry);
+        (face.type == JarvoFaceModel::Group ? groups : faces).push_back(face);
+    }
+    m_allItems = groups;
+    m_allItems.insert(m_allItems.end(), faces.begin(), faces.end());
+    m_allItems.push_back(JarvoFaceModel::stranger());
+    auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    auto chosen = scene ? selectedIdsIn(scene->conditions, m_cameraDevId) : std::vector<std::string> {};
+    for (auto& item : m_allItems)
+        item.selected = std::find(chosen.begin(), chosen.end(), item.faceId) != chosen.end();
+    m_loaded = true;
+    rebuild();
+}
+
+void JVSelectFaceViewController::rebuild()
+{
+    m_rows->clear();
+    std::weak_ptr<JVSelectFaceViewController> weak = weakFromThis<JVSelectFaceViewController>();
+    std::int32_t section = -1;
+    for (std::size_t i = 0; i < m_allItems.size(); ++i) {
+        const auto& item = m_allItems[i];
+        if (item.type != section) {
+            section = item.type;
+            m_rows->addHeader(jv_localized(section == JarvoFaceModel::Group ? "scene_group"
+                    : section == JarvoFaceModel::Person                     ? "scene_acquaintance"
+                                                                            : "scene_stranger"));
+        }
+        JVSceneActionRows::Row row;
+        row.title = item.name;
+        row.identifier = "scene_face_" + item.faceId;
+        row.mark = item.selected ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
+        row.height = 72;
+        row.tap = [weak, i] {
+            if (auto self = weak.lock())
+                self->tapItem(i);
+        };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectFaceViewController::tapItem(std::size_t index)
+{
+    if (index >= m_allItems.size())
+        return;
+    m_allItems[index].selected = !m_allItems[index].selected;
+    rebuild();
+}
+
+void JVSelectFaceViewController::naviRightItemAction(JVNavigationBarItem&) { next(); }
+
+void JVSelectFaceViewController::next()
+{
+    auto session = JVSceneEditManager::sharedInstance();
+    auto scene = session->currentSceneModel();
+    if (!scene)
+        return;
+    if (m_loaded) {
+        // The camera's face conditions are replaced whole; other cameras' stay.
+        Conditions old;
+        for (const auto& c : scene->conditions)
+            if (c && c->entityType == kFace && c->entityId == m_cameraDevId)
+                old.push_back(c);
+        if (!old.empty())
+            session->removeConditions(old);
+        for (const auto& c : conditionsFor(m_cameraDevId, m_allItems))
+            session->addCondition(c, -1);
+    }
+    JVConditionHandBack::backToEditor(*this);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// JVSelectFaceViewController: for one camera that recognises faces, whom
+// an automation reacts to: person groups, known persons (the home's, from
+// the cloud) and a stranger; any combination may be ticked. "Next" turns
+// the ticks into up to three face conditions (entity type 9) on the camera
+// (persons, groups, stranger, in that order) that replace the camera's
+// face conditions in the rule being edited; nothing ticked removes them.
+// Which entries start ticked comes from the rule's conditions.
+//
+//   auto picker = std::make_shared<JVSelectFaceViewController>();
+//   picker->setCameraDevId(cameraId);
+//   nav->pushViewController(picker, true);
+//
+// After a failed load the list stays empty and "Next" changes nothing;
+// the back button never changes anything.
+//
+// Thread-safety: main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVSceneActionRows;
+class JVNavigationBarItem;
+
+struct JarvoFaceModel {
+    enum Type { Person = 0, Group = 1, Stranger = 2 };
+    std::string faceId;
+    std::string name;
+    std::string iconUrl;
+    std::int32_t type { Group };
+    bool selected { false };
+
+    // One entry of "jarvo.m.ai.face.person.group.get".
+    static JarvoFaceModel fromJSON(const Value& json);
+    static JarvoFaceModel stranger();
+};
+
+class JVSelectFaceViewController : public JXBaseViewController {
+    JV_CLASS(JVSelectFaceViewController, JXBaseViewController)
+public:
+    using Conditions = std::vector<std::shared_ptr<JarvoSmartSceneConditionModel>>;
+
+    void setCameraDevId(std::string devId) { m_cameraDevId = std::move(devId); }
+
+    // The conditions the ticked entries make, in list order.
+    static Conditions conditionsFor(const std::string& cameraDevId, const std::vector<JarvoFaceModel>& items);
+    // The ids the camera's face conditions of a rule name ("unknown": the stranger).
+    static std::vector<std::string> selectedIdsIn(const Conditions& conditions, const std::string& cameraDevId);
+
+    void viewDidLoad() override;
+    void handleResult(const Value& answer);
+    void tapItem(std::size_t index);
+    void next();
+
+    // Groups, then persons, then the stranger.
+    const std::vector<JarvoFaceModel>& allItems() const { return m_allItems; }
+    bool loaded() const { return m_loaded; }
+
+private:
+    void rebuild();
+    void naviRightItemAction(JVNavigationBarItem& item);
+
+    std::string m_cameraDevId;
+    std::vector<JarvoFaceModel> m_allItems;
+    std::shared_ptr<JVSceneActionRows> m_rows;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    bool m_loaded { false };
+};

@@ -1,0 +1,166 @@
+#include "features/scene/condition/JVSelectLockMemberViewController.h"
+
+#include <algorithm>
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/action/JVSceneActionRows.h"
+#include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/condition/JVConditionIdList.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Objects/JarvoSmartHome.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/UIColorJVHex.h"
+
+JV_REGISTER_CLASS(JVSelectLockMemberViewController);
+
+namespace {
+
+constexpr std::int64_t kLockMember = 11;
+
+std::string lockName(const std::string& devId)
+{
+    auto device = devId.empty() ? nullptr : JarvoSmartDevice::deviceWithDeviceId(devId);
+    auto record = device ? device->deviceModel() : nullptr;
+    return record ? record->name() : std::string();
+}
+
+} // namespace
+
+JVSelectLockMemberViewController::ConditionPtr JVSelectLockMemberViewController::conditionFor(const std::string& devId,
+    const std::string& entitySubIds, const std::vector<JarvoSmartHomeMemberModel>& members)
+{
+    if (members.empty())
+        return nullptr;
+    std::string ids, names;
+    for (const auto& member : members) {
+        ids += (ids.empty() ? "" : ",") + std::to_string(member.memberId);
+        names += (names.empty() ? "" : ",") + member.name;
+    }
+    auto condition = std::make_shared<JarvoSmartSceneConditionModel>();
+    condition->entityId = devId;
+    condition->entityType = kLockMember;
+    condition->entitySubIds = entitySubIds;
+    condition->expr = Value::array({ Value::array({ Value::array({ "$devId", "lockRecognition", "$allData" }), "inRange", ids }) });
+    condition->entityName = names;
+    condition->extraInfo = Value::dict({ { "members", names } });
+    condition->exprDisplay = jv_localized("jv_scene_member_back_home") + ":" + lockName(devId);
+    return condition;
+}
+
+std::vector<std::string> JVSelectLockMemberViewController::selectedIdsOf(const JarvoSmartSceneConditionModel& condition)
+{
+    const auto& terms = condition.expr.arrayValue();
+    if (terms.empty() || !terms.back().isArray() || terms.back().arrayValue().empty())
+        return {};
+    return jv_conditionIdList(terms.back().arrayValue().back().stringValue());
+}
+
+void JVSelectLockMemberViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_select_member")));
+    auto next = JVNavigationBarItem::itemWithTitle(jv_localized("go_next"));
+    next->setAccessibilityIdentifier("scene_lock_member_next");
+    next->setTargetAction(sharedFromThis<JVSelectLockMemberViewController>(), &JVSelectLockMemberViewController::naviRightItemAction);
+    setJv_topBarRightItem(*this, next);
+    m_rows = std::make_shared<JVSceneActionRows>(view(), JV_NaviBarHeight() + 16);
+    auto home = JarvoSmartHome::homeWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    if (!home) {
+        JXProgressUtils::showError(jv_localized("jv_linkage_no_current_home"));
+        return;
+    }
+    std::weak_ptr<JVSelectLockMemberViewController> weak = weakFromThis<JVSelectLockMemberViewController>();
+    home->getHomeMemberListWithSuccess(
+        [weak, home](const std::vector<JarvoSmartHomeMemberModel>& members) {
+            if (auto self = weak.lock())
+                self->handleResult(members);
+        },
+        [home](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
+void JVSelectLockMemberViewController::handleResult(const std::vector<JarvoSmartHomeMemberModel>& members)
+{
+    m_members = members;
+    m_selected.clear();
+    // An edited condition's members first, in their stored order; members
+    // who left the home are dropped.
+    for (const auto& id : m_selectedIds) {
+        std::int64_t memberId = std::strtoll(id.c_str(), nullptr, 10);
+        auto found = std::find_if(m_members.begin(), m_members.end(), [memberId](const auto& m) { return m.memberId == memberId; });
+        if (found != m_members.end())
+            m_selected.push_back(*found);
+    }
+    m_loaded = true;
+    rebuild();
+}
+
+void JVSelectLockMemberViewController::rebuild()
+{
+    m_rows->clear();
+    std::weak_ptr<JVSelectLockMemberViewController> weak = weakFromThis<JVSelectLockMemberViewController>();
+    for (std::size_t i = 0; i < m_members.size(); ++i) {
+        std::int64_t id = m_members[i].memberId;
+        bool ticked = std::any_of(m_selected.begin(), m_selected.end(), [id](const auto& m) { return m.memberId == id; });
+        JVSceneActionRows::Row row;
+        row.title = m_members[i].name;
+        row.identifier = "scene_lock_member_" + std::to_string(id);
+        row.mark = ticked ? JVSceneActionRows::Mark::Ticked : JVSceneActionRows::Mark::Unticked;
+        row.height = 72;
+        row.tap = [weak, i] {
+            if (auto self = weak.lock())
+                self->tapMember(i);
+        };
+        m_rows->add(row);
+    }
+}
+
+void JVSelectLockMemberViewController::tapMember(std::size_t index)
+{
+    if (index >= m_members.size())
+        return;
+    std::int64_t id = m_members[index].memberId;
+    auto found = std::find_if(m_selected.begin(), m_selected.end(), [id](const auto& m) { return m.memberId == id; });
+    if (found != m_selected.end())
+        m_selected.erase(found);
+    else
+        m_selected.push_back(m_members[index]);
+    rebuild();
+}
+
+void JVSelectLockMemberViewController::naviRightItemAction(JVNavigationBarItem&) { next(); }
+
+void JVSelectLockMemberViewController::next()
+{
+    auto session = JVSceneEditManager::sharedInstance();
+    auto scene = session->currentSceneModel();
+    if (!scene)
+        return;
+    if (!m_loaded) {
+        JVConditionHandBack::backToEditor(*this);
+        return;
+    }
+    // The lock's first member condition is the one this screen edits.
+    std::int64_t position = -1;
+    ConditionPtr existing;
+    for (std::size_t i = 0; i < scene->conditions.size(); ++i) {
+        const auto& c = scene->conditions[i];
+        if (c && c->entityType == kLockMember && c->entityId == m_devId) {
+            position = std::int64_t(i);
+            existing = c;
+            break;
+        }
+    }
+    if (auto condition = conditionFor(m_devId, m_entitySubIds, m_selected)) {
+        JVConditionHandBack::condition(*this, condition, position);
+        return;
+    }
+    if (existing)
+        session->removeCondition(existing);
+    JVConditionHandBack::backToEditor(*this);
+}

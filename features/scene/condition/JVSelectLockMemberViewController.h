@@ -1,0 +1,67 @@
+#pragma once
+// JVSelectLockMemberViewController: for one door lock, the home members
+// whose unlocking fires an automation ("a member comes home"). It lists
+// the current home's members; ticks keep the order they were made in.
+// "Next" turns them into one member condition (entity type 11) on the
+// lock's unlock points and puts it into the rule being edited in place of
+// the lock's first member condition (or appends it); nothing ticked
+// removes that condition. The back button changes nothing.
+//
+//   auto picker = std::make_shared<JVSelectLockMemberViewController>();
+//   picker->setDevId(lockId);
+//   picker->setEntitySubIds("12,13");
+//   nav->pushViewController(picker, true);
+//
+// After a failed member load the list stays empty and "Next" changes
+// nothing: an empty list is not the user's choice of nobody.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/device/Objects/JarvoSmartHomeMember.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class JVSceneActionRows;
+class JVNavigationBarItem;
+
+class JVSelectLockMemberViewController : public JXBaseViewController {
+    JV_CLASS(JVSelectLockMemberViewController, JXBaseViewController)
+public:
+    using ConditionPtr = std::shared_ptr<JarvoSmartSceneConditionModel>;
+
+    void setDevId(std::string devId) { m_devId = std::move(devId); }
+    void setEntitySubIds(std::string ids) { m_entitySubIds = std::move(ids); }
+    // The member ids of an edited condition, in their stored order.
+    void setSelectedIds(std::vector<std::string> ids) { m_selectedIds = std::move(ids); }
+
+    // The condition of these members on the lock; nullptr for none.
+    static ConditionPtr conditionFor(const std::string& devId, const std::string& entitySubIds,
+        const std::vector<JarvoSmartHomeMemberModel>& members);
+    // The member ids a member condition names.
+    static std::vector<std::string> selectedIdsOf(const JarvoSmartSceneConditionModel& condition);
+
+    void viewDidLoad() override;
+    void tapMember(std::size_t index);
+    void next();
+
+    const std::vector<JarvoSmartHomeMemberModel>& members() const { return m_members; }
+    const std::vector<JarvoSmartHomeMemberModel>& selectMemberArray() const { return m_selected; }
+    bool loaded() const { return m_loaded; }
+
+private:
+    void handleResult(const std::vector<JarvoSmartHomeMemberModel>& members);
+    void rebuild();
+    void naviRightItemAction(JVNavigationBarItem& item);
+
+    std::string m_devId;
+    std::string m_entitySubIds;
+    std::vector<std::string> m_selectedIds;
+    std::vector<JarvoSmartHomeMemberModel> m_members;
+    std::vector<JarvoSmartHomeMemberModel> m_selected;
+    std::shared_ptr<JVSceneActionRows> m_rows;
+    bool m_loaded { false };
+};

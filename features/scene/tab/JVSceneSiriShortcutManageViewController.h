@@ -1,0 +1,42 @@
+#pragma once
+// JVSceneSiriShortcutManageViewController: the home's tap-to-run scenes as
+// coloured cards, each to get a voice shortcut from the voice-shortcut
+// provider (JVSiriShortcutProtocol), or show the phrase it has. Without a
+// provider, as in this app, the cards show their names only and taps do
+// nothing. Opened by the route "jv_goto_siri_shortcut".
+//
+//   nav->pushViewController(std::make_shared<JVSceneSiriShortcutManageViewController>(), true);
+//
+// The scenes are those the tab last loaded, read once; the provider's
+// "JVSceneShortcutDidUpdateData" redraws the cards.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+class UIScrollView;
+
+inline constexpr const char* kNotificationSceneShortcutDidUpdateData = "JVSceneShortcutDidUpdateData";
+
+class JVSceneSiriShortcutManageViewController : public JXBaseViewController {
+    JV_CLASS(JVSceneSiriShortcutManageViewController, JXBaseViewController)
+public:
+    ~JVSceneSiriShortcutManageViewController() override;
+    void viewDidLoad() override;
+
+    const std::vector<std::shared_ptr<JarvoSmartSceneModel>>& sceneList() const { return m_sceneList; }
+    // A tap on a card: the provider's, when there is one.
+    void addButtonClicked(std::size_t index);
+
+private:
+    void reload();
+
+    std::vector<std::shared_ptr<JarvoSmartSceneModel>> m_sceneList;
+    std::shared_ptr<UIScrollView> m_list;
+    std::shared_ptr<int> m_observer = std::make_shared<int>(0);
+};

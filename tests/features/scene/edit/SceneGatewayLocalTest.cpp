@@ -1,0 +1,373 @@
+// Scenes kept by a Zigbee gateway itself, against the local cloud, a test
+// broker and a simulated gateway with three sub-devices, on the manual
+// clock: the writer's data-point step (values confirmed by the device's
+// report) and scene step (MQTT 204 answered by 205, ids from the cloud
+// for a gateway without the scene), its time limits, an unchanged save,
+// a changed device removed first; the editor's save of a panel-bound
+// scene through the verification sheet with a failing device and Retry,
+// the gateway ids landing in the cloud rule; the delete that names a
+// gateway still keeping the scene. Tables: time limits, failure texts and
+// the sheet's height.
+#include <gtest/gtest.h>
+
+#include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneEditManager.h"
+#include "features/scene/local/JVDelLocalSceneService.h"
+#include "features/scene/local/JVLocalSceneHandleSevice.h"
+#include "features/scene/local/JVLocalSceneSave.h"
+#include "features/scene/local/JVVerificationView.h"
+#include "tests/features/scene/SceneTabFixture.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/tools/devicesim/Eventually.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "uikit/core/JVUIKitFunctions.h"
+
+namespace {
+
+constexpr const char* kHub = "zgw-1";
+
+class SceneGatewayLocal : public SceneTabFixture {
+protected:
+    void SetUp() override
+    {
+        SceneTabFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addCloudDevice(kHub, "lamp.p", true);
+        for (const char* node : { "1a", "1b", "1c" })
+            addCloudDevice(std::string("zsub-") + node, "lamp.p", true,
+                Value::dict({ { "parentId", kHub }, { "nodeId", node }, { "capability", 4096 } }));
+        for (const char* id : { kHub, "zsub-1a", "zsub-1b", "zsub-1c" })
+            sync(id);
+        JVHomeCacheService::sharedInstance()->drain();
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_local_scene", kHub));
+        DeviceSimProfile profile;
+        profile.gwId = kHub;
+        profile.localKey = kKey;
+        profile.pv = 2.2;
+        // "1c" is paired in the cloud but the gateway has lost it.
+        for (const char* node : { "1a", "1b" })
+            profile.subDevices.push_back({ std::string("zsub-") + node, node, Value::dict({ { "1", false } }) });
+        gateway = devicekit::simulatedDevice(broker, profile);
+        ASSERT_TRUE(gateway->start());
+        ASSERT_TRUE(eventually([&] { return gateway->isReady(); }));
+        auto sub = device("zsub-1a");
+        ASSERT_TRUE(sub && sub->deviceModel());
+        ASSERT_EQ(sub->deviceModel()->deviceType(), 5u);
+        ASSERT_EQ(sub->deviceModel()->nodeId(), "1a");
+        ASSERT_TRUE(sub->deviceModel()->isOnline());
+    }
+    void TearDown() override
+    {
+        writer.reset();
+        JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+        JVSceneEditManager::sharedInstance()->setSceneType(0);
+        gateway.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        SceneTabFixture::TearDown();
+    }
+
+    static std::shared_ptr<JVLocalSceneModel> entry(const std::string& node, bool on, const std::string& sid = "")
+    {
+        auto e = std::make_shared<JVLocalSceneModel>();
+        e->devId = "zsub-" + node;
+        e->gwId = kHub;
+        e->nodeId = node;
+        e->dps = Value::dict({ { "1", on } });
+        e->sId = sid;
+        e->gId = sid;
+        return e;
+    }
+
+    // Runs a save and waits, moving the clock, until its one completion.
+    std::optional<std::set<std::string>> save(const JVLocalSceneEntries& entries, const JVLocalSceneEntries& before,
+        double moveClock = 0.05)
+    {
+        auto answers = std::make_shared<int>(0);
+        auto unchanged = std::make_shared<std::set<std::string>>();
+        writer->saveZigbeeLocalSceneWithLocalSceneModelList_preModelList_handleBlock(entries, before,
+            [answers, unchanged](const std::set<std::string>& ids) {
+                ++*answers;
+                *unchanged = ids;
+            });
+        if (!testsupport::waitMovingClock(*clock, [&] { return *answers > 0; }, moveClock, 60.0))
+            return std::nullopt;
+        settle();
+        EXPECT_EQ(*answers, 1) << "one completion";
+        return *unchanged;
+    }
+
+    std::vector<Value> cloudRules()
+    {
+        std::vector<Value> rules;
+        for (const auto& [id, rule] : cloud->store().documents("scene-rule"))
+            rules.push_back(rule);
+        return rules;
+    }
+
+    std::vector<Value> commandsOf(std::int64_t protocol) const
+    {
+        std::vector<Value> out;
+        for (const auto& c : gateway->commands())
+            if (c.protocol == protocol)
+                out.push_back(c.body);
+        return out;
+    }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::unique_ptr<DeviceSimMqttDevice> gateway;
+    std::shared_ptr<JVLocalSceneHandleSevice> writer = std::make_shared<JVLocalSceneHandleSevice>();
+};
+
+TEST_F(SceneGatewayLocal, ANewScenesDevicesTakeTheirValuesThenTheGatewayAddsThemUnderTheCloudsIds)
+{
+    auto a = entry("1a", true), b = entry("1b", true);
+    double start = clock->monotonicNow();
+    auto unchanged = save({ a, b }, {});
+    ASSERT_TRUE(unchanged);
+    EXPECT_TRUE(unchanged->empty());
+    EXPECT_LT(clock->monotonicNow() - start, JVLocalSceneHandleSevice::kDataPointSeconds) << "the reports ended the wait early";
+    EXPECT_EQ(writer->lastSceneTimeout(), 10) << "8 + 2 (2 - 1)";
+
+    auto writes = commandsOf(5);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].toJSON(), R"({"cid":"1a","ctype":3,"dps":{"1":true}})");
+    auto scenes = commandsOf(204);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].toJSON(), R"({"action":0,"cids":["1a","1b"],"gid":"1","sid":"1"})") << "ids from the cloud";
+    for (const auto& e : { a, b }) {
+        EXPECT_TRUE(e->exeDpSuccess);
+        EXPECT_TRUE(e->addSceneSuccess);
+        EXPECT_EQ(e->code, 0);
+        EXPECT_EQ(e->sId, "1");
+        EXPECT_EQ(e->gId, "1");
+    }
+    EXPECT_EQ(gateway->localScenes().members("1"), (std::vector<std::string> { "1a", "1b" }));
+
+    // The gateway starts it alone: its members take the stored values.
+    ASSERT_TRUE(gateway->publishSubDeviceReport("1a", Value::dict({ { "1", false } })));
+    EXPECT_EQ(gateway->runLocalScene("1"), 2u);
+    EXPECT_TRUE(gateway->subDeviceDps("1a")["1"].boolValue());
+}
+
+TEST_F(SceneGatewayLocal, EachNodesResultCountsAndALostDeviceIsNotAdded)
+{
+    gateway->localScenes().setPlay({ .failures = { { "1b", 5 } } });
+    auto a = entry("1a", true), b = entry("1b", true), c = entry("1c", true);
+    auto unchanged = save({ a, b, c }, {});
+    ASSERT_TRUE(unchanged);
+    EXPECT_EQ(writer->lastSceneTimeout(), 12) << "8 + 2 (3 - 1)";
+    // "1c" never reported, so it waited the whole 8 s and was left out.
+    auto scenes = commandsOf(204);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["cids"].toJSON(), R"(["1a","1b"])");
+    EXPECT_TRUE(a->addSceneSuccess);
+    EXPECT_EQ(a->code, 0);
+    EXPECT_FALSE(b->addSceneSuccess);
+    EXPECT_EQ(b->code, 5) << "rets [0, 5]";
+    EXPECT_FALSE(c->exeDpSuccess);
+    EXPECT_FALSE(c->addSceneSuccess);
+    EXPECT_EQ(c->code, JVLocalSceneModel::kCodeDeviceTimeOut);
+}
+
+TEST_F(SceneGatewayLocal, AReportOfOtherValuesConfirmsNothingAndASilentGatewayTimesOut)
+{
+    // The node takes the command but reports another value.
+    gateway->setNodeCommandHandler([](const Value& body) {
+        return DeviceSimMqttDevice::NodeReports { { body["cid"].stringValue(), Value::dict({ { "1", false } }) } };
+    });
+    auto a = entry("1a", true);
+    auto unchanged = save({ a }, {}, 0.5);
+    ASSERT_TRUE(unchanged);
+    EXPECT_FALSE(a->exeDpSuccess) << "false is not the scene's true";
+    EXPECT_EQ(a->code, JVLocalSceneModel::kCodeDeviceTimeOut);
+    EXPECT_TRUE(commandsOf(204).empty()) << "nothing took its values, so the gateway is not told";
+
+    gateway->setNodeCommandHandler(nullptr);
+    gateway->localScenes().setPlay({ .silent = true });
+    auto b = entry("1b", true, "9");
+    double start = clock->monotonicNow();
+    ASSERT_TRUE(save({ b }, {}, 0.5));
+    EXPECT_TRUE(b->exeDpSuccess);
+    EXPECT_FALSE(b->addSceneSuccess);
+    EXPECT_EQ(b->code, JVLocalSceneModel::kCodeGatewayTimeOut);
+    EXPECT_GE(clock->monotonicNow() - start, 8.0) << "ended by the scene step's 8 s";
+    ASSERT_EQ(commandsOf(204).size(), 1u);
+    EXPECT_EQ(commandsOf(204)[0].toJSON(), R"({"action":0,"cids":["1b"],"gid":"9","sid":"9"})") << "the scene's own ids";
+}
+
+TEST_F(SceneGatewayLocal, UnchangedDevicesAreNotWrittenAndAChangedOneIsRemovedFirst)
+{
+    auto before = { entry("1a", true, "4"), entry("1b", true, "4") };
+    gateway->localScenes().command(Value::dict({ { "action", 0 }, { "sid", "4" }, { "gid", "4" },
+                                       { "cids", Value::array({ "1a", "1b" }) } }),
+        [](const std::string&) { return std::optional<Value>(Value::dict({ { "1", true } })); });
+
+    auto same = save({ entry("1a", true, "4"), entry("1b", true, "4") }, before);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(*same, (std::set<std::string> { "zsub-1a", "zsub-1b" }));
+    EXPECT_TRUE(gateway->commands().empty()) << "nothing sent";
+
+    auto a = entry("1a", true, "4"), b = entry("1b", false, "4");
+    auto changed = save({ a, b }, before);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(*changed, std::set<std::string> { "zsub-1a" });
+    auto commands = gateway->commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].protocol, 204);
+    EXPECT_EQ(commands[0].body.toJSON(), R"({"action":1,"cids":["1b"],"gid":"4","sid":"4"})") << "removed first";
+    EXPECT_EQ(commands[1].protocol, 5);
+    EXPECT_EQ(commands[1].body["cid"].stringValue(), "1b");
+    EXPECT_EQ(commands[2].body.toJSON(), R"({"action":0,"cids":["1b"],"gid":"4","sid":"4"})") << "then added";
+    EXPECT_TRUE(b->addSceneSuccess);
+    EXPECT_EQ(gateway->localScenes().start("4")[1].second.toJSON(), R"({"1":false})") << "kept with its new value";
+}
+
+TEST_F(SceneGatewayLocal, APanelBoundScenesSaveShowsEachDeviceRetriesAndSavesTheGatewayIds)
+{
+    gateway->localScenes().setPlay({ .failures = { { "1b", 4 } } });
+    auto guide = JarvoSmartSceneModel::fromJSON(Value::dict({ { "name", "Reading" },
+        { "actions", Value::array({ switchAction("zsub-1a", true), switchAction("zsub-1b", true) }) } }));
+    JVSceneRouteTarget target;
+    target.screen = JVSceneRouteTarget::Screen::EditorNew;
+    target.sceneType = 1;
+    target.zigBeeDevId = "zsub-1a";
+    target.sceneModel = guide;
+    ASSERT_TRUE(JVSceneScreens::open(target));
+    settle();
+    auto page = std::dynamic_pointer_cast<JVEditSceneViewController>(JV_TopViewController());
+    ASSERT_TRUE(page);
+    // Its note says it runs in the gateway; a tap explains.
+    ASSERT_EQ(page->sections().front().name, "local_note");
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_local_desc")) << UITestDriver::viewDump();
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(
+        "The gateway keeps this scene and runs it by itself, also without the internet"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_0"));
+    settle();
+    page->sceneSave();
+    settle(0.05);
+    auto sheet = page->localSave()->verificationView();
+    ASSERT_TRUE(sheet && sheet->isShowing());
+    EXPECT_FALSE(sheet->showsResult()) << "progress first";
+    EXPECT_FALSE(page->isCanSave()) << "the gate stays closed";
+    EXPECT_TRUE(UITestDriver::findViewWithText("Reading"));
+
+    ASSERT_TRUE(until([&] { return sheet->showsResult(); }));
+    ASSERT_EQ(sheet->lines().size(), 2u);
+    EXPECT_TRUE(sheet->lines()[0].success);
+    EXPECT_FALSE(sheet->lines()[1].success);
+    EXPECT_EQ(sheet->lines()[1].errorText, "Not written") << "code 4";
+    EXPECT_TRUE(cloudRules().empty()) << "the cloud waits for the sheet";
+
+    gateway->localScenes().setPlay({});
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_local_retry"));
+    settle(0.05);
+    EXPECT_FALSE(sheet->showsResult());
+    ASSERT_TRUE(until([&] { return sheet->showsResult(); }));
+    EXPECT_TRUE(sheet->lines()[0].success);
+    EXPECT_TRUE(sheet->lines()[1].success);
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_local_retry")) << "no failure, no Retry";
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("scene_local_close"));
+    ASSERT_TRUE(until([&] { return cloudRules().size() == 1; }));
+    auto rule = cloudRules()[0];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Value& extra = rule["actions"][i]["extraProperty"];
+        EXPECT_EQ(extra["gwId"].stringValue(), kHub);
+        EXPECT_EQ(extra["sid"].stringValue(), "1");
+        EXPECT_EQ(extra["gid"].stringValue(), "1");
+    }
+    EXPECT_FALSE(sheet->isShowing());
+}
+
+TEST_F(SceneGatewayLocal, ADeleteTakesTheSceneOutOfTheGatewayAndNamesOneThatKeptIt)
+{
+    auto action = [](const char* node) {
+        Value a = switchAction(std::string("zsub-") + node, true);
+        a.set("extraProperty", Value::dict({ { "gwId", kHub }, { "sid", 3 }, { "gid", 3 } }));
+        return a;
+    };
+    auto rule = created(Value::dict({ { "name", "Kept" }, { "actions", Value::array({ action("1a"), action("1b") }) } }));
+    ASSERT_TRUE(rule);
+    auto entries = JVDelLocalSceneService::localEntries(*rule);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->sId, "3") << "a number reads as its text";
+    EXPECT_TRUE(entries[0]->isDel);
+
+    gateway->localScenes().setPlay({ .silent = true });
+    auto service = std::make_shared<JVDelLocalSceneService>();
+    int done = 0, failed = 0;
+    service->deleteSceneWithSceneModel_success_failure(rule, [&] { ++done; }, [&](const NSError&) { ++failed; });
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << UITestDriver::viewDump();
+    settle(0.05);
+    ASSERT_TRUE(service->verificationView() && service->verificationView()->isShowing());
+    ASSERT_TRUE(until([&] { return done + failed > 0; }));
+    settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(cloud->store().document("scene-rule", rule->sceneId)) << "the cloud deletes whatever the gateway did";
+    EXPECT_EQ(service->keptGateways(), std::vector<std::string> { kHub });
+    EXPECT_TRUE(UITestDriver::findViewWithText("These gateways may still run the scene by themselves: " + std::string(kHub)));
+    EXPECT_EQ(commandsOf(204)[0].toJSON(), R"({"action":1,"cids":["1a","1b"],"gid":"3","sid":"3"})");
+}
+
+} // namespace
+
+TEST(SceneGatewayLocalTables, TimeLimitsFailureTextsAndSheetHeights)
+{
+    for (auto [entries, seconds] : { std::pair { 1, 8.0 }, { 2, 10.0 }, { 3, 12.0 }, { 10, 26.0 } })
+        EXPECT_EQ(JVLocalSceneHandleSevice::sceneSeconds(std::size_t(entries)), seconds) << entries;
+    const std::pair<std::int64_t, const char*> codes[] = { { 1, "scene_device_over_number" }, { 2, "scene_device_time_out" },
+        { 3, "scene_device_over_area" }, { 4, "scene_device_write_error" }, { 5, "scene_device_other_error" },
+        { 6, "scene_device_gw_time_out" }, { 7, "" }, { 0, "" } };
+    for (const auto& [code, key] : codes)
+        EXPECT_EQ(JVVerificationView::errorKeyForCode(code), key) << code;
+    struct Height {
+        std::size_t lines;
+        double screen, height;
+    };
+    for (const auto& c : { Height { 0, 667, 214 }, Height { 2, 667, 214 }, Height { 3, 667, 264 }, Height { 10, 568, 414 },
+             Height { 5, 568, 364 } })
+        EXPECT_EQ(JVVerificationView::cardHeight(c.lines, c.screen), c.height) << c.lines << " on " << c.screen;
+}
+
+TEST(SceneGatewayLocalTables, LoadedGatewayIdsAndWhereTheyAreWrittenBack)
+{
+    // Without a home cache no action is a Zigbee sub-device's: nothing is
+    // loaded, nothing written, and the plain save follows.
+    JVLocalSceneSave::GatewayScenes ids;
+    auto action = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "x" },
+        { "executorProperty", Value::dict({ { "1", true } }) }, { "extraProperty", Value::dict({ { "gwId", "g" }, { "sid", "2" } }) } }));
+    EXPECT_TRUE(JVLocalSceneSave::processPreLocalDevList({ action }, ids).empty());
+    EXPECT_TRUE(ids.empty());
+
+    JarvoSmartSceneModel scene;
+    auto plain = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "entityId", "a" } }));
+    auto kept = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "entityId", "b" }, { "extraProperty", Value::dict({ { "k", 1 } }) } }));
+    auto failedOne = JarvoSmartSceneActionModel::fromJSON(Value::dict({ { "entityId", "c" } }));
+    scene.actions = { plain, kept, failedOne };
+    auto ok = [](const char* devId) {
+        auto e = std::make_shared<JVLocalSceneModel>();
+        e->devId = devId;
+        e->gwId = "g";
+        e->sId = "5";
+        e->gId = "6";
+        e->addSceneSuccess = true;
+        return e;
+    };
+    auto refused = ok("c");
+    refused->addSceneSuccess = false;
+    JVLocalSceneSave::rewriteSceneActionsWithSaveLocalSceneResult(scene, { ok("a"), ok("b"), refused });
+    EXPECT_EQ(plain->extraProperty.toJSON(), R"({"gid":"6","gwId":"g","sid":"5"})") << "exactly the three";
+    EXPECT_EQ(kept->extraProperty.toJSON(), R"({"gid":"6","gwId":"g","k":1,"sid":"5"})") << "beside its own";
+    EXPECT_TRUE(failedOne->extraProperty.isNil() || failedOne->extraProperty.isEmpty()) << "a failed entry writes nothing";
+}
