@@ -105,8 +105,8 @@ struct World {
     // the demo account.
     bool startCloud()
     {
+        // As the run command's cloud: every connection closed after its reply.
         LocalCloudOptions options;
-        options.keepAliveSeconds = 5;
         CloudBrokerOptions brokerOptions;
         brokerOptions.dir = dir / "broker";
         brokerOptions.port = DeviceSimBroker::freePort();
