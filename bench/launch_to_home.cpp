@@ -10,12 +10,14 @@
 //     waits for the cloud's home list and detail batch.
 // Each launch is ended with SIGTERM once marked; one that does not end
 // cleanly fails the run. Counters: median and 95th percentile in ms
-// (goal for Cached: p50 <= 300 ms).
+// (goal for Cached: p50 <= 300 ms). JV_BENCH_APP=PATH launches that
+// program instead of the app built beside the benchmark.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,9 +54,11 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// JV_BENCH_APP runs another build of the app (a before-and-after pair in one sitting).
 fs::path appProgram()
 {
-    return KALVORSMART_PATH;
+    const char* other = std::getenv("JV_BENCH_APP");
+    return other && *other ? fs::path(other) : fs::path(KALVORSMART_PATH);
 }
 
 fs::path sourceDir()
