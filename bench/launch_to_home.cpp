@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "bench/BenchChildProcess.h"
+#include "bench/BenchDemoPlugs.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchTiming.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/device/Service/JVHomeCacheArchive.h"
 #include "tests/support/TestSupport.h"
@@ -40,6 +42,9 @@
 
 namespace {
 
+using benchtiming::now;
+using benchtiming::percentile;
+
 namespace fs = std::filesystem;
 using benchchild::ChildProcess;
 
@@ -48,11 +53,6 @@ constexpr int kGroups = 50;
 constexpr int kLaunches = 15;
 // The first tile of the grown home: the newest group leads the list.
 const std::string kFirstTile = "Plugs " + std::to_string(kGroups - 1);
-
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // JV_BENCH_APP runs another build of the app (a before-and-after pair in one sitting).
 fs::path appProgram()
@@ -138,24 +138,15 @@ struct World {
         if (!lamp)
             return fail("the demo lamp is missing");
         std::int64_t homeId = lamp->homeId;
-        std::vector<std::string> plugs;
-        for (int i = int(cloud->store().devices(homeId).size()); i < kDevices; ++i) {
-            CloudDevice plug;
-            plug.devId = "plug-" + std::to_string(1000 + i);
-            plug.homeId = homeId;
-            plug.name = "Plug " + std::to_string(i);
-            plug.productId = "demo.plug";
-            plug.localKey = "0123456789abcdef";
-            plug.dps = Value::dict({ { "1", i % 2 == 0 } });
-            if (!cloud->store().putDevice(plug))
-                return fail("a plug could not be stored");
-            plugs.push_back(plug.devId);
-        }
+        // Ids after the demo's own, so the demo devices keep their places.
+        auto plugs = benchplugs::putDemoPlugs(cloud->store(), homeId, int(cloud->store().devices(homeId).size()), kDevices, "plug-");
+        if (!plugs)
+            return fail("a plug could not be stored");
         CloudHomeStore homes(cloud->store());
         for (int g = 0; g < kGroups; ++g) {
             Value members = Value::array();
-            for (std::size_t i = std::size_t(g); i < plugs.size(); i += kGroups)
-                members.append(plugs[i]);
+            for (std::size_t i = std::size_t(g); i < plugs->size(); i += kGroups)
+                members.append((*plugs)[i]);
             if (!homes.createGroup(Value::dict({ { "name", "Plugs " + std::to_string(g) }, { "productId", "demo.plug" },
                     { "homeId", homeId }, { "devIds", members }, { "type", 0 } })))
                 return fail("a group could not be stored");
@@ -254,15 +245,6 @@ World& world()
     if (!held)
         held = std::make_unique<World>();
     return *held;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    auto at = std::size_t(p * double(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
 }
 
 void launches(benchmark::State& state, bool fromCloud)
