@@ -22,10 +22,17 @@ sigset_t terminationSet()
 
 // The write end of the watcher's pipe; -1 until watch().
 std::atomic<int> g_wake { -1 };
+std::atomic<int> g_signals { 0 };
 
-// Async-signal-safe: one byte into the pipe, errno kept.
-void onTerminationSignal(int)
+// Async-signal-safe: one byte into the pipe, errno kept. A second signal
+// takes the default action, so a program stuck on its way out still ends.
+void onTerminationSignal(int signal)
 {
+    if (g_signals.fetch_add(1) > 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     int saved = errno;
     if (int fd = g_wake.load(std::memory_order_acquire); fd >= 0) {
         char byte = 1;

@@ -25,7 +25,8 @@ public:
     // starts from now on, so that a signal does not interrupt their calls.
     static void blockInThisThread();
     // One thread waits for SIGINT or SIGTERM and then runs `onSignal` there,
-    // once. False when the signals could not be taken (errno says why); they
-    // then keep their default action.
+    // once; a second signal ends the process at once (a stuck exit). False
+    // when the signals could not be taken (errno says why); they then keep
+    // their default action.
     static bool watch(std::function<void()> onSignal);
 };

@@ -26,41 +26,57 @@ struct ChildRun {
     bool sent { false };
 };
 
+// The child's next line that starts with `prefix` (the test framework
+// writes lines of its own), without the newline; empty at the end.
+std::string lineStartingWith(int fd, const std::string& prefix)
+{
+    std::string line;
+    char c;
+    while (::read(fd, &c, 1) == 1) {
+        if (c != '\n') {
+            line.push_back(c);
+            continue;
+        }
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+        line.clear();
+    }
+    return {};
+}
+
+// Starts the child test `name` with its standard output on a pipe.
+pid_t startChild(const char* name, int& out)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        std::string filter = std::string("--gtest_filter=TerminationSignalsChild.") + name;
+        const char* argv[] = { "child", filter.c_str(), "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
+        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    out = fds[0];
+    return pid;
+}
+
 // Starts the child, reads the id of its early thread, sends `signal` to
 // that thread and waits for the child to end.
 ChildRun runTerminationChild(int signal)
 {
     ChildRun run;
-    int fds[2];
-    if (::pipe(fds) != 0)
+    int out = -1;
+    pid_t pid = startChild("DISABLED_RunsUntilASignal", out);
+    if (pid <= 0)
         return run;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        const char* argv[] = { "child", "--gtest_filter=TerminationSignalsChild.DISABLED_RunsUntilASignal",
-            "--gtest_also_run_disabled_tests", "--gtest_brief=1", nullptr };
-        ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string line;
-    char c;
-    while (::read(fds[0], &c, 1) == 1) {
-        if (c == '\n') {
-            if (line.rfind("early thread ", 0) == 0)
-                break;
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (line.rfind("early thread ", 0) == 0) {
-        pid_t tid = std::stoi(line.substr(13));
-        run.sent = ::syscall(SYS_tgkill, pid, tid, signal) == 0;
-    }
+    if (std::string line = lineStartingWith(out, "early thread "); !line.empty())
+        run.sent = ::syscall(SYS_tgkill, pid, pid_t(std::stoi(line.substr(13))), signal) == 0;
     ::waitpid(pid, &run.status, 0);
-    ::close(fds[0]);
+    ::close(out);
     return run;
 }
 
@@ -92,6 +108,36 @@ TEST(TerminationSignalsChild, DISABLED_RunsUntilASignal)
     }
     wake.notify_all();
     early.join();
+}
+
+// A program whose way out never comes: it hears the first signal and goes on.
+TEST(TerminationSignalsChild, DISABLED_HearsTheFirstSignalAndGoesOn)
+{
+    NSRunLoop::adoptCurrentThreadAsMain();
+    TerminationSignals::blockInThisThread();
+    ASSERT_TRUE(TerminationSignals::watch([] {
+        std::printf("heard\n");
+        std::fflush(stdout);
+    }));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    NSRunLoop::run();
+}
+
+TEST(TerminationSignalsTest, ASecondSignalEndsAProgramStuckOnItsWayOut)
+{
+    int out = -1;
+    pid_t pid = startChild("DISABLED_HearsTheFirstSignalAndGoesOn", out);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(lineStartingWith(out, "ready"), "ready");
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(lineStartingWith(out, "heard"), "heard") << "the first signal reaches the program's response";
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the second signal takes the default action";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 TEST(TerminationSignalsTest, ASignalOnAThreadThatNeverBlockedItStillEndsTheProgramCleanly)
