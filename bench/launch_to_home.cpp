@@ -2,9 +2,9 @@
 // (kalvorsmart, built with the benchmarks), from before its exec until the
 // first frame showing the home tab's first tile is drawn (its
 // --mark-shown), headless, against the local cloud and its mosquitto on
-// loopback. The demo account is signed in (a first run signs in through
-// the guide, as a user does); its home is grown to 500 devices and 50
-// groups; no splash is published.
+// loopback. The demo account is signed in (a first run plays the guide's
+// sign-in); its home is grown to 500 devices and 50 groups; no splash is
+// published.
 //   - Cached: the home list and detail as the last run left them.
 //   - FromCloud: the home's cache removed before each launch, so the tab
 //     waits for the cloud's home list and detail batch.
@@ -203,7 +203,7 @@ struct World {
         return true;
     }
 
-    // The home cache's folder under the data root, found by its archives.
+    // The home cache's folders (Documents/home) under the data root.
     std::vector<fs::path> homeArchives() const
     {
         std::vector<fs::path> found;
