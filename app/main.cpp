@@ -39,6 +39,7 @@ namespace {
 
 const char* kUsage =
     "usage: kalvorsmart [--bundle DIR] [--data-root DIR] [--headless] [--screenshot FILE.png] [--drive FILE.json]\n"
+    "                   [--mark-shown TEXT]\n"
     "\n"
     "  --bundle DIR          the brand's bundle folder (default: JV_BUNDLE_DIR or the program's folder)\n"
     "  --data-root DIR       where settings, caches and logs live (default: JV_DATA_ROOT,\n"
@@ -49,6 +50,7 @@ const char* kUsage =
     "  --drive FILE.json     play the scripted journey in FILE (docs/journeys.md), then exit:\n"
     "                        0 when every step held, 3 naming the step that did not\n"
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 0.5)\n"
+    "  --mark-shown TEXT     write \"shown\" on standard output once the first frame showing TEXT is drawn\n"
     "  --window-scale N      window pixels per point (default 1)\n"
     "  --help                this text\n"
     "JV_LOCATION=LAT,LON sets where the machine stands (it has no receiver).\n"
@@ -127,7 +129,8 @@ int main(int argc, char** argv)
     // Photos come from the user's own Pictures folder; journeys and demos point elsewhere.
     const char* pictures = std::getenv("JV_PICTURES_DIR");
     PHPhotoLibrary::setPicturesDirectory(pictures && *pictures ? std::filesystem::path(pictures) : XDGUserDirectory::pictures());
-    TerminationSignals::watch([] { NSRunLoop::stop(); });
+    if (!TerminationSignals::watch([] { NSRunLoop::stop(); }))
+        std::perror("kalvorsmart: SIGINT and SIGTERM end the app at once");
     std::fprintf(stderr, "kalvorsmart %s started (bundle %s, data %s)\n",
         bundle->objectForInfoDictionaryKey("CFBundleShortVersionString").stringValue().c_str(),
         ProcessInfo::processInfo()->bundleDirectory().c_str(), ProcessInfo::processInfo()->dataRoot().c_str());

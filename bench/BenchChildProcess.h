@@ -37,9 +37,13 @@ enum class Output { Read, Discard };
 struct ChildProcess {
     pid_t pid { -1 };
     int out { -1 };
+    // The signal that ended it, once wait() said it did not exit normally.
+    int signal { 0 };
 
-    // `args[0]` is a path, or a name looked up on PATH.
-    explicit ChildProcess(std::vector<std::string> args, Output output = Output::Read)
+    // `args[0]` is a path, or a name looked up on PATH. Its standard error
+    // goes to `errors` when one is named.
+    explicit ChildProcess(std::vector<std::string> args, Output output = Output::Read,
+        const std::filesystem::path& errors = {})
     {
         std::vector<char*> argv;
         for (auto& a : args)
@@ -53,6 +57,9 @@ struct ChildProcess {
             int to = output == Output::Read ? fds[1] : ::open("/dev/null", O_WRONLY);
             if (to >= 0)
                 dup2(to, STDOUT_FILENO);
+            if (!errors.empty())
+                if (int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600); err >= 0)
+                    dup2(err, STDERR_FILENO);
             execvp(argv[0], argv.data());
             _exit(127);
         }
@@ -88,6 +95,14 @@ struct ChildProcess {
         return text;
     }
 
+    // Asks it to end (SIGTERM) and waits; as wait().
+    std::optional<int> terminate()
+    {
+        if (pid > 0)
+            kill(pid, SIGTERM);
+        return wait();
+    }
+
     // Waits for it to exit by itself; its exit code, or nullopt when it
     // did not exit normally.
     std::optional<int> wait()
@@ -97,8 +112,10 @@ struct ChildProcess {
         int status = 0;
         pid_t waited = waitpid(pid, &status, 0);
         pid = -1;
-        if (waited < 0 || !WIFEXITED(status))
+        if (waited < 0 || !WIFEXITED(status)) {
+            signal = waited >= 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             return std::nullopt;
+        }
         return WEXITSTATUS(status);
     }
 };

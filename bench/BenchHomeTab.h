@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchCloudSdk.h"
+#include "bench/BenchDemoPlugs.h"
 #include "bench/BenchMqttWorld.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/model/JVHomeListHandler.h"
@@ -172,17 +173,8 @@ struct Rig {
             if (!cloud->store().putDevice(record))
                 return fail("a LAN lamp could not be stored");
         }
-        for (int i = 4; i < kDevices; ++i) {
-            CloudDevice plug;
-            plug.devId = "bench-plug-" + std::to_string(i);
-            plug.homeId = homeId;
-            plug.name = "Plug " + std::to_string(i);
-            plug.productId = "demo.plug";
-            plug.localKey = "0123456789abcdef";
-            plug.dps = Value::dict({ { "1", i % 2 == 0 } });
-            if (!cloud->store().putDevice(plug))
-                return fail("a plug could not be stored");
-        }
+        if (!benchplugs::putDemoPlugs(cloud->store(), homeId, 4, kDevices, "bench-plug-"))
+            return fail("a plug could not be stored");
         auto session = cloud->openSession(demo->uid, kAppKey);
         if (!session)
             return fail("no session");

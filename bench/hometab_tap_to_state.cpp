@@ -24,21 +24,20 @@
 
 #include "bench/BenchHomeTab.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchTiming.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 
 namespace {
 
+using benchtiming::now;
+using benchtiming::percentile;
+
 using benchhome::kWaitSeconds;
 using benchhome::Rig;
 
 constexpr int kTaps = 30;
-
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // When each stage of the tap under way ended; 0 until it has.
 struct Stamps {
@@ -100,15 +99,6 @@ Rig& rig()
     }();
     (void)watched;
     return shared;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    auto at = std::size_t(p * double(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
 }
 
 void tapToState(benchmark::State& state, const std::string& devId, const std::string& name)

@@ -24,11 +24,15 @@
 
 #include "bench/BenchChildProcess.h"
 #include "bench/BenchMqttWorld.h"
+#include "bench/BenchTiming.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/base/core/JVCoreMQModel.h"
 #include "sdk/base/mqtt/JarvoSmartMQTTChannel.h"
 
 namespace {
+
+using benchtiming::now;
+using benchtiming::percentile;
 
 constexpr const char* kPublisher = "bf0123456789abcdef";
 constexpr const char* kLocalKey = "0123456789abcdef";
@@ -36,11 +40,6 @@ constexpr double kWaitSeconds = 120;
 constexpr std::size_t kBurst = 4000;
 constexpr double kPacedRate = 2000;
 constexpr std::size_t kPaced = 4000;
-
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 std::string deviceId(std::size_t i)
 {
@@ -180,15 +179,6 @@ double mosquittoSubSeconds(Rig& r, const std::vector<Rig::Report>& reports)
     auto exited = sub.wait();
     double seconds = now() - start;
     return exited == 0 ? seconds : -1;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    auto at = std::size_t(p * double(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
 }
 
 bool waitForAll(Rig& r, std::size_t target)

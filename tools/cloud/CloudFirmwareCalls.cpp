@@ -172,20 +172,20 @@ void CloudFirmwareCalls::hearDevice(const std::string& devId, std::int64_t proto
     }
     if ((protocol != 16 && protocol != 9) || !body.contains("firmwareType"))
         return;
+    std::lock_guard l(m_lock);
     std::optional<std::string> installed;
-    {
-        std::lock_guard l(m_lock);
-        Value changed = Value::array();
-        for (Value m : modulesLocked(devId).arrayValue()) {
-            if (m["type"].intValue() == body["firmwareType"].intValue() && m["upgradeStatus"].intValue() == 2)
-                if (auto version = applyReport(m, protocol, body))
-                    installed = version;
-            changed.append(m);
-        }
-        m_modules[devId] = changed;
+    Value changed = Value::array();
+    for (Value m : modulesLocked(devId).arrayValue()) {
+        if (m["type"].intValue() == body["firmwareType"].intValue() && m["upgradeStatus"].intValue() == 2)
+            if (auto version = applyReport(m, protocol, body))
+                installed = version;
+        changed.append(m);
     }
-    if (installed && body["firmwareType"].intValue() == 0)
-        recordMainVersion(devId, *installed);
+    // The device list names the new version before anyone can read the
+    // upgrade's success, so the two never disagree.
+    if (installed && body["firmwareType"].intValue() == 0 && m_cloud)
+        recordMainVersion(*m_cloud, devId, *installed);
+    m_modules[devId] = changed;
 }
 
 std::optional<std::string> CloudFirmwareCalls::applyReport(Value& m, std::int64_t protocol, const Value& body)
@@ -215,16 +215,9 @@ std::optional<std::string> CloudFirmwareCalls::applyReport(Value& m, std::int64_
 }
 
 // The device list names the main module's version too.
-void CloudFirmwareCalls::recordMainVersion(const std::string& devId, const std::string& version)
+void CloudFirmwareCalls::recordMainVersion(LocalCloud& cloud, const std::string& devId, const std::string& version)
 {
-    LocalCloud* cloud;
-    {
-        std::lock_guard l(m_lock);
-        cloud = m_cloud;
-    }
-    if (!cloud)
-        return;
-    CloudHomeStore homes(cloud->store());
+    CloudHomeStore homes(cloud.store());
     Value extras = homes.deviceExtras(devId);
     // A device without a module record of its own keeps the default one.
     if (!extras.isDictionary() || !extras["moduleMap"]["wifi"].isDictionary())

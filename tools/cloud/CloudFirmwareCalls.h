@@ -73,7 +73,8 @@ private:
     // One report on a module being upgraded; the version it now runs when
     // the report says the install is done.
     static std::optional<std::string> applyReport(Value& module, std::int64_t protocol, const Value& body);
-    void recordMainVersion(const std::string& devId, const std::string& version);
+    // Under m_lock (the store's lock is taken inside it, never the other way).
+    static void recordMainVersion(LocalCloud& cloud, const std::string& devId, const std::string& version);
     // Ends a module's upgrade as failed ("timeout", "offline"); run 0: any run.
     void endRun(const std::string& devId, std::int64_t type, std::int64_t run, const std::string& outcome);
     // The device's modules with the catalogue of its product merged in.

@@ -28,12 +28,23 @@ Status CloudHomeStore::putProduct(const Value& product)
     std::string id = product["id"].stringValue();
     if (id.empty())
         return makeError("JVLocalCloudErrorDomain", 22, "a product needs an id");
-    return m_store.putDocument(kProduct, id, product);
+    JV_TRY_STATUS(m_store.putDocument(kProduct, id, product));
+    std::lock_guard guard(m_productsLock);
+    m_products.erase(id);
+    return {};
 }
 
 std::optional<Value> CloudHomeStore::product(const std::string& productId) const
 {
-    return m_store.document(kProduct, productId);
+    {
+        std::lock_guard guard(m_productsLock);
+        if (auto it = m_products.find(productId); it != m_products.end())
+            return it->second;
+    }
+    auto found = m_store.document(kProduct, productId);
+    std::lock_guard guard(m_productsLock);
+    m_products.emplace(productId, found);
+    return found;
 }
 
 Value CloudHomeStore::deviceExtras(const std::string& devId) const

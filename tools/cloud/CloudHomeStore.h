@@ -16,10 +16,16 @@
 // sees and controls that one alone. An invitation grants nothing until the
 // invited account accepts it.
 //
+// One lives for one call: it keeps the products it has read (a home's
+// devices share a handful), so a product changed by another caller while
+// it lives is not seen; one it writes itself is.
+//
 // Thread-safety: every method may be called from any thread (the store's
 // lock); a read-change-write of one record is not atomic across callers.
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,4 +115,6 @@ public:
 private:
     Value withProductIcon(Value group) const;
     CloudStore& m_store;
+    mutable std::mutex m_productsLock;
+    mutable std::map<std::string, std::optional<Value>> m_products;
 };

@@ -14,6 +14,7 @@
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
+#include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
 
@@ -64,6 +65,11 @@ Result<UIWindowRunner::Options> UIWindowRunner::parseArguments(int argc, char** 
         } else if (std::strcmp(a, "--drive") == 0) {
             JV_TRY(const char* path, value(a));
             o.drive = path;
+        } else if (std::strcmp(a, "--mark-shown") == 0) {
+            JV_TRY(const char* text, value(a));
+            if (*text == '\0')
+                return makeError("UIWindowRunner", 2, std::string(a) + " needs a text to wait for");
+            o.markShown = text;
         } else if (std::strcmp(a, "--settle") == 0) {
             JV_TRY(const char* text, value(a));
             JV_TRY(o.settleSeconds, parseNumber(a, text));
@@ -118,12 +124,34 @@ Status UIWindowRunner::saveScreenshot(const std::filesystem::path& path, double 
     return {};
 }
 
+std::shared_ptr<NSTimer> UIWindowRunner::markWhenShown(const std::string& text, std::FILE* out)
+{
+    auto self = std::make_shared<std::weak_ptr<NSTimer>>();
+    auto timer = NSTimer::scheduledTimer(1.0 / 60, true, [text, out, self] {
+        for (auto& w : UIWindow::windows())
+            w->layoutIfNeeded();
+        if (!UITestDriver::findViewWithText(text))
+            return;
+        // The frame a screen would show now: drawn whole before it counts.
+        (void)ViewRenderer::snapshotScreen(0);
+        std::fputs("shown\n", out);
+        std::fflush(out);
+        if (auto timer = self->lock())
+            timer->invalidate();
+    });
+    *self = timer;
+    return timer;
+}
+
 int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options& options, const Value& launchOptions)
 {
     if (!app->launch(launchOptions)) {
         std::fprintf(stderr, "the app refused to launch\n");
         return 1;
     }
+    std::shared_ptr<NSTimer> marker;
+    if (options.markShown)
+        marker = markWhenShown(*options.markShown, stdout);
     if (options.screenshot) {
         if (!waitUntilSettled(options.settleSeconds, options.maxSettleSeconds))
             std::fprintf(stderr, "the screen did not settle within %.0f s; saving it as it is\n", options.maxSettleSeconds);

@@ -16,16 +16,24 @@
 // status 0 when every step held, 3 naming the failed step on stderr, 2 for
 // a journey file it cannot read.
 //
+// With --mark-shown TEXT it watches the screen at every frame (60 a
+// second) until a visible view shows TEXT, then lays out and draws that
+// frame and writes one line, "shown", on standard output: how a launch is
+// timed from outside, up to the first frame a user sees.
+//
 // The loop ends with NSRunLoop::stop() (a signal, closing the window).
 // Main thread only.
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 
+class NSTimer;
 class UIApplication;
 
 class UIWindowRunner {
@@ -34,6 +42,7 @@ public:
         bool headless { false };
         std::optional<std::filesystem::path> screenshot;
         std::optional<std::filesystem::path> drive;
+        std::optional<std::string> markShown;
         // How long the screen must stay still to count as settled.
         double settleSeconds { 0.5 };
         double maxSettleSeconds { 15 };
@@ -55,6 +64,10 @@ public:
     static Status saveScreenshot(const std::filesystem::path& path, double scale = 0);
     // Whether a desktop window can be opened here (a display and SDL2).
     static bool desktopAvailable();
+
+    // The frame timer of --mark-shown, writing its line to `out`; it stops
+    // itself once it has marked. Keep it for as long as it should watch.
+    static std::shared_ptr<NSTimer> markWhenShown(const std::string& text, std::FILE* out);
 
 private:
     static int runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options);

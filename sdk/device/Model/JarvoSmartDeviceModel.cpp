@@ -123,7 +123,7 @@ bool gatewayOnline(const std::string& parentId, const JarvoSmartDeviceModel* sel
 
 } // namespace
 
-std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Value& json)
+std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Value& json, JarvoSmartSchemaModel::Memo* schemas)
 {
     if (!json.isDictionary())
         return nullptr;
@@ -218,7 +218,7 @@ std::shared_ptr<JarvoSmartDeviceModel> JarvoSmartDeviceModel::fromJSON(const Val
         d.schema = jv_recordScalarText(schemaInfo["schema"]);
         d.schemaExt = jv_recordScalarText(schemaInfo["schemaExt"]);
     }
-    d.schemaArray = JarvoSmartSchemaModel::arrayFromJSONText(d.schema);
+    d.schemaArray = schemas ? schemas->arrayFromJSONText(d.schema) : JarvoSmartSchemaModel::arrayFromJSONText(d.schema);
     d.standSchemaModel = JarvoSmartStandSchemaModel::fromValue(json["sSchema"]);
     d.latitude = jv_recordScalarText(json["lat"]);
     d.longitude = jv_recordScalarText(json["lon"]);

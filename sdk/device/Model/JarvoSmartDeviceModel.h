@@ -29,7 +29,8 @@
 class JarvoSmartDeviceModel {
 public:
     // Decodes the cloud's device JSON; data points pass the report filter.
-    static std::shared_ptr<JarvoSmartDeviceModel> fromJSON(const Value& json);
+    // A list's devices decode their schemas through one `schemas` memo.
+    static std::shared_ptr<JarvoSmartDeviceModel> fromJSON(const Value& json, JarvoSmartSchemaModel::Memo* schemas = nullptr);
     std::shared_ptr<JarvoSmartDeviceModel> copy() const;
 
 #define JV_DEVICE_FIELD(Type, name, Setter)                          \

@@ -54,6 +54,13 @@ std::vector<JarvoSmartSchemaModel> JarvoSmartSchemaModel::arrayFromJSONText(std:
     return parsed ? arrayFromValue(*parsed) : std::vector<JarvoSmartSchemaModel> {};
 }
 
+const std::vector<JarvoSmartSchemaModel>& JarvoSmartSchemaModel::Memo::arrayFromJSONText(std::string_view text)
+{
+    if (auto it = m_decoded.find(text); it != m_decoded.end())
+        return it->second;
+    return m_decoded.emplace(std::string(text), JarvoSmartSchemaModel::arrayFromJSONText(text)).first->second;
+}
+
 std::vector<JarvoSmartSchemaModel> JarvoSmartSchemaModel::arrayFromValue(const Value& array)
 {
     std::vector<JarvoSmartSchemaModel> out;

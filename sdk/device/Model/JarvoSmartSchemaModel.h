@@ -9,7 +9,10 @@
 // Thread-safety: plain values; copy freely.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -49,6 +52,17 @@ struct JarvoSmartSchemaModel {
     // Empty when the text is not a JSON array.
     static std::vector<JarvoSmartSchemaModel> arrayFromJSONText(std::string_view text);
     static std::vector<JarvoSmartSchemaModel> arrayFromValue(const Value& array);
+
+    // The schemas of one list of devices, each text decoded once: a home's
+    // devices share a few products, and decoding is most of a device's cost.
+    // One decoding's own; not for sharing between threads.
+    class Memo {
+    public:
+        const std::vector<JarvoSmartSchemaModel>& arrayFromJSONText(std::string_view text);
+
+    private:
+        std::map<std::string, std::vector<JarvoSmartSchemaModel>, std::less<>> m_decoded;
+    };
 };
 
 struct JarvoSmartFunctionSchemaModel {

@@ -40,8 +40,9 @@ std::vector<std::shared_ptr<JarvoSmartGroupModel>> groupsOf(const Value& list)
 std::vector<std::shared_ptr<JarvoSmartDeviceModel>> devicesOf(const Value& list)
 {
     std::vector<std::shared_ptr<JarvoSmartDeviceModel>> out;
+    JarvoSmartSchemaModel::Memo schemas;
     for (const Value& item : list.arrayValue())
-        if (auto device = JarvoSmartDeviceModel::fromJSON(item); device && !device->devId().empty())
+        if (auto device = JarvoSmartDeviceModel::fromJSON(item, &schemas); device && !device->devId().empty())
             out.push_back(device);
     return out;
 }

@@ -159,6 +159,43 @@ TEST_F(RunnerTests, TheCommandLineSavesTheSettledLaunchScreen)
     EXPECT_FALSE(UIApplication::sharedApplication()->hasLaunched()) << "the app ended after the screenshot";
 }
 
+// The launch mark: one line, at the first frame that shows the text, none
+// before; a text that never shows is never marked.
+TEST_F(RunnerTests, TheLaunchMarkIsWrittenOnceAtTheFirstFrameShowingItsText)
+{
+    auto read = [](std::FILE* f) {
+        std::fflush(f);
+        std::rewind(f);
+        std::string text;
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            text.push_back(char(c));
+        return text;
+    };
+    std::FILE* shown = std::tmpfile();
+    std::FILE* never = std::tmpfile();
+    ASSERT_TRUE(shown && never);
+    auto lamp = UIWindowRunner::markWhenShown("Living room lamp is on", shown);
+    auto absent = UIWindowRunner::markWhenShown("Garage door", never);
+    ASSERT_TRUE(UITestDriver::launchApplication("RunnerSampleAppDelegate"));
+    ASSERT_TRUE(UITestDriver::advanceClock(0.5));
+    EXPECT_EQ(read(shown), "") << "the list shows, the lamp's page not yet";
+
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Living room lamp"));
+    ASSERT_TRUE(UITestDriver::advanceClock(1));
+    ASSERT_TRUE(UITestDriver::findViewWithText("Living room lamp is on"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("navigation_back"));
+    ASSERT_TRUE(UITestDriver::advanceClock(1));
+    ASSERT_TRUE(UITestDriver::tapViewWithText("Living room lamp"));
+    ASSERT_TRUE(UITestDriver::advanceClock(1));
+    EXPECT_EQ(read(shown), "shown\n") << "marked once, though the page showed twice";
+    EXPECT_FALSE(lamp->isValid()) << "the marker stopped watching";
+    EXPECT_EQ(read(never), "");
+    EXPECT_TRUE(absent->isValid());
+    absent->invalidate();
+    std::fclose(shown);
+    std::fclose(never);
+}
+
 TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
 {
     struct Case {
@@ -175,6 +212,9 @@ TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
         { { "--screenshot" }, false, false, 0 },
         { { "--settle", "soon" }, false, false, 0 },
         { { "--window-scale", "-1" }, false, false, 0 },
+        { { "--mark-shown", "Living room lamp" }, true, false, 0.5 },
+        { { "--mark-shown", "" }, false, false, 0 },
+        { { "--mark-shown" }, false, false, 0 },
     };
     for (auto& c : cases) {
         std::vector<std::string> args { "kalvorsmart" };

@@ -241,6 +241,36 @@ TEST(JarvoSmartSchemaModelTest, EntriesDecodeTheirIdAsTextAndTheirPropertyBounds
     EXPECT_TRUE(schema[2].property.type.empty()) << "no property, no value type";
 }
 
+// A list's devices decode through one memo: each takes its own product's
+// schema, the same as decoded alone, and its points pass that schema's filter.
+TEST(JarvoSmartSchemaModelTest, DevicesDecodedThroughOneMemoTakeTheirOwnSchemas)
+{
+    auto schemaText = [](const char* type) {
+        return Value::array({ Value::dict({ { "id", 1 }, { "code", "switch" }, { "mode", "rw" }, { "type", "obj" },
+                                  { "property", Value::dict({ { "type", type } }) } }) })
+            .toJSON();
+    };
+    auto device = [](const char* id, const std::string& schema, const Value& dp) {
+        return Value::dict({ { "devId", id }, { "schemaInfo", Value::dict({ { "schema", schema } }) },
+            { "dps", Value::dict({ { "1", dp } }) } });
+    };
+    std::vector<Value> list { device("lamp-a", schemaText("bool"), true), device("meter", schemaText("value"), 7),
+        device("lamp-b", schemaText("bool"), false), device("bare", "", true), device("lamp-c", schemaText("bool"), 3) };
+    JarvoSmartSchemaModel::Memo memo;
+    for (const auto& json : list) {
+        auto viaMemo = JarvoSmartDeviceModel::fromJSON(json, &memo);
+        auto alone = JarvoSmartDeviceModel::fromJSON(json);
+        ASSERT_TRUE(viaMemo && alone);
+        const std::string id = viaMemo->devId();
+        ASSERT_EQ(viaMemo->schemaArray().size(), alone->schemaArray().size()) << id;
+        for (std::size_t i = 0; i < alone->schemaArray().size(); ++i)
+            EXPECT_EQ(viaMemo->schemaArray()[i].property.type, alone->schemaArray()[i].property.type) << id;
+        EXPECT_EQ(viaMemo->dps(), alone->dps()) << id;
+    }
+    EXPECT_EQ(JarvoSmartDeviceModel::fromJSON(list[1], &memo)->schemaArray()[0].property.type, "value");
+    EXPECT_TRUE(JarvoSmartDeviceModel::fromJSON(list[3], &memo)->schemaArray().empty()) << "no schema, none from another";
+}
+
 TEST(JarvoSmartSchemaModelTest, AProductIsCompatibleWhenItMapsSomething)
 {
     const Value mapping = Value::array({ Value::dict({ { "dpCode", "switch_led" }, { "standardCode", "switch" } }) });

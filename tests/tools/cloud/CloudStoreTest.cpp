@@ -3,6 +3,7 @@
 #include "foundation/crypto/MessageDigest.h"
 #include "platform/foundation/Hex.h"
 #include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -36,6 +37,25 @@ TEST(CloudStore, AccountsAreFoundByAnyOfTheirNamesWithinTheirCountry)
     EXPECT_FALSE(store->accountByName("1", "ann"));
     EXPECT_FALSE(store->accountByName("86", ""));
     EXPECT_FALSE(store->accountByName("86", "ann' OR '1'='1"));
+}
+
+// A call's home store reads each product once and sees its own writes; a
+// later call's sees what any call wrote.
+TEST(CloudStore, ACallsHomeStoreKeepsTheProductsItReadAndSeesItsOwnWrites)
+{
+    auto store = openStore();
+    auto product = [](const char* icon) { return Value::dict({ { "id", "lamp" }, { "iconUrl", icon } }); };
+    CloudHomeStore call(*store);
+    ASSERT_TRUE(call.putProduct(product("a.png")));
+    EXPECT_EQ((*call.product("lamp"))["iconUrl"], Value("a.png"));
+    EXPECT_FALSE(call.product("plug")) << "an unknown product stays unknown";
+    ASSERT_TRUE(call.putProduct(product("b.png")));
+    EXPECT_EQ((*call.product("lamp"))["iconUrl"], Value("b.png")) << "its own write is seen";
+
+    ASSERT_TRUE(CloudHomeStore(*store).putProduct(product("c.png")));
+    EXPECT_EQ((*CloudHomeStore(*store).product("lamp"))["iconUrl"], Value("c.png")) << "the next call reads afresh";
+    ASSERT_TRUE(store->putDocument("product", "plug", Value::dict({ { "id", "plug" } })));
+    EXPECT_TRUE(CloudHomeStore(*store).product("plug"));
 }
 
 TEST(CloudStore, PasswordsCheckOnlyAgainstTheirOwnHash)
