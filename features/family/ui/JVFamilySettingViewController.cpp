@@ -6,12 +6,14 @@
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilyRoutes.h"
+#include "features/family/ui/JVMapViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -166,9 +168,10 @@ void JVFamilySettingViewController::loadData()
                 { "subTitle", formatted("_room", std::to_string(m_roomListCount)) }, { "hideArrow", !admin } }));
         if (admin)
             roomsRow.selectBlock(on(&JVFamilySettingViewController::editRoomManagement));
-        // The place is shown; it is chosen on the home screen's weather header.
-        m.cell("info").height(60).accessibilityIdentifier("familyset_location").customData(
-            Value::dict({ { "title", jv_localized("family_location") }, { "subTitle", place }, { "hideArrow", true } }));
+        auto& placeRow = m.cell("info").height(60).accessibilityIdentifier("familyset_location").customData(
+            Value::dict({ { "title", jv_localized("family_location") }, { "subTitle", place }, { "hideArrow", !admin } }));
+        if (admin)
+            placeRow.selectBlock(on(&JVFamilySettingViewController::editFamilyAddress));
 
         m.section("membertips").headerHeight(40).headerTitle(jv_localized("family_member"));
         for (const auto& member : m_memberList)
@@ -237,6 +240,34 @@ void JVFamilySettingViewController::editFamilyName()
     alert->addAlertActions({ cancel, confirm });
     alert->setDisableButtonIfNoText(true);
     alert->show();
+}
+
+void JVFamilySettingViewController::editFamilyAddress()
+{
+    auto picker = std::make_shared<JVMapViewController>();
+    picker->setRightTitle(jv_localized("save"));
+    // Closed here after the save; a refused save leaves it open.
+    picker->setAutoDismiss(false);
+    std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
+    std::weak_ptr<JVMapViewController> weakPicker = picker;
+    std::int64_t homeId = m_homeId;
+    picker->setDoneActionBlock([weak, weakPicker, homeId](const std::string& title, double latitude, double longitude) {
+        JXProgressUtils::showMessag("", nullptr);
+        JVSmartFamilyBiz::sharedInstance()->updateHomeLocationWithHomeId(homeId, title, latitude, longitude,
+            [weak, weakPicker] {
+                JVProgressHUD::hideHUDForKeyWindow();
+                NSNotificationCenter::defaultCenter().post(JVFamilyNotifications::kReloadDashboardTemperature);
+                if (auto self = weak.lock())
+                    self->requestViewData();
+                if (auto shown = weakPicker.lock())
+                    shown->back();
+            },
+            [](const NSError& error) {
+                JVProgressHUD::hideHUDForKeyWindow();
+                JXProgressUtils::showError(error);
+            });
+    });
+    JVFamilyScreens::present(picker);
 }
 
 void JVFamilySettingViewController::addMember()

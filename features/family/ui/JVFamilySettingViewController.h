@@ -4,7 +4,8 @@
 // of the home (owner only, to a member who joined) and, at the bottom,
 // leaving it (removing it, for the owner). What the user may change
 // follows its role in the home as the cloud reports it: owners and admins
-// rename it and manage its rooms; the cloud refuses the rest anyway.
+// rename it, place it on the map and manage its rooms; the cloud refuses
+// the rest anyway.
 //
 // The room count and the member list are fetched together on each
 // appearance, with a time limit (JVFamilySettingLoader); the table stays
@@ -47,6 +48,8 @@ public:
     // Pushes the member's detail.
     void showMemberInfo(const JarvoSmartHomeMemberModel& member);
     void editRoomManagement();
+    // Presents the location picker; its save places the home and closes it.
+    void editFamilyAddress();
     void showOwnershipView();
     void showTransferOwnership(const JarvoSmartHomeMemberModel& member);
     void leaveFamily();

@@ -5,6 +5,8 @@
 
 #include "tests/features/family/FamilyCloudFixture.h"
 
+#include <cmath>
+
 #include "features/family/biz/JVFamilyErrors.h"
 #include "features/family/biz/JVFamilyPlaces.h"
 #include "features/family/biz/JVFamilyThrottle.h"
@@ -60,7 +62,7 @@ TEST_F(FamilyPlacesCloudTest, TheCentreIsNamedByTheNearestPlace)
         // Far from every place, the point names itself.
         { { 0.5, -30.25 }, "0.5000, -30.2500" },
         { { 95, 0 }, std::to_string(JVFamilyErrors::kInvalidCoordinate) },
-        { { 10, NAN }, std::to_string(JVFamilyErrors::kInvalidCoordinate) },
+        { { 10, std::nan("") }, std::to_string(JVFamilyErrors::kInvalidCoordinate) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

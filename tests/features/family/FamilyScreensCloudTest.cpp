@@ -22,36 +22,6 @@ namespace {
 
 class FamilyScreensCloudTest : public FamilyScreenFixture {
 protected:
-    bool answered(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil(done, 30.0);
-        settle();
-        return ok;
-    }
-
-    // The signed-in account's home list into the cache, as the app has it.
-    void loadHomes()
-    {
-        bool done = false;
-        auto manager = std::make_shared<JarvoSmartHomeManager>();
-        manager->getHomeListWithSuccess([&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
-        ASSERT_TRUE(answered([&] { return done; }));
-        settle();
-    }
-
-    // The settings of the home, once its two fetches answered (the home's
-    // detail, whose answers the page does not need, may still be out).
-    std::shared_ptr<JVFamilySettingViewController> openSettings()
-    {
-        EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
-        auto page = top<JVFamilySettingViewController>();
-        EXPECT_TRUE(page);
-        if (page)
-            EXPECT_TRUE(arrived([&] { return !page->memberList().empty() && page->roomListCount() > 0; }));
-        settle();
-        return page;
-    }
-
     // The home list, once its fetch answered.
     std::shared_ptr<JVHouseManagementViewController> openList()
     {
