@@ -6,6 +6,7 @@
 #include "features/family/biz/JVFamilyErrors.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
+#include "features/family/ui/JVAddMemberAccountCells.h"
 #include "features/family/ui/JVFamilyMemberCells.h"
 #include "features/family/ui/JVFamilyMemberTexts.h"
 #include "features/family/ui/JVFamilyScreens.h"
@@ -95,6 +96,7 @@ std::shared_ptr<JVTableView> JVAddMemberViewController::tableView()
             m.cls("memberName", "JVAddMemberInfoTableViewCell")
                 .cls("auth", "JVFamilyJurisdictionTypeTableCell")
                 .cls("account", "JVAddMemberAccountTableViewCell")
+                .cls("tips", "JVAddMemberTipsTableViewCell")
                 .cls("jurisdiction", "JVFamilySettingCustomTableViewCell");
         },
             "JVSmartFamilyDefaultUISkin");
@@ -182,6 +184,7 @@ void JVAddMemberViewController::tableView_invokeActionWithName_param(UITableView
     } else if (name == JVAddMemberAccountTableViewCell::kAction) {
         m_userAccount = param["userAccount"].stringValue();
         m_countryCode = param["countryCode"].stringValue();
+        m_countryName = param["countryName"].stringValue();
     } else {
         return;
     }
@@ -234,7 +237,8 @@ void JVAddMemberViewController::loadData()
             m.cell("memberName").height(56);
         }
         m.section("accountSection").headerHeight(16).footerHeight(30).footerTitle(jv_localized("family_member_role_tips"));
-        m.cell("account").height(112);
+        m.cell("account").height(112).customData(
+            Value::dict({ { "countryCode", m_countryCode }, { "countryName", m_countryName } }));
         m.section("jurisdictionSection").headerHeight(16);
         auto& role = m.cell("jurisdiction").height(60).accessibilityIdentifier("addmember_role").customData(
             Value::dict({ { "title", jv_localized("family_member_role") }, { "subTitle", jvfamily::roleText(m_addedMemberRole) },
@@ -249,6 +253,8 @@ void JVAddMemberViewController::loadData()
                 Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", jvfamily::grantedCount(m_authSceneList) } }))
                 .selectBlock(on(&JVAddMemberViewController::showAvailableRulesVC));
         }
+        m.cell("tips").height(88).backgroundColor(UIColor::clearColor()).customData(
+            Value::dict({ { "access-share", isLinking() ? "relevance_share" : "addmember_share" } }));
     });
 }
 
