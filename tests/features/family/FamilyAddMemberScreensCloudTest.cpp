@@ -7,6 +7,7 @@
 // screens and of the rooms and scenes pages.
 
 #include "tests/features/family/FamilyScreenFixture.h"
+#include "tests/foundation_config/CloudHostFixture.h"
 
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
@@ -19,12 +20,32 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudSettingsCalls.h"
 #include "uikit/country/JXCountryService.h"
 #include "uikit/country/JXSelectCountryViewController.h"
 #include "uikit/table/JVTableView.h"
 
 namespace {
+
+// Stands for the web container: records the pages it is asked to show.
+class WebRouteRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(WebRouteRecorder, NSObject)
+public:
+    std::optional<std::vector<std::string>> registModuleRoutes() override
+    {
+        return std::vector<std::string> { JVModuleRouteManager::kWebRoute };
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&, const std::string&,
+        const Value& params) override
+    {
+        urls.push_back(params[JVModuleRouteManager::kWebURLKey].stringValue());
+        return true;
+    }
+    std::vector<std::string> urls;
+};
 
 class FamilyAddMemberScreensCloudTest : public FamilyScreenFixture {
 protected:
@@ -197,6 +218,24 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
 
 TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertAndTheScreenStays)
 {
+    // The support page as the cloud names it, and the web route that would show it.
+    CloudSettingsCalls::publishPages(*cloud, "EU");
+    auto host = std::make_shared<CloudRequestHost>();
+    host->setRegion("EU");
+    JVLogLibraryHost::install(host);
+    JVModuleManager::sharedInstance()->registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister()
+        {
+            JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVDomainQueryProtocolImpl::setPresenter(nullptr);
+            JVLogLibraryHost::install(nullptr);
+        }
+    } unregister;
+    ASSERT_TRUE(JVModule::serviceOfProtocol<JVDomainQueryProtocol>());
+    auto web = std::make_shared<WebRouteRecorder>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(web);
+
     auto add = openAdd();
     ASSERT_TRUE(add);
     typeInto("addfamily_name", "Far");
@@ -205,6 +244,21 @@ TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertA
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("contact") != nullptr; }));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("got_it"));
     EXPECT_FALSE(store().memberRecord(homeId, "far-uid"));
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.group.member.add").back().outcome, "USER_DIFFIENT_COUNTRY_URL");
+    ASSERT_TRUE(tapId("contact"));
+    ASSERT_TRUE(until([&] { return !web->urls.empty(); }));
+    const std::string& url = web->urls.front();
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+    EXPECT_NE(url.find("/pages/help"), std::string::npos) << url;
+    for (const char* secret : { "far", "example.com", "Flat", "Far" })
+        EXPECT_EQ(url.find(secret), std::string::npos) << url << " names " << secret;
+    EXPECT_EQ(url.find('?'), std::string::npos) << "no query: " << url;
+    nav->popToViewController(add, false);
+    settle();
+
+    // Again, and this time only acknowledged.
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("got_it") != nullptr; }));
     ASSERT_TRUE(tapId("got_it"));
     EXPECT_EQ(top<JVAddMemberViewController>(), add);
     EXPECT_TRUE(add->saveEnabled()) << "a new tap starts a new save";
