@@ -4,9 +4,10 @@
 #include <cstdlib>
 
 #include "features/family/biz/JVFamilyErrors.h"
-#include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
-#include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVAddMemberAccountCells.h"
+#include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
+#include "features/family/ui/JVFamilyCellParts.h"
+#include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilyMemberCells.h"
 #include "features/family/ui/JVFamilyMemberTexts.h"
 #include "features/family/ui/JVFamilyScreens.h"
@@ -32,7 +33,6 @@ JV_REGISTER_CLASS(JVAddMemberViewController);
 
 namespace {
 
-constexpr unsigned kEnabled = 0, kDisabled = 2;
 constexpr const char* kOtherRegion = "USER_DIFFIENT_COUNTRY_URL";
 
 bool blank(const std::string& text)
@@ -111,7 +111,7 @@ void JVAddMemberViewController::viewDidLoad()
         JVNavigationBarItem::centerItem(jv_localized(isLinking() ? "family_relevance_account" : "add_member")));
     m_saveItem = JVNavigationBarItem_saveItem(jv_localized("save"));
     m_saveItem->setAccessibilityIdentifier(isLinking() ? "relevance_save" : "addmember_next");
-    m_saveItem->setStatus(kDisabled);
+    m_saveItem->setStatus(jvfamily::kItemDisabled);
     m_saveItem->setTarget(shared_from_this());
     m_saveItem->setAction([](NSObject& self, JVNavigationBarItem&) {
         auto& screen = static_cast<JVAddMemberViewController&>(self);
@@ -174,7 +174,7 @@ void JVAddMemberViewController::viewDidLayoutSubviews()
 
 bool JVAddMemberViewController::saveEnabled() const
 {
-    return m_saveItem && m_saveItem->status() == kEnabled;
+    return m_saveItem && m_saveItem->status() == jvfamily::kItemEnabled;
 }
 
 void JVAddMemberViewController::tableView_invokeActionWithName_param(UITableView&, const std::string& name, const Value& param)
@@ -210,7 +210,7 @@ void JVAddMemberViewController::reloadAuthSection()
     bool ready = isLinking() ? !m_userAccount.empty() : !blank(m_nickName);
     if (m_saveItem) {
         // The top bar shows a copy: it is handed the item again.
-        m_saveItem->setStatus(ready && !m_saving ? kEnabled : kDisabled);
+        m_saveItem->setStatus(ready && !m_saving ? jvfamily::kItemEnabled : jvfamily::kItemDisabled);
         setJv_topBarRightItem(*this, m_saveItem);
     }
     if (!isLinking() && m_userAccount.empty())
@@ -325,7 +325,7 @@ void JVAddMemberViewController::save()
         return;
     m_saving = true;
     m_savedReport.clear();
-    m_saveItem->setStatus(kDisabled);
+    m_saveItem->setStatus(jvfamily::kItemDisabled);
     setJv_topBarRightItem(*this, m_saveItem);
     auto run = std::make_shared<Save>();
     run->screen = std::static_pointer_cast<JVAddMemberViewController>(shared_from_this());

@@ -1,6 +1,7 @@
 #pragma once
 // The home module's services to other modules. JVFamilyProtocol hands out
-// the home location map (not shown: the caller pushes or presents it);
+// the rename screen and the home location map (not shown: the caller
+// pushes or presents them);
 // JVMapKitProtocol presents the location picker and hands the chosen place
 // to a block. Places are WGS-84. Both are served by JVFamilyProtocolImpl.
 //
@@ -36,6 +37,11 @@ public:
     static constexpr const char* kProtocolName = "JVFamilyProtocol";
     virtual ~JVFamilyProtocol() = default;
 
+    // The rename screen: the done block gets the name as typed (never
+    // blank) and does the saving and closing itself.
+    virtual std::shared_ptr<UIViewController> getUpdateNameViewControllerWithOriginName(const std::string& originName,
+        const std::string& leftPlaceholderText, std::function<void(const std::string& name)> doneActionBlock,
+        const std::string& titleForCenterItem, const std::string& titleForRightItem) = 0;
     // With needSave the map saves the place as the home's before it tells
     // the delegate; without, it only tells the delegate.
     virtual std::shared_ptr<UIViewController> getMapViewControllerWithDelegate(

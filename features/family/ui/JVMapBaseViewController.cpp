@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "features/family/biz/JVFamilyThrottle.h"
+#include "features/family/ui/JVFamilyCellParts.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "foundation/date/NSURLJVHelpers.h"
 #include "foundation/geo/JVCoordinateTransform.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr double kPinWidth = 30, kPinHeight = 40;
 constexpr double kSameCentre = 1e-6;
-constexpr unsigned kEnabled = 0, kDisabled = 2;
 
 JVLocationCoordinate2D jv(CLLocationCoordinate2D c) { return { c.latitude, c.longitude }; }
 CLLocationCoordinate2D cl(JVLocationCoordinate2D c) { return { c.latitude, c.longitude }; }
@@ -63,7 +63,7 @@ void JVMapBaseViewController::viewDidLoad()
 
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("family_location")));
     m_rightItem = JVNavigationBarItem_saveItem(m_rightTitle.empty() ? jv_localized("jv_alert_confirm") : m_rightTitle);
-    m_rightItem->setStatus(kDisabled);
+    m_rightItem->setStatus(jvfamily::kItemDisabled);
     m_rightItem->setAccessibilityIdentifier(rightItemIdentifier());
     m_rightItem->setTargetAction(self, &JVMapBaseViewController::callback);
     setJv_topBarRightItem(*this, m_rightItem);
@@ -198,7 +198,7 @@ void JVMapBaseViewController::updateCityInfo(JVLocationCoordinate2D mapPoint, bo
 
 void JVMapBaseViewController::named(JVLocationCoordinate2D mapPoint, const JVPlacemark& placemark, bool fromSettle)
 {
-    setRightStatus(kEnabled);
+    setRightStatus(jvfamily::kItemEnabled);
     std::string text = JVFamilyPlaces::placeText(placemark);
     m_pinTitle = text;
     m_pinCoordinate = mapPoint;
@@ -211,7 +211,7 @@ void JVMapBaseViewController::named(JVLocationCoordinate2D mapPoint, const JVPla
 
 void JVMapBaseViewController::notNamed()
 {
-    setRightStatus(kDisabled);
+    setRightStatus(jvfamily::kItemDisabled);
     if (JV_AuthorizationLocationAvailable())
         JXProgressUtils::showError(jv_localized("can_not_locate"));
 }
