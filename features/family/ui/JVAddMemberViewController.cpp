@@ -275,11 +275,11 @@ void JVAddMemberViewController::showJurisdictionView()
         self->m_addedMemberRole = role;
         self->reloadAuthSection();
         if (auto open = self->m_sheet.lock())
-            open->dismissViewControllerAnimated(true);
+            open->dismissPopupViewControllerAnimated(true, nullptr);
     });
     sheet->reloadJurisdictionData();
     m_sheet = sheet;
-    presentViewController(sheet, false);
+    sheet->showAboveViewController(sharedFromThis<UIViewController>(), nullptr);
 }
 
 void JVAddMemberViewController::showAvailableRoomsVC()

@@ -28,6 +28,12 @@ constexpr RoleRow kRows[] = {
 
 } // namespace
 
+JVFamilyJurisdictionViewController::JVFamilyJurisdictionViewController()
+{
+    setShowAnimation(std::make_shared<JVActionSheetShowAnimation>());
+    setDismissAnimation(std::make_shared<JVActionSheetDismissAnimation>());
+}
+
 std::shared_ptr<JVTableView> JVFamilyJurisdictionViewController::tableView()
 {
     if (!m_tableView) {
@@ -42,9 +48,8 @@ std::shared_ptr<JVTableView> JVFamilyJurisdictionViewController::tableView()
 
 void JVFamilyJurisdictionViewController::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::colorWithRed(0, 0, 0, 0.4));
-    m_topView = std::make_shared<UIView>();
+    JVPopupViewController::viewDidLoad();
+    m_topView = std::make_shared<JVPopupTopView>();
     m_topView->setBackgroundColor(JV_HexColor(0xFFFFFF));
     m_topView->layer()->setCornerRadius(16);
     m_titleLabel = std::make_shared<UILabel>();
@@ -72,7 +77,7 @@ void JVFamilyJurisdictionViewController::viewDidLoad()
 
 void JVFamilyJurisdictionViewController::viewDidLayoutSubviews()
 {
-    UIViewController::viewDidLayoutSubviews();
+    JVPopupViewController::viewDidLayoutSubviews();
     CGRect bounds = view()->bounds();
     double tableHeight = bounds.size.height / 2;
     tableView()->setFrame({ 0, bounds.size.height - tableHeight, bounds.size.width, tableHeight });

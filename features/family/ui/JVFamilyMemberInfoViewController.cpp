@@ -238,7 +238,7 @@ void JVFamilyMemberInfoViewController::showJurisdictionViewWithRole(std::int64_t
     });
     sheet->reloadJurisdictionData();
     m_sheet = sheet;
-    presentViewController(sheet, false);
+    sheet->showAboveViewController(sharedFromThis<UIViewController>(), nullptr);
 }
 
 void JVFamilyMemberInfoViewController::updateHomeMemberRoleWithRole(std::int64_t role)
@@ -258,7 +258,7 @@ void JVFamilyMemberInfoViewController::updateHomeMemberRoleWithRole(std::int64_t
             else
                 self->loadData();
             if (auto sheet = self->m_sheet.lock())
-                sheet->dismissViewControllerAnimated(true);
+                sheet->dismissPopupViewControllerAnimated(true, nullptr);
         },
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }
