@@ -26,7 +26,7 @@ class UILabel;
 class JVFamilyJurisdictionViewController : public JVPopupViewController {
     JV_CLASS(JVFamilyJurisdictionViewController, JVPopupViewController)
 public:
-    JVFamilyJurisdictionViewController();
+    JVFamilyJurisdictionViewController() { useSheetAnimations(); }
     std::int64_t selectedRole() const { return m_selectedRole; }
     void setSelectedRole(std::int64_t role) { m_selectedRole = role; }
     void setHideAdmin(bool hide) { m_hideAdmin = hide; }
@@ -51,6 +51,4 @@ private:
     bool m_iotHidenCustom { true };
     std::function<void(std::int64_t)> m_selectBlock;
     std::shared_ptr<JVTableView> m_tableView;
-    std::shared_ptr<JVPopupTopView> m_topView;
-    std::shared_ptr<UILabel> m_titleLabel;
 };

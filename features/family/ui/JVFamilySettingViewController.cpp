@@ -4,6 +4,7 @@
 #include "features/family/biz/JVFamilySettingLoader.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "features/family/ui/JVMapViewController.h"
@@ -294,22 +295,18 @@ void JVFamilySettingViewController::editRoomManagement()
 
 void JVFamilySettingViewController::showOwnershipView()
 {
-    auto candidates = memberAndAdminList();
-    std::vector<std::string> names;
-    for (const auto& member : candidates)
-        names.push_back(member.name.empty() ? member.userName : member.name);
+    auto sheet = std::make_shared<JVFamilyOwnershipViewController>(memberAndAdminList());
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
-    auto sheet = JVAlertView::initWithTitle(jv_localized("family_transfer_family_owner_to"), "",
-        JVAlertViewStyle::ActionSheet, names, jv_localized("jv_cancel"),
-        [weak, candidates](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self || index < 1 || std::size_t(index) > candidates.size())
-                return;
-            self->showTransferOwnership(candidates[std::size_t(index) - 1]);
-        });
-    sheet->show();
+    sheet->setSelectedBlock([weak](const JarvoSmartHomeMemberModel& member) {
+        if (auto self = weak.lock())
+            self->showTransferOwnership(member);
+    });
+    m_ownershipSheet = sheet;
+    sheet->showAboveViewController(sharedFromThis<UIViewController>(), nullptr);
 }
 
+// Cancel leaves the sheet open for another choice; the save closes it,
+// whatever its outcome.
 void JVFamilySettingViewController::showTransferOwnership(const JarvoSmartHomeMemberModel& member)
 {
     auto alert = JVAlertView::initWithTitle(formatted("family_transfer_family_owner_to_confirm_tips", member.name), "",
@@ -319,14 +316,23 @@ void JVFamilySettingViewController::showTransferOwnership(const JarvoSmartHomeMe
     cancel->setAccessibilityIdentifier("jv_cancel");
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
     std::int64_t memberId = member.memberId;
+    auto closeSheet = [weak] {
+        if (auto self = weak.lock())
+            if (auto sheet = self->m_ownershipSheet.lock())
+                sheet->dismissPopupViewControllerAnimated(true, nullptr);
+    };
     auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_alert_confirm"),
-        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak, memberId] {
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak, memberId, closeSheet] {
             JVSmartFamilyBiz::sharedInstance()->updateHomeMemberRoleWithMemberId(memberId, JVSmartFamilyBiz::kOwner,
-                [weak] {
+                [weak, closeSheet] {
                     if (auto self = weak.lock())
                         self->requestViewData();
+                    closeSheet();
                 },
-                [](const NSError& error) { JXProgressUtils::showError(error); });
+                [closeSheet](const NSError& error) {
+                    JXProgressUtils::showError(error);
+                    closeSheet();
+                });
         });
     confirm->setAccessibilityIdentifier("jv_alert_confirm");
     alert->addAlertActions({ cancel, confirm });

@@ -21,6 +21,7 @@
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVFamilyOwnershipViewController;
 class JVFamilySettingLoader;
 class JVTableView;
 
@@ -50,7 +51,9 @@ public:
     void editRoomManagement();
     // Presents the location picker; its save places the home and closes it.
     void editFamilyAddress();
+    // The hand-over sheet, over this page.
     void showOwnershipView();
+    std::shared_ptr<JVFamilyOwnershipViewController> ownershipSheet() const { return m_ownershipSheet.lock(); }
     void showTransferOwnership(const JarvoSmartHomeMemberModel& member);
     void leaveFamily();
 
@@ -71,4 +74,5 @@ private:
     std::vector<JarvoSmartHomeMemberModel> m_memberList;
     std::optional<JarvoSmartHomeMemberModel> m_currentMemberInfo;
     bool m_loaded { false };
+    std::weak_ptr<JVFamilyOwnershipViewController> m_ownershipSheet;
 };

@@ -1,8 +1,11 @@
 #include "features/family/ui/JVPopupViewController.h"
 
+#include "platform/uikit/graphics/UIFont.h"
+#include "platform/uikit/layer/CALayer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIView.h"
 #include "platform/uikit/view/UIWindow.h"
+#include "uikit/core/UIColorJVHex.h"
 
 JV_REGISTER_CLASS(JVPopupTopView);
 JV_REGISTER_CLASS(JVPopupViewController);
@@ -131,4 +134,41 @@ std::shared_ptr<UIViewControllerAnimatedTransitioning> JVPopupViewController::an
     const std::shared_ptr<UIViewController>& dismissed)
 {
     return dismissed ? m_dismissAnimation : nullptr;
+}
+
+void JVPopupViewController::useSheetAnimations()
+{
+    setShowAnimation(std::make_shared<JVActionSheetShowAnimation>());
+    setDismissAnimation(std::make_shared<JVActionSheetDismissAnimation>());
+}
+
+void JVPopupViewController::buildSheet(const std::string& title, const std::shared_ptr<UIView>& table)
+{
+    m_sheetHeader = std::make_shared<JVPopupTopView>();
+    m_sheetHeader->layer()->setCornerRadius(16);
+    m_sheetHeader->layer()->setShadowOpacity(0.08);
+    m_sheetHeader->layer()->setShadowOffset({ 0, 2 });
+    m_sheetTitle = std::make_shared<UILabel>();
+    m_sheetTitle->setFont(UIFont::systemFontOfSize(14));
+    m_sheetTitle->setTextColor(JV_HexColor(0x81828B));
+    m_sheetTitle->setTextAlignment(NSTextAlignment::Center);
+    m_sheetTitle->setText(title);
+    m_sheetHeader->addSubview(m_sheetTitle);
+    table->setBackgroundColor(JV_HexColor(0xFFFFFF));
+    m_sheetTable = table;
+    view()->addSubview(m_sheetHeader);
+    view()->addSubview(table);
+}
+
+void JVPopupViewController::layoutSheet()
+{
+    auto table = m_sheetTable.lock();
+    if (!table || !m_sheetHeader)
+        return;
+    CGRect bounds = view()->bounds();
+    double tableHeight = bounds.size.height / 2;
+    table->setFrame({ 0, bounds.size.height - tableHeight, bounds.size.width, tableHeight });
+    // The header's lower corners hide under the table.
+    m_sheetHeader->setFrame({ 0, bounds.size.height - tableHeight - 56, bounds.size.width, 72 });
+    m_sheetTitle->setFrame({ 0, 0, bounds.size.width, 56 });
 }

@@ -16,8 +16,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/uikit/controllers/UIViewController.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controllers/UIViewControllerTransitioning.h"
 #include "platform/uikit/view/UIView.h"
 
@@ -84,8 +86,19 @@ public:
     std::shared_ptr<UIViewControllerAnimatedTransitioning> animationControllerForDismissedController(
         const std::shared_ptr<UIViewController>& dismissed) override;
 
+protected:
+    // A bottom sheet slides (subclasses call this when made), and shows a
+    // header titled `title` over `table`, which fills the lower half of
+    // the screen.
+    void useSheetAnimations();
+    void buildSheet(const std::string& title, const std::shared_ptr<UIView>& table);
+    void layoutSheet();
+
 private:
     std::function<void()> m_touchBackDismissCallback;
+    std::shared_ptr<JVPopupTopView> m_sheetHeader;
+    std::shared_ptr<UILabel> m_sheetTitle;
+    std::weak_ptr<UIView> m_sheetTable;
     std::shared_ptr<UIViewControllerAnimatedTransitioning> m_showAnimation, m_dismissAnimation;
     std::shared_ptr<UIView> m_backgroundView;
 };

@@ -10,6 +10,7 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -110,6 +111,11 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     ASSERT_TRUE(tapId("familyset_transfer"));
     EXPECT_TRUE(shows("Mia") && shows("Ada") && shows("Cy"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "transfer_sheet"));
+    // Cancelling the question leaves the sheet for another choice.
+    ASSERT_TRUE(tap("Ada"));
+    ASSERT_TRUE(tapId("jv_cancel"));
+    auto sheet = page->ownershipSheet();
+    ASSERT_TRUE(sheet && sheet->presentingViewController());
     ASSERT_TRUE(tap("Mia"));
     std::size_t fetches = cloud->receivedCount("jarvo.m.group.member.get");
     ASSERT_TRUE(tapSending("jv_alert_confirm", "jarvo.m.group.member.update"));
@@ -118,6 +124,7 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.group.member.get") > fetches && page->ownRole() == 1; }));
     settle();
     EXPECT_FALSE(shows("Transfer home ownership"));
+    EXPECT_TRUE(until([&] { return !sheet->presentingViewController(); })) << "the sheet closes after the save";
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)
