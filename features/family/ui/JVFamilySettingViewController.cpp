@@ -4,6 +4,7 @@
 #include "features/family/biz/JVFamilySettingLoader.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyNameAlert.h"
 #include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilyRoutes.h"
@@ -212,35 +213,17 @@ void JVFamilySettingViewController::loadData()
 void JVFamilySettingViewController::editFamilyName()
 {
     auto home = JarvoSmartHome::homeWithHomeId(m_homeId)->homeModel();
-    std::string current = home ? home->name() : "";
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(current);
-            textField->setAccessibilityIdentifier("familyset_name_field");
-        },
-        {}, "", nullptr);
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), nullptr);
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
     std::int64_t homeId = m_homeId;
-    auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("Confirm"), UIColor::blackColor(),
-        UIFont::boldSystemFontOfSize(16), [weak, field, homeId] {
-            auto textField = field->lock();
-            if (!textField)
-                return;
-            JVSmartFamilyBiz::sharedInstance()->renameHomeWithHomeId(homeId, textField->text(),
+    JVFamilyNameAlert::show(jv_localized("rename"), home ? home->name() : "", "familyset_name_field", "familyset_name_confirm",
+        [weak, homeId](const std::string& typed) {
+            JVSmartFamilyBiz::sharedInstance()->renameHomeWithHomeId(homeId, typed,
                 [weak](const std::string&) {
                     if (auto self = weak.lock())
                         self->loadData();
                 },
                 [](const NSError& error) { JXProgressUtils::showError(error); });
         });
-    confirm->setAccessibilityIdentifier("familyset_name_confirm");
-    alert->addAlertActions({ cancel, confirm });
-    alert->setDisableButtonIfNoText(true);
-    alert->show();
 }
 
 void JVFamilySettingViewController::editFamilyAddress()

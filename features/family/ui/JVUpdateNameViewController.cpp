@@ -1,6 +1,7 @@
 #include "features/family/ui/JVUpdateNameViewController.h"
 
 #include "features/family/ui/JVFamilyCellParts.h"
+#include "features/family/ui/JVFamilyNameAlert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
@@ -9,9 +10,6 @@
 #include "platform/uikit/view/UIWindow.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/UIColorJVHex.h"
-#include "uikit/core/alert/JVAlertAction.h"
-#include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/navigation/JVNavigationBarItemSave.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
@@ -131,30 +129,14 @@ std::optional<bool> JVUpdateNameTableViewCell::textFieldShouldBeginEditing(UITex
 
 void JVUpdateNameTableViewCell::editName()
 {
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    std::string current = m_textField->text();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("edit_nickname"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(current);
-            textField->setAccessibilityIdentifier("edit_alert_field");
-        },
-        {}, "", nullptr);
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), nullptr);
     std::weak_ptr<JVUpdateNameTableViewCell> weak = weakFromThis<JVUpdateNameTableViewCell>();
-    auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("Confirm"), UIColor::blackColor(),
-        UIFont::boldSystemFontOfSize(16), [weak, field] {
+    JVFamilyNameAlert::show(jv_localized("edit_nickname"), m_textField->text(), "edit_alert_field", "edit_alert_confirm",
+        [weak](const std::string& typed) {
             auto self = weak.lock();
-            auto textField = field->lock();
             if (!self)
                 return;
-            self->m_name = textField ? textField->text() : "";
-            self->m_textField->setText(self->m_name);
-            self->sendActionWithName(kAction, Value::dict({ { "text", self->m_name } }));
+            self->m_name = typed;
+            self->m_textField->setText(typed);
+            self->sendActionWithName(kAction, Value::dict({ { "text", typed } }));
         });
-    confirm->setAccessibilityIdentifier("edit_alert_confirm");
-    alert->addAlertActions({ cancel, confirm });
-    alert->setDisableButtonIfNoText(true);
-    alert->show();
 }
