@@ -59,6 +59,15 @@ protected:
         return map;
     }
 
+    // The owner's settings, their place row, and the picker on the fix.
+    std::shared_ptr<JVMapViewController> pickerAtCentralPark()
+    {
+        fix(kCentralPark);
+        openSettings();
+        EXPECT_TRUE(tapId("familyset_location"));
+        return named<JVMapViewController>("New York Central Park");
+    }
+
     void fix(JVLocationCoordinate2D at) { CLLocationSource::deliver(CLLocation(at.latitude, at.longitude)); }
 
     CloudReceivedCall lastCall(const char* api)
@@ -174,10 +183,7 @@ TEST_F(FamilyMapScreensCloudTest, ANewHomeInChinaIsShownInGCJ02AndSavedInWGS84)
 
 TEST_F(FamilyMapScreensCloudTest, PanningNamesOnlyTheFirstAndTheLastCentre)
 {
-    fix(kCentralPark);
-    openSettings();
-    ASSERT_TRUE(tapId("familyset_location"));
-    auto picker = named<JVMapViewController>("New York Central Park");
+    auto picker = pickerAtCentralPark();
     ASSERT_TRUE(picker);
     // The throttle's interval is over before the pans start.
     settle(1.5);
@@ -202,10 +208,7 @@ TEST_F(FamilyMapScreensCloudTest, PanningNamesOnlyTheFirstAndTheLastCentre)
 
 TEST_F(FamilyMapScreensCloudTest, ASearchRunsAfterTheLastKeyAndMovesTheMapToTheChosenPlace)
 {
-    fix(kCentralPark);
-    openSettings();
-    ASSERT_TRUE(tapId("familyset_location"));
-    auto picker = named<JVMapViewController>("New York Central Park");
+    auto picker = pickerAtCentralPark();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->searchBar()->textField()->text(), "Central Park") << "the settled centre's name";
     ASSERT_TRUE(tapId("map_search_bar"));
