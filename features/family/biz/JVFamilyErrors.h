@@ -37,6 +37,10 @@ enum Code : long {
     kInvalidCoordinate = 12,
     // The cloud answered something other than what was asked for.
     kMalformedAnswer = 13,
+    // The user left a screen without finishing; nothing more was sent.
+    kCancelled = 14,
+    // No module serves the screen the operation needs.
+    kNoService = 15,
 };
 
 inline NSError make(Code code, std::string message)

@@ -1,5 +1,7 @@
 #include "features/family/ui/JVUpdateNameViewController.h"
 
+#include <utility>
+
 #include "features/family/ui/JVFamilyCellParts.h"
 #include "features/family/ui/JVFamilyNameAlert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -56,6 +58,13 @@ void JVUpdateNameViewController::viewDidLayoutSubviews()
     JXBaseViewController::viewDidLayoutSubviews();
     double top = JV_NaviBarHeight();
     tableView()->setFrame({ 0, top, JV_ScreenWidth(), std::max(0.0, JV_ScreenHeight() - top) });
+}
+
+void JVUpdateNameViewController::viewDidDisappear(bool animated)
+{
+    JXBaseViewController::viewDidDisappear(animated);
+    if ((isMovingFromParentViewController() || isBeingDismissed()) && m_didCloseBlock)
+        std::exchange(m_didCloseBlock, nullptr)();
 }
 
 void JVUpdateNameViewController::loadNewData()

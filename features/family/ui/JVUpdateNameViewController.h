@@ -35,9 +35,12 @@ public:
     void setTitleForCenter(std::string title) { m_titleForCenter = std::move(title); }
     void setTitleForRight(std::string title) { m_titleForRight = std::move(title); }
     void setDoneActionBlock(DoneBlock block) { m_doneActionBlock = std::move(block); }
+    // When the screen leaves its stack (popped or dismissed), however it went.
+    void setDidCloseBlock(std::function<void()> block) { m_didCloseBlock = std::move(block); }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
     std::shared_ptr<JVTableView> tableView();
     void loadNewData();
 
@@ -51,6 +54,7 @@ public:
 private:
     std::string m_originName, m_leftPlaceholderText, m_titleForCenter, m_titleForRight, m_currentName;
     DoneBlock m_doneActionBlock;
+    std::function<void()> m_didCloseBlock;
     std::shared_ptr<JVTableView> m_tableView;
     JVNavigationBarItemPtr m_rightItem;
 };
