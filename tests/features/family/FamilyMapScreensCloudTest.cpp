@@ -326,3 +326,25 @@ TEST_F(FamilyMapScreensCloudTest, TheMapServiceHandsThePlaceToItsCallerAndCloses
     EXPECT_NEAR(std::get<2>(got[0]), kBund.longitude, 1e-6);
     ASSERT_TRUE(until([&] { return !nav->presentedViewController(); }));
 }
+
+TEST_F(FamilyMapScreensCloudTest, AFailedNameDisablesTheRightItemKeepsThePlaceAndSaysSo)
+{
+    auto picker = pickerAtCentralPark();
+    ASSERT_TRUE(picker);
+    settle(1.5);
+    JVMapItem before = picker->location();
+    cloud->injectFault(CloudFault::serverError(JVFamilyPlaces::kReverseApi, "SYSTEM_ERROR"));
+    ASSERT_TRUE(UITestDriver::drag({ 200, 400 }, { 260, 430 }, 4, 0.1));
+    ASSERT_TRUE(until([&] { return shows(jv_localized("can_not_locate")); }));
+    EXPECT_EQ(picker->rightItem()->status(), 2u) << "nothing to confirm";
+    EXPECT_EQ(picker->pinTitle(), "New York Central Park");
+    EXPECT_EQ(picker->location().address, before.address);
+    EXPECT_DOUBLE_EQ(picker->location().longitude, before.longitude) << "the last named place stands";
+    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    // The next rest is named again.
+    cloud->clearFaults();
+    settle(1.5);
+    ASSERT_TRUE(UITestDriver::drag({ 200, 400 }, { 230, 410 }, 4, 0.1));
+    ASSERT_TRUE(until([&] { return picker->rightItem()->status() == 0; }));
+    EXPECT_NE(picker->location().longitude, before.longitude);
+}
