@@ -43,7 +43,8 @@ std::string folded(std::string text)
 
 Value placeJSON(const CloudPlace& place)
 {
-    return Value::dict({ { "name", place.name }, { "address", place.address }, { "lat", place.lat }, { "lon", place.lon } });
+    return Value::dict({ { "name", place.name }, { "address", place.address }, { "locality", place.locality },
+        { "lat", place.lat }, { "lon", place.lon } });
 }
 
 bool validCoordinate(const Value& params)
@@ -60,8 +61,8 @@ const std::vector<CloudPlace>& CloudFamilyCalls::places()
 {
     static const std::vector<CloudPlace> list = {
         { "New York", "Manhattan, New York, NY, USA", 40.7128, -74.0060 },
-        { "Central Park", "New York, NY, USA", 40.7829, -73.9654 },
-        { "Brooklyn", "Brooklyn, NY, USA", 40.6782, -73.9442 },
+        { "Central Park", "New York, NY, USA", 40.7829, -73.9654, "New York" },
+        { "Brooklyn", "Brooklyn, NY, USA", 40.6782, -73.9442, "New York" },
         { "Amsterdam", "Dam, Amsterdam, Netherlands", 52.3731, 4.8926 },
         { "Berlin", "Alexanderplatz, Berlin, Germany", 52.5219, 13.4132 },
         { "Paris", "Place de la Concorde, Paris, France", 48.8656, 2.3212 },
@@ -69,6 +70,7 @@ const std::vector<CloudPlace>& CloudFamilyCalls::places()
         { "Madrid", "Puerta del Sol, Madrid, Spain", 40.4169, -3.7035 },
         { "Beijing", "Dongcheng, Beijing, China", 39.9042, 116.4074 },
         { "Shanghai", "Huangpu, Shanghai, China", 31.2304, 121.4737 },
+        { "The Bund", "Zhongshan East 1st Road, Shanghai, China", 31.2400, 121.4900, "Shanghai" },
         { "Shenzhen", "Futian, Shenzhen, China", 22.5431, 114.0579 },
         { "Tokyo", "Chiyoda, Tokyo, Japan", 35.6812, 139.7671 },
         { "Sydney", "Circular Quay, Sydney, Australia", -33.8610, 151.2108 },
@@ -132,7 +134,7 @@ void CloudFamilyCalls::registerInto(LocalCloud& cloud)
             if (double d = metresBetween(lat, lon, place.lat, place.lon); d <= best)
                 best = d, nearest = &place;
         if (nearest)
-            return CloudReply::ok(placeJSON(CloudPlace { nearest->name, nearest->address, lat, lon }));
+            return CloudReply::ok(placeJSON(CloudPlace { nearest->name, nearest->address, lat, lon, nearest->locality }));
         char text[64];
         std::snprintf(text, sizeof text, "%.4f, %.4f", lat, lon);
         return CloudReply::ok(placeJSON(CloudPlace { text, "", lat, lon }));

@@ -18,6 +18,8 @@ struct CloudPlace {
     std::string address;
     double lat { 0 };
     double lon { 0 };
+    // The town a landmark lies in; empty for a town itself.
+    std::string locality;
 };
 
 class CloudFamilyCalls {

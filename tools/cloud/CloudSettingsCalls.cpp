@@ -236,7 +236,7 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
     };
     CloudDomainCalls::setDomains(cloud, regionCode,
         Value::dict({
-            { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help") }) },
+            { "help_center", Value::array({ entry("main_page", "help"), entry("feedback", "help"), entry("categorie", "help") }) },
             { "faq", Value::array({ entry("logoff", "logoff"), entry("mesh4", "pairing-help"), entry("indicator", "pairing-guide") }) },
             { "screen", Value::array({ entry("screen", "screen") }) },
         }));

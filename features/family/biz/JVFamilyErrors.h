@@ -33,6 +33,14 @@ enum Code : long {
     kNoSuchMember = 10,
     // Linking without an account; nothing was sent.
     kAccountEmpty = 11,
+    // A coordinate off the globe; nothing was sent.
+    kInvalidCoordinate = 12,
+    // The cloud answered something other than what was asked for.
+    kMalformedAnswer = 13,
+    // The user left a screen without finishing; nothing more was sent.
+    kCancelled = 14,
+    // No module serves the screen the operation needs.
+    kNoService = 15,
 };
 
 inline NSError make(Code code, std::string message)

@@ -36,6 +36,16 @@
 class JarvoSmartHomeManager;
 class JarvoSmartRequest;
 class JVSHDefaultRoomModel;
+class JXSelectCountryViewController;
+struct JXCountryModel;
+
+// The account rows: told of the country picked in the picker the facade
+// opened for them.
+class JVSmartFamilyBizSelectCountryProtocol {
+public:
+    virtual ~JVSmartFamilyBizSelectCountryProtocol() = default;
+    virtual void didSelectCountry_model(JXSelectCountryViewController& picker, const JXCountryModel& model) = 0;
+};
 
 // The home list: every operation optional.
 class JVSmartFamilyBizHomeManagementProtocol {
@@ -167,6 +177,17 @@ public:
     // The owner removes the home ("jarvo.m.location.dismiss").
     void dismissFamilyWithMemberId(std::int64_t memberId, std::int64_t homeId, SuccessBlock success, FailureBlock failure);
 
+    // Country and app link of the add and link screens (JVSmartFamilyInvite.cpp).
+    // Pushes the country picker; its choice goes to the delegate.
+    void gotoSeletContryViewController();
+    void setSelectCountryDelegate(std::weak_ptr<JVSmartFamilyBizSelectCountryProtocol> delegate)
+    {
+        m_selectCountryDelegate = std::move(delegate);
+    }
+    // The app's download link for "iOS" or another platform on the
+    // pasteboard, as the app's texts give it.
+    static void copyTheAppDownloadLink(const std::string& platform);
+
     // Invitations.
     void joinFamilyWithHomeId(std::int64_t homeId, bool action, BoolSuccess success, FailureBlock failure);
     // Posts "kAcceptFamilyNotification" and refreshes the list before success.
@@ -184,4 +205,7 @@ private:
     std::weak_ptr<JVSmartFamilyBizHomeManagementProtocol> m_homeManagementDelegate;
     std::weak_ptr<JVSmartFamilyBizFamilyManagementProtocol> m_familyManagementDelegate;
     std::optional<double> m_lastLink;
+    std::weak_ptr<JVSmartFamilyBizSelectCountryProtocol> m_selectCountryDelegate;
+    // The picker's delegate, passing its choice on.
+    std::shared_ptr<NSObject> m_countryForwarder;
 };

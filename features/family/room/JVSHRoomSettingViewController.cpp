@@ -4,6 +4,7 @@
 
 #include "features/family/biz/JVFamilyNotifications.h"
 #include "features/family/room/JVSmartRoomBiz.h"
+#include "features/family/ui/JVFamilyNameAlert.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
@@ -18,7 +19,6 @@
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertAction.h"
 #include "uikit/core/alert/JVAlertView.h"
-#include "uikit/core/alert/JVAlertViewTextField.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewCellItem.h"
 #include "uikit/table/JVTableViewMaker.h"
@@ -286,25 +286,11 @@ void JVSHRoomSettingViewController::jv_naviBackItemAction(const JVNavigationBarI
 
 void JVSHRoomSettingViewController::rename()
 {
-    std::string current = roomNameOf(m_roomId, m_homeId);
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(current);
-            textField->setAccessibilityIdentifier("roomset_name_field");
-        },
-        {}, "", nullptr);
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), nullptr);
     std::weak_ptr<JVSHRoomSettingViewController> weak = weakFromThis<JVSHRoomSettingViewController>();
     std::int64_t homeId = m_homeId, roomId = m_roomId;
-    auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("Confirm"), UIColor::blackColor(),
-        UIFont::boldSystemFontOfSize(16), [weak, field, homeId, roomId] {
-            auto textField = field->lock();
-            if (!textField)
-                return;
-            JVSmartRoomBiz::sharedInstance()->updateRoomName(homeId, roomId, textField->text(),
+    JVFamilyNameAlert::show(jv_localized("rename"), roomNameOf(m_roomId, m_homeId), "roomset_name_field",
+        "roomset_name_confirm", [weak, homeId, roomId](const std::string& typed) {
+            JVSmartRoomBiz::sharedInstance()->updateRoomName(homeId, roomId, typed,
                 [weak](const std::string& kept) {
                     auto self = weak.lock();
                     if (!self)
@@ -318,8 +304,4 @@ void JVSHRoomSettingViewController::rename()
                 },
                 [](const NSError& error) { JXProgressUtils::showError(error); });
         });
-    confirm->setAccessibilityIdentifier("roomset_name_confirm");
-    alert->addAlertActions({ cancel, confirm });
-    alert->setDisableButtonIfNoText(true);
-    alert->show();
 }

@@ -54,6 +54,15 @@ public:
     // Success gets the name as kept (trimmed).
     void updateRoomName(std::int64_t homeId, std::int64_t roomId, const std::string& name,
         std::function<void(const std::string&)> success, FailureBlock failure);
+    // Renames through the home module's rename screen (JVFamilyProtocol),
+    // pushed on the top-most screen's navigation controller. A confirmed
+    // name is saved as updateRoomName saves it and the screen pops; a
+    // refused save is shown there and the screen stays for another try.
+    // One block in all: success with the name kept, or failure when the
+    // room is not cached, no home module serves the screen, or the screen
+    // goes without a save (kCancelled) (JVSmartRoomRename.cpp).
+    void gotoUpdateNameViewControllerWithRoomId(std::int64_t roomId, std::int64_t homeId,
+        std::function<void(const std::string&)> success, FailureBlock failure);
     // Device and group ids, in the wanted order: the room then holds exactly these.
     void saveBatchRoomRelationWithDeviceGroupList(const std::vector<std::string>& ids, std::int64_t roomId,
         std::int64_t homeId, SuccessBlock success, FailureBlock failure);

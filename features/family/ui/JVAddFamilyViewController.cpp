@@ -5,6 +5,7 @@
 #include "features/family/room/JVAddRoomViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
+#include "features/family/ui/JVMapViewController.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -30,6 +31,7 @@ std::shared_ptr<JVTableView> JVAddFamilyViewController::tableView()
         m_tableView->jv_config_bundle([](JVTableViewMaker& m) {
             m.cls("name", "JVAddFamilyNameTableViewCell")
                 .cls("room", "JVAddFamilyDefaultRoomTableViewCell")
+                .cls("location", "JVFamilySettingCustomTableViewCell")
                 .cls("add", "JVFunctionTableViewCell");
         },
             "JVSmartFamilyDefaultUISkin");
@@ -90,6 +92,13 @@ void JVAddFamilyViewController::loadData()
         m.section("account").headerHeight(16);
         m.cell("name").height(56).accessibilityIdentifier("familyadd_name")
             .customData(Value::dict({ { "text", m_familyName } }));
+        m.cell("location").height(56).accessibilityIdentifier("familyset_location")
+            .customData(Value::dict({ { "title", jv_localized("family_location") },
+                { "subTitle", m_location ? m_location->address : jv_localized("set_location") } }))
+            .selectBlock([weak](const auto&) {
+                if (auto self = weak.lock())
+                    self->chooseLocation();
+            });
         m.section("roomtips").headerHeight(40).headerTitle(jv_localized("which_room_has_device"));
         for (std::size_t i = 0; i < m_defaultRooms.count(); ++i)
             m.cell("room").height(56).accessibilityIdentifier("familyset_room")
@@ -105,6 +114,23 @@ void JVAddFamilyViewController::loadData()
                     self->addOtherRoom();
             });
     });
+}
+
+void JVAddFamilyViewController::chooseLocation()
+{
+    auto picker = std::make_shared<JVMapViewController>();
+    std::weak_ptr<JVAddFamilyViewController> weak = weakFromThis<JVAddFamilyViewController>();
+    picker->setDoneActionBlock([weak](const std::string& title, double latitude, double longitude) {
+        if (auto self = weak.lock())
+            self->setLocation(JVMapItem { latitude, longitude, title });
+    });
+    JVFamilyScreens::push(picker);
+}
+
+void JVAddFamilyViewController::setLocation(std::optional<JVMapItem> location)
+{
+    m_location = std::move(location);
+    loadData();
 }
 
 void JVAddFamilyViewController::getDefaultRoom()
@@ -168,16 +194,18 @@ void JVAddFamilyViewController::doneBtnAction()
     };
     auto self = sharedFromThis<JVAddFamilyViewController>();
     auto biz = JVSmartFamilyBiz::sharedInstance();
+    // Without a place: no name and (0, 0).
+    JVMapItem place = m_location.value_or(JVMapItem {});
     if (m_homeId) {
         std::int64_t homeId = m_homeId;
-        biz->updateFamilyWithHomeId(homeId, *name, "", 0, 0, m_rooms,
+        biz->updateFamilyWithHomeId(homeId, *name, place.address, place.latitude, place.longitude, m_rooms,
             [self, homeId] {
                 JVProgressHUD::hideHUDForKeyWindow();
                 self->showResult(jv_localized("jv_update_family_info"), homeId, false);
             },
             failed);
     } else {
-        biz->addHomeWithName(*name, "", m_rooms, 0, 0,
+        biz->addHomeWithName(*name, place.address, m_rooms, place.latitude, place.longitude,
             [self](std::int64_t homeId) {
                 JVProgressHUD::hideHUDForKeyWindow();
                 self->showResult(jv_localized("family_create_suc"), homeId, true);

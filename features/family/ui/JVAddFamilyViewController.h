@@ -1,21 +1,21 @@
 #pragma once
-// JVAddFamilyViewController: a new home from a name and a choice of rooms
-// (the cloud's default rooms, ticked as it suggests, plus rooms of the
-// user's own), or, given a home id, the completion of the home the cloud
-// made at sign-up. The name is the screen's model, kept on every edit;
-// save is enabled only while it is not blank, and sends it trimmed. After
-// the save a dialog offers the new home's settings or closing.
-//
-// The place is left empty here: it is set later on the home screen's
-// weather header (no map service in this build).
+// JVAddFamilyViewController: a new home from a name, a place picked on the
+// map (optional) and a choice of rooms (the cloud's default rooms, ticked
+// as it suggests, plus rooms of the user's own), or, given a home id, the
+// completion of the home the cloud made at sign-up. The name and the place
+// are the screen's model, kept across rebuilds; save is enabled only while
+// the name is not blank, and sends it trimmed. After the save a dialog
+// offers the new home's settings or closing.
 //
 // Thread-safety: main thread only.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/table/JVTableViewManagerDelegate.h"
 
@@ -45,6 +45,10 @@ public:
     void getDefaultRoom();
     void toggleRoom(std::size_t index);
     void addOtherRoom();
+    // Pushes the location picker; its place replaces any chosen before.
+    void chooseLocation();
+    const std::optional<JVMapItem>& location() const { return m_location; }
+    void setLocation(std::optional<JVMapItem> location);
     void addRoomNamed(const std::string& name);
     void doneBtnAction();
 
@@ -55,6 +59,7 @@ private:
     std::string m_familyName;
     Value m_defaultRooms = Value::array();
     std::vector<std::string> m_rooms;
+    std::optional<JVMapItem> m_location;
     std::shared_ptr<JVTableView> m_tableView;
     std::shared_ptr<JVNavigationBarItem> m_saveItem;
 };

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "features/family/biz/JVFamilyErrors.h"
+#include "features/family/ui/JVAddMemberAccountCells.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
+#include "features/family/ui/JVFamilyCellParts.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilyMemberCells.h"
 #include "features/family/ui/JVFamilyMemberTexts.h"
@@ -31,7 +33,6 @@ JV_REGISTER_CLASS(JVAddMemberViewController);
 
 namespace {
 
-constexpr unsigned kEnabled = 0, kDisabled = 2;
 constexpr const char* kOtherRegion = "USER_DIFFIENT_COUNTRY_URL";
 
 bool blank(const std::string& text)
@@ -95,6 +96,7 @@ std::shared_ptr<JVTableView> JVAddMemberViewController::tableView()
             m.cls("memberName", "JVAddMemberInfoTableViewCell")
                 .cls("auth", "JVFamilyJurisdictionTypeTableCell")
                 .cls("account", "JVAddMemberAccountTableViewCell")
+                .cls("tips", "JVAddMemberTipsTableViewCell")
                 .cls("jurisdiction", "JVFamilySettingCustomTableViewCell");
         },
             "JVSmartFamilyDefaultUISkin");
@@ -109,7 +111,7 @@ void JVAddMemberViewController::viewDidLoad()
         JVNavigationBarItem::centerItem(jv_localized(isLinking() ? "family_relevance_account" : "add_member")));
     m_saveItem = JVNavigationBarItem_saveItem(jv_localized("save"));
     m_saveItem->setAccessibilityIdentifier(isLinking() ? "relevance_save" : "addmember_next");
-    m_saveItem->setStatus(kDisabled);
+    m_saveItem->setStatus(jvfamily::kItemDisabled);
     m_saveItem->setTarget(shared_from_this());
     m_saveItem->setAction([](NSObject& self, JVNavigationBarItem&) {
         auto& screen = static_cast<JVAddMemberViewController&>(self);
@@ -172,7 +174,7 @@ void JVAddMemberViewController::viewDidLayoutSubviews()
 
 bool JVAddMemberViewController::saveEnabled() const
 {
-    return m_saveItem && m_saveItem->status() == kEnabled;
+    return m_saveItem && m_saveItem->status() == jvfamily::kItemEnabled;
 }
 
 void JVAddMemberViewController::tableView_invokeActionWithName_param(UITableView&, const std::string& name, const Value& param)
@@ -182,6 +184,7 @@ void JVAddMemberViewController::tableView_invokeActionWithName_param(UITableView
     } else if (name == JVAddMemberAccountTableViewCell::kAction) {
         m_userAccount = param["userAccount"].stringValue();
         m_countryCode = param["countryCode"].stringValue();
+        m_countryName = param["countryName"].stringValue();
     } else {
         return;
     }
@@ -207,7 +210,7 @@ void JVAddMemberViewController::reloadAuthSection()
     bool ready = isLinking() ? !m_userAccount.empty() : !blank(m_nickName);
     if (m_saveItem) {
         // The top bar shows a copy: it is handed the item again.
-        m_saveItem->setStatus(ready && !m_saving ? kEnabled : kDisabled);
+        m_saveItem->setStatus(ready && !m_saving ? jvfamily::kItemEnabled : jvfamily::kItemDisabled);
         setJv_topBarRightItem(*this, m_saveItem);
     }
     if (!isLinking() && m_userAccount.empty())
@@ -234,7 +237,8 @@ void JVAddMemberViewController::loadData()
             m.cell("memberName").height(56);
         }
         m.section("accountSection").headerHeight(16).footerHeight(30).footerTitle(jv_localized("family_member_role_tips"));
-        m.cell("account").height(112);
+        m.cell("account").height(112).customData(
+            Value::dict({ { "countryCode", m_countryCode }, { "countryName", m_countryName } }));
         m.section("jurisdictionSection").headerHeight(16);
         auto& role = m.cell("jurisdiction").height(60).accessibilityIdentifier("addmember_role").customData(
             Value::dict({ { "title", jv_localized("family_member_role") }, { "subTitle", jvfamily::roleText(m_addedMemberRole) },
@@ -249,6 +253,8 @@ void JVAddMemberViewController::loadData()
                 Value::dict({ { "title", jv_localized("family_available_scenes") }, { "subTitle", jvfamily::grantedCount(m_authSceneList) } }))
                 .selectBlock(on(&JVAddMemberViewController::showAvailableRulesVC));
         }
+        m.cell("tips").height(88).backgroundColor(UIColor::clearColor()).customData(
+            Value::dict({ { "access-share", isLinking() ? "relevance_share" : "addmember_share" } }));
     });
 }
 
@@ -269,11 +275,11 @@ void JVAddMemberViewController::showJurisdictionView()
         self->m_addedMemberRole = role;
         self->reloadAuthSection();
         if (auto open = self->m_sheet.lock())
-            open->dismissViewControllerAnimated(true);
+            open->dismissPopupViewControllerAnimated(true, nullptr);
     });
     sheet->reloadJurisdictionData();
     m_sheet = sheet;
-    presentViewController(sheet, false);
+    sheet->showAboveViewController(sharedFromThis<UIViewController>(), nullptr);
 }
 
 void JVAddMemberViewController::showAvailableRoomsVC()
@@ -319,7 +325,7 @@ void JVAddMemberViewController::save()
         return;
     m_saving = true;
     m_savedReport.clear();
-    m_saveItem->setStatus(kDisabled);
+    m_saveItem->setStatus(jvfamily::kItemDisabled);
     setJv_topBarRightItem(*this, m_saveItem);
     auto run = std::make_shared<Save>();
     run->screen = std::static_pointer_cast<JVAddMemberViewController>(shared_from_this());

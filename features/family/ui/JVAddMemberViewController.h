@@ -91,6 +91,7 @@ private:
     std::string m_panelPage;
     std::string m_nickName;
     std::string m_countryCode;
+    std::string m_countryName;
     std::string m_userAccount;
     std::int64_t m_addedMemberRole { 0 };
     std::vector<JVSmartMemberAuthRoomModel> m_authRoomList;

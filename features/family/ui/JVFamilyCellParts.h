@@ -14,6 +14,9 @@
 
 namespace jvfamily {
 
+// A bar item's states.
+inline constexpr unsigned kItemEnabled = 0, kItemDisabled = 2;
+
 std::shared_ptr<UILabel> cellLabel(double size, std::uint32_t colour);
 // Added to `content` and constrained there.
 std::shared_ptr<UIImageView> cellArrowIn(const std::shared_ptr<UIView>& content);

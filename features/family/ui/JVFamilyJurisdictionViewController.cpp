@@ -4,8 +4,6 @@
 
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "foundation/localization/NSStringJVLocalized.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/table/JVTableView.h"
 #include "uikit/table/JVTableViewMaker.h"
@@ -42,19 +40,8 @@ std::shared_ptr<JVTableView> JVFamilyJurisdictionViewController::tableView()
 
 void JVFamilyJurisdictionViewController::viewDidLoad()
 {
-    UIViewController::viewDidLoad();
-    view()->setBackgroundColor(UIColor::colorWithRed(0, 0, 0, 0.4));
-    m_topView = std::make_shared<UIView>();
-    m_topView->setBackgroundColor(JV_HexColor(0xFFFFFF));
-    m_topView->layer()->setCornerRadius(16);
-    m_titleLabel = std::make_shared<UILabel>();
-    m_titleLabel->setFont(UIFont::systemFontOfSize(14));
-    m_titleLabel->setTextColor(JV_HexColor(0x81828B));
-    m_titleLabel->setTextAlignment(NSTextAlignment::Center);
-    m_titleLabel->setText(jv_localized("family_role_setting"));
-    m_topView->addSubview(m_titleLabel);
-    view()->addSubview(m_topView);
-    view()->addSubview(tableView());
+    JVPopupViewController::viewDidLoad();
+    buildSheet(jv_localized("family_role_setting"), tableView());
     reloadJurisdictionData();
     std::weak_ptr<JVFamilyJurisdictionViewController> weak = weakFromThis<JVFamilyJurisdictionViewController>();
     JVSmartFamilyBiz::sharedInstance()->getFamilyCustomRoleStatusWithSuccess(
@@ -72,13 +59,8 @@ void JVFamilyJurisdictionViewController::viewDidLoad()
 
 void JVFamilyJurisdictionViewController::viewDidLayoutSubviews()
 {
-    UIViewController::viewDidLayoutSubviews();
-    CGRect bounds = view()->bounds();
-    double tableHeight = bounds.size.height / 2;
-    tableView()->setFrame({ 0, bounds.size.height - tableHeight, bounds.size.width, tableHeight });
-    // The bar's lower corners hide under the table.
-    m_topView->setFrame({ 0, bounds.size.height - tableHeight - 56, bounds.size.width, 72 });
-    m_titleLabel->setFrame({ 0, 0, bounds.size.width, 56 });
+    JVPopupViewController::viewDidLayoutSubviews();
+    layoutSheet();
 }
 
 std::vector<std::int64_t> JVFamilyJurisdictionViewController::shownRoles() const

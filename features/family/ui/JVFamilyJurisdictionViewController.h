@@ -3,12 +3,13 @@
 // opener lets the viewer give (administrator, ordinary member, custom
 // member; never the owner), the current one marked. The custom row shows
 // only when the cloud's switch allows the role. A tap sets selectedRole
-// and calls the select block; the opener closes the sheet.
+// and calls the select block; the opener closes the sheet. A bottom sheet
+// (JVPopupViewController): it slides up, and a touch above it closes it.
 //
 //   auto sheet = std::make_shared<JVFamilyJurisdictionViewController>();
 //   sheet->setSelectedRole(role); sheet->setHideAdmin(viewerRole == 1);
 //   sheet->setSelectBlock([weak](std::int64_t role) { ... });
-//   sheet->reloadJurisdictionData(); opener->presentViewController(sheet, false);
+//   sheet->reloadJurisdictionData(); sheet->showAboveViewController(opener, nullptr);
 //
 // Thread-safety: main thread only.
 
@@ -17,14 +18,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/uikit/controllers/UIViewController.h"
+#include "features/family/ui/JVPopupViewController.h"
 
 class JVTableView;
 class UILabel;
 
-class JVFamilyJurisdictionViewController : public UIViewController {
-    JV_CLASS(JVFamilyJurisdictionViewController, UIViewController)
+class JVFamilyJurisdictionViewController : public JVPopupViewController {
+    JV_CLASS(JVFamilyJurisdictionViewController, JVPopupViewController)
 public:
+    JVFamilyJurisdictionViewController() { useSheetAnimations(); }
     std::int64_t selectedRole() const { return m_selectedRole; }
     void setSelectedRole(std::int64_t role) { m_selectedRole = role; }
     void setHideAdmin(bool hide) { m_hideAdmin = hide; }
@@ -49,6 +51,4 @@ private:
     bool m_iotHidenCustom { true };
     std::function<void(std::int64_t)> m_selectBlock;
     std::shared_ptr<JVTableView> m_tableView;
-    std::shared_ptr<UIView> m_topView;
-    std::shared_ptr<UILabel> m_titleLabel;
 };

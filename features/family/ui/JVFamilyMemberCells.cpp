@@ -6,9 +6,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "platform/uikit/webimage/UIImageViewWebImage.h"
 #include "platform/uikit/controls/UITextField.h"
-#include "sdk/base/session/JarvoUser.h"
 #include "uikit/base/JXKitTheme.h"
-#include "uikit/country/JXCountryService.h"
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVFamilyMemberHeadTableViewCell);
@@ -202,7 +200,6 @@ void JVFamilyJurisdictionInfoTableCell::cellWillAppear()
 }
 
 JV_REGISTER_CLASS(JVAddMemberInfoTableViewCell);
-JV_REGISTER_CLASS(JVAddMemberAccountTableViewCell);
 
 void JVAddMemberInfoTableViewCell::initView()
 {
@@ -233,81 +230,4 @@ void JVAddMemberInfoTableViewCell::initView()
         if (auto self = weak.lock())
             self->sendActionWithName(kAction, Value::dict({ { "text", static_cast<UITextField&>(sender).text() } }));
     }, UIControlEventEditingChanged);
-}
-
-void JVAddMemberAccountTableViewCell::initView()
-{
-    setSelectionStyle(UITableViewCellSelectionStyle::None);
-    auto content = contentView();
-    m_countryLabel = jvfamily::cellLabel(16, 0xA2A3AA);
-    m_countryLabel->setText(jv_localized("login_choose_country"));
-    m_countryDetailLabel = jvfamily::cellLabel(16, 0x22242C);
-    m_countryDetailLabel->setTextAlignment(NSTextAlignment::Right);
-    m_accountLabel = jvfamily::cellLabel(16, 0xA2A3AA);
-    m_accountLabel->setText(jv_localized("account"));
-    m_textField = std::make_shared<UITextField>();
-    m_textField->setFont(UIFont::systemFontOfSize(16));
-    m_textField->setTextColor(JV_HexColor(0x22242C));
-    m_textField->setPlaceholder(jv_localized("account_not_empty"));
-    m_textField->setAccessibilityIdentifier("addmember_account");
-    m_line = std::make_shared<UIView>();
-    m_line->setBackgroundColor(JV_HexColor(0xE5E5E5));
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>> { m_countryLabel, m_countryDetailLabel, m_accountLabel, m_textField, m_line })
-        content->addSubview(view);
-    m_countryLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(16);
-        make.top().equalTo(content);
-        make.height().equalTo(56);
-    });
-    m_countryDetailLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.right().equalTo(content).offset(-16);
-        make.top().equalTo(content);
-        make.height().equalTo(56);
-        make.left().equalTo(content).offset(140);
-    });
-    m_accountLabel->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(16);
-        make.top().equalTo(content).offset(56);
-        make.height().equalTo(56);
-        make.width().equalTo(80);
-    });
-    m_textField->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(116);
-        make.right().equalTo(content).offset(-8);
-        make.top().equalTo(content).offset(56);
-        make.height().equalTo(56);
-    });
-    m_line->mas_makeConstraints([&](ConstraintMaker& make) {
-        make.left().equalTo(content).offset(116);
-        make.right().equalTo(content);
-        make.top().equalTo(content).offset(56);
-        make.height().equalTo(0.5);
-    });
-    std::weak_ptr<JVAddMemberAccountTableViewCell> weak = weakFromThis<JVAddMemberAccountTableViewCell>();
-    m_textField->addTarget([weak](UIControl& sender) {
-        if (auto self = weak.lock()) {
-            self->m_userAccount = static_cast<UITextField&>(sender).text();
-            self->handleAction();
-        }
-    }, UIControlEventEditingChanged);
-}
-
-void JVAddMemberAccountTableViewCell::cellWillAppear()
-{
-    if (auto country = JXCountryService::getCurrentCountryModel()) {
-        m_countryDetailLabel->setText(country->countryName + "+" + country->countryCode);
-        m_countryCode = country->countryCode;
-    } else if (auto user = JarvoUser::sharedInstance(); user && m_countryCode.empty()) {
-        // A region the list lacks: the signed-in account's own country.
-        m_countryCode = user->phoneCode();
-        m_countryDetailLabel->setText("+" + m_countryCode);
-    }
-}
-
-void JVAddMemberAccountTableViewCell::handleAction()
-{
-    Value param = Value::dict({ { "userAccount", m_userAccount } });
-    if (!m_countryCode.empty())
-        param.set("countryCode", m_countryCode);
-    sendActionWithName(kAction, param);
 }

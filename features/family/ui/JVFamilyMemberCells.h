@@ -89,25 +89,3 @@ private:
     std::shared_ptr<UILabel> m_nameLabel;
     std::shared_ptr<UITextField> m_textField;
 };
-
-// The country (the device region's) and the account of the person to add
-// or link; every edit sends "AddMemberChangeFamilyAccount"
-// {"userAccount", "countryCode"}.
-class JVAddMemberAccountTableViewCell : public JVTableViewCell {
-    JV_CLASS(JVAddMemberAccountTableViewCell, JVTableViewCell)
-public:
-    static constexpr const char* kAction = "AddMemberChangeFamilyAccount";
-    void initView() override;
-    void cellWillAppear() override;
-    const std::string& countryCode() const { return m_countryCode; }
-
-private:
-    void handleAction();
-    std::string m_userAccount;
-    std::string m_countryCode;
-    std::shared_ptr<UILabel> m_countryLabel;
-    std::shared_ptr<UILabel> m_countryDetailLabel;
-    std::shared_ptr<UILabel> m_accountLabel;
-    std::shared_ptr<UITextField> m_textField;
-    std::shared_ptr<UIView> m_line;
-};

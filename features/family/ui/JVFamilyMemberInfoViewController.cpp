@@ -3,6 +3,7 @@
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilyMemberTexts.h"
+#include "features/family/ui/JVFamilyNameAlert.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -186,26 +187,14 @@ void JVFamilyMemberInfoViewController::loadData()
 
 void JVFamilyMemberInfoViewController::changeMemberName()
 {
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    std::string current = m_member.name;
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(current);
-            textField->setAccessibilityIdentifier("member_details_name_field");
-        },
-        {}, "", nullptr);
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), nullptr);
     std::weak_ptr<JVFamilyMemberInfoViewController> weak = weakFromThis<JVFamilyMemberInfoViewController>();
     std::int64_t memberId = m_member.memberId;
     std::int64_t role = m_member.role;
-    auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("Confirm"), UIColor::blackColor(),
-        UIFont::boldSystemFontOfSize(16), [weak, field, memberId, role] {
-            auto textField = field->lock();
-            if (!textField || textField->text().find_first_not_of(" \t\r\n") == std::string::npos)
+    JVFamilyNameAlert::show(jv_localized("rename"), m_member.name, "member_details_name_field", "member_details_name_confirm",
+        [weak, memberId, role](const std::string& typed) {
+            if (typed.find_first_not_of(" \t\r\n") == std::string::npos)
                 return;
-            JVSmartFamilyBiz::sharedInstance()->updateMemberNickNameWithChangeName(textField->text(), memberId, role,
+            JVSmartFamilyBiz::sharedInstance()->updateMemberNickNameWithChangeName(typed, memberId, role,
                 [weak](const std::string& name) {
                     if (auto self = weak.lock()) {
                         self->m_member.name = name;
@@ -214,9 +203,6 @@ void JVFamilyMemberInfoViewController::changeMemberName()
                 },
                 [](const NSError& error) { JXProgressUtils::showError(error); });
         });
-    confirm->setAccessibilityIdentifier("member_details_name_confirm");
-    alert->addAlertActions({ cancel, confirm });
-    alert->show();
 }
 
 void JVFamilyMemberInfoViewController::showAssociatedMember()
@@ -238,7 +224,7 @@ void JVFamilyMemberInfoViewController::showJurisdictionViewWithRole(std::int64_t
     });
     sheet->reloadJurisdictionData();
     m_sheet = sheet;
-    presentViewController(sheet, false);
+    sheet->showAboveViewController(sharedFromThis<UIViewController>(), nullptr);
 }
 
 void JVFamilyMemberInfoViewController::updateHomeMemberRoleWithRole(std::int64_t role)
@@ -258,7 +244,7 @@ void JVFamilyMemberInfoViewController::updateHomeMemberRoleWithRole(std::int64_t
             else
                 self->loadData();
             if (auto sheet = self->m_sheet.lock())
-                sheet->dismissViewControllerAnimated(true);
+                sheet->dismissPopupViewControllerAnimated(true, nullptr);
         },
         [](const NSError& error) { JXProgressUtils::showError(error); });
 }

@@ -4,14 +4,18 @@
 #include "features/family/biz/JVFamilySettingLoader.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyNameAlert.h"
+#include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilyRoutes.h"
+#include "features/family/ui/JVMapViewController.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -166,9 +170,10 @@ void JVFamilySettingViewController::loadData()
                 { "subTitle", formatted("_room", std::to_string(m_roomListCount)) }, { "hideArrow", !admin } }));
         if (admin)
             roomsRow.selectBlock(on(&JVFamilySettingViewController::editRoomManagement));
-        // The place is shown; it is chosen on the home screen's weather header.
-        m.cell("info").height(60).accessibilityIdentifier("familyset_location").customData(
-            Value::dict({ { "title", jv_localized("family_location") }, { "subTitle", place }, { "hideArrow", true } }));
+        auto& placeRow = m.cell("info").height(60).accessibilityIdentifier("familyset_location").customData(
+            Value::dict({ { "title", jv_localized("family_location") }, { "subTitle", place }, { "hideArrow", !admin } }));
+        if (admin)
+            placeRow.selectBlock(on(&JVFamilySettingViewController::editFamilyAddress));
 
         m.section("membertips").headerHeight(40).headerTitle(jv_localized("family_member"));
         for (const auto& member : m_memberList)
@@ -208,35 +213,45 @@ void JVFamilySettingViewController::loadData()
 void JVFamilySettingViewController::editFamilyName()
 {
     auto home = JarvoSmartHome::homeWithHomeId(m_homeId)->homeModel();
-    std::string current = home ? home->name() : "";
-    auto field = std::make_shared<std::weak_ptr<JVAlertViewTextField>>();
-    auto alert = JVAlertView::initWithTextFieldAndTitle(jv_localized("rename"), "", 1,
-        [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
-            *field = textField;
-            textField->setText(current);
-            textField->setAccessibilityIdentifier("familyset_name_field");
-        },
-        {}, "", nullptr);
-    auto cancel = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("cancel"), UIColor::blackColor(),
-        UIFont::systemFontOfSize(16), nullptr);
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
     std::int64_t homeId = m_homeId;
-    auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("Confirm"), UIColor::blackColor(),
-        UIFont::boldSystemFontOfSize(16), [weak, field, homeId] {
-            auto textField = field->lock();
-            if (!textField)
-                return;
-            JVSmartFamilyBiz::sharedInstance()->renameHomeWithHomeId(homeId, textField->text(),
+    JVFamilyNameAlert::show(jv_localized("rename"), home ? home->name() : "", "familyset_name_field", "familyset_name_confirm",
+        [weak, homeId](const std::string& typed) {
+            JVSmartFamilyBiz::sharedInstance()->renameHomeWithHomeId(homeId, typed,
                 [weak](const std::string&) {
                     if (auto self = weak.lock())
                         self->loadData();
                 },
                 [](const NSError& error) { JXProgressUtils::showError(error); });
         });
-    confirm->setAccessibilityIdentifier("familyset_name_confirm");
-    alert->addAlertActions({ cancel, confirm });
-    alert->setDisableButtonIfNoText(true);
-    alert->show();
+}
+
+void JVFamilySettingViewController::editFamilyAddress()
+{
+    auto picker = std::make_shared<JVMapViewController>();
+    picker->setRightTitle(jv_localized("save"));
+    // Closed here after the save; a refused save leaves it open.
+    picker->setAutoDismiss(false);
+    std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
+    std::weak_ptr<JVMapViewController> weakPicker = picker;
+    std::int64_t homeId = m_homeId;
+    picker->setDoneActionBlock([weak, weakPicker, homeId](const std::string& title, double latitude, double longitude) {
+        JXProgressUtils::showMessag("", nullptr);
+        JVSmartFamilyBiz::sharedInstance()->updateHomeLocationWithHomeId(homeId, title, latitude, longitude,
+            [weak, weakPicker] {
+                JVProgressHUD::hideHUDForKeyWindow();
+                NSNotificationCenter::defaultCenter().post(JVFamilyNotifications::kReloadDashboardTemperature);
+                if (auto self = weak.lock())
+                    self->requestViewData();
+                if (auto shown = weakPicker.lock())
+                    shown->back();
+            },
+            [](const NSError& error) {
+                JVProgressHUD::hideHUDForKeyWindow();
+                JXProgressUtils::showError(error);
+            });
+    });
+    JVFamilyScreens::present(picker);
 }
 
 void JVFamilySettingViewController::addMember()
@@ -263,22 +278,18 @@ void JVFamilySettingViewController::editRoomManagement()
 
 void JVFamilySettingViewController::showOwnershipView()
 {
-    auto candidates = memberAndAdminList();
-    std::vector<std::string> names;
-    for (const auto& member : candidates)
-        names.push_back(member.name.empty() ? member.userName : member.name);
+    auto sheet = std::make_shared<JVFamilyOwnershipViewController>(memberAndAdminList());
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
-    auto sheet = JVAlertView::initWithTitle(jv_localized("family_transfer_family_owner_to"), "",
-        JVAlertViewStyle::ActionSheet, names, jv_localized("jv_cancel"),
-        [weak, candidates](const JVAlertView::Ptr&, long index) {
-            auto self = weak.lock();
-            if (!self || index < 1 || std::size_t(index) > candidates.size())
-                return;
-            self->showTransferOwnership(candidates[std::size_t(index) - 1]);
-        });
-    sheet->show();
+    sheet->setSelectedBlock([weak](const JarvoSmartHomeMemberModel& member) {
+        if (auto self = weak.lock())
+            self->showTransferOwnership(member);
+    });
+    m_ownershipSheet = sheet;
+    sheet->showAboveViewController(sharedFromThis<UIViewController>(), nullptr);
 }
 
+// Cancel leaves the sheet open for another choice; the save closes it,
+// whatever its outcome.
 void JVFamilySettingViewController::showTransferOwnership(const JarvoSmartHomeMemberModel& member)
 {
     auto alert = JVAlertView::initWithTitle(formatted("family_transfer_family_owner_to_confirm_tips", member.name), "",
@@ -288,14 +299,23 @@ void JVFamilySettingViewController::showTransferOwnership(const JarvoSmartHomeMe
     cancel->setAccessibilityIdentifier("jv_cancel");
     std::weak_ptr<JVFamilySettingViewController> weak = weakFromThis<JVFamilySettingViewController>();
     std::int64_t memberId = member.memberId;
+    auto closeSheet = [weak] {
+        if (auto self = weak.lock())
+            if (auto sheet = self->m_ownershipSheet.lock())
+                sheet->dismissPopupViewControllerAnimated(true, nullptr);
+    };
     auto confirm = JVAlertAction::actionWithTitle_color_font_alertAciton(jv_localized("jv_alert_confirm"),
-        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak, memberId] {
+        UIColor::blackColor(), UIFont::boldSystemFontOfSize(16), [weak, memberId, closeSheet] {
             JVSmartFamilyBiz::sharedInstance()->updateHomeMemberRoleWithMemberId(memberId, JVSmartFamilyBiz::kOwner,
-                [weak] {
+                [weak, closeSheet] {
                     if (auto self = weak.lock())
                         self->requestViewData();
+                    closeSheet();
                 },
-                [](const NSError& error) { JXProgressUtils::showError(error); });
+                [closeSheet](const NSError& error) {
+                    JXProgressUtils::showError(error);
+                    closeSheet();
+                });
         });
     confirm->setAccessibilityIdentifier("jv_alert_confirm");
     alert->addAlertActions({ cancel, confirm });

@@ -4,7 +4,8 @@
 // of the home (owner only, to a member who joined) and, at the bottom,
 // leaving it (removing it, for the owner). What the user may change
 // follows its role in the home as the cloud reports it: owners and admins
-// rename it and manage its rooms; the cloud refuses the rest anyway.
+// rename it, place it on the map and manage its rooms; the cloud refuses
+// the rest anyway.
 //
 // The room count and the member list are fetched together on each
 // appearance, with a time limit (JVFamilySettingLoader); the table stays
@@ -20,6 +21,7 @@
 #include "features/family/biz/JVSmartFamilyBiz.h"
 #include "uikit/base/JXBaseViewController.h"
 
+class JVFamilyOwnershipViewController;
 class JVFamilySettingLoader;
 class JVTableView;
 
@@ -47,7 +49,11 @@ public:
     // Pushes the member's detail.
     void showMemberInfo(const JarvoSmartHomeMemberModel& member);
     void editRoomManagement();
+    // Presents the location picker; its save places the home and closes it.
+    void editFamilyAddress();
+    // The hand-over sheet, over this page.
     void showOwnershipView();
+    std::shared_ptr<JVFamilyOwnershipViewController> ownershipSheet() const { return m_ownershipSheet.lock(); }
     void showTransferOwnership(const JarvoSmartHomeMemberModel& member);
     void leaveFamily();
 
@@ -68,4 +74,5 @@ private:
     std::vector<JarvoSmartHomeMemberModel> m_memberList;
     std::optional<JarvoSmartHomeMemberModel> m_currentMemberInfo;
     bool m_loaded { false };
+    std::weak_ptr<JVFamilyOwnershipViewController> m_ownershipSheet;
 };

@@ -3,12 +3,19 @@
 #include "features/family/ui/JVAddFamilyViewController.h"
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
+#include "features/family/ui/JVFamilyProtocolImpl.h"
 #include "features/family/ui/JVFamilyRoutes.h"
 #include "features/family/ui/JVFamilyScreens.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 
 JV_REGISTER_CLASS(JVSmartFamilyDefaultUISkinImpl);
+
+std::optional<std::vector<JVModuleServiceInfo>> JVSmartFamilyDefaultUISkinImpl::registModuleServices()
+{
+    return std::vector { JVModuleServiceInfo::of<JVFamilyProtocol, JVFamilyProtocolImpl>(),
+        JVModuleServiceInfo::of<JVMapKitProtocol, JVFamilyProtocolImpl>() };
+}
 
 namespace {
 

@@ -4,17 +4,22 @@
 // list, "jvsh_family_add" presents the add-home page (with "homeId": the
 // home to complete), "jvsh_family_setting" pushes a home's settings. A
 // route it cannot open (unknown host, missing or zero id) is not handled.
+// Its services (JVFamilyProtocolImpl) hand the map screens to other modules.
 //
 // Thread-safety: main thread only.
 
 #include <optional>
 
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
+#include "modulekit/JVModuleServiceRegisterProtocol.h"
 #include "platform/foundation/NSObject.h"
 
-class JVSmartFamilyDefaultUISkinImpl : public NSObject, public JVModuleRouteRegisterProtocol {
+class JVSmartFamilyDefaultUISkinImpl : public NSObject,
+                                       public JVModuleRouteRegisterProtocol,
+                                       public JVModuleServiceRegisterProtocol {
     JV_CLASS(JVSmartFamilyDefaultUISkinImpl, NSObject)
 public:
+    std::optional<std::vector<JVModuleServiceInfo>> registModuleServices() override;
     std::optional<std::vector<std::string>> registModuleRoutes() override;
     std::optional<bool> handleRouteWithScheme(const std::optional<std::string>& scheme, const std::string& host,
         const std::string& path, const Value& params) override;

@@ -19,6 +19,7 @@
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeQuickSwitch.h"
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "modulekit/JVModuleMixBridge.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -75,6 +76,25 @@ void dispatchTileAction(const JVHomeTileAction& action)
     }
     if (handler)
         handler(action);
+}
+
+// A home without a place gets one on the home module's map; the home
+// screen saves it (the name kept) and reloads its weather.
+void pickHomePlace(std::int64_t homeId)
+{
+    auto maps = JVModule::serviceOfProtocol<JVMapKitProtocol>();
+    if (!maps)
+        return;
+    maps->gotoMapViewControllerWithDoneActionBlock([homeId](const std::string& title, double latitude, double longitude) {
+        // A call outlives its home object and still answers.
+        auto home = JarvoSmartHome::homeWithHomeId(homeId);
+        auto model = home->homeModel();
+        if (!model)
+            return;
+        home->updateHomeInfoWithName(model->name(), title, latitude, longitude,
+            [] { NSNotificationCenter::defaultCenter().post("kNotificationReloadDashboardTemperature"); },
+            [](const NSError& error) { JXProgressUtils::showError(error); });
+    });
 }
 
 bool currentHomeAdmin(const JVSmartHouseHomeBiz& biz)
@@ -916,13 +936,13 @@ void JVHomeIndexViewController::viewComponentTriggerSortDeviceGroupAction(UIView
 
 void JVHomeIndexViewController::viewComponentTriggerShowWeatherInfoAction(UIView&)
 {
-    // Without a position the place picker would open; there is no map kit
-    // to pick one with yet.
     auto weather = m_headerRequest->headerEntity().weather;
     if (weather && weather->hasGeo)
         openHomeRoute("jv_family_dashboard");
     else if (!currentHomeAdmin(*m_homeBiz))
         return;
+    else
+        pickHomePlace(m_homeBiz->currentHome()->homeId());
     JVHomeEvents::record(JV_EVENT_10000086);
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_WEATHER);
 }

@@ -52,11 +52,14 @@ void MKMapView::setup()
         auto& p = static_cast<UIPanGestureRecognizer&>(g);
         if (p.state() == UIGestureRecognizerState::Began)
             m_panStart = m_center;
+        gesture(p.state());
         CGPoint t = p.translationInView(this);
         CGPoint start = worldPoint(m_panStart);
         double size = worldSize();
         m_center = coordinateOfWorldPoint({ start.x - t.x / size, start.y - t.y / size });
         changed();
+        if (p.state() == UIGestureRecognizerState::Ended || p.state() == UIGestureRecognizerState::Cancelled)
+            gesture(UIGestureRecognizerState::Possible);
     });
     addGestureRecognizer(pan);
     auto pinch = std::make_shared<UIPinchGestureRecognizer>();
@@ -64,8 +67,11 @@ void MKMapView::setup()
         auto& p = static_cast<UIPinchGestureRecognizer&>(g);
         if (p.state() == UIGestureRecognizerState::Began)
             m_pinchStart = m_zoom;
+        gesture(p.state());
         if (p.scale() > 0)
             setZoomLevel(m_pinchStart + std::log2(p.scale()));
+        if (p.state() == UIGestureRecognizerState::Ended || p.state() == UIGestureRecognizerState::Cancelled)
+            gesture(UIGestureRecognizerState::Possible);
     });
     addGestureRecognizer(pinch);
 }
@@ -203,6 +209,20 @@ void MKMapView::changed()
     setNeedsDisplay();
     if (m_regionDidChange)
         m_regionDidChange(*this);
+    if (m_gestures == 0 && m_regionDidSettle)
+        m_regionDidSettle(*this);
+}
+
+// Began counts a finger in, Possible (after an end) counts it out, and
+// the map settles when the last one leaves.
+void MKMapView::gesture(UIGestureRecognizerState state)
+{
+    if (state == UIGestureRecognizerState::Began) {
+        ++m_gestures;
+    } else if (state == UIGestureRecognizerState::Possible && m_gestures > 0) {
+        if (--m_gestures == 0 && m_regionDidSettle)
+            m_regionDidSettle(*this);
+    }
 }
 
 void MKMapView::layoutSubviews()

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/foundation/CLLocation.h"
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
 #include "platform/uikit/view/UIView.h"
 
 class UILabel;
@@ -74,6 +75,9 @@ public:
 
     // After every pan, zoom or centring.
     void setRegionDidChange(std::function<void(MKMapView&)> block) { m_regionDidChange = std::move(block); }
+    // When the map comes to rest: a pan or pinch ended, or the map was set.
+    void setRegionDidSettle(std::function<void(MKMapView&)> block) { m_regionDidSettle = std::move(block); }
+    bool isMoving() const { return m_gestures > 0; }
 
     void drawRect(const CGRect& rect) override;
     void layoutSubviews() override;
@@ -85,6 +89,7 @@ public:
 private:
     void setup();
     void changed();
+    void gesture(UIGestureRecognizerState state);
     double worldSize() const;
 
     CLLocationCoordinate2D m_center { 0, 0 };
@@ -95,7 +100,8 @@ private:
     std::vector<std::shared_ptr<UIView>> m_dots;
     std::shared_ptr<UIView> m_circleView;
     std::optional<MKCircle> m_circle;
-    std::function<void(MKMapView&)> m_regionDidChange;
+    std::function<void(MKMapView&)> m_regionDidChange, m_regionDidSettle;
+    int m_gestures { 0 };
     CLLocationCoordinate2D m_panStart;
     double m_pinchStart { 14 };
 };

@@ -7,16 +7,45 @@
 // screens and of the rooms and scenes pages.
 
 #include "tests/features/family/FamilyScreenFixture.h"
+#include "tests/foundation_config/CloudHostFixture.h"
 
 #include "features/family/ui/JVAddMemberViewController.h"
 #include "features/family/ui/JVFamilyAvailableRightsViewControllers.h"
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "tools/cloud/CloudSceneRules.h"
+#include "foundation/localization/NSLocaleJVLanguage.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVCustomConfig.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/uikit/pasteboard/UIPasteboard.h"
+#include "foundation/domains/JVDomainQueryProtocolImpl.h"
+#include "modulekit/JVModuleServiceManager.h"
+#include "tools/cloud/CloudCountryCalls.h"
+#include "tools/cloud/CloudSettingsCalls.h"
 #include "uikit/country/JXCountryService.h"
+#include "uikit/country/JXSelectCountryViewController.h"
 #include "uikit/table/JVTableView.h"
 
 namespace {
+
+// Stands for the web container: records the pages it is asked to show.
+class WebRouteRecorder : public NSObject, public JVModuleRouteRegisterProtocol {
+    JV_CLASS(WebRouteRecorder, NSObject)
+public:
+    std::optional<std::vector<std::string>> registModuleRoutes() override
+    {
+        return std::vector<std::string> { JVModuleRouteManager::kWebRoute };
+    }
+    std::optional<bool> handleRouteWithScheme(const std::optional<std::string>&, const std::string&, const std::string&,
+        const Value& params) override
+    {
+        urls.push_back(params[JVModuleRouteManager::kWebURLKey].stringValue());
+        return true;
+    }
+    std::vector<std::string> urls;
+};
 
 class FamilyAddMemberScreensCloudTest : public FamilyScreenFixture {
 protected:
@@ -189,6 +218,24 @@ TEST_F(FamilyAddMemberScreensCloudTest, ACustomMemberGetsTheRoomAndSceneChosenOn
 
 TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertAndTheScreenStays)
 {
+    // The support page as the cloud names it, and the web route that would show it.
+    CloudSettingsCalls::publishPages(*cloud, "EU");
+    auto host = std::make_shared<CloudRequestHost>();
+    host->setRegion("EU");
+    JVLogLibraryHost::install(host);
+    JVModuleManager::sharedInstance()->registService(JVDomainQueryProtocolImpl::kClassName, JVDomainQueryProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister()
+        {
+            JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVDomainQueryProtocol::kProtocolName);
+            JVDomainQueryProtocolImpl::setPresenter(nullptr);
+            JVLogLibraryHost::install(nullptr);
+        }
+    } unregister;
+    ASSERT_TRUE(JVModule::serviceOfProtocol<JVDomainQueryProtocol>());
+    auto web = std::make_shared<WebRouteRecorder>();
+    JVModuleManager::sharedInstance()->registRouteForImpl(web);
+
     auto add = openAdd();
     ASSERT_TRUE(add);
     typeInto("addfamily_name", "Far");
@@ -197,6 +244,21 @@ TEST_F(FamilyAddMemberScreensCloudTest, AnAccountOfAnotherRegionGetsItsOwnAlertA
     ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("contact") != nullptr; }));
     EXPECT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("got_it"));
     EXPECT_FALSE(store().memberRecord(homeId, "far-uid"));
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.group.member.add").back().outcome, "USER_DIFFIENT_COUNTRY_URL");
+    ASSERT_TRUE(tapId("contact"));
+    ASSERT_TRUE(until([&] { return !web->urls.empty(); }));
+    const std::string& url = web->urls.front();
+    EXPECT_TRUE(url.starts_with("https://")) << url;
+    EXPECT_NE(url.find("/pages/help"), std::string::npos) << url;
+    for (const char* secret : { "far", "example.com", "Flat", "Far" })
+        EXPECT_EQ(url.find(secret), std::string::npos) << url << " names " << secret;
+    EXPECT_EQ(url.find('?'), std::string::npos) << "no query: " << url;
+    nav->popToViewController(add, false);
+    settle();
+
+    // Again, and this time only acknowledged.
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(until([&] { return UITestDriver::findViewWithAccessibilityIdentifier("got_it") != nullptr; }));
     ASSERT_TRUE(tapId("got_it"));
     EXPECT_EQ(top<JVAddMemberViewController>(), add);
     EXPECT_TRUE(add->saveEnabled()) << "a new tap starts a new save";
@@ -261,4 +323,127 @@ TEST_F(FamilyAddMemberScreensCloudTest, APanelsAddScreenPostsItsResultForThatPag
     ASSERT_TRUE(arrived([&] { return added.all().size() == 1; }));
     EXPECT_EQ(added.all()[0]["panelPage"].stringValue(), "panel-page-3");
     EXPECT_EQ(added.all()[0]["nickName"].stringValue(), "Kid");
+}
+
+// The country is picked in the cloud's list; the row shows it across
+// rebuilds, and the add finds the account under that country.
+TEST_F(FamilyAddMemberScreensCloudTest, TheCountryPickedIsShownAcrossRebuildsAndSentWithTheAccount)
+{
+    CloudCountryCalls::setList(*cloud, "en",
+        Value::array({ Value::dict({ { "c", "49" }, { "a", "DE" }, { "n", "Germany" } }),
+            Value::dict({ { "c", "44" }, { "a", "GB" }, { "n", "United Kingdom" } }) }));
+    CloudAccount kim;
+    kim.uid = "kim-uid";
+    kim.username = "kim@example.com";
+    kim.countryCode = "44";
+    kim.regionCode = "EU";
+    ASSERT_TRUE(cloud->createAccount(kim, "password"));
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    typeInto("addfamily_name", "Kim");
+    typeInto("addmember_account", "kim@example.com");
+    if (country != "44") {
+        // Under the device region's country the account is someone else's, or no one's.
+        EXPECT_FALSE(cloud->store().accountByName(country, "kim@example.com"));
+    }
+    ASSERT_TRUE(tapId("addmember_country"));
+    auto picker = top<JXSelectCountryViewController>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(arrived([&] { return picker->allDataList().size() == 2; }));
+    settle();
+    EXPECT_TRUE(shows("Choose country/region"));
+    ASSERT_TRUE(tap("United Kingdom"));
+    ASSERT_TRUE(until([&] { return top<JVAddMemberViewController>() == add; }));
+    EXPECT_TRUE(shows("United Kingdom+44"));
+    // The rows are built again (the role row opens): the choice stays.
+    add->loadData();
+    settle();
+    EXPECT_TRUE(shows("United Kingdom+44"));
+    ASSERT_TRUE(tapSending("addmember_next", "jarvo.m.group.member.add"));
+    ASSERT_TRUE(arrived([&] { return store().memberRecord(homeId, "kim-uid").has_value(); }));
+    auto calls = cloud->receivedCalls("jarvo.m.group.member.add");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().params["countryCode"].stringValue(), "44");
+}
+
+// The download links show only in the maker's own app; a tap copies the
+// link and says so.
+TEST_F(FamilyAddMemberScreensCloudTest, TheTipsRowCopiesTheAppLinkOnlyInTheMakersApp)
+{
+    {
+        auto add = openAdd();
+        ASSERT_TRUE(add);
+        EXPECT_FALSE(shows(jv_localized("jv_iOS_app_share"))) << "not the maker's app";
+        EXPECT_FALSE(shows(jv_localized("jv_android_app_share")));
+        nav->popToRootViewControllerAnimated(false);
+        if (nav->presentedViewController())
+            nav->dismissViewControllerAnimated(false);
+        settle();
+    }
+    // The maker's app: its key in the brand's configuration.
+    auto brand = dir / "Maker.app";
+    std::filesystem::create_directories(brand);
+    Value config = Value::fromJSON(testsupport::readFile(testsupport::sourceDir() / "app" / "bundle" / "custom.json")).value();
+    config.set("appEncryptKeyProd", "10");
+    testsupport::writeFile(brand / "custom.json", config.toJSON());
+    auto previous = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath(brand.string()));
+    JVCustomConfig::resetSharedInstance();
+    struct Restore {
+        std::shared_ptr<NSBundle> bundle;
+        ~Restore()
+        {
+            NSBundle::setMainBundle(bundle);
+            JVCustomConfig::resetSharedInstance();
+        }
+    } restore { previous };
+    ASSERT_TRUE(JVCustomConfig::sharedInstance()->isJarvoApp());
+    UIPasteboard::generalPasteboard().setString(std::nullopt);
+    auto add = openAdd();
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(shows(jv_localized("jv_iOS_app_share")));
+    ASSERT_TRUE(tap(jv_localized("jv_android_app_share")));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), jv_localized("jv_android_share_url"));
+    ASSERT_TRUE(until([&] { return shows(jv_localized("jv_copied")); }));
+    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+    ASSERT_TRUE(tap(jv_localized("jv_iOS_app_share")));
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), jv_localized("jv_iOS_share_url"));
+    ASSERT_TRUE(until([&] { return shows(jv_localized("jv_copied")); }));
+    ASSERT_TRUE(tap(jv_localized("jv_alert_confirm")));
+}
+
+TEST(FamilyAppLink, TheLinkFollowsTheLanguageAndThePlatform)
+{
+    testsupport::ScopedAppResources resources;
+    auto previous = NSBundle::mainBundle();
+    NSBundle::setMainBundle(NSBundle::bundleWithPath((testsupport::sourceDir() / "app" / "bundle").string()));
+    struct Restore {
+        std::shared_ptr<NSBundle> bundle;
+        ~Restore()
+        {
+            NSLocale::setPreferredLanguages(std::nullopt);
+            NSBundle::setMainBundle(bundle);
+        }
+    } restore { previous };
+    struct Case {
+        const char* language;
+        const char* platform;
+        const char* key;
+    };
+    const Case cases[] = {
+        { "en", "iOS", "jv_iOS_share_url" },
+        { "en", "android", "jv_android_share_url" },
+        { "en", "web", "jv_android_share_url" },
+        { "zh-Hans", "iOS", "jarvo_address" },
+        { "zh-Hans", "android", "jarvo_address" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.platform);
+        NSLocale::setPreferredLanguages(std::vector<std::string> { c.language });
+        ASSERT_EQ(JV_IsChineseLanguage(), std::string(c.language) == "zh-Hans");
+        UIPasteboard::generalPasteboard().setString(std::nullopt);
+        JVSmartFamilyBiz::copyTheAppDownloadLink(c.platform);
+        EXPECT_EQ(UIPasteboard::generalPasteboard().string().value_or(""), jv_localized(c.key));
+        EXPECT_TRUE(jv_localized(c.key).starts_with("https://"));
+    }
 }

@@ -7,6 +7,8 @@
 
 #include "tests/features/family/FamilyScreenFixture.h"
 
+#include "foundation/localization/NSStringJVLocalized.h"
+
 #include "features/family/ui/JVFamilyJurisdictionViewController.h"
 #include "features/family/ui/JVFamilyMemberInfoViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
@@ -125,9 +127,23 @@ TEST_F(FamilyMemberScreensCloudTest, TheRoleSheetOffersWhatTheViewerMayGiveAndSa
         ASSERT_TRUE(arrived([&] { return !sheet->iotHidenCustom(); }));
         settle();
         EXPECT_EQ(sheet->shownRoles(), c.rows) << c.uid;
-        if (std::string(c.uid) == "owner-uid")
+        int touchedBack = 0;
+        sheet->setTouchBackDismissCallback([&] { ++touchedBack; });
+        if (std::string(c.uid) == "owner-uid") {
             EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "role_sheet"));
-        sheet->dismissViewControllerAnimated(false);
+            // A touch on the sheet's header leaves it open; one above it,
+            // on the veil, closes it.
+            ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("family_role_setting")));
+            settle();
+            EXPECT_TRUE(sheet->presentingViewController()) << "the header keeps it";
+            ASSERT_TRUE(UITestDriver::tapAtPoint({ 187, 150 }));
+            ASSERT_TRUE(until([&] { return !sheet->presentingViewController(); }));
+            EXPECT_EQ(touchedBack, 1);
+        } else {
+            sheet->dismissPopupViewControllerAnimated(false, nullptr);
+            settle();
+            EXPECT_EQ(touchedBack, 0) << "closed by its owner, not by a touch";
+        }
         settle();
     }
 

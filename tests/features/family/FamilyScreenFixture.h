@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "features/family/room/JVSmartRoomDefaultUISkinImpl.h"
+#include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVSmartFamilyDefaultUISkinImpl.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
@@ -17,6 +18,7 @@
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "sdk/device/Objects/JarvoSmartHomeManager.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -54,6 +56,7 @@ protected:
         homeModule = std::make_shared<JVSmartFamilyDefaultUISkinImpl>();
         roomModule = std::make_shared<JVSmartRoomDefaultUISkinImpl>();
         modules->registRouteForImpl(homeModule);
+        modules->registServiceForImpl(homeModule);
         modules->registRouteForImpl(roomModule);
         root = std::make_shared<UIViewController>();
         nav = JVNavigationController::initWithRootViewController(root);
@@ -141,6 +144,36 @@ protected:
             ADD_FAILURE() << status.error().message() << "\n" << UITestDriver::viewDump();
         settle();
         return static_cast<bool>(status);
+    }
+
+    bool answered(const std::function<bool()>& done)
+    {
+        bool ok = NSRunLoop::runUntil(done, 30.0);
+        settle();
+        return ok;
+    }
+
+    // The signed-in account's home list into the cache, as the app has it.
+    void loadHomes()
+    {
+        bool done = false;
+        auto manager = std::make_shared<JarvoSmartHomeManager>();
+        manager->getHomeListWithSuccess([&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
+        ASSERT_TRUE(answered([&] { return done; }));
+        settle();
+    }
+
+    // The settings of the home, once its two fetches answered (the home's
+    // detail, whose answers the page does not need, may still be out).
+    std::shared_ptr<JVFamilySettingViewController> openSettings()
+    {
+        EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
+        auto page = top<JVFamilySettingViewController>();
+        EXPECT_TRUE(page);
+        if (page)
+            EXPECT_TRUE(arrived([&] { return !page->memberList().empty() && page->roomListCount() > 0; }));
+        settle();
+        return page;
     }
 
     template<class T> std::shared_ptr<T> top()

@@ -10,6 +10,7 @@
 #include "features/family/room/JVSHRoomManagementViewController.h"
 #include "features/family/room/JVSHRoomSettingViewController.h"
 #include "features/family/ui/JVAddFamilyViewController.h"
+#include "features/family/ui/JVFamilyOwnershipViewController.h"
 #include "features/family/ui/JVFamilySettingViewController.h"
 #include "features/family/ui/JVHouseManagementViewController.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -22,36 +23,6 @@ namespace {
 
 class FamilyScreensCloudTest : public FamilyScreenFixture {
 protected:
-    bool answered(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil(done, 30.0);
-        settle();
-        return ok;
-    }
-
-    // The signed-in account's home list into the cache, as the app has it.
-    void loadHomes()
-    {
-        bool done = false;
-        auto manager = std::make_shared<JarvoSmartHomeManager>();
-        manager->getHomeListWithSuccess([&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
-        ASSERT_TRUE(answered([&] { return done; }));
-        settle();
-    }
-
-    // The settings of the home, once its two fetches answered (the home's
-    // detail, whose answers the page does not need, may still be out).
-    std::shared_ptr<JVFamilySettingViewController> openSettings()
-    {
-        EXPECT_TRUE(open("jvsh_family_setting", Value::dict({ { "homeId", homeId } })));
-        auto page = top<JVFamilySettingViewController>();
-        EXPECT_TRUE(page);
-        if (page)
-            EXPECT_TRUE(arrived([&] { return !page->memberList().empty() && page->roomListCount() > 0; }));
-        settle();
-        return page;
-    }
-
     // The home list, once its fetch answered.
     std::shared_ptr<JVHouseManagementViewController> openList()
     {
@@ -140,6 +111,11 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     ASSERT_TRUE(tapId("familyset_transfer"));
     EXPECT_TRUE(shows("Mia") && shows("Ada") && shows("Cy"));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "transfer_sheet"));
+    // Cancelling the question leaves the sheet for another choice.
+    ASSERT_TRUE(tap("Ada"));
+    ASSERT_TRUE(tapId("jv_cancel"));
+    auto sheet = page->ownershipSheet();
+    ASSERT_TRUE(sheet && sheet->presentingViewController());
     ASSERT_TRUE(tap("Mia"));
     std::size_t fetches = cloud->receivedCount("jarvo.m.group.member.get");
     ASSERT_TRUE(tapSending("jv_alert_confirm", "jarvo.m.group.member.update"));
@@ -148,6 +124,7 @@ TEST_F(FamilyScreensCloudTest, TheOwnerRenamesAndHandsTheHomeOver)
     ASSERT_TRUE(arrived([&] { return cloud->receivedCount("jarvo.m.group.member.get") > fetches && page->ownRole() == 1; }));
     settle();
     EXPECT_FALSE(shows("Transfer home ownership"));
+    EXPECT_TRUE(until([&] { return !sheet->presentingViewController(); })) << "the sheet closes after the save";
 }
 
 TEST_F(FamilyScreensCloudTest, AMemberOnlyLooksAndLeaves)

@@ -24,10 +24,13 @@
 #include "features/home/tab/JVHomeIndexContentViewController.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVSmartHouseImpl.h"
+#include "features/family/ui/JVFamilyProtocol.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVCustomConfig.h"
+#include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteManager.h"
+#include "modulekit/JVModuleServiceManager.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "platform/foundation/ManualReachabilitySource.h"
 #include "platform/foundation/NSBundle.h"
@@ -57,6 +60,25 @@
 namespace {
 
 const char* const kHeaderReferences = "tests/features/home/reference";
+
+// Plays the home module's map service: the picker confirmed on a place at
+// once. The home screen must save what it brings.
+class HeaderMapService : public NSObject, public JVMapKitProtocol {
+    JV_CLASS(HeaderMapService, NSObject)
+public:
+    static int& opened()
+    {
+        static int count = 0;
+        return count;
+    }
+    void gotoMapViewControllerWithDoneActionBlock(DoneBlock done) override
+    {
+        ++opened();
+        if (done)
+            done("New York Central Park", 40.7830, -73.9650);
+    }
+};
+JV_REGISTER_CLASS(HeaderMapService);
 
 class HomeHeaderCloud : public HomeTabCloudFixture {
 protected:
@@ -333,4 +355,38 @@ TEST_F(HomeHeaderCloud, TheBarsFollowTheScrollAndTheShadowShowsPastTheHeader)
     EXPECT_EQ(home->hoverShadowView()->frame().origin.y,
         home->actionTopBarView()->frame().maxY() + JVSHDefaultTabHoverView::kHeight)
         << "right under the sticking strip";
+}
+
+TEST_F(HomeHeaderCloud, APlacelessHomesWeatherOpensTheMapAndTheHomeTakesThePlace)
+{
+    auto id = demoHomeId();
+    auto demo = *cloud->store().home(id);
+    demo.geoName.clear();
+    demo.lat = demo.lon = 0;
+    ASSERT_TRUE(cloud->store().updateHome(demo));
+    JVModule::registService(HeaderMapService::kClassName, JVMapKitProtocol::kProtocolName);
+    struct Unregister {
+        ~Unregister() { JVModuleServiceManager::oneInstance()->unregistServiceOfProtocol(JVMapKitProtocol::kProtocolName); }
+    } unregister;
+    HeaderMapService::opened() = 0;
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] {
+        auto weather = shown<JVSHDefaultWeatherView>("homepage_dashboard");
+        return weather && weather->weatherSubTitleLabel()->text() == jv_localized("dashboard_not_have_location");
+    }));
+    settle(1);
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("homepage_dashboard"));
+    EXPECT_EQ(HeaderMapService::opened(), 1);
+    ASSERT_TRUE(until([&] { return cloud->store().home(id)->geoName == "New York Central Park"; }));
+    auto placed = *cloud->store().home(id);
+    EXPECT_EQ(placed.name, "Demo home") << "the name kept";
+    EXPECT_DOUBLE_EQ(placed.lat, 40.7830);
+    EXPECT_DOUBLE_EQ(placed.lon, -73.9650);
+    // The header reloads and shows the new place's weather.
+    Value forecast = CloudHomeScreenCalls::weatherAt(*cloud, placed.lon, placed.lat);
+    ASSERT_TRUE(until([&] {
+        auto weather = shown<JVSHDefaultWeatherView>("homepage_dashboard");
+        return weather && weather->weatherTitleLabel()->text() == forecast["condition"].stringValue();
+    }));
 }

@@ -99,6 +99,8 @@ TEST(MKPlaceTable, SearchesNamesFirstAndNamesAPosition)
 }
 
 #include "platform/uikit/render/ViewRenderer.h"
+#include "platform/uikit/testing/UITestDriver.h"
+#include "platform/uikit/view/UIWindow.h"
 
 TEST(MKMapView, ARenderedMapShowsItsCircleAndPlacesWhereTheyLie)
 {
@@ -121,4 +123,24 @@ TEST(MKMapView, ARenderedMapShowsItsCircleAndPlacesWhereTheyLie)
     EXPECT_GT(blue(100, 160), red(100, 160)) << "the place's blue dot at the centre";
     EXPECT_NE(image->pixelAt(120, 160), first->pixelAt(120, 160)) << "inside the circle";
     EXPECT_EQ(image->pixelAt(170, 230), first->pixelAt(170, 230)) << "outside it";
+}
+
+TEST(MKMapView, ItSettlesWhenTheLastFingerLeavesOrWhenItIsSet)
+{
+    auto map = std::make_shared<MKMapView>(CGRect::make(0, 0, 300, 300));
+    int changes = 0, settles = 0;
+    map->setRegionDidChange([&](MKMapView&) { ++changes; });
+    map->setRegionDidSettle([&](MKMapView&) { ++settles; });
+    map->setCenterCoordinate({ 31.2304, 121.4737 });
+    EXPECT_EQ(settles, 1) << "a set map is at rest at once";
+    auto window = std::make_shared<UIWindow>();
+    window->setFrame(CGRect::make(0, 0, 300, 300));
+    window->addSubview(map);
+    window->makeKeyAndVisible();
+    changes = settles = 0;
+    ASSERT_TRUE(UITestDriver::drag({ 150, 150 }, { 220, 180 }, 6, 0.1));
+    EXPECT_GT(changes, 3) << "every step moves it";
+    EXPECT_EQ(settles, 1) << "at rest once, when the finger leaves";
+    EXPECT_FALSE(map->isMoving());
+    EXPECT_LT(map->centerCoordinate().longitude, 121.4737) << "dragged right, the map shows the west";
 }
