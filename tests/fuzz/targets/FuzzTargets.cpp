@@ -61,6 +61,8 @@ constexpr std::array kTargets {
     Target { "stall_marker", stallMarker },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
+    Target { "debug_utf8_healing", debugUtf8Healing },
+    Target { "debug_openssl_format", debugOpensslFormat },
     Target { "pairing_catalogue", pairingCatalogue },
     Target { "scan_text", scanText },
     Target { "scan_cloud_answer", scanCloudAnswer },
