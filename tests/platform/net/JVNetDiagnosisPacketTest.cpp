@@ -4,6 +4,7 @@
 // from text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,4 +238,24 @@ TEST(JVNetDiagnosisPacketTest, LocalTablesFromText)
     const std::string resolv = "# generated\nsearch lab.test\nnameserver 10.77.2.2\nnameserver   fd00::53\n"
                                "nameserver not-an-address\noptions ndots:1\nnameserver 9.9.9.9 # second\n";
     EXPECT_EQ(JVLocalNetInfo::parseResolvConf(resolv), (std::vector<std::string> { "10.77.2.2", "fd00::53", "9.9.9.9" }));
+
+    // /proc/net/ipv6_route: destination, its prefix, source, its prefix,
+    // next hop, metric, references, use, flags, interface.
+    const std::string zero(32, '0');
+    const std::string v6Local = "fd000000000000000000000000000000 40 " + zero + " 00 " + zero
+        + " 00000100 00000001 00000000 00000001 eth0\n";
+    const std::string v6Default = zero + " 00 " + zero + " 00 fe800000000000000000000000000001 00000400 00000001 "
+        + "00000000 00000003 eth0\n";
+    const std::string v6Unreachable = zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200 lo\n";
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Local + v6Unreachable + v6Default), "fe80::1");
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Local + v6Unreachable), "") << "no default route with a next hop";
+    std::string v6Down = v6Default;
+    v6Down.replace(v6Down.rfind("00000003"), 8, "00000002");
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Down), "") << "a route that is not up";
+    std::string v6Bad = v6Default;
+    v6Bad.replace(v6Bad.find("fe80"), 4, "fgzz");
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Bad), "");
+    // The machine itself has at least its loopback.
+    auto names = JVLocalNetInfo::interfaceNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "lo"), names.end());
 }
