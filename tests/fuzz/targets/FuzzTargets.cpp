@@ -61,6 +61,7 @@ constexpr std::array kTargets {
     Target { "stall_marker", stallMarker },
     Target { "diag_echo_reply", diagEchoReply },
     Target { "diag_dns_answer", diagDnsAnswer },
+    Target { "diag_trace_error", diagTraceError },
     Target { "debug_utf8_healing", debugUtf8Healing },
     Target { "debug_openssl_format", debugOpensslFormat },
     Target { "pairing_catalogue", pairingCatalogue },

@@ -87,6 +87,7 @@ int registerString(const std::uint8_t* data, std::size_t size);
 int qrPayload(const std::uint8_t* data, std::size_t size);
 int diagEchoReply(const std::uint8_t* data, std::size_t size);
 int diagDnsAnswer(const std::uint8_t* data, std::size_t size);
+int diagTraceError(const std::uint8_t* data, std::size_t size);
 int debugUtf8Healing(const std::uint8_t* data, std::size_t size);
 int debugOpensslFormat(const std::uint8_t* data, std::size_t size);
 int pairingCatalogue(const std::uint8_t* data, std::size_t size);

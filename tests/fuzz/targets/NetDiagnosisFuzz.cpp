@@ -1,5 +1,6 @@
 // The network diagnosis reads datagrams from the network: ICMP echo replies
-// (with or without their IPv4 header) and DNS answers take any bytes. Its
+// (with or without their IPv4 header), DNS answers and the traceroute's
+// queued errors take any bytes. Its
 // developer tools open sealed files and heal any text.
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include "platform/foundation/Utf8.h"
 #include "platform/net/diagnosis/JVDnsMessage.h"
 #include "platform/net/diagnosis/JVIcmpEcho.h"
+#include "platform/net/diagnosis/JVTraceRoute.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
 namespace jvfuzz {
@@ -49,6 +51,16 @@ int diagDnsAnswer(const std::uint8_t* data, std::size_t size)
             in_addr parsed {};
             JV_FUZZ_CHECK(inet_pton(AF_INET, address.c_str(), &parsed) == 1);
         }
+    }
+    return 0;
+}
+
+// An error-queue message that parses names a dotted IPv4 offender.
+int diagTraceError(const std::uint8_t* data, std::size_t size)
+{
+    if (auto error = JVTraceRoute::parseQueuedError(data, size)) {
+        in_addr parsed {};
+        JV_FUZZ_CHECK(inet_pton(AF_INET, error->offender.c_str(), &parsed) == 1);
     }
     return 0;
 }

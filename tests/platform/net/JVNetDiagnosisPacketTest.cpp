@@ -4,6 +4,12 @@
 // from text.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +17,7 @@
 #include "platform/net/diagnosis/JVDnsMessage.h"
 #include "platform/net/diagnosis/JVIcmpEcho.h"
 #include "platform/net/diagnosis/JVLocalNetInfo.h"
+#include "platform/net/diagnosis/JVTraceRoute.h"
 
 namespace {
 
@@ -258,4 +265,40 @@ TEST(JVNetDiagnosisPacketTest, LocalTablesFromText)
     // The machine itself has at least its loopback.
     auto names = JVLocalNetInfo::interfaceNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "lo"), names.end());
+}
+
+// What the error queue hands over: the extended error, then the offender.
+TEST(JVNetDiagnosisPacketTest, QueuedTraceRouteErrorsNameTheirOffender)
+{
+    auto queued = [](std::uint8_t origin, std::uint8_t type, std::uint8_t code, const char* offender, sa_family_t family) {
+        sock_extended_err error {};
+        error.ee_origin = origin;
+        error.ee_type = type;
+        error.ee_code = code;
+        sockaddr_in from {};
+        from.sin_family = family;
+        inet_pton(AF_INET, offender, &from.sin_addr);
+        std::vector<std::uint8_t> bytes(sizeof error + sizeof from);
+        std::memcpy(bytes.data(), &error, sizeof error);
+        std::memcpy(bytes.data() + sizeof error, &from, sizeof from);
+        return bytes;
+    };
+    auto exceeded = queued(SO_EE_ORIGIN_ICMP, 11, 0, "10.1.0.1", AF_INET);
+    auto parsed = JVTraceRoute::parseQueuedError(exceeded.data(), exceeded.size());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->offender, "10.1.0.1");
+    EXPECT_EQ(parsed->type, 11);
+    auto unreachable = queued(SO_EE_ORIGIN_ICMP, 3, 3, "10.77.2.2", AF_INET);
+    parsed = JVTraceRoute::parseQueuedError(unreachable.data(), unreachable.size());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->offender, "10.77.2.2");
+    EXPECT_EQ(parsed->code, 3);
+
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(exceeded.data(), exceeded.size() - 1)) << "cut short";
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(exceeded.data(), sizeof(sock_extended_err)));
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(exceeded.data(), 0));
+    auto local = queued(SO_EE_ORIGIN_LOCAL, 0, 0, "10.1.0.1", AF_INET);
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(local.data(), local.size())) << "not from ICMP";
+    auto noFamily = queued(SO_EE_ORIGIN_ICMP, 11, 0, "10.1.0.1", AF_UNSPEC);
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(noFamily.data(), noFamily.size())) << "no IPv4 offender";
 }
