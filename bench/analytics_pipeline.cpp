@@ -67,7 +67,9 @@ void BM_EventOnCallerThread(benchmark::State& state)
         JVAPM::sendEvent("Event", "tap_lamp", attributes);
     JVAPM::waitUntilIdle();
 }
-BENCHMARK(BM_EventOnCallerThread)->Repetitions(5)->ReportAggregatesOnly(true);
+// A fixed count: every event is stored on the APM thread after the loop,
+// and a count scaled to a second of the caller's time would take minutes.
+BENCHMARK(BM_EventOnCallerThread)->Iterations(50'000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_TenThousandEventsStoredAndUploaded(benchmark::State& state)
 {

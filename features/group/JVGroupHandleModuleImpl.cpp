@@ -1,8 +1,9 @@
 #include "features/group/JVGroupHandleModuleImpl.h"
 
 #include "features/group/JVGroupHandleProtocolImpl.h"
-#include "foundation/sdk/NSErrorJVSDK.h"
-#include "uikit/core/JXProgressUtils.h"
+#include "features/group/zigbee/JVZigbeePairController.h"
+#include "modulekit/navigation/render/JVNavigationController.h"
+#include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVGroupHandleModuleImpl);
 
@@ -20,10 +21,12 @@ std::optional<std::vector<std::string>> JVGroupHandleModuleImpl::registModuleRou
 }
 
 std::optional<bool> JVGroupHandleModuleImpl::handleRouteWithScheme(const std::optional<std::string>&,
-    const std::string& host, const std::string&, const Value&)
+    const std::string& host, const std::string&, const Value& params)
 {
-    if (host == JV_URL_GROUPHANDLE_ZIGBEE_PAIR)
-        JXProgressUtils::showError(
-            jvsdk_errorWithErrorCode(JVSDKErrorCommon, "Zigbee local groups are not available yet"));
+    if (host != JV_URL_GROUPHANDLE_ZIGBEE_PAIR)
+        return true;
+    if (auto top = JV_TopViewController())
+        top->presentViewController(
+            JVNavigationController::initWithRootViewController(JVZigbeePairController::initWithQuery(params)), true, nullptr);
     return true;
 }

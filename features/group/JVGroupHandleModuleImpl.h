@@ -3,8 +3,8 @@
 // (JVGroupHandleProtocolImpl), through which the panel service and the
 // device pages open a group's editor, and the route "zigbee_pair"
 // {"devId", "localId", "categoryCode"} of a Zigbee device's local group.
-// Every host routed here counts as handled; only "zigbee_pair" acts, and
-// until the gateway pairing page exists it says so.
+// Every host routed here counts as handled; only "zigbee_pair" acts: it
+// presents JVZigbeePairController in a navigation controller of its own.
 //
 // Thread-safety: main thread.
 

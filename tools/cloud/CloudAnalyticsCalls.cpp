@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "tools/cloud/CloudApi.h"
+#include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
 namespace {
@@ -42,6 +43,13 @@ void CloudAnalyticsCalls::registerInto(LocalCloud& cloud)
             if (!r.isDictionary() || !r["event"].isString() || !r["eventID"].isString())
                 return CloudReply::error("PARAM_ERROR", "every record needs an event and an eventID");
         std::string uid = call.session ? call.session->uid : std::string();
+        // The store keeps them past the run, one per account and event id, so
+        // a batch sent again after a lost answer is kept once.
+        for (const auto& r : list->arrayValue()) {
+            Value stored = Value::dict({ { "uid", uid }, { "session", r["infos"]["session"].stringValue() }, { "record", r } });
+            if (auto put = self->store().putDocument(kStoreKind, uid + "/" + r["eventID"].stringValue(), stored); !put)
+                return CloudReply::error("SYSTEM_ERROR", put.error().message());
+        }
         std::lock_guard guard(lock());
         auto& records = kept()[self];
         for (const auto& r : list->arrayValue())

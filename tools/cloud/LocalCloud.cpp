@@ -53,6 +53,7 @@
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
+#include "tools/cloud/CloudZigbeeLocalGroupCalls.h"
 #include "tools/cloud/CloudHomeCalls.h"
 #include "tools/cloud/CloudFamilyCalls.h"
 #include "tools/cloud/CloudMemberCalls.h"
@@ -479,6 +480,7 @@ Status LocalCloud::start()
     CloudStorageCalls::registerInto(*this);
     CloudDeviceCalls::registerInto(*this);
     CloudGroupCalls::registerInto(*this);
+    CloudZigbeeLocalGroupCalls::registerInto(*this);
     CloudHomeCalls::registerInto(*this);
     CloudMemberCalls::registerInto(*this);
     CloudFamilyCalls::registerInto(*this);

@@ -64,6 +64,11 @@ void JVAPMStore::resetShared()
 Result<std::shared_ptr<JVAPMStore>> JVAPMStore::open(const std::string& path, const Bytes& key)
 {
     JV_TRY(auto db, JVSQLDatabase::open(path, key));
+    // A row is written per event: with a write-ahead log and syncs only at
+    // checkpoints a write costs microseconds, not a disk flush, and a crash
+    // still leaves a whole database (at worst without the last rows).
+    JV_TRY_STATUS(db->execute("PRAGMA journal_mode = WAL"));
+    JV_TRY_STATUS(db->execute("PRAGMA synchronous = NORMAL"));
     for (Table t : { Table::Origin, Table::Backup, Table::Request }) {
         JV_TRY_STATUS(db->execute(std::string("CREATE TABLE IF NOT EXISTS ") + tableName(t)
             + "(eventId TEXT PRIMARY KEY NOT NULL,eventTag TEXT,event TEXT,time INTEGER,attributes TEXT,infos TEXT)"));

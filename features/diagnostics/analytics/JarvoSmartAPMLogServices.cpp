@@ -8,6 +8,8 @@
 #include "platform/crash/JVCrashReporter.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/controllers/UIViewControllerAppearance.h"
 
@@ -162,6 +164,12 @@ void JarvoSmartAPMPageView::start()
             controllerDidAppear(controller.className());
         });
         addViewControllerDisappearanceObserver([](UIViewController& controller) {
+            // Containers are not pages, whatever class the app derives for them.
+            if (dynamic_cast<UINavigationController*>(&controller) || dynamic_cast<UITabBarController*>(&controller)) {
+                std::lock_guard lock(pageLock());
+                appearedAt().erase(&controller);
+                return;
+            }
             double seconds = 0;
             {
                 std::lock_guard lock(pageLock());

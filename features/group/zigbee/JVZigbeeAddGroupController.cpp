@@ -5,45 +5,14 @@
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 #include "features/group/standard/JVAddGroupResultView.h"
 #include "features/group/standard/JVGroupPageParts.h"
-#include "foundation/helpers/NSObjectJVConvert.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
-#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
-#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/uikit/controls/UILabel.h"
-#include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
-#include "sdk/device/Service/JVDeviceNotifications.h"
-#include "sdk/device/Service/JVHomeCacheService.h"
-#include "sdk/device/Service/JVNotificationObject.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVZigbeeAddGroupController);
-
-namespace {
-
-constexpr std::int64_t kLocalGroupAnswer = 203;
-
-std::string queryText(const Value& query, const char* key)
-{
-    if (!query.isDictionary() || !query.contains(key))
-        return {};
-    return jv_string(query[key]).value_or("");
-}
-
-std::shared_ptr<JarvoSmartDeviceModel> deviceModel(const std::string& devId)
-{
-    return devId.empty() ? nullptr : JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& id)
-{
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-} // namespace
 
 std::shared_ptr<JVZigbeeAddGroupController> JVZigbeeAddGroupController::initWithQuery(const Value& query)
 {
@@ -61,46 +30,11 @@ std::shared_ptr<JVZigbeeAddGroupController> JVZigbeeAddGroupController::initWith
 void JVZigbeeAddGroupController::viewDidLoad()
 {
     JXBaseTableViewController::viewDidLoad();
-    auto theme = JVTheme::theme();
-    if (theme && theme->app_bg_color())
-        view()->setBackgroundColor(theme->app_bg_color());
-    double top = JV_NaviBarHeight();
-    double width = JV_ScreenWidth();
-    auto table = tableView();
-    table->setFrame(CGRect::make(0, top, width, JV_ScreenHeight() - top));
-    table->setBackgroundColor(UIColor::clearColor());
-    table->registerClass<JVAddGroupDeviceCell>(JVAddGroupDeviceCell::kIdentifier);
-    view()->addSubview(table);
-    auto header = std::make_shared<UIView>();
-    header->setFrame(CGRect::make(0, 0, width, 30));
-    header->setBackgroundColor(UIColor::clearColor());
-    table->setTableHeaderView(header);
-
-    m_tipsLabel = std::make_shared<UILabel>();
-    m_tipsLabel->setText(jv_localized("group_control_tip"));
-    m_tipsLabel->setFont(UIFont::systemFontOfSize(13));
-    m_tipsLabel->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
-    m_tipsLabel->setTextAlignment(NSTextAlignment::Center);
-    m_tipsLabel->setFrame(CGRect::make(0, top, width, 30));
-    m_tipsLabel->setBackgroundColor(UIColor::colorWithHex(0xD0E1FD)->colorWithAlphaComponent(0.9));
-    view()->addSubview(m_tipsLabel);
-
-    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("group_title_select_device")));
-    m_confirmItem = JVNavigationBarItem::itemWithTitle(jv_localized("Confirm"));
-    m_confirmItem->setAccessibilityIdentifier("zigbee_group_confirm");
-    m_confirmItem->setTargetAction(sharedFromThis<JVZigbeeAddGroupController>(), &JVZigbeeAddGroupController::confirmAction);
-    setJv_naviBarRightItem(*this, m_confirmItem);
-
-    // The gateways' answers: the run takes only its own gateway's.
     std::weak_ptr<JVZigbeeAddGroupController> weak = sharedFromThis<JVZigbeeAddGroupController>();
-    NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationMQTTMessage,
-        [weak](const NSNotification& n) {
-            auto self = weak.lock();
-            auto message = std::dynamic_pointer_cast<JVMQTTMessageObject>(n.object);
-            if (!self || !self->m_run || !message || message->message().protocol() != kLocalGroupAnswer)
-                return;
-            self->m_run->answer(message->message().devId(), message->message().message());
-        });
+    setUpPage("group_control_tip", "group_title_select_device", "zigbee_group_confirm", "device_list", [weak] {
+        if (auto self = weak.lock())
+            self->confirmAction();
+    });
     loadData();
 }
 
@@ -123,7 +57,7 @@ void JVZigbeeAddGroupController::loadData()
         m_smartGroup->getDevList(m_productId, success, failure);
         return;
     }
-    auto device = deviceModel(m_devId);
+    auto device = cachedDevice(m_devId);
     // Without the device's gateway nothing can be listed or created.
     if (!device || device->parentId().empty())
         return failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "The device's gateway is not known"));
@@ -137,7 +71,7 @@ void JVZigbeeAddGroupController::showEntries(const std::vector<JarvoSmartGroupDe
     m_origin.clear();
     m_select.clear();
     for (auto entry : list) {
-        auto device = deviceModel(entry.devId);
+        auto device = cachedDevice(entry.devId);
         bool online = device && device->isOnline();
         if (online) {
             if (entry.checked)
@@ -154,43 +88,7 @@ void JVZigbeeAddGroupController::showEntries(const std::vector<JarvoSmartGroupDe
     jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), m_confirmItem.get(), list.empty());
 }
 
-long JVZigbeeAddGroupController::tableView_numberOfRowsInSection(UITableView&, long section)
-{
-    return long(section == 0 ? m_online.size() : m_offline.size());
-}
-
-std::shared_ptr<UITableViewCell> JVZigbeeAddGroupController::tableView_cellForRowAtIndexPath(UITableView& table,
-    const NSIndexPath& path)
-{
-    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
-        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
-    const auto& list = path.section() == 0 ? m_online : m_offline;
-    if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
-        return cell;
-    cell->setTag(int(path.row()));
-    cell->setAccessibilityIdentifier("device_list_" + std::to_string(path.section()) + "_" + std::to_string(path.row()));
-    // Offline rows are shown, not chosen.
-    if (path.section() == 0)
-        cell->setDelegate(std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVZigbeeAddGroupController>()));
-    else
-        cell->setDelegate({});
-    cell->setItem(list[std::size_t(path.row())]);
-    return cell;
-}
-
-void JVZigbeeAddGroupController::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool checked)
-{
-    if (m_saving || cell.tag() < 0 || std::size_t(cell.tag()) >= m_online.size()
-        || cell.model().devId != m_online[std::size_t(cell.tag())].devId)
-        return;
-    auto& entry = m_online[std::size_t(cell.tag())];
-    entry.checked = checked;
-    std::erase(m_select, entry.devId);
-    if (checked)
-        m_select.push_back(entry.devId);
-}
-
-void JVZigbeeAddGroupController::confirmAction(JVNavigationBarItem&)
+void JVZigbeeAddGroupController::confirmAction()
 {
     if (m_saving)
         return;
@@ -216,7 +114,7 @@ void JVZigbeeAddGroupController::askName()
 
 void JVZigbeeAddGroupController::saveAction(const std::string& name)
 {
-    auto device = deviceModel(m_devId);
+    auto device = cachedDevice(m_devId);
     if (m_saving || !device)
         return;
     m_saving = true;
@@ -250,14 +148,7 @@ void JVZigbeeAddGroupController::runSave()
     m_saving = true;
     JXProgressUtils::showMessag("", nullptr);
     std::vector<JVZigbeeGroupNode> removals, additions;
-    for (const auto& id : m_origin)
-        if (!contains(m_select, id))
-            if (auto e = entry(id))
-                removals.push_back({ e->devId, e->nodeId });
-    for (const auto& id : m_select)
-        if (!contains(m_origin, id))
-            if (auto e = entry(id))
-                additions.push_back({ e->devId, e->nodeId });
+    changesOfChoice(removals, additions);
     std::weak_ptr<JarvoSmartGroup> group = m_smartGroup;
     m_run = std::make_shared<JVZigbeeGroupRun>(record->meshId(), record->localId(),
         [group](int action, const std::vector<std::string>& nodeIds, std::function<void()> sent,
@@ -296,55 +187,25 @@ void JVZigbeeAddGroupController::runFinished(const JVZigbeeGroupRun::Outcome& ou
 
 void JVZigbeeAddGroupController::upload(const JVZigbeeGroupRun::Outcome& outcome)
 {
-    std::vector<std::string> members;
-    for (const auto& id : m_select) {
-        bool failed = std::any_of(outcome.addFailures.begin(), outcome.addFailures.end(),
-            [&](const JVZigbeeGroupNode& n) { return n.devId == id; });
-        if (!failed)
-            members.push_back(id);
-    }
-    // Removals that failed stay members in the gateway, so in the cloud too.
-    for (const auto& node : outcome.removeFailures)
-        if (!contains(members, node.devId))
-            members.push_back(node.devId);
+    auto members = membersAfter(outcome);
     auto addFailures = entriesOf(outcome.addFailures);
     auto deleteFailures = entriesOf(outcome.removeFailures);
+    if (members.empty())
+        return showNothingSaved(addFailures, deleteFailures);
     std::weak_ptr<JVZigbeeAddGroupController> weak = sharedFromThis<JVZigbeeAddGroupController>();
-    if (!m_resultView)
-        m_resultView = std::make_shared<JVAddGroupResultView>();
-    if (members.empty()) {
-        m_saving = false;
-        JXProgressUtils::hideHUDForView(nullptr, true);
-        m_resultView->showWithTitle(jv_localized("group_save_fail"), addFailures, deleteFailures, nullptr);
-        return;
-    }
     m_smartGroup->updateGroupRelations(members,
         [weak, members, addFailures, deleteFailures] {
-            JXProgressUtils::hideHUDForView(nullptr, true);
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_saving = false;
-            // What the cloud now holds is where the next save starts.
-            self->m_origin = members;
-            if (addFailures.empty() && deleteFailures.empty())
-                return self->close();
-            self->m_resultView->showWithTitle(jv_localized("group_save_fail"), addFailures, deleteFailures, [weak] {
-                if (auto page = weak.lock())
-                    page->close();
-            });
+            if (auto self = weak.lock())
+                self->uploadSaved(members, addFailures, deleteFailures);
+            else
+                JXProgressUtils::hideHUDForView(nullptr, true);
         },
         [weak, addFailures, deleteFailures](const NSError& error) {
-            JXProgressUtils::hideHUDForView(nullptr, true);
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->m_saving = false;
-            bool created = self->m_isCreateGroup;
-            self->m_resultView->showWithTitle(error.localizedDescription(), addFailures, deleteFailures, [weak, created] {
-                if (auto page = weak.lock(); page && created)
-                    page->close();
-            });
+            // A new group's page closes, the group being made; an edit stays for another try.
+            if (auto self = weak.lock())
+                self->uploadRefused(error, addFailures, deleteFailures, self->m_isCreateGroup);
+            else
+                JXProgressUtils::hideHUDForView(nullptr, true);
         });
 }
 
@@ -359,30 +220,4 @@ void JVZigbeeAddGroupController::close()
         if (created)
             jv_announceNewGroup(groupId);
     });
-}
-
-void JVZigbeeAddGroupController::stopWithError(const NSError& error)
-{
-    m_saving = false;
-    JXProgressUtils::hideHUDForView(nullptr, true);
-    JXProgressUtils::showError(error);
-}
-
-const JarvoSmartGroupDevListModel* JVZigbeeAddGroupController::entry(const std::string& devId) const
-{
-    for (const auto& list : { &m_online, &m_offline })
-        for (const auto& e : *list)
-            if (e.devId == devId)
-                return &e;
-    return nullptr;
-}
-
-std::vector<JarvoSmartGroupDevListModel> JVZigbeeAddGroupController::entriesOf(
-    const std::vector<JVZigbeeGroupNode>& nodes) const
-{
-    std::vector<JarvoSmartGroupDevListModel> out;
-    for (const auto& node : nodes)
-        if (auto e = entry(node.devId))
-            out.push_back(*e);
-    return out;
 }

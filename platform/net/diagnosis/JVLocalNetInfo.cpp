@@ -42,6 +42,19 @@ std::string deviceIpAddress()
 
 std::string gatewayIPv4Address() { return parseRouteTable(readFile("/proc/thread-self/net/route")); }
 
+std::string gatewayIPv6Address() { return parseIPv6RouteTable(readFile("/proc/thread-self/net/ipv6_route")); }
+
+std::vector<std::string> interfaceNames()
+{
+    std::vector<std::string> names;
+    if (struct if_nameindex* list = ::if_nameindex()) {
+        for (struct if_nameindex* i = list; i->if_index != 0 && i->if_name; ++i)
+            names.emplace_back(i->if_name);
+        ::if_freenameindex(list);
+    }
+    return names;
+}
+
 std::vector<std::string> dnsServers(const std::string& resolvConfPath) { return parseResolvConf(readFile(resolvConfPath)); }
 
 std::string parseRouteTable(const std::string& text)
@@ -69,6 +82,41 @@ std::string parseRouteTable(const std::string& text)
         address.s_addr = raw;
         char out[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &address, out, sizeof out);
+        return out;
+    }
+    return {};
+}
+
+std::string parseIPv6RouteTable(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string destination, prefix, source, sourcePrefix, nextHop, metric, refs, use;
+        unsigned flags = 0;
+        if (!(fields >> destination >> prefix >> source >> sourcePrefix >> nextHop >> metric >> refs >> use >> std::hex
+                >> flags))
+            continue;
+        constexpr unsigned kUp = 0x1, kGateway = 0x2;
+        if (destination != std::string(32, '0') || prefix != "00" || nextHop.size() != 32
+            || nextHop == std::string(32, '0') || (flags & (kUp | kGateway)) != (kUp | kGateway))
+            continue;
+        in6_addr address {};
+        bool hex = true;
+        for (std::size_t i = 0; i < 16 && hex; ++i) {
+            try {
+                std::size_t used = 0;
+                address.s6_addr[i] = std::uint8_t(std::stoul(nextHop.substr(i * 2, 2), &used, 16));
+                hex = used == 2;
+            } catch (...) {
+                hex = false;
+            }
+        }
+        if (!hex)
+            continue;
+        char out[INET6_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET6, &address, out, sizeof out);
         return out;
     }
     return {};

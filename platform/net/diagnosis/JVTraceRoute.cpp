@@ -47,24 +47,37 @@ Answer readError(int fd, const ProbeTag& tag)
     if (std::size_t(n) >= sizeof echoed)
         std::memcpy(&echoed, data, sizeof echoed);
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
+        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR || c->cmsg_len < CMSG_LEN(0))
             continue;
-        sock_extended_err error {};
-        std::memcpy(&error, CMSG_DATA(c), sizeof error);
-        if (error.ee_origin != SO_EE_ORIGIN_ICMP)
+        auto error = JVTraceRoute::parseQueuedError(
+            reinterpret_cast<const std::uint8_t*>(CMSG_DATA(c)), c->cmsg_len - CMSG_LEN(0));
+        if (!error)
             continue;
-        sockaddr_in offender {};
-        const auto* raw = reinterpret_cast<const std::uint8_t*>(CMSG_DATA(c)) + sizeof(sock_extended_err);
-        std::memcpy(&offender, raw, sizeof offender);
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &offender.sin_addr, text, sizeof text);
-        answer.from = text;
+        answer.from = error->offender;
         answer.arrived = std::memcmp(&echoed, &tag, sizeof tag) == 0;
     }
     return answer;
 }
 
 } // namespace
+
+std::optional<JVTraceRoute::QueuedError> JVTraceRoute::parseQueuedError(const std::uint8_t* data, std::size_t length)
+{
+    // The kernel's extended error, then the offender's address right after it.
+    if (length < sizeof(sock_extended_err) + sizeof(sockaddr_in))
+        return std::nullopt;
+    sock_extended_err error {};
+    std::memcpy(&error, data, sizeof error);
+    if (error.ee_origin != SO_EE_ORIGIN_ICMP)
+        return std::nullopt;
+    sockaddr_in offender {};
+    std::memcpy(&offender, data + sizeof(sock_extended_err), sizeof offender);
+    if (offender.sin_family != AF_INET)
+        return std::nullopt;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &offender.sin_addr, text, sizeof text);
+    return QueuedError { text, error.ee_type, error.ee_code };
+}
 
 JVTraceRoute::JVTraceRoute(int maxTtl, long timeoutMicroseconds, int maxAttempts, std::uint16_t port)
     : m_maxTtl(maxTtl)

@@ -20,8 +20,10 @@
 // Thread-safety: one run at a time per object; callbacks on the caller's
 // thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,15 @@ public:
     void setDnsServers(std::vector<std::string> servers) { m_dnsServers = std::move(servers); }
 
     void run(const std::string& host);
+
+    // One IP_RECVERR message's data (the kernel's extended error followed by
+    // the offender's address): who sent the ICMP error, and its type and
+    // code; nullopt when it is cut short, not from ICMP or not IPv4.
+    struct QueuedError {
+        std::string offender;
+        std::uint8_t type { 0 }, code { 0 };
+    };
+    static std::optional<QueuedError> parseQueuedError(const std::uint8_t* data, std::size_t length);
 
 private:
     void line(const std::string& text);

@@ -91,7 +91,8 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
     };
     static constexpr Known kKinds[] = { { "tap", Kind::Tap }, { "type", Kind::Type }, { "waitFor", Kind::WaitFor },
         { "expect", Kind::Expect }, { "expectNot", Kind::ExpectNot }, { "back", Kind::Back }, { "wait", Kind::Wait },
-        { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe } };
+        { "screenshot", Kind::Screenshot }, { "open", Kind::Open }, { "hold", Kind::Hold }, { "swipe", Kind::Swipe },
+        { "background", Kind::Background } };
     std::optional<UIJourneyPlayer::Step> step;
     for (const auto& known : kKinds) {
         if (!entry.contains(known.key))
@@ -105,6 +106,11 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
                 return std::unexpected(journeyError(2, where + ": \"wait\" needs seconds"));
             s.seconds = v.doubleValue();
             s.name = where + " (wait " + v.stringValue() + ")";
+        } else if (known.kind == Kind::Background) {
+            if (!v.isNumber() || v.isBool() || v.doubleValue() <= 0)
+                return std::unexpected(journeyError(2, where + ": \"background\" needs seconds"));
+            s.seconds = v.doubleValue();
+            s.name = where + " (background " + v.stringValue() + ")";
         } else if (known.kind == Kind::Back) {
             if (!v.boolValue())
                 return std::unexpected(journeyError(2, where + ": \"back\" must be true"));
@@ -253,6 +259,23 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
         if (elapsed < step.seconds)
             return std::nullopt;
         return Status {};
+    case Kind::Background: {
+        // The user leaves the app for the home screen and comes back.
+        auto app = UIApplication::sharedApplication();
+        if (!app)
+            return std::unexpected(journeyError(8, "no application to leave"));
+        if (!m_inBackground) {
+            m_inBackground = true;
+            app->resignActive();
+            app->enterBackground();
+        }
+        if (elapsed < step.seconds)
+            return std::nullopt;
+        m_inBackground = false;
+        app->enterForeground();
+        app->becomeActive();
+        return Status {};
+    }
     case Kind::Open: {
         // The application opens it as it opens any link from outside.
         if (!m_openAsked) {

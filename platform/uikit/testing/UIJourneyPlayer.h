@@ -47,7 +47,7 @@ public:
     static constexpr double kSwipeSeconds = 0.3;
 
     struct Step {
-        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe };
+        enum class Kind { Tap, Type, WaitFor, Expect, ExpectNot, Back, Wait, Screenshot, Open, Hold, Swipe, Background };
         Kind kind;
         std::string text;
         double seconds { 0 };
@@ -90,6 +90,8 @@ private:
     // The "open" step under way: asked, and the application's answer.
     bool m_openAsked { false };
     std::optional<bool> m_opened;
+    // A "background" step has sent the app away and not yet back.
+    bool m_inBackground { false };
     // The finger of a "hold" step while it is down.
     std::shared_ptr<UITouch> m_holdTouch;
     // The finger of a "swipe" step while it moves.

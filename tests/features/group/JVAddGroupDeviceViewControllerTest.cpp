@@ -12,6 +12,7 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "features/group/zigbee/JVZigbeePairController.h"
 #include "features/panel/JVPanelProtocol.h"
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "modulekit/JVModule.h"
@@ -372,20 +373,21 @@ TEST_F(GroupEditorTest, TheBluetoothAndGatewayPairingRoadsRefuseAtOnce)
 
     JVGroupHandleModuleImpl module;
     EXPECT_EQ(module.registModuleRoutes().value_or(std::vector<std::string> {}), std::vector<std::string> { "zigbee_pair" });
-    struct Case {
-        const char* host;
-        bool says;
-    };
-    for (const auto& c : { Case { "zigbee_pair", true }, Case { "elsewhere", false } }) {
-        SCOPED_TRACE(c.host);
-        EXPECT_EQ(module.handleRouteWithScheme("kalvor", c.host, "", Value::dict({ { "devId", kLamp }, { "localId", "1" } })),
-            std::optional<bool>(true)) << "every host counts as handled";
-        settle();
-        EXPECT_FALSE(root->presentedViewController());
-        EXPECT_EQ(JXProgressUtils::shownErrorText().find("not available") != std::string::npos, c.says);
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        settle();
-    }
+    // Other hosts count as handled and do nothing.
+    EXPECT_EQ(module.handleRouteWithScheme("kalvor", "elsewhere", "", Value::dict()), std::optional<bool>(true));
+    settle();
+    EXPECT_FALSE(root->presentedViewController());
+    // "zigbee_pair" opens the pair page, which says a device behind no gateway has no local group.
+    EXPECT_EQ(module.handleRouteWithScheme("kalvor", "zigbee_pair", "", Value::dict({ { "devId", kLamp }, { "localId", "1" } })),
+        std::optional<bool>(true));
+    settle();
+    auto nav = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
+    ASSERT_TRUE(nav && !nav->viewControllers().empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVZigbeePairController>(nav->viewControllers().front()));
+    EXPECT_EQ(JXProgressUtils::shownErrorText(), "The device's gateway is not known");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    root->dismissViewControllerAnimated(false);
+    settle();
 }
 
 TEST(GroupEditorModeTest, OnlyAPlainLightWhileTheSwitchIsOnMakesACodeGroup)

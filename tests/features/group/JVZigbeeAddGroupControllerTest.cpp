@@ -19,6 +19,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "tests/features/group/ZigbeeGatewayTestFixture.h"
 #include "tests/features/home/HomeScreenCloudFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
@@ -28,71 +29,10 @@
 
 namespace {
 
-constexpr const char* kHub = "gw-1";
-constexpr const char* kOtherHub = "gw-2";
+using namespace zigbeetest;
 
-class ZigbeeEditorTest : public HomeScreenCloudTest {
+class ZigbeeEditorTest : public ZigbeeGatewayTest {
 protected:
-    void SetUp() override
-    {
-        HomeScreenCloudTest::SetUp();
-        addCloudDevice(kHub, "gw.p", true);
-        addCloudDevice(kOtherHub, "gw.p", true);
-        for (const char* node : { "1a", "1b", "1c" })
-            addCloudDevice(std::string("sub-") + node, "bulb.p", true,
-                Value::dict({ { "parentId", kHub }, { "nodeId", node }, { "deviceType", 10 } }));
-        for (const char* id : { kHub, kOtherHub, "sub-1a", "sub-1b", "sub-1c" })
-            sync(id);
-        JVHomeCacheService::sharedInstance()->drain();
-        NSRunLoop::runUntilIdle();
-
-        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
-        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
-        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_test_zigbee", kOtherHub));
-        ASSERT_TRUE(eventually([&] { return !channel->devInfoForKey(kHub).isNil(); }));
-        gateway = startGateway(kHub, { "1a", "1b", "1c" });
-        other = startGateway(kOtherHub, {});
-
-        JVModuleManager::resetFramework();
-        JVModule::registService(JVPanelProtocolImpl::kClassName, JVPanelProtocol::kProtocolName);
-        JVModule::registService(JVGroupHandleProtocolImpl::kClassName, JVGroupHandleProtocol::kProtocolName);
-        root = std::make_shared<UIViewController>();
-        window->setRootViewController(root);
-        settle();
-    }
-    void TearDown() override
-    {
-        if (root && root->presentedViewController())
-            root->dismissViewControllerAnimated(false);
-        settle();
-        gateway.reset();
-        other.reset();
-        if (channel)
-            channel->close();
-        jvSetDeviceKitChannel(nullptr);
-        JVModuleManager::resetFramework();
-        HomeScreenCloudTest::TearDown();
-    }
-
-    std::unique_ptr<DeviceSimMqttDevice> startGateway(const std::string& id, std::vector<std::string> nodes)
-    {
-        DeviceSimProfile profile;
-        profile.gwId = id;
-        profile.localKey = kKey;
-        profile.pv = 2.2;
-        for (const auto& node : nodes)
-            profile.subDevices.push_back({ "sub-" + node, node, Value::dict({ { "1", false } }) });
-        DeviceSimMqttDevice::Options options;
-        options.port = broker.broker->port();
-        options.caFile = broker.caFile;
-        options.userName = MqttTestBroker::kDeviceUser;
-        options.password = MqttTestBroker::kDevicePassword;
-        auto sim = std::make_unique<DeviceSimMqttDevice>(profile, options);
-        EXPECT_TRUE(sim->start());
-        EXPECT_TRUE(eventually([&] { return sim->isReady(); }));
-        return sim;
-    }
-
     // The editor as the settings page opens it: around a bulb, or for a group.
     std::shared_ptr<JVZigbeeAddGroupController> open(const Value& query, std::size_t rows)
     {
@@ -106,25 +46,6 @@ protected:
             EXPECT_TRUE(answered([&] { return page->onlineDevices().size() + page->offlineDevices().size() == rows; }));
         settle();
         return page;
-    }
-
-    bool answered(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil(done, 30.0);
-        settle();
-        return ok;
-    }
-
-    void tapRow(JVZigbeeAddGroupController& page, const std::string& devId)
-    {
-        for (long i = 0; i < long(page.onlineDevices().size()); ++i)
-            if (page.onlineDevices()[std::size_t(i)].devId == devId) {
-                auto cell = page.tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(i, 0));
-                ASSERT_TRUE(cell);
-                ASSERT_TRUE(UITestDriver::tapView(*cell));
-                return;
-            }
-        ADD_FAILURE() << devId << " is not an online row";
     }
 
     // A gateway group of the given members, in the cloud and in the gateway.
@@ -151,11 +72,6 @@ protected:
     }
 
     Value storedMembers(const std::string& groupId) { return (*CloudHomeStore(cloud->store()).group(groupId))["devIds"]; }
-
-    MqttTestBroker broker;
-    std::shared_ptr<JarvoSmartMQTTChannel> channel;
-    std::unique_ptr<DeviceSimMqttDevice> gateway, other;
-    std::shared_ptr<UIViewController> root;
 };
 
 TEST_F(ZigbeeEditorTest, ANewGroupAroundABulbJoinsTheGatewayThenTheCloud)

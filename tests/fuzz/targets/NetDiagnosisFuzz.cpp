@@ -1,10 +1,17 @@
 // The network diagnosis reads datagrams from the network: ICMP echo replies
-// (with or without their IPv4 header) and DNS answers take any bytes.
+// (with or without their IPv4 header), DNS answers and the traceroute's
+// queued errors take any bytes. Its
+// developer tools open sealed files and heal any text.
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+
+#include "features/diagnostics/netdiag/debug/JVDebugData.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/net/diagnosis/JVDnsMessage.h"
 #include "platform/net/diagnosis/JVIcmpEcho.h"
+#include "platform/net/diagnosis/JVTraceRoute.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
 
 namespace jvfuzz {
@@ -44,6 +51,47 @@ int diagDnsAnswer(const std::uint8_t* data, std::size_t size)
             in_addr parsed {};
             JV_FUZZ_CHECK(inet_pton(AF_INET, address.c_str(), &parsed) == 1);
         }
+    }
+    return 0;
+}
+
+// An error-queue message that parses names a dotted IPv4 offender.
+int diagTraceError(const std::uint8_t* data, std::size_t size)
+{
+    if (auto error = JVTraceRoute::parseQueuedError(data, size)) {
+        in_addr parsed {};
+        JV_FUZZ_CHECK(inet_pton(AF_INET, error->offender.c_str(), &parsed) == 1);
+    }
+    return 0;
+}
+
+// Healed bytes are valid UTF-8, and valid UTF-8 heals to itself.
+int debugUtf8Healing(const std::uint8_t* data, std::size_t size)
+{
+    const Bytes in(data, data + size);
+    const Bytes healed = debug_dataByHealingUTF8Stream(in);
+    const std::string text = stringFromBytes(healed);
+    JV_FUZZ_CHECK(isValidUTF8(text));
+    JV_FUZZ_CHECK(debug_dataByHealingUTF8Stream(healed) == healed);
+    JV_FUZZ_CHECK(debug_UTF8String(in) == text);
+    if (isValidUTF8(stringFromBytes(in)))
+        JV_FUZZ_CHECK(healed == in);
+    return 0;
+}
+
+// The first byte is the passphrase's length; the rest is taken as a sealed
+// file. Whatever opens seals again and opens to the same bytes.
+int debugOpensslFormat(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::size_t keyLength = std::min<std::size_t>(data[0], size - 1);
+    const std::string key(reinterpret_cast<const char*>(data + 1), keyLength);
+    const Bytes sealed(data + 1 + keyLength, data + size);
+    if (auto opened = debug_AES256DecryptWithKey(sealed, key)) {
+        JV_FUZZ_CHECK(opened->size() + 16 + 1 <= sealed.size());
+        auto again = debug_AES256EncryptWithKey(*opened, key);
+        JV_FUZZ_CHECK(again && debug_AES256DecryptWithKey(*again, key) == opened);
     }
     return 0;
 }

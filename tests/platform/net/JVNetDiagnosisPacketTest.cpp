@@ -4,12 +4,20 @@
 // from text.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+
+#include <cstring>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/net/diagnosis/JVDnsMessage.h"
 #include "platform/net/diagnosis/JVIcmpEcho.h"
 #include "platform/net/diagnosis/JVLocalNetInfo.h"
+#include "platform/net/diagnosis/JVTraceRoute.h"
 
 namespace {
 
@@ -237,4 +245,60 @@ TEST(JVNetDiagnosisPacketTest, LocalTablesFromText)
     const std::string resolv = "# generated\nsearch lab.test\nnameserver 10.77.2.2\nnameserver   fd00::53\n"
                                "nameserver not-an-address\noptions ndots:1\nnameserver 9.9.9.9 # second\n";
     EXPECT_EQ(JVLocalNetInfo::parseResolvConf(resolv), (std::vector<std::string> { "10.77.2.2", "fd00::53", "9.9.9.9" }));
+
+    // /proc/net/ipv6_route: destination, its prefix, source, its prefix,
+    // next hop, metric, references, use, flags, interface.
+    const std::string zero(32, '0');
+    const std::string v6Local = "fd000000000000000000000000000000 40 " + zero + " 00 " + zero
+        + " 00000100 00000001 00000000 00000001 eth0\n";
+    const std::string v6Default = zero + " 00 " + zero + " 00 fe800000000000000000000000000001 00000400 00000001 "
+        + "00000000 00000003 eth0\n";
+    const std::string v6Unreachable = zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200 lo\n";
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Local + v6Unreachable + v6Default), "fe80::1");
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Local + v6Unreachable), "") << "no default route with a next hop";
+    std::string v6Down = v6Default;
+    v6Down.replace(v6Down.rfind("00000003"), 8, "00000002");
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Down), "") << "a route that is not up";
+    std::string v6Bad = v6Default;
+    v6Bad.replace(v6Bad.find("fe80"), 4, "fgzz");
+    EXPECT_EQ(JVLocalNetInfo::parseIPv6RouteTable(v6Bad), "");
+    // The machine itself has at least its loopback.
+    auto names = JVLocalNetInfo::interfaceNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "lo"), names.end());
+}
+
+// What the error queue hands over: the extended error, then the offender.
+TEST(JVNetDiagnosisPacketTest, QueuedTraceRouteErrorsNameTheirOffender)
+{
+    auto queued = [](std::uint8_t origin, std::uint8_t type, std::uint8_t code, const char* offender, sa_family_t family) {
+        sock_extended_err error {};
+        error.ee_origin = origin;
+        error.ee_type = type;
+        error.ee_code = code;
+        sockaddr_in from {};
+        from.sin_family = family;
+        inet_pton(AF_INET, offender, &from.sin_addr);
+        std::vector<std::uint8_t> bytes(sizeof error + sizeof from);
+        std::memcpy(bytes.data(), &error, sizeof error);
+        std::memcpy(bytes.data() + sizeof error, &from, sizeof from);
+        return bytes;
+    };
+    auto exceeded = queued(SO_EE_ORIGIN_ICMP, 11, 0, "10.1.0.1", AF_INET);
+    auto parsed = JVTraceRoute::parseQueuedError(exceeded.data(), exceeded.size());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->offender, "10.1.0.1");
+    EXPECT_EQ(parsed->type, 11);
+    auto unreachable = queued(SO_EE_ORIGIN_ICMP, 3, 3, "10.77.2.2", AF_INET);
+    parsed = JVTraceRoute::parseQueuedError(unreachable.data(), unreachable.size());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->offender, "10.77.2.2");
+    EXPECT_EQ(parsed->code, 3);
+
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(exceeded.data(), exceeded.size() - 1)) << "cut short";
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(exceeded.data(), sizeof(sock_extended_err)));
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(exceeded.data(), 0));
+    auto local = queued(SO_EE_ORIGIN_LOCAL, 0, 0, "10.1.0.1", AF_INET);
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(local.data(), local.size())) << "not from ICMP";
+    auto noFamily = queued(SO_EE_ORIGIN_ICMP, 11, 0, "10.1.0.1", AF_UNSPEC);
+    EXPECT_FALSE(JVTraceRoute::parseQueuedError(noFamily.data(), noFamily.size())) << "no IPv4 offender";
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -135,6 +136,33 @@ TEST_F(JourneyTests, AnOpenStepHandsTheLinkToTheApplicationAsFromOutside)
     EXPECT_EQ(opened, std::vector<std::string> { "https://kalvor.test/panel?devId=d1" });
 }
 
+TEST_F(JourneyTests, ABackgroundStepLeavesTheAppAndComesBackAfterItsSeconds)
+{
+    auto app = UIApplication::sharedApplication();
+    std::vector<std::string> heard;
+    auto observer = std::make_shared<NSObject>();
+    auto& center = NSNotificationCenter::defaultCenter();
+    for (const char* name : { UIApplicationWillResignActiveNotification, UIApplicationDidEnterBackgroundNotification,
+             UIApplicationWillEnterForegroundNotification, UIApplicationDidBecomeActiveNotification })
+        center.addObserver(observer, name, [&heard, name, app](const NSNotification&) {
+            heard.push_back(std::string(name) + " " + std::to_string(int(app->applicationState())));
+        });
+    double leftAt = -1, backAt = -1;
+    center.addObserver(observer, UIApplicationDidEnterBackgroundNotification,
+        [&](const NSNotification&) { leftAt = Clock::current().monotonicNow(); });
+    center.addObserver(observer, UIApplicationDidBecomeActiveNotification,
+        [&](const NSNotification&) { backAt = Clock::current().monotonicNow(); });
+
+    auto outcome = play(R"({"steps": [{"waitFor": "Devices"}, {"background": 2}, {"expect": "Devices"}]})");
+    center.removeObserver(observer.get());
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(heard, (std::vector<std::string> { "UIApplicationWillResignActiveNotification 0",
+                         "UIApplicationDidEnterBackgroundNotification 2", "UIApplicationWillEnterForegroundNotification 2",
+                         "UIApplicationDidBecomeActiveNotification 0" }));
+    EXPECT_GE(backAt - leftAt, 2 - 1e-9) << "away for the step's seconds";
+    EXPECT_EQ(app->applicationState(), UIApplicationState::Active);
+}
+
 TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
 {
     struct Case {
@@ -184,6 +212,8 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"hold": "A"}]})", "step 1: \"hold\" needs \"seconds\"" },
         { R"({"steps": [{"hold": "A", "seconds": 0}]})", "step 1: \"hold\" needs \"seconds\"" },
         { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
+        { R"({"steps": [{"background": 0}]})", "step 1: \"background\" needs seconds" },
+        { R"({"steps": [{"background": true}]})", "step 1: \"background\" needs seconds" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -1,16 +1,20 @@
 // The APM's uploads reaching the local cloud: the sealed log call, the
 // records in order under their session, and what a refusal leaves.
 
+#include <algorithm>
+
 #include "features/diagnostics/analytics/JarvoSmartAPM.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMEvent.h"
 #include "features/diagnostics/analytics/JarvoSmartAPMLogServices.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/controllers/UITabBarController.h"
 #include "platform/uikit/view/UIWindow.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tools/cloud/CloudAnalyticsCalls.h"
+#include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudFault.h"
 
 namespace {
@@ -119,6 +123,60 @@ TEST_F(JVAPMCloudTest, PagesTheUserLeavesReachTheCloudAsPageViews)
         pages.emplace_back(r.record["eventTag"].stringValue(), r.record["attributes"]["duration"].stringValue());
     }
     EXPECT_EQ(pages, (std::vector<std::pair<std::string, std::string>> { { "HomePage", "2.0" }, { "LampPanel", "3.5" } }));
+    // The store holds them too, by account and event id, for after the run.
+    std::vector<std::string> storedPages;
+    for (const auto& [id, body] : cloud->store().documents(CloudAnalyticsCalls::kStoreKind)) {
+        if (body["record"]["event"] != Value("PageView"))
+            continue;
+        EXPECT_EQ(id, "uid-pages/" + body["record"]["eventID"].stringValue());
+        EXPECT_EQ(body["uid"], Value("uid-pages"));
+        EXPECT_EQ(body["session"], Value(JVAPM::sessionID()));
+        storedPages.push_back(body["record"]["eventTag"].stringValue());
+    }
+    std::sort(storedPages.begin(), storedPages.end());
+    EXPECT_EQ(storedPages, (std::vector<std::string> { "HomePage", "LampPanel" }));
+    window->setHidden(true);
+}
+
+// The app's own navigation controller class, as the navigation kit makes one.
+class JVAPMCloudTest_Navigation : public UINavigationController {
+    JV_CLASS(JVAPMCloudTest_Navigation, UINavigationController)
+};
+
+class JVAPMCloudTest_MeTab : public UIViewController {
+    JV_CLASS(JVAPMCloudTest_MeTab, UIViewController)
+};
+
+// Switching tabs leaves the first tab's page; its navigation controller and
+// the tab bar are containers, not pages, whatever their class.
+TEST_F(JVAPMCloudTest, ContainersOfAnyClassAreNoPages)
+{
+    signIn("uid-tabs");
+    JarvoSmartAPMPageView::start();
+    auto homeNav = std::make_shared<JVAPMCloudTest_Navigation>();
+    homeNav->setViewControllers({ std::make_shared<JVAPMCloudTest_HomePage>() });
+    auto meNav = std::make_shared<JVAPMCloudTest_Navigation>();
+    meNav->setViewControllers({ std::make_shared<JVAPMCloudTest_MeTab>() });
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({ homeNav, meNav });
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    NSRunLoop::runUntilIdle();
+    clock->advance(1.5);
+    tabs->setSelectedIndex(1);
+    NSRunLoop::runUntilIdle();
+    clock->advance(1.0);
+    tabs->setSelectedIndex(0);
+    NSRunLoop::runUntilIdle();
+    JVAPM::waitUntilIdle();
+    resign();
+    ASSERT_TRUE(waitForKept(2));
+    std::vector<std::string> pages;
+    for (const auto& r : kept())
+        if (r.record["event"] == Value("PageView"))
+            pages.push_back(r.record["eventTag"].stringValue() + " " + r.record["attributes"]["duration"].stringValue());
+    EXPECT_EQ(pages, (std::vector<std::string> { "HomePage 1.5", "MeTab 1.0" }));
     window->setHidden(true);
 }
 

@@ -3,12 +3,15 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/crypto/JVInstallKey.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/SandboxPaths.h"
 #include "tests/features/diagnostics/analytics/APMFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -67,6 +70,38 @@ TEST_F(JVAPMStoreTest, TheFileOpensOnlyUnderTheInstallationKeyKeptAwayFromIt)
         EXPECT_TRUE(entry.path().filename().string().starts_with(JVAPMStore::kFileName)) << entry.path();
     auto reopened = JVAPMStore::open(path, wrong);
     EXPECT_FALSE(reopened);
+}
+
+// The same file read by the sqlcipher command line, as a developer would.
+TEST_F(JVAPMStoreTest, TheSqlcipherCommandLineReadsTheFileUnderTheStoredKeyOnly)
+{
+    if (std::system("command -v sqlcipher >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the sqlcipher command line is not installed (package sqlcipher)";
+    ASSERT_TRUE(store()->insert(Table::Origin, model("a", 1)));
+    ASSERT_TRUE(store()->insert(Table::Origin, model("b", 2)));
+    ASSERT_TRUE(store()->moveOriginToOutbox());
+    JVAPMStore::resetShared();
+    const std::string path = documentsDirectory() + "/" + JVAPMStore::kFileName;
+    auto key = JVInstallKey::keyNamed(JVAPMStore::kKeyName);
+    ASSERT_TRUE(key);
+    auto cli = [&](const std::string& pragma) {
+        testsupport::writeFile(dir.path() / "script.sql", pragma + "SELECT COUNT(*) FROM logs_backup;\n");
+        std::string command = "sqlcipher '" + path + "' < '" + (dir.path() / "script.sql").string() + "' 2>&1";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char chunk[256];
+            std::size_t n;
+            while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+                out.append(chunk, n);
+            ::pclose(pipe);
+        }
+        return out;
+    };
+    EXPECT_EQ(cli("PRAGMA key = \"x'" + hexEncode(*key) + "'\";\n"), "2\n");
+    EXPECT_NE(cli("").find("not a database"), std::string::npos);
+    Bytes wrong = *key;
+    wrong[5] ^= 0x40;
+    EXPECT_NE(cli("PRAGMA key = \"x'" + hexEncode(wrong) + "'\";\n").find("not a database"), std::string::npos);
 }
 
 TEST_F(JVAPMStoreTest, UnsetColumnsReadBackUnsetAndBadJSONReadsAsNone)
