@@ -191,7 +191,8 @@ void JarvoSmartBleMeshGroup::publishDps(const Value& dps, Success success, Failu
     auto outcome = std::make_shared<JVMeshGroupOneOutcome>(plan.gateways.size() + (plan.local ? 1 : 0),
         std::move(success), std::move(failure));
     if (plan.local)
-        m_transport->localPublish(*address, group->pcc(), sendable, [outcome] { outcome->done(); },
+        m_transport->localPublish(*address, group->pcc(), devices.front()->schemaArray(), sendable,
+            [outcome] { outcome->done(); },
             [outcome](const NSError& e) { outcome->failed(e); });
     for (const auto& [gateway, node] : plan.gateways)
         updateDpsWithNodeId(node, gateway, sendable, [outcome] { outcome->done(); },
