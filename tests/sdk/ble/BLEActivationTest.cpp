@@ -19,9 +19,12 @@
 #include "tests/sdk/ble/BLEAirWorld.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudFault.h"
+#include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/ble/CloudBleActivationCalls.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
+#include "tools/devicesim/DeviceSimPairingDevice.h"
 
 using namespace bleairtest;
 
@@ -597,20 +600,28 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         const char* uuid;
         const char* ssid;
         const char* password;
+        // The node's device joins its network with what it heard and
+        // activates with the token at the cloud.
+        bool joins;
         long startError;
         long delegateError;
     };
     const Case cases[] = {
-        // Taken, but the device never shows up in the cloud: the poll's time-out.
-        { "klvwifi00001", "Home", "kalvor-wifi", 0, 1512 },
+        // Taken and joined: the poll finds the device in the home.
+        { "klvwifi00006", "Home", "kalvor-wifi", true, 0, 0 },
         // An open network is a network too.
-        { "klvwifi00002", "Open", "", 0, 1512 },
+        { "klvwifi00007", "Open", "", true, 0, 0 },
+        // Taken, but the device never shows up in the cloud: the poll's time-out.
+        { "klvwifi00001", "Home", "kalvor-wifi", false, 0, 1512 },
         // Names with quotes and slashes reach the device as JSON it reads.
-        { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", 0, 1512 },
+        { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", false, 0, 1512 },
         // A wrong password: the device says so over Bluetooth.
-        { "klvwifi00003", "Home", "not-the-password", 0, 3 },
-        { "klvwifi00004", "", "kalvor-wifi", JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
+        { "klvwifi00003", "Home", "not-the-password", false, 0, 3 },
+        { "klvwifi00004", "", "kalvor-wifi", false, JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
     };
+    testsupport::TempDir dir;
+    std::string caFile = (dir / "ca.pem").string();
+    testsupport::writeFile(caFile, cloud->caCertificatePem());
     auto activator = JarvoSmartBLEWifiActivator::sharedInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
@@ -620,19 +631,58 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         Value node = r;
         node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
         node.set("wifiPassword", std::string(c.password).empty() ? "" : "kalvor-wifi");
-        world->addNodes({ node });
+        std::size_t nodes = world->addNodes({ node });
         advertised(c.uuid);
+
+        std::unique_ptr<DeviceSimPairingDevice> device;
+        if (c.joins) {
+            auto key = CloudPairingCalls::manufacture(*cloud, c.uuid, kActProduct);
+            ASSERT_TRUE(key);
+            DeviceSimPairingDevice::Options options;
+            options.uuid = c.uuid;
+            options.productId = kActProduct;
+            options.factoryKey = *key;
+            options.world = { { c.ssid, c.password, "2.4" } };
+            options.cloudHost = cloud->apiHost();
+            options.cloudPort = cloud->port();
+            options.caFile = caFile;
+            options.ez = false;
+            device = std::make_unique<DeviceSimPairingDevice>(options);
+        }
         auto log = std::make_shared<BleWifiDelegateLog>();
         activator->setBleWifiDelegate(log);
         auto started = std::make_shared<int>(0);
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
             [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
-        ASSERT_TRUE(waitMovingClock([&] { return log->calls > 0; }, 60));
+        std::string heard;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (heard.empty())
+                heard = world->nodeLine(nodes);
+            if (device && !heard.empty() && device->state() == DeviceSimPairingDevice::State::Waiting) {
+                auto json = Value::fromJSON(heard.substr(heard.find('{')));
+                EXPECT_TRUE(json);
+                if (json) {
+                    EXPECT_EQ((*json)["ssid"].stringValue(), c.ssid);
+                    EXPECT_EQ((*json)["pwd"].stringValue(), c.password);
+                    device->hear((*json)["ssid"].stringValue(), (*json)["pwd"].stringValue(),
+                        (*json)["token"].stringValue());
+                }
+            }
+            return log->calls > 0;
+        }, 60)) << "heard: " << heard << ", device " << (device ? device->failure() : "none");
         settle();
         EXPECT_EQ(log->calls, 1) << "the delegate hears once";
-        ASSERT_TRUE(log->lastError);
-        EXPECT_EQ(log->lastError->code(), c.delegateError);
+        if (c.delegateError) {
+            ASSERT_TRUE(log->lastError);
+            EXPECT_EQ(log->lastError->code(), c.delegateError);
+        } else {
+            EXPECT_FALSE(log->lastError) << log->lastError->message();
+            ASSERT_TRUE(log->lastDevice);
+            EXPECT_EQ(cloudDevice(log->lastDevice->devId()).homeId, homeId) << "the device is in the home";
+        }
+        if (c.delegateError == 3)
+            EXPECT_TRUE(heard.empty()) << "a device that cannot join does not try";
         if (c.startError) {
             ASSERT_TRUE(refused->has_value());
             EXPECT_EQ((*refused)->code(), c.startError);
@@ -642,6 +692,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             EXPECT_FALSE(refused->has_value());
         }
         activator->stopDiscover();
+        world->stopNodes(nodes);
     }
 }
 
