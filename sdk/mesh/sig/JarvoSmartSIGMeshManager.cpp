@@ -202,6 +202,8 @@ void JarvoSmartSIGMeshManager::didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshD
         return;
     m_isConnecting = true;
     m_proxyNode = ProvisionedMeshNode::create(info.peripheral, {}, m_agent, weak_from_this(), m_stateManager, m_scheduler);
+    // Empty for a proxy showing only the network's identity.
+    m_proxyNodeId = info.nodeId;
     m_proxyNode->setIsProxyed(true);
     m_proxyNode->setReponseHandler(weak_from_this());
     m_proxyNode->start();
