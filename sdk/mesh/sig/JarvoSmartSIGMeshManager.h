@@ -118,6 +118,7 @@ public:
     void stopActiveDevice();
     bool isActivating() const { return m_activator && m_activator->isRunning(); }
     void fetchNodeAddress(AddressAnswer answer) override;
+    void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override;
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId, RegisterAnswer answer) override;
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
