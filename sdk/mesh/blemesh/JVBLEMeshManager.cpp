@@ -520,9 +520,14 @@ void JVBLEMeshManager::handleGroup(std::uint32_t node, const std::string& pcc, s
     sendCommand(make(171, node, pcc, { add ? "01" : "00", hex2(group), hex2(group >> 8) }, "handle group"));
 }
 
+JVBLEMeshCommand JVBLEMeshManager::deleteGroupAddressCommand(std::uint32_t group, const std::string& pcc)
+{
+    return make(171, 0xFFFF, pcc, { "00", hex2(group), hex2(group >> 8) }, "handle group");
+}
+
 void JVBLEMeshManager::deleteGroupAddress(std::uint32_t group, const std::string& pcc)
 {
-    sendCommand(make(171, 0xFFFF, pcc, { "00", hex2(group), hex2(group >> 8) }, "handle group"));
+    sendCommand(deleteGroupAddressCommand(group, pcc));
 }
 
 void JVBLEMeshManager::getGroupAddress(std::uint32_t node, const std::string& pcc)

@@ -106,6 +106,9 @@ public:
     void getLightAllStatus() { setNotifyOpenPro(); }
     void handleGroup(std::uint32_t node, const std::string& pcc, std::uint32_t group, bool add);
     void deleteGroupAddress(std::uint32_t group, const std::string& pcc);
+    // The command every node hears to forget a group address; over the
+    // link, or as raw data through the mesh's gateway.
+    static JVBLEMeshCommand deleteGroupAddressCommand(std::uint32_t group, const std::string& pcc);
     void getGroupAddress(std::uint32_t node, const std::string& pcc);
     void getDevicesAddressWithGroupAddress(std::uint32_t group, const std::string& pcc);
     void kickoutLightWithAddress(std::uint32_t node, const std::string& pcc);
