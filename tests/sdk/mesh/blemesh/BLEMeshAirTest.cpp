@@ -27,6 +27,7 @@ public:
         failures.push_back(error);
     }
     void didFinishToActiveDevList() override { finished++; }
+    void didDisconnect() override { disconnects++; }
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
         groupAnswers.push_back({ node, error.has_value() });
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> registered;
     std::vector<NSError> failures;
     int finished { 0 };
+    int disconnects { 0 };
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
 };
@@ -308,18 +310,22 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     image[38] = '1', image[39] = '3';
     auto outcome = std::make_shared<std::optional<bool>>();
     manager->sendOTAPack("1.3", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
-    // Packets leave 20 ms apart on the platform clock; the version is read 2 s after the end.
-    for (int i = 0; i < 200 && !outcome->has_value(); ++i) {
+    // Packets leave 20 ms apart on the platform clock; the node restarts and
+    // drops the link, the phone logs in to it again and reads its version.
+    int disconnects = events->disconnects;
+    for (int i = 0; i < 600 && !outcome->has_value(); ++i) {
         clock->advance(0.05);
         NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
     }
     ASSERT_TRUE(outcome->has_value());
     EXPECT_TRUE(**outcome) << "the node took the whole image and reports 1.3";
+    EXPECT_GT(events->disconnects, disconnects) << "the node restarted";
+    EXPECT_TRUE(manager->isLogin()) << "logged in to the node again";
 
     // A second upgrade whose image names another version than expected fails.
     auto wrong = std::make_shared<std::optional<bool>>();
     manager->sendOTAPack("2.0", image, [wrong] { *wrong = true; }, [wrong](const NSError&) { *wrong = false; });
-    for (int i = 0; i < 200 && !wrong->has_value(); ++i) {
+    for (int i = 0; i < 600 && !wrong->has_value(); ++i) {
         clock->advance(0.05);
         NSRunLoop::runUntil([&] { return wrong->has_value(); }, 0.05);
     }
