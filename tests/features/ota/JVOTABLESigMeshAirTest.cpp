@@ -38,22 +38,6 @@ public:
 
 class OtherDelegate : public JarvoSmartSIGMeshManagerDelegate { };
 
-void cacheSigNode(const std::string& devId, int i, const std::string& devKey)
-{
-    Value json = devicekit::deviceJSON(devId);
-    json.set("homeId", 7);
-    json.set("capability", 1 << 15);
-    json.set("nodeId", hexEncode(addressBytes(i)));
-    json.set("meshCategory", "1100");
-    json.set("productId", "sigl0001");
-    json.set("devKey", devKey);
-    json.set("isOnline", false);
-    json.set("isMeshBleOnline", true);
-    auto cache = JVHomeCacheService::sharedInstance();
-    cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(json), 7);
-    cache->drain();
-}
-
 class OTABLESigMeshAirTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,12 +55,7 @@ protected:
         manager = JarvoSmartSIGMeshManager::sharedInstance();
         manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
         manager->setDelegate(other);
-        auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
-        mesh->setMeshId("sigmesh1");
-        mesh->setHomeId(7);
-        mesh->setNetKey(hexEncode(kNetKey));
-        mesh->setAppKey(hexEncode(kAppKey));
-        manager->startScanWithScanType(1, mesh);
+        manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
         // The flow asks the phone's Bluetooth first.
         ASSERT_TRUE(world->until([] { return JarvoSmartBLEManager::sharedInstance()->isBLEReady(); }));
@@ -120,8 +99,8 @@ protected:
 
 TEST_F(OTABLESigMeshAirTest, TheNodeTakesTheImageAndTheNewVersionIsReported)
 {
-    cacheSigNode("proxy", 0, hexEncode(devKeyOf(0)));
-    cacheSigNode("target", 1, hexEncode(devKeyOf(1)));
+    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
+    cacheAirLight("target", 1, hexEncode(devKeyOf(1)));
     auto flow = flowFor("target");
     flow->start();
     ASSERT_TRUE(world->until([&] { return recorder->ends() > 0; }, 60.0, 0.1));
@@ -137,8 +116,8 @@ TEST_F(OTABLESigMeshAirTest, TheNodeTakesTheImageAndTheNewVersionIsReported)
 
 TEST_F(OTABLESigMeshAirTest, ANodeWithoutADeviceKeyEndsTheFlowAtOnce)
 {
-    cacheSigNode("proxy", 0, hexEncode(devKeyOf(0)));
-    cacheSigNode("keyless", 1, "");
+    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
+    cacheAirLight("keyless", 1, "");
     auto flow = flowFor("keyless");
     flow->start();
     // No clock moves: the end does not wait for the login time-out.

@@ -17,14 +17,13 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/ble/BLEWifiJoining.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudFault.h"
-#include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/ble/CloudBleActivationCalls.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
-#include "tools/devicesim/DeviceSimPairingDevice.h"
 
 using namespace bleairtest;
 
@@ -634,21 +633,9 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         std::size_t nodes = world->addNodes({ node });
         advertised(c.uuid);
 
-        std::unique_ptr<DeviceSimPairingDevice> device;
-        if (c.joins) {
-            auto key = CloudPairingCalls::manufacture(*cloud, c.uuid, kActProduct);
-            ASSERT_TRUE(key);
-            DeviceSimPairingDevice::Options options;
-            options.uuid = c.uuid;
-            options.productId = kActProduct;
-            options.factoryKey = *key;
-            options.world = { { c.ssid, c.password, "2.4" } };
-            options.cloudHost = cloud->apiHost();
-            options.cloudPort = cloud->port();
-            options.caFile = caFile;
-            options.ez = false;
-            device = std::make_unique<DeviceSimPairingDevice>(options);
-        }
+        std::unique_ptr<BLEWifiJoining> joining;
+        if (c.joins)
+            joining = std::make_unique<BLEWifiJoining>(*cloud, c.uuid, kActProduct, c.ssid, c.password, caFile, "pwd");
         auto log = std::make_shared<BleWifiDelegateLog>();
         activator->setBleWifiDelegate(log);
         auto started = std::make_shared<int>(0);
@@ -657,20 +644,17 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
         std::string heard;
         ASSERT_TRUE(waitMovingClock([&] {
-            if (heard.empty())
+            if (joining)
+                joining->step(*world, nodes);
+            else if (heard.empty())
                 heard = world->nodeLine(nodes);
-            if (device && !heard.empty() && device->state() == DeviceSimPairingDevice::State::Waiting) {
-                auto json = Value::fromJSON(heard.substr(heard.find('{')));
-                EXPECT_TRUE(json);
-                if (json) {
-                    EXPECT_EQ((*json)["ssid"].stringValue(), c.ssid);
-                    EXPECT_EQ((*json)["pwd"].stringValue(), c.password);
-                    device->hear((*json)["ssid"].stringValue(), (*json)["pwd"].stringValue(),
-                        (*json)["token"].stringValue());
-                }
-            }
             return log->calls > 0;
-        }, 60)) << "heard: " << heard << ", device " << (device ? device->failure() : "none");
+        }, 60)) << "device " << (joining ? joining->device().failure() : "none");
+        if (joining) {
+            heard = joining->line();
+            EXPECT_EQ(joining->heard()["ssid"].stringValue(), c.ssid);
+            EXPECT_EQ(joining->password(), c.password);
+        }
         settle();
         EXPECT_EQ(log->calls, 1) << "the delegate hears once";
         if (c.delegateError) {

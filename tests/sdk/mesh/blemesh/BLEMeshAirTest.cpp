@@ -10,6 +10,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 
 namespace {
@@ -331,4 +332,37 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     }
     ASSERT_TRUE(wrong->has_value());
     EXPECT_FALSE(**wrong);
+}
+
+// The home the app shows makes its proprietary mesh current and logs in to
+// it, as the home screen does after each home detail; a home without one,
+// shown last, clears the current mesh.
+TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    JarvoSmartBleMesh::setCurrent(nullptr);
+    JVCurrentMesh::setMeshModel(nullptr);
+    ASSERT_FALSE(manager->isLogin());
+
+    JVBLEMeshKit::joinHome(homeId);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); })) << "the mesh's node was found and logged in to";
+    EXPECT_EQ(JVCurrentMesh::meshId(), meshModel->meshId());
+    EXPECT_EQ(JVCurrentMesh::homeId(), homeId);
+    EXPECT_TRUE(JVCurrentMesh::rawRoad()) << "the gateway road of the mesh";
+
+    // A home without a proprietary mesh, shown right after the first one:
+    // the last home shown decides.
+    CloudHome bare;
+    bare.ownerUid = "owner-uid";
+    bare.name = "No mesh";
+    std::int64_t other = *cloud->store().createHome(bare);
+    JVBLEMeshKit::joinHome(homeId);
+    JVBLEMeshKit::joinHome(other);
+    ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId().empty(); }));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(JVCurrentMesh::meshId().empty()) << "the first home's answer did not bring its mesh back";
+    EXPECT_FALSE(JVCurrentMesh::rawRoad());
 }

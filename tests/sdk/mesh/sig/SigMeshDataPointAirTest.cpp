@@ -59,15 +59,6 @@ Value node(int i, bool light, int elements = 1)
     return record;
 }
 
-std::shared_ptr<JarvoSmartBleMeshModel> airMesh()
-{
-    auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
-    mesh->setMeshId("sigmesh1");
-    mesh->setHomeId(7);
-    mesh->setNetKey(hexEncode(kNetKey));
-    mesh->setAppKey(hexEncode(kAppKey));
-    return mesh;
-}
 
 void cacheDevice(const std::string& devId, const std::string& nodeId, const std::string& pcc, const Value& schema,
     const Bytes& devKey, const Value& dps = Value::dict())
@@ -131,7 +122,7 @@ protected:
     }
     void login()
     {
-        manager->startScanWithScanType(1, airMesh());
+        manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
     }
     void TearDown() override

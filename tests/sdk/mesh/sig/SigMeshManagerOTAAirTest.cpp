@@ -33,32 +33,6 @@ struct OTAEnds {
     int count() const { return successes + failures; }
 };
 
-std::shared_ptr<JarvoSmartBleMeshModel> otaMesh()
-{
-    auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
-    mesh->setMeshId("sigmesh1");
-    mesh->setHomeId(7);
-    mesh->setNetKey(hexEncode(kNetKey));
-    mesh->setAppKey(hexEncode(kAppKey));
-    return mesh;
-}
-
-void cacheNode(const std::string& devId, int i, const std::string& devKey)
-{
-    Value json = devicekit::deviceJSON(devId);
-    json.set("homeId", 7);
-    json.set("capability", 1 << 15);
-    json.set("nodeId", hexEncode(addressBytes(i)));
-    json.set("meshCategory", "1100");
-    json.set("productId", "sigl0001");
-    json.set("devKey", devKey);
-    json.set("isOnline", false);
-    json.set("isMeshBleOnline", true);
-    auto cache = JVHomeCacheService::sharedInstance();
-    cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(json), 7);
-    cache->drain();
-}
-
 Bytes image(std::size_t size)
 {
     Bytes out(size);
@@ -80,7 +54,7 @@ protected:
         manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
         logins = std::make_shared<LoginLog>();
         manager->setDelegate(logins);
-        manager->startScanWithScanType(1, otaMesh());
+        manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
     }
     void TearDown() override
@@ -143,8 +117,8 @@ TEST_F(SigMeshManagerOTAAirTest, TheTargetBecomesTheProxyTakesTheImageAndComesBa
         SCOPED_TRACE(c.name);
         meshtest::MeshLogCapture logs;
         start({ provisioned(0), firmwareNode(1, c.firmware) });
-        cacheNode("proxy", 0, hexEncode(devKeyOf(0)));
-        cacheNode("target", 1, hexEncode(devKeyOf(1)));
+        cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
+        cacheAirLight("target", 1, hexEncode(devKeyOf(1)));
         std::string target = hexEncode(addressBytes(1));
         ASSERT_TRUE(manager->prepareForOTAWithTargetNodeId(target));
         bool in = world->until([&] { return logins->logins > 0; }, 40.0, 0.1);
@@ -172,8 +146,8 @@ TEST_F(SigMeshManagerOTAAirTest, TheTargetBecomesTheProxyTakesTheImageAndComesBa
 TEST_F(SigMeshManagerOTAAirTest, WhatCannotStartEndsAtOnce)
 {
     start({ provisioned(0), firmwareNode(1, "secure") });
-    cacheNode("proxy", 0, hexEncode(devKeyOf(0)));
-    cacheNode("keyless", 1, "");
+    cacheAirLight("proxy", 0, hexEncode(devKeyOf(0)));
+    cacheAirLight("keyless", 1, "");
 
     auto refused = manager->prepareForOTAWithTargetNodeId(hexEncode(addressBytes(1)));
     ASSERT_FALSE(refused) << "a target without a device key";
