@@ -43,7 +43,11 @@ bool JarvoSmartSIGMeshActivator::startActive(const std::vector<JarvoSmartSIGMesh
             m_quick.push_back(device);
         else
             m_queue.push_back(device);
-    next();
+    // The quick batches first, then the standard devices one by one.
+    if (!m_quick.empty())
+        startQuick();
+    else
+        next();
     return true;
 }
 
@@ -94,11 +98,7 @@ void JarvoSmartSIGMeshActivator::next()
 
 void JarvoSmartSIGMeshActivator::finishIfDone()
 {
-    if (!m_running || m_current || !m_queue.empty())
-        return;
-    if (!m_quick.empty())
-        return startQuick();
-    if (m_quickActivator || m_registering > 0)
+    if (!m_running || m_current || !m_queue.empty() || m_quickActivator || m_registering > 0)
         return;
     m_running = false;
     if (auto owner = m_owner.lock())

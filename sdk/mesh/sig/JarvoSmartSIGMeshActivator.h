@@ -10,8 +10,8 @@
 //   auto run = JarvoSmartSIGMeshActivator::create(agent, stateManager, scheduler, owner);
 //   run->startActive(devices);   // owner: address, registerNode, reports, finish
 //
-// Quick-provisioning devices go to a JarvoSmartSIGMeshQuickActivator once
-// the standard ones are done: batches of five with addresses from the
+// Quick-provisioning devices go first to a JarvoSmartSIGMeshQuickActivator,
+// the standard ones after them: batches of five with addresses from the
 // owner, each confirmed device registered without a device key (the app
 // never learns one). A device without a peripheral fails with 601. A
 // stopped run reports nothing more. Device keys reach only the

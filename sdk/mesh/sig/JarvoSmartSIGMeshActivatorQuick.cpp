@@ -1,5 +1,5 @@
 // The quick-provisioning part of an activation run: the run's quick devices
-// go to one quick activator after the standard ones, and every device it
+// go to one quick activator before the standard ones, and every device it
 // confirms is registered like a standard one, without a device key.
 
 #include "platform/foundation/Dispatch.h"
@@ -75,5 +75,6 @@ void JarvoSmartSIGMeshActivator::activatorDidFinishAllDevice()
     // The quick activator is still on the stack: it goes once its call returned.
     if (auto ended = std::move(m_quickActivator))
         DispatchQueue::main()->async([ended] {});
-    finishIfDone();
+    // Now the standard devices, if any.
+    nextLater();
 }

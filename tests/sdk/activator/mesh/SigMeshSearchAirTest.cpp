@@ -116,8 +116,8 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u);
 }
 
-// Quick-provisioning devices chosen beside a standard light: the standard
-// one first, then the quick ones in their batch, each registered once
+// Quick-provisioning devices chosen beside a standard light: the quick ones
+// first in their batch, then the standard one, each registered once
 // without a device key at an address the cloud gave; a silent one fails
 // on its own row and the others are added.
 TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatch)
