@@ -121,6 +121,12 @@ public:
     void getTokenWithMeshId(const std::string& meshId, const std::string& nodeId, const std::string& productId,
         const std::string& uuid, const std::string& authKey, const std::string& version, TokenSuccess success,
         Failure failure);
+
+private:
+    // The register string of a token answer, else the malformed-token error.
+    static void answerToken(const Value& result, const TokenSuccess& success, const Failure& failure);
+
+public:
     std::int64_t homeId() const { return m_homeId; }
 
     // Stops earlier runs. A time-out of 0 or less means 100 s.

@@ -2,9 +2,6 @@
 // options and the home of its mesh.
 
 #include "foundation/sdk/NSDateJVSDK.h"
-#include "foundation/sdk/NSErrorJVSDK.h"
-#include "platform/foundation/Dispatch.h"
-#include "sdk/activator/JVRegisterString.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -23,17 +20,7 @@ void JarvoSmartActivator::getTokenWithMeshId(const std::string& meshId, const st
     // Its own request object, kept until the one answer.
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName(kTokenApi, params, Value::dict({ { "gid", gid } }), "1.0",
-        [request, success, failure](const Value& result) {
-            auto text = JVRegisterString::fromParts(result["region"].stringValue(), result["token"].stringValue(),
-                result["secret"].stringValue());
-            if (!text) {
-                if (failure)
-                    failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "the cloud's token is malformed"));
-                return;
-            }
-            if (success)
-                success(text->text());
-        },
+        [request, success, failure](const Value& result) { answerToken(result, success, failure); },
         [request, failure](const NSError& error) {
             if (failure)
                 failure(error);
