@@ -50,10 +50,7 @@ protected:
         target.set("firmware", "secure");
         target.set("firmwarePacketSize", 64);
         world->addMesh({ provisioned(0), target });
-        JarvoSmartSIGMeshManager::resetShared();
-        JVSIGMeshKit::start();
-        manager = JarvoSmartSIGMeshManager::sharedInstance();
-        manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+        manager = freshAirManager();
         manager->setDelegate(other);
         manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));

@@ -15,6 +15,8 @@
 #include "platform/foundation/Hex.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshState.h"
 #include "sdk/mesh/sig/SequenceNumber.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
@@ -74,6 +76,16 @@ inline void cacheAirLight(const std::string& devId, int i, const std::string& de
     auto cache = JVHomeCacheService::sharedInstance();
     cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(json), 7);
     cache->drain();
+}
+
+// The kit's shared SIG mesh manager made afresh, the phone at 0x7ff0 in the mesh.
+inline std::shared_ptr<JarvoSmartSIGMeshManager> freshAirManager()
+{
+    JarvoSmartSIGMeshManager::resetShared();
+    JVSIGMeshKit::start();
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+    return manager;
 }
 
 class MeshWorld : public bleairtest::AirWorld {

@@ -112,10 +112,7 @@ protected:
         devicekit::resetKit();
         world = std::make_unique<MeshWorld>();
         world->addMesh(records);
-        JarvoSmartSIGMeshManager::resetShared();
-        JVSIGMeshKit::start();
-        manager = JarvoSmartSIGMeshManager::sharedInstance();
-        manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+        manager = freshAirManager();
         owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange,
             [this](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });

@@ -48,10 +48,7 @@ protected:
         devicekit::resetKit();
         world = std::make_unique<MeshWorld>();
         world->addMesh(records);
-        JarvoSmartSIGMeshManager::resetShared();
-        JVSIGMeshKit::start();
-        manager = JarvoSmartSIGMeshManager::sharedInstance();
-        manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+        manager = freshAirManager();
         logins = std::make_shared<LoginLog>();
         manager->setDelegate(logins);
         manager->startScanWithScanType(1, airMeshRecord());
