@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "sdk/device/Objects/JarvoSmartHome.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 
 namespace {
@@ -190,8 +191,10 @@ void JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback(JVSmartAsyncFinish
     auto home = m_home;
     m_home->getHomeDetailWithSuccess(
         [weak, finish, home, gid](const std::shared_ptr<JarvoSmartHomeModel>&) {
-            // Nodes of the home's SIG mesh are reached through a proxy of it.
+            // Nodes of the home's meshes are reached through a proxy or a
+            // logged-in node of them.
             JVSIGMeshKit::joinHome(gid);
+            JVBLEMeshKit::joinHome(gid);
             if (auto self = weak.lock())
                 if (auto cb = self->callback())
                     cb->receivedHomeDetailDataSuccess(home, std::nullopt);

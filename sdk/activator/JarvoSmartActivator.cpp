@@ -36,21 +36,24 @@ void JarvoSmartActivator::getTokenWithProductKey(const std::string& productKey, 
     if (!uuid.empty())
         params.set("uuid", uuid);
     request()->requestWithApiName(kTokenApi, params, "1.0",
-        [success, failure](const Value& result) {
-            auto text = JVRegisterString::fromParts(result["region"].stringValue(), result["token"].stringValue(),
-                result["secret"].stringValue());
-            if (!text) {
-                if (failure)
-                    failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "the cloud's token is malformed"));
-                return;
-            }
-            if (success)
-                success(text->text());
-        },
+        [success, failure](const Value& result) { answerToken(result, success, failure); },
         [failure](const NSError& error) {
             if (failure)
                 failure(error);
         });
+}
+
+void JarvoSmartActivator::answerToken(const Value& result, const TokenSuccess& success, const Failure& failure)
+{
+    auto text = JVRegisterString::fromParts(result["region"].stringValue(), result["token"].stringValue(),
+        result["secret"].stringValue());
+    if (!text) {
+        if (failure)
+            failure(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "the cloud's token is malformed"));
+        return;
+    }
+    if (success)
+        success(text->text());
 }
 
 void JarvoSmartActivator::getTokenWithHomeId(std::int64_t homeId, TokenSuccess success, Failure failure)

@@ -113,6 +113,20 @@ public:
     void getTokenWithProductKey(const std::string& productKey, std::int64_t homeId, TokenSuccess success,
         Failure failure, const std::string& uuid = {});
     void getTokenWithHomeId(std::int64_t homeId, TokenSuccess success, Failure failure);
+    // The pairing token of a proprietary mesh node (a mesh gateway joining
+    // Wi-Fi): the node's mesh, id, product, uuid, auth key and version as
+    // the token's options, the home of the cached mesh record as "gid" (0
+    // without one, which the cloud refuses). Exactly one block runs, on
+    // the main queue (JarvoSmartActivatorMeshToken.cpp).
+    void getTokenWithMeshId(const std::string& meshId, const std::string& nodeId, const std::string& productId,
+        const std::string& uuid, const std::string& authKey, const std::string& version, TokenSuccess success,
+        Failure failure);
+
+private:
+    // The register string of a token answer, else the malformed-token error.
+    static void answerToken(const Value& result, const TokenSuccess& success, const Failure& failure);
+
+public:
     std::int64_t homeId() const { return m_homeId; }
 
     // Stops earlier runs. A time-out of 0 or less means 100 s.

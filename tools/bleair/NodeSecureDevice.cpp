@@ -2,6 +2,8 @@
 // kind the request came under, pairs with the first six characters of its
 // factory key, and reports its points under the session key.
 
+#include <cstdio>
+
 #include "platform/foundation/Value.h"
 #include "tools/bleair/Node.h"
 
@@ -126,8 +128,13 @@ void Node::onSecureFrame(const std::string& central, const Bytes& sealed)
             && (*json)["token"].isString() && !(*json)["token"].stringValue().empty();
         if (ok) {
             m_credentials = json->toJSON();
-            if (!m_record.wifiPassword.empty() && (*json)["pwd"].stringValue() != m_record.wifiPassword)
+            if (!m_record.wifiPassword.empty() && (*json)["pwd"].stringValue() != m_record.wifiPassword) {
                 m_networkError = 0x03;
+            } else {
+                // The network would take it: a test plays the joining and the activation.
+                std::printf("blenode wifi %s %s\n", m_record.uuid.c_str(), m_credentials.c_str());
+                std::fflush(stdout);
+            }
         }
         secureAnswer(central, f->command, { std::uint8_t(ok ? 0x00 : 0x01) }, f->kind);
         return;

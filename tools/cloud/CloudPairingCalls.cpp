@@ -52,21 +52,35 @@ bool pairingIsAlnum(const std::string& text)
 
 CloudReply createToken(CloudCallContext& call, CloudHomeStore& homes)
 {
-    std::int64_t homeId = call.params["homeId"].intValue();
+    // A mesh node's token names its home as "gid" and itself in "options";
+    // the mesh must be a proprietary mesh of that home.
+    const Value& options = call.params["options"];
+    bool meshNode = options.isDictionary() && options.contains("meshId");
+    std::int64_t homeId = meshNode ? call.common["gid"].intValue() : call.params["homeId"].intValue();
     if (homeId <= 0)
-        return cloudParamError("a token needs a \"homeId\"");
+        return cloudParamError(meshNode ? "a mesh node's token needs the mesh's home as \"gid\""
+                                        : "a token needs a \"homeId\"");
     Role role = homes.roleOf(homeId, cloudUidOf(call));
     if (role == Role::None)
         return CloudReply::error("NOT_EXISTS", "no such home");
     if (role < Role::Admin)
         return cloudManagersOnly();
+    if (meshNode) {
+        auto mesh = call.cloud.store().document("mesh-network", options["meshId"].stringValue());
+        if (!mesh || (*mesh)["ownerId"].intValue() != homeId || (*mesh)["kind"].stringValue() != "mesh")
+            return CloudReply::error("NOT_EXISTS", "no such mesh in the home");
+        for (const char* key : { "nodeId", "uuid", "productKey", "ver" })
+            if (options[key].stringValue().empty())
+                return cloudParamError(std::string("a mesh node's token needs \"") + key + "\"");
+    }
     auto account = call.cloud.store().account(cloudUidOf(call));
     std::string region = account && account->regionCode.size() == 2 ? account->regionCode : "AY";
-    std::string uuid = call.params["uuid"].stringValue();
+    std::string uuid = meshNode ? options["uuid"].stringValue() : call.params["uuid"].stringValue();
     std::string token = pairingRandomText(8);
     Value record = Value::dict({ { "token", token }, { "secret", pairingRandomText(4) }, { "region", region },
         { "uid", cloudUidOf(call) }, { "homeId", homeId }, { "expires", call.now + CloudPairingCalls::kTokenLifetime },
-        { "productKey", call.params["productKey"].stringValue() }, { "uuid", uuid },
+        { "productKey", meshNode ? options["productKey"].stringValue() : call.params["productKey"].stringValue() },
+        { "uuid", uuid }, { "meshId", meshNode ? options["meshId"].stringValue() : std::string() },
         { "hold", call.params["bind"].stringValue() == "later" } });
     if (auto status = call.cloud.store().putDocument(kTokenKind, token, record); !status)
         return cloudStoreFailed(status.error());

@@ -293,10 +293,17 @@ void MeshWorld::onFirmware(Node& node, const Bytes& packet)
         return;
     }
     // The end packet: a whole image restarts the node with the version its
-    // last two bytes name.
-    if (!node.imageBroken && node.image.size() >= 2)
+    // last two bytes name; the restart drops its links.
+    bool installed = !node.imageBroken && node.image.size() >= 2;
+    if (installed)
         node.record.version = std::string { char(node.image[node.image.size() - 2]), char(node.image.back()) };
     node.image.clear();
+    if (!installed)
+        return;
+    for (const auto& [central, peer] : node.peers)
+        send(node, { .type = JVAirType::Disconnect, .peer = central });
+    node.peers.clear();
+    advertise(node);
 }
 
 void MeshWorld::notify(Node& via, const std::string& central, Bytes frame)

@@ -123,7 +123,14 @@ SimNode::SimNode(SimNodeRecord record, SimWorld& world, std::size_t index)
 
 std::string SimNode::gattTable() { return "1827:2ADB/W,2ADC/n;1828:2ADD/W,2ADE/n;7FDD:2ADD/W,2ADE/n"; }
 
-std::string SimNode::servedGattTable() const { return gattTable() + m_firmware->gattTable(); }
+std::string SimNode::servedGattTable() const { return gattTable() + ";180A:2A26/r" + m_firmware->gattTable(); }
+
+std::optional<Bytes> SimNode::gattRead(const std::string& characteristic) const
+{
+    if (characteristic != "2A26" && characteristic != "2a26")
+        return std::nullopt;
+    return m_firmware->revision();
+}
 
 SimNode::~SimNode() = default;
 
@@ -200,11 +207,19 @@ void SimNode::gattWrite(const std::string& central, const std::string& character
     if (value.empty())
         return;
     // Before provisioning a node's firmware service speaks the factory's key.
+    int installs = m_firmware->installs();
     if (m_firmware->gattWrite(central, characteristic, value, m_devKey.empty() ? m_record.devKey : m_devKey,
             [this, central](const std::string& service, const std::string& ch, const Bytes& v) {
                 m_world.notify(m_index, central, service, ch, v);
-            }))
+            })) {
+        // A new image installed: the node restarts, dropping its link.
+        if (m_firmware->installs() != installs) {
+            centralDisconnected(central);
+            m_world.disconnect(m_index, central);
+            m_world.advertisingChanged(m_index);
+        }
         return;
+    }
     auto& c = m_centrals[central];
     bool provisioning = characteristic == "2ADB";
     if (!provisioning && characteristic != "2ADD")
@@ -942,6 +957,12 @@ void SimWorld::notify(std::size_t node, const std::string& central, const std::s
 {
     if (m_notifier)
         m_notifier(node, central, service, characteristic, value);
+}
+
+void SimWorld::disconnect(std::size_t node, const std::string& central)
+{
+    if (m_disconnecter)
+        m_disconnecter(node, central);
 }
 
 void SimWorld::advertisingChanged(std::size_t node)

@@ -94,6 +94,8 @@ public:
     void centralDisconnected(const std::string& central);
     void notifyEnabled(const std::string& central, const std::string& characteristic, bool on);
     void gattWrite(const std::string& central, const std::string& characteristic, const Bytes& value);
+    // A read of the node's table: the firmware revision (0x2A26); nothing otherwise.
+    std::optional<Bytes> gattRead(const std::string& characteristic) const;
     static std::string gattTable();
     // The table this node serves: gattTable() and its firmware services.
     std::string servedGattTable() const;
@@ -233,6 +235,8 @@ public:
     using Notifier = std::function<void(std::size_t node, const std::string& central, const std::string& service,
         const std::string& characteristic, const Bytes& value)>;
     using AdvertisingChanged = std::function<void(std::size_t node)>;
+    // The node drops its link to a central (a restart).
+    using Disconnecter = std::function<void(std::size_t node, const std::string& central)>;
 
     SimNode& add(SimNodeRecord record);
     SimNode& node(std::size_t i) { return *m_nodes.at(i); }
@@ -247,6 +251,8 @@ public:
     void broadcast(std::size_t from, const Bytes& networkPDU);
     void setNotifier(Notifier n) { m_notifier = std::move(n); }
     void setAdvertisingChanged(AdvertisingChanged a) { m_advertisingChanged = std::move(a); }
+    void setDisconnecter(Disconnecter d) { m_disconnecter = std::move(d); }
+    void disconnect(std::size_t node, const std::string& central);
     void notify(std::size_t node, const std::string& central, const std::string& service,
         const std::string& characteristic, const Bytes& value);
     void advertisingChanged(std::size_t node);
@@ -265,6 +271,7 @@ private:
     std::size_t m_advertised { 0 };
     Notifier m_notifier;
     AdvertisingChanged m_advertisingChanged;
+    Disconnecter m_disconnecter;
 };
 
 // Proxy PDU segmentation (SAR) at a given write length, and its reassembly.

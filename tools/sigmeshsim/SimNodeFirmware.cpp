@@ -24,9 +24,21 @@ SimNodeFirmware::SimNodeFirmware(const SimNodeRecord& record)
         m_plain->setVersion(record.version);
     }
     m_secureServed = record.firmware == "secure" || record.firmware == "both";
+    m_baseVersion = record.version;
     m_productId = record.productId;
     m_packetSize = record.firmwarePacketSize;
     m_fault = record.firmwareFault;
+}
+
+int SimNodeFirmware::installs() const
+{
+    return m_earlierInstalls + (m_plain ? m_plain->installs() : 0) + (m_secure ? m_secure->installs() : 0);
+}
+
+Bytes SimNodeFirmware::revision() const
+{
+    std::uint16_t v = version();
+    return bytesFromString(std::string("FW") + char('0' + (v >> 8) % 10) + char('0' + (v & 0xFF) % 10) + "-sim");
 }
 
 std::string SimNodeFirmware::gattTable() const
@@ -70,6 +82,8 @@ bool SimNodeFirmware::gattWrite(const std::string& central, const std::string& c
         return false;
     // A node provisioned anew has a new device key: what it held is gone.
     if (!m_secure || devKey != m_secureKey) {
+        if (m_secure)
+            m_earlierInstalls += m_secure->installs();
         m_secure = std::make_unique<SimSecureFirmware>(devKey, m_productId, m_packetSize, m_fault);
         m_secureKey = devKey;
         m_secureCentral = central;

@@ -40,6 +40,14 @@ public:
     bool gattWrite(const std::string& central, const std::string& characteristic, const Bytes& value,
         const Bytes& devKey, const Notify& notify);
 
+    // Images installed by either service, and the version they make: the
+    // record's, one more for each install.
+    int installs() const;
+    std::uint16_t version() const { return std::uint16_t(m_baseVersion + installs()); }
+    // The Firmware Revision String (0x2A26): "FW", the major and minor
+    // version as one character each, then "-sim".
+    Bytes revision() const;
+
     SimPlainFirmware* plain() { return m_plain.get(); }
     SimSecureFirmware* secure() { return m_secure.get(); }
 
@@ -50,6 +58,9 @@ private:
     Bytes m_secureKey;
     std::string m_productId;
     std::uint16_t m_packetSize { 128 };
+    std::uint16_t m_baseVersion { 0x0102 };
+    // Installs of secure services dropped for a new device key.
+    int m_earlierInstalls { 0 };
     std::string m_fault;
     std::set<std::string> m_listening;
     std::string m_secureCentral;

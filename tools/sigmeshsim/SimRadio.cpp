@@ -37,6 +37,9 @@ bool SimRadio::start()
             .value = value });
     });
     m_world.setAdvertisingChanged([this](std::size_t node) { advertise(node); });
+    m_world.setDisconnecter([this](std::size_t node, const std::string& central) {
+        send(node, { .type = JVAirType::Disconnect, .peer = central });
+    });
     return true;
 }
 
@@ -91,7 +94,10 @@ void SimRadio::handle(std::size_t i, const JVAirLinkMessage& m)
             .value = bytesFromString(node.servedGattTable()) });
         break;
     case JVAirType::Read:
-        send(i, { .type = JVAirType::ReadRsp, .id = m.id, .flags = 1, .peer = m.peer });
+        if (auto value = node.gattRead(m.characteristic))
+            send(i, { .type = JVAirType::ReadRsp, .id = m.id, .peer = m.peer, .value = *value });
+        else
+            send(i, { .type = JVAirType::ReadRsp, .id = m.id, .flags = 1, .peer = m.peer });
         break;
     case JVAirType::NotifyEnable:
         node.notifyEnabled(m.peer, m.characteristic, m.flags != 0);

@@ -6,6 +6,9 @@
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVModule.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVCurrentMesh.h"
+#include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
@@ -121,11 +124,11 @@ void JVHomeDeviceSelectUtil::dismissGroup(const GroupPtr& group)
 
 void JVHomeDeviceSelectUtil::doDismissGroup(const GroupPtr& group)
 {
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     if (isMeshGroup(group)) {
-        JXProgressUtils::showError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "Mesh groups are not available yet"));
+        dismissMeshGroup(group);
         return;
     }
-    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
     m_smartGroup = JarvoSmartGroup::groupWithGroupId(group->groupId());
     if (!m_smartGroup) {
         JXProgressUtils::hideHUDForView(nullptr, true);
@@ -137,4 +140,35 @@ void JVHomeDeviceSelectUtil::doDismissGroup(const GroupPtr& group)
             JXProgressUtils::hideHUDForView(nullptr, true);
             JXProgressUtils::showError(error);
         });
+}
+
+void JVHomeDeviceSelectUtil::dismissMeshGroup(const GroupPtr& group)
+{
+    auto meshGroup = JarvoSmartBleMeshGroup::meshGroupWithGroupId(group->groupIdValue());
+    auto model = meshGroup->meshGroupModel();
+    meshGroup->removeMeshGroup([] { JXProgressUtils::hideHUDForView(nullptr, true); },
+        [](const NSError& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            JXProgressUtils::showError(error);
+        });
+    // A proprietary mesh's nodes forget the address too: over the link when
+    // logged in, else through the mesh's gateway.
+    if (!model || model->type() == kSigMeshGroup)
+        return;
+    std::uint32_t address = 0;
+    for (char c : model->localId()) {
+        if (c < '0' || c > '9' || address > 0xFFFF)
+            return;
+        address = address * 10 + std::uint32_t(c - '0');
+    }
+    if (address == 0 || address > 0xFFFF)
+        return;
+    auto manager = JVBLEMeshManager::sharedInstance();
+    if (manager->isLogin()) {
+        manager->deleteGroupAddress(address, model->pcc());
+        return;
+    }
+    if (auto road = JVCurrentMesh::rawRoad())
+        road->publishRawDataWithRaw(JVBLEMeshManager::deleteGroupAddressCommand(address, model->pcc()).raw(),
+            model->pcc(), [] {}, [](const NSError&) {});
 }

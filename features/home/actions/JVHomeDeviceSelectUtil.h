@@ -10,8 +10,9 @@
 //
 // The empty-group dialog keeps the kind of the group it was opened for, so a
 // later tap on another tile cannot send the dismissal down the wrong road.
-// Mesh groups are dismissed by the mesh kit, which does not exist yet: that
-// dismissal fails with an error the user sees.
+// A mesh group is dismissed in the cloud through the mesh group object; a
+// proprietary mesh's nodes are also told to forget its address (over the
+// link when logged in, else through the mesh's gateway).
 //
 // Thread-safety: main thread.
 
@@ -45,6 +46,7 @@ public:
 
 private:
     void openPanel(const DevicePtr& device, const GroupPtr& group);
+    void dismissMeshGroup(const GroupPtr& group);
 
     bool m_isMesh { false };
     std::shared_ptr<JarvoSmartGroup> m_smartGroup;

@@ -2,7 +2,6 @@
 
 #include "features/ota/ble/JVOTABLEFlow.h"
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
-#include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/ble/kit/JVBLESecurityService.h"
@@ -35,6 +34,8 @@ std::shared_ptr<JVOTABLEKitTransport> JVOTABLEKitTransport::make(const std::stri
 JVOTABLEKitTransport::~JVOTABLEKitTransport()
 {
     NSNotificationCenter::defaultCenter().removeObserver(m_observer.get());
+    if (m_sigLogins)
+        giveSigDelegateBack();
 }
 
 bool JVOTABLEKitTransport::isPoweredOn() const
@@ -98,26 +99,71 @@ void JVOTABLEKitTransport::sendMeshOTAPack(std::int64_t, const std::string& vers
         });
 }
 
-void JVOTABLEKitTransport::prepareSigMeshOTA(const std::string& nodeId)
+void JVOTABLEKitTransport::SigLogins::notifySIGLoginSuccess()
 {
-    JarvoSmartSIGMeshManager::sharedInstance()->setOtaTargetNodeId(nodeId);
-    if (nodeId.empty())
-        return;
-    // The SIG mesh kit has no connection of its own for a firmware target:
-    // the logged-in proxy stands for it, and the send says what the kit lacks.
-    std::weak_ptr<JVOTABLEKitTransport> weak = weak_from_this();
-    DispatchQueue::main()->async([weak] {
-        if (auto self = weak.lock())
-            if (auto flow = self->m_flow.lock())
-                flow->sigMeshLoggedIn();
-    });
+    if (auto flow = m_flow.lock())
+        flow->sigMeshLoggedIn();
 }
 
-void JVOTABLEKitTransport::sendSigMeshOTAPack(const Bytes&, const std::string&, Done, Failure failure)
+void JVOTABLEKitTransport::giveSigDelegateBack()
 {
-    NSError error = jvsdk_errorWithErrorCode(JVSDKErrorCommon, "Bluetooth SIG mesh firmware sending is not available yet");
-    DispatchQueue::main()->async([failure, error] {
-        if (failure)
-            failure(error);
-    });
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    if (m_sigLogins && manager->delegate() == m_sigLogins)
+        manager->setDelegate(m_sigPrevious);
+    m_sigLogins.reset();
+    m_sigPrevious.reset();
+}
+
+void JVOTABLEKitTransport::prepareSigMeshOTA(const std::string& nodeId)
+{
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    m_sigPrepareError.reset();
+    if (nodeId.empty()) {
+        manager->setOtaTargetNodeId("");
+        giveSigDelegateBack();
+        return;
+    }
+    if (!m_sigLogins) {
+        m_sigPrevious = manager->delegate();
+        m_sigLogins = std::make_shared<SigLogins>(m_flow);
+    }
+    manager->setDelegate(m_sigLogins);
+    if (auto prepared = manager->prepareForOTAWithTargetNodeId(nodeId); !prepared) {
+        m_sigPrepareError = prepared.error();
+        giveSigDelegateBack();
+        std::weak_ptr<JVOTABLEKitTransport> weak = weak_from_this();
+        DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                if (auto flow = self->m_flow.lock())
+                    flow->sigMeshLoggedIn();
+        });
+    }
+}
+
+void JVOTABLEKitTransport::sendSigMeshOTAPack(const Bytes& image, const std::string& version, Done success,
+    Failure failure)
+{
+    if (m_sigPrepareError) {
+        NSError error = *m_sigPrepareError;
+        m_sigPrepareError.reset();
+        DispatchQueue::main()->async([failure, error] {
+            if (failure)
+                failure(error);
+        });
+        return;
+    }
+    std::weak_ptr<JVOTABLEKitTransport> weak = weak_from_this();
+    JarvoSmartSIGMeshManager::sharedInstance()->startSendOTAPack(image, version,
+        [weak, success] {
+            if (auto self = weak.lock())
+                self->giveSigDelegateBack();
+            if (success)
+                success();
+        },
+        [weak, failure](const NSError& error) {
+            if (auto self = weak.lock())
+                self->giveSigDelegateBack();
+            if (failure)
+                failure(error);
+        });
 }

@@ -2,23 +2,28 @@
 // JVOTABLEKitTransport: the Bluetooth upgrade's transport over the SDK's
 // own kits: JarvoSmartBLEManager::sendOTAPack for single-point devices,
 // the proprietary mesh manager (login to the node's address, then its
-// sender) and the SIG mesh manager. The SIG mesh kit has no firmware
-// sender yet, so that road fails with the kit's "not available" error.
+// sender) and the SIG mesh manager (the node made the proxy, then its
+// upgrade run). A SIG node the manager cannot prepare (no device key) is
+// announced at once and its send fails with the manager's error, so the
+// flow does not wait out its login time.
 //
 //   auto transport = JVOTABLEKitTransport::make(devId, uuid);
 //   transport->setFlow(flow);   // hears logins and the device's progress
 //
 // Progress of the BLE sender (kNotificationBLEUpgradeProgress) counts only
-// when it names this device's uuid. The mesh manager's delegate role is
-// taken between the scan and the login, as the manager has one delegate.
+// when it names this device's uuid. The mesh managers' delegate roles are
+// taken between the scan and the login (the SIG one until its send ends),
+// as each manager has one delegate.
 //
 // Thread-safety: main thread.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "features/ota/ble/JVOTABLETransport.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 class JVOTABLEFlow;
 
@@ -44,7 +49,21 @@ public:
     void didLogin(std::uint32_t address) override;
 
 private:
+    // Hears the SIG mesh manager's logins for the flow.
+    class SigLogins : public JarvoSmartSIGMeshManagerDelegate {
+    public:
+        explicit SigLogins(std::weak_ptr<JVOTABLEFlow> flow) : m_flow(std::move(flow)) {}
+        void notifySIGLoginSuccess() override;
+
+    private:
+        std::weak_ptr<JVOTABLEFlow> m_flow;
+    };
+    void giveSigDelegateBack();
+
     std::string m_devId, m_uuid;
+    std::shared_ptr<SigLogins> m_sigLogins;
+    std::weak_ptr<JarvoSmartSIGMeshManagerDelegate> m_sigPrevious;
+    std::optional<NSError> m_sigPrepareError;
     std::weak_ptr<JVOTABLEFlow> m_flow;
     std::shared_ptr<int> m_observer { std::make_shared<int>(0) };
 };

@@ -92,7 +92,8 @@ void JVBLEMeshManager::reset()
     m_meshAddresses.clear();
     m_search->resetAgent();
     m_activator->channel()->resetAgent();
-    if (m_otaSuccess)
+    // A restart after the whole image is the upgrade's own road back.
+    if (m_otaSuccess && !m_otaRestarting)
         endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
 }
 
@@ -303,7 +304,8 @@ void JVBLEMeshManager::linkLost(const std::shared_ptr<JVBleMeshDeviceModel>& nod
     bool wasLogin = m_isLogin;
     m_isLogin = false;
     m_queue.clear();
-    if (m_otaSuccess)
+    // A restart after the whole image is the upgrade's own road back.
+    if (m_otaSuccess && !m_otaRestarting)
         endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     if (std::int64_t homeId = JVCurrentMesh::homeId())
         JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(homeId, 6);
@@ -520,9 +522,14 @@ void JVBLEMeshManager::handleGroup(std::uint32_t node, const std::string& pcc, s
     sendCommand(make(171, node, pcc, { add ? "01" : "00", hex2(group), hex2(group >> 8) }, "handle group"));
 }
 
+JVBLEMeshCommand JVBLEMeshManager::deleteGroupAddressCommand(std::uint32_t group, const std::string& pcc)
+{
+    return make(171, 0xFFFF, pcc, { "00", hex2(group), hex2(group >> 8) }, "handle group");
+}
+
 void JVBLEMeshManager::deleteGroupAddress(std::uint32_t group, const std::string& pcc)
 {
-    sendCommand(make(171, 0xFFFF, pcc, { "00", hex2(group), hex2(group >> 8) }, "handle group"));
+    sendCommand(deleteGroupAddressCommand(group, pcc));
 }
 
 void JVBLEMeshManager::getGroupAddress(std::uint32_t node, const std::string& pcc)
@@ -599,6 +606,8 @@ void JVBLEMeshManager::sendOTAPack(const std::string& version, const Bytes& imag
     m_otaPackets = otaPackets(image);
     m_otaNext = 0;
     m_otaVersion = version;
+    m_otaTarget = m_selected ? m_selected->address : 0;
+    m_otaRestarting = false;
     m_otaSuccess = done;
     m_otaFailure = failed;
     sendNextOtaPacket(++m_otaRun);
@@ -612,23 +621,17 @@ void JVBLEMeshManager::sendNextOtaPacket(std::uint64_t upgrade)
         return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
     if (m_otaNext >= m_otaPackets.size()) {
-        // The node restarts with its new image; its version tells.
-        DispatchQueue::main()->after(2, [weak, upgrade] {
+        // The node restarts with its new image: after a pause the app logs
+        // in to it again (its link may have gone) and its version tells.
+        m_otaRestarting = true;
+        DispatchQueue::main()->after(kOtaRestartWait, [weak, upgrade] {
             auto self = weak.lock();
             if (!self || self->m_otaRun != upgrade || !self->m_otaSuccess)
                 return;
-            if (!self->m_isLogin)
-                return self->endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
-            self->m_activator->channel()->read(JarvoSmartBleMeshChannel::Firmware,
-                [weak, upgrade](const Bytes& data, const std::optional<NSError>& e) {
-                    auto self = weak.lock();
-                    if (!self || self->m_otaRun != upgrade)
-                        return;
-                    std::string version(data.begin(), data.end());
-                    if (e || version != self->m_otaVersion)
-                        return self->endOta(e ? *e : NSError(kBLEMeshActivatorErrorDomain, 1501, "the node reports another version"));
-                    self->endOta(std::nullopt);
-                });
+            auto mesh = JVCurrentMesh::meshModel();
+            if (!self->otaTargetLoggedIn() && mesh)
+                self->startScanWithName(mesh->code(), mesh->password(), false, 0, self->m_otaTarget);
+            self->waitForOtaLogin(upgrade, 0);
         });
         return;
     }
@@ -639,8 +642,43 @@ void JVBLEMeshManager::sendNextOtaPacket(std::uint64_t upgrade)
     });
 }
 
+bool JVBLEMeshManager::otaTargetLoggedIn() const
+{
+    return m_isLogin && m_selected && (m_otaTarget == 0 || m_selected->address == m_otaTarget);
+}
+
+void JVBLEMeshManager::waitForOtaLogin(std::uint64_t upgrade, double waited)
+{
+    if (upgrade != m_otaRun || !m_otaSuccess)
+        return;
+    std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
+    if (!otaTargetLoggedIn()) {
+        if (waited >= kOtaLoginWait)
+            return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "the node did not come back after the upgrade"));
+        DispatchQueue::main()->after(0.25, [weak, upgrade, waited] {
+            if (auto self = weak.lock())
+                self->waitForOtaLogin(upgrade, waited + 0.25);
+        });
+        return;
+    }
+    m_activator->channel()->read(JarvoSmartBleMeshChannel::Firmware,
+        [weak, upgrade](const Bytes& data, const std::optional<NSError>& e) {
+            auto self = weak.lock();
+            if (!self || self->m_otaRun != upgrade)
+                return;
+            std::string version(data.begin(), data.end());
+            if (e || version != self->m_otaVersion)
+                return self->endOta(e ? *e : NSError(kBLEMeshActivatorErrorDomain, 1501, "the node reports another version"));
+            self->endOta(std::nullopt);
+        });
+}
+
 void JVBLEMeshManager::endOta(std::optional<NSError> error)
 {
+    m_otaRestarting = false;
+    m_otaTarget = 0;
+    // Scans take any node of the mesh again.
+    m_otaAddress = 0;
     auto success = std::move(m_otaSuccess);
     auto failure = std::move(m_otaFailure);
     m_otaSuccess = nullptr;

@@ -63,6 +63,9 @@ class JVBLEMeshManager : public JVBLEMeshLink,
                          public std::enable_shared_from_this<JVBLEMeshManager> {
 public:
     static constexpr double kCommandSpacing = 0.32;
+    // After the end packet: the node's restart, then at most this long for the login to it.
+    static constexpr double kOtaRestartWait = 5.0;
+    static constexpr double kOtaLoginWait = 10.0;
 
     static std::shared_ptr<JVBLEMeshManager> sharedInstance();
     // Installs the shared manager as the mesh's link; once.
@@ -106,6 +109,9 @@ public:
     void getLightAllStatus() { setNotifyOpenPro(); }
     void handleGroup(std::uint32_t node, const std::string& pcc, std::uint32_t group, bool add);
     void deleteGroupAddress(std::uint32_t group, const std::string& pcc);
+    // The command every node hears to forget a group address; over the
+    // link, or as raw data through the mesh's gateway.
+    static JVBLEMeshCommand deleteGroupAddressCommand(std::uint32_t group, const std::string& pcc);
     void getGroupAddress(std::uint32_t node, const std::string& pcc);
     void getDevicesAddressWithGroupAddress(std::uint32_t group, const std::string& pcc);
     void kickoutLightWithAddress(std::uint32_t node, const std::string& pcc);
@@ -115,9 +121,11 @@ public:
     // Firmware: the image in packets of 16 bytes, [index low][index high]
     // [bytes][CRC-16/MODBUS of what precedes, low first], then an end packet
     // without bytes; written to the logged-in node 20 ms apart on the
-    // platform clock. Two seconds after the end the node's version is read:
-    // success when it is `version`. A lost login fails at once; every
-    // upgrade ends in exactly one block.
+    // platform clock. The node then restarts: 5 s after the end the app
+    // logs in to that node again (unless still logged in to it), waits at
+    // most 10 s for the login and reads its version: success when it is
+    // `version`. A login lost before the end fails at once; every upgrade
+    // ends in exactly one block.
     static std::uint16_t crc16(const Bytes& data);
     static std::vector<Bytes> otaPackets(const Bytes& image);
     void sendOTAPack(const std::string& version, const Bytes& image, std::function<void()> success,
@@ -157,6 +165,8 @@ private:
     void write(const Bytes& frame);
     void startBackgroundScan();
     void sendNextOtaPacket(std::uint64_t upgrade);
+    bool otaTargetLoggedIn() const;
+    void waitForOtaLogin(std::uint64_t upgrade, double waited);
     void endOta(std::optional<NSError> error);
     void rescan();
     std::shared_ptr<JVBLEMeshManagerDelegate> delegate() const { return m_delegate.lock(); }
@@ -187,6 +197,8 @@ private:
     std::size_t m_otaNext { 0 };
     std::uint64_t m_otaRun { 0 };
     std::string m_otaVersion;
+    std::uint32_t m_otaTarget { 0 };
+    bool m_otaRestarting { false };
     std::function<void()> m_otaSuccess;
     std::function<void(const NSError&)> m_otaFailure;
     std::string m_firmwareVersion;

@@ -16,6 +16,7 @@
 // Thread-safety: as JarvoSmartDevice; every operation ends in exactly one
 // of its blocks on the main queue.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -38,4 +39,9 @@ public:
 namespace JVBLEMeshKit {
 // Registers the mesh device class in front of the device kit's stand-in.
 void start();
+// The home the app shows: its first proprietary mesh from the cloud becomes
+// the current mesh (record and gateway road) and the manager looks for its
+// nodes to log in; a home without one clears the current mesh. Only the
+// last call's answer counts (JVBLEMeshKitHome.cpp).
+void joinHome(std::int64_t homeId);
 } // namespace JVBLEMeshKit

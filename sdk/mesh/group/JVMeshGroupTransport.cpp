@@ -6,6 +6,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "sdk/device/Service/JVSocketService.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 void JVMeshGroupKitTransport::publishMQTT(const Value& body, const std::string& gatewayId, std::int64_t protocol,
     Done done, Failed failed)
@@ -41,10 +42,18 @@ void JVMeshGroupKitTransport::cloudPublish(const std::string& groupId, const Val
         [done = std::move(done)](const Value&) { done(); }, [failed = std::move(failed)](const NSError& e) { failed(e); });
 }
 
-void JVMeshGroupKitTransport::localPublish(const std::string&, const std::string&, const Value&, Done,
-    Failed failed)
+void JVMeshGroupKitTransport::localPublish(const std::string& address, const std::string& pcc,
+    const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps, Done done, Failed failed)
 {
-    DispatchQueue::main()->async([failed = std::move(failed)] {
-        failed(NSError("com.kalvorsmart.meshgroup", -2, "SIG mesh group publish is not available yet"));
-    });
+    // The manager may answer inside the call (no proxy, a value that does
+    // not fit); the group hears it later, as from every other road.
+    JarvoSmartSIGMeshManager::sharedInstance()->publishDps(address, schema, dps, pcc, true,
+        [done = std::move(done), failed = std::move(failed)](Status sent) {
+            DispatchQueue::main()->async([done, failed, sent] {
+                if (sent)
+                    done();
+                else
+                    failed(sent.error());
+            });
+        });
 }

@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
+#include "sdk/device/Model/JarvoSmartSchemaModel.h"
 
 class JarvoSmartRequest;
 
@@ -29,9 +31,10 @@ public:
     virtual void lanRequest(const std::string& gatewayId, int type, const Value& body, Done done, Failed failed) = 0;
     virtual bool mqttConnected() const = 0;
     virtual void cloudPublish(const std::string& groupId, const Value& dps, Done done, Failed failed) = 0;
-    // An unacknowledged publish to the group address ("%04x").
-    virtual void localPublish(const std::string& address, const std::string& pcc, const Value& dps, Done done,
-        Failed failed) = 0;
+    // An unacknowledged publish to the group address ("%04x"), planned on
+    // `schema` (the first member's).
+    virtual void localPublish(const std::string& address, const std::string& pcc,
+        const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps, Done done, Failed failed) = 0;
 };
 
 class JVMeshGroupKitTransport : public JVMeshGroupTransport {
@@ -42,9 +45,10 @@ public:
     void lanRequest(const std::string& gatewayId, int type, const Value& body, Done done, Failed failed) override;
     bool mqttConnected() const override;
     void cloudPublish(const std::string& groupId, const Value& dps, Done done, Failed failed) override;
-    // The SIG mesh's group publish is not in this kit yet: it fails.
-    void localPublish(const std::string& address, const std::string& pcc, const Value& dps, Done done,
-        Failed failed) override;
+    // Through the SIG mesh manager's proxy: done once every message is
+    // handed over; failed when no proxy is logged in or a value does not fit.
+    void localPublish(const std::string& address, const std::string& pcc,
+        const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps, Done done, Failed failed) override;
 
 private:
     // Kept for the transport's life, so its calls run to their answer.

@@ -7,6 +7,7 @@
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVDpFilterService.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/group/JVMeshGroupCloud.h"
 
 #define MESHGROUP_LOG(level, ...) JVSDKLog((level), "JarvoSmartHomeKit", __FILE__, __func__, __LINE__, __VA_ARGS__)
 
@@ -191,7 +192,8 @@ void JarvoSmartBleMeshGroup::publishDps(const Value& dps, Success success, Failu
     auto outcome = std::make_shared<JVMeshGroupOneOutcome>(plan.gateways.size() + (plan.local ? 1 : 0),
         std::move(success), std::move(failure));
     if (plan.local)
-        m_transport->localPublish(*address, group->pcc(), sendable, [outcome] { outcome->done(); },
+        m_transport->localPublish(*address, group->pcc(), devices.front()->schemaArray(), sendable,
+            [outcome] { outcome->done(); },
             [outcome](const NSError& e) { outcome->failed(e); });
     for (const auto& [gateway, node] : plan.gateways)
         updateDpsWithNodeId(node, gateway, sendable, [outcome] { outcome->done(); },
@@ -222,4 +224,19 @@ void JarvoSmartBleMeshGroup::updateDpsWithNodeId(const std::string& nodeId, cons
     if (m_transport->mqttConnected())
         return m_transport->publishMQTT(body, gwId, 5, ok, failed);
     m_transport->cloudPublish(group->groupId(), dps, ok, failed);
+}
+
+void JarvoSmartBleMeshGroup::removeMeshGroup(Success success, Failure failure)
+{
+    // The cloud object lives until its one answer.
+    auto cloud = std::make_shared<JVMeshGroupCloud>();
+    cloud->dismiss(m_groupId,
+        [cloud, success] {
+            if (success)
+                success();
+        },
+        [cloud, failure](const NSError& e) {
+            if (failure)
+                failure(e);
+        });
 }

@@ -73,6 +73,8 @@ public:
     void publishDps(const Value& dps, Success success, Failure failure);
     void updateDpsWithNodeId(const std::string& nodeId, const std::string& gwId, const Value& dps, Success success,
         Failure failure);
+    // Dismisses the group in the cloud, then drops it from the home cache.
+    void removeMeshGroup(Success success, Failure failure);
 
     // The members as the road decisions read them (cache records).
     static std::vector<JVMeshGroupMember> membersOf(const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices);

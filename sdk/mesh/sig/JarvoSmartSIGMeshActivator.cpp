@@ -36,8 +36,18 @@ bool JarvoSmartSIGMeshActivator::startActive(const std::vector<JarvoSmartSIGMesh
     }
     m_running = true;
     ++m_run;
-    m_queue.assign(devices.begin(), devices.end());
-    next();
+    m_queue.clear();
+    m_quick.clear();
+    for (const auto& device : devices)
+        if (device.activatorType == 1 && device.peripheral)
+            m_quick.push_back(device);
+        else
+            m_queue.push_back(device);
+    // The quick batches first, then the standard devices one by one.
+    if (!m_quick.empty())
+        startQuick();
+    else
+        next();
     return true;
 }
 
@@ -54,6 +64,9 @@ void JarvoSmartSIGMeshActivator::stopActiveDevice()
     m_provisioning.reset();
     m_configuring.reset();
     m_deviceKey.clear();
+    m_quick.clear();
+    if (auto quick = std::move(m_quickActivator))
+        quick->stopActivator();
 }
 
 void JarvoSmartSIGMeshActivator::next()
@@ -85,7 +98,7 @@ void JarvoSmartSIGMeshActivator::next()
 
 void JarvoSmartSIGMeshActivator::finishIfDone()
 {
-    if (!m_running || m_current || !m_queue.empty() || m_registering > 0)
+    if (!m_running || m_current || !m_queue.empty() || m_quickActivator || m_registering > 0)
         return;
     m_running = false;
     if (auto owner = m_owner.lock())
@@ -152,29 +165,35 @@ void JarvoSmartSIGMeshActivator::nodeProvisionedConfigCompleted(ProvisionedMeshN
     std::string deviceKey = hexEncode(m_deviceKey);
     std::string nodeId = hexEncode(node.destinationAddress());
     node.nodeShouldDisconnect();
-    auto owner = m_owner.lock();
     m_current.reset();
-    if (owner) {
-        ++m_registering;
-        std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
-        std::uint64_t run = m_run;
-        // The next device goes on while the cloud answers; the run ends
-        // only after the last answer, so every device is reported first.
-        owner->registerNode(device, deviceKey, nodeId, [weak, run, device](Result<std::string> devId) {
-            auto self = weak.lock();
-            if (!self || self->m_run != run)
-                return;
-            --self->m_registering;
-            if (auto owner = self->m_owner.lock()) {
-                if (devId)
-                    owner->activatorDidActivate(device, *devId);
-                else
-                    owner->activatorDidFail(device, devId.error());
-            }
-            self->finishIfDone();
-        });
-    }
+    registerDevice(device, deviceKey, nodeId);
     nextLater();
+}
+
+void JarvoSmartSIGMeshActivator::registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
+    const std::string& deviceKey, const std::string& nodeId)
+{
+    auto owner = m_owner.lock();
+    if (!owner)
+        return;
+    ++m_registering;
+    std::weak_ptr<JarvoSmartSIGMeshActivator> weak = weak_from_this();
+    std::uint64_t run = m_run;
+    // The next device goes on while the cloud answers; the run ends
+    // only after the last answer, so every device is reported first.
+    owner->registerNode(device, deviceKey, nodeId, [weak, run, device](Result<std::string> devId) {
+        auto self = weak.lock();
+        if (!self || self->m_run != run)
+            return;
+        --self->m_registering;
+        if (auto owner = self->m_owner.lock()) {
+            if (devId)
+                owner->activatorDidActivate(device, *devId);
+            else
+                owner->activatorDidFail(device, devId.error());
+        }
+        self->finishIfDone();
+    });
 }
 
 void JarvoSmartSIGMeshActivator::nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error)

@@ -10,10 +10,12 @@
 //   auto run = JarvoSmartSIGMeshActivator::create(agent, stateManager, scheduler, owner);
 //   run->startActive(devices);   // owner: address, registerNode, reports, finish
 //
-// A stopped run reports nothing more. Quick-provisioning devices are not
-// taken here (JarvoSmartSIGMeshQuickActivator runs them in batches); they
-// fail with 601 so that the caller still hears one answer for each.
-// Device keys reach only the registration and are never logged.
+// Quick-provisioning devices go first to a JarvoSmartSIGMeshQuickActivator,
+// the standard ones after them: batches of five with addresses from the
+// owner, each confirmed device registered without a device key (the app
+// never learns one). A device without a peripheral fails with 601. A
+// stopped run reports nothing more. Device keys reach only the
+// registration and are never logged.
 //
 // Thread-safety: main queue.
 
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDiscoverDeviceInfo.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshQuickActivator.h"
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 #include "sdk/mesh/sig/UnprovisionedMeshNode.h"
 
@@ -34,8 +37,11 @@ public:
     using AddressAnswer = std::function<void(Result<std::uint16_t>)>;
     using RegisterAnswer = std::function<void(Result<std::string>)>;
     virtual ~JarvoSmartSIGMeshActivatorOwner() = default;
+    using AddressesAnswer = std::function<void(Result<std::vector<std::uint16_t>>)>;
     // One unicast address for the next device.
     virtual void fetchNodeAddress(AddressAnswer answer) = 0;
+    // `count` (1 to 5) addresses for a quick batch.
+    virtual void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) = 0;
     // Registers a configured node; `nodeId` is its primary address as four
     // hex digits, `deviceKey` 32 hex digits. Answers the device id.
     virtual void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
@@ -48,6 +54,7 @@ public:
 
 class JarvoSmartSIGMeshActivator : public UnprovisionedMeshNodeDelegate,
                                    public ProvisionedMeshNodeDelegate,
+                                   public JarvoSmartSIGMeshQuickActivatorDelegate,
                                    public std::enable_shared_from_this<JarvoSmartSIGMeshActivator> {
 public:
     static constexpr long kQuickNotTaken = 601;
@@ -67,6 +74,16 @@ public:
     void nodeProvisionedConfigCompleted(ProvisionedMeshNode& node, const CompositionStatusMessage& composition) override;
     void nodeProvisionedConfigFailed(ProvisionedMeshNode& node, const NSError& error) override;
 
+    // The quick batches (JarvoSmartSIGMeshActivatorQuick.cpp).
+    void activator_registDeviceWithNodeIds(std::size_t count,
+        JarvoSmartSIGMeshQuickActivatorDelegate::AddressAnswer answer) override;
+    void activator_didCompleteDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const std::string& version,
+        bool isFK) override;
+    void activator_didFailToActivateDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& info, const NSError& error) override;
+    void activatorDidFinishAllDevice() override;
+    // "1.0.2" from the quick version's hex text "313032"; other text as it is.
+    static std::string quickVersionText(const std::string& hexText);
+
     JarvoSmartSIGMeshActivator(std::shared_ptr<JVBLEAgent> agent, std::shared_ptr<MeshStateManager> stateManager,
         MeshScheduler scheduler, std::weak_ptr<JarvoSmartSIGMeshActivatorOwner> owner);
 
@@ -75,6 +92,9 @@ private:
     void nextLater();
     void deviceFailed(const NSError& error);
     void finishIfDone();
+    void startQuick();
+    void registerDevice(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
+        const std::string& nodeId);
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
@@ -85,6 +105,8 @@ private:
     std::shared_ptr<UnprovisionedMeshNode> m_provisioning;
     std::shared_ptr<ProvisionedMeshNode> m_configuring;
     Bytes m_deviceKey;
+    std::vector<JarvoSmartSIGMeshDiscoverDeviceInfo> m_quick;
+    std::shared_ptr<JarvoSmartSIGMeshQuickActivator> m_quickActivator;
     int m_registering { 0 };
     bool m_running { false };
     std::uint64_t m_run { 0 };

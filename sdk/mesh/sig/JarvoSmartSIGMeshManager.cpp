@@ -202,6 +202,8 @@ void JarvoSmartSIGMeshManager::didDiscoverSIGMeshDevice(const JarvoSmartSIGMeshD
         return;
     m_isConnecting = true;
     m_proxyNode = ProvisionedMeshNode::create(info.peripheral, {}, m_agent, weak_from_this(), m_stateManager, m_scheduler);
+    // Empty for a proxy showing only the network's identity.
+    m_proxyNodeId = info.nodeId;
     m_proxyNode->setIsProxyed(true);
     m_proxyNode->setReponseHandler(weak_from_this());
     m_proxyNode->start();
@@ -356,6 +358,32 @@ void JarvoSmartSIGMeshManager::fetchNodeAddress(AddressAnswer answer)
         [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
 }
 
+void JarvoSmartSIGMeshManager::fetchNodeAddresses(std::size_t count, AddressesAnswer answer)
+{
+    if (count == 1)
+        return fetchNodeAddress([answer](Result<std::uint16_t> address) {
+            if (!address)
+                return answer(std::unexpected(address.error()));
+            answer(std::vector<std::uint16_t> { *address });
+        });
+    if (!m_mesh) {
+        answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 604, "No address for the device")));
+        return;
+    }
+    auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(m_mesh->meshId(), m_mesh->homeId());
+    mesh->getMultiNodeAddressFromServerWithNumber(std::int64_t(count),
+        [answer, mesh](const Value& list) {
+            // A value that is no unicast address reads as 0: its device fails, none is made up.
+            std::vector<std::uint16_t> addresses;
+            for (std::size_t i = 0; i < list.count(); ++i) {
+                std::int64_t a = list[i].intValue();
+                addresses.push_back(list[i].isNumber() && a > 0 && a < 0x8000 ? std::uint16_t(a) : 0);
+            }
+            answer(std::move(addresses));
+        },
+        [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
+}
+
 void JarvoSmartSIGMeshManager::registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device,
     const std::string& deviceKey, const std::string& nodeId, RegisterAnswer answer)
 {
@@ -365,7 +393,8 @@ void JarvoSmartSIGMeshManager::registerNode(const JarvoSmartSIGMeshDiscoverDevic
     }
     auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(m_mesh->meshId(), m_mesh->homeId());
     std::string version = device.extendInfo["version"].stringValue();
-    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, version, device.mac, false, "07d0",
+    bool isFK = device.extendInfo["isFK"].boolValue();
+    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, version, device.mac, isFK, "07d0",
         "07d0", [answer, mesh](const std::string& devId, const std::string&) { answer(devId); },
         [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
 }

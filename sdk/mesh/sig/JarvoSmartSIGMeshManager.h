@@ -31,6 +31,8 @@
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 
 class JarvoSmartSIGMeshManager;
+class JVMeshOTAService;
+class JVMeshSecurityOTAService;
 
 class JarvoSmartSIGMeshManagerDelegate {
 public:
@@ -93,12 +95,15 @@ public:
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
     static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer);
     void setOtaTargetNodeId(std::string nodeId) { m_otaTargetNodeId = std::move(nodeId); }
+    const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 
     void startScanWithScanType(std::uint64_t scanType, std::shared_ptr<JarvoSmartBleMeshModel> mesh);
     bool isLogin() const { return m_isLogin; }
     bool isConnecting() const { return m_isConnecting; }
     std::uint64_t scanType() const { return m_scanType; }
     const std::shared_ptr<ProvisionedMeshNode>& proxyNode() const { return m_proxyNode; }
+    // The proxy's node id when it showed its node identity, else empty.
+    const std::string& proxyNodeId() const { return m_proxyNodeId; }
     const std::shared_ptr<JarvoSmartSIGMeshSearch>& sigSearch() const { return m_search; }
     // The delay before the next proxy scan after a loss.
     double nextBackoff() const { return m_backoff; }
@@ -113,6 +118,7 @@ public:
     void stopActiveDevice();
     bool isActivating() const { return m_activator && m_activator->isRunning(); }
     void fetchNodeAddress(AddressAnswer answer) override;
+    void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override;
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& deviceKey,
         const std::string& nodeId, RegisterAnswer answer) override;
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
@@ -147,6 +153,35 @@ public:
     void sendNodeReset(const std::shared_ptr<JarvoSmartDeviceModel>& device, std::function<void()> success,
         std::function<void(const NSError&)> failure);
 
+    // ---- Firmware (JarvoSmartSIGMeshManagerFirmware.cpp) ----
+    // The upgrade controller prepares, waits for notifySIGLoginSuccess, then
+    // sends the image; each send ends in exactly one of its blocks.
+    static constexpr double kSecureStartDelay = 2.0;
+    static constexpr double kPlainStepPause = 1.0;
+    static constexpr double kRestartWait = 15.0;
+    static constexpr double kLoginWait = 10.0;
+    static constexpr double kLoginPoll = 0.25;
+    static constexpr const char* kOTAErrorDomain = "com.kalvorsmart.sigmesh.manager.ota";
+    enum OTAError : long { NoTarget = 1, NoDeviceKey = 2, NotLoggedIn = 3, NoLoginAfterRestart = 4,
+        VersionUnread = 5, VersionDiffers = 6, Busy = 7, NoUpload = 8 };
+    using OTASuccess = std::function<void()>;
+    using OTAFailure = std::function<void(const NSError&)>;
+    // Makes the node the proxy: the connected proxy is asked to have it
+    // advertise its identity, else a proxy scan starts that takes only it.
+    // A node of the home without a device key is an error, and nothing starts.
+    Status prepareForOTAWithTargetNodeId(const std::string& nodeId);
+    // On a login to the target: the secure upgrade when it serves 0x1910,
+    // else the plain upload; then the restart wait and the version check.
+    void startSendOTAPack(Bytes image, std::string targetVersion, OTASuccess success, OTAFailure failure);
+    // Looks for the proxy again, waits up to kLoginWait for a login, then
+    // reads the firmware revision: success only when it is the target version.
+    void compareTargetVersion(std::string targetVersion, OTASuccess success, OTAFailure failure);
+    // "1.2" from a revision whose bytes 3 and 4 are '1' and '2'; nothing for 4 bytes or fewer.
+    static std::optional<std::string> firmwareVersionText(const Bytes& revision);
+    static Bytes otaEndFrame(std::int32_t lastIndex);
+    void proxyNode_receivedNodeIdentifySetStatus(ProvisionedMeshNode&, const Bytes& address,
+        const std::optional<NSError>& error) override;
+
     void proxyNode_receivedGenericOnOffStatus(ProvisionedMeshNode&, const Bytes& onOff, const Bytes& address) override;
     void proxyNode_receivedCustomVendorStatus(ProvisionedMeshNode&, const Bytes& data, const Bytes& address) override;
     void proxyNode_receivedLightnessStatus(ProvisionedMeshNode&, const Bytes& lightness, const Bytes& address) override;
@@ -179,6 +214,7 @@ private:
     NodeSource m_nodeSource;
     SourceAddressProvider m_sourceAddress;
     std::string m_otaTargetNodeId;
+    std::string m_proxyNodeId;
     std::uint64_t m_scanType { 0 };
     bool m_isLogin { false };
     bool m_isConnecting { false };
@@ -206,4 +242,15 @@ private:
     std::shared_ptr<JVSIGMeshModelSubscriptionManager> m_subscriptions;
     std::deque<GroupChange> m_groupChanges;
     bool m_groupRunning { false };
+
+    std::shared_ptr<JarvoSmartDeviceModel> otaTarget() const;
+    void startSecureOTA(Bytes image, std::string targetVersion, OTASuccess success, OTAFailure failure);
+    void startPlainOTA(Bytes image, std::string targetVersion, OTASuccess success, OTAFailure failure);
+    void otaFailed(const OTAFailure& failure, const NSError& error);
+    void waitForLogin(double waited, std::uint64_t run, std::string targetVersion, OTASuccess success, OTAFailure failure);
+    std::shared_ptr<JVMeshSecurityOTAService> m_securityOTA;
+    std::shared_ptr<JVMeshOTAService> m_plainOTA;
+    // Bumped by every upgrade start: a wait of an earlier one does nothing.
+    std::uint64_t m_otaRun { 0 };
+    bool m_otaBusy { false };
 };

@@ -1,6 +1,7 @@
 #include "sdk/mesh/sig/ProvisionedMeshNode.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/foundation/Hex.h"
 #include "sdk/base/log/JVSDKLog.h"
@@ -418,4 +419,31 @@ void ProvisionedMeshNode::sendFilter(MeshProxyConnection::SendCompletion complet
     Bytes addresses = m_stateManager->meshState().sourceAddress;
     addresses.insert(addresses.end(), { 0xFF, 0xFF });
     m_link->configureFilter(addresses, std::move(completion));
+}
+
+bool ProvisionedMeshNode::writeOTAData(const Bytes& data)
+{
+    auto c = m_peripheral && isConnected() ? m_peripheral->characteristic(kOTAService, kOTACharacteristic) : nullptr;
+    if (!c)
+        return false;
+    c->writeData(data, nullptr);
+    return true;
+}
+
+void ProvisionedMeshNode::readFirmwareVersion(JVBLEAgent::ValueCompletion completion)
+{
+    m_agent->readDataFromPeriphreral(m_peripheral, kFirmwareRevision, kDeviceInformationService, std::move(completion));
+}
+
+bool ProvisionedMeshNode::servesService(const std::string& serviceUUID) const
+{
+    if (!m_peripheral)
+        return false;
+    for (const auto& service : m_peripheral->services())
+        if (service && service->UUIDString().size() == serviceUUID.size()
+            && std::equal(serviceUUID.begin(), serviceUUID.end(), service->UUIDString().begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               }))
+            return true;
+    return false;
 }

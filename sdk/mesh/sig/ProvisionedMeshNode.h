@@ -87,6 +87,10 @@ public:
     static constexpr double kCompositionDelay = 0.5;
     static constexpr double kAppKeyDelay = 0.25;
     static constexpr double kSendSpacing = 0.08;
+    static constexpr const char* kOTAService = "00010203-0405-0607-0809-0A0B0C0D1912";
+    static constexpr const char* kOTACharacteristic = "00010203-0405-0607-0809-0A0B0C0D2B12";
+    static constexpr const char* kDeviceInformationService = "180A";
+    static constexpr const char* kFirmwareRevision = "2A26";
 
     static std::shared_ptr<ProvisionedMeshNode> create(std::shared_ptr<JVBLEPeripheral> peripheral, Bytes deviceKey,
         std::shared_ptr<JVBLEAgent> agent, std::weak_ptr<ProvisionedMeshNodeDelegate> delegate,
@@ -115,6 +119,12 @@ public:
         MeshProxyConnection::StatusCompletion completion);
     // Proxy filter: white list of the phone's own address and 0xFFFF.
     void sendFilter(MeshProxyConnection::SendCompletion completion);
+    // The plain firmware upload's characteristic, written without response;
+    // false when the node is not connected or does not serve it.
+    bool writeOTAData(const Bytes& data);
+    // The Firmware Revision String (0x2A26 of the Device Information service 0x180A).
+    void readFirmwareVersion(JVBLEAgent::ValueCompletion completion);
+    bool servesService(const std::string& serviceUUID) const;
 
     void onCentralDidDisconnecteFromPeripheral(const std::shared_ptr<JVBLEPeripheral>& p) override;
 

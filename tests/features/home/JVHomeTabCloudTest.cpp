@@ -101,6 +101,9 @@ protected:
 
     void TearDown() override
     {
+        // A call still in flight (a publish's cloud road, the home's mesh
+        // lists) answers first: an alert it raises goes with this test.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle(1);
         lamp.reset();
@@ -496,7 +499,10 @@ TEST_F(HomeTabCloud, HoldingTheLampsBrightnessItemOpensItsSliderWhosePlusReaches
             && JVWebImageManager::sharedManager()->runningLoadCount() == 0;
     }));
     settle();
-    ASSERT_TRUE(UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow()));
+    {
+        auto tapped = UITestDriver::tapView(*tileNamed(*home, "Living room lamp")->foldRow());
+        ASSERT_TRUE(tapped) << tapped.error().description() << "\n" << UITestDriver::viewDump();
+    }
     settle();
     auto tile = tileNamed(*home, "Living room lamp");
     ASSERT_TRUE(tile && tile->cellData()->showQuickControlView);

@@ -17,8 +17,10 @@
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/ble/BLEWifiJoining.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/ClockWaits.h"
+#include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/ble/CloudBleActivationCalls.h"
 #include "tools/cloud/ble/CloudBleCalls.h"
@@ -597,20 +599,28 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         const char* uuid;
         const char* ssid;
         const char* password;
+        // The node's device joins its network with what it heard and
+        // activates with the token at the cloud.
+        bool joins;
         long startError;
         long delegateError;
     };
     const Case cases[] = {
-        // Taken, but the device never shows up in the cloud: the poll's time-out.
-        { "klvwifi00001", "Home", "kalvor-wifi", 0, 1512 },
+        // Taken and joined: the poll finds the device in the home.
+        { "klvwifi00006", "Home", "kalvor-wifi", true, 0, 0 },
         // An open network is a network too.
-        { "klvwifi00002", "Open", "", 0, 1512 },
+        { "klvwifi00007", "Open", "", true, 0, 0 },
+        // Taken, but the device never shows up in the cloud: the poll's time-out.
+        { "klvwifi00001", "Home", "kalvor-wifi", false, 0, 1512 },
         // Names with quotes and slashes reach the device as JSON it reads.
-        { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", 0, 1512 },
+        { "klvwifi00005", "Ho\"me \\ 5G/\n", "kalvor-wifi", false, 0, 1512 },
         // A wrong password: the device says so over Bluetooth.
-        { "klvwifi00003", "Home", "not-the-password", 0, 3 },
-        { "klvwifi00004", "", "kalvor-wifi", JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
+        { "klvwifi00003", "Home", "not-the-password", false, 0, 3 },
+        { "klvwifi00004", "", "kalvor-wifi", false, JVBLEActiveError::WifiEmpty, JVBLEActiveError::WifiEmpty },
     };
+    testsupport::TempDir dir;
+    std::string caFile = (dir / "ca.pem").string();
+    testsupport::writeFile(caFile, cloud->caCertificatePem());
     auto activator = JarvoSmartBLEWifiActivator::sharedInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
@@ -620,19 +630,43 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
         Value node = r;
         node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
         node.set("wifiPassword", std::string(c.password).empty() ? "" : "kalvor-wifi");
-        world->addNodes({ node });
+        std::size_t nodes = world->addNodes({ node });
         advertised(c.uuid);
+
+        std::unique_ptr<BLEWifiJoining> joining;
+        if (c.joins)
+            joining = std::make_unique<BLEWifiJoining>(*cloud, c.uuid, kActProduct, c.ssid, c.password, caFile, "pwd");
         auto log = std::make_shared<BleWifiDelegateLog>();
         activator->setBleWifiDelegate(log);
         auto started = std::make_shared<int>(0);
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kActProduct, c.ssid, c.password, 8,
             [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
-        ASSERT_TRUE(waitMovingClock([&] { return log->calls > 0; }, 60));
+        std::string heard;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (joining)
+                joining->step(*world, nodes);
+            else if (heard.empty())
+                heard = world->nodeLine(nodes);
+            return log->calls > 0;
+        }, 60)) << "device " << (joining ? joining->device().failure() : "none");
+        if (joining) {
+            heard = joining->line();
+            EXPECT_EQ(joining->heard()["ssid"].stringValue(), c.ssid);
+            EXPECT_EQ(joining->password(), c.password);
+        }
         settle();
         EXPECT_EQ(log->calls, 1) << "the delegate hears once";
-        ASSERT_TRUE(log->lastError);
-        EXPECT_EQ(log->lastError->code(), c.delegateError);
+        if (c.delegateError) {
+            ASSERT_TRUE(log->lastError);
+            EXPECT_EQ(log->lastError->code(), c.delegateError);
+        } else {
+            EXPECT_FALSE(log->lastError) << log->lastError->message();
+            ASSERT_TRUE(log->lastDevice);
+            EXPECT_EQ(cloudDevice(log->lastDevice->devId()).homeId, homeId) << "the device is in the home";
+        }
+        if (c.delegateError == 3)
+            EXPECT_TRUE(heard.empty()) << "a device that cannot join does not try";
         if (c.startError) {
             ASSERT_TRUE(refused->has_value());
             EXPECT_EQ((*refused)->code(), c.startError);
@@ -642,6 +676,7 @@ TEST_F(BLEActivationTest, BleWifiCredentialsGoOverTheSecureChannelAndTheOutcomeR
             EXPECT_FALSE(refused->has_value());
         }
         activator->stopDiscover();
+        world->stopNodes(nodes);
     }
 }
 

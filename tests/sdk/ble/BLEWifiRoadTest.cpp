@@ -16,11 +16,10 @@
 #include "sdk/ble/kit/JarvoSmartBLEDevice.h"
 #include "sdk/ble/kit/JarvoSmartBLEWifiActivator.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/ble/BLEWifiJoining.h"
 #include "tests/sdk/device/DeviceCloudFixture.h"
 #include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
-#include "tools/cloud/CloudPairingCalls.h"
-#include "tools/devicesim/DeviceSimPairingDevice.h"
 
 using namespace bleairtest;
 
@@ -121,24 +120,12 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);
         analytics.clear();
-        auto key = CloudPairingCalls::manufacture(*cloud, c.uuid, kWifiProduct);
-        ASSERT_TRUE(key);
         Value node = record(c.uuid, false, "plus-wifi");
         node.set("productId", kWifiProduct);
         std::size_t nodes = world->addNodes({ node });
         auto status = JVBLEStatusService::sharedInstance();
         ASSERT_TRUE(waitMovingClock([&] { return status->getUnactivedDeviceWithKey(c.uuid) != nullptr; }));
-
-        DeviceSimPairingDevice::Options options;
-        options.uuid = c.uuid;
-        options.productId = kWifiProduct;
-        options.factoryKey = *key;
-        options.world = { { c.ssid, c.networkPassword, "2.4" } };
-        options.cloudHost = cloud->apiHost();
-        options.cloudPort = cloud->port();
-        options.caFile = caFile;
-        options.ez = false;
-        DeviceSimPairingDevice device(options);
+        BLEWifiJoining joining(*cloud, c.uuid, kWifiProduct, c.ssid, c.networkPassword, caFile, "passwd");
 
         auto log = std::make_shared<WifiDelegateLog>();
         activator->setBleWifiDelegate(log);
@@ -146,24 +133,16 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
         auto refused = std::make_shared<std::optional<NSError>>();
         activator->startConfigBLEWifiDeviceWithUUID(c.uuid, homeId, kWifiProduct, c.ssid, c.password, 8,
             [started] { ++*started; }, [refused](const NSError& e) { *refused = e; });
-        std::string heard;
+        // The node's device joins its network with what it heard.
         ASSERT_TRUE(waitMovingClock([&] {
-            if (heard.empty())
-                heard = world->nodeLine(nodes);
-            // The node's device joins its network with what it heard.
-            if (!heard.empty() && device.state() == DeviceSimPairingDevice::State::Waiting) {
-                auto json = Value::fromJSON(heard.substr(heard.find('{')));
-                EXPECT_TRUE(json);
-                if (json) {
-                    EXPECT_EQ((*json)["ssid"].stringValue(), c.ssid);
-                    EXPECT_EQ((*json)["passwd"].stringValue(), c.password);
-                    device.hear((*json)["ssid"].stringValue(), (*json)["passwd"].stringValue(),
-                        (*json)["token"].stringValue());
-                }
-            }
+            joining.step(*world, nodes);
             return log->calls > 0;
-        })) << "heard: " << heard << ", started " << *started << ", refused "
-            << (refused->has_value() ? (*refused)->code() : 0) << ", device " << device.failure();
+        })) << "heard: " << joining.line() << ", started " << *started << ", refused "
+            << (refused->has_value() ? (*refused)->code() : 0) << ", device " << joining.device().failure();
+        if (!joining.heard().isNil()) {
+            EXPECT_EQ(joining.heard()["ssid"].stringValue(), c.ssid);
+            EXPECT_EQ(joining.password(), c.password);
+        }
         settle();
         EXPECT_EQ(log->calls, 1) << "the delegate hears once";
         if (c.then == Then::Found) {
@@ -180,7 +159,7 @@ TEST_F(BLEWifiRoadTest, TheWifiReachesTheNodeAndThePollFindsTheDeviceOrTimesOut)
             ASSERT_TRUE(refused->has_value());
             EXPECT_EQ((*refused)->code(), c.code);
             EXPECT_EQ(*started, 0);
-            EXPECT_TRUE(heard.empty()) << "nothing went to the device";
+            EXPECT_TRUE(joining.line().empty()) << "nothing went to the device";
         } else {
             EXPECT_FALSE(refused->has_value());
         }

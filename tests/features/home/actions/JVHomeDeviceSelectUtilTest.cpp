@@ -6,6 +6,7 @@
 #include "features/home/actions/JVHomeDeviceSelectUtil.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/testing/UITestDriver.h"
+#include "sdk/mesh/blemesh/JVCurrentMesh.h"
 #include "tests/features/home/actions/HomeActionsFixture.h"
 #include "tests/support/ClockWaits.h"
 
@@ -93,9 +94,25 @@ TEST_F(SelectUtilTest, AnAdministratorDismissesAnEmptyGroupInTheCloud)
     EXPECT_TRUE(cached(12));
 }
 
+// Records what goes to the proprietary mesh's gateway.
+class GatewayRecorder : public JVBleMeshRawRoad {
+public:
+    void publishRawDataWithRaw(const std::string& raw, const std::string& pcc, std::function<void()>,
+        std::function<void(const NSError&)>) override
+    {
+        sent.push_back({ raw, pcc });
+    }
+    std::vector<std::pair<std::string, std::string>> sent;
+};
+
 TEST_F(SelectUtilTest, TheEmptyGroupDialogKeepsItsGroupsKind)
 {
-    select->didSelectRowWithModel(nullptr, cached(13));
+    auto gateway = std::make_shared<GatewayRecorder>();
+    JVCurrentMesh::setRawRoad(gateway);
+    auto mesh = cached(13);
+    mesh->setLocalId("32769");
+    mesh->setPcc("1102");
+    select->didSelectRowWithModel(nullptr, mesh);
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
     settle();
@@ -103,8 +120,28 @@ TEST_F(SelectUtilTest, TheEmptyGroupDialogKeepsItsGroupsKind)
     select->didSelectRowWithModel(lampModel(), nullptr);
     EXPECT_FALSE(select->isMesh());
     ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    // The mesh group's own road: its dismissal in the cloud (none answers
+    // here, so the failure shows and the group stays), and the mesh's nodes
+    // told through the gateway, not logged in over Bluetooth, to forget 0x8001.
+    ASSERT_TRUE(testsupport::waitMovingClock(
+        *clock, [&] { return !JXProgressUtils::shownErrorText().empty(); }, 1, kEventuallySeconds));
+    EXPECT_TRUE(cached(13));
+    ASSERT_EQ(gateway->sent.size(), 1u);
+    EXPECT_EQ(gateway->sent[0].second, "1102");
+    // Every node (ffff), the group command, "00" to delete, the address low byte first.
+    EXPECT_EQ(gateway->sent[0].first, "ff ff d7 1102 00 01 80");
+    JVCurrentMesh::setRawRoad(nullptr);
+
+    // A SIG mesh group's nodes are not told here.
+    select->didSelectRowWithModel(nullptr, cached(14));
+    EXPECT_TRUE(select->isMesh());
+    select->emptyGroup(cached(14));
     settle();
-    EXPECT_EQ(JXProgressUtils::shownErrorText(), "Mesh groups are not available yet");
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("group_no_device_dismiss")));
+    settle();
+    ASSERT_TRUE(UITestDriver::tapViewWithText(jv_localized("Confirm")));
+    settle();
+    EXPECT_EQ(gateway->sent.size(), 1u);
 }
 
 } // namespace

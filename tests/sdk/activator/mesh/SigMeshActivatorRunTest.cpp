@@ -1,6 +1,6 @@
 // The SIG activation run's bookkeeping without the air: a mesh state
-// without keys refuses the run, devices it does not provision here end
-// failed once each, and the run ends exactly once after them.
+// without keys refuses the run, devices without a peripheral end failed
+// once each, and the run ends exactly once after them.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,11 @@ public:
     {
         ++addresses;
         answer(std::uint16_t(0x0100));
+    }
+    void fetchNodeAddresses(std::size_t count, AddressesAnswer answer) override
+    {
+        ++addresses;
+        answer(std::vector<std::uint16_t>(count, 0x0100));
     }
     void registerNode(const JarvoSmartSIGMeshDiscoverDeviceInfo&, const std::string&, const std::string&,
         RegisterAnswer answer) override
@@ -74,13 +79,13 @@ TEST(SigMeshActivatorRun, DevicesNotProvisionedHereFailOnceEachAndTheRunEndsOnce
 {
     auto owner = std::make_shared<SigRunOwner>();
     auto run = JarvoSmartSIGMeshActivator::create(nullptr, sigRunState(true), meshMainQueueScheduler(), owner);
-    // Quick devices (1) and a standard one without its peripheral.
+    // Quick (1) and standard devices, none with its peripheral.
     ASSERT_TRUE(run->startActive({ sigRunDevice("q1", 1), sigRunDevice("s1", 0), sigRunDevice("q2", 1) }));
     NSRunLoop::runUntilIdle();
     std::vector<std::string> want { "q1:601", "s1:601", "q2:601" };
     EXPECT_EQ(owner->reports, want);
     EXPECT_EQ(owner->finishes, 1);
-    EXPECT_EQ(owner->addresses, 0) << "no address is asked for a device that is not provisioned";
+    EXPECT_EQ(owner->addresses, 0) << "no address is asked for a device that cannot be reached";
     EXPECT_FALSE(run->isRunning());
     // Ended, the run may start again.
     ASSERT_TRUE(run->startActive({ sigRunDevice("q3", 1) }));
@@ -97,4 +102,18 @@ TEST(SigMeshActivatorRun, AnEmptyRunEndsAtOnceAndAStoppedOneSaysNothingMore)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(owner->finishes, 1);
     EXPECT_TRUE(owner->reports.empty());
+}
+
+TEST(SigMeshActivatorRun, TheQuickVersionReadsAsDottedDigits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "313032", "1.0.2" },
+        { "3132", "1.2" },
+        // Not digits, or no hex at all: kept as the device gave it.
+        { "0102", "0102" },
+        { "31zz", "31zz" },
+        { "", "" },
+    };
+    for (const auto& [hex, text] : cases)
+        EXPECT_EQ(JarvoSmartSIGMeshActivator::quickVersionText(hex), text) << hex;
 }

@@ -6,6 +6,10 @@
 
 #include "tests/sdk/device/DeviceCloudFixture.h"
 
+#include <cstdio>
+#include <map>
+
+#include "platform/foundation/NSUserDefaults.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -49,6 +53,11 @@ protected:
         service.reset();
         JarvoSmartSIGMeshManager::resetShared();
         NSRunLoop::runUntilIdle();
+        // The app keeps its source address per mesh, as the cloud does; the
+        // next test's cloud is new and would hand that address to a node.
+        for (const auto& mesh : JVHomeCacheService::sharedInstance()->getAllMeshList())
+            if (mesh)
+                NSUserDefaults::standardUserDefaults()->removeObjectForKey(mesh->meshId());
         JVSearchActivatorEnvironment::reset();
         world.reset();
         DeviceCloudFixture::TearDown();
@@ -105,4 +114,68 @@ TEST_F(SigMeshSearchAir, FindsUnprovisionedLightsOnceProvisionsTheChosenOneAndRe
     ASSERT_TRUE(world->until([&] { return caller->results.size() == 1; }));
     EXPECT_EQ(caller->results[0].size(), 1u);
     EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u);
+}
+
+// Quick-provisioning devices chosen beside a standard light: the quick ones
+// first in their batch, then the standard one, each registered once
+// without a device key at an address the cloud gave; a silent one fails
+// on its own row and the others are added.
+TEST_F(SigMeshSearchAir, QuickDevicesChosenBesideAStandardOneAreAddedInTheirBatch)
+{
+    CloudHomeStore homes(cloud->store());
+    ASSERT_TRUE(homes.putProduct(Value::dict({ { "id", "sigq0001" }, { "name", "Quick light" } })));
+    std::vector<Value> records { sigSearchLight("siglamp01", "dc234d0000a1", "sigl0001") };
+    for (int k = 1; k <= 3; ++k) {
+        char mac[13];
+        std::snprintf(mac, sizeof mac, "dc234d0001%02x", k);
+        records.push_back(Value::dict({ { "name", "sigquick" + std::to_string(k) }, { "mac", mac }, { "type", "4101" },
+            { "productId", "sigq0001" }, { "fault", k == 2 ? "silent" : "" }, { "method", 1 }, { "version", 0x0102 } }));
+    }
+    world->addMesh(records, "all");
+    service->startSearchDevice();
+    ASSERT_TRUE(world.get()->until([&] { return caller->found.size() >= 4; }));
+    world->settle(0.5);
+    ASSERT_EQ(caller->found.size(), 4u);
+
+    // Chosen together: one entry heads the others.
+    JVActivatorDeviceModelPtr head;
+    JVActivatorDeviceModels rest;
+    for (const auto& e : caller->found)
+        if (e->sigMeshDeviceModel && e->sigMeshDeviceModel->mac == "dc234d0000a1")
+            head = e;
+        else
+            rest.push_back(e);
+    ASSERT_TRUE(head);
+    head->isGroupHead = true;
+    head->deviceLists = rest;
+    service->startConfig({ head });
+    ASSERT_TRUE(world->until([&] { return card->rows.size() == 4; }, 60.0, 0.25))
+        << card->rows.size() << " rows";
+
+    world->settle(0.5);
+    ASSERT_EQ(card->rows.size(), 4u) << "one row per device";
+    std::map<std::string, std::uint64_t> byMac;
+    std::string errors;
+    for (const auto& row : card->rows) {
+        byMac[row->sigMeshDeviceModel ? row->sigMeshDeviceModel->mac : row->name] = row->deviceStatus;
+        if (row->error)
+            errors += row->error->description() + "; ";
+    }
+    SCOPED_TRACE(errors);
+    EXPECT_EQ(byMac["dc234d0000a1"], JVActivatorStatusAdded);
+    EXPECT_EQ(byMac["dc234d000101"], JVActivatorStatusAdded);
+    EXPECT_EQ(byMac["dc234d000103"], JVActivatorStatusAdded);
+    EXPECT_NE(byMac["dc234d000102"], JVActivatorStatusAdded) << "the silent device never took its address";
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 3u) << "each added node registered once";
+    for (const auto& row : card->rows) {
+        if (row->deviceStatus != JVActivatorStatusAdded || row->sigMeshDeviceModel->mac == "dc234d0000a1")
+            continue;
+        auto record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(row->deviceModel->devId());
+        ASSERT_TRUE(world->until([&] {
+            record = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(row->deviceModel->devId());
+            return record != nullptr;
+        }));
+        EXPECT_EQ(record->deviceType(), 12u);
+        EXPECT_TRUE(record->devKey().empty()) << "the app never learns a quick device's key";
+    }
 }

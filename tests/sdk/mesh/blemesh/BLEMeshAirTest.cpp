@@ -10,6 +10,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
 
 namespace {
@@ -27,6 +28,7 @@ public:
         failures.push_back(error);
     }
     void didFinishToActiveDevList() override { finished++; }
+    void didDisconnect() override { disconnects++; }
     void deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error) override
     {
         groupAnswers.push_back({ node, error.has_value() });
@@ -36,6 +38,7 @@ public:
     std::vector<std::string> registered;
     std::vector<NSError> failures;
     int finished { 0 };
+    int disconnects { 0 };
     std::vector<std::pair<std::uint32_t, bool>> groupAnswers;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
 };
@@ -308,21 +311,58 @@ TEST_F(BLEMeshAir, FirmwareUploadToTheLoggedInNode)
     image[38] = '1', image[39] = '3';
     auto outcome = std::make_shared<std::optional<bool>>();
     manager->sendOTAPack("1.3", image, [outcome] { *outcome = true; }, [outcome](const NSError&) { *outcome = false; });
-    // Packets leave 20 ms apart on the platform clock; the version is read 2 s after the end.
-    for (int i = 0; i < 200 && !outcome->has_value(); ++i) {
+    // Packets leave 20 ms apart on the platform clock; the node restarts and
+    // drops the link, the phone logs in to it again and reads its version.
+    int disconnects = events->disconnects;
+    for (int i = 0; i < 600 && !outcome->has_value(); ++i) {
         clock->advance(0.05);
         NSRunLoop::runUntil([&] { return outcome->has_value(); }, 0.05);
     }
     ASSERT_TRUE(outcome->has_value());
     EXPECT_TRUE(**outcome) << "the node took the whole image and reports 1.3";
+    EXPECT_GT(events->disconnects, disconnects) << "the node restarted";
+    EXPECT_TRUE(manager->isLogin()) << "logged in to the node again";
 
     // A second upgrade whose image names another version than expected fails.
     auto wrong = std::make_shared<std::optional<bool>>();
     manager->sendOTAPack("2.0", image, [wrong] { *wrong = true; }, [wrong](const NSError&) { *wrong = false; });
-    for (int i = 0; i < 200 && !wrong->has_value(); ++i) {
+    for (int i = 0; i < 600 && !wrong->has_value(); ++i) {
         clock->advance(0.05);
         NSRunLoop::runUntil([&] { return wrong->has_value(); }, 0.05);
     }
     ASSERT_TRUE(wrong->has_value());
     EXPECT_FALSE(**wrong);
+}
+
+// The home the app shows makes its proprietary mesh current and logs in to
+// it, as the home screen does after each home detail; a home without one,
+// shown last, clears the current mesh.
+TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    JarvoSmartBleMesh::setCurrent(nullptr);
+    JVCurrentMesh::setMeshModel(nullptr);
+    ASSERT_FALSE(manager->isLogin());
+
+    JVBLEMeshKit::joinHome(homeId);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); })) << "the mesh's node was found and logged in to";
+    EXPECT_EQ(JVCurrentMesh::meshId(), meshModel->meshId());
+    EXPECT_EQ(JVCurrentMesh::homeId(), homeId);
+    EXPECT_TRUE(JVCurrentMesh::rawRoad()) << "the gateway road of the mesh";
+
+    // A home without a proprietary mesh, shown right after the first one:
+    // the last home shown decides.
+    CloudHome bare;
+    bare.ownerUid = "owner-uid";
+    bare.name = "No mesh";
+    std::int64_t other = *cloud->store().createHome(bare);
+    JVBLEMeshKit::joinHome(homeId);
+    JVBLEMeshKit::joinHome(other);
+    ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId().empty(); }));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(JVCurrentMesh::meshId().empty()) << "the first home's answer did not bring its mesh back";
+    EXPECT_FALSE(JVCurrentMesh::rawRoad());
 }

@@ -89,15 +89,6 @@ public:
 // The radio address of the SIG mesh agents' central.
 std::string meshCentral() { return JVBLEAgentHub::centralForKey(JV_BLE_AGENT_SIG_MESH)->central()->address(); }
 
-std::shared_ptr<JarvoSmartBleMeshModel> meshRecord()
-{
-    auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
-    mesh->setMeshId("sigmesh1");
-    mesh->setHomeId(7);
-    mesh->setNetKey(hexEncode(kNetKey));
-    mesh->setAppKey(hexEncode(kAppKey));
-    return mesh;
-}
 
 std::shared_ptr<JarvoSmartSIGMeshManager> loggedOutManager(int nodes)
 {
@@ -253,7 +244,7 @@ TEST(SigMeshAirTest, LogsInByNodeOrNetworkIdentityAndCommandsANodeThreeHopsAway)
             ASSERT_TRUE(world.control("link " + central + " sigmesh" + std::to_string(i) + " range="
                 + (("sigmesh" + std::to_string(i)) == login.proxy ? "1" : "0")));
         auto manager = loggedOutManager(4);
-        manager->startScanWithScanType(1, meshRecord());
+        manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << login.proxy;
         EXPECT_EQ(manager->proxyNode()->peripheral()->cbPeripheral()->identifier(), login.proxy);
 
@@ -275,7 +266,7 @@ TEST(SigMeshAirTest, AProxyThatLeavesIsSoughtAgainAfterABackoff)
     MeshWorld world;
     world.addMesh({ provisioned(0) });
     auto manager = loggedOutManager(1);
-    manager->startScanWithScanType(1, meshRecord());
+    manager->startScanWithScanType(1, airMeshRecord());
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
     std::string link = "link " + meshCentral() + " sigmesh0 range=";
 
@@ -424,7 +415,7 @@ TEST(SigMeshAirTest, QuickBatchesOfFiveAndTwoWithASilentDevice)
 
     // The devices took the home keys: a proxy login finds them and a command reaches the farthest.
     auto manager = loggedOutManager(0);
-    manager->startScanWithScanType(1, meshRecord());
+    manager->startScanWithScanType(1, airMeshRecord());
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
     auto listener = std::make_shared<Configuring>();
     manager->proxyNode()->setReponseHandler(listener);
@@ -487,14 +478,14 @@ TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGe
         else
             answer(std::uint16_t(0x7ff0));
     });
-    manager->startScanWithScanType(1, meshRecord());
+    manager->startScanWithScanType(1, airMeshRecord());
     world.until([] { return false; }, 0.5);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(manager->sigSearch()->isSearching()) << "no scan, no login, nothing sent";
     EXPECT_FALSE(manager->isConnecting());
     EXPECT_TRUE(world.stateManager->meshState().sourceAddress.empty()) << "no address is made up";
 
-    manager->startScanWithScanType(1, meshRecord());
+    manager->startScanWithScanType(1, airMeshRecord());
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(world.stateManager->meshState().sourceAddress, kPhone);
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); })) << "the retry got an address";
@@ -541,7 +532,7 @@ TEST(SigMeshAirTest, AKind12DeviceSwitchesThroughTheManagersProxy)
     ASSERT_TRUE(world.until([&] { return ends > 0; }));
     EXPECT_EQ(error->code(), MeshErrors::NotLoggedIn) << "no proxy yet";
 
-    manager->startScanWithScanType(1, meshRecord());
+    manager->startScanWithScanType(1, airMeshRecord());
     ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
     publish(device, Value::dict({ { "1", true } }));
     ASSERT_TRUE(world.until([&] { return ends > 0; }));

@@ -12,9 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Hex.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
+#include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshState.h"
 #include "sdk/mesh/sig/SequenceNumber.h"
 #include "tests/sdk/ble/BLEAirWorld.h"
+#include "tests/sdk/device/DeviceKitTestSupport.h"
 #include "tests/sdk/mesh/MeshTestSupport.h"
 
 namespace sigmeshtest {
@@ -41,6 +47,45 @@ inline Value provisioned(int i, const std::string& identity = "network")
     return Value::dict({ { "name", "sigmesh" + std::to_string(i) }, { "provisioned", true },
         { "netKey", hexEncode(kNetKey) }, { "appKey", hexEncode(kAppKey) }, { "devKey", hexEncode(devKeyOf(i)) },
         { "address", int(addressOf(i)) }, { "ivIndex", 0x12345678 }, { "identity", identity } });
+}
+
+// The SIG mesh record of home 7 under the air's keys.
+inline std::shared_ptr<JarvoSmartBleMeshModel> airMeshRecord()
+{
+    auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
+    mesh->setMeshId("sigmesh1");
+    mesh->setHomeId(7);
+    mesh->setNetKey(hexEncode(kNetKey));
+    mesh->setAppKey(hexEncode(kAppKey));
+    return mesh;
+}
+
+// Node i of the air as a SIG light of home 7 in the device cache, reached
+// over the mesh (not online in the cloud).
+inline void cacheAirLight(const std::string& devId, int i, const std::string& devKeyHex)
+{
+    Value json = devicekit::deviceJSON(devId);
+    json.set("homeId", 7);
+    json.set("capability", 1 << 15);
+    json.set("nodeId", hexEncode(addressBytes(i)));
+    json.set("meshCategory", "1100");
+    json.set("productId", "sigl0001");
+    json.set("devKey", devKeyHex);
+    json.set("isOnline", false);
+    json.set("isMeshBleOnline", true);
+    auto cache = JVHomeCacheService::sharedInstance();
+    cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(json), 7);
+    cache->drain();
+}
+
+// The kit's shared SIG mesh manager made afresh, the phone at 0x7ff0 in the mesh.
+inline std::shared_ptr<JarvoSmartSIGMeshManager> freshAirManager()
+{
+    JarvoSmartSIGMeshManager::resetShared();
+    JVSIGMeshKit::start();
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+    return manager;
 }
 
 class MeshWorld : public bleairtest::AirWorld {

@@ -2,7 +2,8 @@
 // the simulated mesh on the air: a light switched, dimmed, warmed and put in
 // colour mode through the proxy with its statuses in the device cache, a
 // vendor-frame product whose negative value comes back as itself, a
-// three-element switch subscribed to three groups, a node out of the air
+// three-element switch subscribed to three groups, a group publish to the
+// group address over the proxy, a node out of the air
 // found by the patrol on the manual clock, and a reset after the removal.
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/device/Service/JVNotificationObject.h"
+#include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshSearch.h"
@@ -57,15 +59,6 @@ Value node(int i, bool light, int elements = 1)
     return record;
 }
 
-std::shared_ptr<JarvoSmartBleMeshModel> airMesh()
-{
-    auto mesh = std::make_shared<JarvoSmartBleMeshModel>();
-    mesh->setMeshId("sigmesh1");
-    mesh->setHomeId(7);
-    mesh->setNetKey(hexEncode(kNetKey));
-    mesh->setAppKey(hexEncode(kAppKey));
-    return mesh;
-}
 
 void cacheDevice(const std::string& devId, const std::string& nodeId, const std::string& pcc, const Value& schema,
     const Bytes& devKey, const Value& dps = Value::dict())
@@ -119,17 +112,14 @@ protected:
         devicekit::resetKit();
         world = std::make_unique<MeshWorld>();
         world->addMesh(records);
-        JarvoSmartSIGMeshManager::resetShared();
-        JVSIGMeshKit::start();
-        manager = JarvoSmartSIGMeshManager::sharedInstance();
-        manager->setSourceAddressProvider([](const JarvoSmartBleMeshModel&, auto answer) { answer(std::uint16_t(0x7ff0)); });
+        manager = freshAirManager();
         owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange,
             [this](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });
     }
     void login()
     {
-        manager->startScanWithScanType(1, airMesh());
+        manager->startScanWithScanType(1, airMeshRecord());
         ASSERT_TRUE(world->until([&] { return manager->isLogin(); }));
     }
     void TearDown() override
@@ -290,6 +280,87 @@ TEST_F(SigMeshDataPointAirTest, AThreeElementSwitchJoinsThreeGroupsOneChangeAtAT
     manager->proxyNode()->createSessionWithDestinationAddress(Bytes { 0xC0, 0x12 }, *set);
     world->settle(0.5);
     EXPECT_EQ(record("switch")->dps()["3"], Value(false)) << "out of the group, the element no longer hears it";
+}
+
+// A SIG mesh group's publish over the proxy to the group address: every
+// subscribed member switches, a light outside the group does not, and the
+// group answers once; without a proxy it fails once with the manager's error.
+TEST_F(SigMeshDataPointAirTest, AGroupPublishGoesToTheGroupAddressOverTheProxyAndAnswersOnce)
+{
+    start({ node(0, true), node(1, true), node(2, true) });
+    cacheDevice("lamp", "0100", "1100", lightSchema(), devKeyOf(0), Value::dict({ { "20", false } }));
+    cacheDevice("lamp2", "0108", "1100", lightSchema(), devKeyOf(1), Value::dict({ { "20", false } }));
+    cacheDevice("outsider", "0110", "1100", lightSchema(), devKeyOf(2), Value::dict({ { "20", false } }));
+    auto cache = JVHomeCacheService::sharedInstance();
+    for (const char* id : { "lamp", "lamp2" })
+        record(id)->setIsOnline(true);
+    constexpr std::int64_t kGroup = 8801;
+    auto groupRecord = JarvoSmartGroupModel::fromJSON(Value::dict({ { "id", kGroup }, { "name", "Lights" } }));
+    groupRecord->setGroupId(std::to_string(kGroup));
+    groupRecord->setType(3);
+    groupRecord->setLocalId("49153");
+    groupRecord->setPcc("1100");
+    groupRecord->setMeshId("sigmesh1");
+    cache->addGroupModel(groupRecord, 7);
+    cache->updateDeviceGroupRelationWithDeviceList({ "lamp", "lamp2" }, kGroup, false);
+    cache->drain();
+    auto group = JarvoSmartBleMeshGroup::meshGroupWithGroupId(kGroup);
+    struct Ends {
+        int successes { 0 };
+        int failures { 0 };
+        std::optional<NSError> error;
+    };
+    auto publishToGroup = [&](const Value& dps) {
+        Ends ends;
+        group->publishDps(dps, [&] { ++ends.successes; }, [&](const NSError& e) {
+            ++ends.failures;
+            ends.error = e;
+        });
+        EXPECT_EQ(ends.successes + ends.failures, 0) << "the answer comes later";
+        EXPECT_TRUE(world->until([&] { return ends.successes + ends.failures > 0; }));
+        world->settle(0.05);
+        EXPECT_EQ(ends.successes + ends.failures, 1);
+        return ends;
+    };
+
+    Ends offline = publishToGroup(Value::dict({ { "20", true } }));
+    ASSERT_EQ(offline.failures, 1);
+    EXPECT_EQ(offline.error->code(), MeshErrors::NotLoggedIn);
+
+    auto groups = std::make_shared<Groups>();
+    manager->setDelegate(groups);
+    login();
+    manager->addDeviceToGroup("lamp", 0xC001);
+    manager->addDeviceToGroup("lamp2", 0xC001);
+    ASSERT_TRUE(world->until([&] { return groups->results.size() == 2; }, 60.0));
+    for (const auto& r : groups->results)
+        ASSERT_FALSE(r.error) << r.error->description();
+
+    // The group's sets go unacknowledged: each light is asked afterwards,
+    // over the mesh (a record online in the cloud would be asked through a gateway).
+    auto asked = [&](const char* devId, const char* dpId, const Value& expected) {
+        bool online = record(devId)->isOnline();
+        record(devId)->setIsOnline(false);
+        manager->getDeviceStatus(*record(devId));
+        bool heard = world->until([&] { return record(devId)->dps()[dpId] == expected; });
+        record(devId)->setIsOnline(online);
+        return heard;
+    };
+    Ends on = publishToGroup(Value::dict({ { "20", true } }));
+    EXPECT_EQ(on.successes, 1);
+    EXPECT_TRUE(asked("lamp", "20", true));
+    EXPECT_TRUE(asked("lamp2", "20", true));
+    record("outsider")->setDps(Value::dict());
+    manager->getDeviceStatus(*record("outsider"));
+    ASSERT_TRUE(world->until([&] { return record("outsider")->dps().contains("20"); })) << "the outsider answers";
+    EXPECT_EQ(record("outsider")->dps()["20"], Value(false)) << "a light outside the group heard nothing";
+
+    Ends dimmed = publishToGroup(Value::dict({ { "22", 300 } }));
+    EXPECT_EQ(dimmed.successes, 1);
+    EXPECT_TRUE(asked("lamp2", "22", 300));
+
+    Ends wrong = publishToGroup(Value::dict({ { "22", 5000 } }));
+    EXPECT_EQ(wrong.failures, 1) << "a brightness beyond the schema's range";
 }
 
 TEST_F(SigMeshDataPointAirTest, ThePatrolMarksANodeOutOfTheAirOfflineAndStopsWithEveryTimer)

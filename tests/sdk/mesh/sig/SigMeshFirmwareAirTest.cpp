@@ -1,6 +1,7 @@
 // The secure firmware upgrade on the air: the app connects a simulated node
 // that serves "1910" and upgrades it through the Bluetooth agent, in
-// subpackages both ways; the node keeps what it got across connections.
+// subpackages both ways; the node keeps what it got across connections and
+// restarts once an image is installed.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,14 @@ TEST(SigMeshFirmwareAirTest, ASecureUpgradeOverTheAir)
     EXPECT_EQ(ota->packetSize(), 64u);
     world.settle(0.2);
     EXPECT_EQ(out.successes + out.failures, 1);
+
+    // The image installed, the node restarts: the link drops and is made again.
+    ASSERT_TRUE(world.until([&] { return !peripheral->isConnected(); }));
+    connected = false;
+    agent->connectPeripheral(peripheral, JVMeshSecurityOTAPeripheralLink::kWrite,
+        JVMeshSecurityOTAPeripheralLink::kService, 10.0,
+        [&](const std::shared_ptr<JVBLEPeripheral>&, const std::optional<NSError>& error) { connected = !error; });
+    ASSERT_TRUE(world.until([&] { return connected; }));
 
     // Under another device key nothing opens: the first answer never comes.
     auto wrong = std::make_shared<JVMeshSecurityOTAService>(link, hexEncode(devKeyOf(4)), "sigl0001", image);

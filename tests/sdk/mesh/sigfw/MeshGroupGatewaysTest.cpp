@@ -355,8 +355,11 @@ TEST_F(MeshGroupGateways, TheKitTransportSpeaksForTheRealServices)
             true, [&] { return gatewayB->nodeDps("0118")["1"] == Value(true); } },
         { "LAN request to a gateway without a link",
             [&](Answers& a) { transport.lanRequest("gw-b", 13, body, a.ok(), a.bad()); }, false, [] { return true; } },
-        { "the local SIG mesh publish is not there yet",
-            [&](Answers& a) { transport.localPublish("8001", "1101", Value::dict({ { "1", true } }), a.ok(), a.bad()); },
+        { "the local SIG mesh publish without a proxy logged in",
+            [&](Answers& a) {
+                transport.localPublish("8001", "1101", gwA->schemaArray(), Value::dict({ { "1", true } }), a.ok(),
+                    a.bad());
+            },
             false, [] { return true; } },
     };
     for (const Case& c : cases) {

@@ -58,10 +58,11 @@ public:
         calls.push_back({ "cloud", groupId, 0, dps });
         answer("cloud", std::move(done), std::move(failed));
     }
-    void localPublish(const std::string& address, const std::string& pcc, const Value& dps, Done done,
-        Failed failed) override
+    void localPublish(const std::string& address, const std::string& pcc,
+        const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps, Done done, Failed failed) override
     {
-        calls.push_back({ "local", address, 0, Value::dict({ { "pcc", pcc }, { "dps", dps } }) });
+        calls.push_back({ "local", address, 0,
+            Value::dict({ { "pcc", pcc }, { "dps", dps }, { "points", std::int64_t(schema.size()) } }) });
         answer("local", std::move(done), std::move(failed));
     }
 
@@ -330,6 +331,7 @@ TEST_F(MeshGroupObject, PublishAnswersOnceOverEveryRoad)
     ASSERT_EQ(transport->calls.size(), 3u);
     EXPECT_EQ(transport->calls[0].road, "local");
     EXPECT_EQ(transport->calls[0].gateway, "8001");
+    EXPECT_EQ(transport->calls[0].body["points"].intValue(), 1) << "planned on the first member's schema";
 
     // Nobody reachable: one failure, nothing sent.
     transport->calls.clear();
