@@ -15,7 +15,9 @@
 // under it keep process-wide caches the same way (seen with symbol-less
 // stacks that end in their own code). sphinxbase's grammar reader (the
 // local cloud's speech) drops blocks of every grammar it reads, which the
-// decoder's free never reaches.
+// decoder's free never reaches. glibc's resolver keeps a reply buffer per
+// thread that asked for a name (the pool's threads live until exit), with
+// no pointer the checker can follow.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
@@ -26,7 +28,8 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libglib-2.0.so\n"
            "leak:libgobject-2.0.so\n"
            "leak:libdbus-1.so\n"
-           "leak:libsphinxbase.so\n";
+           "leak:libsphinxbase.so\n"
+           "leak:__res_context_send\n";
 }
 
 int main(int argc, char** argv)

@@ -112,6 +112,10 @@ protected:
         jvSetDeviceKitChannel(nullptr);
         window->setRootViewController(nullptr);
         NSRunLoop::runUntilIdle();
+        // The closed channel fails a command still on its way (a quick
+        // switch), and its error alert must not outlive the test either.
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        settle(1);
         UIImage::setResourcePaths({});
         Reachability::setSource(nullptr);
         JVLanguageLoader::sharedInstance().registerLocalizedBundle_defaultLangugae(NSBundle::mainBundle(), "en");
