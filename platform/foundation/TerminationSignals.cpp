@@ -86,6 +86,10 @@ bool TerminationSignals::watch(std::function<void()> onSignal)
         while (got < 0 && errno == EINTR);
         if (got == 1 && onSignal)
             onSignal();
+        // Stay, with the signals open: a second one must find a thread to
+        // take its default action where every other thread blocks them.
+        for (;;)
+            ::pause();
     }).detach();
     return true;
 }
