@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "sdk/base/api/JarvoApi.h"
 #include "features/messages/center/JVMessageCenterViewController.h"
 #include "features/messages/center/JVMessagePicture.h"
 #include "features/messages/center/JVPushSettingViewController.h"
@@ -65,6 +66,10 @@ protected:
 
     void TearDown() override
     {
+        // A call still in flight (a read the test failed on purpose) answers
+        // first: the error alert it raises goes with this test, not over the
+        // next one's bar.
+        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle(1);
         window->setRootViewController(nullptr);
