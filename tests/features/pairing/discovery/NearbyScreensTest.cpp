@@ -245,6 +245,36 @@ TEST_F(NearbyScreens, ABleWifiDeviceAsksForWifiAndFailsWithItsError)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_failure"));
 }
 
+TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
+{
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun("Attic", "attic-pass"));
+    auto entry = bleEntry(JVActivatorKindBleWifi6, "typed01", "Colour bulb");
+    auto mask = JVNearbyMaskView::make(entry, JVNearbyMaskView::kWifi, {});
+    window->addSubview(mask);
+    settle(0);
+    auto card = mask->wifiPasswordView();
+    ASSERT_TRUE(card);
+    std::shared_ptr<JVActivatorDeviceModel> confirmed;
+    card->setOnConfirm([&](const JVActivatorDeviceModelPtr& e) { confirmed = e; });
+
+    card->updateUIWithSsid(std::string(kHomeSsid));
+    EXPECT_EQ(card->passwordField()->text(), kHomePassword) << "a stored password fills an empty card";
+    card->passwordField()->setText("typed-over");
+    card->updateUIWithSsid(std::string(kHomeSsid));
+    EXPECT_EQ(card->passwordField()->text(), "typed-over") << "the same network again keeps the typed text";
+    ASSERT_TRUE(tapId("nearby_wifi_confirm"));
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->ssid, kHomeSsid);
+    EXPECT_EQ(confirmed->password, "typed-over");
+
+    card->updateUIWithSsid(std::string("Attic"));
+    EXPECT_EQ(card->passwordField()->text(), "attic-pass") << "another network brings its own";
+    card->updateUIWithSsid(std::nullopt);
+    EXPECT_EQ(card->passwordField()->text(), "") << "no network, no password";
+    mask->hide();
+}
+
 TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
 {
     auto entry = bleEntry(JVActivatorKindBle, "slow01", "Slow lamp");
