@@ -3,6 +3,7 @@
 // to its panel, the status tips while a radio is missing, the time-out
 // alert, Bluetooth devices through the mask (a paired one, a refused one),
 // and the home screen's scan prompt opening the radar.
+#include <tuple>
 
 #include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
@@ -273,6 +274,33 @@ TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
     card->updateUIWithSsid(std::nullopt);
     EXPECT_EQ(card->passwordField()->text(), "") << "no network, no password";
     mask->hide();
+}
+
+TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGateway)
+{
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> gateways;
+    for (const auto& [devId, name, online] : { std::tuple { "gwdown1", "Cellar hub", false },
+             std::tuple { "gwup1", "Hall hub", true }, std::tuple { "gwup2", "Attic hub", true } }) {
+        auto g = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "name", name },
+            { "capability", 4097 }, { "isOnline", online }, { "homeId", homeId } }));
+        gateways.push_back(g);
+    }
+    JVHomeCacheService::sharedInstance()->updateDeviceList(gateways, homeId);
+    openRadar();
+    ASSERT_TRUE(showsId("nearby_gateway")) << "two gateways or more: the user chooses";
+    EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice) << "no sub-devices before a choice";
+    ASSERT_TRUE(tapId("nearby_gateway"));
+    ASSERT_TRUE(shows("Hall hub") && shows("Attic hub"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "gateway_choice"));
+    ASSERT_TRUE(tap("Cellar hub (" + jv_localized("offline") + ")"));
+    EXPECT_EQ(radar->activatorConfig().gwDevId, "") << "an offline gateway is no choice";
+    EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice);
+
+    ASSERT_TRUE(tapId("nearby_gateway"));
+    ASSERT_TRUE(tap("Attic hub"));
+    EXPECT_EQ(radar->activatorConfig().gwDevId, "gwup2");
+    EXPECT_TRUE(radar->activatorType() & JVASActivatorSubDevice);
+    EXPECT_TRUE(shows("Attic hub")) << "the box names the chosen gateway";
 }
 
 TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
