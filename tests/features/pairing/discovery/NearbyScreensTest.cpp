@@ -179,6 +179,28 @@ TEST_F(NearbyScreens, NothingFoundEndsInTheTimeOutAlertAfter90Seconds)
     EXPECT_EQ(radar->timerSeconds(), 0) << "a new search counts from 0";
 }
 
+TEST_F(NearbyScreens, WithoutAWifiPasswordTheManualTipsComeAtSecond10UntilADeviceIsFound)
+{
+    openRadar();
+    // Counted from the radar's own timer, whatever opening the page took.
+    while (radar->timerSeconds() < 9) {
+        clock->advance(0.25);
+        settle(0);
+    }
+    ASSERT_EQ(radar->timerSeconds(), 9);
+    EXPECT_FALSE(showsId("nearby_manual_tips"));
+    clock->advance(1);
+    settle(0);
+    ASSERT_EQ(radar->timerSeconds(), 10);
+    ASSERT_TRUE(showsId("nearby_manual_tips")) << "no stored password: the user may add by hand";
+    radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "tips01", "Desk lamp"));
+    settle();
+    clock->advance(1);
+    settle(0.1);
+    EXPECT_FALSE(showsId("nearby_manual_tips")) << "a found device takes the tips away";
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+}
+
 TEST_F(NearbyScreens, ASinglePointBluetoothDeviceThroughTheMask)
 {
     openRadar();
