@@ -845,6 +845,34 @@ TEST_F(BLEActivationTest, GoingToTheBackgroundStopsEachFamilysUpgradeOnce)
     }
 }
 
+TEST_F(BLEActivationTest, AFactoryResetLetsTheDeviceAndTheCloudGoOnce)
+{
+    const std::pair<const char*, const char*> roads[] = { { "klvbasereset", "base" }, { "klvsecreset1", "secure" },
+        { "klvplusreset", "plus" } };
+    for (const auto& [uuid, family] : roads) {
+        SCOPED_TRACE(uuid);
+        addDevice(uuid, family);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+        std::string devId = activated.record->devId();
+        auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        ASSERT_TRUE(device);
+        auto out = std::make_shared<ActivationOutcome>();
+        device->resetFactory([out] { out->successes++; }, [out](const NSError& e) {
+            out->failures++;
+            out->error = e;
+        });
+        ASSERT_TRUE(waitMovingClock([&] { return out->calls() > 0; }));
+        settle();
+        EXPECT_EQ(out->calls(), 1);
+        ASSERT_EQ(out->successes, 1) << (out->error ? out->error->message() : "");
+        EXPECT_FALSE(cloud->store().device(devId)) << "the cloud lets it go";
+        EXPECT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid) != nullptr; }))
+            << "the device forgot its binding and offers itself again";
+    }
+}
+
 TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
 {
     JVBLEDPDataCache::sharedInstance()->clear();
