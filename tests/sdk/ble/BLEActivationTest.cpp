@@ -790,6 +790,89 @@ TEST_F(BLEActivationTest, BaseUpgradeTakesTheImageAndEndsOnceWhenTheLinkIsCut)
     }
 }
 
+TEST_F(BLEActivationTest, GoingToTheBackgroundStopsEachFamilysUpgradeOnce)
+{
+    struct Case {
+        const char* uuid;
+        const char* family;
+        int protocol; // 0: the family's own road
+    };
+    // The transfers that watch the background: the secure one and the newer
+    // protocol's (the older base road has no such stop).
+    const Case cases[] = {
+        { "klvsecbg0001", "secure", 0 },
+        { "klvplusbg001", "plus", 3 },
+        { "klvbasebg001", "base", 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uuid);
+        Value r = Value::dict({ { "uuid", c.uuid }, { "productId", kActProduct }, { "family", c.family },
+            { "factoryKey", kFactoryKey }, { "mac", "dc:23:4d:00:01:0e" }, { "devId", "" } });
+        ASSERT_TRUE(CloudBleCalls::putFactoryRecord(*cloud, r));
+        Value node = r;
+        node.set("authKey", CloudBleActivationCalls::authKeyOf(r));
+        node.set("otaPacketSize", 64);
+        if (c.protocol)
+            node.set("otaProtocol", c.protocol);
+        world->addNodes({ node });
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(c.uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+
+        UpgradeProgressWatch progress;
+        auto out = std::make_shared<ActivationOutcome>();
+        JarvoSmartBLEManager::sharedInstance()->sendOTAPack(c.uuid, kActProduct, upgradeImage(64 * 20 + 17), 0,
+            "1.2.3", [out] { out->successes++; }, [out](const NSError& e) {
+                out->failures++;
+                out->error = e;
+            });
+        bool backgrounded = false;
+        ASSERT_TRUE(waitMovingClock([&] {
+            if (!backgrounded && !progress.values.empty() && progress.values.back() >= 20) {
+                backgrounded = true;
+                NSNotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification);
+            }
+            return out->calls() > 0;
+        }));
+        settle();
+        EXPECT_TRUE(backgrounded);
+        EXPECT_EQ(out->calls(), 1) << "an upgrade ends once";
+        EXPECT_EQ(out->failures, 1) << "a stopped upgrade is no success";
+        ASSERT_FALSE(progress.values.empty());
+        EXPECT_LT(progress.values.back(), 100) << "no packet went after the stop";
+        EXPECT_FALSE(JVBLEStatusService::sharedInstance()->isOTA(c.uuid));
+        EXPECT_FALSE(UIApplication::sharedApplication()->isIdleTimerDisabled());
+    }
+}
+
+TEST_F(BLEActivationTest, AFactoryResetLetsTheDeviceAndTheCloudGoOnce)
+{
+    const std::pair<const char*, const char*> roads[] = { { "klvbasereset", "base" }, { "klvsecreset1", "secure" },
+        { "klvplusreset", "plus" } };
+    for (const auto& [uuid, family] : roads) {
+        SCOPED_TRACE(uuid);
+        addDevice(uuid, family);
+        auto service = std::make_shared<JVBLEActiveService>();
+        ActivationOutcome activated = activate(*service, advertised(uuid));
+        ASSERT_EQ(activated.successes, 1) << (activated.error ? activated.error->message() : "");
+        std::string devId = activated.record->devId();
+        auto device = JarvoSmartDevice::deviceWithDeviceId(devId);
+        ASSERT_TRUE(device);
+        auto out = std::make_shared<ActivationOutcome>();
+        device->resetFactory([out] { out->successes++; }, [out](const NSError& e) {
+            out->failures++;
+            out->error = e;
+        });
+        ASSERT_TRUE(waitMovingClock([&] { return out->calls() > 0; }));
+        settle();
+        EXPECT_EQ(out->calls(), 1);
+        ASSERT_EQ(out->successes, 1) << (out->error ? out->error->message() : "");
+        EXPECT_FALSE(cloud->store().device(devId)) << "the cloud lets it go";
+        EXPECT_TRUE(waitMovingClock([&] { return JVBLEStatusService::sharedInstance()->getUnactivedDeviceWithKey(uuid) != nullptr; }))
+            << "the device forgot its binding and offers itself again";
+    }
+}
+
 TEST_F(BLEActivationTest, ReportsReachTheCloudInOrderAndWhatItMissedGoesAgain)
 {
     JVBLEDPDataCache::sharedInstance()->clear();

@@ -240,6 +240,31 @@ TEST_F(BLEAirTest, AgentConnectsNotifiesAndWritesBothWays)
     ASSERT_TRUE(until([&] { return answered; }));
     ASSERT_TRUE(afterwards);
     EXPECT_EQ(afterwards->code(), JVBLEAgentError::NotConnected);
+
+    // No platform peripheral, or no radio: 399, once each.
+    struct Refusal {
+        const char* why;
+        std::shared_ptr<JVBLEPeripheral> peripheral;
+        bool radioOn;
+    };
+    const Refusal refusals[] = { { "no peripheral", nullptr, true }, { "radio off", found, false } };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.why);
+        CBRadioSettings::setPoweredOn(r.radioOn);
+        int ends = 0;
+        std::optional<NSError> refusal;
+        agent->connectPeripheral(r.peripheral, "", "", 10, [&](const auto&, const std::optional<NSError>& e) {
+            ++ends;
+            refusal = e;
+        });
+        ASSERT_TRUE(until([&] { return ends > 0; }));
+        NSRunLoop::runUntilIdle();
+        CBRadioSettings::setPoweredOn(true);
+        EXPECT_EQ(ends, 1);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->code(), JVBLEAgentError::NoPeripheral);
+        EXPECT_EQ(refusal->domain(), JVBLEAgentError::kDomain);
+    }
 }
 
 TEST_F(BLEAirTest, BaseNodeIsPairedThenPublishedToAndReportsBack)

@@ -3,6 +3,7 @@
 // to its panel, the status tips while a radio is missing, the time-out
 // alert, Bluetooth devices through the mask (a paired one, a refused one),
 // and the home screen's scan prompt opening the radar.
+#include <tuple>
 
 #include "features/panel/JVPanelProtocol.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
@@ -178,6 +179,28 @@ TEST_F(NearbyScreens, NothingFoundEndsInTheTimeOutAlertAfter90Seconds)
     EXPECT_EQ(radar->timerSeconds(), 0) << "a new search counts from 0";
 }
 
+TEST_F(NearbyScreens, WithoutAWifiPasswordTheManualTipsComeAtSecond10UntilADeviceIsFound)
+{
+    openRadar();
+    // Counted from the radar's own timer, whatever opening the page took.
+    while (radar->timerSeconds() < 9) {
+        clock->advance(0.25);
+        settle(0);
+    }
+    ASSERT_EQ(radar->timerSeconds(), 9);
+    EXPECT_FALSE(showsId("nearby_manual_tips"));
+    clock->advance(1);
+    settle(0);
+    ASSERT_EQ(radar->timerSeconds(), 10);
+    ASSERT_TRUE(showsId("nearby_manual_tips")) << "no stored password: the user may add by hand";
+    radar->addDevicesContext()->activatorService()->deviceUpdate(bleEntry(JVActivatorKindBle, "tips01", "Desk lamp"));
+    settle();
+    clock->advance(1);
+    settle(0.1);
+    EXPECT_FALSE(showsId("nearby_manual_tips")) << "a found device takes the tips away";
+    EXPECT_FALSE(radar->timeoutAlertShowing());
+}
+
 TEST_F(NearbyScreens, ASinglePointBluetoothDeviceThroughTheMask)
 {
     openRadar();
@@ -243,6 +266,63 @@ TEST_F(NearbyScreens, ABleWifiDeviceAsksForWifiAndFailsWithItsError)
     settle();
     EXPECT_TRUE(showsId("nearby_progress_failure")) << "the time-out is reported, with its error";
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "progress_failure"));
+}
+
+TEST_F(NearbyScreens, TheWifiCardKeepsWhatTheUserTypedOverAStoredPassword)
+{
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun(kHomeSsid, kHomePassword));
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun("Attic", "attic-pass"));
+    auto entry = bleEntry(JVActivatorKindBleWifi6, "typed01", "Colour bulb");
+    auto mask = JVNearbyMaskView::make(entry, JVNearbyMaskView::kWifi, {});
+    window->addSubview(mask);
+    settle(0);
+    auto card = mask->wifiPasswordView();
+    ASSERT_TRUE(card);
+    std::shared_ptr<JVActivatorDeviceModel> confirmed;
+    card->setOnConfirm([&](const JVActivatorDeviceModelPtr& e) { confirmed = e; });
+
+    card->updateUIWithSsid(std::string(kHomeSsid));
+    EXPECT_EQ(card->passwordField()->text(), kHomePassword) << "a stored password fills an empty card";
+    card->passwordField()->setText("typed-over");
+    card->updateUIWithSsid(std::string(kHomeSsid));
+    EXPECT_EQ(card->passwordField()->text(), "typed-over") << "the same network again keeps the typed text";
+    ASSERT_TRUE(tapId("nearby_wifi_confirm"));
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->ssid, kHomeSsid);
+    EXPECT_EQ(confirmed->password, "typed-over");
+
+    card->updateUIWithSsid(std::string("Attic"));
+    EXPECT_EQ(card->passwordField()->text(), "attic-pass") << "another network brings its own";
+    card->updateUIWithSsid(std::nullopt);
+    EXPECT_EQ(card->passwordField()->text(), "") << "no network, no password";
+    mask->hide();
+}
+
+TEST_F(NearbyScreens, TheGatewayChoiceStartsSubDevicesUnderTheChosenOnlineGateway)
+{
+    std::vector<std::shared_ptr<JarvoSmartDeviceModel>> gateways;
+    for (const auto& [devId, name, online] : { std::tuple { "gwdown1", "Cellar hub", false },
+             std::tuple { "gwup1", "Hall hub", true }, std::tuple { "gwup2", "Attic hub", true } }) {
+        auto g = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "name", name },
+            { "capability", 4097 }, { "isOnline", online }, { "homeId", homeId } }));
+        gateways.push_back(g);
+    }
+    JVHomeCacheService::sharedInstance()->updateDeviceList(gateways, homeId);
+    openRadar();
+    ASSERT_TRUE(showsId("nearby_gateway")) << "two gateways or more: the user chooses";
+    EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice) << "no sub-devices before a choice";
+    ASSERT_TRUE(tapId("nearby_gateway"));
+    ASSERT_TRUE(shows("Hall hub") && shows("Attic hub"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "gateway_choice"));
+    ASSERT_TRUE(tap("Cellar hub (" + jv_localized("offline") + ")"));
+    EXPECT_EQ(radar->activatorConfig().gwDevId, "") << "an offline gateway is no choice";
+    EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice);
+
+    ASSERT_TRUE(tapId("nearby_gateway"));
+    ASSERT_TRUE(tap("Attic hub"));
+    EXPECT_EQ(radar->activatorConfig().gwDevId, "gwup2");
+    EXPECT_TRUE(radar->activatorType() & JVASActivatorSubDevice);
+    EXPECT_TRUE(shows("Attic hub")) << "the box names the chosen gateway";
 }
 
 TEST_F(NearbyScreens, TheProgressCardFillsOver100Seconds)
