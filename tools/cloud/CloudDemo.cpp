@@ -150,16 +150,23 @@ Status CloudDemo::publishSplash(LocalCloud& cloud)
     return {};
 }
 
-// The demo home's sensor readings (kept in memory, so set at every start).
+// The homes' sensor readings (kept in memory, so set at every start). The
+// Holiday flat's one reading gives its placeless header something to show,
+// which asks for the home's place.
 static void seedDashboard(LocalCloud& cloud, const std::string& uid)
 {
-    for (const auto& home : CloudHomeStore(cloud.store()).homesOf(uid))
+    for (const auto& home : CloudHomeStore(cloud.store()).homesOf(uid)) {
         if (home.ownerUid == uid && home.name == "Demo home")
             cloud.homeScreen().setDashboard(home.homeId, {
                 { 1, "Living room", "Temperature", "\xC2\xB0" "C", "21.5", CloudPictures::url(cloud, "reading_temp.png"), "temp", true },
                 { 2, "Living room", "Humidity", "%", "45", CloudPictures::url(cloud, "reading_humidity.png"), "humidity", false },
                 { 3, "Outdoor", "PM2.5", "\xC2\xB5g/m\xC2\xB3", "12", CloudPictures::url(cloud, "reading_pm25.png"), "pm25", false },
             });
+        if (home.ownerUid == uid && home.name == CloudDemo::kSecondHome)
+            cloud.homeScreen().setDashboard(home.homeId, {
+                { 11, "Bedroom", "Temperature", "\xC2\xB0" "C", "19", CloudPictures::url(cloud, "reading_temp.png"), "temp", true },
+            });
+    }
 }
 
 // A second home of the demo account, without devices, for the home switcher.

@@ -5,7 +5,8 @@
 //   e-mail demo@kalvor.test, country code 1, password "kalvor-demo",
 //   one home ("Demo home", New York) with a lamp, a plug and three sensor
 //   readings on its dashboard (temperature with units, humidity, PM2.5),
-//   and a second home without devices or place ("Holiday flat").
+//   and a second home without devices or place ("Holiday flat") whose
+//   dashboard holds one temperature reading, so its header asks for a place.
 //
 // The run command registers the default brand's app with the constants
 // below; the bundle's security image (app/bundle/t_s.bmp) was made for that

@@ -20,6 +20,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tests/tools/devicesim/Eventually.h"
+#include "tools/cloud/CloudBrokerAccess.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/devicesim/DeviceSimBroker.h"
@@ -31,6 +32,35 @@ inline std::size_t brokerLogOccurrences(const std::string& text, const std::stri
     for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
         ++count;
     return count;
+}
+
+// The MQTT login the SDK derives for a user record the cloud signed in
+// through `app`.
+inline std::pair<std::string, std::string> cloudMqttLogin(const CloudApp& app, const Value& user)
+{
+    auto args = std::tuple { app.appKey, app.appSecret, user["ecode"].stringValue(), user["partnerIdentity"].stringValue(),
+        user["sid"].stringValue() };
+    return { std::apply(JarvoSmartCore::mqttUserName, args), std::apply(JarvoSmartCore::mqttPassword, args) };
+}
+
+// Starts mosquitto on the files of the cloud's broker access, in `workDir`,
+// and returns once it takes the cloud's reloads.
+inline std::unique_ptr<DeviceSimBroker> startCloudBroker(CloudBrokerAccess& access, const std::filesystem::path& workDir,
+    std::uint16_t port)
+{
+    DeviceSimBroker::Options options;
+    options.workDir = workDir;
+    options.configFile = access.configFile();
+    options.port = port;
+    auto broker = std::make_unique<DeviceSimBroker>(options);
+    auto started = broker->start();
+    EXPECT_TRUE(started) << started.error().description() << broker->log();
+    // The pid file comes before mosquitto takes SIGHUP, which would end
+    // it until then; it says "running" once it does.
+    EXPECT_TRUE(eventually([&] {
+        return std::filesystem::exists(access.pidFile()) && broker->log().find(" running") != std::string::npos;
+    })) << broker->log();
+    return broker;
 }
 
 // Created before the cloud, which writes into it.
@@ -96,29 +126,9 @@ protected:
     }
 
     // The MQTT login the SDK derives for a signed-in user record.
-    std::pair<std::string, std::string> mqttLogin(const Value& user) const
-    {
-        auto args = std::tuple { app.appKey, app.appSecret, user["ecode"].stringValue(),
-            user["partnerIdentity"].stringValue(), user["sid"].stringValue() };
-        return { std::apply(JarvoSmartCore::mqttUserName, args), std::apply(JarvoSmartCore::mqttPassword, args) };
-    }
+    std::pair<std::string, std::string> mqttLogin(const Value& user) const { return cloudMqttLogin(app, user); }
 
-    std::unique_ptr<DeviceSimBroker> startBroker()
-    {
-        DeviceSimBroker::Options options;
-        options.workDir = dir / "broker-run";
-        options.configFile = access().configFile();
-        options.port = brokerOptions.port;
-        auto broker = std::make_unique<DeviceSimBroker>(options);
-        auto started = broker->start();
-        EXPECT_TRUE(started) << started.error().description() << broker->log();
-        // The pid file comes before mosquitto takes SIGHUP, which would end
-        // it until then; it says "running" once it does.
-        EXPECT_TRUE(eventually([&] {
-            return std::filesystem::exists(access().pidFile()) && broker->log().find(" running") != std::string::npos;
-        })) << broker->log();
-        return broker;
-    }
+    std::unique_ptr<DeviceSimBroker> startBroker() { return startCloudBroker(access(), dir / "broker-run", brokerOptions.port); }
 
     struct AppConnection {
         std::shared_ptr<JarvoSmartMQTTChannel> channel;
