@@ -341,7 +341,7 @@ void JVBleMeshGroupHandleViewController::didSelectCell_checked(JVAddGroupDeviceC
     std::string devId = from[row];
     auto device = local_deviceModel(devId);
     if (!device || !device->isOnline()) {
-        JXProgressUtils::showError(jv_localized("jv_mesh_ble_group_unadmin"));
+        jv_showMeshNodeUnmanageable();
         tableView()->reloadData();
         return;
     }

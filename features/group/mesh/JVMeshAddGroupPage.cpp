@@ -253,7 +253,7 @@ void JVMeshAddGroupPage::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
     std::string devId = from[row];
     auto device = deviceModel(devId);
     if (!device || !device->isOnline()) {
-        JXProgressUtils::showError(jv_localized("jv_mesh_ble_group_unadmin"));
+        jv_showMeshNodeUnmanageable();
         tableView()->reloadData();
         return;
     }

@@ -398,12 +398,15 @@ TEST_F(BleMeshGroupGatewayTest, TheLocalEditorAsksTheMembersEditsThemAndListsThe
         << "the nodes whose product code ends in the vendor id's 01";
     EXPECT_EQ(editor->confirmItem()->status(), 0u);
 
-    // An offline node cannot be managed.
+    // An offline node cannot be managed: the dialog says so and offers help; the lists stay.
     ASSERT_TRUE(tapRow(*editor, 1, 4));
-    settle(0.1);
+    settle();
     EXPECT_EQ(editor->unSelectDevices().size(), 5u);
-    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    settle(0.1);
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_unadmin")));
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_open_help")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_1")) << "its close button";
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_unadmin")));
     // node-a leaves, node-b and node-c join.
     ASSERT_TRUE(tapRow(*editor, 0, 0));
     settle(0.1);
