@@ -482,6 +482,50 @@ TEST_F(BleMeshGroupGatewayTest, TheCloudGroupPageCreatesAGroupByTapsAndItsNodeJo
     NSNotificationCenter::defaultCenter().removeObserver(observer.get());
 }
 
+TEST_F(BleMeshGroupGatewayTest, BackWithUnsavedChangesAsksAndDiscardingSendsNothing)
+{
+    std::int64_t groupId = newGroup();
+    ASSERT_GT(groupId, 0);
+    Answer a = wait([&](auto done, auto failed) {
+        std::make_shared<JVMeshGroupCloud>()->addMember(groupId, "node-a", done, failed);
+    });
+    ASSERT_EQ(a.successes, 1);
+    openRoot();
+    JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentMeshGroupWithQueryData(
+        Value::dict({ { "groupId", std::to_string(groupId) }, { "productId", "meshlt01" }, { "groupName", "Lights" } }), true);
+    ASSERT_TRUE(until([&] {
+        auto page = presented<JVBleMeshAddGroupDeviceViewController>();
+        return page && page->selectDevices() == std::vector<std::string> { "node-a" };
+    }));
+    settle();
+    auto page = presented<JVBleMeshAddGroupDeviceViewController>();
+    EXPECT_EQ(page->unSelectDevices(), (std::vector<std::string> { "node-b", "node-c", "node-d", "node-x", "node-off" }));
+    // Unchanged, back leaves at once.
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_list_save")));
+    ASSERT_TRUE(until([&] { return !root->presentedViewController(); })) << "the page closed";
+
+    JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentMeshGroupWithQueryData(
+        Value::dict({ { "groupId", std::to_string(groupId) }, { "productId", "meshlt01" }, { "groupName", "Lights" } }), true);
+    ASSERT_TRUE(until([&] {
+        auto again = presented<JVBleMeshAddGroupDeviceViewController>();
+        return again && again->selectDevices() == std::vector<std::string> { "node-a" };
+    }));
+    settle();
+    page = presented<JVBleMeshAddGroupDeviceViewController>();
+    ASSERT_TRUE(tapRow(*page, 1, 0));
+    settle();
+    EXPECT_EQ(page->selectDevices(), (std::vector<std::string> { "node-a", "node-b" }));
+    page->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_TRUE(UITestDriver::findViewWithText(jv_localized("jv_mesh_ble_group_list_save")));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("alert_2")) << "discard";
+    ASSERT_TRUE(until([&] { return !root->presentedViewController(); }));
+    EXPECT_TRUE(rawOrders().empty()) << "nothing was told to the nodes";
+    EXPECT_EQ(cloudMembers(groupId), (std::vector<std::string> { "node-a" }));
+}
+
 TEST_F(BleMeshGroupGatewayTest, AGroupLeftWithoutMembersIsDeletedAndItsNodesForgetIt)
 {
     std::int64_t groupId = newGroup();
