@@ -1,12 +1,12 @@
 #include "features/group/JVGroupHandleProtocolImpl.h"
 
+#include "features/group/mesh/JVBleMeshAddGroupDeviceViewController.h"
+#include "features/group/mesh/JVBleMeshGroupHandleViewController.h"
 #include "features/group/mesh/JVSIGMeshAddGroupDeviceViewController.h"
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
 #include "features/group/zigbee/JVZigbeeAddGroupController.h"
-#include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
 #include "uikit/core/JVUIKitFunctions.h"
-#include "uikit/core/JXProgressUtils.h"
 
 JV_REGISTER_CLASS(JVGroupHandleProtocolImpl);
 
@@ -18,11 +18,6 @@ void present(const std::shared_ptr<UIViewController>& editor)
         top->presentViewController(JVNavigationController::initWithRootViewController(editor), true, nullptr);
 }
 
-void unavailable(const char* kind)
-{
-    JXProgressUtils::showError(jvsdk_errorWithErrorCode(JVSDKErrorCommon, std::string(kind) + " groups are not available yet"));
-}
-
 } // namespace
 
 void JVGroupHandleProtocolImpl::presentGroupWithQueryData(const Value& query, bool)
@@ -30,7 +25,10 @@ void JVGroupHandleProtocolImpl::presentGroupWithQueryData(const Value& query, bo
     present(JVAddGroupDeviceViewController::initWithQuery(query));
 }
 
-void JVGroupHandleProtocolImpl::presentMeshGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
+void JVGroupHandleProtocolImpl::presentMeshGroupWithQueryData(const Value& query, bool)
+{
+    present(JVBleMeshAddGroupDeviceViewController::initWithQuery(query));
+}
 
 void JVGroupHandleProtocolImpl::presentZigbeeGroupWithQueryData(const Value& query, bool)
 {
@@ -42,4 +40,7 @@ void JVGroupHandleProtocolImpl::presentSIGMeshGroupWithQueryData(const Value& qu
     present(JVSIGMeshAddGroupDeviceViewController::initWithQuery(query));
 }
 
-void JVGroupHandleProtocolImpl::presentMeshLocalGroupWithQueryData(const Value&, bool) { unavailable("Mesh"); }
+void JVGroupHandleProtocolImpl::presentMeshLocalGroupWithQueryData(const Value& query, bool)
+{
+    present(JVBleMeshGroupHandleViewController::initWithQuery(query));
+}

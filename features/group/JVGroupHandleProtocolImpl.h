@@ -1,10 +1,9 @@
 #pragma once
 // JVGroupHandleProtocolImpl: opens a group's editor modally, in a
 // navigation controller of its own, over the top-most screen; the flag
-// asking for a push is not read. The standard (Wi-Fi), Zigbee gateway and
-// SIG mesh groups' editors exist; the proprietary mesh's cloud groups and a
-// mesh's local groups have none yet, and asking for those refuses at once
-// with a "not available" error the user sees.
+// asking for a push is not read. Each kind has its editor: standard
+// (Wi-Fi), Zigbee gateway, SIG mesh and proprietary mesh cloud groups, and
+// a mesh's local group addresses (no cloud group).
 //
 //   JVModule::serviceOfProtocol<JVGroupHandleProtocol>()->presentGroupWithQueryData(
 //       Value::dict({ { "groupId", "1001" }, { "productId", "lamp.p" }, { "groupName", "Lights" } }), false);

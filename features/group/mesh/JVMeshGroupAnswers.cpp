@@ -42,7 +42,11 @@ std::optional<Verdict> judgeChangeFrame(std::string_view hex, std::uint32_t node
     auto status = byteAt(hex, 12);
     if (!marker || !status)
         return Verdict { Kind::Undecided };
-    if (*marker != 0xFF || *status == 0x01 || *status == 0xFF)
+    // Only the marked form reports success; an unmarked answer cannot
+    // tell a refusal apart, so it is not taken for one that joined.
+    if (*marker != 0xFF)
+        return Verdict { Kind::Failed, 0 };
+    if (*status == 0x01 || *status == 0xFF)
         return Verdict { Kind::Success };
     return Verdict { Kind::Failed, std::int64_t(*status) };
 }

@@ -41,9 +41,9 @@ struct Verdict {
 
 // A gateway's raw answer to a group change (opcode d4, lower-case hex) for
 // the node at `nodeAddress`; nothing when it is another node's or another
-// opcode. A short or unreadable frame neither succeeds nor fails. A frame with the ff
-// marker carries a status: 01 and ff succeed, anything else fails with it;
-// a frame without the marker comes from firmware that reports only success.
+// opcode. A short or unreadable frame neither succeeds nor fails. Only a
+// frame with the ff marker can succeed: its status 01 or ff; any other
+// status fails with it, and an unmarked frame fails with status 0.
 std::optional<Verdict> judgeChangeFrame(std::string_view hex, std::uint32_t nodeAddress);
 
 // A member's raw answer to a membership question (opcode e1): group and

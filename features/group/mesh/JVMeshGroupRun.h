@@ -103,3 +103,13 @@ private:
     // Counts steps, so a result made for an earlier one is not taken for the one in work.
     std::uint64_t m_stepSerial { 0 };
 };
+
+// The road of an editor's runs: while open it holds the delegate roles
+// the kind's answers come through and passes them to its run; closing
+// gives the roles back.
+class JVMeshGroupEditorRoad : public JVMeshGroupRun::Road {
+public:
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual void setRun(std::weak_ptr<JVMeshGroupRun> run) = 0;
+};

@@ -39,7 +39,9 @@ void JVSIGMeshGroupRoad::open()
         return;
     m_open = true;
     m_group->setDelegate(weak_from_this());
-    JarvoSmartSIGMeshManager::sharedInstance()->setDelegate(weak_from_this());
+    auto manager = JarvoSmartSIGMeshManager::sharedInstance();
+    m_managerBefore = manager->delegate();
+    manager->setDelegate(weak_from_this());
     std::weak_ptr<JVSIGMeshGroupRoad> weak = weak_from_this();
     NSNotificationCenter::defaultCenter().addObserver(m_observerOwner, kNotificationZigbeeLocalGroup,
         [weak](const NSNotification& n) {
@@ -56,9 +58,10 @@ void JVSIGMeshGroupRoad::close()
     NSNotificationCenter::defaultCenter().removeObserver(m_observerOwner.get());
     m_group->setDelegate({});
     auto manager = JarvoSmartSIGMeshManager::sharedInstance();
-    // Only our own role: another screen may have taken it since.
+    // Back to whoever held it before; unless another screen has taken it since.
     if (manager->delegate().get() == static_cast<JarvoSmartSIGMeshManagerDelegate*>(this))
-        manager->setDelegate({});
+        manager->setDelegate(m_managerBefore);
+    m_managerBefore.reset();
 }
 
 void JVSIGMeshGroupRoad::send(const JVMeshGroupNode& node, bool add, std::function<void(const NSError&)> refused)

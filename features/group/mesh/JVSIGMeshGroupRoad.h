@@ -9,7 +9,8 @@
 //
 // While open it is the delegate of the SIG mesh manager and of its group,
 // and hands the gateways' answers to the group; `close` gives both roles
-// back, so a closed editor hears nothing more.
+// back (the manager's to whoever held it before), so a closed editor hears
+// nothing more.
 //
 //   auto road = std::make_shared<JVSIGMeshGroupRoad>(groupId);
 //   road->open();
@@ -26,7 +27,7 @@
 #include "sdk/mesh/group/JarvoSmartBleMeshGroup.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
-class JVSIGMeshGroupRoad : public JVMeshGroupRun::Road,
+class JVSIGMeshGroupRoad : public JVMeshGroupEditorRoad,
                            public JarvoSmartBleMeshGroupDelegate,
                            public JarvoSmartSIGMeshManagerDelegate,
                            public std::enable_shared_from_this<JVSIGMeshGroupRoad> {
@@ -37,9 +38,9 @@ public:
         std::shared_ptr<JVMeshGroupTransport> transport = nullptr);
     ~JVSIGMeshGroupRoad() override;
 
-    void open();
-    void close();
-    void setRun(std::weak_ptr<JVMeshGroupRun> run) { m_run = std::move(run); }
+    void open() override;
+    void close() override;
+    void setRun(std::weak_ptr<JVMeshGroupRun> run) override { m_run = std::move(run); }
     // The node address a node's answers name: its node id read as hex.
     static std::uint32_t nodeAddress(const std::string& nodeId);
     JarvoSmartBleMeshGroup& group() { return *m_group; }
@@ -67,6 +68,7 @@ private:
     std::shared_ptr<JVMeshGroupCloud> m_cloud;
     std::shared_ptr<JarvoSmartBleMeshGroup> m_group;
     std::weak_ptr<JVMeshGroupRun> m_run;
+    std::weak_ptr<JarvoSmartSIGMeshManagerDelegate> m_managerBefore;
     std::shared_ptr<int> m_observerOwner = std::make_shared<int>(0);
     bool m_open { false };
 };

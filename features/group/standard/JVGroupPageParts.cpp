@@ -1,7 +1,9 @@
 #include "features/group/standard/JVGroupPageParts.h"
 
 #include "features/group/standard/JVAddGroupDeviceViewController.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -58,4 +60,15 @@ void jv_announceNewGroup(const std::string& groupId)
         top->navigationController()->popToRootViewControllerAnimated(true);
     NSNotificationCenter::defaultCenter().post(kCreateGroupComplete,
         JVNotificationPayload::make(Value::dict({ { "group", groupId } })));
+}
+
+void jv_showMeshNodeUnmanageable()
+{
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_mesh_ble_group_unadmin"), "",
+        jv_localized("jv_mesh_ble_open_help"), { jv_localized("cancel_tip") }, [](const JVAlertView::Ptr&, long index) {
+            if (index != 0)
+                return;
+            if (auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>())
+                domains->gotoWebViewWithBizCode("faq", std::string("mesh2"), "", Value(), std::nullopt, nullptr, nullptr);
+        });
 }

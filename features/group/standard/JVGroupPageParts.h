@@ -28,3 +28,7 @@ void jv_showGroupCandidates(UIView& page, UITableView& table, UILabel* tips, JVN
 // Back to the root of the navigation stack under the closed page, then
 // kCreateGroupComplete ({"group": id}).
 void jv_announceNewGroup(const std::string& groupId);
+
+// A mesh node that is offline cannot be managed: the dialog that says so,
+// with the mesh help page ("faq", "mesh2") behind its first button.
+void jv_showMeshNodeUnmanageable();

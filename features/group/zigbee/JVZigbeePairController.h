@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "features/group/zigbee/JVZigbeeGroupPage.h"
+// The name the Zigbee panel bridge listens for; one definition, so the two cannot drift apart.
+#include "features/panel/bridges/JVRCTZigbeeEventManager.h"
 
 class JarvoSmartRequest;
-
-inline constexpr const char* kZigbeePairSuccessNotification = "kZigbeePairSuccessNotification";
 
 class JVZigbeePairController : public JVZigbeeGroupPage {
     JV_CLASS(JVZigbeePairController, JVZigbeeGroupPage)

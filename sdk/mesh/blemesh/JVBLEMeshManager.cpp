@@ -517,9 +517,15 @@ std::string hex2(std::uint32_t v)
 
 } // namespace
 
+JVBLEMeshCommand JVBLEMeshManager::handleGroupCommand(std::uint32_t node, const std::string& pcc, std::uint32_t group,
+    bool add)
+{
+    return make(171, node, pcc, { add ? "01" : "00", hex2(group), hex2(group >> 8) }, "handle group");
+}
+
 void JVBLEMeshManager::handleGroup(std::uint32_t node, const std::string& pcc, std::uint32_t group, bool add)
 {
-    sendCommand(make(171, node, pcc, { add ? "01" : "00", hex2(group), hex2(group >> 8) }, "handle group"));
+    sendCommand(handleGroupCommand(node, pcc, group, add));
 }
 
 JVBLEMeshCommand JVBLEMeshManager::deleteGroupAddressCommand(std::uint32_t group, const std::string& pcc)
@@ -537,9 +543,14 @@ void JVBLEMeshManager::getGroupAddress(std::uint32_t node, const std::string& pc
     sendCommand(make(172, node, pcc, { "10", "01" }, "get group address"));
 }
 
+JVBLEMeshCommand JVBLEMeshManager::devicesAddressWithGroupAddressCommand(std::uint32_t group, const std::string& pcc)
+{
+    return make(174, group, pcc, { "ff", "ff", hex2(group >> 8), hex2(group) }, "get device address from group");
+}
+
 void JVBLEMeshManager::getDevicesAddressWithGroupAddress(std::uint32_t group, const std::string& pcc)
 {
-    sendCommand(make(174, group, pcc, { "ff", "ff", hex2(group >> 8), hex2(group) }, "get device address from group"));
+    sendCommand(devicesAddressWithGroupAddressCommand(group, pcc));
 }
 
 void JVBLEMeshManager::kickoutLightWithAddress(std::uint32_t node, const std::string& pcc)

@@ -74,6 +74,8 @@ public:
     void reset();
 
     void setDelegate(std::weak_ptr<JVBLEMeshManagerDelegate> delegate) { m_delegate = std::move(delegate); }
+    // Who holds the role now, so a screen that borrowed it can give it back.
+    std::weak_ptr<JVBLEMeshManagerDelegate> currentDelegate() const { return m_delegate; }
 
     // JVBLEMeshLink.
     bool isLogin() const override { return m_isLogin; }
@@ -108,6 +110,10 @@ public:
     void setNotifyOpenPro();
     void getLightAllStatus() { setNotifyOpenPro(); }
     void handleGroup(std::uint32_t node, const std::string& pcc, std::uint32_t group, bool add);
+    // The commands of a group change and of the question who holds a group,
+    // as the link sends them; raw() of each is what the mesh's gateway takes.
+    static JVBLEMeshCommand handleGroupCommand(std::uint32_t node, const std::string& pcc, std::uint32_t group, bool add);
+    static JVBLEMeshCommand devicesAddressWithGroupAddressCommand(std::uint32_t group, const std::string& pcc);
     void deleteGroupAddress(std::uint32_t group, const std::string& pcc);
     // The command every node hears to forget a group address; over the
     // link, or as raw data through the mesh's gateway.

@@ -116,6 +116,12 @@ void JarvoSmartBleMesh::setDelegate(std::weak_ptr<JarvoSmartBleMeshDelegate> del
     m_delegate = std::move(delegate);
 }
 
+std::weak_ptr<JarvoSmartBleMeshDelegate> JarvoSmartBleMesh::delegate() const
+{
+    std::lock_guard l(m_lock);
+    return m_delegate;
+}
+
 std::shared_ptr<JVBlueMeshService> JarvoSmartBleMesh::meshService()
 {
     std::lock_guard l(m_lock);

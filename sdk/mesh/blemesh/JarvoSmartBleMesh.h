@@ -71,6 +71,8 @@ public:
     std::int64_t homeId() const { return m_homeId; }
     std::shared_ptr<JarvoSmartBleMeshModel> bleMeshModel() const;
     void setDelegate(std::weak_ptr<JarvoSmartBleMeshDelegate> delegate);
+    // Who holds the role now, so a screen that borrowed it can give it back.
+    std::weak_ptr<JarvoSmartBleMeshDelegate> delegate() const;
     std::shared_ptr<JVBlueMeshService> meshService();
 
     // Cloud.

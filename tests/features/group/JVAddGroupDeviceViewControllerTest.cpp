@@ -7,6 +7,8 @@
 
 #include "features/group/JVGroupHandleModuleImpl.h"
 #include "features/group/JVGroupHandleProtocolImpl.h"
+#include "features/group/mesh/JVBleMeshAddGroupDeviceViewController.h"
+#include "features/group/mesh/JVBleMeshGroupHandleViewController.h"
 #include "features/group/mesh/JVSIGMeshAddGroupDeviceViewController.h"
 #include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
@@ -251,15 +253,12 @@ TEST_F(GroupEditorTest, AProprietaryMeshGroupSaysItsEditorIsNotThereYetAndASigMe
         JVModule::serviceOfProtocol<JVPanelProtocol>()->gotoAddGroupViewController(model);
         settle();
         auto nav = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
-        if (!c.sigEditor) {
-            EXPECT_FALSE(nav);
-            EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos);
-            NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-            settle();
-            continue;
-        }
         ASSERT_TRUE(nav);
-        EXPECT_TRUE(std::dynamic_pointer_cast<JVSIGMeshAddGroupDeviceViewController>(nav->viewControllers().front()));
+        if (c.sigEditor)
+            EXPECT_TRUE(std::dynamic_pointer_cast<JVSIGMeshAddGroupDeviceViewController>(nav->viewControllers().front()));
+        else
+            EXPECT_TRUE(std::dynamic_pointer_cast<JVBleMeshAddGroupDeviceViewController>(nav->viewControllers().front()))
+                << "a mesh without an app key is the proprietary one";
         // Its member list comes from the cloud; the page is closed once it has come.
         ASSERT_TRUE(answered([&] { return !loadingShown(); }));
         root->dismissViewControllerAnimated(false);
@@ -360,16 +359,19 @@ TEST_F(GroupEditorTest, OneSaveRunsAtATime)
     EXPECT_EQ(cloud->receivedCount("s.m.dev.group.relations.save"), 1u);
 }
 
-TEST_F(GroupEditorTest, TheBluetoothAndGatewayPairingRoadsRefuseAtOnce)
+TEST_F(GroupEditorTest, AMeshLocalGroupOpensItsEditorAndTheGatewayPairingRouteItsPage)
 {
     auto groups = JVModule::serviceOfProtocol<JVGroupHandleProtocol>();
     ASSERT_TRUE(groups);
     groups->presentMeshLocalGroupWithQueryData(Value::dict({ { "localId", "8001" }, { "vendorIds", "0108" }, { "devId", kLamp } }), true);
     settle();
-    EXPECT_FALSE(root->presentedViewController());
-    EXPECT_NE(JXProgressUtils::shownErrorText().find("not available"), std::string::npos);
-    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-    settle();
+    {
+        auto nav = std::dynamic_pointer_cast<UINavigationController>(root->presentedViewController());
+        ASSERT_TRUE(nav && !nav->viewControllers().empty());
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVBleMeshGroupHandleViewController>(nav->viewControllers().front()));
+        root->dismissViewControllerAnimated(false);
+        settle();
+    }
 
     JVGroupHandleModuleImpl module;
     EXPECT_EQ(module.registModuleRoutes().value_or(std::vector<std::string> {}), std::vector<std::string> { "zigbee_pair" });

@@ -22,7 +22,8 @@ TEST(MeshGroupAnswers, AChangeAnswerIsJudgedOnlyForItsNodeAndOnlyWhenLongEnough)
         { "0500d4ffffff0399", 5, Verdict { Kind::Failed, 3 } },            // the table is full; the tail is not read
         { "0500d4ffffff02", 5, Verdict { Kind::Failed, 2 } },
         { "0500d4ffffff00", 5, Verdict { Kind::Failed, 0 } },
-        { "0500d4ffff0003", 5, Verdict { Kind::Success } },                // no marker: older firmware
+        { "0500d4ffff0003", 5, Verdict { Kind::Failed, 0 } },              // no ff marker: not a success
+        { "0500d4ffff00ff", 5, Verdict { Kind::Failed, 0 } },              // a success status without the marker neither
         { "0500d4ffffff0", 5, Verdict { Kind::Undecided } },               // 13 characters: the status is cut
         { "0500d4ffffff", 5, Verdict { Kind::Undecided } },                // six bytes
         { "0500d4", 5, Verdict { Kind::Undecided } },

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Hex.h"
 #include "sdk/mesh/blemesh/JVBLEMeshCommand.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
 #include "sdk/mesh/blemesh/JVBleMeshDeviceModel.h"
 
@@ -48,6 +49,32 @@ TEST_F(BLEMeshFrame, FramesAndGatewayTextsByDestination)
         EXPECT_EQ(hexEncode(c.command.command()), c.frame);
         EXPECT_EQ(c.command.raw(), c.raw);
         EXPECT_EQ(c.command.raw(), c.raw) << "the gateway text takes no sequence number";
+    }
+}
+
+TEST_F(BLEMeshFrame, GroupCommandsAreTheSameOnTheLinkAndThroughTheGateway)
+{
+    struct Case {
+        JVBLEMeshCommand command;
+        const char* frame;
+        const char* raw;
+    };
+    const Case cases[] = {
+        // Node 10 joins and leaves 8001: the group's low byte first.
+        { JVBLEMeshManager::handleGroupCommand(0x0a00, "ffff", 0x8001, true), "0a0b0100000a00d7ffff010180",
+            "0a 00 d7 ffff 01 01 80" },
+        { JVBLEMeshManager::handleGroupCommand(0x0a00, "ffff", 0x8001, false), "0a0b0100000a00d7ffff000180",
+            "0a 00 d7 ffff 00 01 80" },
+        // Who holds 8001: the group as destination and parameter, high byte first.
+        { JVBLEMeshManager::devicesAddressWithGroupAddressCommand(0x8001, "ffff"), "0a0b0100008001e0ffffffff8001",
+            "80 01 e0 ffff ff ff 80 01" },
+        { JVBLEMeshManager::deleteGroupAddressCommand(0x8002, "ffff"), "0a0b010000ffffd7ffff000280",
+            "ff ff d7 ffff 00 02 80" },
+    };
+    for (const auto& c : cases) {
+        JVBLEMeshCommand::setSequenceForTesting(0x0a, 0x0b, 0x01);
+        EXPECT_EQ(hexEncode(c.command.command()), c.frame);
+        EXPECT_EQ(c.command.raw(), c.raw);
     }
 }
 

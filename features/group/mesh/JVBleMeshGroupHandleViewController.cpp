@@ -1,0 +1,421 @@
+#include "features/group/mesh/JVBleMeshGroupHandleViewController.h"
+
+#include <algorithm>
+
+#include "features/group/mesh/JVBleMeshGroupRoad.h"
+#include "features/group/mesh/JVMeshAddGroupPage.h"
+#include "features/group/mesh/JVBleMeshEditProcessView.h"
+#include "features/group/mesh/JVMeshGroupAnswers.h"
+#include "features/group/mesh/JVSIGMeshLocalGroupRoad.h"
+#include "features/group/standard/JVAddGroupResultView.h"
+#include "features/group/standard/JVGroupPageParts.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBLEMeshNodeId.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+
+JV_REGISTER_CLASS(JVBleMeshGroupHandleViewController);
+
+namespace {
+
+std::string local_queryText(const Value& query, const char* key)
+{
+    if (!query.isDictionary() || !query.contains(key))
+        return {};
+    return jv_string(query[key]).value_or("");
+}
+
+std::shared_ptr<JarvoSmartDeviceModel> local_deviceModel(const std::string& devId)
+{
+    return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+}
+
+std::vector<std::shared_ptr<JarvoSmartDeviceModel>> local_homeDevices()
+{
+    return JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(
+        JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+}
+
+bool local_contains(const std::vector<std::string>& list, const std::string& id)
+{
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+void local_eraseId(std::vector<std::string>& list, const std::string& id)
+{
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+std::vector<std::string> local_without(const std::vector<std::string>& from, const std::vector<std::string>& gone)
+{
+    std::vector<std::string> out;
+    for (const auto& id : from)
+        if (!local_contains(gone, id))
+            out.push_back(id);
+    return out;
+}
+
+int local_hexDigit(char c)
+{
+    auto v = JVMeshGroupAnswers::hexValue(std::string_view(&c, 1));
+    return v ? int(*v) : -1;
+}
+
+bool local_qualifies(const JarvoSmartDeviceModel& d, const std::string& v, std::uint64_t currentType)
+{
+    const std::string& pcc = d.pcc();
+    if (currentType == JVBleMeshGroupHandleViewController::kSigMeshNode) {
+        if (d.deviceType() != JVBleMeshGroupHandleViewController::kSigMeshNode || pcc.size() < 4 || v.size() < 4)
+            return false;
+        if (pcc.substr(2, 2) + pcc[0] != v.substr(2, 2) + v[0])
+            return false;
+        int a = local_hexDigit(pcc[1]), b = local_hexDigit(v[1]);
+        return a >= 0 && b >= 0 && (a & b) != 0;
+    }
+    bool wildcard = v.size() >= 2 && (v[0] == 'f' || v[0] == 'F') && (v[1] == 'f' || v[1] == 'F');
+    if (!wildcard)
+        return pcc == v;
+    return v.size() >= 4 && pcc.size() >= 2 && pcc.substr(pcc.size() - 2) == v.substr(2, 2);
+}
+
+std::vector<JVMeshGroupNode> local_nodesOf(const std::vector<std::string>& ids, bool sig)
+{
+    std::vector<JVMeshGroupNode> nodes;
+    for (const auto& id : ids) {
+        auto d = local_deviceModel(id);
+        std::string nodeId = d ? d->nodeId() : std::string();
+        nodes.push_back({ id, sig ? JVMeshGroupAnswers::hexValue(nodeId).value_or(0) : JVBleMeshGroupRoad::nodeAddress(nodeId) });
+    }
+    return nodes;
+}
+
+} // namespace
+
+std::shared_ptr<JVBleMeshGroupHandleViewController> JVBleMeshGroupHandleViewController::initWithQuery(const Value& query)
+{
+    auto editor = std::make_shared<JVBleMeshGroupHandleViewController>();
+    editor->m_localId = local_queryText(query, "localId");
+    editor->m_group = JVMeshGroupAnswers::hexValue(editor->m_localId).value_or(0);
+    std::string vendors = local_queryText(query, "vendorIds");
+    for (std::size_t at = 0; !vendors.empty() && at <= vendors.size();) {
+        std::size_t comma = vendors.find(',', at);
+        std::string part = vendors.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!part.empty())
+            editor->m_vendorIds.push_back(part);
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    if (auto current = local_deviceModel(local_queryText(query, "devId")))
+        editor->m_currentType = current->deviceType();
+    return editor;
+}
+
+JVBleMeshGroupHandleViewController::~JVBleMeshGroupHandleViewController()
+{
+    if (m_syncTimer)
+        m_syncTimer->invalidate();
+    closeRoads();
+}
+
+std::vector<std::string> JVBleMeshGroupHandleViewController::candidates(
+    const std::vector<std::shared_ptr<JarvoSmartDeviceModel>>& devices, const std::vector<std::string>& vendorIds,
+    std::uint64_t currentType)
+{
+    std::vector<std::string> ids;
+    for (const auto& d : devices) {
+        if (!d || (d->deviceType() != kMeshNode && d->deviceType() != kSigMeshNode) || d->gwType() == "v")
+            continue;
+        bool any = std::any_of(vendorIds.begin(), vendorIds.end(),
+            [&](const std::string& v) { return local_qualifies(*d, v, currentType); });
+        if (any && !local_contains(ids, d->devId()))
+            ids.push_back(d->devId());
+    }
+    return ids;
+}
+
+void JVBleMeshGroupHandleViewController::viewDidLoad()
+{
+    JXBaseTableViewController::viewDidLoad();
+    auto theme = JVTheme::theme();
+    if (theme && theme->app_bg_color())
+        view()->setBackgroundColor(theme->app_bg_color());
+    double top = JV_NaviBarHeight();
+    double width = JV_ScreenWidth();
+    auto table = tableView();
+    table->setFrame(CGRect::make(0, top, width, JV_ScreenHeight() - top - JV_TabBarHeight()));
+    table->setBackgroundColor(UIColor::clearColor());
+    table->registerClass<JVAddGroupDeviceCell>(JVAddGroupDeviceCell::kIdentifier);
+    view()->addSubview(table);
+
+    m_tipsLabel = std::make_shared<UILabel>();
+    m_tipsLabel->setText(jv_localized("group_control_tip"));
+    m_tipsLabel->setFont(UIFont::systemFontOfSize(13));
+    m_tipsLabel->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
+    m_tipsLabel->setTextAlignment(NSTextAlignment::Center);
+    m_tipsLabel->setFrame(CGRect::make(0, top, width, 30));
+    m_tipsLabel->setBackgroundColor(UIColor::colorWithHex(0xD0E1FD)->colorWithAlphaComponent(0.9));
+    view()->addSubview(m_tipsLabel);
+    auto header = std::make_shared<UIView>();
+    header->setFrame(CGRect::make(0, 0, width, 30));
+    header->setBackgroundColor(UIColor::clearColor());
+    table->setTableHeaderView(header);
+
+    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("group_title_select_device")));
+    m_confirmItem = JVNavigationBarItem::itemWithTitle(jv_localized("Confirm"));
+    m_confirmItem->setAccessibilityIdentifier("mesh_local_group_confirm");
+    m_confirmItem->setStatus(2);
+    m_confirmItem->setTargetAction(sharedFromThis<JVBleMeshGroupHandleViewController>(),
+        &JVBleMeshGroupHandleViewController::confirmAction);
+    setJv_naviBarRightItem(*this, m_confirmItem);
+    initData();
+}
+
+void JVBleMeshGroupHandleViewController::initData()
+{
+    m_select.clear(), m_unselect.clear(), m_cloudSelect.clear(), m_cloudUnselect.clear();
+    m_candidates = candidates(local_homeDevices(), m_vendorIds, m_currentType);
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
+    if (sigMesh()) {
+        m_sigRoad = std::make_shared<JVSIGMeshLocalGroupRoad>(m_group);
+        m_sigRoad->setOnMember([weak](const std::string& devId) {
+            if (auto self = weak.lock())
+                self->memberHeard(devId);
+        });
+        m_sigRoad->open();
+        m_sigRoad->askMembers();
+    } else {
+        m_bleRoad = std::make_shared<JVBleMeshGroupRoad>(m_group, JVBleMeshGroupRoad::kAnyCategory,
+            JVBleMeshGroupRoad::Options { .joinNeedsBleOnline = true });
+        m_bleRoad->setOnMember([weak](std::uint32_t group, std::uint32_t nodeAddress) {
+            auto self = weak.lock();
+            if (!self || group != self->m_group)
+                return;
+            for (const auto& d : local_homeDevices())
+                if (d && d->deviceType() == kMeshNode
+                    && JVBLEMeshNodeId::address(JVBLEMeshNodeId::fromRecord(d->nodeId())) == nodeAddress)
+                    self->memberHeard(d->devId());
+        });
+        m_bleRoad->open();
+        m_bleRoad->askMembers();
+    }
+    m_syncTimer = NSTimer::scheduledTimer(kQuerySeconds, false, [weak] {
+        if (auto self = weak.lock())
+            self->syncFinish();
+    });
+}
+
+void JVBleMeshGroupHandleViewController::memberHeard(const std::string& devId)
+{
+    if (isBusy())
+        return;
+    if (!local_contains(m_select, devId))
+        m_select.push_back(devId);
+    local_eraseId(m_unselect, devId);
+    if (!querying())
+        refreshConfirm();
+    tableView()->reloadData();
+}
+
+void JVBleMeshGroupHandleViewController::syncFinish()
+{
+    if (m_syncTimer)
+        m_syncTimer->invalidate();
+    m_syncTimer = nullptr;
+    JXProgressUtils::hideHUDForView(nullptr, true);
+    m_cloudSelect = m_select;
+    for (const auto& id : m_candidates) {
+        if (local_contains(m_select, id)) {
+            local_eraseId(m_unselect, id);
+        } else if (!local_contains(m_unselect, id)) {
+            m_unselect.push_back(id);
+            m_cloudUnselect.push_back(id);
+        }
+    }
+    jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), nullptr, m_candidates.empty());
+    refreshConfirm();
+    tableView()->reloadData();
+}
+
+void JVBleMeshGroupHandleViewController::viewWillDisappear(bool animated)
+{
+    JXBaseTableViewController::viewWillDisappear(animated);
+    if (presentedViewController())
+        return;
+    if (m_syncTimer)
+        m_syncTimer->invalidate();
+    m_syncTimer = nullptr;
+    // A run that is cut short ends with its timer; nothing hears for it any more.
+    m_run.reset();
+    closeRoads();
+}
+
+void JVBleMeshGroupHandleViewController::closeRoads()
+{
+    if (m_bleRoad)
+        m_bleRoad->close();
+    if (m_sigRoad)
+        m_sigRoad->close();
+}
+
+std::optional<std::string> JVBleMeshGroupHandleViewController::titleForEmptyView()
+{
+    return jv_localized("group_group_list_empty");
+}
+
+void JVBleMeshGroupHandleViewController::refreshConfirm()
+{
+    unsigned status = m_select.empty() ? 2 : 0;
+    if (!m_confirmItem || m_confirmItem->status() == status)
+        return;
+    m_confirmItem->setStatus(status);
+    setJv_naviBarRightItem(*this, m_confirmItem);
+}
+
+long JVBleMeshGroupHandleViewController::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    return long(section == 0 ? m_select.size() : m_unselect.size());
+}
+
+std::shared_ptr<UIView> JVBleMeshGroupHandleViewController::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    auto header = std::make_shared<UIView>();
+    header->setBackgroundColor(UIColor::clearColor());
+    auto label = std::make_shared<UILabel>();
+    label->setFrame(CGRect::make(25, 16, JV_ScreenWidth() - 30, 16));
+    label->setFont(UIFont::systemFontOfSize(12));
+    auto theme = JVTheme::theme();
+    label->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
+    label->setText(jv_localized(section == 0 ? "jv_mesh_ble_have_add" : "jv_mesh_ble_can_add"));
+    header->addSubview(label);
+    return header;
+}
+
+std::shared_ptr<UITableViewCell> JVBleMeshGroupHandleViewController::tableView_cellForRowAtIndexPath(
+    UITableView& table, const NSIndexPath& path)
+{
+    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
+        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
+    const auto& list = path.section() == 0 ? m_select : m_unselect;
+    if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
+        return cell;
+    cell->setTag(int(path.section() * 100000 + path.row()));
+    cell->setAccessibilityIdentifier("mesh_local_" + std::to_string(path.section()) + "_" + std::to_string(path.row()));
+    cell->setDelegate(std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(
+        sharedFromThis<JVBleMeshGroupHandleViewController>()));
+    const std::string& devId = list[std::size_t(path.row())];
+    JarvoSmartGroupDevListModel entry;
+    entry.devId = devId;
+    entry.checked = path.section() == 0;
+    if (auto d = local_deviceModel(devId)) {
+        entry.name = d->name();
+        entry.iconUrl = d->iconUrl();
+        entry.productId = d->productId();
+        entry.online = d->isOnline();
+        entry.nodeId = d->nodeId();
+    }
+    cell->setItem(entry);
+    return cell;
+}
+
+void JVBleMeshGroupHandleViewController::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
+{
+    if (isBusy() || querying())
+        return;
+    bool fromMembers = cell.tag() / 100000 == 0;
+    std::size_t row = std::size_t(cell.tag() % 100000);
+    auto& from = fromMembers ? m_select : m_unselect;
+    auto& to = fromMembers ? m_unselect : m_select;
+    if (row >= from.size())
+        return;
+    std::string devId = from[row];
+    auto device = local_deviceModel(devId);
+    if (!device || !device->isOnline()) {
+        jv_showMeshNodeUnmanageable();
+        tableView()->reloadData();
+        return;
+    }
+    from.erase(from.begin() + long(row));
+    to.push_back(devId);
+    refreshConfirm();
+    tableView()->reloadData();
+}
+
+void JVBleMeshGroupHandleViewController::confirmAction(JVNavigationBarItem&)
+{
+    if (isBusy() || querying())
+        return;
+    std::shared_ptr<JVMeshGroupEditorRoad> road = m_bleRoad;
+    if (sigMesh())
+        road = m_sigRoad;
+    if (!road)
+        return;
+    road->open();
+    m_run = std::make_shared<JVMeshGroupRun>(road, kStepSeconds, false);
+    road->setRun(m_run);
+
+    m_progressView = std::make_shared<JVBleMeshEditProcessView>();
+    m_progressView->showIn(*view());
+    m_progressLabel = m_progressView->progressLabel();
+
+    std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
+    m_run->start(local_nodesOf(local_without(m_cloudSelect, m_select), sigMesh()),
+        local_nodesOf(local_without(m_cloudUnselect, m_unselect), sigMesh()),
+        [weak](std::size_t step, std::size_t of) {
+            if (auto self = weak.lock(); self && self->m_progressLabel)
+                self->m_progressLabel->setText(std::to_string(step) + " / " + std::to_string(of));
+        },
+        [weak](const JVMeshGroupRun::Outcome& outcome) {
+            DispatchQueue::main()->async([weak, outcome] {
+                if (auto self = weak.lock())
+                    self->runEnded(outcome);
+            });
+        });
+}
+
+void JVBleMeshGroupHandleViewController::runEnded(const JVMeshGroupRun::Outcome& outcome)
+{
+    if (m_progressView)
+        m_progressView->removeFromSuperview();
+    m_progressView = nullptr;
+    m_progressLabel = nullptr;
+    closeRoads();
+    if (outcome.failures.empty()) {
+        dismiss();
+        return;
+    }
+    std::vector<JarvoSmartGroupDevListModel> removals, additions;
+    for (const auto& failure : outcome.failures) {
+        JarvoSmartGroupDevListModel entry;
+        entry.devId = failure.devId;
+        if (auto d = local_deviceModel(failure.devId)) {
+            entry.name = d->name();
+            entry.iconUrl = d->iconUrl();
+            entry.productId = d->productId();
+        }
+        entry.name += " · " + JVMeshAddGroupPage::failureText(failure.code);
+        (local_contains(m_cloudSelect, failure.devId) ? removals : additions).push_back(entry);
+    }
+    m_failureView = std::make_shared<JVAddGroupResultView>();
+    std::weak_ptr<JVBleMeshGroupHandleViewController> weak = sharedFromThis<JVBleMeshGroupHandleViewController>();
+    m_failureView->showWithTitle(jv_localized("jv_mesh_ble_group_list_failure"), additions, removals, [weak] {
+        if (auto self = weak.lock())
+            self->dismiss();
+    });
+}
+
+void JVBleMeshGroupHandleViewController::dismiss()
+{
+    if (auto top = JV_TopViewController())
+        top->dismissViewControllerAnimated(true, nullptr);
+}

@@ -1,0 +1,464 @@
+#include "features/group/mesh/JVMeshAddGroupPage.h"
+
+#include <algorithm>
+
+#include "features/group/mesh/JVBleMeshEditProcessView.h"
+#include "features/group/mesh/JVMeshGroupAnswers.h"
+#include "features/group/standard/JVAddGroupResultView.h"
+#include "features/group/standard/JVGroupPageParts.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "foundation/helpers/NSObjectJVConvert.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "modulekit/theme/JVTheme.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/group/JVMeshGroupCloud.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_ABSTRACT_CLASS(JVMeshAddGroupPage);
+
+namespace {
+
+std::string queryText(const Value& query, const char* key)
+{
+    if (!query.isDictionary() || !query.contains(key))
+        return {};
+    return jv_string(query[key]).value_or("");
+}
+
+std::shared_ptr<JarvoSmartDeviceModel> deviceModel(const std::string& devId)
+{
+    return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+}
+
+JarvoSmartGroupDevListModel entryFor(const std::string& devId, bool checked)
+{
+    JarvoSmartGroupDevListModel entry;
+    entry.devId = devId;
+    entry.checked = checked;
+    if (auto d = deviceModel(devId)) {
+        entry.name = d->name();
+        entry.iconUrl = d->iconUrl();
+        entry.productId = d->productId();
+        entry.online = d->isOnline();
+        entry.nodeId = d->nodeId();
+    }
+    return entry;
+}
+
+std::vector<std::string> without(const std::vector<std::string>& from, const std::vector<std::string>& gone)
+{
+    std::vector<std::string> out;
+    for (const auto& id : from)
+        if (std::find(gone.begin(), gone.end(), id) == gone.end())
+            out.push_back(id);
+    return out;
+}
+
+} // namespace
+
+std::vector<JVMeshGroupNode> JVMeshAddGroupPage::nodesOf(const std::vector<std::string>& ids) const
+{
+    std::vector<JVMeshGroupNode> nodes;
+    for (const auto& id : ids) {
+        auto d = deviceModel(id);
+        nodes.push_back({ id, nodeAddress(d ? d->nodeId() : std::string()) });
+    }
+    return nodes;
+}
+
+void JVMeshAddGroupPage::takeQuery(const Value& query)
+{
+    m_groupId = queryText(query, "groupId");
+    m_productId = queryText(query, "productId");
+    m_groupName = queryText(query, "groupName");
+    m_pcc = queryText(query, "pcc");
+    m_cloud = std::make_shared<JVMeshGroupCloud>();
+}
+
+JVMeshAddGroupPage::~JVMeshAddGroupPage()
+{
+    if (m_road)
+        m_road->close();
+}
+
+std::string JVMeshAddGroupPage::failureText(int code)
+{
+    if (code == JVMeshGroupAnswers::kGroupTableFull)
+        return jv_localized("bluemesh_device_add_group_full");
+    if (code == JVMeshGroupAnswers::kNotRecorded)
+        return jv_localized("jv_mesh_ble_group_not_recorded");
+    return jv_localized("state_abnormal");
+}
+
+void JVMeshAddGroupPage::viewDidLoad()
+{
+    JXBaseTableViewController::viewDidLoad();
+    auto theme = JVTheme::theme();
+    if (theme && theme->app_bg_color())
+        view()->setBackgroundColor(theme->app_bg_color());
+    double top = JV_NaviBarHeight();
+    double width = JV_ScreenWidth();
+    auto table = tableView();
+    table->setFrame(CGRect::make(0, top, width, JV_ScreenHeight() - top));
+    table->setBackgroundColor(UIColor::clearColor());
+    table->registerClass<JVAddGroupDeviceCell>(JVAddGroupDeviceCell::kIdentifier);
+    view()->addSubview(table);
+
+    m_tipsLabel = std::make_shared<UILabel>();
+    m_tipsLabel->setText(jv_localized("group_control_tip"));
+    m_tipsLabel->setFont(UIFont::systemFontOfSize(13));
+    m_tipsLabel->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
+    m_tipsLabel->setTextAlignment(NSTextAlignment::Center);
+    m_tipsLabel->setFrame(CGRect::make(0, top, width, 30));
+    m_tipsLabel->setBackgroundColor(UIColor::colorWithHex(0xD0E1FD)->colorWithAlphaComponent(0.9));
+    view()->addSubview(m_tipsLabel);
+    auto header = std::make_shared<UIView>();
+    header->setFrame(CGRect::make(0, 0, width, 30));
+    header->setBackgroundColor(UIColor::clearColor());
+    table->setTableHeaderView(header);
+
+    setJv_naviBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("group_title_select_device")));
+    m_confirmItem = JVNavigationBarItem::itemWithTitle(jv_localized("Confirm"));
+    m_confirmItem->setAccessibilityIdentifier("mesh_group_confirm");
+    m_confirmItem->setTargetAction(sharedFromThis<JVMeshAddGroupPage>(),
+        &JVMeshAddGroupPage::confirmAction);
+    setJv_naviBarRightItem(*this, m_confirmItem);
+    loadData();
+}
+
+void JVMeshAddGroupPage::viewWillDisappear(bool animated)
+{
+    JXBaseTableViewController::viewWillDisappear(animated);
+    // A page that is only covered keeps its run; one that is gone stops hearing.
+    if (m_road && !presentedViewController() && !m_busy)
+        m_road->close();
+}
+
+std::optional<std::string> JVMeshAddGroupPage::titleForEmptyView()
+{
+    return jv_localized("group_group_list_empty");
+}
+
+std::string JVMeshAddGroupPage::meshId() const
+{
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    auto mesh = JVHomeCacheService::sharedInstance()->getMeshModelWithHomeId_isSigMesh(homeId, sigMesh());
+    return mesh ? mesh->meshId() : std::string();
+}
+
+void JVMeshAddGroupPage::loadData()
+{
+    auto cache = JVHomeCacheService::sharedInstance();
+    auto devices = cache->getDeviceListWithHomeId(JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId());
+    if (m_groupId.empty()) {
+        m_cloudUnselect = m_unselect = candidateIds(devices, m_pcc, true);
+        showLists({});
+        return;
+    }
+    auto group = cache->getGroupInfoWithGroupId(jv_int(Value(m_groupId)));
+    if (group)
+        m_pcc = group->pcc();
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    m_cloud->members(jv_int(Value(m_groupId)),
+        [weak](const std::vector<std::string>& members) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (auto self = weak.lock())
+                self->showLists(members);
+        },
+        [](const NSError& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVMeshAddGroupPage::showLists(const std::vector<std::string>& members)
+{
+    auto all = candidateIds(JVHomeCacheService::sharedInstance()->getDeviceListWithHomeId(
+                              JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId()),
+        m_pcc, m_groupId.empty());
+    if (!m_groupId.empty()) {
+        m_cloudSelect = m_select = members;
+        m_cloudUnselect = m_unselect = without(all, members);
+    }
+    jv_showGroupCandidates(*view(), *tableView(), m_tipsLabel.get(), nullptr, all.empty());
+    refreshConfirm();
+    tableView()->reloadData();
+}
+
+void JVMeshAddGroupPage::refreshConfirm()
+{
+    unsigned status = m_select.empty() ? 2 : 0;
+    if (!m_confirmItem || m_confirmItem->status() == status)
+        return;
+    m_confirmItem->setStatus(status);
+    // The bar builds its button from the item: set again, it takes the new state.
+    setJv_naviBarRightItem(*this, m_confirmItem);
+}
+
+long JVMeshAddGroupPage::tableView_numberOfRowsInSection(UITableView&, long section)
+{
+    return long(section == 0 ? m_select.size() : m_unselect.size());
+}
+
+std::shared_ptr<UIView> JVMeshAddGroupPage::tableView_viewForHeaderInSection(UITableView&, long section)
+{
+    auto header = std::make_shared<UIView>();
+    header->setBackgroundColor(UIColor::clearColor());
+    auto label = std::make_shared<UILabel>();
+    label->setFrame(CGRect::make(25, 16, JV_ScreenWidth() - 30, 16));
+    label->setFont(UIFont::systemFontOfSize(12));
+    auto theme = JVTheme::theme();
+    label->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
+    label->setText(jv_localized(section == 0 ? "jv_mesh_ble_have_add" : "jv_mesh_ble_can_add"));
+    header->addSubview(label);
+    return header;
+}
+
+std::shared_ptr<UITableViewCell> JVMeshAddGroupPage::tableView_cellForRowAtIndexPath(
+    UITableView& table, const NSIndexPath& path)
+{
+    auto cell = std::dynamic_pointer_cast<JVAddGroupDeviceCell>(
+        table.dequeueReusableCellWithIdentifier_forIndexPath(JVAddGroupDeviceCell::kIdentifier, path));
+    const auto& list = path.section() == 0 ? m_select : m_unselect;
+    if (!cell || path.row() < 0 || std::size_t(path.row()) >= list.size())
+        return cell;
+    // The tag names the row and its section, so a tap knows which list it moves from.
+    cell->setTag(int(path.section() * 100000 + path.row()));
+    cell->setAccessibilityIdentifier("mesh_device_" + std::to_string(path.section()) + "_" + std::to_string(path.row()));
+    cell->setDelegate(
+        std::static_pointer_cast<JVAddGroupDeviceCellDelegate>(sharedFromThis<JVMeshAddGroupPage>()));
+    cell->setItem(entryFor(list[std::size_t(path.row())], path.section() == 0));
+    return cell;
+}
+
+void JVMeshAddGroupPage::didSelectCell_checked(JVAddGroupDeviceCell& cell, bool)
+{
+    if (m_busy)
+        return;
+    bool fromMembers = cell.tag() / 100000 == 0;
+    std::size_t row = std::size_t(cell.tag() % 100000);
+    auto& from = fromMembers ? m_select : m_unselect;
+    auto& to = fromMembers ? m_unselect : m_select;
+    if (row >= from.size())
+        return;
+    std::string devId = from[row];
+    auto device = deviceModel(devId);
+    if (!device || !device->isOnline()) {
+        jv_showMeshNodeUnmanageable();
+        tableView()->reloadData();
+        return;
+    }
+    from.erase(from.begin() + long(row));
+    to.push_back(devId);
+    refreshConfirm();
+    tableView()->reloadData();
+}
+
+void JVMeshAddGroupPage::confirmAction(JVNavigationBarItem&)
+{
+    if (m_busy || m_select.empty())
+        return;
+    if (m_groupId.empty())
+        createGroup();
+    else
+        startRun();
+}
+
+void JVMeshAddGroupPage::createGroup()
+{
+    std::string mesh = meshId();
+    if (mesh.empty()) {
+        JXProgressUtils::showError(jv_localized("state_abnormal"));
+        return;
+    }
+    m_busy = true;
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    bool sig = sigMesh();
+    m_cloud->allocateAddress(mesh, sig,
+        [weak, sig](std::int64_t slot) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_busy = false;
+            // The cloud counts slots from 0x8001; a SIG group's address lies 0x4000 above its slot.
+            std::int64_t address = sig ? slot + JVMeshGroupAnswers::kSigMeshOffset : slot;
+            std::string proposed = JVMeshGroupAnswers::defaultGroupName(address,
+                sig ? JVMeshGroupAnswers::kSigMeshBenchmark : JVMeshGroupAnswers::kMeshBenchmark, sig,
+                jv_localized("group_item_flag"));
+            // Nothing is held for the address until the group is made, so cancelling frees nothing.
+            jv_askGroupName(proposed, [weak, address](const std::string& name) {
+                if (auto page = weak.lock())
+                    page->saveNewGroup(name, address);
+            });
+        },
+        [weak](const NSError& error) {
+            if (auto self = weak.lock())
+                self->m_busy = false;
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVMeshAddGroupPage::saveNewGroup(const std::string& name, std::int64_t address)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    auto homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    m_cloud->createGroup(name, meshId(), JVMeshGroupAnswers::addressText(address), m_pcc, sigMesh(), homeId,
+        [weak](std::int64_t groupId) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_busy = false;
+            self->m_groupId = std::to_string(groupId);
+            self->m_created = true;
+            self->startRun();
+        },
+        [weak](const NSError& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (auto self = weak.lock())
+                self->m_busy = false;
+            JXProgressUtils::showError(error);
+        });
+}
+
+void JVMeshAddGroupPage::startRun()
+{
+    m_busy = true;
+    if (m_road)
+        m_road->close();
+    m_road = makeRoad(jv_int(Value(m_groupId)));
+    m_road->open();
+    m_run = std::make_shared<JVMeshGroupRun>(m_road, stepSeconds(), true);
+    m_road->setRun(m_run);
+
+    m_progressView = std::make_shared<JVBleMeshEditProcessView>();
+    m_progressView->showIn(*view());
+    m_progressLabel = m_progressView->progressLabel();
+
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    m_run->start(nodesOf(without(m_cloudSelect, m_select)), nodesOf(without(m_cloudUnselect, m_unselect)),
+        [weak](std::size_t step, std::size_t of) {
+            if (auto self = weak.lock(); self && self->m_progressLabel)
+                self->m_progressLabel->setText(std::to_string(step) + " / " + std::to_string(of));
+        },
+        [weak](const JVMeshGroupRun::Outcome& outcome) {
+            // Ends after the call that started it, so the page is whole again first.
+            DispatchQueue::main()->async([weak, outcome] {
+                if (auto self = weak.lock())
+                    self->runEnded(outcome);
+            });
+        });
+}
+
+void JVMeshAddGroupPage::runEnded(const JVMeshGroupRun::Outcome& outcome)
+{
+    m_busy = false;
+    if (m_progressView)
+        m_progressView->removeFromSuperview();
+    m_progressView = nullptr;
+    m_progressLabel = nullptr;
+    if (m_road)
+        m_road->close();
+    if (outcome.failures.empty()) {
+        close(m_created);
+        return;
+    }
+    std::vector<JarvoSmartGroupDevListModel> removals, additions;
+    for (const auto& failure : outcome.failures) {
+        auto entry = entryFor(failure.devId, false);
+        entry.name += " · " + failureText(failure.code);
+        bool removal = std::find(m_cloudSelect.begin(), m_cloudSelect.end(), failure.devId) != m_cloudSelect.end();
+        (removal ? removals : additions).push_back(entry);
+    }
+    bool openNew = m_created && !outcome.allFailed();
+    // The card puts itself over the window.
+    m_failureView = std::make_shared<JVAddGroupResultView>();
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    m_failureView->showWithTitle(jv_localized("jv_mesh_ble_group_list_failure"), additions, removals, [weak, openNew] {
+        if (auto self = weak.lock())
+            self->close(openNew);
+    });
+}
+
+void JVMeshAddGroupPage::close(bool announceNewGroup)
+{
+    std::string groupId = m_groupId;
+    auto announce = [groupId, announceNewGroup] {
+        if (announceNewGroup)
+            jv_announceNewGroup(groupId);
+    };
+    if (auto top = JV_TopViewController())
+        top->dismissViewControllerAnimated(!announceNewGroup, announce);
+    else
+        announce();
+}
+
+void JVMeshAddGroupPage::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
+{
+    if (m_busy)
+        return;
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    if (m_select.empty() && !m_groupId.empty()) {
+        JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_mesh_ble_group_nodevice"),
+            "", jv_localized("cancel"), { jv_localized("operation_delete") }, [weak](const JVAlertView::Ptr&, long index) {
+                if (auto self = weak.lock(); self && index == 1)
+                    self->deleteGroup();
+            });
+        return;
+    }
+    bool changed = !without(m_cloudSelect, m_select).empty() || !without(m_cloudUnselect, m_unselect).empty();
+    if (m_select.empty() || !changed) {
+        jv_naviDefaultBackItemAction(*this);
+        return;
+    }
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("jv_mesh_ble_group_list_save"), "",
+        jv_localized("cancel"), { jv_localized("save"), jv_localized("jv_mesh_ble_discard") },
+        [weak](const JVAlertView::Ptr&, long index) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (index == 1 && self->m_confirmItem)
+                self->confirmAction(*self->m_confirmItem);
+            else if (index == 2)
+                jv_naviDefaultBackItemAction(*self);
+        });
+}
+
+void JVMeshAddGroupPage::deleteGroup()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    std::int64_t groupId = jv_int(Value(m_groupId));
+    // The nodes are told before the cloud forgets the group's address.
+    forgetGroupInNodes(groupId);
+    JXProgressUtils::showMessag(jv_localized("loading"), nullptr);
+    std::weak_ptr<JVMeshAddGroupPage> weak = sharedFromThis<JVMeshAddGroupPage>();
+    m_cloud->dismiss(groupId,
+        [weak] {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (auto self = weak.lock()) {
+                self->m_busy = false;
+                self->close(false);
+            }
+        },
+        [weak](const NSError& error) {
+            JXProgressUtils::hideHUDForView(nullptr, true);
+            if (auto self = weak.lock())
+                self->m_busy = false;
+            JXProgressUtils::showError(error);
+        });
+}
