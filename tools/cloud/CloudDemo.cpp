@@ -106,7 +106,14 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
                 Value::array({ mode(2, "AP mode") })) }) } }) }) } });
-    return CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical }));
+    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical })));
+    // The manual pages' first-use guide.
+    auto tip = [&](const char* title, const char* text, const char* icon) {
+        return Value::dict({ { "title", title }, { "desText", text }, { "iconUrl", CloudPictures::url(cloud, icon) } });
+    };
+    return CloudPairingCalls::putLeadTips(cloud, Value::array({
+        tip("Pick your device", "Find the product by its category, or search it by name.", "device_lamp.png"),
+        tip("Get it ready", "Power the device on and let its light blink quickly.", "device_plug.png") }));
 }
 
 // The demo products: the data points the simulator's devices speak, and
