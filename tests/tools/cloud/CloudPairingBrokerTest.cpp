@@ -148,7 +148,7 @@ TEST_F(CloudPairingBrokerTest, NearbySearchIsOfferedInTheKeptLanguagesOnly)
     struct {
         const char* lang;
         bool offered;
-    } cases[] = { { "de_DE", true }, { "en-GB", true }, { "en", true }, { "fr", false }, { nullptr, false } };
+    } cases[] = { { "de_DE", true }, { "en-GB", true }, { "en", true }, { "fr", false }, { "", false } };
     for (const auto& c : cases)
         EXPECT_EQ(ask(c.lang), Value(c.offered)) << (c.lang ? c.lang : "(no lang)");
 }
