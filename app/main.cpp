@@ -63,7 +63,8 @@ const char* kUsage =
     "JV_WIFI_WORLD=FILE lists the networks around it ([{\"ssid\", \"password\"?, \"band\"}]), which the\n"
     "Wi-Fi settings sheet of the pairing pages joins;\n"
     "JV_PAIRING_EZ_PORT=N sends pairing's EZ datagrams to the loopback broadcast address on port N\n"
-    "(the local cloud's simulated devices; scripts/run sets both).\n"
+    "and JV_PAIRING_AP_PORT=N the AP device's configuration port on 127.0.0.1\n"
+    "(the local cloud's simulated devices; scripts/run sets them).\n"
     "\n"
     "The photo library is the user's Pictures folder (xdg-user-dirs), or JV_PICTURES_DIR when set.\n";
 
@@ -137,6 +138,9 @@ int main(int argc, char** argv)
             links.ezBroadcastPort = std::uint16_t(port);
             links.ezMulticast = false;
             links.apHost = "127.0.0.1";
+            // The simulated AP device's configuration port behind its hotspot.
+            if (const char* ap = std::getenv("JV_PAIRING_AP_PORT"); ap && std::atoi(ap) > 0 && std::atoi(ap) < 65536)
+                links.apPort = std::uint16_t(std::atoi(ap));
             JarvoSmartActivator::sharedInstance()->setLinkOptions(links);
         } else {
             std::fprintf(stderr, "kalvorsmart: JV_PAIRING_EZ_PORT must be a port number\n");

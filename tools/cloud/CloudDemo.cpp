@@ -502,8 +502,11 @@ Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesyste
     JV_TRY(std::string key, CloudPairingCalls::manufacture(cloud, kPairingLampUuid, "demo.lamp"));
     Value world = Value::array({ Value::dict({ { "ssid", kPairingWifiSsid }, { "password", kPairingWifiPassword },
         { "band", "2.4" } }) });
+    JV_TRY(std::string plugKey, CloudPairingCalls::manufacture(cloud, kPairingPlugUuid, "demo.plug"));
     Value list = Value::array({ Value::dict({ { "uuid", kPairingLampUuid }, { "productId", "demo.lamp" },
-        { "factoryKey", key }, { "world", world } }) });
+                                    { "factoryKey", key }, { "world", world } }),
+        Value::dict({ { "uuid", kPairingPlugUuid }, { "productId", "demo.plug" }, { "factoryKey", plugKey },
+            { "world", world }, { "ap", true }, { "hotspot", kPairingPlugHotspot } }) });
     std::string text = list.toJSON();
     // Owner-only: the factory keys let a device into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))
