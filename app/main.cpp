@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/AppPushService.h"
@@ -19,6 +21,7 @@
 #include "platform/foundation/PHPhotoLibrary.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/foundation/TerminationSignals.h"
+#include "platform/foundation/WifiWorld.h"
 #include "platform/foundation/XDGUserDirectory.h"
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/webkit/WKWebView.h"
@@ -57,8 +60,11 @@ const char* kUsage =
     "Pushes arrive in the data root's PushService/spool (JV_PUSH_SPOOL: another folder), each handled by\n"
     "the notification extension (JV_NOTIFICATION_EXTENSION, else alertext from the bundle or the build).\n"
     "JV_WIFI=SSID plays the phone on that 2.4 GHz Wi-Fi network at 127.0.0.1, and\n"
+    "JV_WIFI_WORLD=FILE lists the networks around it ([{\"ssid\", \"password\"?, \"band\"}]), which the\n"
+    "Wi-Fi settings sheet of the pairing pages joins;\n"
     "JV_PAIRING_EZ_PORT=N sends pairing's EZ datagrams to the loopback broadcast address on port N\n"
-    "(the local cloud's simulated devices; scripts/run sets both).\n"
+    "and JV_PAIRING_AP_PORT=N the AP device's configuration port on 127.0.0.1\n"
+    "(the local cloud's simulated devices; scripts/run sets them).\n"
     "\n"
     "The photo library is the user's Pictures folder (xdg-user-dirs), or JV_PICTURES_DIR when set.\n";
 
@@ -112,6 +118,17 @@ int main(int argc, char** argv)
         network.interfaceAddress = "127.0.0.1";
         Reachability::setSource(std::make_shared<ManualReachabilitySource>(NetworkState::viaWiFi(network)));
     }
+    if (const char* file = std::getenv("JV_WIFI_WORLD"); file && *file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto list = Value::fromJSON(text.str());
+        auto networks = list ? WifiWorld::fromJSON(*list) : WifiWorld::fromJSON(Value());
+        if (networks)
+            WifiWorld::shared()->setNetworks(std::move(*networks));
+        else
+            std::fprintf(stderr, "kalvorsmart: JV_WIFI_WORLD: %s\n", networks.error().message().c_str());
+    }
     if (const char* ez = std::getenv("JV_PAIRING_EZ_PORT"); ez && *ez) {
         int port = std::atoi(ez);
         if (port > 0 && port < 65536) {
@@ -121,6 +138,9 @@ int main(int argc, char** argv)
             links.ezBroadcastPort = std::uint16_t(port);
             links.ezMulticast = false;
             links.apHost = "127.0.0.1";
+            // The simulated AP device's configuration port behind its hotspot.
+            if (const char* ap = std::getenv("JV_PAIRING_AP_PORT"); ap && std::atoi(ap) > 0 && std::atoi(ap) < 65536)
+                links.apPort = std::uint16_t(std::atoi(ap));
             JarvoSmartActivator::sharedInstance()->setLinkOptions(links);
         } else {
             std::fprintf(stderr, "kalvorsmart: JV_PAIRING_EZ_PORT must be a port number\n");

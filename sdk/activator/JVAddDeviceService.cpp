@@ -141,3 +141,75 @@ void JVAddDeviceService::addDeviceScanWithProductId(const std::string& productId
                 failure(error);
         });
 }
+
+JVCommonLeadModel JVCommonLeadModel::fromJSON(const Value& json)
+{
+    JVCommonLeadModel model;
+    for (const Value& tip : json["activatorLeadList"].arrayValue())
+        if (tip.isDictionary())
+            model.activatorLeadList.push_back(
+                { tip["desText"].stringValue(), tip["title"].stringValue(), tip["iconUrl"].stringValue() });
+    return model;
+}
+
+void JVAddDeviceService::getNewerLeadInfo(std::function<void(const JVCommonLeadModel&)> success,
+    std::function<void(const NSError&)> failure, std::shared_ptr<JarvoSmartRequest> request)
+{
+    if (!request)
+        request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.common.lead.tip", Value::dict({ { "type", 1 } }), "1.0",
+        [success](const Value& answer) {
+            if (success)
+                success(JVCommonLeadModel::fromJSON(answer));
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+void JVAddDeviceService::getSearchStatusSuccess(std::function<void(bool)> success,
+    std::function<void(const NSError&)> failure, std::shared_ptr<JarvoSmartRequest> request)
+{
+    if (!request)
+        request = std::make_shared<JarvoSmartRequest>();
+    request->requestWithApiName("jarvo.m.product.nerwork.search.lang.support", Value::dict(), "1.0",
+        [success](const Value& answer) {
+            if (success)
+                success(answer.boolValue());
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+namespace {
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+bool JVAddDeviceService::isJarvoDevice(const std::optional<std::string>& ssid, const std::vector<std::string>& brandPrefixes)
+{
+    if (!ssid)
+        return false;
+    std::string name = lowerAscii(*ssid);
+    if (name.empty())
+        return false;
+    for (const auto& prefix : brandPrefixes) {
+        std::string lower = lowerAscii(prefix);
+        if (!lower.empty() && name.starts_with(lower))
+            return true;
+    }
+    for (const char* prefix : { "nuvalo", "nv", "jarvosmart", "esp", "undefined" })
+        if (name.starts_with(prefix))
+            return true;
+    return name.ends_with("nv") || name.find("tlinkap") != std::string::npos;
+}

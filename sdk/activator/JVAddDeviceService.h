@@ -10,6 +10,9 @@
 //   // on a worker queue:
 //   std::optional<JVDeviceConfigInfo> info = service->getConfig(uuid, pid, mac);
 //
+// The first-use guide, the nearby-search language check and the hotspot
+// name test serve the add-device pages (docs/protocols.md 30.14).
+//
 // getConfig waits at most kConfigTimeLimit seconds on the platform clock
 // and answers nothing at once on the main queue, whose blocks the lookup
 // needs (waiting there would never end).
@@ -22,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
@@ -35,6 +39,20 @@ struct JVDeviceConfigInfo {
 
     // Nothing for a nil or non-dictionary answer.
     static std::optional<JVDeviceConfigInfo> fromJSON(const Value& json);
+};
+
+// One tip of the first-use pairing guide.
+struct JVActivatorLeadModel {
+    std::string desText;
+    std::string title;
+    std::string iconUrl;
+};
+
+// The first-use pairing guide ("jarvo.m.common.lead.tip" 1.0, type 1).
+struct JVCommonLeadModel {
+    std::vector<JVActivatorLeadModel> activatorLeadList;
+    // Non-dictionary answers and non-dictionary elements give no tips.
+    static JVCommonLeadModel fromJSON(const Value& json);
 };
 
 class JVAddDeviceService {
@@ -62,6 +80,18 @@ public:
         std::function<void(const NSError&)> failure);
     // The device code of a GPRS label's QR code: its URL's "uuid" parameter.
     static std::optional<std::string> gprsCodeFromQRCode(const std::string& text);
+    // The first-use guide of the manual category page.
+    static void getNewerLeadInfo(std::function<void(const JVCommonLeadModel&)> success,
+        std::function<void(const NSError&)> failure, std::shared_ptr<JarvoSmartRequest> request = nullptr);
+    // Whether the cloud offers nearby search in the app's language
+    // ("jarvo.m.product.nerwork.search.lang.support" 1.0).
+    static void getSearchStatusSuccess(std::function<void(bool)> success, std::function<void(const NSError&)> failure,
+        std::shared_ptr<JarvoSmartRequest> request = nullptr);
+    // Whether a Wi-Fi name is a device hotspot of this maker: it begins
+    // (any case) with one of the brand's AP prefixes or a known device
+    // prefix, ends with "nv", or holds "tlinkap". The brand's prefixes are
+    // handed in by the caller (JVCustomConfig::apSsidPrefixs()).
+    static bool isJarvoDevice(const std::optional<std::string>& ssid, const std::vector<std::string>& brandPrefixes);
     // The phone's offset from GMT as the cloud reads it, "+08:00".
     static std::string timeZoneText();
 

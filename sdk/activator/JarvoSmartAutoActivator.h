@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "sdk/activator/JVAssistedDiscoveryRun.h"
 #include "sdk/activator/JVPollDeviceService.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 
@@ -63,19 +64,15 @@ public:
         Success success, Failure failure);
     // The helpers stop passing the token on; nothing more is reported.
     void stopDiscover();
-    bool isRunning() const { return m_poll != nullptr; }
+    bool isRunning() const { return m_run && m_run->isRunning(); }
     void bindDeviceWithHomeId(std::int64_t homeId, const std::vector<std::string>& devIds, Success success,
         Failure failure);
     void reset();
 
 private:
     JarvoSmartAutoActivator() = default;
-    void order(const std::vector<std::string>& devIds, const std::string& token, double seconds,
-        std::function<void(std::optional<NSError>)> done);
 
     std::weak_ptr<JarvoSmartAutoActivatorDelegate> m_delegate;
     std::shared_ptr<JarvoSmartRequest> m_request;
-    std::shared_ptr<JVPollDeviceService> m_poll;
-    std::vector<std::string> m_helpers;
-    unsigned m_run { 0 };
+    std::shared_ptr<JVAssistedDiscoveryRun> m_run;
 };

@@ -106,7 +106,14 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
                 Value::array({ mode(2, "AP mode") })) }) } }) }) } });
-    return CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical }));
+    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical })));
+    // The manual pages' first-use guide.
+    auto tip = [&](const char* title, const char* text, const char* icon) {
+        return Value::dict({ { "title", title }, { "desText", text }, { "iconUrl", CloudPictures::url(cloud, icon) } });
+    };
+    return CloudPairingCalls::putLeadTips(cloud, Value::array({
+        tip("Pick your device", "Find the product by its category, or search it by name.", "device_lamp.png"),
+        tip("Get it ready", "Power the device on and let its light blink quickly.", "device_plug.png") }));
 }
 
 // The demo products: the data points the simulator's devices speak, and
@@ -495,8 +502,11 @@ Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesyste
     JV_TRY(std::string key, CloudPairingCalls::manufacture(cloud, kPairingLampUuid, "demo.lamp"));
     Value world = Value::array({ Value::dict({ { "ssid", kPairingWifiSsid }, { "password", kPairingWifiPassword },
         { "band", "2.4" } }) });
+    JV_TRY(std::string plugKey, CloudPairingCalls::manufacture(cloud, kPairingPlugUuid, "demo.plug"));
     Value list = Value::array({ Value::dict({ { "uuid", kPairingLampUuid }, { "productId", "demo.lamp" },
-        { "factoryKey", key }, { "world", world } }) });
+                                    { "factoryKey", key }, { "world", world } }),
+        Value::dict({ { "uuid", kPairingPlugUuid }, { "productId", "demo.plug" }, { "factoryKey", plugKey },
+            { "world", world }, { "ap", true }, { "hotspot", kPairingPlugHotspot } }) });
     std::string text = list.toJSON();
     // Owner-only: the factory keys let a device into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))

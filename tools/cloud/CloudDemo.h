@@ -58,6 +58,9 @@ public:
     static constexpr const char* kPairingWifiSsid = "Home";
     static constexpr const char* kPairingWifiPassword = "kalvor-wifi";
     static constexpr const char* kPairingLampUuid = "kvnewlamp01";
+    // A factory-fresh plug waiting in AP mode, behind its open hotspot.
+    static constexpr const char* kPairingPlugUuid = "kvnewplug01";
+    static constexpr const char* kPairingPlugHotspot = "SmartLife-KVPLUG";
     static Status writePairingDeviceFile(LocalCloud& cloud, const std::filesystem::path& path);
     // One splash advertisement, valid from a day ago for a year, whose
     // picture is an object of the cloud's storage.

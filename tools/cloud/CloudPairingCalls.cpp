@@ -23,6 +23,9 @@ constexpr const char* kOutcomeKind = "pairing-outcome";
 constexpr const char* kHeldKind = "pairing-held";
 // The label code of a cellular device -> its uuid.
 constexpr const char* kCellularKind = "cellular-code";
+constexpr const char* kGuideKind = "pairing-guide";
+constexpr const char* kGuideTips = "lead-tips";
+constexpr const char* kGuideSearchLanguages = "search-languages";
 
 // Two activations racing for one device must not both create it.
 std::mutex& pairingActivationLock()
@@ -135,6 +138,21 @@ CloudHttpReply activationRefused(const std::string& code, const std::string& mes
     return activationAnswer(false, Value::dict({ { "errorCode", code }, { "errorMsg", message } }));
 }
 
+// What an activated device is told: its id, key, home and broker login.
+Value deviceLoginResult(LocalCloud& cloud, const CloudDevice& device)
+{
+    Value result = Value::dict({ { "devId", device.devId }, { "localKey", device.localKey }, { "homeId", device.homeId } });
+    if (auto* broker = cloud.brokerAccess()) {
+        auto [user, password] = broker->deviceLogin(device.devId);
+        (void)broker->refresh();
+        result.set("mqttUser", user);
+        result.set("mqttPassword", password);
+        result.set("mqttHost", broker->options().hostName);
+        result.set("mqttPort", static_cast<std::int64_t>(broker->options().port));
+    }
+    return result;
+}
+
 Status recordOutcome(CloudStore& store, const std::string& token, const std::string& uuid, const Value& outcome)
 {
     Value outcomes = store.document(kOutcomeKind, token).value_or(Value::dict());
@@ -167,6 +185,8 @@ CloudHttpReply CloudPairingCalls::handleDevicePost(LocalCloud& cloud, const Clou
         return activate(cloud, request);
     if (request.path == kActivateSubPath)
         return activateSubDevice(cloud, request);
+    if (request.path == kAttachPath)
+        return attachCellular(cloud, request);
     return CloudHttpReply::text(404, "not found");
 }
 
@@ -297,16 +317,33 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
         !status)
         return activationRefused("JARVO_COMMON_ERROR", status.error().message());
 
-    Value result = Value::dict({ { "devId", devId }, { "localKey", device.localKey }, { "homeId", device.homeId } });
-    if (auto* broker = cloud.brokerAccess()) {
-        auto [user, password] = broker->deviceLogin(devId);
-        (void)broker->refresh();
-        result.set("mqttUser", user);
-        result.set("mqttPassword", password);
-        result.set("mqttHost", broker->options().hostName);
-        result.set("mqttPort", static_cast<std::int64_t>(broker->options().port));
-    }
-    return activationAnswer(true, result);
+    return activationAnswer(true, deviceLoginResult(cloud, device));
+}
+
+CloudHttpReply CloudPairingCalls::attachCellular(LocalCloud& cloud, const CloudHttpRequest& request)
+{
+    auto parsed = Value::fromJSON(request.body);
+    if (!parsed || !parsed->isDictionary())
+        return activationRefused("PARAM_ERROR", "the body is a JSON object");
+    const Value& body = *parsed;
+    std::string uuid = body["uuid"].stringValue();
+    std::int64_t t = body["t"].intValue();
+    CloudStore& store = cloud.store();
+    auto factory = uuid.empty() ? std::nullopt : store.document(kFactoryKind, uuid);
+    // Only a device made with a label code attaches this way.
+    if (!factory || !(*factory)["cellular"].boolValue())
+        return activationRefused("DEVICE_NOT_MANUFACTURED", "no such cellular device was made");
+    auto key = hexDecode((*factory)["factoryKey"].stringValue());
+    std::string signedText = "t=" + std::to_string(t) + "&uuid=" + uuid;
+    std::string expected = hexEncode(CloudCrypto::hmac(key.value_or(Bytes {}), bytesFromString(signedText)));
+    if (!CloudCrypto::equalConstantTime(expected, body["sign"].stringValue()))
+        return activationRefused("SIGN_VALIDATE_FAILED", "the signature does not check");
+    if (t <= 0 || std::fabs(cloud.now() - static_cast<double>(t)) > kActivateTimeTolerance)
+        return activationRefused("TIME_VALIDATE_FAILED", "the device's time is off");
+    auto device = store.device(deviceIdFor(uuid));
+    if (!device || device->homeId <= 0)
+        return activationRefused("DEVICE_NOT_BOUND", "nobody has bound the device's code yet");
+    return activationAnswer(true, deviceLoginResult(cloud, *device));
 }
 
 namespace {
@@ -419,11 +456,59 @@ Status CloudPairingCalls::manufactureCellular(LocalCloud& cloud, const std::stri
         return makeError(kLocalCloudErrorDomain, 41, "a label code has 1 to 64 characters");
     JV_TRY(std::string key, manufacture(cloud, uuid, productId));
     (void)key;
+    auto factory = cloud.store().document(kFactoryKind, uuid).value_or(Value::dict());
+    factory.set("cellular", true);
+    JV_TRY_STATUS(cloud.store().putDocument(kFactoryKind, uuid, factory));
     return cloud.store().putDocument(kCellularKind, code, Value::dict({ { "uuid", uuid } }));
+}
+
+namespace {
+
+// The first-use guide of the manual pages; only type 1 exists.
+CloudReply leadTips(CloudCallContext& call)
+{
+    if (call.params["type"].intValue() != 1)
+        return cloudParamError("type 1 is the only guide");
+    auto stored = call.cloud.store().document(kGuideKind, kGuideTips);
+    Value list = stored && (*stored)["activatorLeadList"].isArray() ? (*stored)["activatorLeadList"] : Value::array({});
+    return CloudReply::ok(Value::dict({ { "activatorLeadList", list } }));
+}
+
+// Nearby search in the caller's language: every language unless a list is kept.
+CloudReply searchLanguageSupport(CloudCallContext& call)
+{
+    auto stored = call.cloud.store().document(kGuideKind, kGuideSearchLanguages);
+    if (!stored || !(*stored)["languages"].isArray())
+        return CloudReply::ok(true);
+    std::string lang = call.common["lang"].stringValue();
+    lang = lang.substr(0, lang.find_first_of("_-"));
+    for (const Value& listed : (*stored)["languages"].arrayValue())
+        if (!lang.empty() && listed.stringValue() == lang)
+            return CloudReply::ok(true);
+    return CloudReply::ok(false);
+}
+
+} // namespace
+
+Status CloudPairingCalls::putLeadTips(LocalCloud& cloud, const Value& tips)
+{
+    if (!tips.isArray())
+        return makeError(kLocalCloudErrorDomain, 42, "the guide's tips are a list");
+    return cloud.store().putDocument(kGuideKind, kGuideTips, Value::dict({ { "activatorLeadList", tips } }));
+}
+
+Status CloudPairingCalls::putSearchLanguages(LocalCloud& cloud, const Value& languages)
+{
+    if (!languages.isArray())
+        return makeError(kLocalCloudErrorDomain, 42, "the languages are a list");
+    return cloud.store().putDocument(kGuideKind, kGuideSearchLanguages, Value::dict({ { "languages", languages } }));
 }
 
 void CloudPairingCalls::registerInto(LocalCloud& cloud)
 {
+    cloud.registerApi("jarvo.m.common.lead.tip", CloudApiEntry { { "1.0" }, true, leadTips });
+    cloud.registerApi("jarvo.m.product.nerwork.search.lang.support", CloudApiEntry { { "1.0" }, true,
+        searchLanguageSupport });
     registerHomeStoreApi(cloud, "jarvo.m.nb.device.user.bind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         return bindCellular(call, homes, call.params["hid"].stringValue(), {});
     });

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
 #include "tools/cloud/CloudHttpReply.h"
 #include "tools/cloud/CloudHttpRequest.h"
 
@@ -32,6 +33,8 @@ public:
     static constexpr const char* kActivatePath = "/device/activate";
     // A gateway activating a sub-device that joined it.
     static constexpr const char* kActivateSubPath = "/device/activate-sub";
+    // A cellular device asking whether its code was bound (30.11).
+    static constexpr const char* kAttachPath = "/device/attach";
     static constexpr double kTokenLifetime = 600;
     // How far a device's clock may be off the cloud's.
     static constexpr double kActivateTimeTolerance = 300;
@@ -42,15 +45,22 @@ public:
     static CloudHttpReply activate(LocalCloud& cloud, const CloudHttpRequest& request);
     // A sub-device's, asked by its gateway (signed with the gateway's local key).
     static CloudHttpReply activateSubDevice(LocalCloud& cloud, const CloudHttpRequest& request);
+    // A cellular device's: its record and login once a user bound its code.
+    static CloudHttpReply attachCellular(LocalCloud& cloud, const CloudHttpRequest& request);
 
     // A device the factory made: its uuid, product and the 32-byte key
     // (hex) it signs its activation with. The key is made here and
     // returned; a uuid already made keeps its key.
     static Result<std::string> manufacture(LocalCloud& cloud, const std::string& uuid, const std::string& productId);
     // A cellular device ("nb" or "gprs") the factory made: bound by the code
-    // on its label (28.11), not activated over Wi-Fi.
+    // on its label (30.11), not activated over Wi-Fi.
     static Status manufactureCellular(LocalCloud& cloud, const std::string& uuid, const std::string& productId,
         const std::string& code);
+    // The first-use pairing guide's tips ([{"desText", "title", "iconUrl"}]).
+    static Status putLeadTips(LocalCloud& cloud, const Value& tips);
+    // The languages ("en", "de") nearby search is offered in; without a
+    // list, in every language.
+    static Status putSearchLanguages(LocalCloud& cloud, const Value& languages);
     // The device id a uuid gets at activation.
     static std::string deviceIdFor(const std::string& uuid);
 };

@@ -4,14 +4,16 @@
 
 namespace {
 
-constexpr std::int64_t kAssistingProtocol = 31;
+constexpr std::int64_t kHelperProtocol = 31;
+constexpr std::int64_t kRouterProtocol = 32;
 
 } // namespace
 
 DeviceSimAssistingDevice::DeviceSimAssistingDevice(DeviceSimProfile profile, DeviceSimMqttDevice::Options options,
-    Network network)
+    Network network, Role role)
     : m_mqtt(std::move(profile), std::move(options))
     , m_network(std::move(network))
+    , m_role(role)
 {
 }
 
@@ -46,15 +48,20 @@ void DeviceSimAssistingDevice::stop()
 void DeviceSimAssistingDevice::watch()
 {
     std::size_t seen = 0;
+    std::int64_t protocol = m_role == Role::Router ? kRouterProtocol : kHelperProtocol;
     while (m_running) {
         auto commands = m_mqtt.commands();
         for (; seen < commands.size(); ++seen) {
-            if (commands[seen].protocol != kAssistingProtocol)
+            if (commands[seen].protocol != protocol)
                 continue;
-            bool help = commands[seen].body["duration"].intValue() > 0;
+            const Value& body = commands[seen].body;
+            bool help = body["duration"].intValue() > 0;
+            // A router admits devices one way only; an order it cannot follow changes nothing.
+            if (help && m_role == Role::Router && body["type"].intValue() != 0)
+                continue;
             m_helping = help;
             std::lock_guard guard(m_lock);
-            m_token = help ? commands[seen].body["token"].stringValue() : std::string();
+            m_token = help ? body["token"].stringValue() : std::string();
         }
         if (m_helping) {
             std::vector<DeviceSimPairingDevice*> nearby;

@@ -1,11 +1,14 @@
 #pragma once
 // DeviceSimAssistingDevice: a paired device that helps devices near it
-// onto its network (docs/protocols.md 30.12). Ordered over MQTT (protocol
-// 31, {"token", "duration"}), it hands its own Wi-Fi name and password and
-// the token to each unconfigured device nearby, which then joins and
-// activates as if it had heard EZ. "duration" 0 ends the help.
+// onto its network: a helper (docs/protocols.md 30.12; MQTT protocol 31,
+// {"token", "duration"}) or the home's router (30.13; protocol 32,
+// {"token", "type", "duration"}, type 0 only). Ordered, it hands its own
+// Wi-Fi name and password and the token to each unconfigured device
+// nearby, which then joins and activates as if it had heard EZ (and fails
+// to join when the network is not in its world). "duration" 0 ends it.
 //
 //   DeviceSimAssistingDevice helper(profile, mqttOptions, {"Home", "pw"});
+//   DeviceSimAssistingDevice router(profile, mqttOptions, {"Home", "pw"}, DeviceSimAssistingDevice::Role::Router);
 //   helper.addNearby(&freshDevice);     // not owned; must outlive the helper
 //   helper.start();
 //
@@ -29,7 +32,10 @@ public:
         std::string password;
     };
 
-    DeviceSimAssistingDevice(DeviceSimProfile profile, DeviceSimMqttDevice::Options options, Network network);
+    enum class Role { Helper, Router };
+
+    DeviceSimAssistingDevice(DeviceSimProfile profile, DeviceSimMqttDevice::Options options, Network network,
+        Role role = Role::Helper);
     ~DeviceSimAssistingDevice();
     DeviceSimAssistingDevice(const DeviceSimAssistingDevice&) = delete;
     DeviceSimAssistingDevice& operator=(const DeviceSimAssistingDevice&) = delete;
@@ -47,6 +53,7 @@ private:
 
     DeviceSimMqttDevice m_mqtt;
     Network m_network;
+    Role m_role;
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_helping { false };
     std::atomic<std::size_t> m_helped { 0 };

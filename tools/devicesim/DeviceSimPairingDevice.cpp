@@ -100,6 +100,8 @@ Status DeviceSimPairingDevice::start()
             return makeError(kDeviceSimErrorDomain, 32, "cannot listen for token frames");
         m_wiredThread = std::thread([this] { wiredLoop(m_wiredFd); });
     }
+    if (m_options.cellular)
+        m_attachThread = std::thread([this] { attachLoop(); });
     return {};
 }
 
@@ -113,6 +115,8 @@ void DeviceSimPairingDevice::stop()
         m_apThread.join();
     if (m_wiredThread.joinable())
         m_wiredThread.join();
+    if (m_attachThread.joinable())
+        m_attachThread.join();
     for (int* fd : { &m_ezFd, &m_apFd, &m_wiredFd })
         if (*fd >= 0) {
             ::close(*fd);
@@ -336,7 +340,11 @@ void DeviceSimPairingDevice::activate(const std::string& registerString)
         setState(State::Refused, answer["errorCode"].stringValue());
         return;
     }
-    const Value& result = answer["result"];
+    goOnline(answer["result"], t);
+}
+
+void DeviceSimPairingDevice::goOnline(const Value& result, std::int64_t t)
+{
     {
         std::lock_guard guard(m_lock);
         m_devId = result["devId"].stringValue();
@@ -370,4 +378,38 @@ void DeviceSimPairingDevice::activate(const std::string& registerString)
     }
     std::lock_guard guard(m_lock);
     m_mqtt = std::move(mqtt);
+}
+
+void DeviceSimPairingDevice::attachLoop()
+{
+    httplib::SSLClient client(m_options.cloudHost, m_options.cloudPort);
+    client.set_hostname_addr_map({ { m_options.cloudHost, m_options.cloudAddress } });
+    client.set_ca_cert_path(m_options.caFile.c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    while (m_running) {
+        ++m_attachAttempts;
+        auto t = static_cast<std::int64_t>(Clock::current().wallNow());
+        std::string signedText = "t=" + std::to_string(t) + "&uuid=" + m_options.uuid;
+        Value body = Value::dict({ { "uuid", m_options.uuid }, { "t", t },
+            { "sign", pairingSimHmacHex(m_options.factoryKey, signedText) } });
+        auto response = client.Post("/device/attach", body.toJSON(), "application/json");
+        auto answer = response ? Value::fromJSON(response->body).value_or(Value()) : Value();
+        if (answer["success"].boolValue()) {
+            setState(State::Activating);
+            goOnline(answer["result"], t);
+            return;
+        }
+        // Not bound yet, or the cloud out of reach: the radio asks again.
+        std::string code = answer["errorCode"].stringValue();
+        if (response && code != "DEVICE_NOT_BOUND") {
+            setState(State::Refused, code);
+            return;
+        }
+        auto until = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(static_cast<int>(m_options.attachInterval * 1000));
+        while (m_running && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }

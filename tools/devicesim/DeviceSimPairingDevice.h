@@ -7,7 +7,10 @@
 // cloud by a request signed with its factory key, and goes online on MQTT
 // with the login the cloud gave it. As a wired gateway it has no Wi-Fi and
 // takes the token from a frame broadcast on the LAN, and may announce on
-// the LAN that it waits for one.
+// the LAN that it waits for one. As a cellular device (NB-IoT, GPRS) it
+// has no Wi-Fi either: it asks the cloud, signed with its factory key,
+// whether a user bound the code on its label, and once one did goes
+// online with the login the answer holds (docs/protocols.md 30.11).
 //
 //   DeviceSimPairingDevice device({.uuid = "uuid0001", .factoryKey = key,
 //       .world = {{"Home", "secret-pw", "2.4"}}, .cloudPort = cloud.port(), .caFile = ca});
@@ -67,6 +70,10 @@ public:
         // activated), as an unactivated gateway does on its LAN.
         std::string announceHost;
         std::uint16_t announcePort { 0 };
+        // A cellular device: no Wi-Fi; it asks the cloud every
+        // attachInterval seconds (real time) until its code is bound.
+        bool cellular { false };
+        double attachInterval { 0.1 };
         // Share of EZ datagrams the device does not hear, 0 to 1.
         double ezLoss { 0 };
         unsigned lossSeed { 1 };
@@ -105,6 +112,8 @@ public:
     std::string devId() const;
     std::string joinedSsid() const;
     std::size_t datagramsHeard() const { return m_heard; }
+    // How often a cellular device has asked the cloud so far.
+    std::size_t attachAttempts() const { return m_attachAttempts; }
 
 private:
     void ezLoop(int fd);
@@ -114,6 +123,9 @@ private:
     // The verdict on joining, "" when joined.
     std::string join(const std::string& ssid, const std::string& password);
     void activate(const std::string& registerString);
+    void attachLoop();
+    // The cloud's answer to an activation: its id, then online on MQTT.
+    void goOnline(const Value& result, std::int64_t t);
     void setState(State state, std::string failure = {});
 
     Options m_options;
@@ -121,6 +133,7 @@ private:
     // Set by stop(): a device heard without start() still waits for MQTT.
     std::atomic<bool> m_stopping { false };
     std::atomic<std::size_t> m_heard { 0 };
+    std::atomic<std::size_t> m_attachAttempts { 0 };
     std::uint16_t m_ezPort { 0 };
     std::uint16_t m_apPort { 0 };
     std::uint16_t m_wiredPort { 0 };
@@ -128,6 +141,7 @@ private:
     int m_apFd { -1 };
     int m_wiredFd { -1 };
     std::thread m_wiredThread;
+    std::thread m_attachThread;
     std::thread m_ezThread;
     std::thread m_apThread;
     mutable std::mutex m_lock;

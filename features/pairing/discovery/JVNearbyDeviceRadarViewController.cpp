@@ -222,10 +222,14 @@ void JVNearbyDeviceRadarViewController::searchStart()
     m_bleBtn->setHidden(bluetoothOn);
     std::int64_t mask = JVNearbySearchLayout::maskForPhone(onWifi, bluetoothOn);
     auto choice = JVNearbySearchLayout::gatewayChoice(gateways(), m_config.gwDevId);
-    m_config.gwDevId = choice.gwDevId;
-    m_gatewayBox->setHidden(!choice.showBox);
     if (choice.startSubDevices)
         mask |= JVASActivatorSubDevice;
+    // The new mask replaces the old: what the phone no longer allows (or a
+    // gateway gone offline) stops, under the configuration it started with.
+    if (std::int64_t dropped = m_activatorType & ~mask; dropped && m_context)
+        m_context->activatorService()->stopConfig(dropped, m_config, false);
+    m_config.gwDevId = choice.gwDevId;
+    m_gatewayBox->setHidden(!choice.showBox);
     m_activatorType = mask;
     // Back from the found list, the page hears the context again.
     addDevicesContext()->setDelegate(std::dynamic_pointer_cast<JVNearbyDeviceAddContextDelegate>(shared_from_this()));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/uikit/app/WifiSettingsSheet.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -178,7 +179,13 @@ void JVAActivatorDeviceWiFiView::build()
         if (auto self = weak.lock(); self && self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_next })
+    // The phone's own Wi-Fi settings, where the hotspot is joined.
+    m_settings = jv_pairingStepButton(jv_localized("jv_activator_hotspot_settings"), "activator_hotspot_settings");
+    m_settings->addTarget([](UIControl&) {
+        if (auto top = JV_TopViewController())
+            top->presentViewController(std::make_shared<WifiSettingsSheet>(), true);
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_settings, m_next })
         addSubview(v);
 }
 
@@ -188,7 +195,8 @@ void JVAActivatorDeviceWiFiView::layoutSubviews()
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
-    m_next->setFrame(CGRect::make(24, 180, w - 48, 44));
+    m_settings->setFrame(CGRect::make(24, 180, w - 48, 44));
+    m_next->setFrame(CGRect::make(24, 236, w - 48, 44));
 }
 
 std::shared_ptr<JVAActivatorAddDeviceResultView> JVAActivatorAddDeviceResultView::make()

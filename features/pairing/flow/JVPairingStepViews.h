@@ -113,6 +113,7 @@ private:
     void build();
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_hint;
+    std::shared_ptr<UIButton> m_settings;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;
 };

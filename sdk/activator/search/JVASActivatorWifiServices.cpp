@@ -89,18 +89,70 @@ void JVASActivatorEZService::stopConfig(std::int64_t mask, const JVSearchActivat
     m_discovery->stopDiscovery();
 }
 
+std::shared_ptr<JarvoSmartRouterActivator> JVASActivatorRouterService::routerActivator()
+{
+    if (!m_routerActivator)
+        m_routerActivator = std::make_shared<JarvoSmartRouterActivator>();
+    return m_routerActivator;
+}
+
 void JVASActivatorRouterService::startSearchDevice()
 {
-    JVLOG(1, kWifiSearchLog, "router-assisted discovery is not available");
+    auto kit = routerActivator();
+    auto routers = kit->autoActiveRouterDeviceListWithHomeId(currentHomeId());
+    if (routers.empty())
+        return;
+    std::vector<std::string> ids;
+    for (const auto& router : routers)
+        ids.push_back(router->devId());
+    JVLOG(0, kWifiSearchLog, "router-assisted discovery through %zu routers", ids.size());
+    kit->setDelegate(std::dynamic_pointer_cast<JarvoSmartRouterActivatorDelegate>(shared_from_this()));
+    auto weak = weakFromThis<JVASActivatorRouterService>();
+    auto failed = [weak](const NSError& error) {
+        if (auto self = weak.lock())
+            self->showError(error);
+    };
+    if (!m_config.token.empty())
+        kit->startDiscoverRouterWithDevIds(ids, m_config.token, 0, kDiscoverySeconds, [] {}, failed);
+    else
+        kit->startDiscoverRouterWithDevIds(ids, 0, kDiscoverySeconds, [] {}, failed);
+}
+
+void JVASActivatorRouterService::routerActivator_didReceiveAutoConfigDevice_error(JarvoSmartRouterActivator&,
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error)
+{
+    foundRecord(device, error, true);
 }
 
 void JVASActivatorRouterService::startConfig(const JVActivatorDeviceModels& entries)
 {
-    if (!entries.empty())
-        failEntries(entries, JVSearchNotAvailable("Router-assisted pairing"));
+    if (m_activatorType != JVASActivatorRouter || entries.empty())
+        return;
+    auto split = JVSearchBindSplit::of(entries, false);
+    if (split.bindIds.empty()) {
+        activateResult(entries, std::nullopt);
+        return;
+    }
+    auto weak = weakFromThis<JVASActivatorRouterService>();
+    routerActivator()->bindDeviceWithHomeId(currentHomeId(), split.bindIds,
+        [weak, entries] {
+            if (auto self = weak.lock())
+                self->activateResult(entries, std::nullopt);
+        },
+        [weak, entries](const NSError& error) {
+            if (auto self = weak.lock())
+                self->activateResult(entries, error);
+        });
 }
 
-void JVASActivatorRouterService::stopConfig(std::int64_t, const JVSearchActivatorConfig&, bool) {}
+void JVASActivatorRouterService::stopConfig(std::int64_t mask, const JVSearchActivatorConfig&, bool)
+{
+    if (!(mask & JVASActivatorRouter) || !m_routerActivator)
+        return;
+    JVLOG(0, kWifiSearchLog, "router-assisted discovery stops");
+    m_routerActivator->setDelegate({});
+    m_routerActivator->stopDiscover();
+}
 
 void JVASActivatorHomeKitService::startSearchDevice()
 {

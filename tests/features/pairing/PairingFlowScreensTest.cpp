@@ -5,6 +5,8 @@
 // renames and ends the flow; the failure page on a countdown's end or a
 // run that cannot start; AP through the device's hotspot; products that
 // cannot be paired here.
+#include "platform/foundation/WifiInfo.h"
+#include "platform/foundation/WifiWorld.h"
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "tests/features/pairing/PairingRecordingPanels.h"
@@ -202,13 +204,19 @@ TEST_F(PairingFlowScreensTest, ApPlugThroughTheDevicesHotspot)
     NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
     settle();
 
+    // The user joins the device's open hotspot in the Wi-Fi settings sheet.
     WifiNetwork hotspot { "SmartLife-1A2B", "02:00:00:00:00:01" };
-    hotspot.open = true;
     hotspot.interfaceAddress = "127.0.0.1";
-    network->setState(NetworkState::viaWiFi(hotspot));
-    settle();
+    WifiWorld::shared()->setNetworks({ { homeWifi(), kHomePassword }, { hotspot, "" } });
+    ASSERT_TRUE(tapId("activator_hotspot_settings"));
+    ASSERT_TRUE(tapId("wifi_sheet_row_SmartLife-1A2B"));
+    ASSERT_TRUE(tapId("wifi_sheet_done"));
+    ASSERT_TRUE(WifiInfo::currentNetwork());
+    EXPECT_EQ(WifiInfo::currentNetwork()->ssid, "SmartLife-1A2B");
+    EXPECT_TRUE(WifiInfo::currentNetwork()->open);
     ASSERT_TRUE(tapId("activator_hotspot_next"));
     ASSERT_TRUE(until([&] { return wifiFlow() && wifiFlow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
+    WifiWorld::shared()->reset();
     std::string devId = CloudPairingCalls::deviceIdFor("apbulb01");
     ASSERT_TRUE(showsId("activator_result_name_" + devId));
     ASSERT_TRUE(tapId("activator_result_done"));

@@ -165,3 +165,59 @@ TEST_F(AddDeviceService, CellularDevicesBindByTheCodeOnTheirLabel)
     EXPECT_TRUE(zone[0] == '+' || zone[0] == '-');
     EXPECT_EQ(zone[3], ':');
 }
+
+TEST_F(AddDeviceService, TheFirstUseGuideAndTheSearchLanguageCheckComeFromTheCloud)
+{
+    auto guide = [&] {
+        int answers = 0;
+        std::optional<JVCommonLeadModel> model;
+        JVAddDeviceService::getNewerLeadInfo([&](const JVCommonLeadModel& m) { ++answers, model = m; },
+            [&](const NSError& e) { ++answers, ADD_FAILURE() << e.message(); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers, 1);
+        return model.value_or(JVCommonLeadModel {});
+    };
+    EXPECT_TRUE(guide().activatorLeadList.empty()) << "no guide kept: no tips";
+    ASSERT_TRUE(CloudPairingCalls::putLeadTips(*cloud, Value::array({
+        Value::dict({ { "title", "Pick" }, { "desText", "Find it by category" }, { "iconUrl", "https://i/1.png" } }),
+        Value("not a tip"),
+        Value::dict({ { "title", "Ready" }, { "desText", "Power it on" } }) })));
+    auto tips = guide().activatorLeadList;
+    ASSERT_EQ(tips.size(), 2u) << "elements that are no record are no tips";
+    EXPECT_EQ(tips[0].title, "Pick");
+    EXPECT_EQ(tips[0].desText, "Find it by category");
+    EXPECT_EQ(tips[0].iconUrl, "https://i/1.png");
+    EXPECT_EQ(tips[1].iconUrl, "");
+    EXPECT_EQ(cloud->receivedCalls("jarvo.m.common.lead.tip").back().params["type"].intValue(), 1);
+
+    auto supported = [&] {
+        int answers = 0;
+        std::optional<bool> answer;
+        JVAddDeviceService::getSearchStatusSuccess([&](bool b) { ++answers, answer = b; },
+            [&](const NSError& e) { ++answers, ADD_FAILURE() << e.message(); });
+        EXPECT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers, 1);
+        return answer;
+    };
+    EXPECT_EQ(supported(), true) << "no list kept: every language";
+    ASSERT_TRUE(CloudPairingCalls::putSearchLanguages(*cloud, Value::array({ Value("xx") })));
+    EXPECT_EQ(supported(), false) << "a kept list the app's language is not in";
+}
+
+TEST(AddDeviceHotspotNames, DeviceHotspotsAreKnownByTheirNames)
+{
+    const std::vector<std::string> brand { "Kalvor-", "" };
+    struct {
+        std::optional<std::string> ssid;
+        bool device;
+    } cases[] = {
+        { "kalvor-1a2b", true }, { "KALVOR-AP", true }, { "Nuvalo_3F", true }, { "NV-lamp", true },
+        { "JarvoSmart-9", true }, { "ESP_12AB", true }, { "undefined", true }, { "Lamp-nv", true },
+        { "my TLinkAP x", true }, { "Home", false }, { "Kalvo", false }, { "", false }, { std::nullopt, false },
+        { "envy", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVAddDeviceService::isJarvoDevice(c.ssid, brand), c.device) << c.ssid.value_or("(none)");
+}

@@ -438,3 +438,47 @@ TEST_F(SearchCloud, AnAnnouncedWiredGatewayIsAddedByItsSignedActivation)
     EXPECT_EQ(cloud->store().device("jvwired101")->homeId, homeId);
     EXPECT_FALSE(kit->isRunning()) << "the run ends with its one result";
 }
+
+TEST_F(SearchCloud, AWiredGatewayTheCloudRefusesEndsFailedWithTheRefusal)
+{
+    CloudHome other;
+    other.ownerUid = "stranger-uid";
+    other.name = "Elsewhere";
+    auto otherHome = cloud->store().createHome(other);
+    ASSERT_TRUE(otherHome);
+    CloudDevice theirs;
+    theirs.devId = "jvwired102";
+    theirs.homeId = *otherHome;
+    theirs.name = "Their gateway";
+    theirs.productId = kProduct;
+    ASSERT_TRUE(cloud->store().putDevice(theirs));
+    auto options = deviceOptions("wired102");
+    options.ez = false;
+    options.wired = true;
+    options.world.clear();
+    auto gateway = std::make_unique<DeviceSimPairingDevice>(options);
+    ASSERT_TRUE(gateway->start());
+    JVActivatorLinkOptions links;
+    links.broadcastHost = "127.255.255.255";
+    links.wiredPort = gateway->wiredPort();
+    kit->setLinkOptions(links);
+
+    ASSERT_TRUE(engine->startActivatorService(JVASActivatorWired, {}));
+    NSNotificationCenter::defaultCenter().post(kNotificationFindGatewayDevice,
+        JVNotificationPayload::make(Value::dict({ { "productId", kProduct }, { "gwId", "jvwired102" } })));
+    ASSERT_TRUE(waitFor([&] { return caller->found.size() == 1; }, 20));
+    engine->startConfig({ caller->found[0] }, JVASActivatorWired);
+    ASSERT_TRUE(waitFor([&] { return !caller->results.empty(); }, 60));
+    clock->advance(110);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(caller->results.size(), 1u) << "one report per run";
+    const auto& [entries, error] = caller->results[0];
+    ASSERT_TRUE(error) << "a result with an error is a failure";
+    EXPECT_EQ(error->stringCode(), "DEVICE_ALREADY_BIND");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->deviceStatus, JVActivatorStatusFailed);
+    ASSERT_TRUE(entries[0]->error);
+    EXPECT_EQ(entries[0]->error->stringCode(), "DEVICE_ALREADY_BIND");
+    EXPECT_EQ(gateway->state(), DeviceSimPairingDevice::State::Refused);
+    EXPECT_EQ(cloud->store().device("jvwired102")->homeId, *otherHome);
+}

@@ -55,3 +55,100 @@ TEST_F(CloudPairingBrokerTest, AnActivatedDeviceGoesOnlineWithItsOwnLogin)
     // The login it was given is the device's own, as the broker's files have it.
     EXPECT_EQ(access().deviceLogin("jvbrk00001").first, "dev_jvbrk00001");
 }
+
+// A cellular device has no Wi-Fi to be told anything over: it asks the
+// cloud until a user binds the code on its label, then goes online with
+// the login the answer holds. NB-IoT binds by the code, GPRS by token.
+TEST_F(CloudPairingBrokerTest, CellularDevicesGoOnlineOnceTheirCodeIsBound)
+{
+    auto broker = startBroker();
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+    login();
+    std::int64_t homeId = cloud.store().homes(demo.uid).at(0).homeId;
+    std::string caFile = (dir / "pairing-ca.pem").string();
+    testsupport::writeFile(caFile, cloud.caCertificatePem());
+    ASSERT_TRUE(CloudPairingCalls::manufacture(cloud, "wifi0009", "demo.lamp"));
+
+    struct Case {
+        const char* name;
+        const char* uuid;
+        const char* code;
+        const char* api;
+        const char* codeParam;
+    } cases[] = {
+        { "NB-IoT", "nbcell01", "NB-8661-0001", "jarvo.m.nb.device.user.bind", "hid" },
+        { "GPRS", "gprscel1", "GPRS-4410-0002", "jarvo.m.device.user.bind", "token" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CloudPairingCalls::manufactureCellular(cloud, c.uuid, "demo.lamp", c.code)) << c.name;
+        auto key = CloudPairingCalls::manufacture(cloud, c.uuid, "demo.lamp");
+        DeviceSimPairingDevice::Options options;
+        options.uuid = c.uuid;
+        options.productId = "demo.lamp";
+        options.factoryKey = key.value_or("");
+        options.cloudHost = cloud.apiHost();
+        options.cloudPort = cloud.port();
+        options.caFile = caFile;
+        options.ez = false;
+        options.cellular = true;
+        options.attachInterval = 0.05;
+        options.brokerAddress = brokerOptions.address;
+        options.brokerPort = brokerOptions.port;
+        options.brokerCaFile = caFile;
+        DeviceSimPairingDevice device(options);
+        ASSERT_TRUE(device.start()) << c.name;
+        ASSERT_TRUE(eventually([&] { return device.attachAttempts() >= 3; })) << c.name;
+        EXPECT_EQ(device.state(), DeviceSimPairingDevice::State::Waiting) << c.name << ": nobody bound it yet";
+
+        auto request = client->make(c.api, "1.0", Value::dict({ { c.codeParam, c.code }, { "timeZone", "+01:00" } }));
+        request.common.set("gid", homeId);
+        auto bound = client->send(request);
+        ASSERT_TRUE(bound.envelope["success"].boolValue()) << c.name << bound.envelope.toJSON();
+        std::string devId = CloudPairingCalls::deviceIdFor(c.uuid);
+        ASSERT_TRUE(eventually([&] { return device.state() == DeviceSimPairingDevice::State::Online; }))
+            << c.name << ": " << device.failure() << broker->log();
+        EXPECT_EQ(device.devId(), devId) << c.name;
+        EXPECT_TRUE(eventually([&] {
+            auto stored = cloud.store().device(devId);
+            return stored && stored->online && stored->homeId == homeId;
+        })) << c.name << ": the cloud heard it come online in the home";
+        EXPECT_EQ(access().deviceLogin(devId).first, "dev_" + devId) << c.name;
+        device.stop();
+    }
+
+    // Only a device made with a label code attaches this way.
+    auto key = CloudPairingCalls::manufacture(cloud, "wifi0009", "demo.lamp");
+    DeviceSimPairingDevice::Options options;
+    options.uuid = "wifi0009";
+    options.factoryKey = key.value_or("");
+    options.cloudHost = cloud.apiHost();
+    options.cloudPort = cloud.port();
+    options.caFile = caFile;
+    options.ez = false;
+    options.cellular = true;
+    DeviceSimPairingDevice wifiDevice(options);
+    ASSERT_TRUE(wifiDevice.start());
+    ASSERT_TRUE(eventually([&] { return wifiDevice.state() == DeviceSimPairingDevice::State::Refused; }));
+    EXPECT_EQ(wifiDevice.failure(), "DEVICE_NOT_MANUFACTURED");
+}
+
+TEST_F(CloudPairingBrokerTest, NearbySearchIsOfferedInTheKeptLanguagesOnly)
+{
+    login();
+    auto ask = [&](const char* lang) {
+        auto request = client->make("jarvo.m.product.nerwork.search.lang.support", "1.0", Value::dict());
+        if (lang)
+            request.common.set("lang", lang);
+        auto reply = client->send(request);
+        EXPECT_TRUE(reply.envelope["success"].boolValue()) << reply.envelope.toJSON();
+        return reply.envelope["result"];
+    };
+    EXPECT_EQ(ask("fr"), Value(true)) << "no list kept: every language";
+    ASSERT_TRUE(CloudPairingCalls::putSearchLanguages(cloud, Value::array({ Value("de"), Value("en") })));
+    struct {
+        const char* lang;
+        bool offered;
+    } cases[] = { { "de_DE", true }, { "en-GB", true }, { "en", true }, { "fr", false }, { "", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ask(c.lang), Value(c.offered)) << (c.lang ? c.lang : "(no lang)");
+}

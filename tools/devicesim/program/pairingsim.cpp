@@ -8,8 +8,9 @@
 //       --mqtt-host 127.0.0.1 --mqtt-port 8883
 //
 // The device file ([{"uuid", "productId", "factoryKey", "world": [{"ssid",
-// "password", "band"}]}]) holds factory keys; it is read, never printed.
-// Prints {"uuid", "ezPort"} per device once it listens, and one line
+// "password", "band"}], "ap"?: true, "hotspot"?: name}]) holds factory
+// keys; it is read, never printed. Prints {"uuid", "ezPort"} per EZ device
+// and {"uuid", "apPort", "hotspot"} per AP device once it listens, and one line
 // {"uuid", "state"} each time a device's state changes. SIGINT or SIGTERM
 // ends the program.
 //
@@ -196,12 +197,21 @@ int main(int argc, char** argv)
         options.brokerAddress = args.mqttHost;
         options.brokerPort = args.mqttPort;
         options.brokerCaFile = args.mqttCa.empty() ? args.caFile : args.mqttCa;
+        // An AP device listens behind its open hotspot only, on a port of its own.
+        if (entry["ap"].boolValue()) {
+            options.ez = false;
+            options.ap = true;
+        }
         auto device = std::make_unique<DeviceSimPairingDevice>(options);
         if (auto started = device->start(); !started) {
             std::fprintf(stderr, "pairingsim: %s: %s\n", options.uuid.c_str(), started.error().description().c_str());
             return 1;
         }
-        std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "ezPort", int(device->ezPort()) } }).toJSON().c_str());
+        if (options.ap)
+            std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "apPort", int(device->apPort()) },
+                { "hotspot", entry["hotspot"].stringValue() } }).toJSON().c_str());
+        else
+            std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "ezPort", int(device->ezPort()) } }).toJSON().c_str());
         devices.push_back(std::move(device));
         uuids.push_back(options.uuid);
     }

@@ -482,3 +482,25 @@ TEST_F(NearbyScreens, TheSubDeviceRadarSearchesOneGatewayFor600Seconds)
     EXPECT_TRUE(showsId("nearby_add_name_jvsub1"));
     EXPECT_TRUE(showsId("nearby_add_name_jvsub3"));
 }
+
+TEST_F(NearbyScreens, ANewSearchMaskReplacesTheOldAndStopsWhatItDropped)
+{
+    auto hub = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "gwonly1" }, { "name", "Hall hub" },
+        { "capability", 4097 }, { "isOnline", true }, { "homeId", homeId } }));
+    JVHomeCacheService::sharedInstance()->updateDeviceList({ hub }, homeId);
+    openRadar();
+    ASSERT_TRUE(radar->activatorType() & JVASActivatorSubDevice) << "the home's one online gateway searches";
+    auto kit = JarvoSmartActivator::sharedInstance();
+    auto subDevices = radar->addDevicesContext()->activatorService()->serviceFor(JVASActivatorSubDevice);
+    ASSERT_TRUE(subDevices);
+    EXPECT_EQ(kit->delegate().get(), dynamic_cast<JarvoSmartActivatorDelegate*>(subDevices.get()));
+
+    auto offline = JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", "gwonly1" }, { "name", "Hall hub" },
+        { "capability", 4097 }, { "isOnline", false }, { "homeId", homeId } }));
+    JVHomeCacheService::sharedInstance()->updateDeviceList({ offline }, homeId);
+    radar->searchStart();
+    settle();
+    EXPECT_FALSE(radar->activatorType() & JVASActivatorSubDevice) << "the new mask replaced the old";
+    EXPECT_EQ(radar->activatorType() & 0x8F, 0x8F);
+    EXPECT_FALSE(kit->delegate()) << "the gateway it no longer searches through was stopped";
+}
