@@ -5,6 +5,7 @@
 #include "platform/foundation/Hex.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudFirmwareCalls.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPanelCalls.h"
 #include "tools/cloud/CloudPictures.h"
@@ -92,7 +93,16 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
                 { "attribute", 1 << 12 },
  { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
     }
-    return {};
+    // A Bluetooth module upgrade for the light, so the firmware page starts
+    // a real SIG mesh upload (docs/protocols.md 50.1): the node runs 1.2.
+    Bytes image(8 * 1024);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t((i * 13 + 5) & 0xff);
+    return cloud.firmware().publishFirmware(kProductId,
+        Value::dict({ { "type", 1 }, { "version", "1.3" }, { "fromVersion", "1.2" }, { "typeDesc", "Bluetooth module" },
+            { "desc", "Smoother dimming" }, { "upgradeType", 0 }, { "controlType", false },
+            { "upgradingDesc", "Upgrading, keep the light powered" }, { "downloadingDesc", "Downloading" } }),
+        image);
 }
 
 Value CloudSigMeshDemo::nodeRecords(LocalCloud& cloud)
@@ -105,6 +115,6 @@ Value CloudSigMeshDemo::nodeRecords(LocalCloud& cloud)
     records.append(Value::dict({ { "name", "sigdemo02" }, { "mac", sigdemo::kMac }, { "type", "0101" },
         { "productId", "sigl0001" }, { "provisioned", true }, { "light", true }, { "netKey", (*mesh)["name"] },
         { "appKey", (*mesh)["meshKey"] }, { "devKey", extras["devKey"] }, { "address", CloudSigMeshCalls::kFirstAddress },
-        { "ivIndex", 0 }, { "identity", "network" } }));
+        { "ivIndex", 0 }, { "identity", "network" }, { "firmware", "plain" }, { "version", 0x0102 } }));
     return records;
 }
