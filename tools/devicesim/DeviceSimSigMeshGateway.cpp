@@ -95,6 +95,9 @@ DeviceSimSigMeshGateway::DeviceSimSigMeshGateway(DeviceSimProfile profile, Devic
         m_airIndex[node.nodeId] = m_world.size();
         m_world.add(std::move(record));
     }
+    for (const auto& node : nodes)
+        for (const auto& group : node.groups)
+            order(Value::dict({ { "action", 0 }, { "gid", group }, { "cids", Value::array({ node.nodeId }) } }));
     m_mqtt.setNodeCommandHandler([this](const Value& body) { return command(body); });
     m_mqtt.setOrderHandler([this](const Value& body) { return order(body); });
     m_mqtt.setNodeQueryHandler([this](const Value& body) { return query(body); });

@@ -51,6 +51,9 @@ public:
         // The node's product schema (the cloud's entries); without one its
         // point "1" is its switch and the rest stays with the gateway.
         Value schema {};
+        // Group addresses ("8001") the node hears from the start, as the
+        // gateway's own subscription (an order of 50.5) left it.
+        std::vector<std::string> groups {};
     };
 
     DeviceSimSigMeshGateway(DeviceSimProfile profile, DeviceSimMqttDevice::Options options, std::vector<Node> nodes);

@@ -333,6 +333,13 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: cannot write " << sigNodes << "\n";
         return 1;
     }
+    // The SIG mesh gateway and its lights, which the device simulator plays.
+    std::filesystem::path sigGateways = std::filesystem::path(args.dataDir) / "sig-gateways.json";
+    std::string sigGatewayText = CloudSigMeshDemo::gatewayRecords(cloud).toJSON();
+    if (!NSFileManager::writeAtomically(sigGateways.string(), Bytes(sigGatewayText.begin(), sigGatewayText.end()))) {
+        std::cerr << "kalvorcloud: cannot write " << sigGateways << "\n";
+        return 1;
+    }
     if (auto arranged = CloudDemo::arrangeHome(cloud); !arranged) {
         std::cerr << "kalvorcloud: " << arranged.error().description() << "\n";
         return 1;
