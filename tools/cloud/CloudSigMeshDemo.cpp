@@ -94,7 +94,6 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
                 { "attribute", 1 << 12 },
  { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
     }
-    JV_TRY_STATUS(seedGateway(cloud, homeId, schema));
     // A Bluetooth module upgrade for the light, so the firmware page starts
     // a real SIG mesh upload (docs/protocols.md 50.1): the node runs 1.2.
     Bytes image(8 * 1024);
@@ -110,14 +109,17 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
 // A SIG mesh gateway with two lights of the demo mesh behind it, and a
 // mesh group of both, so the group's tile switches them through the
 // gateway (docs/protocols.md 49.5, 50.5). Each piece only once.
-Status CloudSigMeshDemo::seedGateway(LocalCloud& cloud, std::int64_t homeId, const Value& schema)
+Status CloudSigMeshDemo::seedGateway(LocalCloud& cloud)
 {
     CloudStore& store = cloud.store();
     CloudHomeStore homes(store);
+    auto mesh = store.document(sigdemo::kMeshKind, kMeshId);
+    if (!mesh)
+        return std::unexpected(NSError("JVLocalCloudErrorDomain", 23, "the demo SIG mesh is not seeded"));
+    std::int64_t homeId = (*mesh)["ownerId"].intValue();
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kGatewayProductId }, { "name", "SIG gateway" },
         { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "wg2" }, { "categoryCode", "wg2" },
         { "schemaInfo", Value::dict({ { "schema", "[]" } }) } })));
-    (void)schema;
     if (!store.device(kGatewayId)) {
         CloudDevice gateway;
         gateway.devId = kGatewayId;

@@ -7,13 +7,15 @@
 // `sigmeshsim` plays for it (docs/protocols.md 49.5). The records carry the
 // keys: they go to an owner-only file next to the store.
 //
-// A SIG mesh gateway with two more lights of that mesh behind it and a
-// mesh group of both ("SIG lights") let the group's tile switch them
-// through the gateway; `gatewayRecords` is what `devicesim
-// --sig-gateways` plays (its MQTT login included, so owner-only too).
+// When asked (seedGateway, after seed), a SIG mesh gateway with two more
+// lights of that mesh behind it and a mesh group of both ("SIG lights")
+// let the group's tile switch them through the gateway; `gatewayRecords`
+// is what `devicesim --sig-gateways` plays (its MQTT login included, so
+// owner-only too; an empty list without the gateway).
 // The light's product is offered a Bluetooth module upgrade (1.2 to 1.3).
 //
 //   JV_TRY_STATUS(CloudSigMeshDemo::seed(cloud));   // after CloudDemo::seed
+//   JV_TRY_STATUS(CloudSigMeshDemo::seedGateway(cloud));   // JV_CLOUD_SIG_GATEWAY=1
 //   write(dataDir / "sig-nodes.json", CloudSigMeshDemo::nodeRecords(cloud).toJSON());
 //   write(dataDir / "sig-gateways.json", CloudSigMeshDemo::gatewayRecords(cloud).toJSON());
 //
@@ -38,9 +40,7 @@ public:
 
     // Idempotent.
     static Status seed(LocalCloud& cloud);
+    static Status seedGateway(LocalCloud& cloud);
     static Value nodeRecords(LocalCloud& cloud);
     static Value gatewayRecords(LocalCloud& cloud);
-
-private:
-    static Status seedGateway(LocalCloud& cloud, std::int64_t homeId, const Value& schema);
 };

@@ -31,10 +31,14 @@ TEST_F(CloudSigMeshDemoTest, TheGatewayItsLightsAndTheirGroupAreSeededOnceAndPla
     ASSERT_TRUE(CloudDemo::seed(cloud));
     std::size_t simulated = CloudDemo::deviceList(cloud).count();
     ASSERT_TRUE(CloudSigMeshDemo::seed(cloud));
+    EXPECT_FALSE(cloud.store().device(CloudSigMeshDemo::kGatewayId)) << "only when asked";
+    EXPECT_EQ(CloudSigMeshDemo::gatewayRecords(cloud), Value::array());
+    ASSERT_TRUE(CloudSigMeshDemo::seedGateway(cloud));
     auto gateway = cloud.store().device(CloudSigMeshDemo::kGatewayId);
     ASSERT_TRUE(gateway);
     // Twice: what the store holds stays, keys and addresses included.
     ASSERT_TRUE(CloudSigMeshDemo::seed(cloud));
+    ASSERT_TRUE(CloudSigMeshDemo::seedGateway(cloud));
     EXPECT_EQ(cloud.store().device(CloudSigMeshDemo::kGatewayId)->localKey, gateway->localKey);
 
     CloudHomeStore homes(cloud.store());
