@@ -451,6 +451,11 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["zigbeeHub"].boolValue();
     });
+    // SIG mesh gateways and nodes are played apart (CloudSigMeshDemo).
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        auto kind = CloudHomeStore(cloud.store()).deviceExtras(d.devId)["deviceType"].intValue();
+        return kind == 11 || kind == 12;
+    });
     // A gateway's sub-devices (a parent and a node id) are played by it.
     std::map<std::string, Value> subDevices;
     std::erase_if(devices, [&](const CloudDevice& d) {

@@ -77,6 +77,8 @@ DeviceSimSigMeshGateway::DeviceSimSigMeshGateway(DeviceSimProfile profile, Devic
     m_world.setAllHear(true);
     for (auto& node : nodes) {
         m_nodes[node.nodeId] = node.dps.isDictionary() ? std::move(node.dps) : Value::dict();
+        if (node.schema.isArray() && !node.schema.isEmpty())
+            m_schemas.insert_or_assign(node.nodeId, DeviceSimSigMeshPoints(node.schema));
         auto address = unicastOf(node.nodeId);
         if (!address || m_airIndex.contains(node.nodeId))
             continue;
@@ -88,10 +90,14 @@ DeviceSimSigMeshGateway::DeviceSimSigMeshGateway(DeviceSimProfile profile, Devic
         record.devKey = sim::randomBytes(16);
         record.address = *address;
         record.onOff = m_nodes[node.nodeId]["1"].boolValue();
+        record.light = pointsOf(node.nodeId).isLight();
         radio.addPeerDeviceKey(*address, record.devKey);
         m_airIndex[node.nodeId] = m_world.size();
         m_world.add(std::move(record));
     }
+    for (const auto& node : nodes)
+        for (const auto& group : node.groups)
+            order(Value::dict({ { "action", 0 }, { "gid", group }, { "cids", Value::array({ node.nodeId }) } }));
     m_mqtt.setNodeCommandHandler([this](const Value& body) { return command(body); });
     m_mqtt.setOrderHandler([this](const Value& body) { return order(body); });
     m_mqtt.setNodeQueryHandler([this](const Value& body) { return query(body); });
@@ -166,23 +172,27 @@ DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::command(const Valu
     std::lock_guard lock(m_lock);
     bool toGroup = body["ctype"].intValue() == 2 && body["mbid"].isString();
     std::optional<std::uint16_t> dst;
+    std::string schemaNode;
     if (toGroup) {
         ++m_groupPublishes;
         dst = groupOf(body["mbid"].stringValue());
-    } else if (std::string nodeId = nodeIdOf(body["cid"]); m_nodes.contains(nodeId)) {
-        dst = unicastOf(nodeId);
-        if (!dst)
-            targets.push_back(nodeId);
-    }
-    // The switch goes over the air: the nodes that answered are the ones
-    // that took it, whatever the gateway thought.
-    if (const Value& on = dps["1"]; dst && on.isBool())
-        return airPublish(*dst, on.boolValue(), dps);
-    if (toGroup) {
         if (auto it = m_subscriptions.find(body["mbid"].stringValue()); it != m_subscriptions.end())
             targets.assign(it->second.begin(), it->second.end());
-    } else if (dst) {
-        targets.push_back(nodeIdOf(body["cid"]));
+        // A group's members share a product: its first member's schema says
+        // how the points go on the air.
+        if (!targets.empty())
+            schemaNode = targets.front();
+    } else if (std::string nodeId = nodeIdOf(body["cid"]); m_nodes.contains(nodeId)) {
+        dst = unicastOf(nodeId);
+        targets.push_back(nodeId);
+        schemaNode = nodeId;
+    }
+    // What goes over the air, the nodes that answered are the ones that
+    // took it, whatever the gateway thought.
+    if (dst) {
+        std::vector<Bytes> sets = pointsOf(schemaNode).setMessages(dps, m_tid);
+        if (!sets.empty())
+            return airPublish(*dst, sets, dps);
     }
     for (const auto& nodeId : targets) {
         Value& points = m_nodes[nodeId];
@@ -191,6 +201,12 @@ DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::command(const Valu
         reports.emplace_back(nodeId, dps);
     }
     return reports;
+}
+
+const DeviceSimSigMeshPoints& DeviceSimSigMeshGateway::pointsOf(const std::string& nodeId) const
+{
+    auto it = m_schemas.find(nodeId);
+    return it == m_schemas.end() ? m_switchOnly : it->second;
 }
 
 std::vector<DeviceSimSigMeshGateway::Heard> DeviceSimSigMeshGateway::exchange(
@@ -202,16 +218,27 @@ std::vector<DeviceSimSigMeshGateway::Heard> DeviceSimSigMeshGateway::exchange(
     return std::exchange(m_heard, {});
 }
 
-DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::airPublish(std::uint16_t dst, bool on, const Value& dps)
+DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::airPublish(std::uint16_t dst,
+    const std::vector<Bytes>& sets, const Value& dps)
 {
+    std::map<std::string, Value> answered;
+    for (const Bytes& set : sets)
+        for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(dst, set); })) {
+            std::string nodeId = nodeIdText(h.src);
+            if (!m_nodes.contains(nodeId))
+                continue;
+            Value points = pointsOf(nodeId).pointsOf(h.opcode, h.params);
+            Value& report = answered.try_emplace(nodeId, Value::dict()).first->second;
+            for (const auto& [id, value] : points.dictionaryValue())
+                report.set(id, value);
+        }
     NodeReports reports;
-    Bytes set { 0x82, 0x02, std::uint8_t(on ? 1 : 0), ++m_tid };
-    for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(dst, set); })) {
-        std::string nodeId = nodeIdText(h.src);
-        if (h.opcode != 0x8204 || h.params.empty() || !m_nodes.contains(nodeId))
+    for (auto& [nodeId, report] : answered) {
+        if (report.isEmpty())
             continue;
-        Value report = dps;
-        report.set("1", h.params[0] != 0);
+        for (const auto& [id, value] : dps.dictionaryValue())
+            if (!pointsOf(nodeId).carries(id))
+                report.set(id, value);
         Value& points = m_nodes[nodeId];
         for (const auto& [id, value] : report.dictionaryValue())
             points.set(id, value);
@@ -233,15 +260,27 @@ DeviceSimSigMeshGateway::NodeReports DeviceSimSigMeshGateway::query(const Value&
         auto address = unicastOf(nodeId);
         if (!address || !m_airIndex.contains(nodeId))
             continue;
-        Bytes get { 0x82, 0x01 };
-        std::optional<bool> state;
-        for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(*address, get); }))
-            if (h.src == *address && h.opcode == 0x8204 && !h.params.empty())
-                state = h.params[0] != 0;
-        if (!state)
+        // Generic OnOff Get goes first: a node that does not answer it is off the air.
+        const DeviceSimSigMeshPoints& schema = pointsOf(nodeId);
+        bool present = false;
+        Value answered = Value::dict();
+        for (const Bytes& get : schema.getMessages(dpIds)) {
+            for (const Heard& h : exchange([&](sim::SimNode& radio) { return radio.sendModelMessage(*address, get); })) {
+                if (h.src != *address)
+                    continue;
+                present = present || (h.opcode == 0x8204 && !h.params.empty());
+                Value points = schema.pointsOf(h.opcode, h.params);
+                for (const auto& [id, value] : points.dictionaryValue())
+                    answered.set(id, value);
+            }
+            if (!present)
+                break;
+        }
+        if (!present)
             continue;
         Value& points = m_nodes[nodeId];
-        points.set("1", *state);
+        for (const auto& [id, value] : answered.dictionaryValue())
+            points.set(id, value);
         Value report = Value::dict();
         for (const auto& [id, value] : points.dictionaryValue()) {
             bool asked = !dpIds.isArray();
@@ -263,6 +302,15 @@ std::optional<bool> DeviceSimSigMeshGateway::nodeSwitch(const std::string& nodeI
     if (it == m_airIndex.end())
         return std::nullopt;
     return m_world.node(it->second).onOff(0);
+}
+
+std::optional<std::uint16_t> DeviceSimSigMeshGateway::nodeLightness(const std::string& nodeId) const
+{
+    std::lock_guard lock(m_lock);
+    auto it = m_airIndex.find(nodeId);
+    if (it == m_airIndex.end())
+        return std::nullopt;
+    return m_world.node(it->second).light().lightness();
 }
 
 void DeviceSimSigMeshGateway::setNodeOnAir(const std::string& nodeId, bool onAir)

@@ -10,11 +10,14 @@
 //   node refused or did not answer;
 // - commands naming a node (MQTT 5 or LAN 13 {"cid", "ctype", "dps",
 //   "mbid"}): with "ctype" 2 and "mbid" a publish to that group address,
-//   else to the node "cid" alone. The switch point "1" goes over the air
-//   as Generic OnOff Set; each node's status becomes its report
-//   ({"devId": gwId, "cid", "dps"}) on the road the command came by;
+//   else to the node "cid" alone. The points a node's schema names go over
+//   the air (the switch as Generic OnOff Set, brightness, temperature and
+//   colour as the light servers' sets, the mode and the rest as vendor
+//   writes; DeviceSimSigMeshPoints); each node's statuses become its
+//   report ({"devId": gwId, "cid", "dps"}) on the road the command came by;
 // - status queries (MQTT 31 {"cid": [node ids], "dpId"}): each node that
-//   answers Generic OnOff Get on the air reports its points.
+//   answers Generic OnOff Get on the air reports its points, the light
+//   and vendor ones as it answered their gets.
 //
 //   DeviceSimSigMeshGateway gw(profile, mqttOptions, {{"0100", dps}});
 //   gw.start();                 // MQTT in the background, LAN on a free port
@@ -37,6 +40,7 @@
 #include "tools/sigmeshsim/SimNode.h"
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
+#include "tools/devicesim/DeviceSimSigMeshPoints.h"
 
 class DeviceSimSigMeshGateway {
 public:
@@ -44,6 +48,12 @@ public:
     struct Node {
         std::string nodeId;
         Value dps;
+        // The node's product schema (the cloud's entries); without one its
+        // point "1" is its switch and the rest stays with the gateway.
+        Value schema {};
+        // Group addresses ("8001") the node hears from the start, as the
+        // gateway's own subscription (an order of 50.5) left it.
+        std::vector<std::string> groups {};
     };
 
     DeviceSimSigMeshGateway(DeviceSimProfile profile, DeviceSimMqttDevice::Options options, std::vector<Node> nodes);
@@ -75,6 +85,8 @@ public:
     std::size_t groupPublishCount() const;
     // The node's own switch state on the air; nullopt for a stranger.
     std::optional<bool> nodeSwitch(const std::string& nodeId) const;
+    // The node's light server lightness on the air; nullopt for a stranger.
+    std::optional<std::uint16_t> nodeLightness(const std::string& nodeId) const;
     // Takes a node off the air (false) or brings it back.
     void setNodeOnAir(const std::string& nodeId, bool onAir);
 
@@ -87,7 +99,10 @@ private:
     // Sends on the air and returns what reached the gateway's radio: the
     // simulated air delivers before the send returns.
     std::vector<Heard> exchange(const std::function<bool(sim::SimNode&)>& send);
-    NodeReports airPublish(std::uint16_t dst, bool on, const Value& dps);
+    // Sends the sets to dst; every node that answered reports what it
+    // answered together with the command's points no schema carries.
+    NodeReports airPublish(std::uint16_t dst, const std::vector<Bytes>& sets, const Value& dps);
+    const DeviceSimSigMeshPoints& pointsOf(const std::string& nodeId) const;
 
     mutable std::mutex m_lock;
     mutable sim::SimWorld m_world;
@@ -95,6 +110,8 @@ private:
     std::vector<Heard> m_heard;
     std::uint8_t m_tid { 0 };
     std::map<std::string, Value> m_nodes;
+    std::map<std::string, DeviceSimSigMeshPoints> m_schemas;
+    DeviceSimSigMeshPoints m_switchOnly;
     std::map<std::string, std::set<std::string>> m_subscriptions;
     std::size_t m_groupPublishes { 0 };
     DeviceSimMqttDevice m_mqtt;

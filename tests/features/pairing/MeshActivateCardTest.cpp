@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "features/pairing/mesh/JVASBleMeshActivateView.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "modulekit/JVModule.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -25,6 +27,40 @@ public:
     int finishes { 0 };
     JVActivatorDeviceModels retried;
 };
+
+// The business-domain service as the help row reaches it: what it opens.
+class MeshCardHelpPages : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(MeshCardHelpPages, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithBizCode(const std::string& bizCode, const std::optional<std::string>& key,
+        const std::string& extPath, const Value& params, const std::optional<std::string>& title, Done success,
+        JVDomainQuery::Failure) override
+    {
+        opened.push_back(bizCode + "/" + key.value_or("") + "/" + extPath + "/" + (params.isNil() ? "" : params.toJSON()) + "/"
+            + title.value_or("(no title)"));
+        if (success)
+            success();
+    }
+    void gotoWebViewWithKey(const std::string&, const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    static inline std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(MeshCardHelpPages);
 
 JVActivatorDeviceModelPtr meshCardEntry(std::uint64_t status, const std::string& name, const std::string& cloudName = "")
 {
@@ -142,13 +178,25 @@ TEST_F(MeshActivateCard, RowsByStatusAndARetryDimsTheOthers)
     EXPECT_EQ(service->finishes, 0);
 }
 
-TEST_F(MeshActivateCard, HelpClosesTheCardAtOnceAndEndsTheRun)
+TEST_F(MeshActivateCard, HelpOpensTheMeshFaqClosesTheCardAtOnceAndEndsTheRun)
 {
-    card->reloadView({ meshCardEntry(JVActivatorStatusFailed, "Strip") });
-    ASSERT_TRUE(tapRow("mesh_row_help_0"));
+    JVModule::registService(MeshCardHelpPages::kClassName, JVDomainQueryProtocol::kProtocolName);
+    MeshCardHelpPages::opened.clear();
+    card->reloadView({ meshCardEntry(JVActivatorStatusRetry, "Lamp"), meshCardEntry(JVActivatorStatusFailed, "Strip") });
+    ASSERT_TRUE(tapRow("mesh_row_help_1"));
+    EXPECT_EQ(MeshCardHelpPages::opened, (std::vector<std::string> { "faq/mesh4///(no title)" }))
+        << "the help page and nothing else";
     EXPECT_FALSE(onWindow());
     EXPECT_EQ(service->finishes, 1);
     EXPECT_TRUE(service->retried.empty());
+    // A retryable row never opens help.
+    card->show();
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(tapRow("mesh_row_retry_0"));
+    EXPECT_EQ(MeshCardHelpPages::opened.size(), 1u);
+    ASSERT_EQ(service->retried.size(), 1u);
+    EXPECT_EQ(service->retried[0]->name, "Lamp");
+    MeshCardHelpPages::opened.clear();
 }
 
 TEST_F(MeshActivateCard, TheBottomButtonEndsABusyRunAndTheCardGoesHalfASecondLater)

@@ -168,3 +168,131 @@ TEST(DeviceSimSigMeshGateway, StatusQueriesAskTheNodesOnTheAir)
         EXPECT_EQ(gw->query(c.body), c.reports);
     }
 }
+
+namespace {
+
+// The demo light's schema and more: every road of a point onto the air.
+Value lightSchema()
+{
+    auto point = [](int id, const char* code, Value property) {
+        return Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" }, { "property", property } });
+    };
+    return Value::array({ point(1, "switch_led", Value::dict({ { "type", "bool" } })),
+        point(2, "bright_value", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } })),
+        point(3, "temp_value", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 1000 } })),
+        point(4, "work_mode",
+            Value::dict({ { "type", "enum" }, { "range", Value::array({ "white", "colour", "scene", "music" }) } })),
+        point(5, "colour_data", Value::dict({ { "type", "string" } })),
+        point(6, "countdown", Value::dict({ { "type", "value" }, { "min", -100 }, { "max", 86400 } })),
+        point(7, "scene_name", Value::dict({ { "type", "enum" }, { "range", Value::array({ "read", "night" }) } })) });
+}
+
+std::unique_ptr<DeviceSimSigMeshGateway> gatewayWithLights()
+{
+    DeviceSimProfile profile;
+    profile.gwId = "gw-l";
+    profile.localKey = "4f1c8a2e9b7d6035";
+    Value start = Value::dict({ { "1", false }, { "2", 1000 } });
+    return std::make_unique<DeviceSimSigMeshGateway>(profile, DeviceSimMqttDevice::Options {},
+        std::vector<DeviceSimSigMeshGateway::Node> {
+            { "0100", start, lightSchema() }, { "0108", start, lightSchema() }, { "0110", start } });
+}
+
+} // namespace
+
+// Each light point goes onto the air by its own model and comes back as
+// the node answered it, so a value that does not survive the node's
+// scaling shows here.
+TEST(DeviceSimSigMeshGateway, LightPointsTravelTheLightAndVendorModels)
+{
+    auto gw = gatewayWithLights();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    auto to0100 = [](Value dps) { return Value::dict({ { "cid", "0100" }, { "ctype", 0 }, { "dps", dps } }); };
+    struct Case {
+        const char* name;
+        Value dps;
+        Value reported;
+        std::optional<std::uint16_t> lightness;
+    };
+    const Case cases[] = {
+        { "switch and brightness", Value::dict({ { "1", true }, { "2", 505 } }),
+            Value::dict({ { "1", true }, { "2", 505 } }), 33096 },
+        { "lowest brightness", Value::dict({ { "2", 10 } }), Value::dict({ { "2", 10 } }), 656 },
+        { "full brightness", Value::dict({ { "2", 1000 } }), Value::dict({ { "2", 1000 } }), 65535 },
+        { "colour temperature", Value::dict({ { "3", 500 } }), Value::dict({ { "3", 500 } }), 65535 },
+        // Blue goes as lightness 32768, hue 43690, saturation 65535; read
+        // back the saturation truncates to 999 thousandths.
+        { "colour", Value::dict({ { "5", "00f003e803e8" } }), Value::dict({ { "5", "00f003e703e8" } }), 32768 },
+        { "mode", Value::dict({ { "4", "colour" } }), Value::dict({ { "4", "colour" } }), 32768 },
+        { "vendor points, a negative value", Value::dict({ { "6", -5 }, { "7", "night" } }),
+            Value::dict({ { "6", -5 }, { "7", "night" } }), 32768 },
+        { "a point outside the schema comes along", Value::dict({ { "1", false }, { "9", "x" } }),
+            Value::dict({ { "1", false }, { "9", "x" } }), 32768 },
+        { "a mode outside the range does not go", Value::dict({ { "4", "disco" }, { "1", true } }),
+            Value::dict({ { "1", true } }), 32768 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gw->command(to0100(c.dps)), (Reports { { "0100", c.reported } }));
+        EXPECT_EQ(gw->nodeLightness("0100"), c.lightness);
+    }
+    EXPECT_EQ(gw->nodeDps("0100"),
+        Value::dict({ { "1", true }, { "2", 1000 }, { "3", 500 }, { "4", "colour" }, { "5", "00f003e703e8" }, { "6", -5 },
+            { "7", "night" }, { "9", "x" } }));
+
+    // Off the air nothing is taken, not even the points no model carries.
+    gw->setNodeOnAir("0100", false);
+    EXPECT_EQ(gw->command(to0100(Value::dict({ { "2", 200 }, { "9", "y" } }))), Reports {});
+    EXPECT_EQ(gw->nodeLightness("0100"), 32768);
+    EXPECT_EQ(gw->nodeDps("0100")["9"], Value("x"));
+}
+
+// A group publish dims every subscribed light; a node without a schema
+// answers only the switch, the gateway keeps the brightness for it.
+TEST(DeviceSimSigMeshGateway, GroupPublishDimsEverySubscribedLight)
+{
+    auto gw = gatewayWithLights();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    ASSERT_EQ(gw->order(order(0, "8002", { "0100", "0108", "0110" })),
+        Value::dict({ { "gid", "8002" }, { "action", 0 }, { "rets", Value::array({ 0, 0, 0 }) } }));
+    Value dim = Value::dict({ { "1", true }, { "2", 250 } });
+    EXPECT_EQ(gw->command(Value::dict({ { "cid", "0108" }, { "ctype", 2 }, { "dps", dim }, { "mbid", "8002" } })),
+        (Reports { { "0100", dim }, { "0108", dim }, { "0110", dim } }));
+    EXPECT_EQ(gw->nodeLightness("0100"), 16384);
+    EXPECT_EQ(gw->nodeLightness("0108"), 16384);
+    EXPECT_EQ(gw->nodeLightness("0110"), 65535);
+    gw->setNodeOnAir("0108", false);
+    EXPECT_EQ(gw->command(Value::dict({ { "cid", "0100" }, { "ctype", 2 }, { "dps", Value::dict({ { "2", 1000 } }) },
+                  { "mbid", "8002" } })),
+        (Reports { { "0100", Value::dict({ { "2", 1000 } }) } }));
+    EXPECT_EQ(gw->nodeLightness("0108"), 16384);
+}
+
+// A query asks the light servers and the vendor model for the points asked.
+TEST(DeviceSimSigMeshGateway, StatusQueriesReadTheLightServers)
+{
+    auto gw = gatewayWithLights();
+    using Reports = DeviceSimSigMeshGateway::NodeReports;
+    ASSERT_EQ(gw->command(Value::dict({ { "cid", "0108" },
+                  { "dps", Value::dict({ { "1", true }, { "2", 300 }, { "3", 250 }, { "6", 42 }, { "4", "scene" } }) } }))
+                  .size(),
+        1u);
+    struct Case {
+        const char* name;
+        Value body;
+        Reports reports;
+    };
+    const Case cases[] = {
+        { "brightness and temperature", Value::dict({ { "cid", Value::array({ "0108" }) }, { "dpId", Value::array({ 2, 3 }) } }),
+            { { "0108", Value::dict({ { "2", 300 }, { "3", 250 } }) } } },
+        { "vendor point and mode", Value::dict({ { "cid", Value::array({ "0108" }) }, { "dpId", Value::array({ 4, 6 }) } }),
+            { { "0108", Value::dict({ { "4", "scene" }, { "6", 42 } }) } } },
+        { "a light never set answers its own state",
+            Value::dict({ { "cid", Value::array({ "0100" }) }, { "dpId", Value::array({ 1, 2, 3 }) } }),
+            { { "0100", Value::dict({ { "1", false }, { "2", 1000 }, { "3", 296 } }) } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gw->query(c.body), c.reports);
+    }
+}

@@ -26,6 +26,9 @@
 // objects, docs/protocols.md 29) set an app offer and a user notice; by
 // default there is neither. JV_CLOUD_ALEXA_TIP=1 offers the voice-assistant
 // tip (docs/protocols.md 39.5); by default it is not offered.
+// JV_CLOUD_SIG_GATEWAY=1 adds the demo's SIG mesh gateway, two lights
+// behind it and their mesh group (docs/protocols.md 49.5), written to
+// DIR/sig-gateways.json for `devicesim --sig-gateways`.
 // JV_CLOUD_DEMO_ALARM=SECONDS raises one alarm of the demo's kitchen plug
 // that long after the demo phone registers for pushes (docs/protocols.md
 // 25.5); by default there is none.
@@ -327,10 +330,24 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << light.error().description() << "\n";
         return 1;
     }
+    // The SIG mesh gateway, its lights and their group only when asked:
+    // their tiles join the demo home's.
+    if (const char* gateway = std::getenv("JV_CLOUD_SIG_GATEWAY"); gateway && std::string(gateway) == "1")
+        if (auto seeded = CloudSigMeshDemo::seedGateway(cloud); !seeded) {
+            std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
+            return 1;
+        }
     std::filesystem::path sigNodes = std::filesystem::path(args.dataDir) / "sig-nodes.json";
     std::string sigText = CloudSigMeshDemo::nodeRecords(cloud).toJSON();
     if (!NSFileManager::writeAtomically(sigNodes.string(), Bytes(sigText.begin(), sigText.end()))) {
         std::cerr << "kalvorcloud: cannot write " << sigNodes << "\n";
+        return 1;
+    }
+    // The SIG mesh gateway and its lights, which the device simulator plays.
+    std::filesystem::path sigGateways = std::filesystem::path(args.dataDir) / "sig-gateways.json";
+    std::string sigGatewayText = CloudSigMeshDemo::gatewayRecords(cloud).toJSON();
+    if (!NSFileManager::writeAtomically(sigGateways.string(), Bytes(sigGatewayText.begin(), sigGatewayText.end()))) {
+        std::cerr << "kalvorcloud: cannot write " << sigGateways << "\n";
         return 1;
     }
     if (auto arranged = CloudDemo::arrangeHome(cloud); !arranged) {

@@ -14,6 +14,11 @@
 // device listens on its own address (its profile's "ip") and the same port,
 // as devices on a real network do.
 //
+// With --sig-gateways FILE it also plays SIG mesh gateways and their nodes
+// (DeviceSimSigMeshGateway; docs/protocols.md 50.5 and 61): the file is a
+// JSON list of device profiles, each with "nodes" [{"nodeId", "dps",
+// "schema", "groups"}].
+//
 // Every device started prints one JSON line ({"gwId", "tcpPort"}) on
 // standard output, and with a broker another ({"gwId", "mqtt": "ready"})
 // once it listens for commands. SIGINT or SIGTERM ends the program.
@@ -33,11 +38,13 @@
 #include "tools/devicesim/DeviceSimGateway.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "tools/devicesim/DeviceSimProfile.h"
+#include "tools/devicesim/DeviceSimSigMeshGateway.h"
 
 namespace {
 
 struct Arguments {
     std::string devicesFile;
+    std::string sigGatewaysFile;
     DeviceSimProfile single;
     std::string bindHost { "0.0.0.0" };
     int tcpPort { 6668 };
@@ -60,7 +67,8 @@ void usage()
         "                  or each N with --bind-each)]\n"
         "                 [--broadcast-host H] [--broadcast-ports 6666,6667] [--broadcast-interval S]\n"
         "                 [--report-interval S] [--data-channel-interval S]\n"
-        "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]\n");
+        "                 [--mqtt-host H --mqtt-port N [--mqtt-ca FILE] [--mqtt-user U --mqtt-password-file FILE]]\n"
+        "                 [--sig-gateways FILE]\n");
 }
 
 std::vector<int> parsePorts(const std::string& text)
@@ -99,6 +107,8 @@ bool parse(int argc, char** argv, Arguments& args)
         };
         if (flag == "--devices")
             args.devicesFile = next();
+        else if (flag == "--sig-gateways")
+            args.sigGatewaysFile = next();
         else if (flag == "--gw-id")
             args.single.gwId = next();
         else if (flag == "--local-key")
@@ -159,6 +169,35 @@ bool parse(int argc, char** argv, Arguments& args)
     return true;
 }
 
+// The SIG mesh gateways of the file, each with its nodes.
+Result<std::vector<std::pair<DeviceSimProfile, std::vector<DeviceSimSigMeshGateway::Node>>>> loadSigGateways(
+    const std::string& path)
+{
+    std::vector<std::pair<DeviceSimProfile, std::vector<DeviceSimSigMeshGateway::Node>>> out;
+    if (path.empty())
+        return out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return makeError("DeviceSimErrorDomain", 3, "cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    JV_TRY(Value list, Value::fromJSON(text.str()));
+    if (!list.isArray())
+        return makeError("DeviceSimErrorDomain", 5, "the SIG mesh gateway list must be a JSON array");
+    for (const Value& entry : list.arrayValue()) {
+        JV_TRY(DeviceSimProfile profile, DeviceSimProfile::fromValue(entry));
+        std::vector<DeviceSimSigMeshGateway::Node> nodes;
+        for (const Value& node : entry["nodes"].arrayValue()) {
+            std::vector<std::string> groups;
+            for (const Value& group : node["groups"].arrayValue())
+                groups.push_back(group.stringValue());
+            nodes.push_back({ node["nodeId"].stringValue(), node["dps"], node["schema"], groups });
+        }
+        out.emplace_back(std::move(profile), std::move(nodes));
+    }
+    return out;
+}
+
 Result<std::vector<DeviceSimProfile>> loadProfiles(const Arguments& args)
 {
     if (args.devicesFile.empty()) {
@@ -204,8 +243,15 @@ int main(int argc, char** argv)
         NSRunLoop::stop();
     }).detach();
 
+    auto sigProfiles = loadSigGateways(args.sigGatewaysFile);
+    if (!sigProfiles) {
+        std::fprintf(stderr, "devicesim: %s\n", sigProfiles.error().description().c_str());
+        return 2;
+    }
+
     std::vector<std::unique_ptr<DeviceSimGateway>> gateways;
     std::vector<std::unique_ptr<DeviceSimMqttDevice>> mqttDevices;
+    std::vector<std::unique_ptr<DeviceSimSigMeshGateway>> sigGateways;
     for (std::size_t i = 0; i < profiles->size(); ++i) {
         const auto& profile = (*profiles)[i];
         auto port = std::uint16_t(args.tcpPort == 0 || args.bindEach ? args.tcpPort : args.tcpPort + int(i));
@@ -246,22 +292,43 @@ int main(int argc, char** argv)
         }
         gateways.push_back(std::move(gateway));
     }
+    // SIG mesh gateways: one device on both roads, its nodes on its own air.
+    for (auto& [profile, nodes] : *sigProfiles) {
+        DeviceSimMqttDevice::Options mqtt = args.mqtt;
+        mqtt.lastWill = true;
+        if (!profile.mqttUser.empty()) {
+            mqtt.userName = profile.mqttUser;
+            mqtt.password = profile.mqttPassword;
+        }
+        auto gateway = std::make_unique<DeviceSimSigMeshGateway>(profile, mqtt, std::move(nodes));
+        auto port = std::uint16_t(args.tcpPort == 0 || args.bindEach ? args.tcpPort : args.tcpPort + int(gateways.size() + sigGateways.size()));
+        if (auto started = gateway->start(args.bindEach ? profile.ip : args.bindHost, port); !started) {
+            std::fprintf(stderr, "devicesim: %s: %s\n", profile.gwId.c_str(), started.error().description().c_str());
+            return 1;
+        }
+        std::printf("%s\n",
+            Value::dict({ { "gwId", profile.gwId }, { "tcpPort", int(gateway->lan().tcpPort()) } }).toJSON().c_str());
+        sigGateways.push_back(std::move(gateway));
+    }
     std::fflush(stdout);
 
     // One more line per device once it listens on its MQTT command topic,
     // so that whoever started us knows when commands will arrive.
-    std::vector<bool> announcedReady(mqttDevices.size(), false);
+    std::vector<DeviceSimMqttDevice*> watched;
+    for (auto& device : mqttDevices)
+        watched.push_back(device.get());
+    for (auto& gateway : sigGateways)
+        watched.push_back(&gateway->mqtt());
+    std::vector<bool> announcedReady(watched.size(), false);
     std::shared_ptr<NSTimer> readyTimer;
-    if (!mqttDevices.empty()) {
+    if (!watched.empty()) {
         readyTimer = NSTimer::scheduledTimer(0.05, true, [&] {
             bool all = true;
-            for (std::size_t i = 0; i < mqttDevices.size(); ++i) {
-                if (!announcedReady[i] && mqttDevices[i]->isReady()) {
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                if (!announcedReady[i] && watched[i]->isReady()) {
                     announcedReady[i] = true;
                     std::printf("%s\n",
-                        Value::dict({ { "gwId", mqttDevices[i]->profile().gwId }, { "mqtt", "ready" } })
-                            .toJSON()
-                            .c_str());
+                        Value::dict({ { "gwId", watched[i]->profile().gwId }, { "mqtt", "ready" } }).toJSON().c_str());
                     std::fflush(stdout);
                 }
                 all = all && announcedReady[i];
@@ -275,6 +342,10 @@ int main(int argc, char** argv)
         for (const auto& gateway : gateways)
             for (int port : args.broadcastPorts)
                 if (auto sent = gateway->broadcast(args.broadcastHost, std::uint16_t(port)); !sent)
+                    std::fprintf(stderr, "devicesim: broadcast: %s\n", sent.error().description().c_str());
+        for (const auto& gateway : sigGateways)
+            for (int port : args.broadcastPorts)
+                if (auto sent = gateway->lan().broadcast(args.broadcastHost, std::uint16_t(port)); !sent)
                     std::fprintf(stderr, "devicesim: broadcast: %s\n", sent.error().description().c_str());
     };
     announce();
@@ -330,5 +401,6 @@ int main(int argc, char** argv)
         gateway->setCommandObserver({});
     mqttDevices.clear();
     gateways.clear();
+    sigGateways.clear();
     return 0;
 }

@@ -421,3 +421,67 @@ TEST_F(MeshGroupGateways, StatusQueriesThroughTheGatewayBringTheNodesOwnState)
     EXPECT_EQ(commandsOf(*gatewayB, 31), 2u);
     EXPECT_EQ(commandsOf(*gatewayA, 31), 0u);
 }
+
+// The light's points beyond the switch cross the gateways too: a group
+// dimmed through gateway A on the LAN and gateway B over MQTT reaches each
+// node's light server on its gateway's air, the nodes' reports bring the
+// brightness they answered, and a status query reads it back.
+TEST_F(MeshGroupGateways, ADimmedGroupReachesTheLightServersOnBothRoads)
+{
+    Value schemaValue = Value::array({
+        Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "bool" } }) } }),
+        Value::dict({ { "id", 2 }, { "code", "bright_value" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 10 }, { "max", 1000 } }) } }),
+    });
+    auto schema = JarvoSmartSchemaModel::arrayFromValue(schemaValue);
+    for (const auto& node : { n1, n2, n3 }) {
+        node->setPcc("1101");
+        node->setSchemaArray(schema);
+    }
+    Value start = Value::dict({ { "1", false }, { "2", 1000 } });
+    // One client of each id on the broker at a time.
+    gatewayA.reset();
+    gatewayB.reset();
+    gatewayA = startGateway("gw-a", { { "0100", start, schemaValue }, { "0110", start, schemaValue } });
+    gatewayB = startGateway("gw-b", { { "0108", start, schemaValue }, { "0118", start, schemaValue } });
+    lanChannel->setGatewayPort(gatewayA->lan().tcpPort());
+    linkGatewayA();
+
+    auto group = JarvoSmartBleMeshGroup::meshGroupWithGroupId(kGroup, std::make_shared<JVMeshGroupKitTransport>());
+    Answers joined;
+    group->addSubDeviceWithSubList({ n1, n2, n3 }, joined.ok(), joined.bad());
+    ASSERT_TRUE(eventually([&] { return joined.count() > 0; }));
+    ASSERT_TRUE(eventually([&] { return gatewayA->subscribers("8001").size() == 2 && gatewayB->subscribers("8001").size() == 1; }));
+
+    Answers published;
+    group->publishDps(Value::dict({ { "1", true }, { "2", 250 } }), published.ok(), published.bad());
+    ASSERT_TRUE(eventually([&] {
+        return n1->dps()["2"] == Value(250) && n2->dps()["2"] == Value(250) && n3->dps()["2"] == Value(250);
+    }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(published.successes, 1);
+    EXPECT_EQ(published.failures, 0);
+    EXPECT_EQ(lanRequestsOf(*gatewayA, 13).size(), 1u);
+    EXPECT_EQ(commandsOf(*gatewayB, 5), 1u);
+    // ceil(250 / 1000 × 65535) on each member's own light server; 0118 is no member.
+    struct Light {
+        DeviceSimSigMeshGateway* gateway;
+        const char* node;
+        std::uint16_t lightness;
+    };
+    for (const Light& l : { Light { gatewayA.get(), "0100", 16384 }, Light { gatewayA.get(), "0110", 16384 },
+             Light { gatewayB.get(), "0108", 16384 }, Light { gatewayB.get(), "0118", 65535 } }) {
+        SCOPED_TRACE(l.node);
+        EXPECT_EQ(l.gateway->nodeLightness(l.node), std::optional<std::uint16_t>(l.lightness));
+    }
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("node-4")->dps()["2"], Value());
+
+    // Dimmed at the wall, unknown to the app: the query reads the light server.
+    ASSERT_EQ(gatewayB->command(Value::dict({ { "cid", "0108" }, { "dps", Value::dict({ { "2", 700 } }) } })).size(), 1u);
+    ASSERT_EQ(n2->dps()["2"], Value(250));
+    auto manager = JarvoSmartSIGMeshManager::create();
+    manager->getDeviceStatus(*n2);
+    ASSERT_TRUE(eventually([&] { return cache->getDeviceInfoWithDevId("node-2")->dps()["2"] == Value(700); }));
+    EXPECT_EQ(cache->getDeviceInfoWithDevId("node-2")->dps()["1"], Value(true));
+}
