@@ -1,6 +1,7 @@
 #include "tools/cloud/CloudHomeCalls.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
@@ -525,9 +526,29 @@ void registerDetail(LocalCloud& cloud)
                 devices.append(Value::dict({ { "id", id } }));
             groups.append(Value::dict({ { "id", group["id"] }, { "children", Value::dict({ { "6", devices } }) } }));
         }
-        return CloudReply::ok(Value::dict({
+        // Mesh groups under their meshes, with the hex address as stored: the
+        // app turns it into the record's decimal address from here.
+        std::vector<std::string> meshOrder;
+        std::map<std::string, Value> meshGroups;
+        for (const auto& group : homes.groupsSeenIn(homeId, cloudUidOf(call))) {
+            std::int64_t type = group["type"].intValue();
+            std::string meshId = group["meshId"].stringValue();
+            if ((type != 1 && type != 3) || meshId.empty() || group["localId"].stringValue().empty())
+                continue;
+            auto [slot, fresh] = meshGroups.try_emplace(meshId, Value::array());
+            if (fresh)
+                meshOrder.push_back(meshId);
+            slot->second.append(Value::dict({ { "id", group["id"] }, { "localId", group["localId"] }, { "meshId", meshId } }));
+        }
+        Value meshes = Value::array();
+        for (const auto& meshId : meshOrder)
+            meshes.append(Value::dict({ { "id", meshId }, { "children", Value::dict({ { "5", meshGroups[meshId] } }) } }));
+        Value relations = Value::dict({
             { "2", Value::array({ Value::dict({ { "id", homeId }, { "children", Value::dict({ { "4", rooms } }) } }) }) },
-            { "5", groups } }));
+            { "5", groups } });
+        if (!meshOrder.empty())
+            relations.set("3", meshes);
+        return CloudReply::ok(relations);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.my.group.device.sort.list", { "1.0" }, [member](CloudCallContext& call, CloudHomeStore& homes) {

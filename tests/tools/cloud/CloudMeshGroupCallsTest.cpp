@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudHomeStore.h"
@@ -223,4 +224,33 @@ TEST_F(CloudMeshGroupCallsTest, ASigGroupAtItsSigAddressTakesItsSlotAndManagersL
     EXPECT_EQ(outcome(dismiss()), "ok");
     EXPECT_EQ(outcome(dismiss()), "NOT_EXISTS");
     EXPECT_EQ(alloc(sigMesh, "1")["result"].stringValue(), "8001") << "the slot is free again";
+}
+
+// The home's relation list carries each mesh's groups with the address as
+// created, so a reloaded mesh group keeps the address it was made at.
+TEST_F(CloudMeshGroupCallsTest, TheHomesRelationListNamesEachMeshsGroupsAtTheirAddresses)
+{
+    as(MgOwner);
+    auto relations = [&] {
+        return reply("jarvo.m.my.group.device.relation.list", "2.0", Value::dict(), true)["result"];
+    };
+    EXPECT_FALSE(relations().contains("3")) << "no mesh group yet";
+    std::string sigGroup = create(sigMesh, "8001", 3)["result"]["groupId"].stringValue();
+    std::string plainGroup = create(plainMesh, "8002", 1)["result"]["groupId"].stringValue();
+    ASSERT_FALSE(sigGroup.empty());
+    ASSERT_FALSE(plainGroup.empty());
+
+    for (MeshGroupPerson who : { MgOwner, MgMember }) {
+        as(who);
+        std::map<std::string, std::pair<std::string, std::string>> seen; // group -> (mesh, address)
+        Value listed = relations();
+        for (const Value& mesh : listed["3"].arrayValue())
+            for (const Value& group : mesh["children"]["5"].arrayValue()) {
+                EXPECT_EQ(group["meshId"].stringValue(), mesh["id"].stringValue());
+                seen[group["id"].stringValue()] = { mesh["id"].stringValue(), group["localId"].stringValue() };
+            }
+        EXPECT_EQ(seen.size(), 2u) << kMgNames[who];
+        EXPECT_EQ(seen[sigGroup], std::make_pair(sigMesh, std::string("8001"))) << kMgNames[who];
+        EXPECT_EQ(seen[plainGroup], std::make_pair(plainMesh, std::string("8002"))) << kMgNames[who];
+    }
 }
