@@ -3,6 +3,7 @@
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -79,12 +80,37 @@ void JVAActivatorPrepareView::setOnHelp(std::function<void()> help)
 
 void JVAActivatorPrepareView::setIllustration(const std::string& name)
 {
+    if (m_vector) {
+        m_vector->stop();
+        m_vector->removeFromSuperview();
+        m_vector.reset();
+    }
     auto animated = name.empty() ? nullptr : AnimatedImage::animatedImageNamed(name);
     if (animated) {
         m_picture->setAnimatedImage(animated);
         m_picture->startAnimating();
     } else {
         m_picture->setStillImage(name.empty() ? nullptr : UIImage::imageNamed(name));
+    }
+    if (!animated && !m_picture->image() && !name.empty()) {
+        // Looked up where the pictures are.
+        std::shared_ptr<LOTAnimationView> vector;
+        std::filesystem::path file(name.ends_with(".json") ? name : name + ".json");
+        if (!file.is_absolute() && std::find(file.begin(), file.end(), "..") == file.end())
+            for (const auto& dir : UIImage::resourcePaths()) {
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(dir / file, ec)) {
+                    vector = LOTAnimationView::animationWithFilePath(dir / file);
+                    break;
+                }
+            }
+        if (vector && vector->hasAnimation()) {
+            m_vector = vector;
+            m_vector->setContentMode(UIViewContentMode::ScaleAspectFit);
+            m_vector->setLoopAnimation(true);
+            addSubview(m_vector);
+            m_vector->play();
+        }
     }
     m_picture->setHidden(!m_picture->image());
     setNeedsLayout();
@@ -104,8 +130,8 @@ void JVAActivatorPrepareView::layoutSubviews()
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
     double y = 160;
-    if (!m_picture->isHidden()) {
-        m_picture->setFrame(CGRect::make(24, y, w - 48, 160));
+    if (!m_picture->isHidden() || m_vector) {
+        (m_vector ? std::static_pointer_cast<UIView>(m_vector) : m_picture)->setFrame(CGRect::make(24, y, w - 48, 160));
         y += 170;
     }
     if (!m_help->isHidden()) {

@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/controls/AnimatedImageView.h"
+#include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
@@ -29,9 +30,12 @@ public:
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
     // A help link under the hint, shown only when someone answers it.
     void setOnHelp(std::function<void()> help);
-    // The mode's picture (a GIF plays); none hides it.
+    // The mode's picture: a GIF or a vector animation ("<name>.json") plays
+    // round and round, a still one just shows; none hides it.
     void setIllustration(const std::string& name);
     bool offersHelp() const { return m_help && !m_help->isHidden(); }
+    const std::shared_ptr<LOTAnimationView>& vectorAnimation() const { return m_vector; }
+    const std::shared_ptr<AnimatedImageView>& picture() const { return m_picture; }
     void layoutSubviews() override;
 
 protected:
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_hint;
     std::shared_ptr<AnimatedImageView> m_picture;
+    std::shared_ptr<LOTAnimationView> m_vector;
     std::shared_ptr<UIButton> m_help;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;

@@ -542,6 +542,33 @@ TEST_F(PairingNewInteractionTest, AGuideVideoPlaysMutedAndRoundOnlyOnItsPage)
     view->removeFromSuperview();
 }
 
+TEST_F(PairingNewInteractionTest, APrepareStepsPictureMayBeAGIFAVectorAnimationOrAStill)
+{
+    auto view = JVAActivatorSimplePrepareView::make();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    view->setIllustration("DURezadIviverirArovudeVir.bundle/JVSmartRefreshHeader/load");
+    ASSERT_TRUE(view->vectorAnimation()) << "a vector animation by its JSON's name";
+    EXPECT_TRUE(view->vectorAnimation()->superview());
+    EXPECT_TRUE(view->vectorAnimation()->isAnimationPlaying());
+    EXPECT_TRUE(view->vectorAnimation()->loopAnimation());
+    double before = view->vectorAnimation()->animationProgress();
+    clock->advance(0.2);
+    EXPECT_NE(view->vectorAnimation()->animationProgress(), before) << "it moves on the clock";
+    clock->advance(view->vectorAnimation()->duration() + 0.1);
+    EXPECT_TRUE(view->vectorAnimation()->isAnimationPlaying()) << "round and round";
+
+    view->setIllustration("Activator.bundle/jv_activator_search_loading");
+    EXPECT_FALSE(view->vectorAnimation());
+    EXPECT_TRUE(view->picture()->isAnimating()) << "a GIF plays";
+    view->setIllustration("Activator.bundle/jv_activator_search_search");
+    EXPECT_FALSE(view->picture()->isAnimating());
+    EXPECT_TRUE(view->picture()->image());
+    view->setIllustration("");
+    EXPECT_TRUE(view->picture()->isHidden());
+    view->removeFromSuperview();
+}
+
 TEST_F(PairingNewInteractionTest, EveryStepViewAsDrawn)
 {
     for (std::int64_t type = 1; type <= 16; ++type) {
