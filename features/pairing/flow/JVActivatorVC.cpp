@@ -389,7 +389,9 @@ void JVActivatorVC::viewDidDisappear(bool animated)
 
 void JVActivatorVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    if (!m_flow || m_flow->currentStep() == JVAViewTypeWiFiPassword || m_flow->currentStep() == 0)
+    // Nothing runs yet on a Wi-Fi step: back just leaves.
+    int step = m_flow ? m_flow->currentStep() : 0;
+    if (step == JVAViewTypeWiFiPassword || step == JVAViewTypeNewWiFiPassword || step == 0)
         return leave();
     auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_activator_leave_title"), "", JVAlertViewStyle::Alert);
     std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();

@@ -4,7 +4,10 @@
 #include "features/pairing/discovery/JVADiscoveryManager.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/foundation/WifiInfo.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/activator/JVActivatorErrors.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -15,6 +18,8 @@ JV_REGISTER_CLASS(JVLinkModeAPFactory);
 
 JVLinkModeWiFiFactory::~JVLinkModeWiFiFactory()
 {
+    if (m_reachability)
+        m_reachability->stopNotifier();
     if (m_kitRunning)
         JarvoSmartActivator::sharedInstance()->stopConfigWiFi();
 }
@@ -88,6 +93,28 @@ void JVLinkModeWiFiFactory::startNewWifiStep(bool passwordWrong)
         if (auto self = weak.lock())
             self->activatorWifiNextAction(ssid, password);
     });
+    // Another network (a reachability change, or back from the settings
+    // where a Wi-Fi to Wi-Fi switch tells no one): its name shows, and its
+    // saved password only in an empty field; what the user typed stays.
+    auto refresh = [weakView](const NSNotification&) {
+        auto view = weakView.lock();
+        if (!view)
+            return;
+        auto wifi = WifiInfo::currentNetwork();
+        bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+        if (!joined)
+            return;
+        view->setSsid(wifi->ssid);
+        if (view->password().empty())
+            view->setPassword(JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or(""));
+    };
+    if (!m_reachability) {
+        m_reachability = Reachability::reachabilityForInternetConnection();
+        m_reachability->startNotifier();
+    }
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(m_newWifiView, Reachability::kReachabilityChangedNotification, refresh, m_reachability);
+    center.addObserver(m_newWifiView, UIApplicationDidBecomeActiveNotification, refresh);
     setStep(JVAViewTypeNewWiFiPassword);
     page->showStep(m_newWifiView);
 }

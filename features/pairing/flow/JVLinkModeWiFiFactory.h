@@ -28,6 +28,7 @@
 #include <string>
 
 #include "features/pairing/flow/JVActivatorVC.h"
+#include "platform/foundation/Reachability.h"
 #include "features/pairing/flow/JVPairingBTStepViews.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "sdk/activator/JarvoSmartActivator.h"
@@ -87,6 +88,8 @@ private:
     std::shared_ptr<JVAActivatorNewSearchDeviceView> m_nSearchView;
     std::shared_ptr<JVAActivatorDetailPrepareView> m_detailView;
     std::shared_ptr<JVAActivatorSimplePrepareView> m_simpleView;
+    // Tells the new Wi-Fi step of network changes.
+    std::shared_ptr<Reachability> m_reachability;
     // The devices the new interaction has answered for in this run.
     std::set<std::string> m_handled;
     bool m_kitRunning { false };

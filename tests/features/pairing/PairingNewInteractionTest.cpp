@@ -16,6 +16,7 @@
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"
 #include "features/pairing/flow/JVPairingQRStepViews.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controls/UIImageView.h"
 #include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "tests/platform/media/EncodedVideo.h"
@@ -373,6 +374,38 @@ TEST_F(PairingNewInteractionTest, TheWiFiStepsLengthRuleAndTheNetworkName)
     EXPECT_FALSE(view->nextEnabled()) << "no network, no Next";
     ASSERT_TRUE(typeInto("activator_wifi_ssid", "Garden"));
     EXPECT_TRUE(view->nextEnabled());
+}
+
+TEST_F(PairingNewInteractionTest, ANetworkChangeNamesTheNewNetworkAndKeepsWhatWasTyped)
+{
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun("Garden", "garden-pw"));
+    openFlow(newProduct({ 1 }, false, false));
+    auto view = wifiFlow()->newWifiView();
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("input_wifi_password", "typed-one"));
+    network->setState(NetworkState::notReachable());
+    settle();
+    network->setState(NetworkState::viaWiFi(WifiNetwork { "Garden", "aa:bb:cc:dd:ee:01" }));
+    settle();
+    EXPECT_EQ(view->ssid(), "Garden");
+    EXPECT_EQ(view->password(), "typed-one") << "a typed password is never replaced by a stored one";
+
+    // A Wi-Fi to Wi-Fi switch in the settings shows once the app is back.
+    field->setText("");
+    network->setState(NetworkState::viaWiFi(homeWifi()));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(view->ssid(), kHomeSsid);
+    network->setState(NetworkState::viaWiFi(WifiNetwork { "Garden", "aa:bb:cc:dd:ee:01" }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(view->password(), "garden-pw") << "an empty field takes the network's saved one";
+
+    // Nothing runs yet: back leaves at once, without asking.
+    flowPage()->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_FALSE(flowPage()) << "the flow page is gone";
 }
 
 TEST_F(PairingNewInteractionTest, TheProgressStepsStagesAndMarks)
