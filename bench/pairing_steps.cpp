@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "features/pairing/flow/JVNewAddDeviceView.h"
@@ -46,11 +49,21 @@ void BM_StepSlideFrames(benchmark::State& state)
     auto progress = JVAViewTools::getStepView(JVAViewTypeNewSearchDevice, container->bounds());
     NSRunLoop::runUntilIdle();
     long frames = 0;
+    double worst = 0, worstCpu = 0;
+    auto cpuMs = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
     auto slide = [&] {
         for (double t = 0; t < JVNewAddDeviceView::kDuration + 1.0 / 60; t += 1.0 / 60) {
+            auto started = std::chrono::steady_clock::now();
+            double cpuStarted = cpuMs();
             clock->advance(1.0 / 60);
             window->layoutIfNeeded();
             benchmark::DoNotOptimize(ViewRenderer::snapshotScreen(1));
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+            worstCpu = std::max(worstCpu, cpuMs() - cpuStarted);
             ++frames;
         }
     };
@@ -62,6 +75,10 @@ void BM_StepSlideFrames(benchmark::State& state)
     }
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["per_frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The slowest single frame in milliseconds, of wall time (a loaded
+    // machine's preemptions included) and of this thread's CPU time.
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_cpu_ms"] = worstCpu;
 }
 BENCHMARK(BM_StepSlideFrames)->Unit(benchmark::kMillisecond);
 
