@@ -44,7 +44,7 @@ inline Frame filled(int width, int height, std::uint8_t index, int delay = 10)
     return f;
 }
 
-inline Bytes encode(const Gif& spec)
+inline Bytes encode(const Gif& desc)
 {
     Bytes out;
     int err = 0;
@@ -52,19 +52,19 @@ inline Bytes encode(const Gif& spec)
     if (!gif)
         return {};
     std::vector<GifColorType> colours;
-    for (auto c : spec.palette)
+    for (auto c : desc.palette)
         colours.push_back({ GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c) });
     ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, map);
-    if (spec.loops >= 0) {
+    EGifPutScreenDesc(gif, desc.width, desc.height, 8, 0, map);
+    if (desc.loops >= 0) {
         EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
-        unsigned char loop[3] = { 1, std::uint8_t(spec.loops & 0xFF), std::uint8_t(spec.loops >> 8) };
+        unsigned char loop[3] = { 1, std::uint8_t(desc.loops & 0xFF), std::uint8_t(desc.loops >> 8) };
         EGifPutExtensionBlock(gif, 3, loop);
         EGifPutExtensionTrailer(gif);
     }
-    for (const auto& f : spec.frames) {
+    for (const auto& f : desc.frames) {
         GraphicsControlBlock gcb { f.disposal, false, f.delayCentiseconds, f.transparent };
         GifByteType ext[4];
         std::size_t n = EGifGCBToExtension(&gcb, ext);
