@@ -185,9 +185,24 @@ void AVPlayer::deliverFrame(const UIImagePtr& frame)
         onFrame(frame);
 }
 
+void AVPlayer::setMuted(bool muted)
+{
+    m_muted = muted;
+    if (m_pipeline)
+        g_object_set(m_pipeline->playbin, "mute", gboolean(muted), nullptr);
+}
+
 void AVPlayer::deliverEnd()
 {
-    if (!m_failed && onEnd)
+    if (m_failed)
+        return;
+    if (m_loops && m_pipeline) {
+        ++m_restarts;
+        gst_element_seek_simple(m_pipeline->playbin, GST_FORMAT_TIME,
+            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+        return;
+    }
+    if (onEnd)
         onEnd();
 }
 

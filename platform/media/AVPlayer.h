@@ -8,7 +8,9 @@
 //   player->onFrame = [weak](const UIImagePtr& frame) { ... };
 //   player->play();
 //
-// pause() before play() shows the first picture without playing on. A
+// pause() before play() shows the first picture without playing on.
+// setMuted() silences the sound; setLoops() starts the video again at its
+// end instead of calling onEnd (guide videos play muted, round and round). A
 // stream that fails ends in onError once (and no further pictures); the
 // end of the stream calls onEnd. Playback runs on GStreamer's own clock
 // and threads; only the callbacks come to the main queue, and none comes
@@ -37,6 +39,12 @@ public:
     void pause();
     // Stops and releases the stream; play() starts it again from the start.
     void stop();
+    bool isMuted() const { return m_muted; }
+    void setMuted(bool muted);
+    bool loops() const { return m_loops; }
+    void setLoops(bool loops) { m_loops = loops; }
+    // How often a looping video started again.
+    int restarts() const { return m_restarts; }
     // The last picture shown; null before the first.
     UIImagePtr currentFrame() const { return m_frame; }
     bool failed() const { return m_failed; }
@@ -57,4 +65,7 @@ private:
     std::unique_ptr<Pipeline> m_pipeline;
     UIImagePtr m_frame;
     bool m_failed { false };
+    bool m_muted { false };
+    bool m_loops { false };
+    int m_restarts { 0 };
 };

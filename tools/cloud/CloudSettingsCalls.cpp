@@ -66,6 +66,13 @@ std::optional<std::pair<std::string, std::string>> pageContent(const std::string
                                "<a id=\"guide_ap\" href=\"hybrid://guide/pushActivatorAPModeView\">It blinks slowly</a>"
                                "<a id=\"guide_qr\" href=\"hybrid://guide/pushActivatorQCModeView\">It is a camera</a>"
                                "<a id=\"guide_ble\" href=\"hybrid://guide/pushBLEActivatorView\">It shows the Bluetooth sign</a>" } },
+        // The pairing steps' help pages, by app link.
+        { "router-help", { "Setting up the router",
+                             "<p>Turn on the router's 2.4 GHz Wi-Fi and give it a name of its own.</p>"
+                             "<p>Use WPA2 with a password of at most 58 characters, and keep the phone on that network.</p>" } },
+        { "network-failure", { "The device could not join",
+                                 "<p>Check the Wi-Fi password and that the router lets new devices join.</p>"
+                                 "<p>Move the device closer to the router, reset it and try again.</p>" } },
         { "notice", { "Privacy notice", "<p>We updated our privacy policy. Please read and agree to keep using the app.</p>" } },
         { "help", { "Help centre",
                       "<p>Answers to common questions.</p><a id=\"help_my_feedback\" href=\"kalvorsmart://helpAndFeedBack\">My feedback</a>" } },
@@ -242,7 +249,8 @@ void CloudSettingsCalls::publishPages(LocalCloud& cloud, const std::string& regi
         }));
     CloudDomainCalls::setAppLinks(cloud,
         Value::dict({ { "privacy", cloud.url("/pages/privacy", host) }, { "service_url", cloud.url("/pages/service", host) },
-            { "sourcecomponent", cloud.url("/pages/licences", host) }, { "about", cloud.url("/pages/about", host) } }));
+            { "sourcecomponent", cloud.url("/pages/licences", host) }, { "about", cloud.url("/pages/about", host) },
+            { "Router_help", cloud.url("/pages/router-help", host) }, { "Network_failure", cloud.url("/pages/network-failure", host) } }));
 }
 
 bool CloudSettingsCalls::handles(const CloudHttpRequest& request)

@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVAActivatorMeshBleActiveView.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAActivatorMeshBleActiveView);
+JV_REGISTER_STEP_VIEW(JVAActivatorMeshBleActiveView);
 
 namespace {
 

@@ -57,6 +57,36 @@ void JVLinkModeFactory::showFailure(const std::optional<NSError>& error, int oth
     nav->pushViewController(failure, true);
 }
 
+void JVLinkModeFactory::gotoH5(const std::string& url)
+{
+    auto page = this->page();
+    auto nav = page ? page->navigationController() : nullptr;
+    if (!nav || url.empty())
+        return;
+    auto guide = JVIndicatorLightViewController::make(url, m_category);
+    guide->setGoBack(true);
+    nav->pushViewController(guide, true);
+}
+
+std::string JVLinkModeFactory::helpPageKey(int kind)
+{
+    switch (kind) {
+    case 4: return "faq";
+    case 5: return "Router_help";
+    case 6: return "Network_failure";
+    default: return "";
+    }
+}
+
+void JVLinkModeFactory::openHelpPage(int kind)
+{
+    std::string key = helpPageKey(kind);
+    auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>();
+    if (key.empty() || !domains)
+        return JXProgressUtils::showError(jv_localized("jv_activator_mode_not_available"));
+    domains->gotoWebViewWithKey(key, std::nullopt, nullptr, [](const NSError& error) { JXProgressUtils::showError(error); });
+}
+
 namespace {
 
 // The end of pairing once the names are in: back to the navigation root,
@@ -175,8 +205,10 @@ void JVLinkModeFactory::addDeviceResult(const JVAddDeviceResultModel& result,
         if (search)
             search->timerStop();
         m_resultStep = makeResultStep();
+        // After the new progress step the result rises over it.
+        bool fromNewSearch = m_step == JVAViewTypeNewSearchDevice;
         setStep(JVAViewTypeAddDeviceResult);
-        page->showStep(m_resultStep);
+        page->showStep(m_resultStep, fromNewSearch);
     }
     m_resultStep->addResult(result);
 }
@@ -309,24 +341,41 @@ void JVActivatorVC::gotoStep(int step, const JVActivatorDeviceModels& devices, c
     m_flow->startAtStep(step, devices);
 }
 
-void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step)
+void JVActivatorVC::showStep(const std::shared_ptr<UIView>& step, bool modal)
 {
-    if (m_stepView)
-        m_stepView->removeFromSuperview();
+    if (!step)
+        return;
+    if (!m_container) {
+        double top = JV_NaviBarHeight();
+        auto bounds = view()->bounds();
+        m_container = JVNewAddDeviceView::initWithFrame(
+            CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+        view()->addSubview(m_container);
+    }
     m_stepView = step;
-    if (step)
-        view()->addSubview(step);
+    auto size = m_container->bounds().size;
+    step->setFrame(CGRect::make(0, 0, size.width, size.height));
+    if (modal)
+        m_container->modalView(step);
+    else
+        m_container->pushView(step);
     view()->setNeedsLayout();
 }
 
 void JVActivatorVC::viewDidLayoutSubviews()
 {
     JXBaseViewController::viewDidLayoutSubviews();
-    if (!m_stepView)
+    if (!m_container)
         return;
     double top = JV_NaviBarHeight();
     auto bounds = view()->bounds();
-    m_stepView->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+    m_container->setFrame(CGRect::make(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)));
+    // Sizes follow the page; where each view stands is the container's business.
+    auto size = m_container->bounds().size;
+    for (const auto& step : m_container->views()) {
+        auto frame = step->frame();
+        step->setFrame(CGRect::make(frame.origin.x, frame.origin.y, size.width, size.height));
+    }
 }
 
 void JVActivatorVC::viewDidDisappear(bool animated)
@@ -340,7 +389,9 @@ void JVActivatorVC::viewDidDisappear(bool animated)
 
 void JVActivatorVC::jv_naviBackItemAction(const JVNavigationBarItemPtr&)
 {
-    if (!m_flow || m_flow->currentStep() == JVAViewTypeWiFiPassword || m_flow->currentStep() == 0)
+    // Nothing runs yet on a Wi-Fi step: back just leaves.
+    int step = m_flow ? m_flow->currentStep() : 0;
+    if (step == JVAViewTypeWiFiPassword || step == JVAViewTypeNewWiFiPassword || step == 0)
         return leave();
     auto alert = JVAlertView::initSimpleAlertWithTitle(jv_localized("jv_activator_leave_title"), "", JVAlertViewStyle::Alert);
     std::weak_ptr<JVActivatorVC> weak = weakFromThis<JVActivatorVC>();

@@ -17,6 +17,7 @@
 
 #include "features/pairing/feedback/JVAFeedbackAlertView.h"
 #include "features/pairing/flow/JVALinkModeView.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepViews.h"
 #include "features/pairing/model/JVPairingModels.h"
 #include "modulekit/navigation/JVNavigationBarScreenProtocol.h"
@@ -58,6 +59,13 @@ public:
     // The failure page for this flow's mode; the other mode offered when
     // `otherMode` is not 0.
     void showFailure(const std::optional<NSError>& error, int otherMode);
+    // A prepare step's help: the guide page at `url`, over the running flow
+    // (its Wi-Fi answers only close it).
+    void gotoH5(const std::string& url);
+    // One of the help pages the steps offer (the router's, the network
+    // failure's, the FAQ), by its app-link key; a region without it opens nothing.
+    void openHelpPage(int kind);
+    static std::string helpPageKey(int kind);
 
 protected:
     std::shared_ptr<JVActivatorVC> page() const { return m_page.lock(); }
@@ -117,7 +125,10 @@ public:
     // The factory class a mode's flow is made from.
     static std::string factoryNameForLinkMode(int mode);
 
-    void showStep(const std::shared_ptr<UIView>& step);
+    // Slides the step in over the one before (from the right; from below
+    // when `modal`); the step views stack in the page's container.
+    void showStep(const std::shared_ptr<UIView>& step, bool modal = false);
+    std::shared_ptr<JVNewAddDeviceView> container() const { return m_container; }
     std::shared_ptr<UIView> currentStepView() const { return m_stepView; }
     const JVDeviceCategoryModel& category() const { return m_category; }
     // Only for a product of more than one link mode.
@@ -131,6 +142,7 @@ private:
     int m_mode { JVLinkModeDefault };
     std::shared_ptr<JVLinkModeFactory> m_flow;
     std::shared_ptr<UIView> m_stepView;
+    std::shared_ptr<JVNewAddDeviceView> m_container;
     std::shared_ptr<JVALinkModeView> m_linkModeView;
 };
 

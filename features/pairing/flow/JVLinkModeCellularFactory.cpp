@@ -86,6 +86,16 @@ void JVLinkModeCellularFactory::scanCode()
     });
 }
 
+std::optional<std::string> JVLinkModeCellularFactory::nbCodeFromParseAnswer(const Value& answer)
+{
+    if (!answer.isDictionary() || answer["actionName"].stringValue() != "device_net_conn_bind_nb")
+        return std::nullopt;
+    const Value& id = answer["actionData"]["id"];
+    if (!id.isString() || id.stringValue().empty())
+        return std::nullopt;
+    return id.stringValue();
+}
+
 void JVLinkModeCellularFactory::readScannedText(const std::string& text, std::function<void(const std::string&)> done)
 {
     if (linkMode() == JVLinkModeGPRS)
@@ -102,8 +112,8 @@ void JVLinkModeCellularFactory::readScannedText(const std::string& text, std::fu
         [hideHud, done](const Value& answer) {
             hideHud();
             // Any other action leaves the field as it is.
-            if (answer["actionName"].stringValue() == "device_net_conn_bind_nb" && answer["actionData"]["id"].isString())
-                done(answer["actionData"]["id"].stringValue());
+            if (auto code = nbCodeFromParseAnswer(answer))
+                done(*code);
         },
         [hideHud](const NSError& error) {
             hideHud();

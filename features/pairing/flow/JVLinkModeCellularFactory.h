@@ -26,6 +26,9 @@ public:
     void start() override;
     std::shared_ptr<JVAActivatorQRScanView> codeView() const { return m_codeView; }
     std::shared_ptr<JVAActivatorAddDeviceResultView> successView() const { return resultStep(); }
+    // The NB code in the cloud's parse answer of a scanned text: only its
+    // "device_net_conn_bind_nb" action's text id; none otherwise.
+    static std::optional<std::string> nbCodeFromParseAnswer(const Value& answer);
 
 protected:
     void gotoCodeStep();

@@ -2,8 +2,12 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/foundation/WifiInfo.h"
+#include "platform/uikit/app/UIApplication.h"
 #include "sdk/activator/JVActivatorErrors.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "uikit/core/JXProgressUtils.h"
@@ -14,6 +18,8 @@ JV_REGISTER_CLASS(JVLinkModeAPFactory);
 
 JVLinkModeWiFiFactory::~JVLinkModeWiFiFactory()
 {
+    if (m_reachability)
+        m_reachability->stopNotifier();
     if (m_kitRunning)
         JarvoSmartActivator::sharedInstance()->stopConfigWiFi();
 }
@@ -24,29 +30,93 @@ void JVLinkModeWiFiFactory::start()
     if (!page)
         return;
     m_failed = false;
-    m_wifiView = JVAActivatorWiFiPasswordView::make();
-    auto wifi = WifiInfo::currentNetwork();
-    bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
-    m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
-    // What was typed before a restart or a mode switch stays; only an empty
-    // field takes the password last used on this network (sealed store).
-    if (config().password.empty() && joined)
-        config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
-    m_wifiView->setPassword(config().password);
-    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
-    m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
-        if (auto self = weak.lock())
-            self->activatorWifiNextAction(ssid, password);
-    });
-    setStep(JVAViewTypeWiFiPassword);
-    page->showStep(m_wifiView);
+    if (category().nProcess) {
+        startNewWifiStep(false);
+    } else {
+        m_wifiView = JVAActivatorWiFiPasswordView::make();
+        auto wifi = WifiInfo::currentNetwork();
+        bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+        m_wifiView->setSsid(joined ? wifi->ssid : "", joined && wifi->band == WifiBand::GHz5 && !config().isSupport5G);
+        // What was typed before a restart or a mode switch stays; only an empty
+        // field takes the password last used on this network (sealed store).
+        if (config().password.empty() && joined)
+            config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
+        m_wifiView->setPassword(config().password);
+        std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+        m_wifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
+            if (auto self = weak.lock())
+                self->activatorWifiNextAction(ssid, password);
+        });
+        setStep(JVAViewTypeWiFiPassword);
+        page->showStep(m_wifiView);
+    }
     // With the new interaction, Bluetooth devices found meanwhile take over
     // when the user goes on.
-    if (linkMode() == JVLinkModeEZ && category().nProcess) {
+    if (linkMode() == JVLinkModeEZ && category().nProcess && !m_discovering) {
         JVADiscoveryManager::sharedInstance()->startScanType(
             { JVActivatorKindBle, JVActivatorKindBleWifi4, JVActivatorKindBleWifi6 }, JVActivatorVC::kClassName);
         m_discovering = true;
     }
+}
+
+void JVLinkModeWiFiFactory::startNewWifiStep(bool passwordWrong)
+{
+    m_handled.clear();
+    auto page = this->page();
+    if (!page)
+        return;
+    m_newWifiView = std::dynamic_pointer_cast<JVAActivatorNewWiFiPdView>(JVAViewTools::getStepView(JVAViewTypeNewWiFiPassword, {}));
+    auto wifi = WifiInfo::currentNetwork();
+    bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+    m_newWifiView->setSsid(joined ? wifi->ssid : config().ssid);
+    m_newWifiView->setIsSupport5G(config().isSupport5G);
+    // A typed password is never replaced by a stored one; the wrong one
+    // stays for the user to mend.
+    if (config().password.empty() && joined)
+        config().password = JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or("");
+    m_newWifiView->setPassword(config().password);
+    m_newWifiView->setIsPasswordWrong(passwordWrong);
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    std::weak_ptr<JVAActivatorNewWiFiPdView> weakView = m_newWifiView;
+    m_newWifiView->setShouldChangeLength([weakView](std::size_t length) {
+        if (length <= kJVWiFiPasswordLimit)
+            return true;
+        if (auto view = weakView.lock())
+            view->showMaxPasswordLengthAlertView(long(kJVWiFiPasswordLimit));
+        return false;
+    });
+    m_newWifiView->setOnHelp([weak](int kind) {
+        if (auto self = weak.lock())
+            self->openHelpPage(kind);
+    });
+    m_newWifiView->setOnNext([weak](const std::string& ssid, const std::string& password) {
+        if (auto self = weak.lock())
+            self->activatorWifiNextAction(ssid, password);
+    });
+    // Another network (a reachability change, or back from the settings
+    // where a Wi-Fi to Wi-Fi switch tells no one): its name shows, and its
+    // saved password only in an empty field; what the user typed stays.
+    auto refresh = [weakView](const NSNotification&) {
+        auto view = weakView.lock();
+        if (!view)
+            return;
+        auto wifi = WifiInfo::currentNetwork();
+        bool joined = wifi && !wifi->ssid.empty() && wifi->bssid != "00:00:00:00:00:00";
+        if (!joined)
+            return;
+        view->setSsid(wifi->ssid);
+        if (view->password().empty())
+            view->setPassword(JVSavedWifiPasswords::passwordFor(wifi->ssid).value_or(""));
+    };
+    if (!m_reachability) {
+        m_reachability = Reachability::reachabilityForInternetConnection();
+        m_reachability->startNotifier();
+    }
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(m_newWifiView, Reachability::kReachabilityChangedNotification, refresh, m_reachability);
+    center.addObserver(m_newWifiView, UIApplicationDidBecomeActiveNotification, refresh);
+    setStep(JVAViewTypeNewWiFiPassword);
+    page->showStep(m_newWifiView);
 }
 
 bool JVLinkModeWiFiFactory::handOverToBluetooth()
@@ -74,9 +144,13 @@ void JVLinkModeWiFiFactory::stop()
     // What is typed so far goes with the run to another mode.
     if (m_wifiView && currentStep() == JVAViewTypeWiFiPassword)
         config().password = m_wifiView->password();
+    if (m_newWifiView && currentStep() == JVAViewTypeNewWiFiPassword)
+        config().password = m_newWifiView->password();
     releaseKit(this, m_kitRunning);
     if (m_searchView)
         m_searchView->timerStop();
+    if (m_nSearchView)
+        m_nSearchView->timerStop();
 }
 
 void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, const std::string& password)
@@ -91,28 +165,99 @@ void JVLinkModeWiFiFactory::activatorWifiNextAction(const std::string& ssid, con
     config().productId = category().pid;
     if (handOverToBluetooth())
         return;
-    m_wifiView->startActivityIndicating();
+    auto busy = [this](bool on) {
+        if (m_newWifiView && currentStep() == JVAViewTypeNewWiFiPassword)
+            on ? m_newWifiView->startActivityIndicating() : m_newWifiView->endActivityIndicating();
+        else if (m_wifiView)
+            on ? m_wifiView->startActivityIndicating() : m_wifiView->endActivityIndicating();
+    };
+    busy(true);
     std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
     JarvoSmartActivator::sharedInstance()->getTokenWithProductKey(category().pid, homeId,
-        [weak](const std::string& token) {
+        [weak, busy](const std::string& token) {
             auto self = weak.lock();
             if (!self)
                 return;
-            self->m_wifiView->endActivityIndicating();
+            busy(false);
             self->config().token = token;
             self->tokenArrived();
         },
-        [weak](const NSError& error) {
+        [weak, busy](const NSError& error) {
             auto self = weak.lock();
             if (!self)
                 return;
-            self->m_wifiView->endActivityIndicating();
+            busy(false);
             JXProgressUtils::showError(error);
         });
 }
 
 void JVLinkModeWiFiFactory::tokenArrived()
+{
+    if (category().nProcess)
+        return showPrepare();
+    if (linkMode() != JVLinkModeAP)
+        return gotoSearch();
+    m_hotspotView = JVAActivatorDeviceWiFiView::make();
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    m_hotspotView->setOnNext([weak] {
+        if (auto self = weak.lock())
+            self->nextStepAfterConnectDeviceWiFi();
+    });
+    setStep(JVAViewTypeDeviceWiFi);
+    if (auto page = this->page())
+        page->showStep(m_hotspotView);
+}
+
+void JVLinkModeWiFiFactory::showPrepare()
+{
+    auto page = this->page();
+    if (!page)
+        return;
+    auto prepare = JVActivatorPrepareModel::forLinkMode(category(), linkMode());
+    std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
+    auto next = [weak] {
+        if (auto self = weak.lock())
+            self->nextAction();
+    };
+    if (!prepare.leadList.empty() && category().enableLead) {
+        m_detailView = std::dynamic_pointer_cast<JVAActivatorDetailPrepareView>(JVAViewTools::getStepView(JVAViewTypePrepareNew, {}));
+        m_detailView->setPrepareModel(prepare);
+        m_detailView->setOnNext(next);
+        setStep(JVAViewTypePrepareNew);
+        return page->showStep(m_detailView);
+    }
+    m_simpleView = std::dynamic_pointer_cast<JVAActivatorSimplePrepareView>(JVAViewTools::getStepView(JVAViewTypePrepareLead, {}));
+    m_simpleView->setTexts(prepare.btnTitle.empty() ? jv_localized("activator_reset_first") : prepare.btnTitle,
+        prepare.detailText.empty() ? jv_localized("jv_activator_prepare_wifi_hint") : prepare.detailText,
+        "activator_simple_next");
+    m_simpleView->setIllustration(prepare.iconUrl);
+    m_simpleView->setOnNext(next);
+    // Its help: the guide pages when the mode has them, else the mode's help page.
+    if (!prepare.leadList.empty() || !prepare.helpUrl.empty())
+        m_simpleView->setOnHelp([weak, prepare] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (prepare.leadList.empty())
+                return self->gotoH5(prepare.helpUrl);
+            auto page = self->page();
+            if (!page)
+                return;
+            self->m_detailView = JVAActivatorDetailPrepareView::make();
+            self->m_detailView->setPrepareModel(prepare);
+            self->m_detailView->setOnNext([weak] {
+                if (auto inner = weak.lock())
+                    inner->nextAction();
+            });
+            self->setStep(JVAViewTypePrepareNew);
+            page->showStep(self->m_detailView);
+        });
+    setStep(JVAViewTypePrepareLead);
+    page->showStep(m_simpleView);
+}
+
+void JVLinkModeWiFiFactory::nextAction()
 {
     if (linkMode() != JVLinkModeAP)
         return gotoSearch();
@@ -142,15 +287,24 @@ void JVLinkModeWiFiFactory::gotoSearch()
     auto page = this->page();
     if (!page)
         return;
-    m_searchView = JVAActivatorSearchDeviceView::make();
     std::weak_ptr<JVLinkModeWiFiFactory> weak = weakFromThis<JVLinkModeWiFiFactory>();
-    m_searchView->setOnFailure([weak] {
+    auto failure = [weak] {
         if (auto self = weak.lock())
             self->searchDeviceFailure();
-    });
-    setStep(JVAViewTypeSearchDevice);
-    page->showStep(m_searchView);
-    m_searchView->timerStart();
+    };
+    if (category().nProcess) {
+        m_nSearchView = std::dynamic_pointer_cast<JVAActivatorNewSearchDeviceView>(JVAViewTools::getStepView(JVAViewTypeNewSearchDevice, {}));
+        m_nSearchView->setOnFailure(failure);
+        setStep(JVAViewTypeNewSearchDevice);
+        page->showStep(m_nSearchView);
+        m_nSearchView->timerStart();
+    } else {
+        m_searchView = JVAActivatorSearchDeviceView::make();
+        m_searchView->setOnFailure(failure);
+        setStep(JVAViewTypeSearchDevice);
+        page->showStep(m_searchView);
+        m_searchView->timerStart();
+    }
     auto kit = JarvoSmartActivator::sharedInstance();
     kit->setDelegate(weakFromThis<JVLinkModeWiFiFactory>());
     m_kitRunning = true;
@@ -171,9 +325,54 @@ void JVLinkModeWiFiFactory::activator_didReceiveDevice_error(JarvoSmartActivator
         m_kitRunning = false;
         return failOnce(error);
     }
+    // A multi-device run reports no steps: its device is past them all.
+    if (category().nProcess) {
+        if (m_nSearchView) {
+            m_nSearchView->showAnimateWhenGotoNextStep(1, false);
+            m_nSearchView->showAnimateWhenGotoNextStep(2, false);
+        }
+        return newResult(device, error);
+    }
     if (!error && !m_savedPassword)
         m_savedPassword = JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
     addDeviceResult(resultModel(*device, error), m_searchView);
+}
+
+void JVLinkModeWiFiFactory::activator_didReceiveDevice_step_error(JarvoSmartActivator&,
+    const std::shared_ptr<JarvoSmartDeviceModel>& device, int step, const std::optional<NSError>& error)
+{
+    if (!category().nProcess || !m_nSearchView || (error && error->code() == JVActivatorErrorTimeout))
+        return;
+    if (step == 1 || step == 2)
+        return m_nSearchView->showAnimateWhenGotoNextStep(unsigned(step));
+    if (step != 3 || !device)
+        return;
+    if (linkMode() == JVLinkModeAP)
+        m_nSearchView->showAnimateWhenGotoNextStep(3);
+    newResult(device, error);
+}
+
+void JVLinkModeWiFiFactory::newResult(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error)
+{
+    // A single run tells its device twice (its step 3 and its answer).
+    if (!m_nSearchView || !m_handled.insert(device->devId()).second)
+        return;
+    if (error && error->code() == kJVDeviceWrongPasswordError) {
+        // The device could not join with that password: the user mends it.
+        stop();
+        m_nSearchView->setProgress(100);
+        return startNewWifiStep(true);
+    }
+    if (error && !JVActivatorIsRefusal(*error)) {
+        m_nSearchView->setProgress(100);
+        return failOnce(error);
+    }
+    if (!error && !m_savedPassword)
+        m_savedPassword = JVSavedWifiPasswords::saveAfterRun(config().ssid, config().password);
+    if (!resultStep())
+        m_nSearchView->showAnimateWhenGotoNextStep(3);
+    addDeviceResult(resultModel(*device, error), nullptr);
+    m_nSearchView->timerStop();
 }
 
 void JVLinkModeWiFiFactory::searchDeviceFailure()

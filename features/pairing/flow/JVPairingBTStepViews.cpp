@@ -1,7 +1,9 @@
 #include "features/pairing/flow/JVPairingBTStepViews.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "platform/uikit/graphics/UIFont.h"
@@ -10,6 +12,11 @@
 JV_REGISTER_CLASS(JVAActivatorPrepareView);
 JV_REGISTER_CLASS(JVAActivatorScanDeviceView);
 JV_REGISTER_CLASS(JVAActivatorScanAddDeviceView);
+JV_REGISTER_CLASS(JVAActivatorSimplePrepareView);
+JV_REGISTER_STEP_VIEW(JVAActivatorPrepareView);
+JV_REGISTER_STEP_VIEW(JVAActivatorSimplePrepareView);
+JV_REGISTER_STEP_VIEW(JVAActivatorScanDeviceView);
+JV_REGISTER_STEP_VIEW(JVAActivatorScanAddDeviceView);
 
 namespace {
 
@@ -47,8 +54,66 @@ void JVAActivatorPrepareView::build()
         if (auto self = weak.lock(); self && self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
-    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_next })
+    m_picture = std::make_shared<AnimatedImageView>();
+    m_picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+    m_picture->setHidden(true);
+    m_help = UIButton::buttonWithType(UIButtonType::Custom);
+    m_help->setTitle(jv_localized("jv_ez_help"), UIControlStateNormal);
+    m_help->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_help->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_help->setAccessibilityIdentifier("activator_prepare_help");
+    m_help->setHidden(true);
+    m_help->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock(); self && self->m_onHelp)
+            self->m_onHelp();
+    }, UIControlEventTouchUpInside);
+    for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_hint, m_picture, m_help, m_next })
         addSubview(v);
+}
+
+void JVAActivatorPrepareView::setOnHelp(std::function<void()> help)
+{
+    m_onHelp = std::move(help);
+    m_help->setHidden(!m_onHelp);
+    setNeedsLayout();
+}
+
+void JVAActivatorPrepareView::setIllustration(const std::string& name)
+{
+    if (m_vector) {
+        m_vector->stop();
+        m_vector->removeFromSuperview();
+        m_vector.reset();
+    }
+    auto animated = name.empty() ? nullptr : AnimatedImage::animatedImageNamed(name);
+    if (animated) {
+        m_picture->setAnimatedImage(animated);
+        m_picture->startAnimating();
+    } else {
+        m_picture->setStillImage(name.empty() ? nullptr : UIImage::imageNamed(name));
+    }
+    if (!animated && !m_picture->image() && !name.empty()) {
+        // Looked up where the pictures are.
+        std::shared_ptr<LOTAnimationView> vector;
+        std::filesystem::path file(name.ends_with(".json") ? name : name + ".json");
+        if (!file.is_absolute() && std::find(file.begin(), file.end(), "..") == file.end())
+            for (const auto& dir : UIImage::resourcePaths()) {
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(dir / file, ec)) {
+                    vector = LOTAnimationView::animationWithFilePath(dir / file);
+                    break;
+                }
+            }
+        if (vector && vector->hasAnimation()) {
+            m_vector = vector;
+            m_vector->setContentMode(UIViewContentMode::ScaleAspectFit);
+            m_vector->setLoopAnimation(true);
+            addSubview(m_vector);
+            m_vector->play();
+        }
+    }
+    m_picture->setHidden(!m_picture->image());
+    setNeedsLayout();
 }
 
 void JVAActivatorPrepareView::setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier)
@@ -64,7 +129,16 @@ void JVAActivatorPrepareView::layoutSubviews()
     double w = bounds().size.width;
     m_title->setFrame(CGRect::make(24, 24, w - 48, 30));
     m_hint->setFrame(CGRect::make(24, 70, w - 48, 80));
-    m_next->setFrame(CGRect::make(24, 180, w - 48, 44));
+    double y = 160;
+    if (!m_picture->isHidden() || m_vector) {
+        (m_vector ? std::static_pointer_cast<UIView>(m_vector) : m_picture)->setFrame(CGRect::make(24, y, w - 48, 160));
+        y += 170;
+    }
+    if (!m_help->isHidden()) {
+        m_help->setFrame(CGRect::make(24, y, w - 48, 30));
+        y += 40;
+    }
+    m_next->setFrame(CGRect::make(24, std::max(180.0, y), w - 48, 44));
 }
 
 std::shared_ptr<JVAActivatorScanDeviceView> JVAActivatorScanDeviceView::make()

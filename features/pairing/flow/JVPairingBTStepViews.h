@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/uikit/controls/AnimatedImageView.h"
+#include "platform/uikit/controls/LOTAnimationView.h"
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "sdk/activator/search/JVSearchActivatorModels.h"
@@ -26,14 +28,41 @@ public:
     // Another flow's texts and Next identifier in place of the Bluetooth ones.
     void setTexts(const std::string& title, const std::string& hint, const std::string& nextIdentifier);
     void setOnNext(std::function<void()> next) { m_onNext = std::move(next); }
+    // A help link under the hint, shown only when someone answers it.
+    void setOnHelp(std::function<void()> help);
+    // The mode's picture: a GIF or a vector animation ("<name>.json") plays
+    // round and round, a still one just shows; none hides it.
+    void setIllustration(const std::string& name);
+    bool offersHelp() const { return m_help && !m_help->isHidden(); }
+    const std::shared_ptr<LOTAnimationView>& vectorAnimation() const { return m_vector; }
+    const std::shared_ptr<AnimatedImageView>& picture() const { return m_picture; }
     void layoutSubviews() override;
 
-private:
+protected:
     void build();
+
+private:
     std::shared_ptr<UILabel> m_title;
     std::shared_ptr<UILabel> m_hint;
+    std::shared_ptr<AnimatedImageView> m_picture;
+    std::shared_ptr<LOTAnimationView> m_vector;
+    std::shared_ptr<UIButton> m_help;
     std::shared_ptr<UIButton> m_next;
     std::function<void()> m_onNext;
+    std::function<void()> m_onHelp;
+};
+
+// The new interaction's prepare step (16): the mode's texts and picture,
+// Next, and its help (the guide pages, or the mode's help page).
+class JVAActivatorSimplePrepareView : public JVAActivatorPrepareView {
+    JV_CLASS(JVAActivatorSimplePrepareView, JVAActivatorPrepareView)
+public:
+    static std::shared_ptr<JVAActivatorSimplePrepareView> make()
+    {
+        auto view = std::make_shared<JVAActivatorSimplePrepareView>();
+        view->build();
+        return view;
+    }
 };
 
 class JVAActivatorScanDeviceView : public UIView {

@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVPairingCodeStepView.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -6,6 +7,7 @@
 #include "uikit/core/JVUIKitFunctions.h"
 
 JV_REGISTER_CLASS(JVAActivatorQRScanView);
+JV_REGISTER_STEP_VIEW(JVAActivatorQRScanView);
 
 std::shared_ptr<JVAActivatorQRScanView> JVAActivatorQRScanView::make()
 {

@@ -1,13 +1,18 @@
 #include "features/pairing/flow/JVPairingQRStepViews.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "foundation/localization/NSStringJVLocalized.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/activator/JVQRConfigPayload.h"
 #include "uikit/core/UIImageJVHelpers.h"
 
 JV_REGISTER_CLASS(JVAActivatorQrcodeIntroduceView);
 JV_REGISTER_CLASS(JVAActivatorQRCodePrepareView);
+JV_REGISTER_STEP_VIEW(JVAActivatorQrcodeIntroduceView);
+JV_REGISTER_STEP_VIEW(JVAActivatorQRCodePrepareView);
 
 std::shared_ptr<JVAActivatorQrcodeIntroduceView> JVAActivatorQrcodeIntroduceView::make()
 {
@@ -50,10 +55,14 @@ std::shared_ptr<JVAActivatorQRCodePrepareView> JVAActivatorQRCodePrepareView::ma
 JVAActivatorQRCodePrepareView::~JVAActivatorQRCodePrepareView()
 {
     keepAwake(false);
+    NSNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void JVAActivatorQRCodePrepareView::build()
 {
+    // Every restore goes back to what the user had before the step, even
+    // after they changed it by hand meanwhile.
+    m_originBrightness = UIScreen::mainScreen()->brightness();
     setBackgroundColor(UIColor::whiteColor());
     m_title = jv_pairingStepLabel(jv_localized("jv_qr_code_title"), 20, 0x22242C, true);
     m_code = std::make_shared<UIImageView>();
@@ -62,11 +71,24 @@ void JVAActivatorQRCodePrepareView::build()
     m_next = jv_pairingStepButton(jv_localized("jv_qr_code_heard"), "activator_qr_next");
     std::weak_ptr<JVAActivatorQRCodePrepareView> weak = weakFromThis<JVAActivatorQRCodePrepareView>();
     m_next->addTarget([weak](UIControl&) {
-        if (auto self = weak.lock(); self && self->m_onNext)
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->keepAwake(false);
+        if (self->m_onNext)
             self->m_onNext();
     }, UIControlEventTouchUpInside);
     for (auto v : std::initializer_list<std::shared_ptr<UIView>> { m_title, m_code, m_tips, m_next })
         addSubview(v);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(shared_from_this(), UIApplicationWillResignActiveNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock())
+            self->keepAwake(false);
+    });
+    center.addObserver(shared_from_this(), UIApplicationDidBecomeActiveNotification, [weak](const NSNotification&) {
+        if (auto self = weak.lock(); self && self->window())
+            self->keepAwake(true);
+    });
 }
 
 void JVAActivatorQRCodePrepareView::setToken(const std::string& token, const std::string& ssid, const std::string& password)
@@ -76,6 +98,10 @@ void JVAActivatorQRCodePrepareView::setToken(const std::string& token, const std
 
 void JVAActivatorQRCodePrepareView::keepAwake(bool awake)
 {
+    if (awake == m_bright)
+        return;
+    m_bright = awake;
+    UIScreen::mainScreen()->setBrightness(awake ? kCodeBrightness : m_originBrightness);
     auto app = UIApplication::sharedApplication();
     if (!app)
         return;

@@ -47,6 +47,9 @@ public:
     void didMoveToWindow() override;
     void layoutSubviews() override;
 
+    static constexpr double kCodeBrightness = 0.7;
+    double originBrightness() const { return m_originBrightness; }
+
 private:
     void build();
     void keepAwake(bool awake);
@@ -57,4 +60,6 @@ private:
     std::function<void()> m_onNext;
     // The idle timer's state before the code showed; none while it does not.
     std::optional<bool> m_idleBefore;
+    double m_originBrightness { 0.5 };
+    bool m_bright { false };
 };

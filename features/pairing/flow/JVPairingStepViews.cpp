@@ -1,4 +1,5 @@
 #include "features/pairing/flow/JVPairingStepViews.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingStepWidgets.h"
 #include "platform/foundation/Utf8.h"
 
@@ -15,6 +16,10 @@ JV_REGISTER_CLASS(JVAActivatorWiFiPasswordView);
 JV_REGISTER_CLASS(JVAActivatorSearchDeviceView);
 JV_REGISTER_CLASS(JVAActivatorDeviceWiFiView);
 JV_REGISTER_CLASS(JVAActivatorAddDeviceResultView);
+JV_REGISTER_STEP_VIEW(JVAActivatorWiFiPasswordView);
+JV_REGISTER_STEP_VIEW(JVAActivatorSearchDeviceView);
+JV_REGISTER_STEP_VIEW(JVAActivatorDeviceWiFiView);
+JV_REGISTER_STEP_VIEW(JVAActivatorAddDeviceResultView);
 
 
 std::shared_ptr<JVAActivatorWiFiPasswordView> JVAActivatorWiFiPasswordView::make()

@@ -85,6 +85,38 @@ JVDeviceCategoryModel JVDeviceCategoryModel::fromJSON(const Value& json)
     m.linkModes = pairingList<JVALinkModeModel>(json["linkModes"]);
     m.nProcess = json["nProcess"].boolValue();
     m.enableLead = json["enableLead"].boolValue();
+    m.display = json["display"].isDictionary() ? json["display"] : Value::dict();
+    return m;
+}
+
+JVALeadModel JVALeadModel::fromJSON(const Value& json)
+{
+    JVALeadModel m;
+    m.title = pairingText(json, "title");
+    m.iconUrl = pairingText(json, "iconUrl");
+    m.videoUrl = pairingText(json, "videoUrl");
+    return m;
+}
+
+JVActivatorPrepareModel JVActivatorPrepareModel::forLinkMode(const JVDeviceCategoryModel& category, int mode)
+{
+    JVActivatorPrepareModel m;
+    for (const auto& link : category.linkModes) {
+        if (link.linkMode != mode)
+            continue;
+        m.leadList = pairingList<JVALeadModel>(link.leadList);
+        break;
+    }
+    static const char* const prefixes[] = { nullptr, "ez", "ap", "zigsub", "qc", "nb", "gprs", "bt", "wc", "sub433" };
+    if (mode < 1 || mode > 9)
+        return m;
+    std::string prefix = prefixes[mode];
+    const Value& d = category.display;
+    m.helpUrl = pairingText(d, prefix + "HelpUrl");
+    m.btnTitle = pairingText(d, prefix + "AddBtText");
+    m.detailText = pairingText(d, prefix + "Tip");
+    m.iconUrl = pairingText(d, prefix + "TipIconUrl");
+    m.videoUrl = pairingText(d, prefix + "VideoUrl");
     return m;
 }
 
@@ -92,6 +124,8 @@ Value JVDeviceCategoryModel::toJSON() const
 {
     Value out = Value::dict({ { "capability", capability }, { "linkModes", pairingListJSON(linkModes) },
         { "nProcess", nProcess }, { "enableLead", enableLead } });
+    if (display.isDictionary() && display.count() > 0)
+        out.set("display", display);
     setIfAny(out, "icon", icon);
     setIfAny(out, "name", name);
     setIfAny(out, "pid", pid);

@@ -59,10 +59,37 @@ struct JVDeviceCategoryModel {
     std::vector<JVALinkModeModel> linkModes;
     bool nProcess { false };
     bool enableLead { false };
+    // The product's pairing texts by mode ("ezTip", "apHelpUrl", ...).
+    Value display;
 
     static JVDeviceCategoryModel fromJSON(const Value& json);
     Value toJSON() const;
     bool offersLinkMode(int mode) const;
+};
+
+// One guide page of a mode: a picture or a short video and its caption.
+struct JVALeadModel {
+    std::string title;
+    std::string iconUrl;
+    std::string videoUrl;
+
+    static JVALeadModel fromJSON(const Value& json);
+};
+
+// What a prepare step shows for one mode of a product: the mode's guide
+// pages and the product's texts for that mode.
+struct JVActivatorPrepareModel {
+    std::vector<JVALeadModel> leadList;
+    std::string helpUrl;
+    std::string btnTitle;
+    std::string detailText;
+    std::string iconUrl;
+    std::string videoUrl;
+
+    // The guide pages of the product's first entry of `mode`; the texts
+    // from its display keys of the mode's prefix ("ez", "ap", ...): e.g.
+    // "ezHelpUrl", "ezAddBtText", "ezTip", "ezTipIconUrl", "ezVideoUrl".
+    static JVActivatorPrepareModel forLinkMode(const JVDeviceCategoryModel& category, int mode);
 };
 
 struct JVACategoryLevel1Model {

@@ -1,5 +1,7 @@
 #include "platform/uikit/graphics/UIImage.h"
 
+#include "platform/uikit/graphics/AnimatedImage.h"
+
 #include <cairo.h>
 #include <jpeglib.h>
 
@@ -161,8 +163,14 @@ Result<UIImagePtr> UIImage::decode(const Bytes& data, double scale)
         surface = decodeJpeg(data);
         if (!surface)
             return makeError(kImageDomain, 3, "malformed JPEG data");
+    } else if (AnimatedImage::isGIF(data)) {
+        // A still use of an animated picture shows its first frame.
+        auto gif = AnimatedImage::decodeGIF(data, scale);
+        if (!gif)
+            return std::unexpected(gif.error());
+        return (*gif)->posterImage();
     } else {
-        return makeError(kImageDomain, 1, "not a PNG or JPEG image");
+        return makeError(kImageDomain, 1, "not a PNG, JPEG or GIF image");
     }
     auto image = std::make_shared<UIImage>(surface, scale);
     cairo_surface_destroy(surface);

@@ -1,6 +1,6 @@
 #pragma once
 // UIImage: an immutable bitmap with a scale (pixels per point), decoded
-// from PNG or JPEG files or bytes, found by name in the resource folders,
+// from PNG, JPEG or GIF (its first frame; AnimatedImage has them all) files or bytes, found by name in the resource folders,
 // or drawn (CGContext::makeImage).
 //
 //   auto icon = UIImage::imageNamed("JVLoginModule.bundle/login/jv_signup_qq");

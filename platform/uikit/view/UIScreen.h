@@ -6,12 +6,22 @@
 //   UIScreen::mainScreen()->setBounds(CGRectMake(0, 0, 320, 568));
 //   UIScreen::mainScreen()->setSafeAreaInsets({ 20, 0, 0, 0 });
 //
+// The brightness is a setting too (0 to 1, 0.5 at start): a desktop has no
+// backlight to drive, so the value is only kept and told to observers of
+// UIScreenBrightnessDidChangeNotification (sent with the screen as its
+// object, once per real change), which is what a step that brightens the
+// screen and puts it back has to get right.
+//
+//   UIScreen::mainScreen()->setBrightness(0.7);
+//
 // Thread-safety: main thread only.
 
 #include <memory>
 
 #include "platform/foundation/NSObject.h"
 #include "platform/uikit/geometry/CGRect.h"
+
+inline constexpr const char* UIScreenBrightnessDidChangeNotification = "UIScreenBrightnessDidChangeNotification";
 
 class UIScreen : public NSObject {
     JV_CLASS(UIScreen, NSObject)
@@ -24,6 +34,9 @@ public:
     void setScale(double scale) { m_scale = scale > 0 ? scale : 1; }
     UIEdgeInsets safeAreaInsets() const { return m_safeArea; }
     void setSafeAreaInsets(UIEdgeInsets insets) { m_safeArea = insets; }
+    double brightness() const { return m_brightness; }
+    // Clamped into 0...1; a value that changes nothing tells no one.
+    void setBrightness(double brightness);
     // Back to the defaults (tests that changed the screen call it).
     void reset();
 
@@ -31,4 +44,8 @@ private:
     CGRect m_bounds { CGRect::make(0, 0, 375, 812) };
     double m_scale { 3 };
     UIEdgeInsets m_safeArea { 44, 0, 34, 0 };
+    double m_brightness { kDefaultBrightness };
+
+public:
+    static constexpr double kDefaultBrightness = 0.5;
 };

@@ -10,6 +10,7 @@
 #include "features/pairing/flow/JVLinkModeQRCodeFactory.h"
 #include "platform/media/AVCodeReader.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/view/UIScreen.h"
 #include "sdk/activator/JVQRConfigPayload.h"
 
 namespace {
@@ -66,6 +67,8 @@ TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
     auto app = UIApplication::sharedApplication();
     ASSERT_TRUE(app);
     app->setIdleTimerDisabled(false);
+    auto screen = UIScreen::mainScreen();
+    screen->setBrightness(0.3);
 
     openFlow();
     std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
@@ -74,6 +77,16 @@ TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
     ASSERT_TRUE(tapId("activator_qr_intro_next"));
     EXPECT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
     EXPECT_TRUE(app->isIdleTimerDisabled()) << "the screen stays awake while the code shows";
+    EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness) << "and bright";
+
+    // Away from the app the user's screen is theirs again; back, the code shines again.
+    screen->setBrightness(0.2);
+    NSNotificationCenter::defaultCenter().post(UIApplicationWillResignActiveNotification);
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.3) << "back to what it was when the step was made, not the hand-set value";
+    EXPECT_FALSE(app->isIdleTimerDisabled());
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness);
+    EXPECT_TRUE(app->isIdleTimerDisabled());
 
     auto text = codeOnScreen();
     ASSERT_TRUE(text) << "zbar reads the code on the screen";
@@ -86,6 +99,7 @@ TEST_F(PairingQRCodeFlowTest, ACameraReadsTheCodeOffTheScreenAndEndsInTheHome)
 
     ASSERT_TRUE(tapId("activator_qr_next"));
     EXPECT_FALSE(app->isIdleTimerDisabled()) << "leaving the code gives the idle timer back";
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.3) << "and the brightness";
     ASSERT_TRUE(until([&] { return flow()->currentStep() == JVAViewTypeAddDeviceResult; }, 60));
     std::string devId = CloudPairingCalls::deviceIdFor("qrcam001");
     ASSERT_EQ(flow()->successView()->dataArr().size(), 1u);
@@ -117,4 +131,22 @@ TEST_F(PairingQRCodeFlowTest, LongWiFiTextsAreWarnedOfAndTheRunGoesOnAfterTheWar
         }
         ASSERT_TRUE(tokenAsked(asked));
     }
+}
+
+TEST_F(PairingQRCodeFlowTest, LeavingThePageAtTheCodeGivesTheScreenBack)
+{
+    auto screen = UIScreen::mainScreen();
+    screen->setBrightness(0.4);
+    openFlow();
+    std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+    ASSERT_TRUE(next(kHomePassword));
+    ASSERT_TRUE(tokenAsked(asked));
+    ASSERT_TRUE(tapId("activator_qr_intro_next"));
+    ASSERT_EQ(flow()->currentStep(), JVAViewTypeQRCodePrepare);
+    EXPECT_DOUBLE_EQ(screen->brightness(), JVAActivatorQRCodePrepareView::kCodeBrightness);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.4);
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    EXPECT_DOUBLE_EQ(screen->brightness(), 0.4) << "a step out of the window brightens nothing";
 }

@@ -71,6 +71,8 @@ constexpr std::array kTargets {
     Target { "alexa_link_code", alexaLinkCode },
     Target { "service_items", serviceItems },
     Target { "photo_address", photoAddress },
+    Target { "device_code", deviceCode },
+    Target { "scanned_picture", scannedPicture },
 };
 
 } // namespace

@@ -97,6 +97,8 @@ int flipQuery(const std::uint8_t* data, std::size_t size);
 int alexaLinkCode(const std::uint8_t* data, std::size_t size);
 int serviceItems(const std::uint8_t* data, std::size_t size);
 int photoAddress(const std::uint8_t* data, std::size_t size);
+int deviceCode(const std::uint8_t* data, std::size_t size);
+int scannedPicture(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -69,3 +69,31 @@ TEST_F(AVPlayerTest, AFileThatIsNoVideoFailsOnce)
         EXPECT_TRUE(player->failed());
     }
 }
+
+TEST_F(AVPlayerTest, ALoopingVideoStartsAgainAtItsEndAndAPlainOneEndsOnce)
+{
+    ASSERT_TRUE(media_test::encodeVideo(dir / "short.avi", "red", 3));
+    for (bool loops : { true, false }) {
+        SCOPED_TRACE(loops ? "looping" : "once");
+        auto player = AVPlayer::playerWithURL("file://" + (dir / "short.avi").string());
+        ASSERT_TRUE(player);
+        player->setMuted(true);
+        player->setLoops(loops);
+        EXPECT_TRUE(player->isMuted());
+        int frames = 0, ends = 0;
+        player->onFrame = [&](const UIImagePtr&) { ++frames; };
+        player->onEnd = [&] { ++ends; };
+        player->play();
+        if (loops) {
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return player->restarts() >= 2; }, kWait));
+            EXPECT_EQ(ends, 0) << "a looping video never ends";
+            EXPECT_GT(frames, 3) << "its pictures come again";
+        } else {
+            ASSERT_TRUE(NSRunLoop::runUntil([&] { return ends > 0; }, kWait));
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(ends, 1);
+            EXPECT_EQ(player->restarts(), 0);
+        }
+        EXPECT_FALSE(player->failed());
+    }
+}

@@ -257,10 +257,11 @@ TEST_F(BleFlowTest, TheEZFlowHandsAFoundBluetoothDeviceOver)
     settle();
     ASSERT_TRUE(wifiFlow());
     ASSERT_TRUE(waitFor([&] { return JVADiscoveryManager::sharedInstance()->deviceList().size() == 1; }));
-    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_password"));
+    // The new interaction's own Wi-Fi step.
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
     ASSERT_TRUE(field);
     field->setText(kHomePassword);
-    ASSERT_TRUE(tapId("activator_wifi_next"));
+    ASSERT_TRUE(tapId("add_device_confirm"));
     auto flow = btFlow();
     ASSERT_TRUE(flow) << "the Bluetooth flow took the run";
     EXPECT_EQ(page->linkMode(), JVLinkModeBT);

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Draws the pairing steps' pictures into app/bundle/Activator.bundle: the
+progress step's stage icons and its GIF marks (loading, done), the guide
+pages' buttons. Plain shapes in the brand's orange and greys; run again
+after changing a shape."""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "app", "bundle", "Activator.bundle")
+ORANGE = (0xFF, 0x5A, 0x28)
+GREY = (0xC1, 0xC1, 0xC1)
+LIGHT = (0xF2, 0xF3, 0xF5)
+DARK = (0x49, 0x50, 0x54)
+WHITE = (0xFF, 0xFF, 0xFF)
+
+
+def png(path, w, h, pixel):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            raw.extend(pixel(x, y))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def lzw(indices):
+    # Literal codes only, with a clear code before the table would widen
+    # the codes past 9 bits: a valid stream every decoder reads.
+    clear, end = 256, 257
+    codes, since = [clear], 0
+    for i in indices:
+        if since == 254:
+            codes.append(clear)
+            since = 0
+        codes.append(i)
+        since += 1
+    codes.append(end)
+    bits, nbits, out = 0, 0, bytearray()
+    for c in codes:
+        bits |= c << nbits
+        nbits += 9
+        while nbits >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        out.append(bits & 0xFF)
+    blocks = bytearray([8])
+    for i in range(0, len(out), 255):
+        part = out[i:i + 255]
+        blocks.append(len(part))
+        blocks.extend(part)
+    blocks.append(0)
+    return bytes(blocks)
+
+
+def gif(path, w, h, palette, frames, delay):
+    pal = list(palette) + [(0, 0, 0)] * (256 - len(palette))
+    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0))
+    for c in pal:
+        data.extend(bytes(c))
+    data.extend(b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00")
+    for frame in frames:
+        # Index 0 is transparent.
+        data.extend(b"\x21\xF9\x04" + struct.pack("<BHB", 0x09, delay, 0) + b"\x00")
+        data.extend(b"\x2C" + struct.pack("<HHHHB", 0, 0, w, h, 0))
+        data.extend(lzw([frame(x, y) for y in range(h) for x in range(w)]))
+    data.extend(b"\x3B")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def ring(x, y, size, inner, outer):
+    c = (size - 1) / 2
+    d = math.hypot(x - c, y - c)
+    return inner <= d <= outer, math.atan2(y - c, x - c)
+
+
+def disc(colour, size, check=False, alpha_out=0):
+    def pixel(x, y):
+        c = (size - 1) / 2
+        inside = math.hypot(x - c, y - c) <= size / 2 - 0.5
+        if not inside:
+            return (0, 0, 0, alpha_out)
+        if check:
+            u, v = x / size, y / size
+            if abs(v - (0.55 + (u - 0.42) * 1.0)) < 0.07 and 0.25 < u < 0.45 or abs(v - (0.66 - (u - 0.44) * 1.05)) < 0.07 and 0.42 < u < 0.76:
+                return WHITE + (255,)
+        return colour + (255,)
+    return pixel
+
+
+def stage_icon(kind):
+    size = 128
+    def pixel(x, y):
+        on, angle = ring(x, y, size, 52, 63)
+        c = (size - 1) / 2
+        d = math.hypot(x - c, y - c)
+        if d > 63.5:
+            return (0, 0, 0, 0)
+        if on:
+            return ORANGE + (255,)
+        if kind == "search" and (abs(math.hypot(x - 56, y - 56) - 18) < 4 or (x > 66 and abs((x - 66) - (y - 66)) < 5 and x < 88)):
+            return DARK + (255,)
+        if kind == "icloud" and (math.hypot(x - 52, y - 70) < 16 or math.hypot(x - 72, y - 62) < 20 or (40 < x < 90 and 66 < y < 86)):
+            return DARK + (255,)
+        if kind == "setting" and (abs(math.hypot(x - c, y - c) - 22) < 6 or (math.hypot(x - c, y - c) < 34 and int((math.degrees(math.atan2(y - c, x - c)) + 360) / 30) % 2 == 0 and math.hypot(x - c, y - c) > 26)):
+            return DARK + (255,)
+        return LIGHT + (255,)
+    return pixel
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    p = lambda name: os.path.join(OUT, name)
+    for kind in ("search", "icloud", "setting"):
+        png(p("jv_activator_search_%s.png" % kind), 128, 128, stage_icon(kind))
+    png(p("jv_activator_search__step1.png"), 20, 20, disc(GREY, 20))
+    png(p("jv_activator_search__step2.png"), 20, 20, disc(GREY, 20))
+    png(p("jv_activator_search_done_icon.png"), 20, 20, disc(ORANGE, 20, check=True))
+    # Loading: an orange arc going round a grey ring, 12 frames of 80 ms.
+    palette = [(0, 0, 0), ORANGE, GREY, WHITE]
+    def loading(step):
+        def f(x, y):
+            on, angle = ring(x, y, 20, 6.5, 9.5)
+            if not on:
+                return 0
+            a = (math.degrees(angle) - step * 30) % 360
+            return 1 if a < 90 else 2
+        return f
+    gif(p("jv_activator_search_loading.gif"), 20, 20, palette, [loading(i) for i in range(12)], 8)
+    # Done: the disc fills orange from the centre, 6 frames of 60 ms.
+    def done(step):
+        def f(x, y):
+            d = math.hypot(x - 9.5, y - 9.5)
+            return 1 if d <= 2 + step * 1.6 else (2 if d <= 9.5 else 0)
+        return f
+    gif(p("jv_activator_search_done.gif"), 20, 20, palette, [done(i) for i in range(6)], 6)
+    png(p("jv_activator_play_icon.png"), 24, 18, lambda x, y: ORANGE + (255,) if abs(y - 8.5) < (x - 5) * 0.6 and 5 < x < 19 else (0, 0, 0, 0))
+    png(p("jv_activator_sureTips_littleIcon_nor.png"), 14, 14, lambda x, y: DARK + (255,) if x in (0, 13) or y in (0, 13) else (0, 0, 0, 0))
+    png(p("jv_activator_sureTips_littleIcon_sel.png"), 14, 14, disc(ORANGE, 14, check=True, alpha_out=255))
+    png(p("jv_password_hidden.png"), 24, 24, lambda x, y: DARK + (255,) if abs(math.hypot(x - 11.5, (y - 11.5) * 2) - 10) < 1.5 or abs(x - y) < 1 else (0, 0, 0, 0))
+
+
+if __name__ == "__main__":
+    main()

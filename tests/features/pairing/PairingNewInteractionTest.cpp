@@ -1,0 +1,637 @@
+// The new interaction (a product's nProcess) as a user taps through it,
+// against the local cloud and a simulated factory-fresh bulb: the Wi-Fi
+// step that checks what it hands on, the guide pages or the simple
+// prepare step after the token, the progress step that shows the kit's
+// stages with its GIF marks, the result step and the home; the step
+// orders of EZ and AP, a device's wrong password bringing the Wi-Fi step
+// back, other device errors and the countdown's end opening the failure
+// page once. The three step views on their own: their checks, stages and
+// pages as tables.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVActivatorRouter.h"
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "foundation/domains/JVDomainQueryProtocol.h"
+#include "features/pairing/flow/JVLinkModeWiFiFactory.h"
+#include "features/pairing/flow/JVNewAddDeviceView.h"
+#include "features/pairing/flow/JVPairingNewStepViews.h"
+#include "features/pairing/flow/JVPairingQRStepViews.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controls/UIImageView.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "tests/platform/media/EncodedVideo.h"
+#include "uikit/video/JVVideoPlayerView.h"
+
+namespace {
+
+// The business-domain service as the help links reach it: which pages they open.
+class HelpKeys : public NSObject, public JVDomainQueryProtocol {
+    JV_CLASS(HelpKeys, NSObject)
+public:
+    void getDomainListWithBizCode(const std::string&, JVDomainQuery::ListSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getDomainWithBizCode(const std::string&, const std::optional<std::string>&, JVDomainQuery::EntrySuccess,
+        JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void getURLWithKey(const std::string&, JVDomainQuery::URLSuccess, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithBizCode(const std::string&, const std::optional<std::string>&, const std::string&, const Value&,
+        const std::optional<std::string>&, Done, JVDomainQuery::Failure failure) override
+    {
+        failure(NSError("test", 1, "not asked"));
+    }
+    void gotoWebViewWithKey(const std::string& key, const std::optional<std::string>&, Done success, JVDomainQuery::Failure) override
+    {
+        opened.push_back(key);
+        if (success)
+            success();
+    }
+    static inline std::vector<std::string> opened;
+};
+JV_REGISTER_CLASS(HelpKeys);
+
+class PairingNewInteractionTest : public PairingScreenFixture {
+protected:
+    static Value newProduct(std::initializer_list<int> modes, bool enableLead, bool leads = true)
+    {
+        Value links = Value::array({});
+        for (int m : modes) {
+            Value leadList = Value::array({});
+            if (leads)
+                for (int i = 1; i <= 2; ++i)
+                    leadList.append(Value::dict({ { "title", "Step " + std::to_string(i) + " of mode " + std::to_string(m) },
+                        { "iconUrl", "Activator.bundle/jv_activator_search_search" } }));
+            links.append(Value::dict({ { "linkMode", m }, { "title", m == 1 ? "EZ mode" : "AP mode" }, { "leadList", leadList } }));
+        }
+        return Value::dict({ { "pid", kProduct }, { "name", "New bulb" }, { "linkModes", links }, { "nProcess", true },
+            { "enableLead", enableLead },
+            { "display", Value::dict({ { "ezAddBtText", "The light blinks quickly" }, { "ezTip", "Reset the bulb: switch it off and on three times." },
+                             { "apAddBtText", "The light blinks slowly" }, { "apTip", "Hold the bulb's button for 5 seconds." } }) } });
+    }
+
+    void openFlow(const Value& product)
+    {
+        ASSERT_FALSE(JVActivatorRouter::gotoActivator(JVDeviceCategoryModel::fromJSON(product), false));
+        settle();
+        ASSERT_TRUE(wifiFlow());
+        ASSERT_EQ(wifiFlow()->currentStep(), JVAViewTypeNewWiFiPassword) << "the new interaction starts at its Wi-Fi step";
+        ASSERT_TRUE(showsId("input_wifi_password"));
+    }
+
+    int step() { return wifiFlow() ? wifiFlow()->currentStep() : -1; }
+
+    // Types the password and goes on; waits for the token.
+    void enterPassword(const std::string& password)
+    {
+        auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+        ASSERT_TRUE(field);
+        field->setText("");
+        ASSERT_TRUE(typeInto("input_wifi_password", password));
+        std::size_t asked = cloud->receivedCount(JarvoSmartActivator::kTokenApi);
+        ASSERT_TRUE(tapId("add_device_confirm"));
+        ASSERT_TRUE(until([&] { return cloud->receivedCount(JarvoSmartActivator::kTokenApi) > asked; }));
+        ASSERT_TRUE(until([&] { return step() != JVAViewTypeNewWiFiPassword; }));
+        // The next step has slid in.
+        settle();
+    }
+
+    // Through the two guide pages and their confirmation.
+    void passGuide()
+    {
+        ASSERT_EQ(step(), JVAViewTypePrepareNew);
+        ASSERT_TRUE(tapId("activator_detail_next"));
+        ASSERT_TRUE(tapId("activator_detail_sure"));
+        ASSERT_TRUE(tapId("activator_detail_next"));
+    }
+
+    std::shared_ptr<JarvoSmartDeviceModel> fakeDevice(const std::string& devId)
+    {
+        return JarvoSmartDeviceModel::fromJSON(Value::dict({ { "devId", devId }, { "name", "Bulb" }, { "productId", kProduct } }));
+    }
+
+    std::size_t failurePages()
+    {
+        std::size_t n = 0;
+        for (const auto& c : nav->viewControllers())
+            n += std::dynamic_pointer_cast<JVActivatorFeedbackVC>(c) != nullptr;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingNewInteractionTest, NewEzFromTheWiFiStepThroughTheGuideAndItsStagesToTheHome)
+{
+    startDevice(deviceOptions("newez001"));
+    openFlow(newProduct({ 1, 2 }, true));
+    EXPECT_EQ(wifiFlow()->newWifiView()->ssid(), kHomeSsid) << "the joined network";
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "new_wifi_step"));
+
+    enterPassword(kHomePassword);
+    ASSERT_EQ(step(), JVAViewTypePrepareNew) << "guide pages after the token when the product enables them";
+    auto guide = wifiFlow()->detailPrepareView();
+    ASSERT_EQ(guide->pageCount(), 2u);
+    EXPECT_TRUE(shows("Step 1 of mode 1"));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "detail_prepare_step"));
+    EXPECT_FALSE(kit->isRunning()) << "nothing goes to the device before the user is ready";
+    passGuide();
+
+    ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
+    auto progress = wifiFlow()->nSearchView();
+    EXPECT_TRUE(progress->isCounting());
+    EXPECT_TRUE(progress->stageMark(0)->isAnimating()) << "the first stage's GIF mark plays";
+    EXPECT_GT(progress->stageMark(0)->animatedImage()->frameCount(), 1u);
+    clock->advance(3);
+    EXPECT_EQ(progress->progressText(), "3%");
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "new_search_step"));
+
+    ASSERT_TRUE(until([&] { return step() == JVAViewTypeAddDeviceResult; }, 60));
+    EXPECT_EQ(progress->currentStep(), 3u) << "found, registered, done";
+    EXPECT_TRUE(progress->lineFilled(0));
+    EXPECT_TRUE(progress->lineFilled(1));
+    EXPECT_FALSE(progress->isCounting()) << "the countdown stops with the device";
+    std::string devId = CloudPairingCalls::deviceIdFor("newez001");
+    ASSERT_EQ(wifiFlow()->successView()->dataArr().size(), 1u);
+    EXPECT_EQ(wifiFlow()->successView()->dataArr()[0].devId, devId);
+    EXPECT_EQ(cloud->store().device(devId)->homeId, homeId);
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() != flowPage(); }));
+    EXPECT_FALSE(kit->isRunning());
+}
+
+TEST_F(PairingNewInteractionTest, StepOrdersOfEzAndAp)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool enableLead;
+        bool leads;
+        std::vector<int> steps;
+    } cases[] = {
+        { "EZ with guide pages", JVLinkModeEZ, true, true, { JVAViewTypePrepareNew, JVAViewTypeNewSearchDevice } },
+        { "EZ, guides off", JVLinkModeEZ, false, true, { JVAViewTypePrepareLead, JVAViewTypeNewSearchDevice } },
+        { "AP with guide pages", JVLinkModeAP, true, true, { JVAViewTypePrepareNew, JVAViewTypeDeviceWiFi, JVAViewTypeNewSearchDevice } },
+        { "AP without pages", JVLinkModeAP, true, false, { JVAViewTypePrepareLead, JVAViewTypeDeviceWiFi, JVAViewTypeNewSearchDevice } },
+    };
+    // Keeps the kit's datagrams on loopback; its password is not the one typed.
+    startDevice(deviceOptions("order001"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network->setState(NetworkState::viaWiFi(homeWifi()));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        openFlow(newProduct({ c.mode }, c.enableLead, c.leads));
+        enterPassword("not-the-password");
+        std::vector<int> seen { step() };
+        while (seen.back() != JVAViewTypeNewSearchDevice && seen.size() < 5) {
+            int at = seen.back();
+            if (at == JVAViewTypePrepareNew) {
+                passGuide();
+            } else if (at == JVAViewTypePrepareLead) {
+                EXPECT_EQ(wifiFlow()->simplePrepareView()->offersHelp(), c.leads) << "help only where there is some";
+                ASSERT_TRUE(tapId("activator_simple_next"));
+            } else if (at == JVAViewTypeDeviceWiFi) {
+                WifiNetwork hotspot { "SmartLife-9F00", "02:00:00:00:00:02" };
+                hotspot.open = true;
+                hotspot.interfaceAddress = "127.0.0.1";
+                network->setState(NetworkState::viaWiFi(hotspot));
+                settle();
+                ASSERT_TRUE(tapId("activator_hotspot_next"));
+            } else {
+                FAIL() << "unexpected step " << at;
+            }
+            settle();
+            seen.push_back(step());
+        }
+        EXPECT_EQ(seen, c.steps);
+    }
+}
+
+TEST_F(PairingNewInteractionTest, TheSimpleStepsHelpOpensTheGuidePages)
+{
+    startDevice(deviceOptions("simple01"));
+    openFlow(newProduct({ 1 }, false));
+    enterPassword("not-the-password");
+    ASSERT_EQ(step(), JVAViewTypePrepareLead);
+    ASSERT_TRUE(tapId("activator_prepare_help"));
+    EXPECT_EQ(step(), JVAViewTypePrepareNew);
+    passGuide();
+    EXPECT_EQ(step(), JVAViewTypeNewSearchDevice);
+}
+
+TEST_F(PairingNewInteractionTest, TheHelpLinksOpenTheRouterPageAndTheModesGuide)
+{
+    HelpKeys::opened.clear();
+    JVModule::registService(HelpKeys::kClassName, JVDomainQueryProtocol::kProtocolName);
+    Value product = newProduct({ 1 }, false, false);
+    product.set("display", Value::dict({ { "ezHelpUrl", "https://localhost/pages/pairing-guide" } }));
+    openFlow(product);
+    ASSERT_TRUE(tapId("activator_wifi_router_help"));
+    EXPECT_EQ(HelpKeys::opened, std::vector<std::string> { "Router_help" });
+    enterPassword("not-the-password");
+    ASSERT_EQ(step(), JVAViewTypePrepareLead);
+    ASSERT_TRUE(tapId("activator_prepare_help"));
+    auto guide = std::dynamic_pointer_cast<JVIndicatorLightViewController>(nav->topViewController());
+    ASSERT_TRUE(guide) << "no guide pages: the mode's help page";
+    EXPECT_TRUE(guide->goBack()) << "over the running flow, which carries on";
+    EXPECT_EQ(step(), JVAViewTypePrepareLead);
+    EXPECT_EQ(JVLinkModeFactory::helpPageKey(JVActivatorHelpNetworkFailure), "Network_failure");
+    EXPECT_EQ(JVLinkModeFactory::helpPageKey(JVActivatorHelpFaq), "faq");
+    EXPECT_EQ(JVLinkModeFactory::helpPageKey(1), "");
+}
+
+TEST_F(PairingNewInteractionTest, AWrongPasswordBringsTheWiFiStepBackAndOtherDeviceErrorsTheFailurePageOnce)
+{
+    startDevice(deviceOptions("wrongpw0"));
+    openFlow(newProduct({ 1 }, false, false));
+    enterPassword("not-the-password");
+    ASSERT_TRUE(tapId("activator_simple_next"));
+    ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
+    auto flow = wifiFlow();
+    auto activator = JarvoSmartActivator::sharedInstance();
+    flow->activator_didReceiveDevice_step_error(*activator, fakeDevice("wrongpw1"), 1, std::nullopt);
+    EXPECT_EQ(flow->nSearchView()->currentStep(), 1u);
+    flow->activator_didReceiveDevice_step_error(*activator, fakeDevice("wrongpw1"), 3,
+        NSError("JVDeviceConfigError", kJVDeviceWrongPasswordError, "wrong password"));
+    settle();
+    ASSERT_EQ(step(), JVAViewTypeNewWiFiPassword);
+    EXPECT_TRUE(flow->newWifiView()->isPasswordWrong());
+    EXPECT_TRUE(shows(jv_localized("config_wifi_pwd_error")));
+    EXPECT_EQ(flow->newWifiView()->password(), "not-the-password") << "what the user typed stays to be mended";
+    EXPECT_FALSE(kit->isRunning());
+    EXPECT_EQ(failurePages(), 0u);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "new_wifi_step_wrong_password"));
+
+    enterPassword("still-not-it");
+    ASSERT_TRUE(tapId("activator_simple_next"));
+    ASSERT_EQ(step(), JVAViewTypeNewSearchDevice);
+    NSError other("JVDeviceConfigError", 5, "the device found no router");
+    flow->activator_didReceiveDevice_step_error(*activator, fakeDevice("wrongpw1"), 3, other);
+    flow->activator_didReceiveDevice_step_error(*activator, fakeDevice("wrongpw2"), 3, other);
+    settle();
+    EXPECT_EQ(failurePages(), 1u) << "the failure reaches the user once";
+    auto message = std::dynamic_pointer_cast<UILabel>(UITestDriver::findViewWithAccessibilityIdentifier("activator_failure_message"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), other.message());
+    EXPECT_FALSE(flow->nSearchView()->isCounting());
+}
+
+TEST_F(PairingNewInteractionTest, TheCountdownEndsInTheFailurePageOnceAfterAHundredSeconds)
+{
+    startDevice(deviceOptions("silent01"));
+    openFlow(newProduct({ 1, 2 }, false, false));
+    enterPassword("not-the-password");
+    ASSERT_TRUE(tapId("activator_simple_next"));
+    auto progress = wifiFlow()->nSearchView();
+    ASSERT_TRUE(progress);
+    clock->advance(50);
+    progress->timerStart();
+    EXPECT_EQ(progress->timePro(), 0) << "a second start counts from 0 again";
+    clock->advance(99.5);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(progress->progressText(), "99%") << "one count per second, one timer";
+    EXPECT_EQ(failurePages(), 0u);
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(failurePages(), 1u);
+    EXPECT_FALSE(progress->isCounting());
+    EXPECT_TRUE(std::dynamic_pointer_cast<JVActivatorFeedbackVC>(nav->topViewController())->showTwoBtn())
+        << "EZ offers AP when the product has it";
+    clock->advance(120);
+    settle();
+    EXPECT_EQ(failurePages(), 1u);
+}
+
+TEST_F(PairingNewInteractionTest, TheWiFiStepChecksWhatItHandsOn)
+{
+    struct Case {
+        const char* name;
+        std::string ssid;
+        std::string password;
+        std::string alert; // the localisation key of the alert's title; "" hands over
+    } cases[] = {
+        { "home network", "Home", "secret", "" },
+        { "5 GHz by its name", "Home-5G", "secret", "ez_notSupport_5G_tip" },
+        { "5ghz in lower case", "home5ghz", "secret", "ez_notSupport_5G_tip" },
+        { "5G only at the front", "5G-Home", "secret", "" },
+        { "no password", "Home", "", "jv_add_network_nocode" },
+        { "esp only inside the name", "SmartLife-ESP", "secret", "" },
+        { "an esp hotspot", "esp_1234", "secret", "jv_add_wifi_ap" },
+        { "a brand hotspot", "Nuvalo_9F00", "secret", "jv_add_wifi_ap" },
+        { "a space in the password", "Home", "se cret", "jv_add_network_blank" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = JVAActivatorNewWiFiPdView::make();
+        view->setFrame(window->bounds());
+        window->addSubview(view);
+        view->setSsid(c.ssid);
+        view->setPassword(c.password);
+        std::vector<std::pair<std::string, std::string>> handed;
+        view->setOnNext([&](const std::string& s, const std::string& p) { handed.emplace_back(s, p); });
+        ASSERT_TRUE(tapId("add_device_confirm"));
+        if (c.alert.empty()) {
+            ASSERT_EQ(handed.size(), 1u);
+            EXPECT_EQ(handed[0], std::make_pair(c.ssid, c.password));
+            EXPECT_TRUE(view->isIndicating()) << "the button turns until the flow is done";
+        } else {
+            EXPECT_TRUE(handed.empty());
+            EXPECT_FALSE(view->isIndicating());
+            std::string title = jv_localized(c.alert);
+            EXPECT_TRUE(shows(c.alert == "jv_add_wifi_ap" ? title.replace(title.find("%s"), 2, c.ssid) : title));
+        }
+        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+        view->removeFromSuperview();
+        settle();
+    }
+}
+
+TEST_F(PairingNewInteractionTest, TheWiFiStepsLengthRuleAndTheNetworkName)
+{
+    openFlow(newProduct({ 1 }, false, false));
+    auto view = wifiFlow()->newWifiView();
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("input_wifi_password", std::string(58, 'a')));
+    EXPECT_EQ(view->password().size(), 58u);
+    ASSERT_TRUE(typeInto("input_wifi_password", "b"));
+    EXPECT_EQ(view->password(), std::string(58, 'a')) << "the 59th character is refused";
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle();
+
+    // The phone's own network is not typed over; without one the user names it.
+    auto name = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("activator_wifi_ssid"));
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(view->textFieldShouldBeginEditing(*name).value_or(true));
+    view->setSsid("");
+    EXPECT_TRUE(view->textFieldShouldBeginEditing(*name).value_or(true));
+    EXPECT_FALSE(view->nextEnabled()) << "no network, no Next";
+    ASSERT_TRUE(typeInto("activator_wifi_ssid", "Garden"));
+    EXPECT_TRUE(view->nextEnabled());
+}
+
+TEST_F(PairingNewInteractionTest, ANetworkChangeNamesTheNewNetworkAndKeepsWhatWasTyped)
+{
+    ASSERT_TRUE(JVSavedWifiPasswords::saveAfterRun("Garden", "garden-pw"));
+    openFlow(newProduct({ 1 }, false, false));
+    auto view = wifiFlow()->newWifiView();
+    auto field = std::dynamic_pointer_cast<UITextField>(UITestDriver::findViewWithAccessibilityIdentifier("input_wifi_password"));
+    field->setText("");
+    ASSERT_TRUE(typeInto("input_wifi_password", "typed-one"));
+    network->setState(NetworkState::notReachable());
+    settle();
+    network->setState(NetworkState::viaWiFi(WifiNetwork { "Garden", "aa:bb:cc:dd:ee:01" }));
+    settle();
+    EXPECT_EQ(view->ssid(), "Garden");
+    EXPECT_EQ(view->password(), "typed-one") << "a typed password is never replaced by a stored one";
+
+    // A Wi-Fi to Wi-Fi switch in the settings shows once the app is back.
+    field->setText("");
+    network->setState(NetworkState::viaWiFi(homeWifi()));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(view->ssid(), kHomeSsid);
+    network->setState(NetworkState::viaWiFi(WifiNetwork { "Garden", "aa:bb:cc:dd:ee:01" }));
+    NSNotificationCenter::defaultCenter().post(UIApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(view->password(), "garden-pw") << "an empty field takes the network's saved one";
+
+    // Nothing runs yet: back leaves at once, without asking.
+    flowPage()->jv_naviBackItemAction(nullptr);
+    settle();
+    EXPECT_FALSE(flowPage()) << "the flow page is gone";
+}
+
+TEST_F(PairingNewInteractionTest, TheProgressStepsStagesAndMarks)
+{
+    auto view = JVAActivatorNewSearchDeviceView::make();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    settle();
+    EXPECT_EQ(view->progressText(), "0%");
+    view->setProgress(37.4);
+    EXPECT_EQ(view->progressText(), "37%");
+    view->setProgress(1);
+    EXPECT_EQ(view->progressText(), "1%");
+
+    int failures = 0;
+    view->setOnFailure([&] { ++failures; });
+    view->timerStart();
+    view->timerStart();
+    EXPECT_TRUE(view->stageMark(0)->isAnimating());
+    EXPECT_FALSE(view->stageMark(1)->animatedImage()) << "a later stage shows its still mark";
+
+    struct Advance {
+        unsigned to;
+        unsigned current;
+        bool firstLine;
+        bool secondLine;
+    } advances[] = {
+        { 0, 0, false, false },
+        { 1, 1, true, false },
+        { 1, 1, true, false },
+        { 2, 2, true, true },
+        { 1, 2, true, true },
+        { 3, 3, true, true },
+    };
+    for (const auto& a : advances) {
+        SCOPED_TRACE(a.to);
+        view->showAnimateWhenGotoNextStep(a.to);
+        clock->advance(1.0);
+        EXPECT_EQ(view->currentStep(), a.current);
+        EXPECT_EQ(view->lineFilled(0), a.firstLine);
+        EXPECT_EQ(view->lineFilled(1), a.secondLine);
+    }
+    EXPECT_DOUBLE_EQ(view->stageIcon(2)->alpha(), 1) << "the settings icon fills the window at stage 2";
+    EXPECT_DOUBLE_EQ(view->stageIcon(0)->alpha(), 0);
+    EXPECT_TRUE(view->stageMark(2)->isAnimating()) << "the loading mark moved on";
+    EXPECT_FALSE(view->stageMark(0)->animatedImage()) << "a passed stage rests on its still done mark";
+
+    clock->advance(100);
+    EXPECT_EQ(failures, 1) << "one time-out after 100 ticks, however often it was started";
+    EXPECT_EQ(view->timePro(), 0);
+    EXPECT_EQ(view->progressText(), "100%");
+    EXPECT_FALSE(view->isCounting());
+
+    // A jump without animation lands on the stage's final look.
+    auto jumped = JVAActivatorNewSearchDeviceView::make();
+    jumped->showAnimateWhenGotoNextStep(1, false);
+    EXPECT_EQ(jumped->currentStep(), 1u);
+    EXPECT_TRUE(jumped->lineFilled(0));
+    EXPECT_TRUE(jumped->stageMark(1)->isAnimating());
+    view->removeFromSuperview();
+}
+
+TEST_F(PairingNewInteractionTest, TheGuidePagesButtonsAndConfirmation)
+{
+    auto model = [](std::size_t n) {
+        JVActivatorPrepareModel m;
+        m.btnTitle = "The light blinks quickly";
+        for (std::size_t i = 0; i < n; ++i)
+            m.leadList.push_back({ "Page " + std::to_string(i + 1), "Activator.bundle/jv_activator_search_search", "" });
+        return m;
+    };
+    struct Case {
+        std::size_t pages;
+        bool backAtStart;
+        bool nextAtStart;
+        bool confirmationAtStart;
+    } cases[] = {
+        { 1, false, false, true },
+        { 3, false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        auto view = JVAActivatorDetailPrepareView::make();
+        int nexts = 0;
+        view->setOnNext([&] { ++nexts; });
+        view->setPrepareModel(model(c.pages));
+        EXPECT_EQ(view->pageCount(), c.pages);
+        EXPECT_EQ(view->backEnabled(), c.backAtStart);
+        EXPECT_EQ(view->nextEnabled(), c.nextAtStart);
+        EXPECT_EQ(view->confirmationShown(), c.confirmationAtStart);
+        view->setFrame(window->bounds());
+        window->addSubview(view);
+        settle();
+        for (std::size_t i = 1; i < c.pages; ++i)
+            ASSERT_TRUE(tapId("activator_detail_next"));
+        EXPECT_EQ(view->currentPage(), int(c.pages) - 1);
+        EXPECT_TRUE(view->confirmationShown());
+        EXPECT_FALSE(view->nextEnabled()) << "the last page waits for the box";
+        ASSERT_TRUE(tapId("activator_detail_sure"));
+        EXPECT_TRUE(view->nextEnabled());
+        ASSERT_TRUE(tapId("activator_detail_sure"));
+        EXPECT_FALSE(view->nextEnabled()) << "unticked again";
+        ASSERT_TRUE(tapId("activator_detail_sure_text"));
+        if (c.pages > 1) {
+            ASSERT_TRUE(tapId("activator_detail_back"));
+            EXPECT_TRUE(view->nextEnabled()) << "not the last page";
+            EXPECT_FALSE(view->confirmationShown());
+            ASSERT_TRUE(tapId("activator_detail_next"));
+            EXPECT_TRUE(view->nextEnabled()) << "still ticked";
+        }
+        EXPECT_EQ(nexts, 0);
+        ASSERT_TRUE(tapId("activator_detail_next"));
+        EXPECT_EQ(nexts, 1);
+        EXPECT_EQ(view->currentPage(), int(c.pages) - 1);
+        view->removeFromSuperview();
+    }
+
+    // A second model of as many pages only changes what they show.
+    auto view = JVAActivatorDetailPrepareView::make();
+    view->setPrepareModel(model(3));
+    auto first = view->page(0);
+    auto again = model(3);
+    again.leadList[0].title = "Another first page";
+    view->setPrepareModel(again);
+    EXPECT_EQ(view->page(0), first);
+    EXPECT_EQ(view->page(0)->leadModel().title, "Another first page");
+}
+
+TEST_F(PairingNewInteractionTest, AGuideVideoPlaysMutedAndRoundOnlyOnItsPage)
+{
+    testsupport::TempDir videos;
+    ASSERT_TRUE(media_test::encodeVideo(videos / "guide.avi", "red", 3)) << "GStreamer's base and good plugins must be installed";
+    std::string url = "file://" + (videos / "guide.avi").string();
+    JVActivatorPrepareModel model;
+    model.videoUrl = url;
+    model.leadList = { { "Watch the light", "", url }, { "Then press", "Activator.bundle/jv_activator_search_search", "" } };
+    auto view = JVAActivatorDetailPrepareView::make();
+    view->setPrepareModel(model);
+    auto video = view->page(0)->videoView();
+    ASSERT_TRUE(view->page(0)->showsVideo());
+    ASSERT_TRUE(video->player());
+    EXPECT_TRUE(video->isMuted());
+    EXPECT_TRUE(video->autoRepeat());
+    EXPECT_TRUE(video->player()->isMuted());
+    EXPECT_TRUE(video->player()->loops());
+    EXPECT_TRUE(video->isPlaying());
+    EXPECT_FALSE(view->page(1)->showsVideo()) << "a page without a video shows its picture";
+    EXPECT_TRUE(view->page(1)->iconView()->image());
+
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return video->player() && video->player()->restarts() >= 1; }, 20));
+    view->updateBtnStatusAndScrollViewPage(1);
+    EXPECT_FALSE(video->isPlaying()) << "only the shown page plays";
+
+    // The full video over the main window; its back control hands back to the page.
+    view->updateBtnStatusAndScrollViewPage(0);
+    ASSERT_TRUE(view->offersFullVideo());
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    settle();
+    ASSERT_TRUE(tapId("activator_detail_play"));
+    ASSERT_TRUE(view->playerView());
+    EXPECT_TRUE(view->playerView()->superview()) << "shown over the window";
+    EXPECT_FALSE(video->isPlaying()) << "the page video pauses for it";
+    ASSERT_TRUE(tapId("video_back"));
+    EXPECT_FALSE(view->playerView()->superview());
+    EXPECT_TRUE(video->isPlaying()) << "and plays on, muted, once it is gone";
+    view->removeFromSuperview();
+}
+
+TEST_F(PairingNewInteractionTest, APrepareStepsPictureMayBeAGIFAVectorAnimationOrAStill)
+{
+    auto view = JVAActivatorSimplePrepareView::make();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    view->setIllustration("DURezadIviverirArovudeVir.bundle/JVSmartRefreshHeader/load");
+    ASSERT_TRUE(view->vectorAnimation()) << "a vector animation by its JSON's name";
+    EXPECT_TRUE(view->vectorAnimation()->superview());
+    EXPECT_TRUE(view->vectorAnimation()->isAnimationPlaying());
+    EXPECT_TRUE(view->vectorAnimation()->loopAnimation());
+    double before = view->vectorAnimation()->animationProgress();
+    clock->advance(0.2);
+    EXPECT_NE(view->vectorAnimation()->animationProgress(), before) << "it moves on the clock";
+    clock->advance(view->vectorAnimation()->duration() + 0.1);
+    EXPECT_TRUE(view->vectorAnimation()->isAnimationPlaying()) << "round and round";
+
+    view->setIllustration("Activator.bundle/jv_activator_search_loading");
+    EXPECT_FALSE(view->vectorAnimation());
+    EXPECT_TRUE(view->picture()->isAnimating()) << "a GIF plays";
+    view->setIllustration("Activator.bundle/jv_activator_search_search");
+    EXPECT_FALSE(view->picture()->isAnimating());
+    EXPECT_TRUE(view->picture()->image());
+    view->setIllustration("");
+    EXPECT_TRUE(view->picture()->isHidden());
+    view->removeFromSuperview();
+}
+
+TEST_F(PairingNewInteractionTest, EveryStepViewAsDrawn)
+{
+    for (std::int64_t type = 1; type <= 16; ++type) {
+        if (type == 5)
+            continue; // the scan result list has no view here
+        std::string name = NSStringFromJVAViewType(type);
+        SCOPED_TRACE(name);
+        auto view = JVAViewTools::getStepView(type, CGRect::make(0, 0, 375, 667 - 64));
+        ASSERT_TRUE(view);
+        if (auto code = std::dynamic_pointer_cast<JVAActivatorQRCodePrepareView>(view))
+            code->setToken("AYtoken0001", kHomeSsid, kHomePassword);
+        if (auto guide = std::dynamic_pointer_cast<JVAActivatorDetailPrepareView>(view)) {
+            auto prepare = JVActivatorPrepareModel::forLinkMode(JVDeviceCategoryModel::fromJSON(newProduct({ 1 }, true)), 1);
+            guide->setPrepareModel(prepare);
+        }
+        if (auto simple = std::dynamic_pointer_cast<JVAActivatorSimplePrepareView>(view)) {
+            auto prepare = JVActivatorPrepareModel::forLinkMode(JVDeviceCategoryModel::fromJSON(newProduct({ 1 }, false)), 1);
+            simple->setTexts(prepare.btnTitle, prepare.detailText, "activator_simple_next");
+            simple->setIllustration("Activator.bundle/jv_activator_search_search");
+            simple->setOnHelp([] { });
+        }
+        if (auto wifi = std::dynamic_pointer_cast<JVAActivatorNewWiFiPdView>(view)) {
+            wifi->setSsid(kHomeSsid);
+            wifi->setPassword(kHomePassword);
+        }
+        view->setFrame(CGRect::make(0, 64, 375, 667 - 64));
+        window->addSubview(view);
+        settle();
+        EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "step_" + name));
+        view->removeFromSuperview();
+        settle();
+    }
+}
