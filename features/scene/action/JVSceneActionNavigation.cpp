@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <vector>
 
@@ -47,6 +48,9 @@ void backToEditor()
 
 bool editingManualScene()
 {
+    // In the guide the rule is its first step's condition; no session yet.
+    if (JVAddSceneGuideManager::isInGuide())
+        return JVAddSceneGuideManager::sharedInstance()->isManualCondition();
     auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
     return scene && scene->isManualScene();
 }

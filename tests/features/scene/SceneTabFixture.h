@@ -102,6 +102,16 @@ protected:
 
     static std::shared_ptr<JVSceneListStore> store() { return JVSceneListStore::shared(); }
 
+    // A new rule's bare editor, as the "createScene" route opens it for a
+    // panel; the tab's add button goes through the add-smart guide, which
+    // hands the editor a condition and a task already.
+    bool openNewEditor()
+    {
+        bool opened = JVModule::routeService()->openRoute(JV_URL_SMARTSCENE_CREATESCENE, Value());
+        settle();
+        return opened;
+    }
+
     void settle(double seconds = 0.6)
     {
         clock->advance(seconds);

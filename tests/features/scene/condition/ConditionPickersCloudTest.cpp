@@ -138,7 +138,7 @@ protected:
         settle();
     }
 
-    // A new automation's editor, from the tab's add button.
+    // A new automation's bare editor, from the automation page.
     void openEditor()
     {
         auto page = std::make_shared<JVSceneIndexViewController>();
@@ -147,7 +147,7 @@ protected:
         ASSERT_TRUE(until([&] { return !store()->all().empty(); }));
         settle();
         ASSERT_TRUE(tap("scenepage_tab_autos"));
-        ASSERT_TRUE(tap("scenepage_add"));
+        ASSERT_TRUE(openNewEditor());
         ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
     }
 
