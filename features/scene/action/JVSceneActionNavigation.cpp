@@ -106,7 +106,10 @@ void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId,
     auto model = device ? device->deviceModel() : nullptr;
     if (!panels || !model || uiid.empty())
         return;
-    panels->gotoPanelViewControllerWithDevice(model, nullptr, extraInfo, Value::dict());
+    // The panel that picks scene actions, which may not be the device's own.
+    auto scenePanel = model->copy();
+    scenePanel->setUiId(uiid);
+    panels->gotoPanelViewControllerWithDevice(scenePanel, nullptr, extraInfo, Value::dict());
 }
 
 } // namespace JVSceneActionNavigation
