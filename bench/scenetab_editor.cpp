@@ -109,6 +109,10 @@ void BM_RowMoveFrame(benchmark::State& state)
     }
     std::size_t from = 1, moved = 0;
     for (auto _ : state) {
+        // The next row that starts an action, moved onto the action above.
+        const auto& list = editor->actionRows();
+        while (list[from].index == list[from - 1].index)
+            from = from + 1 >= list.size() ? 1 : from + 1;
         moved += editor->moveActionRow(from, from - 1);
         from = from + 1 >= rows ? 1 : from + 1;
         editor->view()->layoutIfNeeded();
