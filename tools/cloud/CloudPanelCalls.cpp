@@ -268,6 +268,16 @@ void CloudPanelCalls::registerInto(LocalCloud& cloud)
     }));
 }
 
+std::string CloudPanelCalls::sceneActionPanel(LocalCloud& cloud, const std::string& productId)
+{
+    std::lock_guard lock(stateLock());
+    auto state = states().find(&cloud);
+    if (state == states().end())
+        return {};
+    auto found = state->second.products.find(productId);
+    return found == state->second.products.end() ? std::string() : found->second.sceneActionPanel;
+}
+
 void CloudPanelCalls::putProduct(LocalCloud& cloud, const CloudPanelProduct& product)
 {
     {

@@ -39,12 +39,17 @@ struct CloudPanelProduct {
     std::int64_t i18nTime { 0 };
     // Scene number -> {"ui": "<uiId>_<version>", "phase", "type"}.
     std::map<std::int64_t, Value> scenes;
+    // The panel that composes the product's scene actions (its own panel's
+    // id or another), "" when the app's function list does.
+    std::string sceneActionPanel;
 };
 
 class CloudPanelCalls {
 public:
     static void registerInto(LocalCloud& cloud);
     static void putProduct(LocalCloud& cloud, const CloudPanelProduct& product);
+    // The product's scene-action panel; "" for none or an unknown product.
+    static std::string sceneActionPanel(LocalCloud& cloud, const std::string& productId);
     // Stores the archive and answers its descriptor (what "s.m.ui.upgrade"
     // gives for it).
     static Result<Value> hostBundle(LocalCloud& cloud, const std::string& uiId, const std::string& version,

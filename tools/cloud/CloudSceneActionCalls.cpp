@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudSceneActionCalls.h"
 
+#include "tools/cloud/CloudPanelCalls.h"
+
 #include <string>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
@@ -110,12 +112,17 @@ void CloudSceneActionCalls::registerInto(LocalCloud& cloud)
         std::int64_t homeId = call.params.contains("gid") ? call.params["gid"].intValue() : call.common["gid"].intValue();
         if (homes.roleOf(homeId, cloudUidOf(call)) == CloudHomeStore::Role::None)
             return homeRefusal();
-        Value devices = Value::array(), groups = Value::array();
-        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call)))
+        Value devices = Value::array(), groups = Value::array(), exts = Value::dict();
+        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call))) {
             devices.append(device.devId);
+            // A device whose scene actions its panel composes.
+            std::string panel = CloudPanelCalls::sceneActionPanel(call.cloud, device.productId);
+            if (!panel.empty())
+                exts.set(device.devId, Value::dict({ { "uiid", Value::dict({ { "id", panel } }).toJSON() } }));
+        }
         for (const auto& group : homes.groupsSeenIn(homeId, cloudUidOf(call)))
             groups.append(group["id"].stringValue());
-        return CloudReply::ok(Value::dict({ { "deviceIds", devices }, { "groupIds", groups }, { "exts", Value::dict() } }));
+        return CloudReply::ok(Value::dict({ { "deviceIds", devices }, { "groupIds", groups }, { "exts", exts } }));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.function.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudSceneCalls.h"
 
+#include "tools/cloud/CloudPanelCalls.h"
+
 #include <algorithm>
 
 #include "tools/cloud/CloudHomeCallSupport.h"
@@ -54,10 +56,26 @@ std::int64_t homeOfCall(const CloudCallContext& call)
     return call.params.contains("gid") ? call.params["gid"].intValue() : call.common["gid"].intValue();
 }
 
-// A rule as the app reads it.
-Value published(const Value& rule)
+// A rule as the app reads it. A device action names the panel that
+// composes its scene actions, when the device's product has one, so the
+// editor opens that panel for it.
+Value published(const Value& rule, LocalCloud& cloud)
 {
     Value out = rule;
+    if (out["actions"].isArray()) {
+        Value actions = Value::array();
+        for (Value action : out["actions"].arrayValue()) {
+            const std::string executor = action["actionExecutor"].stringValue();
+            if (executor == "dpIssue" || executor == "irIssue" || executor == "irIssueVii") {
+                auto device = cloud.store().device(action["entityId"].stringValue());
+                std::string panel = device ? CloudPanelCalls::sceneActionPanel(cloud, device->productId) : std::string();
+                if (!panel.empty())
+                    action.set("uiid", Value::dict({ { "id", panel } }).toJSON());
+            }
+            actions.append(action);
+        }
+        out.set("actions", actions);
+    }
     out.set("homeId", Value());
     out.set("order", Value());
     out.set("localLinkage", false);
@@ -128,7 +146,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         Value list = Value::array();
         for (const auto& rule : CloudSceneRules::rulesOf(call.cloud.store(), access.homeId))
             if (access.reaches(rule["id"].stringValue()))
-                list.append(published(rule));
+                list.append(published(rule, call.cloud));
         return CloudReply::ok(list);
     });
 
@@ -160,7 +178,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         if (auto engine = weak.lock())
             engine->ruleSaved(*rule);
         CloudSceneEngine::announce(call.cloud, homeId, "update", ruleId);
-        return CloudReply::ok(published(*rule));
+        return CloudReply::ok(published(*rule, call.cloud));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.rule.remove", { "1.0" }, [weak](CloudCallContext& call, CloudHomeStore& homes) {
@@ -295,7 +313,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
             bool gone = std::any_of(hidden.arrayValue().begin(), hidden.arrayValue().end(),
                 [&](const Value& id) { return id.stringValue() == t["id"].stringValue(); });
             if (!gone && !t["actions"].arrayValue().empty())
-                list.append(published(t));
+                list.append(published(t, call.cloud));
         }
         return CloudReply::ok(list);
     });
@@ -350,7 +368,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         if (auto engine = weak.lock())
             engine->ruleSaved(*rule);
         CloudSceneEngine::announce(call.cloud, access.homeId, "update", ruleId);
-        return CloudReply::ok(published(*rule));
+        return CloudReply::ok(published(*rule, call.cloud));
     });
 
     // A gateway's local scenes are numbered 1..255 (its Zigbee scene and

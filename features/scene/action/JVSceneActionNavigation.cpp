@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <vector>
 
@@ -47,6 +48,9 @@ void backToEditor()
 
 bool editingManualScene()
 {
+    // In the guide the rule is its first step's condition; no session yet.
+    if (JVAddSceneGuideManager::isInGuide())
+        return JVAddSceneGuideManager::sharedInstance()->isManualCondition();
     auto scene = JVSceneEditManager::sharedInstance()->currentSceneModel();
     return scene && scene->isManualScene();
 }
@@ -102,7 +106,10 @@ void gotoSelectActionWithUiid(const std::string& uiid, const std::string& devId,
     auto model = device ? device->deviceModel() : nullptr;
     if (!panels || !model || uiid.empty())
         return;
-    panels->gotoPanelViewControllerWithDevice(model, nullptr, extraInfo, Value::dict());
+    // The panel that picks scene actions, which may not be the device's own.
+    auto scenePanel = model->copy();
+    scenePanel->setUiId(uiid);
+    panels->gotoPanelViewControllerWithDevice(scenePanel, nullptr, extraInfo, Value::dict());
 }
 
 } // namespace JVSceneActionNavigation

@@ -43,6 +43,18 @@ void editAction(const std::shared_ptr<JarvoSmartSceneActionModel>& action, std::
     if (!action)
         return;
     const std::string& e = action->actionExecutor;
+    // An action a device's own panel composed goes back to that panel,
+    // told where it stands and what it sets.
+    if ((e == "dpIssue" || e == "irIssue" || e == "irIssueVii") && !action->uiid.empty()) {
+        Value extraInfo = Value::dict({ { "taskPosition", position }, { "executorProperty", action->executorProperty } });
+        if (action->extraProperty.isDictionary())
+            for (const auto& [key, value] : action->extraProperty.dictionaryValue())
+                extraInfo.set(key, value);
+        auto uiid = Value::fromJSON(action->uiid).value_or(Value());
+        std::string panelId = uiid["id"].isString() ? uiid["id"].stringValue() : std::string();
+        JVSceneActionNavigation::gotoSelectActionWithUiid(panelId, action->entityId, extraInfo);
+        return;
+    }
     if (e == "dpIssue" || e == "deviceGroupDpIssue") {
         auto list = std::make_shared<JVSelectFeatureViewController>();
         list->setEntityId(action->entityId);

@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSelectAutoViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
 
@@ -128,6 +129,16 @@ void JVSelectAutoViewController::nextItemAction(JVNavigationBarItem&) { next(); 
 
 void JVSelectAutoViewController::next()
 {
+    if (JVAddSceneGuideManager::isInGuide()) {
+        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> switches;
+        for (const auto& automation : m_autos)
+            if (auto mark = m_marks.find(automation->sceneId); mark != m_marks.end())
+                switches.push_back(JVSceneActionBuilder::switchAutoAction(automation->sceneId, automation->name,
+                    mark->second == "ruleEnable" ? 0 : 1));
+        if (!switches.empty())
+            JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(switches));
+        return;
+    }
     applyMarks(m_autos, m_marks);
     JVSceneActionNavigation::backToEditor();
 }

@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSelectDelayViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <cstdio>
 
@@ -150,6 +151,8 @@ void JVSelectDelayViewController::next()
         return;
     }
     auto action = JVSceneActionBuilder::delayAction(m_hours.value_or("0"), m_minutes.value_or("0"), m_seconds.value_or("0"));
+    if (JVAddSceneGuideManager::sharedInstance()->takeActions({ action }))
+        return;
     JVSceneEditManager::sharedInstance()->addAction(action, m_rowNumber);
     JVSceneActionNavigation::backToEditor();
 }

@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSelectFeatureViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
 
@@ -265,6 +266,15 @@ void JVSelectFeatureViewController::next()
 {
     if (m_cachedUserAction.empty())
         return;
+    if (JVAddSceneGuideManager::isInGuide()) {
+        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> chosen;
+        for (std::size_t i = 0; i < m_sorted.size(); ++i)
+            if (m_cachedUserAction.count(createKeyWithFeatureModel(m_sorted[i], i)))
+                if (auto action = createActionModelWithFeatureModel(m_sorted[i], m_groupId))
+                    chosen.push_back(action);
+        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(chosen));
+        return;
+    }
     auto session = JVSceneEditManager::sharedInstance();
     for (std::size_t i = 0; i < m_sorted.size(); ++i) {
         if (!m_cachedUserAction.count(createKeyWithFeatureModel(m_sorted[i], i)))

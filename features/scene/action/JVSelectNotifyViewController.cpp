@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSelectNotifyViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <string>
 
@@ -160,6 +161,14 @@ void JVSelectNotifyViewController::next()
 {
     if (!m_selected[0] && !m_selected[1] && !m_selected[2])
         return;
+    if (JVAddSceneGuideManager::isInGuide()) {
+        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> notices;
+        for (unsigned type = 0; type < 3; ++type)
+            if (m_selected[type])
+                notices.push_back(JVSceneActionBuilder::noticeAction(kNoticeExecutors[type]));
+        JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(notices));
+        return;
+    }
     auto session = JVSceneEditManager::sharedInstance();
     for (unsigned type = 0; type < 3; ++type) {
         auto existing = existingNotice(type);

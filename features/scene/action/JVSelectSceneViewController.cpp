@@ -1,4 +1,5 @@
 #include "features/scene/action/JVSelectSceneViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
 
@@ -85,6 +86,14 @@ void JVSelectSceneViewController::next()
     for (const auto& scene : m_sceneList)
         if (std::find(m_selected.begin(), m_selected.end(), scene->sceneId) != m_selected.end())
             chosen.push_back(scene);
+    if (JVAddSceneGuideManager::isInGuide()) {
+        std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> runs;
+        for (const auto& scene : chosen)
+            runs.push_back(JVSceneActionBuilder::triggerSceneAction(scene->sceneId, scene->name));
+        if (!runs.empty())
+            JVAddSceneGuideManager::sharedInstance()->takeActions(std::move(runs));
+        return;
+    }
     std::vector<std::shared_ptr<JarvoSmartSceneActionModel>> removed;
     if (auto scene = session->currentSceneModel()) {
         for (const auto& action : scene->actions) {

@@ -1,4 +1,5 @@
 #include "features/scene/condition/JVConditionHandBack.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace JVConditionHandBack {
 
 bool condition(UIViewController& picker, const std::shared_ptr<JarvoSmartSceneConditionModel>& c, std::int64_t position)
 {
+    // The guide's first step takes the condition before any editor exists.
+    if (c && JVAddSceneGuideManager::sharedInstance()->takeConditions({ c }))
+        return true;
     auto session = JVSceneEditManager::sharedInstance();
     auto scene = session->currentSceneModel();
     if (!c || !scene)

@@ -150,6 +150,13 @@ std::string field(const std::string& time, const char* pattern)
 
 } // namespace
 
+std::string clockText(const std::string& time, bool twentyFourHours)
+{
+    if (twentyFourHours || !parseTime(time))
+        return time;
+    return field(time, "a") + " " + field(time, "hh:mm");
+}
+
 std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours)
 {
     std::string day = jv_localized(isNextDay(begin, end) ? "scene_next_day" : "scene_today");

@@ -52,6 +52,8 @@ std::shared_ptr<JarvoSmartScenePreConditionModel> period(Period kind, const std:
 
 // The end lies on the next day: earlier than the begin (equal is the same day).
 bool isNextDay(const std::string& begin, const std::string& end);
+// "07:30" on a 24-hour clock, "AM 07:30" on a 12-hour one.
+std::string clockText(const std::string& time, bool twentyFourHours);
 // "22:00-<next day>06:00" on a 24-hour clock; "PM 10:00-AM 06:00 <next day>" on a 12-hour one.
 std::string periodDescription(const std::string& begin, const std::string& end, bool twentyFourHours);
 // "GMT+08:00" of the zone's present offset; "" for an unknown zone.

@@ -6,6 +6,13 @@
 // hands the city back and leaves; the position row does nothing while it
 // has no city. A failed load shows the error and lists nothing.
 //
+// That list is for accounts of the regions the cloud keeps weather cities
+// for ("AY", "SH"). Any other region gets a map instead, centred on the
+// phone's position: the place under the map's centre is named from the
+// app's place table (its locality and name), and Confirm asks the cloud
+// for the weather city at that position; the city handed back keeps the
+// map's name and coordinates with the cloud's city id.
+//
 //   auto cities = std::make_shared<JVSelectCityViewController>();
 //   cities->setDidSelectCity([weak](const JarvoSmartCityModel& city) { ... });
 //
@@ -20,6 +27,10 @@
 #include "sdk/scene/Model/JarvoSmartSceneModel.h"
 #include "uikit/base/JXBaseViewController.h"
 #include "uikit/location/JXScheduledLocationManager.h"
+
+class JVNavigationBarItem;
+class MKMapView;
+class UILabel;
 
 class JVSelectCityViewController : public JXBaseViewController, public JXScheduledLocationManagerDelegate {
     JV_CLASS(JVSelectCityViewController, JXBaseViewController)
@@ -37,12 +48,27 @@ public:
     void chooseLocated();
     void relocate();
 
+    // The list (true) or the map (false), by the signed-in user's region.
+    static bool isChineseAccount();
+    bool mapMode() const { return m_map != nullptr; }
+    const std::shared_ptr<MKMapView>& mapView() const { return m_map; }
+    // The place now named above the map.
+    std::string tipsText() const;
+    // Names the place at this position (map mode).
+    void updateCityInfo(double latitude, double longitude);
+    // The confirm button of map mode.
+    void doRightBtnAction();
+
     void scheduledLocationManageDidUpdateLocations(const CLLocation& location) override;
     void scheduledLocationManageDidFailWithError(const NSError& error) override;
 
 private:
     void rebuild();
     void placeholder(const char* key);
+    void initMap();
+    void confirmItemAction(JVNavigationBarItem& item);
+    void loadCityInfoFailed();
+    void hand(const JarvoSmartCityModel& city);
 
     DidSelect m_didSelect;
     std::vector<JarvoSmartCityModel> m_cities;
@@ -50,4 +76,8 @@ private:
     JarvoSmartCityModel m_locationedCity;
     std::shared_ptr<JXScheduledLocationManager> m_location;
     bool m_located { false };
+    std::shared_ptr<MKMapView> m_map;
+    std::shared_ptr<UILabel> m_tips;
+    // A naming or a confirm lookup is under way: map moves start nothing.
+    bool m_loading { false };
 };

@@ -1,4 +1,5 @@
 #include "features/scene/condition/JVSelectFaceViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
 
@@ -202,6 +203,12 @@ void JVSelectFaceViewController::naviRightItemAction(JVNavigationBarItem&) { nex
 
 void JVSelectFaceViewController::next()
 {
+    if (m_loaded && JVAddSceneGuideManager::isInGuide()) {
+        auto chosen = conditionsFor(m_cameraDevId, m_allItems);
+        if (!chosen.empty())
+            JVAddSceneGuideManager::sharedInstance()->takeConditions(chosen);
+        return;
+    }
     auto session = JVSceneEditManager::sharedInstance();
     auto scene = session->currentSceneModel();
     if (!scene)

@@ -1,4 +1,5 @@
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include <algorithm>
 
@@ -137,6 +138,11 @@ void JVSelectLockMemberViewController::naviRightItemAction(JVNavigationBarItem&)
 
 void JVSelectLockMemberViewController::next()
 {
+    if (m_loaded && JVAddSceneGuideManager::isInGuide()) {
+        if (auto condition = conditionFor(m_devId, m_entitySubIds, m_selected))
+            JVAddSceneGuideManager::sharedInstance()->takeConditions({ condition });
+        return;
+    }
     auto session = JVSceneEditManager::sharedInstance();
     auto scene = session->currentSceneModel();
     if (!scene)

@@ -94,7 +94,7 @@ public:
     void saverLeave(bool successToast) override
     {
         if (auto s = m_screen.lock())
-            s->close();
+            s->close(true);
         if (successToast)
             DispatchQueue::main()->after(0.3, [] { JXProgressUtils::showSuccess_toView(jv_localized("save_success"), nullptr); });
     }
@@ -639,7 +639,7 @@ void JVEditSceneViewController::leave()
         });
 }
 
-void JVEditSceneViewController::close()
+void JVEditSceneViewController::close(bool saved)
 {
     if (m_leaving)
         return;
@@ -654,7 +654,15 @@ void JVEditSceneViewController::close()
     if (stack.size() >= 2 && stack.back() == self) {
         nav->popViewControllerAnimated(true);
     } else if (nav && nav->presentingViewController()) {
-        nav->dismissViewControllerAnimated(true);
+        // Saved from the add-smart page's flow: the whole presented stack
+        // goes, not just the editor back to that page.
+        auto below = nav->presentingViewController();
+        auto belowNav = std::dynamic_pointer_cast<UINavigationController>(below);
+        auto belowTop = belowNav ? belowNav->topViewController() : below;
+        if (saved && belowTop && belowTop->isKindOfClass("JVAddSmartViewController") && below->presentingViewController())
+            below->presentingViewController()->dismissViewControllerAnimated(true);
+        else
+            nav->dismissViewControllerAnimated(true);
     } else {
         dismissViewControllerAnimated(true);
     }

@@ -88,7 +88,8 @@ private:
     void saveItemAction(JVNavigationBarItem& item);
     bool initData();
     void rebuild();
-    void close();
+    // `saved`: after a save, which also closes an add-smart page below.
+    void close(bool saved = false);
     std::shared_ptr<UIView> makeRow(const JVSceneEditRow& row, double y, double width);
     void tapRow(const JVSceneEditRow& row);
     void openPicker(bool condition, std::int64_t position);

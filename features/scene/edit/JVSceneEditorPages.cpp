@@ -1,6 +1,7 @@
 #include "features/scene/edit/JVSceneEditorPages.h"
 
 #include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/guide/JVAddSmartGuidViewController.h"
 #include "features/scene/module/JVSceneScreens.h"
 
 namespace JVSceneEditorPages {
@@ -27,8 +28,6 @@ std::shared_ptr<JVEditSceneViewController> editorFor(const JVSceneRouteTarget& t
         if (target.action)
             editor->setDefaultActions({ target.action });
         break;
-    case Screen::AddSmartGuide:
-        break;
     default:
         return nullptr;
     }
@@ -38,10 +37,13 @@ std::shared_ptr<JVEditSceneViewController> editorFor(const JVSceneRouteTarget& t
 void install()
 {
     using Screen = JVSceneRouteTarget::Screen;
-    for (Screen screen : { Screen::EditorNew, Screen::EditorExisting, Screen::AddSmartGuide })
+    for (Screen screen : { Screen::EditorNew, Screen::EditorExisting })
         JVSceneScreens::setMaker(screen, [](const JVSceneRouteTarget& target) -> std::shared_ptr<UIViewController> {
             return editorFor(target);
         });
+    // The three add routes open the guide, which opens the editor itself.
+    JVSceneScreens::setMaker(Screen::AddSmartGuide,
+        [](const JVSceneRouteTarget&) -> std::shared_ptr<UIViewController> { return std::make_shared<JVAddSmartGuidViewController>(); });
 }
 
 } // namespace JVSceneEditorPages

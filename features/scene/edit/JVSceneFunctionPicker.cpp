@@ -1,4 +1,5 @@
 #include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/guide/JVAddSceneGuideManager.h"
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
@@ -164,6 +165,10 @@ void JVSceneFunctionPicker::choose(const std::string& devId, const std::string& 
     for (const auto& schema : model->schemaArray())
         if (schema.dpId == dpId)
             name = pointName(schema);
+    auto guide = JVAddSceneGuideManager::sharedInstance();
+    if (m_condition ? guide->takeConditions({ switchCondition(*model, dpId, name, on) })
+                    : guide->takeActions({ switchAction(*model, dpId, name, on) }))
+        return;
     auto session = JVSceneEditManager::sharedInstance();
     if (m_condition)
         session->addCondition(switchCondition(*model, dpId, name, on), m_position);

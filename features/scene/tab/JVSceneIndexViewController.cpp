@@ -2,8 +2,10 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
+#include "features/scene/guide/JVAddSmartViewController.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneRoutes.h"
+#include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
 #include "features/scene/module/JVSmartSceneProtocolImpl.h"
 #include "features/scene/run/JVSceneRunner.h"
@@ -394,5 +396,7 @@ void JVSceneIndexViewController::showMenu()
 
 void JVSceneIndexViewController::addRule()
 {
-    openRoute(m_page == 0 ? JV_URL_SMARTSCENE_JV_ADD_SCENE : JV_URL_SMARTSCENE_JV_ADD_AUTO);
+    // The chooser of a tap-to-run scene or an automation; its cards take
+    // the add routes, which check the user's rights.
+    JVSceneScreens::present(std::make_shared<JVAddSmartViewController>());
 }

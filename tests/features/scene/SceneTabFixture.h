@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/scene/edit/JVEditSceneViewController.h"
+#include "features/scene/edit/JVSceneEditorPages.h"
 #include "features/scene/list/JVSceneListStore.h"
 #include "features/scene/module/JVSceneScreens.h"
 #include "features/scene/module/JVSmartSceneModuleImpl.h"
@@ -101,6 +103,21 @@ protected:
     }
 
     static std::shared_ptr<JVSceneListStore> store() { return JVSceneListStore::shared(); }
+
+    // A new rule's bare editor on the tab's stack, as the "createScene"
+    // route's maker makes it; the tab's add button goes through the
+    // add-smart guide, which hands the editor a condition and a task.
+    bool openNewEditor()
+    {
+        JVSceneRouteTarget target;
+        target.screen = JVSceneRouteTarget::Screen::EditorNew;
+        auto editor = JVSceneEditorPages::editorFor(target);
+        if (!editor)
+            return false;
+        nav->pushViewController(editor, false);
+        settle();
+        return true;
+    }
 
     void settle(double seconds = 0.6)
     {

@@ -85,7 +85,7 @@ protected:
         auto status = UITestDriver::tapViewWithAccessibilityIdentifier(id);
         settle();
         if (!status)
-            ADD_FAILURE() << "no tap on " << id << "\n" << UITestDriver::viewDump();
+            ADD_FAILURE() << "no tap on " << id << ": " << status.error().message() << "\n" << UITestDriver::viewDump();
         return bool(status);
     }
     bool tapText(std::string_view text)
@@ -115,10 +115,10 @@ protected:
         field->setText(text);
         ASSERT_TRUE(tap("alert_1"));
     }
-    // A new rule from the tab's add button; tap-to-run unless automations.
+    // A new rule's bare editor; tap-to-run unless automations.
     void newRule(bool tapToRun)
     {
-        ASSERT_TRUE(tap("scenepage_add"));
+        ASSERT_TRUE(openNewEditor());
         ASSERT_TRUE(editor()) << UITestDriver::viewDump();
         if (tapToRun) {
             ASSERT_TRUE(tap("scene_condition_add_button"));

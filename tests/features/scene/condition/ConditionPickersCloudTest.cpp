@@ -117,6 +117,16 @@ protected:
         settle();
     }
 
+    // The signed-in owner's account in a region the cloud keeps a city
+    // list for ("AY", "SH"); other regions choose the city on a map.
+    void signInWithRegion(const std::string& region)
+    {
+        auto account = *cloud->store().account("owner-uid");
+        account.regionCode = region;
+        ASSERT_TRUE(cloud->store().updateAccount(account));
+        signInAs(owner, "owner-uid");
+    }
+
     // Scrolls the editor until the row is in sight, then taps it.
     bool tapRow(const std::string& id)
     {
@@ -138,7 +148,7 @@ protected:
         settle();
     }
 
-    // A new automation's editor, from the tab's add button.
+    // A new automation's bare editor, from the automation page.
     void openEditor()
     {
         auto page = std::make_shared<JVSceneIndexViewController>();
@@ -147,7 +157,7 @@ protected:
         ASSERT_TRUE(until([&] { return !store()->all().empty(); }));
         settle();
         ASSERT_TRUE(tap("scenepage_tab_autos"));
-        ASSERT_TRUE(tap("scenepage_add"));
+        ASSERT_TRUE(openNewEditor());
         ASSERT_TRUE(top<JVEditSceneViewController>()) << UITestDriver::viewDump();
     }
 
@@ -274,6 +284,7 @@ TEST_F(ConditionPickers, EditingAStoredTimerShowsItsTimeAndReplacesItInPlace)
 
 TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
 {
+    signInWithRegion("AY");
     openEditor();
     JVSceneEditManager::sharedInstance()->addCondition(JVSceneTimeText::timerCondition("UTC", "1111111", "20261218", "09:00"), -1);
     settle();
@@ -346,6 +357,7 @@ TEST_F(ConditionPickers, TheEffectivePeriodTakesACityFromTheCloudAndACustomSpan)
 
 TEST_F(ConditionPickers, AWeatherConditionMadeByTapsFiresWhenTheCitysTemperatureRises)
 {
+    signInWithRegion("AY");
     openEditor();
     ASSERT_NO_FATAL_FAILURE(lampOffFirst());
 
@@ -823,6 +835,7 @@ TEST(FaceCondition, TicksMakeUpToThreeConditionsThatReadBack)
 
 TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
 {
+    signInWithRegion("AY");
     CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
     struct Restore {
         ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
@@ -853,5 +866,52 @@ TEST_F(ConditionPickers, TheCityListIsHeadedByTheCityOfThePhonesPosition)
     ASSERT_TRUE(tap("city_located"));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->cityId, 1001);
+    EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
+}
+
+TEST_F(ConditionPickers, OutsideTheCityListsRegionsTheCityIsChosenOnTheMap)
+{
+    CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedWhenInUse);
+    struct Restore {
+        ~Restore() { CLLocationManager::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined); }
+    } restore;
+    signInWithRegion("EU");
+    std::optional<JarvoSmartCityModel> chosen;
+    auto cities = std::make_shared<JVSelectCityViewController>();
+    cities->setDidSelectCity([&chosen](const JarvoSmartCityModel& city) { chosen = city; });
+    nav->pushViewController(cities, false);
+    settle();
+    ASSERT_TRUE(cities->mapMode());
+    EXPECT_TRUE(UITestDriver::findViewWithText("Choose on the map"));
+    EXPECT_EQ(cities->tipsText(), "Finding the place...");
+    EXPECT_TRUE(cities->cities().empty()) << "no list asked for";
+
+    // The phone by the Bund: the map centres there, 400 m wide, and names it.
+    CLLocationSource::deliver(CLLocation(31.2400, 121.4900));
+    ASSERT_TRUE(until([&] { return cities->tipsText() == "Shanghai The Bund"; })) << cities->tipsText();
+    EXPECT_NEAR(cities->mapView()->spanMetres(), 400, 40);
+    EXPECT_EQ(cities->locationedCity().cityId, -1);
+    ASSERT_EQ(cities->mapView()->annotations().size(), 1u);
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kPictures, "city_map"));
+
+    // A pan names the new centre; a place far from any the app knows names
+    // nothing and says so, the last place kept.
+    cities->updateCityInfo(31.2304, 121.4737);
+    EXPECT_EQ(cities->tipsText(), "Shanghai People's Square");
+    cities->updateCityInfo(0, -160);
+    EXPECT_TRUE(UITestDriver::findViewWithText("No city found at this place"));
+    EXPECT_EQ(cities->tipsText(), "Shanghai People's Square");
+    NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
+    settle(3);
+
+    // Confirm: the cloud's weather city at that place, the map's name.
+    ASSERT_TRUE(tap("city_map_confirm"));
+    ASSERT_TRUE(until([&] { return chosen.has_value(); }));
+    EXPECT_EQ(chosen->cityId, 1001);
+    EXPECT_EQ(chosen->city, "Shanghai People's Square");
+    EXPECT_EQ(chosen->cityNameFromMap, "Shanghai People's Square");
+    EXPECT_DOUBLE_EQ(chosen->tempLatitude, 31.2304);
+    EXPECT_DOUBLE_EQ(chosen->tempLongitude, 121.4737);
+    settle();
     EXPECT_NE(top<JVSelectCityViewController>(), cities) << "the picker left";
 }

@@ -151,7 +151,7 @@ protected:
 TEST_F(SceneEditorCloud, ATapToRunSceneMadeByTapsIsSavedListedAndRunsTheLamp)
 {
     showTab();
-    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page) << UITestDriver::viewDump();
     EXPECT_TRUE(UITestDriver::findViewWithText("Add a condition"));
@@ -184,7 +184,7 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
 {
     showTab();
     ASSERT_TRUE(tap("scenepage_tab_autos"));
-    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(openNewEditor());
     ASSERT_TRUE(editor());
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("When a device changes"));
@@ -350,7 +350,7 @@ TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
 TEST_F(SceneEditorCloud, SaveChecksSpeakBeforeAnythingIsSent)
 {
     showTab();
-    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page);
     // No name: the name editor opens, nothing else.
@@ -390,7 +390,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     EXPECT_NE(source->icons()[0].find("/pictures/scene_icon_moon.png"), std::string::npos);
 
     showTab();
-    ASSERT_TRUE(tap("scenepage_add"));
+    ASSERT_TRUE(openNewEditor());
     auto page = editor();
     ASSERT_TRUE(page);
     auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();

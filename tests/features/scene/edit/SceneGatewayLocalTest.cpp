@@ -16,12 +16,23 @@
 #include "features/scene/local/JVLocalSceneHandleSevice.h"
 #include "features/scene/local/JVLocalSceneSave.h"
 #include "features/scene/local/JVVerificationView.h"
+#include "sdk/base/lan/JarvoSmartSocketChannel.h"
+#include "sdk/device/Service/JVLanDeviceLink.h"
+#include "sdk/device/Service/JVSocketService.h"
+#include "sdk/device/Service/JVSocketServiceLanLink.h"
+#include "sdk/scene/Objects/JarvoSmartScene.h"
+#include "tools/devicesim/DeviceSimGateway.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "tests/sdk/base/mqtt/MqttTestBroker.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/tools/devicesim/Eventually.h"
 #include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "uikit/core/JVUIKitFunctions.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +74,7 @@ protected:
     }
     void TearDown() override
     {
+        unlinkLan();
         writer.reset();
         JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
         JVSceneEditManager::sharedInstance()->setSceneType(0);
@@ -120,6 +132,74 @@ protected:
         return out;
     }
 
+    // The gateway's LAN side, wired to its MQTT side as the simulator
+    // program wires them: a scene started over the LAN (type 17) sets its
+    // members, which report on MQTT. The app's LAN service links to it
+    // from its broadcast; the kit's devices send through that service.
+    void linkOverLan()
+    {
+        lan = std::make_unique<DeviceSimGateway>(gateway->profile());
+        ASSERT_TRUE(lan->start("127.0.0.1", 0));
+        lan->setLocalSceneHandler([g = gateway.get()](const Value& body) {
+            (void)g->runLocalScene(DeviceSimLocalScenes::idText(body["sid"]));
+        });
+        socketChannel = JarvoSmartSocketChannel::create();
+        socketService = std::make_shared<JVSocketService>();
+        socketService->setChannel(socketChannel);
+        std::uint16_t udpPort = freeUdpPort();
+        socketService->setUdpPorts({ udpPort });
+        socketChannel->setGatewayPort(lan->tcpPort());
+        socketService->loginAction();
+        JVLanDeviceLink::install(std::make_shared<JVSocketServiceLanLink>(socketService));
+        ASSERT_TRUE(lan->broadcast("127.0.0.1", udpPort));
+        ASSERT_TRUE(eventually([&] { return socketService->hasTcp(kHub) && lan->openConnectionCount() > 0; }));
+        ASSERT_TRUE(JVLanDeviceLink::current()->isLinked(kHub));
+    }
+    void unlinkLan()
+    {
+        JVLanDeviceLink::install(nullptr);
+        if (socketService)
+            socketService->logoutAction();
+        if (lan)
+            lan->stop();
+        NSRunLoop::runUntilIdle();
+    }
+    static std::uint16_t freeUdpPort()
+    {
+        int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(fd);
+        return ntohs(address.sin_port);
+    }
+    std::vector<Value> lanRequestsOf(std::int32_t type) const
+    {
+        std::vector<Value> out;
+        for (const auto& r : lan->requests())
+            if (r.type == type)
+                out.push_back(r.body);
+        return out;
+    }
+    bool subDeviceOn(const std::string& devId)
+    {
+        auto d = device(devId);
+        return d && d->deviceModel() && d->deviceModel()->dps()["1"].boolValue();
+    }
+    std::size_t cloudRunsOf(const std::string& ruleId)
+    {
+        std::size_t n = 0;
+        for (const auto& [id, log] : cloud->store().documents(CloudSceneEngine::kLogKind))
+            n += log["ruleId"].stringValue() == ruleId;
+        return n;
+    }
+
+    std::unique_ptr<DeviceSimGateway> lan;
+    std::shared_ptr<JarvoSmartSocketChannel> socketChannel;
+    std::shared_ptr<JVSocketService> socketService;
     MqttTestBroker broker;
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::unique_ptr<DeviceSimMqttDevice> gateway;
@@ -370,4 +450,53 @@ TEST(SceneGatewayLocalTables, LoadedGatewayIdsAndWhereTheyAreWrittenBack)
     EXPECT_EQ(plain->extraProperty.toJSON(), R"({"gid":"6","gwId":"g","sid":"5"})") << "exactly the three";
     EXPECT_EQ(kept->extraProperty.toJSON(), R"({"gid":"6","gwId":"g","k":1,"sid":"5"})") << "beside its own";
     EXPECT_TRUE(failedOne->extraProperty.isNil() || failedOne->extraProperty.isEmpty()) << "a failed entry writes nothing";
+}
+
+TEST_F(SceneGatewayLocal, AKeptSceneRunsOverTheLanOnTheGatewayAloneAndTheCloudStandsInWhenTheLinkIsGone)
+{
+    // The gateway keeps "1a" and "1b" on, under the cloud's ids.
+    auto a = entry("1a", true), b = entry("1b", true);
+    ASSERT_TRUE(save({ a, b }, {}));
+    ASSERT_EQ(a->sId, "1");
+    linkOverLan();
+    if (HasFatalFailure())
+        return;
+    for (const char* node : { "1a", "1b" })
+        ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a") && !subDeviceOn("zsub-1b"); }));
+
+    Value local = Value::dict({ { "gwId", kHub }, { "sid", a->sId }, { "gid", a->gId } });
+    auto action = [&](const char* devId) {
+        Value act = switchAction(devId, true);
+        act.set("extraProperty", local);
+        return act;
+    };
+    auto rule = created(Value::dict({ { "name", "Kept by the gateway" },
+        { "actions", Value::array({ action("zsub-1a"), action("zsub-1b") }) } }));
+    ASSERT_TRUE(rule);
+    auto scene = JarvoSmartScene::sceneWithSceneModel(rule);
+    auto localFailures = std::make_shared<int>(0);
+    scene->setLocalFailureHandler([localFailures](const NSError&) { ++*localFailures; });
+
+    Answer run = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
+    EXPECT_EQ(run.successes, 1) << (run.error ? run.error->message() : "");
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::GatewayLan);
+    ASSERT_TRUE(eventually([&] { return !lanRequestsOf(17).empty(); }));
+    EXPECT_EQ(lanRequestsOf(17)[0].toJSON(), R"({"gid":"1","sid":"1"})");
+    // The gateway set its members alone; their MQTT reports reach the kit.
+    ASSERT_TRUE(until([&] { return subDeviceOn("zsub-1a") && subDeviceOn("zsub-1b"); }));
+    EXPECT_EQ(*localFailures, 0);
+    EXPECT_EQ(cloudRunsOf(rule->sceneId), 0u) << "the cloud was not asked";
+
+    // Without the link the send fails, is told once, and the cloud runs it.
+    for (const char* node : { "1a", "1b" })
+        ASSERT_TRUE(gateway->publishSubDeviceReport(node, Value::dict({ { "1", false } })));
+    ASSERT_TRUE(until([&] { return !subDeviceOn("zsub-1a"); }));
+    lan->stop();
+    ASSERT_TRUE(eventually([&] { return !socketService->hasTcp(kHub); }));
+    Answer fallback = wait([&](auto done, auto failed) { scene->executeSceneWithSuccess(done, failed); });
+    EXPECT_EQ(fallback.successes, 1) << (fallback.error ? fallback.error->message() : "");
+    EXPECT_EQ(scene->lastRoad(), JVSceneRunPlan::Road::Cloud) << "an unlinked gateway is not tried";
+    ASSERT_TRUE(until([&] { return cloudRunsOf(rule->sceneId) == 1; }));
+    EXPECT_EQ(*localFailures, 0);
 }

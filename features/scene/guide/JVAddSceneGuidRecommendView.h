@@ -1,0 +1,91 @@
+#pragma once
+// JVAddSceneGuidRecommendView: the sheet of recommended scenes at the
+// bottom of the add-smart guide. Folded, only its handle shows; a tap on
+// the handle or a drag pulls it up over the guide. It keeps no list: every
+// reload reads the current home's recommended templates from the tab's
+// list store, tap-to-run ones first, automations second. A card's body
+// opens the recommendation's detail page, its "+" the editor with it.
+//
+//   auto sheet = std::make_shared<JVAddSceneGuidRecommendView>(maxY, minY, (H - N) / 2);
+//   sheet->setDelegate(guide);   // shows and hides the dim view behind it
+//
+// A drag moves the top between minY (open) and maxY (folded); a flick
+// faster than 300 pt/s down folds it, one faster than 500 pt/s up opens
+// it; a release above the decision line opens it, else it folds.
+//
+// Thread-safety: main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/uikit/gestures/UIGestureRecognizer.h"
+#include "platform/uikit/view/UIView.h"
+#include "sdk/scene/Model/JarvoSmartSceneModel.h"
+
+class JVAddSceneGuidRecommendView;
+class UIControl;
+class UIScrollView;
+class UILabel;
+
+class JVAddSceneGuidRecommendViewDelegate {
+public:
+    virtual ~JVAddSceneGuidRecommendViewDelegate() = default;
+    virtual void JVAddSceneGuidRecommendViewshouldShowBlackDimView(JVAddSceneGuidRecommendView&) { }
+    virtual void JVAddSceneGuidRecommendViewshouldHideBlackDimView(JVAddSceneGuidRecommendView&) { }
+};
+
+class JVAddSceneGuidRecommendView : public UIView {
+    JV_CLASS(JVAddSceneGuidRecommendView, UIView)
+public:
+    using SceneList = std::vector<std::shared_ptr<JarvoSmartSceneModel>>;
+    static constexpr double kHandleHeight = 61;
+    static constexpr double kAnimationSeconds = 0.25;
+    static constexpr double kFoldVelocity = 300;
+    static constexpr double kOpenVelocity = -500;
+
+    JVAddSceneGuidRecommendView(double moveMaxY = 0, double moveMinY = 0, double criticalY = 0);
+
+    void setDelegate(std::weak_ptr<JVAddSceneGuidRecommendViewDelegate> d) { m_delegate = std::move(d); }
+
+    // The current home's recommended templates, read afresh each time.
+    static SceneList recommendSceneArr();
+    static SceneList recommendAutoArr();
+    static bool hasRecommendScene() { return !recommendSceneArr().empty(); }
+    static bool hasRecommendAuto() { return !recommendAutoArr().empty(); }
+
+    void unfoldRecommendView();
+    void packUpRecommendView();
+    void tapTopView();
+    // One pan event: its vertical velocity (pt/s, down positive), the
+    // translation since the last event, and its state.
+    void drag(double velocityY, double translationY, UIGestureRecognizerState state);
+    // Rebuilds the cards from the lists as they are now.
+    void reloadData();
+    // The card at this place opens its detail page; nothing past a list's end.
+    void selectIndexPath(std::size_t section, std::size_t row);
+    void addRecommendSceneInModel(const std::shared_ptr<JarvoSmartSceneModel>& scene);
+
+    double movMaxY() const { return m_maxY; }
+    double movMinY() const { return m_minY; }
+    double criticalY() const { return m_criticalY; }
+    bool didAddFakeBack() const { return m_didAddFakeBack; }
+    std::size_t numberOfSections() const;
+    const std::vector<std::shared_ptr<UIControl>>& cards() const { return m_cards; }
+
+private:
+    void setTop(double y);
+    void animateTop(double y, std::function<void()> completion = nullptr);
+    void showFakeBlackBack();
+    void removeFakeBackView();
+    // The list of a section, or nullptr for none.
+    const SceneList* listOf(std::size_t section, const SceneList& scenes, const SceneList& autos) const;
+
+    double m_maxY { 0 }, m_minY { 0 }, m_criticalY { 0 };
+    bool m_didAddFakeBack { false };
+    std::weak_ptr<JVAddSceneGuidRecommendViewDelegate> m_delegate;
+    std::shared_ptr<UIView> m_dragView, m_topLine, m_midLine;
+    std::shared_ptr<UILabel> m_titleLabel;
+    std::shared_ptr<UIScrollView> m_content;
+    std::vector<std::shared_ptr<UIView>> m_contentViews;
+    std::vector<std::shared_ptr<UIControl>> m_cards;
+};
