@@ -3,6 +3,9 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/guide/JVActivatorLeadGate.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "uikit/core/JVProgressHUD.h"
 
 #include <algorithm>
 
@@ -72,6 +75,30 @@ void JVActivatorManualViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->rebuild();
     });
+    getLeadData();
+}
+
+void JVActivatorManualViewController::getLeadData()
+{
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    if (JVSLKVOperator::integerValueForKey_defaultValue(JVPairingCatalogService::kLeadShownKey, Value(0)).intValue() == 1
+        || !JVPairingCatalogService::useNewInteraction())
+        return setupUIAndData();
+    JVProgressHUD::showHUDToKeyWindow();
+    JVActivatorLeadGate::offer("", [weak](bool shown) {
+        JVProgressHUD::hideHUDForKeyWindow();
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->setupUIAndData();
+        if (shown)
+            JVSLKVOperator::setNumberValue(Value(1), JVPairingCatalogService::kLeadShownKey);
+    }, m_viewModel->serviceHandle());
+}
+
+void JVActivatorManualViewController::setupUIAndData()
+{
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     m_viewModel->reload(
         [weak](const auto&) {
             if (auto self = weak.lock())

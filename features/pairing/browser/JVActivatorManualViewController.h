@@ -32,6 +32,11 @@ public:
 
     JVActivitorManualViewModel& viewModel() { return *m_viewModel; }
 
+    // The new-user guide first when it is due (once, with the new
+    // interaction switched on), then the catalogue.
+    void getLeadData();
+    void setupUIAndData();
+
 private:
     void rebuild();
     void tapProduct(const JVDeviceCategoryModel& product);
