@@ -106,7 +106,11 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
                 Value::array({ mode(2, "AP mode") })) }) } }) }) } });
-    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical })));
+    Value sensors = Value::dict({ { "name", "Sensors" }, { "level1Code", "sensors" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "Motion" }, { "tagCode", "pir" },
+            { "level3Items", Value::array({ product("demo.blesensor", "Bluetooth sensor", "device_lamp.png", "pir",
+                Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
+    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical, sensors })));
     // The new-user guide, shown once the configuration's
     // activator/guide/use_new_interaction is switched on.
     auto page = [&](const char* icon, const char* title, const char* text) {
