@@ -898,10 +898,12 @@ void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_SHOW_POP_OPTIONS);
 }
 
-// Both open the pairing module's add-device page.
+// Both open the pairing module's add-device page, for the home's
+// administrators only (a member is told why not).
 void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 {
-    openHomeRoute("smartCategory");
+    if (currentHomeAdmin(*m_homeBiz))
+        openHomeRoute("smartCategory");
 }
 
 void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
@@ -913,7 +915,10 @@ void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
 
 void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)
 {
+    if (!currentHomeAdmin(*m_homeBiz))
+        return;
     openHomeRoute("smartCategory");
+    JVHomeEvents::record(JV_EVENT_10000085);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)

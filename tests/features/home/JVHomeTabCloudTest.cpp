@@ -596,6 +596,8 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
             { JV_EVENT_10000091, JV_EVENT_CLICK_HOME_UNFOLD_DEVICE_ACTION } },
         { "a scene card", [&] { home->viewComponent_didTappedSceneItem(from, JVHISceneItemEntity {}); },
             { JV_EVENT_10000093, JV_EVENT_CLICK_HOME_SCENE_ITEM } },
+        { "the empty list's add button", [&] { home->viewComponentTriggerDeviceListEmptyAction(nullptr); },
+            { JV_EVENT_10000085 } },
     };
     for (const auto& c : cases) {
         events.clear();
