@@ -128,3 +128,19 @@ TEST_F(BleActivatorPageTest, BluetoothOffShowsTheTipsAndAPairingFailsOnceWithIts
     EXPECT_FALSE(shows(jv_localized("bluetooth_on_failure"))) << "shown once";
     CBRadioSettings::setPoweredOn(true);
 }
+
+TEST_F(BleActivatorPageTest, WithBluetoothOnTheBrowsersTipBarLiesBelowTheVisibleArea)
+{
+    ASSERT_TRUE(openRoot());
+    auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto browser = page->manualPage();
+    ASSERT_TRUE(waitFor([&] { return browser->reservedBottom() == 0; }, 10)) << "the radio is on";
+    browser->view()->layoutIfNeeded();
+    EXPECT_GE(browser->bleTipsView()->frame().origin.y, browser->view()->bounds().size.height);
+    CBRadioSettings::setPoweredOn(false);
+    EXPECT_TRUE(waitFor([&] {
+        return browser->bleTipsView()->frame().origin.y < browser->view()->bounds().size.height;
+    }, 10)) << "the bar follows the switch";
+    CBRadioSettings::setPoweredOn(true);
+}
