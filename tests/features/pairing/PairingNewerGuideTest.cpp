@@ -222,3 +222,40 @@ TEST_F(PairingNewerGuideTest, ABrowserWhoseGuideCallFailsBuildsItselfAndAsksAgai
     EXPECT_TRUE(JVSLKVOperator::integerValueForKey_defaultValue(JVPairingCatalogService::kLeadShownKey, Value(0)).intValue() == 0)
         << "not seen, so not remembered";
 }
+
+TEST_F(PairingNewerGuideTest, TheCloudAnswersItsGuidePagesInOrderForTypeOneOnly)
+{
+    EXPECT_FALSE(CloudCategoryCalls::putLeadTips(*cloud, Value::array({ Value::dict({ { "desText", "no title" } }) })))
+        << "a page needs its title";
+    EXPECT_FALSE(CloudCategoryCalls::putLeadTips(*cloud, Value::dict()));
+    struct Case {
+        const char* name;
+        Value post;
+        const char* errorCode;
+        std::size_t pages;
+    } cases[] = {
+        { "no type", Value::dict(), "PARAM_ERROR", 0 },
+        { "type 1", Value::dict({ { "type", 1 } }), "", 2 },
+        { "type 1 as text", Value::dict({ { "type", "1" } }), "", 2 },
+        { "another type", Value::dict({ { "type", 2 } }), "", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = std::make_shared<JarvoSmartRequest>();
+        std::optional<NSError> error;
+        Value answer;
+        int answers = 0;
+        request->requestWithApiName(CloudCategoryCalls::kLeadApi, c.post, "1.0", [&](const Value& v) { answer = v, ++answers; },
+            [&](const NSError& e) { error = e, ++answers; });
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return answers > 0; }, 20.0));
+        settle();
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(error ? error->stringCode() : std::string(), c.errorCode);
+        auto pages = JVActivatorLeadListFromJSON(answer);
+        ASSERT_EQ(pages.size(), c.pages);
+        if (c.pages) {
+            EXPECT_EQ(pages[0].title, "Pick your device");
+            EXPECT_EQ(pages[1].desText, "Its light blinking quickly");
+        }
+    }
+}
