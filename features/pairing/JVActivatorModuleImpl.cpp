@@ -2,6 +2,7 @@
 
 #include "features/pairing/JVActivatorRoutes.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/guide/JVActivatorLeadGate.h"
 #include "features/pairing/discovery/JVActivatorSubDeviceRadarVC.h"
 #include "features/pairing/discovery/JVNearbySearchEnvironment.h"
 #include "foundation/runtime/JVSelectorTable.h"
@@ -17,6 +18,12 @@ JV_REGISTER_CLASS(JVActivatorProtocolImpl);
 JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "startScanVCName:completion:", &JVActivatorProtocolImpl::startScanVCName);
 
 JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "gotoSearchSubDeviceVC:", &JVActivatorProtocolImpl::gotoSearchSubDeviceVC);
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "showUserGuideInVC:completion:", &JVActivatorProtocolImpl::showUserGuideInVC);
+
+void JVActivatorProtocolImpl::showUserGuideInVC(const std::string& vcName, std::function<void(bool shown)> completion)
+{
+    JVActivatorLeadGate::offer(vcName, std::move(completion));
+}
 
 bool JVActivatorProtocolImpl::gotoSearchSubDeviceVC(const std::string& gwDevId)
 {

@@ -22,6 +22,8 @@ public:
     // completion runs once the dialog is done. Also reachable by name,
     // "startScanVCName:completion:", for modules that do not include this one.
     void startScanVCName(const std::string& vcName, std::function<void()> completion) override;
+    // Also by name, "showUserGuideInVC:completion:".
+    void showUserGuideInVC(const std::string& vcName, std::function<void(bool shown)> completion) override;
     // The sub-device radar of one gateway over the top screen (also by
     // name, "gotoSearchSubDeviceVC:"); false when nothing can push it.
     bool gotoSearchSubDeviceVC(const std::string& gwDevId);

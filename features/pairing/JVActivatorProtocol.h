@@ -24,4 +24,9 @@ public:
     // A stand-alone category browser for the parent product.
     virtual std::shared_ptr<UIViewController> manualActivatorViewController(const std::string& parentPid) = 0;
     virtual void startScanVCName(const std::string& vcName, std::function<void()> completion) = 0;
+    // The new-user guide over the named screen when the pairing
+    // configuration switches it on. The completion runs once: true after
+    // the user closed the guide, false when none was shown, so a caller
+    // that remembers the guide asks again next time.
+    virtual void showUserGuideInVC(const std::string& vcName, std::function<void(bool shown)> completion) = 0;
 };

@@ -48,12 +48,27 @@ CloudReply subList(CloudCallContext& call)
     return CloudReply::ok(Value::array({}));
 }
 
+constexpr const char* kLeadKind = "pairingLeadTips";
+
+CloudReply leadTips(CloudCallContext& call)
+{
+    const Value& type = call.params["type"];
+    if (!type.isNumber() && !type.isString())
+        return CloudReply::error("PARAM_ERROR", "type is needed");
+    if (type.intValue() != 1)
+        return CloudReply::ok(Value::dict({ { "activatorLeadList", Value::array({}) } }));
+    auto doc = call.cloud.store().document(kLeadKind, kCatalogueId);
+    Value pages = doc && (*doc)["pages"].isArray() ? (*doc)["pages"] : Value::array({});
+    return CloudReply::ok(Value::dict({ { "activatorLeadList", pages } }));
+}
+
 } // namespace
 
 void CloudCategoryCalls::registerInto(LocalCloud& cloud)
 {
     cloud.registerApi(kLevelOneApi, CloudApiEntry { { "1.0" }, true, levelOne });
     cloud.registerApi(kSubListApi, CloudApiEntry { { "1.0" }, true, subList });
+    cloud.registerApi(kLeadApi, CloudApiEntry { { "1.0" }, true, leadTips });
 }
 
 Status CloudCategoryCalls::putCatalogue(LocalCloud& cloud, const Value& level1Records)
@@ -64,4 +79,18 @@ Status CloudCategoryCalls::putCatalogue(LocalCloud& cloud, const Value& level1Re
         if (level1Records[i]["level1Code"].stringValue().empty())
             return makeError(kLocalCloudErrorDomain, 41, "a level-1 record needs its code");
     return cloud.store().putDocument(kCatalogueKind, kCatalogueId, Value::dict({ { "level1", level1Records } }));
+}
+
+Status CloudCategoryCalls::putLeadTips(LocalCloud& cloud, const Value& pages)
+{
+    if (!pages.isArray())
+        return makeError(kLocalCloudErrorDomain, 41, "the guide is a list of pages");
+    Value kept = Value::array({});
+    for (std::size_t i = 0; i < pages.count(); ++i) {
+        if (pages[i]["title"].stringValue().empty())
+            return makeError(kLocalCloudErrorDomain, 41, "a guide page needs its title");
+        kept.append(Value::dict({ { "iconUrl", pages[i]["iconUrl"].stringValue() }, { "title", pages[i]["title"] },
+            { "desText", pages[i]["desText"].stringValue() } }));
+    }
+    return cloud.store().putDocument(kLeadKind, kCatalogueId, Value::dict({ { "pages", kept } }));
 }

@@ -9,7 +9,8 @@
 // a level-2 record {"name", "tagCode", "level3Items": [products]}. The
 // level-1 call answers the list without groups and the first category's
 // groups as "defaultLevel2List"; the sub-list call answers one category's
-// groups. With no catalogue stored both answer empty lists.
+// groups. With no catalogue stored both answer empty lists. The guide
+// call answers the stored guide pages.
 //
 // Thread-safety: handlers run on server threads; the store locks.
 
@@ -23,7 +24,12 @@ public:
     static constexpr const char* kLevelOneApi = "jarvo.m.category.scheme.level.one.list";
     static constexpr const char* kSubListApi = "jarvo.m.category.scheme.sub.list";
 
+    static constexpr const char* kLeadApi = "jarvo.m.common.lead.tip";
+
     static void registerInto(LocalCloud& cloud);
+    // The new-user guide's pages, [{"iconUrl", "title", "desText"}], for
+    // "jarvo.m.common.lead.tip" type 1; refuses a page without a title.
+    static Status putLeadTips(LocalCloud& cloud, const Value& pages);
     // Replaces the catalogue; refuses a record without a level-1 code.
     static Status putCatalogue(LocalCloud& cloud, const Value& level1Records);
 };

@@ -106,14 +106,20 @@ Status seedPairingCatalogue(LocalCloud& cloud)
         { "groups", Value::array({ Value::dict({ { "name", "Plugs" }, { "tagCode", "plug" },
             { "level3Items", Value::array({ product("demo.plug", "Wi-Fi plug", "device_plug.png", "cz",
                 Value::array({ mode(2, "AP mode") })) }) } }) }) } });
-    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical })));
-    // The manual pages' first-use guide.
-    auto tip = [&](const char* title, const char* text, const char* icon) {
-        return Value::dict({ { "title", title }, { "desText", text }, { "iconUrl", CloudPictures::url(cloud, icon) } });
+    Value sensors = Value::dict({ { "name", "Sensors" }, { "level1Code", "sensors" }, { "type", "1" },
+        { "groups", Value::array({ Value::dict({ { "name", "Motion" }, { "tagCode", "pir" },
+            { "level3Items", Value::array({ product("demo.blesensor", "Bluetooth sensor", "device_lamp.png", "pir",
+                Value::array({ mode(7, "Bluetooth") })) }) } }) }) } });
+    JV_TRY_STATUS(CloudCategoryCalls::putCatalogue(cloud, Value::array({ lighting, electrical, sensors })));
+    // The new-user guide, shown once the configuration's
+    // activator/guide/use_new_interaction is switched on.
+    auto page = [&](const char* icon, const char* title, const char* text) {
+        return Value::dict({ { "iconUrl", CloudPictures::url(cloud, icon) }, { "title", title }, { "desText", text } });
     };
-    return CloudPairingCalls::putLeadTips(cloud, Value::array({
-        tip("Pick your device", "Find the product by its category, or search it by name.", "device_lamp.png"),
-        tip("Get it ready", "Power the device on and let its light blink quickly.", "device_plug.png") }));
+    return CloudCategoryCalls::putLeadTips(cloud, Value::array({
+        page("device_lamp.png", "Pick your device", "Choose its category on the left, then the product on the right."),
+        page("device_plug.png", "Keep it close", "Power the device on next to the phone and let its light blink quickly."),
+        page("device_lamp.png", "Join your Wi-Fi", "Enter your 2.4 GHz Wi-Fi password; the device joins your home in a minute.") }));
 }
 
 // The demo products: the data points the simulator's devices speak, and

@@ -24,7 +24,6 @@ constexpr const char* kHeldKind = "pairing-held";
 // The label code of a cellular device -> its uuid.
 constexpr const char* kCellularKind = "cellular-code";
 constexpr const char* kGuideKind = "pairing-guide";
-constexpr const char* kGuideTips = "lead-tips";
 constexpr const char* kGuideSearchLanguages = "search-languages";
 
 // Two activations racing for one device must not both create it.
@@ -464,16 +463,6 @@ Status CloudPairingCalls::manufactureCellular(LocalCloud& cloud, const std::stri
 
 namespace {
 
-// The first-use guide of the manual pages; only type 1 exists.
-CloudReply leadTips(CloudCallContext& call)
-{
-    if (call.params["type"].intValue() != 1)
-        return cloudParamError("type 1 is the only guide");
-    auto stored = call.cloud.store().document(kGuideKind, kGuideTips);
-    Value list = stored && (*stored)["activatorLeadList"].isArray() ? (*stored)["activatorLeadList"] : Value::array({});
-    return CloudReply::ok(Value::dict({ { "activatorLeadList", list } }));
-}
-
 // Nearby search in the caller's language: every language unless a list is kept.
 CloudReply searchLanguageSupport(CloudCallContext& call)
 {
@@ -490,13 +479,6 @@ CloudReply searchLanguageSupport(CloudCallContext& call)
 
 } // namespace
 
-Status CloudPairingCalls::putLeadTips(LocalCloud& cloud, const Value& tips)
-{
-    if (!tips.isArray())
-        return makeError(kLocalCloudErrorDomain, 42, "the guide's tips are a list");
-    return cloud.store().putDocument(kGuideKind, kGuideTips, Value::dict({ { "activatorLeadList", tips } }));
-}
-
 Status CloudPairingCalls::putSearchLanguages(LocalCloud& cloud, const Value& languages)
 {
     if (!languages.isArray())
@@ -506,7 +488,6 @@ Status CloudPairingCalls::putSearchLanguages(LocalCloud& cloud, const Value& lan
 
 void CloudPairingCalls::registerInto(LocalCloud& cloud)
 {
-    cloud.registerApi("jarvo.m.common.lead.tip", CloudApiEntry { { "1.0" }, true, leadTips });
     cloud.registerApi("jarvo.m.product.nerwork.search.lang.support", CloudApiEntry { { "1.0" }, true,
         searchLanguageSupport });
     registerHomeStoreApi(cloud, "jarvo.m.nb.device.user.bind", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

@@ -56,8 +56,6 @@ public:
     // on its label (30.11), not activated over Wi-Fi.
     static Status manufactureCellular(LocalCloud& cloud, const std::string& uuid, const std::string& productId,
         const std::string& code);
-    // The first-use pairing guide's tips ([{"desText", "title", "iconUrl"}]).
-    static Status putLeadTips(LocalCloud& cloud, const Value& tips);
     // The languages ("en", "de") nearby search is offered in; without a
     // list, in every language.
     static Status putSearchLanguages(LocalCloud& cloud, const Value& languages);

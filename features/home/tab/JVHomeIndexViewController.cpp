@@ -432,6 +432,7 @@ void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<
                 self->refreshData();
             else
                 self->reloadData();
+            self->offerUserGuide();
             self->promptNearbyScan();
             self->m_isRefresh = false;
         },
@@ -449,6 +450,27 @@ void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<
             if (failure)
                 failure(error);
         });
+}
+
+void JVHomeIndexViewController::offerUserGuide()
+{
+    static constexpr const char* kGuideShownKey = "userActivatorShow";
+    auto model = m_homeBiz->currentHome();
+    auto home = model ? JarvoSmartHome::homeWithHomeId(model->homeId()) : nullptr;
+    if (!home || !home->deviceList().empty() || !home->sharedDeviceList().empty())
+        return;
+    if (JVSLKVOperator::integerValueForKey_defaultValue(kGuideShownKey, Value(0)).intValue() != 0)
+        return;
+    auto service = JVModule::serviceOfProtocol("JVActivatorProtocol");
+    if (!service || !JVModuleMixBridge::resolvedTargetForSelector(service, "showUserGuideInVC:completion:"))
+        return;
+    // Remembered only once the user saw it: a guide switched off today is offered again.
+    std::function<void(bool)> done = [](bool shown) {
+        if (shown)
+            JVSLKVOperator::setNumberValue(Value(1), kGuideShownKey);
+    };
+    (void)JVModuleMixBridge::performSelector(service, "showUserGuideInVC:completion:",
+        { std::any(std::string(className())), std::any(done) });
 }
 
 void JVHomeIndexViewController::promptNearbyScan()
@@ -876,10 +898,12 @@ void JVHomeIndexViewController::viewComponentTriggerShowMoreOptionAction(UIView&
     JVHomeEvents::record(JV_EVENT_CLICK_HOME_SHOW_POP_OPTIONS);
 }
 
-// Both open the pairing module's add-device page.
+// Both open the pairing module's add-device page, for the home's
+// administrators only (a member is told why not).
 void JVHomeIndexViewController::viewComponentTriggerAddDeviceAction(UIView&)
 {
-    openHomeRoute("smartCategory");
+    if (currentHomeAdmin(*m_homeBiz))
+        openHomeRoute("smartCategory");
 }
 
 void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
@@ -891,7 +915,10 @@ void JVHomeIndexViewController::viewComponentTriggerVoiceControlAction(UIView&)
 
 void JVHomeIndexViewController::viewComponentTriggerDeviceListEmptyAction(const std::shared_ptr<JVHomeEmptyEntity>&)
 {
+    if (!currentHomeAdmin(*m_homeBiz))
+        return;
     openHomeRoute("smartCategory");
+    JVHomeEvents::record(JV_EVENT_10000085);
 }
 
 void JVHomeIndexViewController::viewComponentTriggerUserIconAction(UIView&)

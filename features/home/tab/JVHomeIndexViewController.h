@@ -164,6 +164,8 @@ private:
     void addPagingView();
     void reloadHoverAndPaging();
     void checkIfIsOneHome();
+    // The add-device guide over an empty home, until the user has seen it.
+    void offerUserGuide();
     // The nearby-device prompt for administrators, once per installation.
     void promptNearbyScan();
     void localDataUpdate(unsigned type);

@@ -3,6 +3,9 @@
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "features/pairing/discovery/JVADiscoveryManager.h"
+#include "features/pairing/guide/JVActivatorLeadGate.h"
+#include "foundation/kv/JVSLKVOperator.h"
+#include "uikit/core/JVProgressHUD.h"
 
 #include <algorithm>
 
@@ -15,6 +18,7 @@
 #include "platform/uikit/graphics/UIFont.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
+#include "platform/uikit/view/UIWindow.h"
 
 JV_REGISTER_CLASS(JVActivatorManualViewController);
 JV_REGISTER_CLASS(JVActivatorRootViewController);
@@ -68,10 +72,60 @@ void JVActivatorManualViewController::viewDidLoad()
             nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
     }, UIControlEventTouchUpInside);
     view()->addSubview(m_searchEntry);
+    m_bleTipsView = std::make_shared<JVBleTopItemView>();
+    m_bleTipsView->setBackgroundColor(UIColor::whiteColor());
+    m_bleTipsView->layer()->setCornerRadius(view()->bounds().size.width * 16 / 375);
+    m_bleTipsView->layer()->setShadowColor(UIColor::blackColor());
+    m_bleTipsView->layer()->setShadowOpacity(0.07);
+    m_bleTipsView->layer()->setShadowOffset(CGSizeMake(0, -2));
+    m_bleTipsView->layer()->setShadowRadius(4);
+    m_bleTipsView->downArrowRotation(3.14159265358979323846);
+    m_bleTipsView->setAccessibilityIdentifier("activator_ble_tip");
+    m_bleTipsView->block = [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_bleTipsView->setAlpha(0);
+        double height = self->m_bleTipsView->sizeThatFits(self->m_bleTipsView->bounds().size).height;
+        self->m_alertTool->showBleAertView_inSuperView_topMargin(getBleStatus(self->m_bleManager->state()),
+            JV_MainWindow(), height);
+    };
+    m_bottomView = std::make_shared<UIView>();
+    m_bottomView->setBackgroundColor(UIColor::whiteColor());
+    view()->addSubview(m_bleTipsView);
+    view()->addSubview(m_bottomView);
+    m_alertTool = std::make_shared<JVBleAlertTool>();
+    m_alertTool->setDelegate(weakFromThis<JVActivatorManualViewController>());
+    m_bleManager = std::make_shared<JVBluetoothStateManager>();
+    m_bleManager->setDelegate(weakFromThis<JVActivatorManualViewController>());
     m_viewModel->setOnChange([weak] {
         if (auto self = weak.lock())
             self->rebuild();
     });
+    getLeadData();
+}
+
+void JVActivatorManualViewController::getLeadData()
+{
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    if (JVSLKVOperator::integerValueForKey_defaultValue(JVPairingCatalogService::kLeadShownKey, Value(0)).intValue() == 1
+        || !JVPairingCatalogService::useNewInteraction())
+        return setupUIAndData();
+    JVProgressHUD::showHUDToKeyWindow();
+    JVActivatorLeadGate::offer("", [weak](bool shown) {
+        JVProgressHUD::hideHUDForKeyWindow();
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->setupUIAndData();
+        if (shown)
+            JVSLKVOperator::setNumberValue(Value(1), JVPairingCatalogService::kLeadShownKey);
+    }, m_viewModel->serviceHandle());
+}
+
+void JVActivatorManualViewController::setupUIAndData()
+{
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     m_viewModel->reload(
         [weak](const auto&) {
             if (auto self = weak.lock())
@@ -161,9 +215,47 @@ void JVActivatorManualViewController::viewDidLayoutSubviews()
     double searchHeight = 44 * s;
     m_searchEntry->setFrame(CGRect::make(10 * s, 4 * s, bounds.size.width - 20 * s, 36 * s));
     m_searchEntry->layer()->setCornerRadius(18 * s);
-    double height = std::max(0.0, bounds.size.height - m_bottomOffset - searchHeight);
+    double height = std::max(0.0, bounds.size.height - reservedBottom() - searchHeight);
     m_menu->setFrame(CGRect::make(0, searchHeight, menuWidth, height));
     m_grid->setFrame(CGRect::make(menuWidth, searchHeight, bounds.size.width - menuWidth, height));
+    // Hangs below the menu: off the visible area while Bluetooth is on.
+    double barTop = searchHeight + height;
+    m_bleTipsView->setFrame(CGRect::make(0, barTop, bounds.size.width, s * 76));
+    m_bottomView->setFrame(CGRect::make(0, barTop + s * 76 + s * 8, bounds.size.width, JV_ScreenSafeBottom() + 8));
+}
+
+double JVActivatorManualViewController::reservedBottom()
+{
+    if (!m_bleManager || m_bleManager->state() == 5)
+        return m_bottomOffset;
+    return m_bottomOffset + JV_ScreenSafeBottom() + view()->bounds().size.width * 76 / 375 + 8;
+}
+
+long JVActivatorManualViewController::getBleStatus(std::int64_t state)
+{
+    switch (state) {
+    case 3: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    default: return 0;
+    }
+}
+
+void JVActivatorManualViewController::stateManager_didChangeState(JVBluetoothStateManager&, std::int64_t)
+{
+    uiUpdateWhenBleStatusChanged();
+}
+
+void JVActivatorManualViewController::uiUpdateWhenBleStatusChanged()
+{
+    if (isViewLoaded())
+        view()->setNeedsLayout();
+}
+
+void JVActivatorManualViewController::doSomethingWhenAlertClosed()
+{
+    if (m_bleTipsView)
+        m_bleTipsView->setAlpha(1);
 }
 
 void JVActivatorManualViewController::tapProduct(const JVDeviceCategoryModel& product)

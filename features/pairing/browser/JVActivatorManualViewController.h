@@ -17,9 +17,14 @@
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
+#include "sdk/ble/kit/JVBluetoothStateManager.h"
 #include "uikit/base/JXBaseViewController.h"
+#include "uikit/permission/JVBleAlertTool.h"
+#include "uikit/permission/JVBleTopItemView.h"
 
-class JVActivatorManualViewController : public JXBaseViewController {
+class JVActivatorManualViewController : public JXBaseViewController,
+                                        public JVBluetoothStateManagerDelegate,
+                                        public JVBleAlertToolDelegate {
     JV_CLASS(JVActivatorManualViewController, JXBaseViewController)
 public:
     void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
@@ -31,6 +36,24 @@ public:
     void viewDidLayoutSubviews() override;
 
     JVActivitorManualViewModel& viewModel() { return *m_viewModel; }
+
+    // The new-user guide first when it is due (once, with the new
+    // interaction switched on), then the catalogue.
+    void getLeadData();
+    void setupUIAndData();
+
+    // The Bluetooth tip bar along the bottom while Bluetooth is not on;
+    // its arrow opens the matching Bluetooth card.
+    void stateManager_didChangeState(JVBluetoothStateManager& manager, std::int64_t state) override;
+    bool respondsToDoSomethingWhenAlertClosed() const override { return true; }
+    void doSomethingWhenAlertClosed() override;
+    void uiUpdateWhenBleStatusChanged();
+    // The card type of a Bluetooth state: 3 (not allowed) 1, 4 (off) 2, 5 3, else 0.
+    static long getBleStatus(std::int64_t state);
+    // Space kept free below the menu and grid for the tip bar (none while Bluetooth is on).
+    double reservedBottom();
+    std::shared_ptr<JVBleTopItemView> bleTipsView() const { return m_bleTipsView; }
+    std::shared_ptr<JVBleAlertTool> alertTool() const { return m_alertTool; }
 
 private:
     void rebuild();
@@ -44,6 +67,10 @@ private:
     std::shared_ptr<UIScrollView> m_grid;
     std::vector<std::shared_ptr<UIView>> m_menuRows;
     std::vector<std::shared_ptr<UIView>> m_gridItems;
+    std::shared_ptr<JVBluetoothStateManager> m_bleManager;
+    std::shared_ptr<JVBleTopItemView> m_bleTipsView;
+    std::shared_ptr<UIView> m_bottomView;
+    std::shared_ptr<JVBleAlertTool> m_alertTool;
 };
 
 // The add-device root page: the category browser under the page's title.

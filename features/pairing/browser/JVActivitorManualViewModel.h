@@ -41,6 +41,7 @@ public:
     bool loadingGroups() const { return m_loading; }
 
     JVPairingCatalogService& service() { return *m_service; }
+    std::shared_ptr<JVPairingCatalogService> serviceHandle() const { return m_service; }
 
 private:
     void setLevel1(Level1List list);

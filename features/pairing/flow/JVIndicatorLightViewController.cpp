@@ -1,6 +1,7 @@
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 
 #include "features/pairing/JVActivatorModuleImpl.h"
+#include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 #include "features/pairing/flow/JVActivatorVC.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 
@@ -25,7 +26,12 @@ std::shared_ptr<JVIndicatorLightViewController> JVIndicatorLightViewController::
 void JVIndicatorLightViewController::pushActivatorEZModeView(long, const Value&) { pushPasswordViewWithMode(JVLinkModeEZ); }
 void JVIndicatorLightViewController::pushActivatorAPModeView(long, const Value&) { pushPasswordViewWithMode(JVLinkModeAP); }
 void JVIndicatorLightViewController::pushActivatorQCModeView(long, const Value&) { pushPasswordViewWithMode(JVLinkModeQRCode); }
-void JVIndicatorLightViewController::pushBLEActivatorView(long, const Value&) { openFlow(JVLinkModeBT); }
+// In every mode: a Bluetooth device needs no Wi-Fi step to go back to.
+void JVIndicatorLightViewController::pushBLEActivatorView(long, const Value&)
+{
+    if (auto nav = navigationController())
+        nav->pushViewController(std::make_shared<JVBLEActivatorViewController>(), true);
+}
 
 void JVIndicatorLightViewController::pushPasswordViewWithMode(int linkMode)
 {

@@ -9,7 +9,7 @@
 //     that mode over it;
 //   - for a gateway's sub-devices: a Wi-Fi action opens the gateway's
 //     sub-device radar.
-// The Bluetooth action opens the product's Bluetooth flow in every mode.
+// The Bluetooth action opens the Bluetooth pairing page in every mode.
 //
 //   auto guide = JVIndicatorLightViewController::make(url, product);
 //   nav->pushViewController(guide, true);

@@ -57,6 +57,22 @@ std::string NSStringFromJVLinkMode(int mode)
     }
 }
 
+JVActivatorLeadModel JVActivatorLeadModel::fromJSON(const Value& json)
+{
+    return { pairingText(json, "iconUrl"), pairingText(json, "title"), pairingText(json, "desText") };
+}
+
+std::vector<JVActivatorLeadModel> JVActivatorLeadListFromJSON(const Value& answer)
+{
+    std::vector<JVActivatorLeadModel> list;
+    if (!answer.isDictionary())
+        return list;
+    for (const auto& item : answer["activatorLeadList"].arrayValue())
+        if (item.isDictionary())
+            list.push_back(JVActivatorLeadModel::fromJSON(item));
+    return list;
+}
+
 JVALinkModeModel JVALinkModeModel::fromJSON(const Value& json)
 {
     JVALinkModeModel m;
@@ -120,6 +136,8 @@ JVActivatorPrepareModel JVActivatorPrepareModel::forLinkMode(const JVDeviceCateg
     return m;
 }
 
+std::string JVDeviceCategoryModel::displayText(std::string_view key) const { return pairingText(display, key); }
+
 Value JVDeviceCategoryModel::toJSON() const
 {
     Value out = Value::dict({ { "capability", capability }, { "linkModes", pairingListJSON(linkModes) },
@@ -132,6 +150,8 @@ Value JVDeviceCategoryModel::toJSON() const
     setIfAny(out, "activatorDes", activatorDes);
     setIfAny(out, "sale", sale);
     setIfAny(out, "category", category);
+    if (display.count())
+        out.set("display", display);
     return out;
 }
 

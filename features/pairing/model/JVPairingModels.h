@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/NSError.h"
@@ -59,12 +60,14 @@ struct JVDeviceCategoryModel {
     std::vector<JVALinkModeModel> linkModes;
     bool nProcess { false };
     bool enableLead { false };
-    // The product's pairing texts by mode ("ezTip", "apHelpUrl", ...).
+    // The category's display texts and help addresses ("zigsubHelpUrl", ...).
     Value display;
 
     static JVDeviceCategoryModel fromJSON(const Value& json);
     Value toJSON() const;
     bool offersLinkMode(int mode) const;
+    // A text of `display`; empty when absent or not a text.
+    std::string displayText(std::string_view key) const;
 };
 
 // One guide page of a mode: a picture or a short video and its caption.
@@ -120,6 +123,19 @@ struct JVACategoryModel {
 
     static JVACategoryModel fromJSON(const Value& json);
 };
+
+// One page of the new-user guide ("jarvo.m.common.lead.tip").
+struct JVActivatorLeadModel {
+    std::string iconUrl;
+    std::string title;
+    std::string desText;
+
+    static JVActivatorLeadModel fromJSON(const Value& json);
+};
+
+// The guide's pages of an answer {"activatorLeadList": [...]}; entries
+// that are no object are skipped, an unreadable answer gives none.
+std::vector<JVActivatorLeadModel> JVActivatorLeadListFromJSON(const Value& answer);
 
 std::vector<JVACategoryLevel1Model> JVACategoryLevel1ListFromJSON(const Value& array);
 std::vector<JVACategoryLevel2Model> JVACategoryLevel2ListFromJSON(const Value& array);

@@ -1,5 +1,6 @@
 #include "features/pairing/service/JVPairingCatalogService.h"
 
+#include "foundation/config/JVConfigHub.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/NSLocaleJVLanguage.h"
 
@@ -96,4 +97,26 @@ void JVPairingCatalogService::pushProductInfo(const std::string& pid)
     auto held = request();
     held->requestWithApiName(kClickApi, Value::dict({ { "pid", pid } }), "1.0", [held](const Value&) { },
         [held](const NSError&) { });
+}
+
+void JVPairingCatalogService::getNewerLeadInfo(std::function<void(const std::vector<JVActivatorLeadModel>&)> completion,
+    Failure failure)
+{
+    request()->requestWithApiName(kLeadApi, Value::dict({ { "type", 1 } }), "1.0",
+        [completion](const Value& result) {
+            if (completion)
+                completion(JVActivatorLeadListFromJSON(result));
+        },
+        [failure](const NSError& error) {
+            if (failure)
+                failure(error);
+        });
+}
+
+bool JVPairingCatalogService::useNewInteraction()
+{
+    Value v = JVConfigHub::valueForKey("use_new_interaction", "guide", "activator");
+    if (v.isString())
+        return v.stringValue() == "1" || v.stringValue() == "true";
+    return v.isNumber() || v.isBool() ? v.boolValue() : false;
 }

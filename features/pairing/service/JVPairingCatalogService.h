@@ -42,6 +42,16 @@ public:
     // Counts a product picked from search; nobody waits for the answer.
     void pushProductInfo(const std::string& pid);
 
+    // The new-user guide's pages ("jarvo.m.common.lead.tip", {"type": 1}).
+    static constexpr const char* kLeadApi = "jarvo.m.common.lead.tip";
+    void getNewerLeadInfo(std::function<void(const std::vector<JVActivatorLeadModel>&)> completion, Failure failure);
+    // The remote switch of the new pairing interaction and its guide
+    // (group "activator", name "guide", key "use_new_interaction"; off
+    // when the configuration hub holds nothing).
+    static bool useNewInteraction();
+    // Set once the browser's guide was closed: it is shown once.
+    static constexpr const char* kLeadShownKey = "cache_lead_activator_info";
+
     static std::vector<JVACategoryLevel1Model> cachedLevelOneList();
     static std::vector<JVACategoryLevel2Model> cachedLevelTwoList(const std::string& level1Code);
     static std::string levelOneCacheKey();

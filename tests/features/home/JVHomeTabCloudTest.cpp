@@ -23,7 +23,9 @@
 #include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
+#include "foundation/runtime/JVSelectorTable.h"
 #include "foundation/runtime/JarvoSmartAPMEventProtocol.h"
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVTabItemAttribute.h"
 #include "modulekit/services/JVNotificationBlock.h"
@@ -84,6 +86,29 @@ public:
 };
 
 JV_REGISTER_CLASS(HomeTabRecordedEvents);
+
+// The pairing module as the tab reaches it, by selector name: what the tab
+// offered, whose completion the test runs.
+class HomeTabRecordedPairing : public NSObject {
+    JV_CLASS(HomeTabRecordedPairing, NSObject)
+public:
+    struct Offer {
+        std::string screen;
+        std::function<void(bool)> done;
+    };
+    static std::vector<Offer>& guides()
+    {
+        static std::vector<Offer> offers;
+        return offers;
+    }
+    void showUserGuideInVC(const std::string& screen, std::function<void(bool)> done)
+    {
+        guides().push_back({ screen, std::move(done) });
+    }
+};
+
+JV_REGISTER_CLASS(HomeTabRecordedPairing);
+JV_REGISTER_SELECTOR(HomeTabRecordedPairing, "showUserGuideInVC:completion:", &HomeTabRecordedPairing::showUserGuideInVC);
 
 class HomeTabCloud : public HomeTabCloudFixture {
 protected:
@@ -596,6 +621,8 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
             { JV_EVENT_10000091, JV_EVENT_CLICK_HOME_UNFOLD_DEVICE_ACTION } },
         { "a scene card", [&] { home->viewComponent_didTappedSceneItem(from, JVHISceneItemEntity {}); },
             { JV_EVENT_10000093, JV_EVENT_CLICK_HOME_SCENE_ITEM } },
+        { "the empty list's add button", [&] { home->viewComponentTriggerDeviceListEmptyAction(nullptr); },
+            { JV_EVENT_10000085 } },
     };
     for (const auto& c : cases) {
         events.clear();
@@ -608,6 +635,55 @@ TEST_F(HomeTabCloud, ItsTapsRecordTheirUsageEventsAfterActingAndTheLayoutToggleB
     // The layout choice and the fold outlive the window; later tests start from neither.
     JVSLKVOperator::removeValueForKey(JVHomeListHandler::kSortTypeKey);
     JVJXHomeDeviceTempDataUtil::sharedInstance()->removeAllStatus();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeTabCloud, AnEmptyHomeOffersTheAddDeviceGuideUntilTheUserHasSeenIt)
+{
+    JVModule::registService("HomeTabRecordedPairing", "JVActivatorProtocol");
+    auto& offers = HomeTabRecordedPairing::guides();
+    offers.clear();
+    JVSLKVOperator::removeValueForKey("userActivatorShow");
+    auto account = cloud->store().accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+    ASSERT_TRUE(account);
+    CloudHome empty;
+    empty.ownerUid = account->uid;
+    empty.name = "Empty flat";
+    auto emptyId = cloud->store().createHome(empty);
+    ASSERT_TRUE(emptyId);
+    JVSmartHomeDataProtocolImpl::sharedInstance()->updateCurrentHomeId(*emptyId);
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return !offers.empty(); })) << "the empty home offers the guide";
+    EXPECT_EQ(offers.front().screen, "JVHomeIndexViewController");
+    // Not seen (switched off): offered again at the next load.
+    offers.front().done(false);
+    offers.clear();
+    home->reloadListIsRefresh(true);
+    ASSERT_TRUE(until([&] { return !offers.empty(); }));
+    offers.front().done(true);
+    EXPECT_EQ(JVSLKVOperator::integerValueForKey_defaultValue("userActivatorShow", Value(0)).intValue(), 1);
+    offers.clear();
+    home->reloadListIsRefresh(true);
+    settle(2);
+    EXPECT_TRUE(offers.empty()) << "seen once is enough";
+    JVSLKVOperator::removeValueForKey("userActivatorShow");
+}
+
+TEST_F(HomeTabCloud, AHomeWithDevicesNeverOffersTheAddDeviceGuide)
+{
+    JVModule::registService("HomeTabRecordedPairing", "JVActivatorProtocol");
+    auto& offers = HomeTabRecordedPairing::guides();
+    offers.clear();
+    JVSLKVOperator::removeValueForKey("userActivatorShow");
+    std::shared_ptr<JVHomeIndexViewController> home;
+    ASSERT_NO_FATAL_FAILURE(showTabWithLamp(home));
+    home->reloadListIsRefresh(true);
+    settle(2);
+    EXPECT_TRUE(offers.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // page's guide button finds the guide at the local cloud's domain entry.
 #include "tests/features/pairing/PairingScreenFixture.h"
 
+#include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "modulekit/JVRouteURL.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -46,7 +47,7 @@ TEST_F(PairingGuidePageTest, EachOfTheFourActionsOpensItsFlowAndNoOtherNameDoesA
         { "pushActivatorEZModeView", JVLinkModeEZ },
         { "pushActivatorAPModeView", JVLinkModeAP },
         { "pushActivatorQCModeView", JVLinkModeQRCode },
-        { "pushBLEActivatorView", JVLinkModeBT },
+        // The Bluetooth page, checked on its own below.
         { "pushActivatorEZModeView:parameters:", 0 },
         { "setGoBack", 0 },
         { "dealloc", 0 },
@@ -67,7 +68,7 @@ TEST_F(PairingGuidePageTest, EachOfTheFourActionsOpensItsFlowAndNoOtherNameDoesA
     }
 }
 
-TEST_F(PairingGuidePageTest, OverARunningFlowAWiFiAnswerClosesTheGuideAndBluetoothStillOpensItsFlow)
+TEST_F(PairingGuidePageTest, OverARunningFlowAWiFiAnswerClosesTheGuideAndBluetoothOpensTheBluetoothPage)
 {
     for (const char* action : { "pushActivatorEZModeView", "pushActivatorAPModeView", "pushActivatorQCModeView" }) {
         SCOPED_TRACE(action);
@@ -78,9 +79,12 @@ TEST_F(PairingGuidePageTest, OverARunningFlowAWiFiAnswerClosesTheGuideAndBluetoo
         EXPECT_FALSE(std::dynamic_pointer_cast<JVActivatorVC>(stack->topViewController()));
         EXPECT_TRUE(page->isAddDevice());
     }
-    auto page = guide(true);
-    request(*page, "pushBLEActivatorView");
-    auto flow = std::dynamic_pointer_cast<JVActivatorVC>(stack->topViewController());
-    ASSERT_TRUE(flow);
-    EXPECT_EQ(flow->initialLinkMode(), JVLinkModeBT);
+    // Bluetooth needs no Wi-Fi step to return to: the Bluetooth page in every mode.
+    for (bool goBack : { true, false }) {
+        SCOPED_TRACE(goBack);
+        auto page = guide(goBack);
+        request(*page, "pushBLEActivatorView");
+        EXPECT_TRUE(std::dynamic_pointer_cast<JVBLEActivatorViewController>(stack->topViewController()));
+        EXPECT_FALSE(page->isAddDevice());
+    }
 }

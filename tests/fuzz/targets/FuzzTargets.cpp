@@ -65,6 +65,7 @@ constexpr std::array kTargets {
     Target { "debug_utf8_healing", debugUtf8Healing },
     Target { "debug_openssl_format", debugOpensslFormat },
     Target { "pairing_catalogue", pairingCatalogue },
+    Target { "pairing_guide_action", pairingGuideAction },
     Target { "scan_text", scanText },
     Target { "scan_cloud_answer", scanCloudAnswer },
     Target { "flip_query", flipQuery },

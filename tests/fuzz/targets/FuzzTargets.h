@@ -91,6 +91,7 @@ int diagTraceError(const std::uint8_t* data, std::size_t size);
 int debugUtf8Healing(const std::uint8_t* data, std::size_t size);
 int debugOpensslFormat(const std::uint8_t* data, std::size_t size);
 int pairingCatalogue(const std::uint8_t* data, std::size_t size);
+int pairingGuideAction(const std::uint8_t* data, std::size_t size);
 int scanText(const std::uint8_t* data, std::size_t size);
 int scanCloudAnswer(const std::uint8_t* data, std::size_t size);
 int flipQuery(const std::uint8_t* data, std::size_t size);

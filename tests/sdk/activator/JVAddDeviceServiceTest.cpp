@@ -6,6 +6,7 @@
 #include "platform/foundation/URLLoadActivity.h"
 
 #include "sdk/activator/JVAddDeviceService.h"
+#include "tools/cloud/CloudCategoryCalls.h"
 #include "tests/sdk/activator/PairingKitFixture.h"
 
 class AddDeviceService : public PairingKitFixture { };
@@ -179,17 +180,21 @@ TEST_F(AddDeviceService, TheFirstUseGuideAndTheSearchLanguageCheckComeFromTheClo
         return model.value_or(JVCommonLeadModel {});
     };
     EXPECT_TRUE(guide().activatorLeadList.empty()) << "no guide kept: no tips";
-    ASSERT_TRUE(CloudPairingCalls::putLeadTips(*cloud, Value::array({
+    ASSERT_TRUE(CloudCategoryCalls::putLeadTips(*cloud, Value::array({
         Value::dict({ { "title", "Pick" }, { "desText", "Find it by category" }, { "iconUrl", "https://i/1.png" } }),
-        Value("not a tip"),
         Value::dict({ { "title", "Ready" }, { "desText", "Power it on" } }) })));
     auto tips = guide().activatorLeadList;
-    ASSERT_EQ(tips.size(), 2u) << "elements that are no record are no tips";
+    ASSERT_EQ(tips.size(), 2u);
     EXPECT_EQ(tips[0].title, "Pick");
     EXPECT_EQ(tips[0].desText, "Find it by category");
     EXPECT_EQ(tips[0].iconUrl, "https://i/1.png");
     EXPECT_EQ(tips[1].iconUrl, "");
     EXPECT_EQ(cloud->receivedCalls("jarvo.m.common.lead.tip").back().params["type"].intValue(), 1);
+    // Another cloud may answer elements that are no record: they are no tips.
+    auto mixed = JVCommonLeadModel::fromJSON(Value::dict({ { "activatorLeadList",
+        Value::array({ Value::dict({ { "title", "Pick" } }), Value("not a tip"), Value::dict({ { "title", "Ready" } }) }) } }));
+    ASSERT_EQ(mixed.activatorLeadList.size(), 2u);
+    EXPECT_EQ(mixed.activatorLeadList[1].title, "Ready");
 
     auto supported = [&] {
         int answers = 0;

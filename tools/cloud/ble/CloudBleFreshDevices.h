@@ -1,7 +1,8 @@
 #pragma once
 // CloudBleFreshDevices: the demo's factory-fresh Bluetooth devices, waiting
 // near the phone to be paired through the add-device pages: "Desk lamp", a
-// single-point lamp of the demo Bluetooth lamp's product, unbound. Their
+// single-point lamp of the demo Bluetooth lamp's product, and a Bluetooth
+// sensor of its own product (Sensors in the catalogue), both unbound. Their
 // factory records carry "fresh": true, so the run can play them apart
 // from the bound demo devices (scripts/run starts them only when asked,
 // JV_BLE_FRESH_NODES=1: a journey that looks for other devices nearby
@@ -19,6 +20,9 @@ class LocalCloud;
 class CloudBleFreshDevices {
 public:
     static constexpr const char* kDeskLampUuid = "klvdesk0001";
+    // A Bluetooth sensor (its night light on data point 1), paired from its category.
+    static constexpr const char* kSensorUuid = "klvsens0001";
+    static constexpr const char* kSensorProduct = "demo.blesensor";
 
     // Once: a second start keeps the record (and its binding) as it is.
     static Status seed(LocalCloud& cloud);

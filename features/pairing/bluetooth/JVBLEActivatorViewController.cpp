@@ -1,0 +1,433 @@
+#include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
+
+#include "features/home/JVSmartHomeDataProtocolImpl.h"
+#include "features/pairing/result/JVAAddDeviceResultVC.h"
+#include "features/panel/JVPanelProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/navigation/JVNavigationBarItem.h"
+#include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
+#include "platform/uikit/controllers/UINavigationController.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
+#include "sdk/ble/kit/JarvoSmartBLEManager.h"
+#include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/device/Service/JVNotificationObject.h"
+#include "uikit/core/JVUIKitFunctions.h"
+#include "uikit/core/JXProgressUtils.h"
+#include "uikit/core/alert/JVAlertView.h"
+
+JV_REGISTER_CLASS(JVBLEScanView);
+JV_REGISTER_CLASS(JVBLETipsView);
+JV_REGISTER_CLASS(JVBLEActivatorViewController);
+
+namespace {
+
+constexpr double kRowHeight = 48;
+constexpr double kHeaderHeight = 60;
+constexpr const char* kAlreadyBound = "DEVICE_ALREADY_BIND";
+constexpr const char* kUnnamed = "New Device";
+
+JVBLEAdvModel advOf(const Value& record)
+{
+    JVBLEAdvModel adv;
+    adv.uuid = record["uuid"].stringValue();
+    adv.productId = record["productId"].stringValue();
+    adv.mac = record["mac"].stringValue();
+    adv.isActive = record["isActive"].boolValue();
+    adv.bleType = int(record["bleType"].intValue());
+    adv.bleProtocolV = int(record["bleProtocolV"].intValue());
+    adv.isSupport5G = record["isSupport5G"].boolValue();
+    adv.rssi = int(record["rssi"].intValue());
+    return adv;
+}
+
+std::string formatted(const std::string& format, const std::string& value)
+{
+    std::string out = format;
+    if (auto at = out.find("%@"); at != std::string::npos)
+        out.replace(at, 2, value);
+    return out;
+}
+
+} // namespace
+
+JVBLEScanView::JVBLEScanView()
+{
+    setBackgroundColor(UIColor::clearColor());
+    setUserInteractionEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto ring = std::make_shared<UIView>();
+        ring->setBackgroundColor(UIColor::clearColor());
+        ring->layer()->setBorderWidth(0.5);
+        ring->layer()->setBorderColor(JV_HexColor(0x5A97FF));
+        ring->setUserInteractionEnabled(false);
+        addSubview(ring);
+        m_rings.push_back(ring);
+    }
+}
+
+void JVBLEScanView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    // The rings stand where the pulse passes through: at 1, 2.1 and 3.2
+    // times the picture, fading outwards.
+    auto b = bounds();
+    for (std::size_t i = 0; i < m_rings.size(); ++i) {
+        double scale = 1 + 1.1 * double(i);
+        double w = b.size.width * scale;
+        double h = b.size.height * scale;
+        m_rings[i]->setFrame(CGRect::make((b.size.width - w) / 2, (b.size.height - h) / 2, w, h));
+        m_rings[i]->layer()->setCornerRadius(h / 2);
+        m_rings[i]->setAlpha(0.4 * (1 - double(i) / 3));
+    }
+}
+
+std::shared_ptr<JVBLETipsView> JVBLETipsView::make()
+{
+    auto tips = std::make_shared<JVBLETipsView>();
+    tips->setBackgroundColor(JV_HexAlphaColor(0x000000, 0.6));
+    tips->setAlpha(0);
+    tips->setHidden(true);
+    tips->setAccessibilityIdentifier("ble_activator_tips");
+    tips->m_card = std::make_shared<UIView>();
+    tips->m_card->setBackgroundColor(UIColor::whiteColor());
+    tips->m_card->layer()->setCornerRadius(12);
+    tips->m_card->setUserInteractionEnabled(false);
+    tips->m_text = std::make_shared<UILabel>();
+    tips->m_text->setText(jv_localized("bluetooth_off_tip"));
+    tips->m_text->setFont(UIFont::systemFontOfSize(16));
+    tips->m_text->setTextColor(JV_HexColor(0x22242C));
+    tips->m_text->setNumberOfLines(0);
+    tips->m_text->setTextAlignment(NSTextAlignment::Center);
+    tips->m_card->addSubview(tips->m_text);
+    tips->m_button = UIButton::buttonWithType(UIButtonType::Custom);
+    tips->m_button->setTitle(jv_localized("cancel_tip"), UIControlStateNormal);
+    tips->m_button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    tips->m_button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+    tips->m_button->setBackgroundColor(JV_HexColor(0xF5A623));
+    tips->m_button->layer()->setCornerRadius(5);
+    tips->m_button->setAccessibilityIdentifier("ble_activator_tips_close");
+    std::weak_ptr<JVBLETipsView> weak = tips;
+    tips->m_button->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->hide();
+    }, UIControlEventTouchUpInside);
+    tips->addSubview(tips->m_card);
+    tips->addSubview(tips->m_button);
+    tips->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->hide();
+    }, UIControlEventTouchUpInside);
+    return tips;
+}
+
+void JVBLETipsView::layoutSubviews()
+{
+    UIControl::layoutSubviews();
+    auto b = bounds();
+    double width = std::min(300.0, b.size.width - 60);
+    double height = 200;
+    auto card = CGRect::make((b.size.width - width) / 2, (b.size.height - height) / 2, width, height);
+    m_card->setFrame(card);
+    m_text->setFrame(CGRect::make(20, 24, width - 40, height - 24 - 35 - 18 - 16));
+    m_button->setFrame(CGRect::make(card.origin.x + 20, card.origin.y + height - 35 - 18, width - 40, 35));
+}
+
+void JVBLETipsView::show()
+{
+    m_showing = true;
+    setHidden(false);
+    if (auto parent = superview())
+        parent->bringSubviewToFront(this);
+    UIView::animateWithDuration_animations(0.2, [weak = weakFromThis<JVBLETipsView>()] {
+        if (auto self = weak.lock())
+            self->setAlpha(1);
+    });
+}
+
+void JVBLETipsView::hide()
+{
+    m_showing = false;
+    UIView::animateWithDuration_animations_completion(0.2,
+        [weak = weakFromThis<JVBLETipsView>()] {
+            if (auto self = weak.lock())
+                self->setAlpha(0);
+        },
+        [weak = weakFromThis<JVBLETipsView>()](bool) {
+            if (auto self = weak.lock(); self && !self->m_showing)
+                self->setHidden(true);
+        });
+}
+
+JVBLEActivatorViewController::JVBLEActivatorViewController()
+    : m_internQueue(DispatchQueue::serial("com.kalvor.pairing.ble-page"))
+{
+}
+
+JVBLEActivatorViewController::~JVBLEActivatorViewController()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+std::shared_ptr<JVAddDeviceService> JVBLEActivatorViewController::addService()
+{
+    if (!m_addService)
+        m_addService = std::make_shared<JVAddDeviceService>();
+    return m_addService;
+}
+
+void JVBLEActivatorViewController::viewDidLoad()
+{
+    JXBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(JV_HexColor(0xF8F8F8));
+    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("bluetooth_activator_title")));
+    m_tableView = std::make_shared<UIScrollView>();
+    m_tableView->setAccessibilityIdentifier("ble_activator_list");
+    m_header = std::make_shared<UILabel>();
+    m_header->setFont(UIFont::systemFontOfSize(12));
+    m_header->setTextColor(JV_HexColor(0x5F6066));
+    m_tableView->addSubview(m_header);
+    view()->addSubview(m_tableView);
+    m_scanPicture = std::make_shared<UILabel>();
+    {
+        auto picture = std::static_pointer_cast<UILabel>(m_scanPicture);
+        // The Bluetooth mark, drawn: the app ships no picture for it.
+        picture->setText("BLE");
+        picture->setFont(UIFont::boldSystemFontOfSize(20));
+        picture->setTextColor(UIColor::whiteColor());
+        picture->setTextAlignment(NSTextAlignment::Center);
+        picture->setBackgroundColor(JV_HexColor(0x178BFE));
+        picture->layer()->setCornerRadius(36);
+        picture->setClipsToBounds(true);
+    }
+    m_scanView = std::make_shared<JVBLEScanView>();
+    m_scanLabel = std::make_shared<UILabel>();
+    m_scanLabel->setText(jv_localized("bluetooth_scanningdevice"));
+    m_scanLabel->setFont(UIFont::systemFontOfSize(16));
+    m_scanLabel->setTextColor(JV_HexColor(0x178BFE));
+    m_scanLabel->setTextAlignment(NSTextAlignment::Center);
+    m_scanLabel->setBackgroundColor(JV_HexAlphaColor(0xF4F6FA, 0.88));
+    m_scanLabel->layer()->setCornerRadius(14);
+    m_scanLabel->setClipsToBounds(true);
+    view()->addSubview(m_scanView);
+    view()->addSubview(m_scanPicture);
+    view()->addSubview(m_scanLabel);
+    m_bleTipsView = JVBLETipsView::make();
+    view()->addSubview(m_bleTipsView);
+    reloadRows();
+
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(sharedFromThis<JVBLEActivatorViewController>(), kNotificationBLEUnActiveDeviceUpdate,
+        [weak](const NSNotification& n) {
+            if (auto self = weak.lock())
+                self->updateDevice(JVNotificationPayload::valueOf(n));
+        });
+    center.addObserver(sharedFromThis<JVBLEActivatorViewController>(), kNotificationBLEPoweredOff,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                self->blePowerdOff();
+        },
+        nullptr, DispatchQueue::main());
+    // The manager posts its current list first, then scans (its own time-out ends it).
+    JarvoSmartBLEManager::sharedInstance()->startListening(true);
+}
+
+void JVBLEActivatorViewController::viewDidLayoutSubviews()
+{
+    JXBaseViewController::viewDidLayoutSubviews();
+    auto b = view()->bounds();
+    double top = JV_NaviBarHeight();
+    m_tableView->setFrame(CGRect::make(0, top, b.size.width, std::max(0.0, b.size.height - top - 200)));
+    m_header->setFrame(CGRect::make(15, 4, b.size.width - 30, 56));
+    double pictureTop = b.size.height - 84 - 72;
+    auto picture = CGRect::make((b.size.width - 72) / 2, pictureTop, 72, 72);
+    m_scanPicture->setFrame(picture);
+    m_scanView->setFrame(picture);
+    auto labelSize = m_scanLabel->sizeThatFits(CGSizeMake(b.size.width, 28));
+    double labelWidth = std::min(b.size.width, labelSize.width + 20);
+    m_scanLabel->setFrame(CGRect::make((b.size.width - labelWidth) / 2, pictureTop + 72 + 20, labelWidth, 28));
+    m_bleTipsView->setFrame(b);
+}
+
+void JVBLEActivatorViewController::updateDevice(const Value& advertisements)
+{
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    auto service = addService();
+    m_internQueue->async([weak, advertisements, service] {
+        auto self = weak.lock();
+        if (!self || advertisements.count() == 0)
+            return;
+        for (const Value& record : advertisements.arrayValue()) {
+            JVBLEAdvModel adv = advOf(record);
+            if (adv.uuid.empty() || self->m_config.contains(adv.uuid))
+                continue;
+            // Waits here, never on the main queue, and never past the service's limit.
+            auto info = service->getConfig(adv.uuid, adv.productId, adv.mac);
+            JVDeviceConfigInfo config = info.value_or(JVDeviceConfigInfo {});
+            if (config.name.empty())
+                config.name = kUnnamed;
+            self->m_config[adv.uuid] = Entry { config, adv, adv.isActive };
+            self->m_order.push_back(adv.uuid);
+        }
+        std::vector<Entry> list;
+        for (const auto& uuid : self->m_order)
+            list.push_back(self->m_config.at(uuid));
+        DispatchQueue::main()->async([weak, list] {
+            if (auto page = weak.lock()) {
+                page->m_list = list;
+                page->reloadRows();
+            }
+        });
+    });
+}
+
+void JVBLEActivatorViewController::removeEntry(const std::string& uuid)
+{
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    m_internQueue->async([weak, uuid] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_config.erase(uuid);
+        std::erase(self->m_order, uuid);
+        std::vector<Entry> list;
+        for (const auto& key : self->m_order)
+            list.push_back(self->m_config.at(key));
+        DispatchQueue::main()->async([weak, list] {
+            if (auto page = weak.lock()) {
+                page->m_list = list;
+                page->reloadRows();
+            }
+        });
+    });
+}
+
+void JVBLEActivatorViewController::reloadRows()
+{
+    if (!m_tableView)
+        return;
+    for (auto& row : m_rows)
+        row->removeFromSuperview();
+    m_rows.clear();
+    m_header->setText(m_list.empty() ? "" : jv_localized("bluetooth_beadded"));
+    double width = view()->bounds().size.width;
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    for (std::size_t i = 0; i < m_list.size(); ++i) {
+        const auto& entry = m_list[i];
+        auto row = UIButton::buttonWithType(UIButtonType::Custom);
+        row->setBackgroundColor(UIColor::whiteColor());
+        row->setFrame(CGRect::make(0, kHeaderHeight + kRowHeight * double(i), width, kRowHeight));
+        row->setAccessibilityIdentifier("ble_activator_row_" + entry.advModel.uuid);
+        auto name = std::make_shared<UILabel>();
+        name->setText(entry.config.name);
+        name->setFont(UIFont::systemFontOfSize(16));
+        name->setTextColor(JV_HexColor(0x22242C));
+        name->setFrame(CGRect::make(15, 0, width - 58, kRowHeight));
+        name->setUserInteractionEnabled(false);
+        row->addSubview(name);
+        auto add = UIButton::buttonWithType(UIButtonType::Custom);
+        add->setTitle(jv_localized("jv_ec_find_add_device"), UIControlStateNormal);
+        add->setTitleColor(JV_HexColor(0x178BFE), UIControlStateNormal);
+        add->titleLabel()->setFont(UIFont::systemFontOfSize(16));
+        add->setFrame(CGRect::make(width - 60, 0, 40, kRowHeight));
+        add->setAccessibilityIdentifier("ble_activator_add_" + entry.advModel.uuid);
+        auto pair = [weak, i](UIControl&) {
+            if (auto self = weak.lock())
+                self->activeDevice(i);
+        };
+        add->addTarget(pair, UIControlEventTouchUpInside);
+        row->addTarget(pair, UIControlEventTouchUpInside);
+        row->addSubview(add);
+        m_tableView->addSubview(row);
+        m_rows.push_back(row);
+    }
+    m_tableView->setContentSize(CGSizeMake(width, kHeaderHeight + kRowHeight * double(m_list.size())));
+}
+
+void JVBLEActivatorViewController::blePowerdOff()
+{
+    if (m_bleTipsView)
+        m_bleTipsView->show();
+}
+
+void JVBLEActivatorViewController::activeDevice(std::size_t row)
+{
+    // One activation at a time: the kit runs one, and a second tap would
+    // end in a second outcome alert for the same device.
+    if (m_pairing || row >= m_list.size())
+        return;
+    m_pairing = true;
+    Entry entry = m_list[row];
+    JXProgressUtils::showMessag(jv_localized("config_wifi"), view());
+    std::int64_t homeId = JVSmartHomeDataProtocolImpl::sharedInstance()->currentHomeId();
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    JarvoSmartBLEManager::sharedInstance()->activeBLE(entry.advModel, homeId,
+        [weak, uuid = entry.advModel.uuid](const std::shared_ptr<JarvoSmartDeviceModel>& device) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_pairing = false;
+            JXProgressUtils::hideHUDForView(self->view(), false);
+            if (!device)
+                return self->activeFailure(std::nullopt);
+            if (device->originJson()["errorCode"].stringValue() == kAlreadyBound) {
+                // Listed among the failures there; the row stays here.
+                auto result = std::make_shared<JVAAddDeviceResultVC>();
+                result->addDevice(*device);
+                if (auto nav = self->navigationController())
+                    nav->pushViewController(result, true);
+                return;
+            }
+            self->removeEntry(uuid);
+            self->activeSuccess(*device);
+        },
+        [weak](const NSError& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_pairing = false;
+            JXProgressUtils::hideHUDForView(self->view(), false);
+            self->activeFailure(error);
+        });
+}
+
+void JVBLEActivatorViewController::activeSuccess(const JarvoSmartDeviceModel& device)
+{
+    JXProgressUtils::hideHUDForView(nullptr, false);
+    std::string devId = device.devId();
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("bluetooth_on_ok"),
+        formatted(jv_localized("bluetooth_on_ok_ex"), device.name()), jv_localized("bluetooth_on_add"),
+        { jv_localized("bluetooth_on_viewdevices") }, [weak, devId](const JVAlertView::Ptr&, long index) {
+            if (index != 1)
+                return;
+            auto self = weak.lock();
+            auto nav = self ? self->navigationController() : nullptr;
+            if (nav)
+                nav->popToRootViewControllerAnimated(false);
+            auto record = JarvoSmartDevice::deviceWithDeviceId(devId);
+            auto panels = JVModule::serviceOfProtocol<JVPanelProtocol>();
+            if (record && panels)
+                panels->gotoPanelViewConrollerWithDevice(record->deviceModel(), nullptr, Value());
+        });
+}
+
+void JVBLEActivatorViewController::activeFailure(const std::optional<NSError>& error)
+{
+    JXProgressUtils::hideHUDForView(nullptr, false);
+    std::string message = jv_localized("bluetooth_on_failure_ex");
+    // The kit's reason under the advice, so the user sees what went wrong.
+    if (error && !error->localizedDescription().empty())
+        message += "\n" + error->localizedDescription();
+    std::weak_ptr<JVBLEActivatorViewController> weak = weakFromThis<JVBLEActivatorViewController>();
+    JVAlertView::alertWithTitle_message_cancelTitle_otherTitles_clickAction(jv_localized("bluetooth_on_failure"), message,
+        jv_localized("action_cancel"), { jv_localized("Confirm") }, [weak](const JVAlertView::Ptr&, long index) {
+            if (index != 0)
+                return;
+            auto self = weak.lock();
+            if (auto nav = self ? self->navigationController() : nullptr)
+                nav->popToRootViewControllerAnimated(false);
+        });
+}

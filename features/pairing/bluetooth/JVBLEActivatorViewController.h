@@ -1,0 +1,109 @@
+#pragma once
+// JVBLEActivatorViewController: the Bluetooth pairing page. It listens for
+// unpaired Bluetooth LE devices nearby, names each new one from the cloud
+// (one lookup per device, each bounded in time; a device the cloud cannot
+// name is "New Device"), lists them and pairs the one the user picks into
+// the current home. A device the cloud says is already bound goes to the
+// result page among the failures; Bluetooth turned off shows the tips.
+//
+//   nav->pushViewController(std::make_shared<JVBLEActivatorViewController>(), true);
+//
+// Thread rule: the page on the main queue; the device map lives on the
+// page's own serial queue, where the lookups wait, and reaches the list
+// on the main queue as a copy.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/scroll/UIScrollView.h"
+#include "sdk/activator/JVAddDeviceService.h"
+#include "sdk/ble/codec/JVBLEAdvModel.h"
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
+#include "uikit/base/JXBaseViewController.h"
+
+// The pulsing rings over the Bluetooth picture while the page scans.
+class JVBLEScanView : public UIView {
+    JV_CLASS(JVBLEScanView, UIView)
+public:
+    JVBLEScanView();
+    void layoutSubviews() override;
+
+private:
+    std::vector<std::shared_ptr<UIView>> m_rings;
+};
+
+// The Bluetooth-off overlay: a dimmed screen with the tip and its button;
+// any tap hides it.
+class JVBLETipsView : public UIControl {
+    JV_CLASS(JVBLETipsView, UIControl)
+public:
+    static std::shared_ptr<JVBLETipsView> make();
+    void show();
+    void hide();
+    bool isShowing() const { return m_showing; }
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<UIView> m_card;
+    std::shared_ptr<UILabel> m_text;
+    std::shared_ptr<UIButton> m_button;
+    bool m_showing { false };
+};
+
+class JVBLEActivatorViewController : public JXBaseViewController {
+    JV_CLASS(JVBLEActivatorViewController, JXBaseViewController)
+public:
+    struct Entry {
+        JVDeviceConfigInfo config;
+        JVBLEAdvModel advModel;
+        bool state { false };
+    };
+
+    JVBLEActivatorViewController();
+    ~JVBLEActivatorViewController() override;
+
+    // The lookups' client; tests point it at their own request.
+    void setAddService(std::shared_ptr<JVAddDeviceService> service) { m_addService = std::move(service); }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    // kNotificationBLEUnActiveDeviceUpdate's records, from any thread.
+    void updateDevice(const Value& advertisements);
+    void blePowerdOff();
+    // Pairs the device of that row; one at a time.
+    void activeDevice(std::size_t row);
+    void activeSuccess(const JarvoSmartDeviceModel& device);
+    void activeFailure(const std::optional<NSError>& error);
+
+    const std::vector<Entry>& list() const { return m_list; }
+    std::shared_ptr<JVBLETipsView> bleTipsView() const { return m_bleTipsView; }
+    bool isPairing() const { return m_pairing; }
+
+private:
+    void reloadRows();
+    void removeEntry(const std::string& uuid);
+    std::shared_ptr<JVAddDeviceService> addService();
+
+    std::shared_ptr<DispatchQueue> m_internQueue;
+    // Touched only on m_internQueue.
+    std::map<std::string, Entry> m_config;
+    std::vector<std::string> m_order;
+
+    std::vector<Entry> m_list;
+    std::shared_ptr<JVAddDeviceService> m_addService;
+    std::shared_ptr<UIScrollView> m_tableView;
+    std::shared_ptr<UILabel> m_header;
+    std::vector<std::shared_ptr<UIView>> m_rows;
+    std::shared_ptr<UIView> m_scanPicture;
+    std::shared_ptr<JVBLEScanView> m_scanView;
+    std::shared_ptr<UILabel> m_scanLabel;
+    std::shared_ptr<JVBLETipsView> m_bleTipsView;
+    bool m_pairing { false };
+};

@@ -1,0 +1,111 @@
+// The gateway's sub-device categories: the title of each use, a row under
+// a gateway opening its category's flow through that gateway, a row
+// without one the category's own pairing, and help mode the category's
+// sub-device guide for that gateway.
+#include "tests/features/pairing/PairingScreenFixture.h"
+
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "features/pairing/gateway/JVZigbeeCategoryViewController.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+
+namespace {
+
+class PairingGatewayCategoryTest : public PairingScreenFixture {
+protected:
+    static JVDeviceCategoryModel category(const char* pid, const char* name, int mode)
+    {
+        Value json = product(pid, name, {});
+        json.set("linkModes", Value::array({ Value::dict({ { "linkMode", mode }, { "title", "Sub-device" } }) }));
+        json.set("display", Value::dict({ { "zigsubHelpUrl", "https://localhost/pages/zigbee-help" },
+            { "sub433HelpUrl", "https://localhost/pages/433-help" } }));
+        return JVDeviceCategoryModel::fromJSON(json);
+    }
+
+    template<class Page = JVZigbeeCategoryViewController>
+    std::shared_ptr<Page> open(const std::string& gwId, bool help)
+    {
+        auto page = std::make_shared<Page>();
+        page->setDevId(gwId);
+        page->setIsGotoHelp(help);
+        page->setSubDeviceList({ category("zig.sensor", "Zigbee sensor", JVLinkModeZIGSUB),
+            category("rf.remote", "433 remote", JVLinkMode433SUB), category("wifi.bulb", "Wi-Fi bulb", JVLinkModeEZ) });
+        nav->pushViewController(page, false);
+        settle();
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(PairingGatewayCategoryTest, EachUseHasItsTitleAndListsTheGatewaysCategories)
+{
+    struct Case {
+        const char* gwId;
+        bool help;
+        const char* title;
+    } cases[] = {
+        { "", false, "zigbee_dev" },
+        { "gw-hub", false, "add_child_dev" },
+        { "gw-hub", true, "config_sub_device_help" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto page = open(c.gwId, c.help);
+        EXPECT_EQ(page->titleKey(), c.title);
+        EXPECT_TRUE(shows(jv_localized(c.title)));
+        for (const char* name : { "Zigbee sensor", "433 remote", "Wi-Fi bulb" })
+            EXPECT_TRUE(shows(name)) << name;
+        auto first = UITestDriver::findViewWithAccessibilityIdentifier("gateway_category_zig.sensor");
+        ASSERT_TRUE(first);
+        // Without a gateway the list keeps its first section's 50 points.
+        EXPECT_EQ(first->frame().origin.y, *c.gwId ? 20 : 70);
+        if (*c.gwId && !c.help)
+            EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "gateway_categories"));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    auto wifi = open<JVWifiGatewayCategoryViewController>("gw-wifi", false);
+    EXPECT_TRUE(shows(jv_localized("add_child_dev"))) << "the Wi-Fi gateway's page is the same page";
+}
+
+TEST_F(PairingGatewayCategoryTest, UnderAGatewayARowStartsItsFlowThroughThatGateway)
+{
+    open("gw-hub", false);
+    ASSERT_TRUE(tapId("gateway_category_zig.sensor"));
+    auto flow = flowPage();
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->category().pid, "zig.sensor");
+    ASSERT_TRUE(flow->flow());
+    EXPECT_EQ(flow->flow()->config().gwId, "gw-hub");
+}
+
+TEST_F(PairingGatewayCategoryTest, HelpModeOpensTheCategorysGuideForTheGatewayAndOnlyItsOwnHelp)
+{
+    struct Case {
+        const char* row;
+        const char* url;
+    } cases[] = {
+        { "gateway_category_zig.sensor", "https://localhost/pages/zigbee-help" },
+        { "gateway_category_rf.remote", "https://localhost/pages/433-help" },
+        { "gateway_category_wifi.bulb", "" },
+    };
+    EXPECT_EQ(JVZigbeeCategoryViewController::helpUrl(category("x", "x", JVLinkModeEZ)), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto page = open("gw-hub", true);
+        auto offscreen = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        // The guide would load a web page; the row's choice is what counts.
+        std::size_t row = std::string(c.row) == "gateway_category_zig.sensor" ? 0
+            : std::string(c.row) == "gateway_category_rf.remote"              ? 1
+                                                                               : 2;
+        EXPECT_EQ(JVZigbeeCategoryViewController::helpUrl(page->subDeviceList()[row]), c.url);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+        offscreen->pushViewController(page, false);
+        page->didSelectRow(row);
+        auto guide = std::dynamic_pointer_cast<JVIndicatorLightViewController>(offscreen->topViewController());
+        ASSERT_TRUE(guide);
+        EXPECT_EQ(guide->url().value_or(""), c.url);
+        EXPECT_FALSE(flowPage()) << "help starts no pairing";
+    }
+}

@@ -1,0 +1,146 @@
+// The Bluetooth pairing page, reached from the pairing guide's Bluetooth
+// answer, against nodes on the simulated radio and the local cloud: each
+// device named once by the cloud, paired into the home with one outcome
+// alert, an already-bound one handed to the result page, Bluetooth off
+// shown as the tips and as a failure with its reason.
+#include "tests/features/pairing/bleflow/BleFlowFixture.h"
+
+#include "features/pairing/bluetooth/JVBLEActivatorViewController.h"
+#include "features/pairing/flow/JVIndicatorLightViewController.h"
+#include "features/pairing/result/JVAAddDeviceResultVC.h"
+#include "foundation/localization/NSStringJVLocalized.h"
+#include "modulekit/JVRouteURL.h"
+#include "sdk/ble/kit/JVBLENotifications.h"
+
+namespace {
+
+class BleActivatorPageTest : public BleFlowFixture {
+protected:
+    // The guide's Bluetooth answer, as the web container hands it over; the
+    // guide sits on a stack of its own (no web engine here), and the page
+    // it opened moves onto the screen's stack.
+    std::shared_ptr<JVBLEActivatorViewController> openFromGuide()
+    {
+        auto guide = JVIndicatorLightViewController::make("https://localhost/pages/pairing-guide", JVDeviceCategoryModel {});
+        auto offscreen = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+        offscreen->pushViewController(guide, false);
+        auto url = JVRouteURL::URLWithString("hybrid://guide/pushBLEActivatorView?%7B%7D");
+        if (!url)
+            return nullptr;
+        guide->handleRequest(*url);
+        NSRunLoop::runUntilIdle();
+        auto page = std::dynamic_pointer_cast<JVBLEActivatorViewController>(offscreen->topViewController());
+        if (!page)
+            return nullptr;
+        offscreen->popViewControllerAnimated(false);
+        nav->pushViewController(page, false);
+        settle();
+        return page;
+    }
+
+    std::size_t lookups() { return cloud->receivedCount(JVAddDeviceService::kProductInfoApi); }
+};
+
+} // namespace
+
+TEST_F(BleActivatorPageTest, FromTheGuideADeviceIsNamedOnceAddedOnceAndLeavesTheList)
+{
+    addNode("klvpage0001", "base");
+    auto page = openFromGuide();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(shows(jv_localized("bluetooth_scanningdevice")));
+    EXPECT_FALSE(shows(jv_localized("bluetooth_beadded"))) << "no header over an empty list";
+    ASSERT_TRUE(waitFor([&] { return showsId("ble_activator_add_klvpage0001"); }));
+    EXPECT_TRUE(shows("BLE sensor")) << "the cloud's product name";
+    EXPECT_TRUE(shows(jv_localized("bluetooth_beadded")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ble_page_devices"));
+    std::size_t asked = lookups();
+    EXPECT_EQ(asked, 1u);
+    // The kit hears the device again and again: still one row, no new lookup.
+    Value again = Value::array({ Value::dict({ { "uuid", "klvpage0001" }, { "productId", kBleProduct } }) });
+    page->updateDevice(again);
+    page->updateDevice(again);
+    settleLonger(2);
+    EXPECT_EQ(lookups(), asked);
+    ASSERT_EQ(page->list().size(), 1u);
+
+    ASSERT_TRUE(tapId("ble_activator_add_klvpage0001"));
+    EXPECT_TRUE(page->isPairing());
+    (void)tapId("ble_activator_row_klvpage0001"); // a second tap while pairing
+    ASSERT_TRUE(waitFor([&] { return shows(jv_localized("bluetooth_on_ok")); }, 60));
+    settleLonger(10);
+    EXPECT_FALSE(shows(jv_localized("bluetooth_on_failure"))) << "one outcome";
+    auto stored = cloudDeviceOf("klvpage0001");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->homeId, homeId);
+    EXPECT_TRUE(page->list().empty()) << "a paired device leaves the list";
+    EXPECT_FALSE(showsId("ble_activator_add_klvpage0001"));
+    ASSERT_TRUE(tap(jv_localized("bluetooth_on_add")));
+    EXPECT_EQ(nav->topViewController(), page) << "stays to pair more";
+}
+
+TEST_F(BleActivatorPageTest, AnAlreadyBoundDeviceGoesToTheResultPageAndItsDoneBackToTheRoot)
+{
+    addNode("klvpage0002", "secure");
+    bindElsewhere("klvpage0002");
+    auto page = openFromGuide();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] { return showsId("ble_activator_add_klvpage0002"); }));
+    ASSERT_TRUE(tapId("ble_activator_add_klvpage0002"));
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<JVAAddDeviceResultVC>(nav->topViewController()) != nullptr; }, 60));
+    auto result = std::dynamic_pointer_cast<JVAAddDeviceResultVC>(nav->topViewController());
+    settleLonger(5);
+    EXPECT_FALSE(shows(jv_localized("bluetooth_on_ok")));
+    EXPECT_FALSE(shows(jv_localized("bluetooth_on_failure")));
+    ASSERT_EQ(result->results().size(), 1u);
+    ASSERT_TRUE(result->results().front().error);
+    EXPECT_EQ(result->results().front().error->stringCode(), "DEVICE_ALREADY_BIND");
+    EXPECT_EQ(page->list().size(), 1u) << "the row stays on the Bluetooth page";
+    EXPECT_TRUE(cloud->store().device("held-klvpage0002")) << "theirs stays theirs";
+    ASSERT_TRUE(tapId("activator_result_done"));
+    ASSERT_TRUE(until([&] { return nav->topViewController() == root; }));
+}
+
+TEST_F(BleActivatorPageTest, BluetoothOffShowsTheTipsAndAPairingFailsOnceWithItsReason)
+{
+    addNode("klvpage0003", "base");
+    auto page = openFromGuide();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] { return showsId("ble_activator_add_klvpage0003"); }));
+    CBRadioSettings::setPoweredOn(false);
+    jvBLEPost(kNotificationBLEPoweredOff);
+    settle(1);
+    EXPECT_TRUE(page->bleTipsView()->isShowing());
+    EXPECT_TRUE(shows(jv_localized("bluetooth_off_tip")));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "ble_page_off"));
+    ASSERT_TRUE(tapId("ble_activator_tips_close"));
+    settle(1);
+    EXPECT_FALSE(page->bleTipsView()->isShowing());
+    EXPECT_FALSE(shows(jv_localized("bluetooth_off_tip")));
+
+    ASSERT_TRUE(tapId("ble_activator_add_klvpage0003"));
+    ASSERT_TRUE(waitFor([&] { return shows(jv_localized("bluetooth_on_failure")); }, 20));
+    EXPECT_FALSE(page->isPairing());
+    EXPECT_FALSE(cloudDeviceOf("klvpage0003"));
+    ASSERT_TRUE(tap(jv_localized("Confirm")));
+    EXPECT_EQ(nav->topViewController(), page) << "Confirm stays";
+    settleLonger(5);
+    EXPECT_FALSE(shows(jv_localized("bluetooth_on_failure"))) << "shown once";
+    CBRadioSettings::setPoweredOn(true);
+}
+
+TEST_F(BleActivatorPageTest, WithBluetoothOnTheBrowsersTipBarLiesBelowTheVisibleArea)
+{
+    ASSERT_TRUE(openRoot());
+    auto page = std::dynamic_pointer_cast<JVActivatorRootViewController>(nav->topViewController());
+    ASSERT_TRUE(page);
+    auto browser = page->manualPage();
+    ASSERT_TRUE(waitFor([&] { return browser->reservedBottom() == 0; }, 10)) << "the radio is on";
+    browser->view()->layoutIfNeeded();
+    EXPECT_GE(browser->bleTipsView()->frame().origin.y, browser->view()->bounds().size.height);
+    CBRadioSettings::setPoweredOn(false);
+    EXPECT_TRUE(waitFor([&] {
+        return browser->bleTipsView()->frame().origin.y < browser->view()->bounds().size.height;
+    }, 10)) << "the bar follows the switch";
+    CBRadioSettings::setPoweredOn(true);
+}
