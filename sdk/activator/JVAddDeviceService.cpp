@@ -157,12 +157,13 @@ void JVAddDeviceService::getNewerLeadInfo(std::function<void(const JVCommonLeadM
 {
     if (!request)
         request = std::make_shared<JarvoSmartRequest>();
+    // The blocks hold the request until its one answer.
     request->requestWithApiName("jarvo.m.common.lead.tip", Value::dict({ { "type", 1 } }), "1.0",
-        [success](const Value& answer) {
+        [success, request](const Value& answer) {
             if (success)
                 success(JVCommonLeadModel::fromJSON(answer));
         },
-        [failure](const NSError& error) {
+        [failure, request](const NSError& error) {
             if (failure)
                 failure(error);
         });

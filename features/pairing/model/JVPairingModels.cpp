@@ -57,20 +57,9 @@ std::string NSStringFromJVLinkMode(int mode)
     }
 }
 
-JVActivatorLeadModel JVActivatorLeadModel::fromJSON(const Value& json)
-{
-    return { pairingText(json, "iconUrl"), pairingText(json, "title"), pairingText(json, "desText") };
-}
-
 std::vector<JVActivatorLeadModel> JVActivatorLeadListFromJSON(const Value& answer)
 {
-    std::vector<JVActivatorLeadModel> list;
-    if (!answer.isDictionary())
-        return list;
-    for (const auto& item : answer["activatorLeadList"].arrayValue())
-        if (item.isDictionary())
-            list.push_back(JVActivatorLeadModel::fromJSON(item));
-    return list;
+    return JVCommonLeadModel::fromJSON(answer).activatorLeadList;
 }
 
 JVALinkModeModel JVALinkModeModel::fromJSON(const Value& json)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "sdk/activator/JVAddDeviceService.h"
 #include "platform/foundation/Value.h"
 
 enum JVLinkMode : int {
@@ -122,15 +123,6 @@ struct JVACategoryModel {
     std::vector<JVDeviceCategoryModel> defaultWglist;
 
     static JVACategoryModel fromJSON(const Value& json);
-};
-
-// One page of the new-user guide ("jarvo.m.common.lead.tip").
-struct JVActivatorLeadModel {
-    std::string iconUrl;
-    std::string title;
-    std::string desText;
-
-    static JVActivatorLeadModel fromJSON(const Value& json);
 };
 
 // The guide's pages of an answer {"activatorLeadList": [...]}; entries

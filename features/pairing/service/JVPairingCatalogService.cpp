@@ -102,15 +102,16 @@ void JVPairingCatalogService::pushProductInfo(const std::string& pid)
 void JVPairingCatalogService::getNewerLeadInfo(std::function<void(const std::vector<JVActivatorLeadModel>&)> completion,
     Failure failure)
 {
-    request()->requestWithApiName(kLeadApi, Value::dict({ { "type", 1 } }), "1.0",
-        [completion](const Value& result) {
+    JVAddDeviceService::getNewerLeadInfo(
+        [completion](const JVCommonLeadModel& guide) {
             if (completion)
-                completion(JVActivatorLeadListFromJSON(result));
+                completion(guide.activatorLeadList);
         },
         [failure](const NSError& error) {
             if (failure)
                 failure(error);
-        });
+        },
+        request());
 }
 
 bool JVPairingCatalogService::useNewInteraction()

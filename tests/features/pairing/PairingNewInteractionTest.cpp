@@ -12,6 +12,7 @@
 #include "features/pairing/flow/JVActivatorRouter.h"
 #include "features/pairing/flow/JVIndicatorLightViewController.h"
 #include "foundation/domains/JVDomainQueryProtocol.h"
+#include "foundation/localization/NSStringJVLocalized.h"
 #include "features/pairing/flow/JVLinkModeWiFiFactory.h"
 #include "features/pairing/flow/JVNewAddDeviceView.h"
 #include "features/pairing/flow/JVPairingNewStepViews.h"

@@ -18,7 +18,7 @@ std::vector<JVActivatorLeadModel> pages(int count)
 {
     std::vector<JVActivatorLeadModel> list;
     for (int i = 0; i < count; ++i)
-        list.push_back({ "", "Page " + std::to_string(i + 1), "What page " + std::to_string(i + 1) + " says" });
+        list.push_back({ .desText = "What page " + std::to_string(i + 1) + " says", .title = "Page " + std::to_string(i + 1) });
     return list;
 }
 
