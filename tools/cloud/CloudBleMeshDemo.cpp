@@ -86,7 +86,9 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
         device.dps = node.gateway ? Value::dict() : Value::dict({ { "1", false } });
         JV_TRY_STATUS(store.putDevice(device));
         Value extras = Value::dict({ { "meshId", kMeshId }, { "parentId", kMeshId }, { "nodeId", node.nodeId },
-            { "uuid", node.uuid }, { "meshCategory", node.gateway ? "0108" : "1001" } });
+            { "uuid", node.uuid }, { "meshCategory", node.gateway ? "0108" : "1001" },
+            // Shown reachable: the home screen's tiles of mesh nodes read this.
+            { "attribute", 1 << 12 } });
         if (node.gateway) {
             // On Wi-Fi too: the device record's Wi-Fi module names its MQTT version.
             extras.set("capability", (1 << 11) | 1);

@@ -272,6 +272,7 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
             return;
         }
         node.seenRandoms.insert(key);
+        std::fprintf(stderr, "meshnode: %s logged in\n", node.record.uuid.c_str());
         Bytes mine = randomBytes(8);
         peer.pairAnswer = { 0x0D };
         Bytes own = proof(name, password, mine);
@@ -405,6 +406,7 @@ void MeshWorld::onCommand(Node& node, const std::string& central, Peer& peer, By
     std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
     std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
     std::uint8_t opcode = frame[7];
+    std::fprintf(stderr, "meshnode: %s relays opcode %02x to %04x\n", node.record.uuid.c_str(), opcode, destination);
     // A gateway's Wi-Fi: to the gateway itself, by its number or 0.
     if (opcode == 0xF0 && (destination == 0 || (frame[6] == 0 && frame[5] == node.record.node))) {
         if (node.record.isGateway())
@@ -613,6 +615,8 @@ void MeshWorld::reportOverBluetooth(const Node& target)
 void MeshWorld::onGatewayCommand(Node& gateway, const MeshGatewayLink::Command& command)
 {
     const Value& body = command.body;
+    std::fprintf(stderr, "meshnode: gateway %s heard protocol %lld\n", gateway.record.uuid.c_str(),
+        static_cast<long long>(command.protocol));
     auto members = [&](auto&& wanted) {
         std::vector<Node*> out;
         for (auto& target : m_nodes)

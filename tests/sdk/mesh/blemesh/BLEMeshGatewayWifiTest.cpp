@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "sdk/activator/JVBleMeshMultiActivatorService.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -270,4 +271,27 @@ TEST_F(BLEMeshGatewayWifi, OutOfBluetoothRangeALightIsSwitchedByTheGateway)
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(changes, 1) << "one command, one report";
     EXPECT_FALSE(manager->isLogin()) << "no Bluetooth road was taken";
+}
+
+TEST(BLEMeshGatewayWifiData, TheRunsTokenAndTheProtocolPagesChunks)
+{
+    struct Case {
+        std::string registerString;
+        std::optional<std::string> token;
+    };
+    const Case cases[] = {
+        { "AYabcd1234wxyz", "abcd1234" },
+        { "AYabcd1234wxy", std::nullopt },
+        { "AYabcd1234wxyz0", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVBleMeshMultiActivatorService::tokenOf(c.registerString), c.token) << c.registerString;
+
+    auto chunks = JVBLEMeshManager::wifiChunks("Home", "kalvor-wifi", "AYabcd1234wxyz");
+    ASSERT_TRUE(chunks);
+    ASSERT_EQ(chunks->size(), 5u);
+    EXPECT_EQ((*chunks)[0], (Bytes { 0x00, 0x07, 0x21, 0x04, 0x48, 0x6f, 0x6d, 0x65, 0x0b, 0xc0 }));
+    EXPECT_EQ((*chunks)[4][0], 0xFF);
+    EXPECT_EQ((*chunks)[4][1], 5);
 }
