@@ -130,3 +130,30 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
     }
     return records;
 }
+
+Status CloudBleMeshDemo::placeLast(LocalCloud& cloud)
+{
+    CloudStore& store = cloud.store();
+    auto mesh = store.document(blemeshdemo::kMeshKind, kMeshId);
+    if (!mesh)
+        return {};
+    std::string key = std::to_string((*mesh)["ownerId"].intValue());
+    auto order = store.document("biz-order", key);
+    if (!order)
+        return {};
+    // The list runs from the lowest place up.
+    Value ours = Value::array(), others = Value::array();
+    for (const auto& node : blemeshdemo::kNodes)
+        ours.append(Value::dict({ { "bizId", node.devId }, { "bizType", "6" } }));
+    for (const Value& entry : (*order)["list"].arrayValue()) {
+        bool mine = false;
+        for (const auto& node : blemeshdemo::kNodes)
+            mine = mine || entry["bizId"].stringValue() == node.devId;
+        if (!mine)
+            others.append(entry);
+    }
+    for (const Value& entry : others.arrayValue())
+        ours.append(entry);
+    order->set("list", ours);
+    return store.putDocument("biz-order", key, *order);
+}

@@ -30,4 +30,7 @@ public:
     // Idempotent.
     static Status seed(LocalCloud& cloud);
     static Value nodeRecords(LocalCloud& cloud);
+    // After CloudDemo::arrangeHome: the mesh's tiles come last in "All
+    // devices", so the tiles before them keep their places.
+    static Status placeLast(LocalCloud& cloud);
 };

@@ -576,6 +576,15 @@ void MeshWorld::onWifiChunk(Node& node, const std::uint8_t* chunk)
     joinNetwork(node);
 }
 
+std::vector<std::string> MeshWorld::newlyReadyGateways()
+{
+    std::vector<std::string> out;
+    for (auto& node : m_nodes)
+        if (node.gateway && node.gateway->isReady() && !std::exchange(node.gatewayAnnounced, true))
+            out.push_back(node.record.uuid);
+    return out;
+}
+
 void MeshWorld::joinNetwork(Node& node)
 {
     if (node.gateway || m_broker.port <= 0 || node.record.meshId.empty() || node.record.localKey.empty())

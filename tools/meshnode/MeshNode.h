@@ -81,6 +81,8 @@ public:
     {
         m_wifiObserver = std::move(observer);
     }
+    // Gateways that heard their mesh's topic since the last call (uuids).
+    std::vector<std::string> newlyReadyGateways();
 
 private:
     struct Peer {
@@ -108,6 +110,7 @@ private:
         Bytes wifiPayload;
         int wifiNext { 0 };
         std::unique_ptr<MeshGatewayLink> gateway;
+        bool gatewayAnnounced { false };
     };
 
     void handle(Node& node, const JVAirLinkMessage& m);

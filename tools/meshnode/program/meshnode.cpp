@@ -2,7 +2,8 @@
 // (docs/protocols.md 41). Prints "meshnode ready N" once every node is on
 // the air; runs until the air goes away or SIGTERM. A gateway that takes
 // Wi-Fi settings prints "meshnode wifi <uuid> {"ssid", "password",
-// "token"}" and, given a broker, bridges MQTT to its mesh's nodes.
+// "token"}" and, given a broker, bridges MQTT to its mesh's nodes; it
+// prints "meshnode gateway <uuid> ready" once it hears its mesh's topic.
 //
 //   meshnode --air PORT --node '{"uuid": "lamp-1", "mac": "11223344", "node": 1, "mesh": "Net", "password": "pw"}' ...
 //       [--records FILE (a JSON array of nodes)] [--mqtt-host H --mqtt-port P --mqtt-ca FILE]
@@ -87,7 +88,12 @@ int main(int argc, char** argv)
         std::vector<pollfd> fds;
         for (int fd : world.fds())
             fds.push_back({ fd, POLLIN, 0 });
-        if (::poll(fds.data(), fds.size(), 200) <= 0)
+        int ready = ::poll(fds.data(), fds.size(), 100);
+        for (const auto& uuid : world.newlyReadyGateways()) {
+            std::printf("meshnode gateway %s ready\n", uuid.c_str());
+            std::fflush(stdout);
+        }
+        if (ready <= 0)
             continue;
         for (std::size_t i = 0; i < fds.size(); ++i)
             if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !world.readable(i))

@@ -169,6 +169,12 @@ TEST_F(BLEMeshGatewayWifi, TheGatewayTakesTheWifiRunAndActivatesAsTheMeshsNode)
     EXPECT_EQ((*heard)["ssid"].stringValue(), "Home");
     EXPECT_EQ((*heard)["password"].stringValue(), "kalvor-wifi");
     EXPECT_EQ((*heard)["token"].stringValue(), *token.value) << "the gateway gets the whole register string";
+    std::string joined;
+    ASSERT_TRUE(bleairtest::until([&] {
+        joined = world->nodeLine(0);
+        return !joined.empty();
+    }));
+    EXPECT_EQ(joined, std::string("meshnode gateway ") + kGatewayUuid + " ready") << "on the network, it hears its mesh";
 
     // The gateway joins the network and activates with the run's token.
     auto factoryKey = CloudPairingCalls::manufacture(*cloud, kGatewayUuid, kLightProduct);
@@ -245,19 +251,19 @@ TEST_F(BLEMeshGatewayWifi, OutOfBluetoothRangeALightIsSwitchedByTheGateway)
             changes++;
     });
     auto device = JarvoSmartDevice::deviceWithDeviceId(lightId);
-    // The gateway may still be on its way to the broker: a command before it
-    // subscribed is lost, as a real one's would be.
-    bool reached = false;
-    for (int attempt = 0; attempt < 50 && !reached; ++attempt) {
-        auto sent = waitFor<bool>([&](auto done, auto failed) {
-            device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
-        });
-        ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
-        ASSERT_EQ(sent.calls, 1);
-        if (attempt == 0)
-            EXPECT_EQ(record(lightId)->dps()["1"], Value(false)) << "nothing is cached before the node reports";
-        reached = bleairtest::until([&] { return record(lightId)->dps()["1"] == Value(true); });
-    }
+    std::string line;
+    ASSERT_TRUE(bleairtest::until([&] {
+        line = world->nodeLine(0);
+        return !line.empty();
+    }));
+    ASSERT_EQ(line, std::string("meshnode gateway ") + kGatewayUuid + " ready");
+    auto sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
+    ASSERT_EQ(sent.calls, 1);
+    EXPECT_EQ(record(lightId)->dps()["1"], Value(false)) << "nothing is cached before the node reports";
+    bool reached = bleairtest::until([&] { return record(lightId)->dps()["1"] == Value(true); });
     ASSERT_TRUE(reached) << "the gateway's report reached the cache";
     NSRunLoop::runUntilIdle();
     EXPECT_GE(changes, 1);
