@@ -44,12 +44,18 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
     auto account = store.accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
     if (!account)
         return std::unexpected(NSError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded"));
+    // A home of its own: the mesh's logins and reports would otherwise
+    // reorder the other homes' tiles under their journeys.
     std::int64_t homeId = 0;
     for (const auto& home : store.homes(account->uid))
-        if (home.name == "Demo home")
+        if (home.name == kHomeName && home.ownerUid == account->uid)
             homeId = home.homeId;
-    if (homeId == 0)
-        return std::unexpected(NSError("JVLocalCloudErrorDomain", 23, "the demo home is missing"));
+    if (homeId == 0) {
+        CloudHome home;
+        home.ownerUid = account->uid;
+        home.name = kHomeName;
+        JV_TRY(homeId, store.createHome(home));
+    }
 
     Value schema = Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
         { "property", Value::dict({ { "type", "bool" } }) } }) });
@@ -129,31 +135,4 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
         records.append(record);
     }
     return records;
-}
-
-Status CloudBleMeshDemo::placeLast(LocalCloud& cloud)
-{
-    CloudStore& store = cloud.store();
-    auto mesh = store.document(blemeshdemo::kMeshKind, kMeshId);
-    if (!mesh)
-        return {};
-    std::string key = std::to_string((*mesh)["ownerId"].intValue());
-    auto order = store.document("biz-order", key);
-    if (!order)
-        return {};
-    // The list runs from the lowest place up.
-    Value ours = Value::array(), others = Value::array();
-    for (const auto& node : blemeshdemo::kNodes)
-        ours.append(Value::dict({ { "bizId", node.devId }, { "bizType", "6" } }));
-    for (const Value& entry : (*order)["list"].arrayValue()) {
-        bool mine = false;
-        for (const auto& node : blemeshdemo::kNodes)
-            mine = mine || entry["bizId"].stringValue() == node.devId;
-        if (!mine)
-            others.append(entry);
-    }
-    for (const Value& entry : others.arrayValue())
-        ours.append(entry);
-    order->set("list", ours);
-    return store.putDocument("biz-order", key, *order);
 }

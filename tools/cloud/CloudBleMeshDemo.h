@@ -1,5 +1,6 @@
 #pragma once
-// CloudBleMeshDemo: a proprietary Bluetooth mesh in the demo home, so that
+// CloudBleMeshDemo: a proprietary Bluetooth mesh in the demo account's
+// "Garden house", so that
 // its tiles and panels switch its lights over Bluetooth, or through its
 // gateway when the phone cannot reach a light (docs/protocols.md 41.9): the
 // mesh, a mesh light product (the demo lamp's panel), the gateway (a node
@@ -20,6 +21,7 @@ class LocalCloud;
 
 class CloudBleMeshDemo {
 public:
+    static constexpr const char* kHomeName = "Garden house";
     static constexpr const char* kMeshId = "vmeshdemo";
     static constexpr const char* kGatewayId = "vmeshdemo-gateway";
     static constexpr const char* kHallLightId = "vmeshdemo-hall";
@@ -30,7 +32,4 @@ public:
     // Idempotent.
     static Status seed(LocalCloud& cloud);
     static Value nodeRecords(LocalCloud& cloud);
-    // After CloudDemo::arrangeHome: the mesh's tiles come last in "All
-    // devices", so the tiles before them keep their places.
-    static Status placeLast(LocalCloud& cloud);
 };

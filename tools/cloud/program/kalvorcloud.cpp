@@ -350,10 +350,6 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << arranged.error().description() << "\n";
         return 1;
     }
-    if (auto placed = CloudBleMeshDemo::placeLast(cloud); !placed) {
-        std::cerr << "kalvorcloud: " << placed.error().description() << "\n";
-        return 1;
-    }
 
     Value ready = Value::dict({
         { "port", int(cloud.port()) },
