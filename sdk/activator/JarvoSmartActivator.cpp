@@ -87,6 +87,8 @@ void JarvoSmartActivator::stopConfigWiFi()
         wired->stop();
     if (auto subDevices = std::exchange(m_subDevices, nullptr))
         subDevices->stop();
+    if (auto meshWifi = std::exchange(m_meshWifi, nullptr))
+        meshWifi->stop();
 }
 
 void JarvoSmartActivator::activeSubDeviceWithGwId(const std::string& gwId, double timeout)

@@ -46,6 +46,7 @@
 
 #include "platform/foundation/NSError.h"
 #include "sdk/activator/JVAPConfigClient.h"
+#include "sdk/activator/JVBleMeshMultiActivatorService.h"
 #include "sdk/activator/JVEZSender.h"
 #include "sdk/activator/JVPollDeviceService.h"
 #include "sdk/activator/JVSubDeviceActivator.h"
@@ -142,6 +143,14 @@ public:
     // or less: 100 s); each one that joins is reported like a multi-device
     // run's devices. Stops earlier runs.
     void activeSubDeviceWithGwId(const std::string& gwId, double timeout);
+    // A proprietary mesh gateway's Wi-Fi run: the manager logs in to the
+    // gateway of its wifiMac() and hands it the Wi-Fi data and the register
+    // string; each device the token brings is reported like a multi-device
+    // run's devices, 1512 at the time-out (0 or less: 100 s). Without a
+    // current mesh, a gateway to configure or a well-formed register string
+    // it ends at once with one error (JarvoSmartActivatorMeshWiFi.cpp).
+    void startBleMeshConfigWiFiWithSsid(const std::string& ssid, const std::string& password,
+        const std::string& token, double timeout);
     // Ends that run when it is the gateway's; the gateway stops accepting.
     void stopActiveSubDeviceWithGwId(const std::string& gwId);
     // Stops every run; nothing more reaches the delegate from them.
@@ -181,4 +190,5 @@ private:
     std::shared_ptr<JVAPConfigClient> m_ap;
     std::shared_ptr<JVWiredTokenSender> m_wired;
     std::shared_ptr<JVSubDeviceActivator> m_subDevices;
+    std::shared_ptr<JVBleMeshMultiActivatorService> m_meshWifi;
 };

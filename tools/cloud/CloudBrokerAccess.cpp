@@ -21,6 +21,7 @@
 #include "tools/cloud/CloudCertificateAuthority.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudStore.h"
 
 namespace {
@@ -219,6 +220,12 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
             if (homes.roleOf(home.homeId, account->uid) == CloudHomeStore::Role::None)
                 continue;
             acl << "topic read m/ug/" << home.homeId << "\n";
+            // The home's proprietary meshes: their gateways' topics.
+            for (const auto& mesh : CloudMeshCalls::meshesOf(m_store, home.homeId, "mesh"))
+                if (std::string meshId = mesh["meshId"].stringValue();
+                    isSafeName(meshId) && CloudMeshCalls::seesMesh(homes, mesh, account->uid))
+                    acl << "topic read smart/mb/in/" << meshId << "\n"
+                        << "topic write smart/mb/out/" << meshId << "\n";
             for (const auto& device : homes.devicesSeenIn(home.homeId, account->uid))
                 deviceTopics(device);
             for (const auto& group : homes.groupsSeenIn(home.homeId, account->uid))
@@ -239,6 +246,11 @@ Status CloudBrokerAccess::writeAccessFiles(bool force)
             << "topic read m/w/" << devId << "\n"
             << "topic write smart/mb/in/" << devId << "\n"
             << "topic write m/m/i/" << devId << "\n";
+        // A mesh gateway also serves its mesh's topics.
+        std::string meshId = CloudHomeStore(m_store).deviceExtras(devId)["meshGatewayOf"].stringValue();
+        if (isSafeName(meshId))
+            acl << "topic read smart/mb/out/" << meshId << "\n"
+                << "topic write smart/mb/in/" << meshId << "\n";
     }
 
     // The hashes are salted anew each time, so the inputs decide whether

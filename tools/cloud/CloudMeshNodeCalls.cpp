@@ -254,6 +254,12 @@ std::optional<CloudReply> CloudMeshNodeCalls::publishToNode(CloudCallContext& ca
     auto* publisher = call.cloud.publisher();
     if (!mesh || !publisher)
         return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is reachable");
+    // Only an online gateway of the mesh carries the points to the node.
+    bool gatewayOnline = false;
+    for (const auto& other : call.cloud.store().devices(device.homeId))
+        gatewayOnline = gatewayOnline || (other.online && homes.deviceExtras(other.devId)["meshGatewayOf"].stringValue() == meshId);
+    if (!gatewayOnline)
+        return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is online");
     // The mesh's own record stands for its gateway: its topic and its key.
     CloudDevice gateway;
     gateway.devId = meshId;

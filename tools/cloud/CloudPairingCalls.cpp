@@ -83,6 +83,7 @@ CloudReply createToken(CloudCallContext& call, CloudHomeStore& homes)
         { "uid", cloudUidOf(call) }, { "homeId", homeId }, { "expires", call.now + CloudPairingCalls::kTokenLifetime },
         { "productKey", meshNode ? options["productKey"].stringValue() : call.params["productKey"].stringValue() },
         { "uuid", uuid }, { "meshId", meshNode ? options["meshId"].stringValue() : std::string() },
+        { "nodeId", meshNode ? options["nodeId"].stringValue() : std::string() },
         { "hold", call.params["bind"].stringValue() == "later" } });
     if (auto status = call.cloud.store().putDocument(kTokenKind, token, record); !status)
         return cloudStoreFailed(status.error());
@@ -275,6 +276,14 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
 
     std::int64_t homeId = (*record)["homeId"].intValue();
     std::string devId = deviceIdFor(uuid);
+    std::string meshId = (*record)["meshId"].stringValue();
+    // A mesh gateway joining Wi-Fi is the node the mesh already has.
+    if (!meshId.empty())
+        for (const auto& node : store.devices(homeId)) {
+            Value extras = CloudHomeStore(store).deviceExtras(node.devId);
+            if (extras["meshId"].stringValue() == meshId && extras["uuid"].stringValue() == uuid)
+                devId = node.devId;
+        }
     std::lock_guard guard(pairingActivationLock());
     // The owner may have lost the home since the token was made.
     if (CloudHomeStore(store).roleOf(homeId, (*record)["uid"].stringValue()) < Role::Admin)
@@ -304,6 +313,22 @@ CloudHttpReply CloudPairingCalls::activate(LocalCloud& cloud, const CloudHttpReq
         device.localKey = pairingRandomText(16);
         device.online = false;
         if (auto status = store.putDevice(device); !status)
+            return activationRefused("JARVO_COMMON_ERROR", status.error().message());
+    }
+    if (!meshId.empty()) {
+        // On Wi-Fi now: the mesh's gateway, with a Wi-Fi module beside its mesh one.
+        CloudHomeStore homes(store);
+        Value extras = homes.deviceExtras(devId);
+        extras.set("meshGatewayOf", meshId);
+        extras.set("capability", (1 << 11) | 1);
+        extras.remove("moduleMap");
+        if (!extras.contains("meshId")) {
+            extras.set("meshId", meshId);
+            extras.set("parentId", meshId);
+            extras.set("uuid", uuid);
+            extras.set("nodeId", (*record)["nodeId"]);
+        }
+        if (auto status = homes.putDeviceExtras(devId, extras); !status)
             return activationRefused("JARVO_COMMON_ERROR", status.error().message());
     }
     if (device.homeId == 0) {

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 
+#include "platform/foundation/Base64.h"
 #include "tools/bleair/AirSocket.h"
 
 namespace meshnode {
@@ -82,13 +84,22 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
     if (v["version"].isString() && v["version"].stringValue().size() == 2)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
+    r.place = v["place"].stringValue();
+    if (v.contains("inRange"))
+        r.inRange = v["inRange"].boolValue();
+    r.meshId = v["meshId"].stringValue();
+    r.localKey = v["localKey"].stringValue();
+    r.mqttUser = v["mqttUser"].stringValue();
+    r.mqttPassword = v["mqttPassword"].stringValue();
+    r.wifi = v["wifi"].boolValue();
     if (r.node == 0)
         r.mesh.clear(), r.password.clear();
     return r;
 }
 
-MeshWorld::MeshWorld(std::vector<NodeRecord> records, std::uint16_t airPort)
+MeshWorld::MeshWorld(std::vector<NodeRecord> records, std::uint16_t airPort, Broker broker)
     : m_airPort(airPort)
+    , m_broker(std::move(broker))
 {
     for (auto& r : records) {
         Node node;
@@ -112,6 +123,8 @@ bool MeshWorld::start()
             return false;
         send(node, { .type = JVAirType::Hello, .peer = node.record.uuid });
         advertise(node);
+        if (node.record.isGateway() && node.record.wifi)
+            joinNetwork(node);
     }
     return true;
 }
@@ -121,11 +134,25 @@ std::vector<int> MeshWorld::fds() const
     std::vector<int> out;
     for (const auto& node : m_nodes)
         out.push_back(node.fd);
+    for (const auto& node : m_nodes)
+        if (node.gateway)
+            out.push_back(node.gateway->wakeFd());
     return out;
 }
 
 bool MeshWorld::readable(std::size_t index)
 {
+    if (index >= m_nodes.size()) {
+        std::size_t k = index - m_nodes.size();
+        for (auto& node : m_nodes) {
+            if (!node.gateway || k-- != 0)
+                continue;
+            for (const auto& command : node.gateway->take())
+                onGatewayCommand(node, command);
+            break;
+        }
+        return true;
+    }
     Node& node = m_nodes.at(index);
     std::uint8_t buffer[4096];
     ssize_t n = ::recv(node.fd, buffer, sizeof buffer, 0);
@@ -163,6 +190,9 @@ Bytes MeshWorld::manufacturerData(const Node& node)
 
 void MeshWorld::advertise(Node& node)
 {
+    // Out of the phone's range: the phone never hears it.
+    if (!node.record.inRange)
+        return;
     Bytes data;
     ad(data, 0x01, { 0x06 });
     std::string name = node.record.node ? node.record.mesh : kUnpaired;
@@ -173,7 +203,8 @@ void MeshWorld::advertise(Node& node)
 
 bool MeshWorld::sameMesh(const Node& a, const Node& b) const
 {
-    return a.record.node && b.record.node && a.record.mesh == b.record.mesh && a.record.password == b.record.password;
+    return a.record.node && b.record.node && a.record.mesh == b.record.mesh && a.record.password == b.record.password
+        && samePlace(a, b);
 }
 
 void MeshWorld::handle(Node& node, const JVAirLinkMessage& m)
@@ -241,6 +272,7 @@ void MeshWorld::onPairWrite(Node& node, Peer& peer, const Bytes& value)
             return;
         }
         node.seenRandoms.insert(key);
+        std::fprintf(stderr, "meshnode: %s logged in\n", node.record.uuid.c_str());
         Bytes mine = randomBytes(8);
         peer.pairAnswer = { 0x0D };
         Bytes own = proof(name, password, mine);
@@ -374,6 +406,13 @@ void MeshWorld::onCommand(Node& node, const std::string& central, Peer& peer, By
     std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
     std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
     std::uint8_t opcode = frame[7];
+    std::fprintf(stderr, "meshnode: %s relays opcode %02x to %04x\n", node.record.uuid.c_str(), opcode, destination);
+    // A gateway's Wi-Fi: to the gateway itself, by its number or 0.
+    if (opcode == 0xF0 && (destination == 0 || (frame[6] == 0 && frame[5] == node.record.node))) {
+        if (node.record.isGateway())
+            onWifiChunk(node, frame.data() + 10);
+        return;
+    }
     // Pairing commands go to the node itself (address 0).
     if (destination == 0) {
         if (opcode == 0xCF) {
@@ -490,6 +529,175 @@ void MeshWorld::apply(Node& via, const std::string& central, Node& target, const
         return;
     }
     reportStatus(via, central, target);
+}
+
+
+void MeshWorld::onWifiChunk(Node& node, const std::uint8_t* chunk)
+{
+    std::uint8_t index = chunk[0], n = chunk[1];
+    unsigned sum = index + n;
+    for (unsigned i = 0; i < n && i < 7; ++i)
+        sum += chunk[2 + i];
+    bool last = index == 0xFF;
+    // Chunks come in order from 0; a bad one drops what came so far.
+    if (n == 0 || n > 7 || std::uint8_t(sum) != chunk[2 + n] || (!last && index != node.wifiNext)
+        || (last ? n > 7 : n != 7)) {
+        node.wifiPayload.clear();
+        node.wifiNext = 0;
+        return;
+    }
+    if (index == 0)
+        node.wifiPayload.clear();
+    node.wifiPayload.insert(node.wifiPayload.end(), chunk + 2, chunk + 2 + n);
+    node.wifiNext = index + 1;
+    if (node.wifiPayload.size() > 100) {
+        node.wifiPayload.clear();
+        node.wifiNext = 0;
+        return;
+    }
+    if (!last)
+        return;
+    Bytes p = std::exchange(node.wifiPayload, {});
+    node.wifiNext = 0;
+    // [total][s][ssid][p][password][t][token]
+    std::size_t at = 1;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3; ++i) {
+        if (at >= p.size() || at + 1 + p[at] > p.size())
+            return;
+        texts.emplace_back(p.begin() + long(at) + 1, p.begin() + long(at) + 1 + p[at]);
+        at += 1 + p[at];
+    }
+    if (p.empty() || p[0] != p.size() || at != p.size())
+        return;
+    if (m_wifiObserver)
+        m_wifiObserver(node.record.uuid, Value::dict({ { "ssid", texts[0] }, { "password", texts[1] }, { "token", texts[2] } }));
+    node.record.wifi = true;
+    joinNetwork(node);
+}
+
+std::vector<std::string> MeshWorld::newlyReadyGateways()
+{
+    std::vector<std::string> out;
+    for (auto& node : m_nodes)
+        if (node.gateway && node.gateway->isReady() && !std::exchange(node.gatewayAnnounced, true))
+            out.push_back(node.record.uuid);
+    return out;
+}
+
+void MeshWorld::joinNetwork(Node& node)
+{
+    if (node.gateway || m_broker.port <= 0 || node.record.meshId.empty() || node.record.localKey.empty())
+        return;
+    MeshGatewayLink::Options options;
+    options.host = m_broker.host;
+    options.port = m_broker.port;
+    options.caFile = m_broker.caFile;
+    options.user = node.record.mqttUser;
+    options.password = node.record.mqttPassword;
+    options.meshId = node.record.meshId;
+    options.localKey = node.record.localKey;
+    node.gateway = std::make_unique<MeshGatewayLink>(options);
+    if (!node.gateway->start())
+        node.gateway.reset();
+}
+
+void MeshWorld::reportToGateway(Node& gateway, const Node& target)
+{
+    char cid[8];
+    std::snprintf(cid, sizeof cid, "%02x", target.record.node);
+    (void)gateway.gateway->publish(4, Value::dict({ { "devId", gateway.record.meshId }, { "cid", cid },
+        { "dps", Value::dict({ { "1", target.on }, { "3", std::int64_t(target.on ? std::max<std::uint8_t>(target.brightness, 1) : 0) } }) } }));
+}
+
+void MeshWorld::reportOverBluetooth(const Node& target)
+{
+    for (auto& via : m_nodes) {
+        if (&via != &target && !sameMesh(via, target))
+            continue;
+        for (const auto& [central, peer] : via.peers)
+            if (peer.notifying)
+                reportStatus(via, central, target);
+    }
+}
+
+void MeshWorld::onGatewayCommand(Node& gateway, const MeshGatewayLink::Command& command)
+{
+    const Value& body = command.body;
+    std::fprintf(stderr, "meshnode: gateway %s heard protocol %lld\n", gateway.record.uuid.c_str(),
+        static_cast<long long>(command.protocol));
+    auto members = [&](auto&& wanted) {
+        std::vector<Node*> out;
+        for (auto& target : m_nodes)
+            if (&target != &gateway && sameMesh(gateway, target) && !target.record.isGateway() && wanted(target))
+                out.push_back(&target);
+        return out;
+    };
+    if (command.protocol == 5 || command.protocol == 24) {
+        std::string cid = command.protocol == 5 ? body["cid"].stringValue() : body["devId"].stringValue();
+        unsigned number = unsigned(std::strtoul(cid.c_str(), nullptr, 16));
+        std::int64_t ctype = body["ctype"].intValue();
+        auto targets = members([&](const Node& t) {
+            if (command.protocol == 5 && ctype == 1)
+                return true;
+            if (command.protocol == 5 && ctype == 2)
+                return t.groups.contains(std::uint16_t(number));
+            return t.record.node == number;
+        });
+        const Value& dps = body["dps"];
+        for (Node* target : targets) {
+            if (command.protocol == 5) {
+                // The gateway speaks the same frames to its nodes as the phone.
+                if (dps.contains("1")) {
+                    Bytes frame(20, 0);
+                    frame[7] = 0xD0;
+                    frame[10] = dps["1"].boolValue() ? 1 : 0;
+                    apply(gateway, {}, *target, frame);
+                }
+                Bytes colour(20, 0);
+                colour[7] = 0xE2;
+                colour[10] = 0x09;
+                const std::pair<const char*, std::uint8_t> fields[] = { { "101", 0x80 }, { "102", 0x40 }, { "103", 0x20 },
+                    { "104", 0x10 }, { "105", 0x08 }, { "3", 0x04 } };
+                for (std::size_t i = 0; i < std::size(fields); ++i)
+                    if (dps.contains(fields[i].first)) {
+                        colour[11 + i] = std::uint8_t(std::clamp<std::int64_t>(dps[fields[i].first].intValue(), 0, 255));
+                        colour[18] |= fields[i].second;
+                    }
+                if (colour[18])
+                    apply(gateway, {}, *target, colour);
+                reportOverBluetooth(*target);
+            }
+            reportToGateway(gateway, *target);
+        }
+        return;
+    }
+    if (command.protocol == 28) {
+        auto raw = base64Decode(body["raw"].stringValue());
+        if (!raw || raw->size() < 3 || raw->size() > 15)
+            return;
+        Bytes frame(20, 0);
+        std::copy(raw->begin(), raw->end(), frame.begin() + 5);
+        std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
+        std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
+        auto targets = members([&](const Node& t) {
+            return destination == 0xFFFF || (frame[6] == 0 && frame[5] == t.record.node)
+                || (frame[6] >= 0x80 && t.groups.contains(group));
+        });
+        for (Node* target : targets) {
+            bool forgets = frame[7] == 0xE3;
+            apply(gateway, {}, *target, frame);
+            if (forgets)
+                continue;
+            reportOverBluetooth(*target);
+            // A raw report: source, opcode, vendor, ten parameters.
+            Bytes report { std::uint8_t(target->record.node), 0, 0xDB, std::uint8_t(target->record.type >> 8),
+                std::uint8_t(target->record.type), target->r, target->g, target->b, target->warm, target->cool,
+                std::uint8_t(target->on ? std::max<std::uint8_t>(target->brightness, 1) : 0), 0,
+                std::uint8_t(target->colour ? 0xE0 : 0x00), 0, 0 };
+            (void)gateway.gateway->publish(29, Value::dict({ { "raw", base64Encode(report) } }));
+        }
+    }
 }
 
 }

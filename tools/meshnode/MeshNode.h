@@ -12,11 +12,18 @@
 // A node record: {"uuid", "productId" (8 characters), "mac" (8 hex digits),
 // "type" (1 light, 264 gateway), "node" (its number; 0 unpaired), "mesh",
 // "password" (its mesh, when paired), "authKey", "version" ("12"),
-// "refuseAddress" (answers the address step with another number)}.
+// "refuseAddress" (answers the address step with another number),
+// "place" (the mesh's radio carries only among nodes of one place),
+// "inRange" (false: out of the phone's range, it does not advertise)}. A
+// gateway (type 264) also takes "meshId", "localKey" (the mesh's),
+// "mqttUser", "mqttPassword" and "wifi" (true: already on the network);
+// once on the network it bridges MQTT to the nodes of its place.
 //
 // Thread-safety: one thread drives the world.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +32,7 @@
 
 #include "platform/bluetooth/JVAirLink.h"
 #include "platform/foundation/Value.h"
+#include "tools/meshnode/MeshGatewayLink.h"
 #include "tools/meshnode/MeshNodeCipher.h"
 
 namespace meshnode {
@@ -40,18 +48,41 @@ struct NodeRecord {
     std::string authKey { "0123456789abcdef" };
     std::string version { "12" };
     bool refuseAddress { false };
+    std::string place;
+    bool inRange { true };
+    std::string meshId, localKey, mqttUser, mqttPassword;
+    bool wifi { false };
+
+    bool isGateway() const { return type == 0x0108; }
 
     static std::optional<NodeRecord> fromJSON(const Value& v);
 };
 
+// Where gateways find their broker once on the network.
+struct MeshBroker {
+    std::string host { "127.0.0.1" };
+    int port { 0 };
+    std::string caFile;
+};
+
 class MeshWorld {
 public:
-    MeshWorld(std::vector<NodeRecord> records, std::uint16_t airPort);
+    using Broker = MeshBroker;
+
+    MeshWorld(std::vector<NodeRecord> records, std::uint16_t airPort, Broker broker = Broker());
     ~MeshWorld();
     bool start();
     std::vector<int> fds() const;
     // False once the air is gone.
     bool readable(std::size_t index);
+    // The Wi-Fi a gateway took: {"ssid", "password", "token"}; the program
+    // prints it for the cloud side of the gateway.
+    void setWifiObserver(std::function<void(const std::string& uuid, const Value& wifi)> observer)
+    {
+        m_wifiObserver = std::move(observer);
+    }
+    // Gateways that heard their mesh's topic since the last call (uuids).
+    std::vector<std::string> newlyReadyGateways();
 
 private:
     struct Peer {
@@ -76,9 +107,20 @@ private:
         bool on { false };
         std::uint8_t brightness { 0 }, r { 0 }, g { 0 }, b { 0 }, warm { 0 }, cool { 0 };
         bool colour { false };
+        Bytes wifiPayload;
+        int wifiNext { 0 };
+        std::unique_ptr<MeshGatewayLink> gateway;
+        bool gatewayAnnounced { false };
     };
 
     void handle(Node& node, const JVAirLinkMessage& m);
+    void onWifiChunk(Node& node, const std::uint8_t* chunk);
+    void joinNetwork(Node& node);
+    void onGatewayCommand(Node& gateway, const MeshGatewayLink::Command& command);
+    void reportToGateway(Node& gateway, const Node& target);
+    // The logged-in phone hears a change through a node of the target's place.
+    void reportOverBluetooth(const Node& target);
+    bool samePlace(const Node& a, const Node& b) const { return a.record.place == b.record.place; }
     void onPairWrite(Node& node, Peer& peer, const Bytes& value);
     void onFirmware(Node& node, const Bytes& packet);
     void onCommand(Node& node, const std::string& central, Peer& peer, Bytes frame);
@@ -93,6 +135,8 @@ private:
 
     std::vector<Node> m_nodes;
     std::uint16_t m_airPort;
+    Broker m_broker;
+    std::function<void(const std::string&, const Value&)> m_wifiObserver;
 };
 
 }

@@ -3,6 +3,9 @@
 
 #include <atomic>
 
+#include "platform/foundation/Dispatch.h"
+#include "sdk/ble/agent/JVBLEAgent.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/blemesh/JVCurrentMesh.h"
@@ -15,6 +18,21 @@ std::atomic<std::uint64_t>& meshJoins()
 {
     static std::atomic<std::uint64_t> joins { 0 };
     return joins;
+}
+
+// The mesh's central reports its power a moment after the manager first
+// makes it: a home shown before that still gets its scan, once it is on.
+void scanWhenPowered(std::shared_ptr<JarvoSmartBleMeshModel> mesh, std::uint64_t join, int attempts)
+{
+    if (join != meshJoins())
+        return;
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+    if (agent && agent->isPoweredOn()) {
+        JVBLEMeshManager::sharedInstance()->startScanWithName(mesh->code(), mesh->password(), false, 0, 0);
+        return;
+    }
+    if (attempts > 0)
+        DispatchQueue::main()->after(1.0, [mesh, join, attempts] { scanWhenPowered(mesh, join, attempts - 1); });
 }
 
 } // namespace
@@ -39,7 +57,7 @@ void JVBLEMeshKit::joinHome(std::int64_t homeId)
             JVCurrentMesh::setMeshModel(mesh);
             JarvoSmartBleMesh::setCurrent(JarvoSmartBleMesh::bleMeshWithMeshId(mesh->meshId(), homeId));
             JVBLEMeshManager::start();
-            JVBLEMeshManager::sharedInstance()->startScanWithName(mesh->code(), mesh->password(), false, 0, 0);
+            scanWhenPowered(mesh, join, 10);
         },
         [](const NSError&) {});
 }

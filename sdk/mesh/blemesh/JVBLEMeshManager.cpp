@@ -81,7 +81,10 @@ void JVBLEMeshManager::reset()
     JVBLEMeshContext::sharedInstance()->wipeSessionKey();
     m_isLogin = false;
     m_isActive = false;
-    m_wifiAddress = m_otaAddress = 0;
+    m_wifiAddress = m_otaAddress = m_wifiMac = 0;
+    m_ssid.clear();
+    m_wifiPassword.clear();
+    m_token.clear();
     m_selected.reset();
     m_found.clear();
     m_queue.clear();
@@ -375,9 +378,11 @@ void JVBLEMeshManager::activeMeshDevice(const std::shared_ptr<JVBleMeshDeviceMod
 
 void JVBLEMeshManager::activatorDidActiveDevice(const std::shared_ptr<JVBleMeshDeviceModel>& node)
 {
-    if (m_activator->activatorType() == JarvoSmartBleMeshActivator::PairGateway && m_isWifiDevice)
-        if (auto d = delegate())
-            d->activeWifiDevice(node->name, JVBLEMeshContext::sharedInstance()->newAddress(), node->mac, std::nullopt);
+    if (m_activator->activatorType() != JarvoSmartBleMeshActivator::PairGateway || !m_isWifiDevice)
+        return;
+    m_wifiMac = node->mac;
+    if (auto d = delegate())
+        d->activeWifiDevice(node->name, JVBLEMeshContext::sharedInstance()->newAddress(), node->mac, std::nullopt);
 }
 
 void JVBLEMeshManager::activatorDidFinishList()
@@ -738,7 +743,10 @@ bool JVBLEMeshManager::startConfigWiFi(const std::string& ssid, const std::strin
     if (!chunks || !m_selected)
         return false;
     std::uint32_t type = m_selected->type;
+    // A gateway paired earlier has no new number: it keeps its own.
     std::uint32_t address = JVBLEMeshContext::sharedInstance()->newAddress();
+    if (address == 0)
+        address = (m_selected->address >> 8) & 0xFF;
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
     double delay = 0.5;
     for (const Bytes& chunk : *chunks) {
@@ -759,6 +767,22 @@ bool JVBLEMeshManager::startConfigWiFi(const std::string& ssid, const std::strin
         delay += 0.5;
     }
     return true;
+}
+
+void JVBLEMeshManager::setWifiData(const std::string& ssid, const std::string& password, const std::string& token)
+{
+    m_ssid = ssid;
+    m_wifiPassword = password;
+    m_token = token;
+}
+
+void JVBLEMeshManager::endWifiRun()
+{
+    if (!m_wifiAddress)
+        return;
+    m_wifiAddress = 0;
+    if (!m_isLogin)
+        rescan();
 }
 
 // Receiving ------------------------------------------------------------------

@@ -143,6 +143,14 @@ public:
     static std::optional<std::vector<Bytes>> wifiChunks(const std::string& ssid, const std::string& password,
         const std::string& token);
     bool startConfigWiFi(const std::string& ssid, const std::string& password, const std::string& token);
+    // What the next login to the gateway of MAC wifiMac() hands it (a
+    // gateway Wi-Fi run); kept until the next run replaces it.
+    void setWifiData(const std::string& ssid, const std::string& password, const std::string& token);
+    // The gateway of the Wi-Fi run: the last gateway paired, or the one set.
+    std::uint32_t wifiMac() const { return m_wifiMac; }
+    void setWifiMac(std::uint32_t mac) { m_wifiMac = mac; }
+    // A Wi-Fi run ended: scans look for any node of the mesh again.
+    void endWifiRun();
 
     // What the logged-in node relays, after the channel opened it.
     void channelDidReceiveData(const Bytes& frame) override;
@@ -187,6 +195,7 @@ private:
     bool m_isActive { false };
     bool m_isWifiDevice { false };
     std::uint32_t m_wifiAddress { 0 };
+    std::uint32_t m_wifiMac { 0 };
     std::uint32_t m_otaAddress { 0 };
     std::string m_userName, m_userPassword, m_currentMeshId;
     std::string m_ssid, m_wifiPassword, m_token;

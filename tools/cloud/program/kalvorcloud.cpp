@@ -55,6 +55,7 @@
 #include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudZigbeeDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
+#include "tools/cloud/CloudBleMeshDemo.h"
 #include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudValueAddedCalls.h"
@@ -348,6 +349,18 @@ int main(int argc, char** argv)
     std::string sigGatewayText = CloudSigMeshDemo::gatewayRecords(cloud).toJSON();
     if (!NSFileManager::writeAtomically(sigGateways.string(), Bytes(sigGatewayText.begin(), sigGatewayText.end()))) {
         std::cerr << "kalvorcloud: cannot write " << sigGateways << "\n";
+        return 1;
+    }
+    // The proprietary mesh meshnode plays: its password, key and the
+    // gateway's broker login, owner-only like the rest.
+    if (auto meshDemo = CloudBleMeshDemo::seed(cloud); !meshDemo) {
+        std::cerr << "kalvorcloud: " << meshDemo.error().description() << "\n";
+        return 1;
+    }
+    std::filesystem::path meshNodes = std::filesystem::path(args.dataDir) / "mesh-nodes.json";
+    std::string meshText = CloudBleMeshDemo::nodeRecords(cloud).toJSON();
+    if (!NSFileManager::writeAtomically(meshNodes.string(), Bytes(meshText.begin(), meshText.end()))) {
+        std::cerr << "kalvorcloud: cannot write " << meshNodes << "\n";
         return 1;
     }
     if (auto arranged = CloudDemo::arrangeHome(cloud); !arranged) {

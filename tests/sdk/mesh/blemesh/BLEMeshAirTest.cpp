@@ -12,6 +12,7 @@
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
 #include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
+#include "tests/support/ClockWaits.h"
 
 namespace {
 
@@ -365,4 +366,28 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
     NSRunLoop::runUntil([] { return false; }, 0.3);
     EXPECT_TRUE(JVCurrentMesh::meshId().empty()) << "the first home's answer did not bring its mesh back";
     EXPECT_FALSE(JVCurrentMesh::rawRoad());
+}
+
+// A home shown while the phone's Bluetooth is still off gets its scan once
+// the radio is on, and logs in to its mesh.
+TEST_F(BLEMeshAir, AHomeShownBeforeBluetoothIsOnLogsInOnceItIs)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->reset();
+    JarvoSmartBleMesh::setCurrent(nullptr);
+    JVCurrentMesh::setMeshModel(nullptr);
+    auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+
+    JVBLEMeshKit::joinHome(homeId);
+    ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId() == meshModel->meshId(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isLogin());
+    CBRadioSettings::setPoweredOn(true);
+    ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+    EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20))
+        << "the scan waited for the radio";
 }

@@ -50,9 +50,10 @@ public:
         m_air.stop();
         CBRadioSettings::reset();
     }
-    void addNodes(const std::vector<Value>& records)
+    void addNodes(const std::vector<Value>& records, const std::vector<std::string>& options = {})
     {
         std::vector<std::string> args { meshNodeProgram(), "--air", std::to_string(m_port) };
+        args.insert(args.end(), options.begin(), options.end());
         for (const auto& r : records) {
             args.push_back("--node");
             args.push_back(r.toJSON());
@@ -60,6 +61,9 @@ public:
         m_nodes.push_back(std::make_unique<bleairtest::ChildProgram>(args));
         m_nodes.back()->firstLine();
     }
+    // A line the program printed after its first, without waiting; empty
+    // until one is complete.
+    std::string nodeLine(std::size_t index) { return m_nodes.at(index)->readyLine(); }
     static std::string centralAddress()
     {
         return JVBLEAgentHub::centralForKey(JV_BLE_AGENT_BLE_MESH)->central()->address();

@@ -1,0 +1,44 @@
+// A proprietary mesh gateway's Wi-Fi run: the Bluetooth hand-off of the
+// mesh manager and the kit's poll by the run's token.
+
+#include "sdk/activator/JVActivatorErrors.h"
+#include "sdk/activator/JVRegisterString.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVCurrentMesh.h"
+
+void JarvoSmartActivator::startBleMeshConfigWiFiWithSsid(const std::string& ssid, const std::string& password,
+    const std::string& token, double timeout)
+{
+    stopConfigWiFi();
+    if (timeout <= 0)
+        timeout = kDefaultTimeout;
+    unsigned run = m_run;
+    m_running = true;
+    m_multi = true;
+    std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
+    auto refuse = [weak, run](NSError error) {
+        DispatchQueue::main()->async([weak, run, error] {
+            if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+                self->failRun(error);
+        });
+    };
+    // Without a token the poll could hear nothing: say so now, not at the time-out.
+    if (!JVBleMeshMultiActivatorService::tokenOf(token) || !JVRegisterString::parse(token))
+        return refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));
+    if (ssid.empty() || !JVBLEMeshManager::wifiChunks(ssid, password, token))
+        return refuse(JVActivatorErrors::badArgument("the Wi-Fi name and password do not fit the gateway"));
+    if (!JVCurrentMesh::meshModel())
+        return refuse(JVActivatorErrors::badArgument("the home has no proprietary mesh"));
+    if (!JVBLEMeshManager::sharedInstance()->wifiMac())
+        return refuse(JVActivatorErrors::badArgument("no mesh gateway to configure"));
+    m_meshWifi = JVBleMeshMultiActivatorService::start(ssid, password, token);
+    m_poll = JVPollDeviceService::create();
+    if (m_request)
+        m_poll->setRequest(m_request);
+    m_poll->setHandler([weak, run](const JVPollDeviceService::Update& update) {
+        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+            self->onPoll(update);
+    });
+    m_poll->startDiscoverWithRegisterString(token, timeout);
+}

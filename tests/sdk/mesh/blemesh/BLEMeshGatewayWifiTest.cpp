@@ -1,0 +1,303 @@
+// A proprietary mesh gateway on the simulated air and a real broker, with
+// the local cloud: the gateway's Wi-Fi run with the mesh pairing token (the
+// manager logs in to the gateway and hands it the Wi-Fi data, the gateway
+// activates as the mesh's node, the kit's poll reports it once), and the
+// gateway's road to a light the phone cannot reach over Bluetooth, its
+// report reaching the cache.
+
+#include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
+
+#include <filesystem>
+
+#include "sdk/activator/JVBleMeshMultiActivatorService.h"
+#include "sdk/activator/JarvoSmartActivator.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBLEMeshManager.h"
+#include "sdk/mesh/blemesh/JVMeshMQTTRoad.h"
+#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "tests/sdk/mesh/blemesh/MeshAirWorld.h"
+#include "tests/support/ClockWaits.h"
+#include "tests/support/TestSupport.h"
+#include "tools/cloud/CloudPairingCalls.h"
+#include "tools/devicesim/DeviceSimPairingDevice.h"
+
+namespace {
+
+constexpr std::uint32_t kGatewayMac = 0xAA0000A1;
+constexpr const char* kGatewayUuid = "meshgw01";
+constexpr const char* kLightUuid = "lampg01";
+
+class RunEvents : public JarvoSmartActivatorDelegate {
+public:
+    bool respondsToDidReceiveDevice() const override { return true; }
+    void activator_didReceiveDevice_error(JarvoSmartActivator&, const std::shared_ptr<JarvoSmartDeviceModel>& device,
+        const std::optional<NSError>& error) override
+    {
+        answers.push_back({ device, error });
+    }
+    std::vector<std::pair<std::shared_ptr<JarvoSmartDeviceModel>, std::optional<NSError>>> answers;
+};
+
+class BLEMeshGatewayWifi : public MeshCloudFixture {
+protected:
+    void SetUp() override
+    {
+        MeshCloudFixture::SetUp();
+        ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
+        Joined gw = join(1, kGatewayUuid);
+        Joined light = join(2, kLightUuid);
+        ASSERT_FALSE(gw.error);
+        ASSERT_FALSE(light.error);
+        gatewayId = gw.devId;
+        lightId = light.devId;
+        channel = devicekit::kitChannelTo(broker, JVHomeCacheService::sharedInstance());
+        JVMeshMQTTRoad::subscribeAllMeshTopic();
+        ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_mesh_gateway", meshModel->meshId()));
+
+        world = std::make_unique<meshairtest::MeshAirWorld>();
+        manager = JVBLEMeshManager::sharedInstance();
+        manager->reset();
+        JVBLEMeshManager::start();
+        JVBLEMeshLink::install(manager);
+        auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+        ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        activator = JarvoSmartActivator::sharedInstance();
+        activator->reset();
+        events = std::make_shared<RunEvents>();
+        activator->setDelegate(events);
+    }
+
+    void TearDown() override
+    {
+        activator->stopConfigWiFi();
+        activator->reset();
+        manager->reset();
+        NSRunLoop::runUntilIdle();
+        world.reset();
+        if (channel)
+            channel->close();
+        jvSetDeviceKitChannel(nullptr);
+        MeshCloudFixture::TearDown();
+    }
+
+    // The mesh's gateway and light as meshnode plays them.
+    Value nodeRecord(const char* uuid, std::uint32_t mac, unsigned number, bool gateway, bool inRange)
+    {
+        Value r = meshairtest::node(uuid, mac);
+        r.set("node", number);
+        r.set("mesh", meshModel->code());
+        r.set("password", meshModel->password());
+        r.set("inRange", inRange);
+        if (gateway) {
+            r.set("type", 0x0108);
+            r.set("meshId", meshModel->meshId());
+            r.set("localKey", meshModel->localKey());
+            r.set("mqttUser", MqttTestBroker::kDeviceUser);
+            r.set("mqttPassword", MqttTestBroker::kDevicePassword);
+        }
+        return r;
+    }
+    std::vector<std::string> brokerOptions() const
+    {
+        return { "--mqtt-host", "127.0.0.1", "--mqtt-port", std::to_string(broker.broker->port()), "--mqtt-ca",
+            broker.caFile };
+    }
+
+    // The gateway's record on Wi-Fi as the cloud keeps it, in the cache.
+    void gatewayOnWifi()
+    {
+        CloudHomeStore homes(cloud->store());
+        Value extras = homes.deviceExtras(gatewayId);
+        extras.set("capability", 2049);
+        extras.set("meshGatewayOf", meshModel->meshId());
+        extras.remove("moduleMap");
+        ASSERT_TRUE(homes.putDeviceExtras(gatewayId, extras));
+        sync(gatewayId);
+        ASSERT_EQ(mesh->getMeshPublishGatewayPv(), "2.2");
+    }
+
+    std::shared_ptr<JarvoSmartDeviceModel> record(const std::string& devId)
+    {
+        return JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(devId);
+    }
+
+    MqttTestBroker broker;
+    std::shared_ptr<JarvoSmartMQTTChannel> channel;
+    std::unique_ptr<meshairtest::MeshAirWorld> world;
+    std::shared_ptr<JVBLEMeshManager> manager;
+    std::shared_ptr<JarvoSmartActivator> activator;
+    std::shared_ptr<RunEvents> events;
+    std::string gatewayId, lightId;
+};
+
+} // namespace
+
+TEST_F(BLEMeshGatewayWifi, TheGatewayTakesTheWifiRunAndActivatesAsTheMeshsNode)
+{
+    world->addNodes({ nodeRecord(kGatewayUuid, kGatewayMac, 1, true, true),
+                        nodeRecord(kLightUuid, 0xAA0000A2, 2, false, true) },
+        brokerOptions());
+    auto token = waitFor<std::string>([&](auto done, auto failed) {
+        activator->getTokenWithMeshId(meshModel->meshId(), "01", kLightProduct, kGatewayUuid, "auth-gw", "1.2", done,
+            failed);
+    });
+    ASSERT_TRUE(token.value) << (token.error ? token.error->message() : "");
+    ASSERT_EQ(token.value->size(), 14u);
+
+    // Without a gateway to configure the run ends at once, with one answer.
+    activator->startBleMeshConfigWiFiWithSsid("Home", "kalvor-wifi", *token.value, 100);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(events->answers.size(), 1u);
+    EXPECT_FALSE(events->answers[0].first);
+    ASSERT_TRUE(events->answers[0].second);
+    events->answers.clear();
+
+    manager->setWifiMac(kGatewayMac);
+    activator->startBleMeshConfigWiFiWithSsid("Home", "kalvor-wifi", *token.value, 100);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    EXPECT_EQ(manager->selectedPeripheral()->mac, kGatewayMac) << "the run logs in to its gateway, not the light";
+    // The chunks leave 0.5 s apart on the platform clock.
+    std::string line;
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] {
+        line = world->nodeLine(0);
+        return !line.empty();
+    }, 0.05, 30));
+    ASSERT_EQ(line.rfind(std::string("meshnode wifi ") + kGatewayUuid + " ", 0), 0u) << line;
+    auto heard = Value::fromJSON(line.substr(line.find('{')));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ((*heard)["ssid"].stringValue(), "Home");
+    EXPECT_EQ((*heard)["password"].stringValue(), "kalvor-wifi");
+    EXPECT_EQ((*heard)["token"].stringValue(), *token.value) << "the gateway gets the whole register string";
+    std::string joined;
+    ASSERT_TRUE(bleairtest::until([&] {
+        joined = world->nodeLine(0);
+        return !joined.empty();
+    }));
+    EXPECT_EQ(joined, std::string("meshnode gateway ") + kGatewayUuid + " ready") << "on the network, it hears its mesh";
+
+    // The gateway joins the network and activates with the run's token.
+    auto factoryKey = CloudPairingCalls::manufacture(*cloud, kGatewayUuid, kLightProduct);
+    ASSERT_TRUE(factoryKey);
+    testsupport::TempDir dir;
+    std::filesystem::path caFile = dir.path() / "ca.pem";
+    testsupport::writeFile(caFile, cloud->caCertificatePem());
+    DeviceSimPairingDevice::Options options;
+    options.uuid = kGatewayUuid;
+    options.productId = kLightProduct;
+    options.factoryKey = *factoryKey;
+    options.world = { { "Home", "kalvor-wifi", "2.4" } };
+    options.cloudHost = cloud->apiHost();
+    options.cloudPort = cloud->port();
+    options.caFile = caFile.string();
+    options.ez = false;
+    DeviceSimPairingDevice device(options);
+    device.hear((*heard)["ssid"].stringValue(), (*heard)["password"].stringValue(), (*heard)["token"].stringValue());
+    ASSERT_EQ(device.state(), DeviceSimPairingDevice::State::Activated) << device.failure();
+    EXPECT_EQ(device.devId(), gatewayId) << "the gateway is the node the mesh has, not a new device";
+    Value extras = CloudHomeStore(cloud->store()).deviceExtras(gatewayId);
+    EXPECT_EQ(extras["meshGatewayOf"].stringValue(), meshModel->meshId());
+    EXPECT_EQ(extras["capability"].intValue(), 2049);
+
+    ASSERT_TRUE(testsupport::waitMovingClock(*clock, [&] { return !events->answers.empty(); }, 0.05, 30))
+        << cloud->receivedCount("jarvo.m.device.list.token") << " polls";
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(events->answers.size(), 1u) << "the gateway is reported once";
+    ASSERT_TRUE(events->answers[0].first);
+    EXPECT_EQ(events->answers[0].first->devId(), gatewayId);
+    EXPECT_FALSE(events->answers[0].second);
+    clock->advance(10.0);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(events->answers.size(), 1u);
+}
+
+TEST_F(BLEMeshGatewayWifi, AMalformedTokenOrOverLongWifiEndsTheRunWithOneError)
+{
+    manager->setWifiMac(kGatewayMac);
+    struct Case {
+        std::string ssid, password, token;
+    };
+    const Case cases[] = {
+        { "Home", "kalvor-wifi", "AYabcd1234wxy" },
+        { "Home", "kalvor-wifi", "" },
+        { "", "kalvor-wifi", "AYabcd1234wxyz" },
+        { std::string(40, 's'), std::string(60, 'p'), "AYabcd1234wxyz" },
+    };
+    for (const auto& c : cases) {
+        events->answers.clear();
+        activator->startBleMeshConfigWiFiWithSsid(c.ssid, c.password, c.token, 0);
+        NSRunLoop::runUntilIdle();
+        clock->advance(3.0);
+        NSRunLoop::runUntilIdle();
+        ASSERT_EQ(events->answers.size(), 1u) << c.token << " " << c.ssid.size();
+        EXPECT_FALSE(events->answers[0].first);
+        EXPECT_TRUE(events->answers[0].second);
+        EXPECT_EQ(cloud->receivedCount("jarvo.m.device.list.token"), 0u) << "no poll for a run that never started";
+    }
+}
+
+TEST_F(BLEMeshGatewayWifi, OutOfBluetoothRangeALightIsSwitchedByTheGateway)
+{
+    Value gateway = nodeRecord(kGatewayUuid, kGatewayMac, 1, true, false);
+    gateway.set("wifi", true);
+    world->addNodes({ gateway, nodeRecord(kLightUuid, 0xAA0000A2, 2, false, false) }, brokerOptions());
+    gatewayOnWifi();
+    ASSERT_FALSE(manager->isLogin());
+
+    int changes = 0;
+    auto owner = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange, [&](const NSNotification& n) {
+        if (JVNotificationPayload::valueOf(n)["devId"].stringValue() == lightId)
+            changes++;
+    });
+    auto device = JarvoSmartDevice::deviceWithDeviceId(lightId);
+    std::string line;
+    ASSERT_TRUE(bleairtest::until([&] {
+        line = world->nodeLine(0);
+        return !line.empty();
+    }));
+    ASSERT_EQ(line, std::string("meshnode gateway ") + kGatewayUuid + " ready");
+    auto sent = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "1", true } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(sent.value) << (sent.error ? sent.error->message() : "");
+    ASSERT_EQ(sent.calls, 1);
+    EXPECT_EQ(record(lightId)->dps()["1"], Value(false)) << "nothing is cached before the node reports";
+    bool reached = bleairtest::until([&] { return record(lightId)->dps()["1"] == Value(true); });
+    ASSERT_TRUE(reached) << "the gateway's report reached the cache";
+    NSRunLoop::runUntilIdle();
+    EXPECT_GE(changes, 1);
+
+    changes = 0;
+    auto off = waitFor<bool>([&](auto done, auto failed) {
+        device->publishDps(Value::dict({ { "1", false } }), 0, [done] { done(true); }, failed);
+    });
+    ASSERT_TRUE(off.value);
+    ASSERT_TRUE(bleairtest::until([&] { return record(lightId)->dps()["1"] == Value(false); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(changes, 1) << "one command, one report";
+    EXPECT_FALSE(manager->isLogin()) << "no Bluetooth road was taken";
+}
+
+TEST(BLEMeshGatewayWifiData, TheRunsTokenAndTheProtocolPagesChunks)
+{
+    struct Case {
+        std::string registerString;
+        std::optional<std::string> token;
+    };
+    const Case cases[] = {
+        { "AYabcd1234wxyz", "abcd1234" },
+        { "AYabcd1234wxy", std::nullopt },
+        { "AYabcd1234wxyz0", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JVBleMeshMultiActivatorService::tokenOf(c.registerString), c.token) << c.registerString;
+
+    auto chunks = JVBLEMeshManager::wifiChunks("Home", "kalvor-wifi", "AYabcd1234wxyz");
+    ASSERT_TRUE(chunks);
+    ASSERT_EQ(chunks->size(), 5u);
+    EXPECT_EQ((*chunks)[0], (Bytes { 0x00, 0x07, 0x21, 0x04, 0x48, 0x6f, 0x6d, 0x65, 0x0b, 0xc0 }));
+    EXPECT_EQ((*chunks)[4][0], 0xFF);
+    EXPECT_EQ((*chunks)[4][1], 5);
+}

@@ -1,0 +1,65 @@
+// The local cloud's road to a proprietary mesh's gateway on its own
+// mosquitto: a node's points through "jarvo.m.device.dp.publish" reach the
+// mesh's online gateway on the mesh's topic, under the gateway's own login
+// and rights; with the gateway offline the cloud refuses.
+
+#include "tests/tools/cloud/CloudBrokerTestFixture.h"
+#include "tools/cloud/CloudBleMeshDemo.h"
+#include "tools/meshnode/MeshGatewayLink.h"
+
+class CloudMeshBrokerTest : public CloudBrokerTestFixture { };
+
+TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights)
+{
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    auto broker = startBroker();
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+    Value user = login();
+    auto mesh = cloud.store().document("mesh-network", CloudBleMeshDemo::kMeshId);
+    ASSERT_TRUE(mesh);
+    auto [gatewayUser, gatewayPassword] = access().deviceLogin(CloudBleMeshDemo::kGatewayId);
+    ASSERT_TRUE(access().refresh());
+
+    // The rights: the gateway serves its mesh's topics, members talk to them.
+    std::string acl = testsupport::readFile(access().aclFile());
+    std::string gatewayRights = acl.substr(acl.find("user " + gatewayUser));
+    gatewayRights = gatewayRights.substr(0, gatewayRights.find("\nuser ", 1));
+    EXPECT_NE(gatewayRights.find("topic read smart/mb/out/vmeshdemo\n"), std::string::npos) << gatewayRights;
+    EXPECT_NE(gatewayRights.find("topic write smart/mb/in/vmeshdemo\n"), std::string::npos) << gatewayRights;
+    std::string appRights = acl.substr(acl.find("user " + mqttLogin(user).first));
+    appRights = appRights.substr(0, appRights.find("\nuser ", 1));
+    EXPECT_NE(appRights.find("topic read smart/mb/in/vmeshdemo\n"), std::string::npos) << appRights;
+    EXPECT_NE(appRights.find("topic write smart/mb/out/vmeshdemo\n"), std::string::npos) << appRights;
+
+    testsupport::writeFile(dir / "mesh-ca.pem", cloud.caCertificatePem());
+    meshnode::MeshGatewayLink gateway({ .host = brokerOptions.address, .port = brokerOptions.port,
+        .caFile = (dir / "mesh-ca.pem").string(), .user = gatewayUser, .password = gatewayPassword,
+        .meshId = CloudBleMeshDemo::kMeshId, .localKey = (*mesh)["localKey"].stringValue() });
+    ASSERT_TRUE(gateway.start());
+    ASSERT_TRUE(eventually([&] { return gateway.isReady(); })) << broker->log();
+
+    auto publish = [&] {
+        return client->call("jarvo.m.device.dp.publish", "1.0",
+            Value::dict({ { "gwId", CloudBleMeshDemo::kMeshId }, { "devId", CloudBleMeshDemo::kGardenLightId },
+                { "dps", "{\"1\":true}" }, { "pcc", "1001" } }));
+    };
+    auto sent = publish();
+    ASSERT_TRUE(sent.envelope["success"].boolValue()) << sent.envelope.toJSON();
+    std::vector<meshnode::MeshGatewayLink::Command> heard;
+    ASSERT_TRUE(eventually([&] {
+        for (auto& c : gateway.take())
+            heard.push_back(c);
+        return !heard.empty();
+    }));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].protocol, 5);
+    EXPECT_EQ(heard[0].body, Value::dict({ { "cid", "03" }, { "ctype", 0 }, { "dps", Value::dict({ { "1", true } }) },
+                                 { "pcc", "1001" } }));
+
+    auto gw = cloud.store().device(CloudBleMeshDemo::kGatewayId);
+    gw->online = false;
+    ASSERT_TRUE(cloud.store().putDevice(*gw));
+    auto refused = publish();
+    EXPECT_FALSE(refused.envelope["success"].boolValue());
+    EXPECT_EQ(refused.envelope["errorCode"].stringValue(), "GW_OFFLINE");
+}

@@ -1,0 +1,138 @@
+#include "tools/cloud/CloudBleMeshDemo.h"
+
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCrypto.h"
+#include "tools/cloud/CloudDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudPanelCalls.h"
+#include "tools/cloud/CloudPictures.h"
+#include "tools/cloud/CloudStore.h"
+#include "tools/cloud/LocalCloud.h"
+
+namespace blemeshdemo {
+
+constexpr const char* kMeshKind = "mesh-network";
+constexpr const char* kCode = "KalvorMesh";
+
+struct Node {
+    const char* devId;
+    const char* name;
+    const char* uuid;
+    const char* mac;
+    const char* nodeId;
+    const char* place;
+    bool inRange;
+    bool gateway;
+};
+
+// The hall light is in the phone's range; the garden light and the
+// gateway beside it are not, and the mesh's radio does not carry from the
+// hall to the garden.
+constexpr Node kNodes[] = {
+    { CloudBleMeshDemo::kGatewayId, "Mesh gateway", "meshgw01", "aa100001", "01", "garden", false, true },
+    { CloudBleMeshDemo::kHallLightId, "Hall light", "meshhall01", "aa100002", "02", "hall", true, false },
+    { CloudBleMeshDemo::kGardenLightId, "Garden light", "meshgarden01", "aa100003", "03", "garden", false, false },
+};
+
+}
+
+Status CloudBleMeshDemo::seed(LocalCloud& cloud)
+{
+    CloudStore& store = cloud.store();
+    CloudHomeStore homes(store);
+    auto account = store.accountByName(CloudDemo::kCountryCode, CloudDemo::kEmail);
+    if (!account)
+        return std::unexpected(NSError("JVLocalCloudErrorDomain", 23, "the demo account is not seeded"));
+    // A home of its own: the mesh's logins and reports would otherwise
+    // reorder the other homes' tiles under their journeys.
+    std::int64_t homeId = 0;
+    for (const auto& home : store.homes(account->uid))
+        if (home.name == kHomeName && home.ownerUid == account->uid)
+            homeId = home.homeId;
+    if (homeId == 0) {
+        CloudHome home;
+        home.ownerUid = account->uid;
+        home.name = kHomeName;
+        JV_TRY(homeId, store.createHome(home));
+    }
+
+    Value schema = Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "bool" } }) } }) });
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kProductId }, { "name", "Mesh light" },
+        { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" }, { "categoryCode", "dj" },
+        { "meshCategory", "1001" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kGatewayProductId }, { "name", "Mesh gateway" },
+        { "category", "wg" }, { "categoryCode", "wg" }, { "meshCategory", "0108" },
+        { "schemaInfo", Value::dict({ { "schema", Value::array().toJSON() } }) } })));
+    CloudPanelProduct panel;
+    panel.productId = kProductId;
+    panel.uiId = "demolamp";
+    panel.uiVersion = "1.0.0";
+    panel.uiType = "RN";
+    panel.i18nTime = 1;
+    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" } }) } });
+    CloudPanelCalls::putProduct(cloud, panel);
+
+    if (store.document(blemeshdemo::kMeshKind, kMeshId))
+        return {};
+    JV_TRY_STATUS(store.putDocument(blemeshdemo::kMeshKind, kMeshId,
+        Value::dict({ { "meshId", kMeshId }, { "kind", "mesh" }, { "ownerId", homeId }, { "name", "Demo mesh" },
+            { "code", blemeshdemo::kCode }, { "localKey", hexEncode(CloudCrypto::randomBytes(8)) },
+            { "password", hexEncode(CloudCrypto::randomBytes(4)) }, { "pv", "2.2" }, { "share", false }, { "created", 1 } })));
+    for (const auto& node : blemeshdemo::kNodes) {
+        CloudDevice device;
+        device.devId = node.devId;
+        device.homeId = homeId;
+        device.name = node.name;
+        device.productId = node.gateway ? kGatewayProductId : kProductId;
+        device.localKey = hexEncode(CloudCrypto::randomBytes(8));
+        device.online = true;
+        device.dps = node.gateway ? Value::dict() : Value::dict({ { "1", false } });
+        JV_TRY_STATUS(store.putDevice(device));
+        Value extras = Value::dict({ { "meshId", kMeshId }, { "parentId", kMeshId }, { "nodeId", node.nodeId },
+            { "uuid", node.uuid }, { "meshCategory", node.gateway ? "0108" : "1001" },
+            // Shown reachable: the home screen's tiles of mesh nodes read this.
+            { "attribute", 1 << 12 } });
+        if (node.gateway) {
+            // On Wi-Fi too: the device record's Wi-Fi module names its MQTT version.
+            extras.set("capability", (1 << 11) | 1);
+            extras.set("meshGatewayOf", kMeshId);
+            extras.set("pv", "2.2");
+        } else {
+            extras.set("capability", 1 << 11);
+            extras.set("moduleMap",
+                Value::dict({ { "bluetooth", Value::dict({ { "isOnline", true }, { "verSw", "1.2" }, { "pv", "" } }) } }));
+        }
+        JV_TRY_STATUS(homes.putDeviceExtras(node.devId, extras));
+    }
+    return {};
+}
+
+Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
+{
+    Value records = Value::array();
+    auto mesh = cloud.store().document(blemeshdemo::kMeshKind, kMeshId);
+    if (!mesh)
+        return records;
+    for (const auto& node : blemeshdemo::kNodes) {
+        Value record = Value::dict({ { "uuid", node.uuid }, { "productId", "meshlt01" }, { "mac", node.mac },
+            { "type", node.gateway ? 0x0108 : 1 }, { "node", std::stoi(node.nodeId, nullptr, 16) },
+            { "mesh", (*mesh)["code"] }, { "password", (*mesh)["password"] }, { "authKey", std::string("key-") + node.uuid },
+            { "place", node.place }, { "inRange", node.inRange } });
+        if (node.gateway) {
+            record.set("meshId", kMeshId);
+            record.set("localKey", (*mesh)["localKey"]);
+            record.set("wifi", true);
+            if (auto* broker = cloud.brokerAccess()) {
+                auto [user, password] = broker->deviceLogin(node.devId);
+                (void)broker->refresh();
+                record.set("mqttUser", user);
+                record.set("mqttPassword", password);
+            }
+        }
+        records.append(record);
+    }
+    return records;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// CloudBleMeshDemo: a proprietary Bluetooth mesh in the demo account's
+// "Garden house", so that its tiles and panels switch its lights over
+// Bluetooth, or through its gateway when the phone cannot reach a light
+// (docs/protocols.md 41.9): the
+// mesh, a mesh light product (the demo lamp's panel), the gateway (a node
+// that is also on Wi-Fi and MQTT) and two lights, one in the hall within
+// the phone's range, one in the garden beside the gateway, out of it. The
+// records `meshnode` plays carry the mesh's password and key and the
+// gateway's broker login: they go to an owner-only file next to the store.
+//
+//   JV_TRY_STATUS(CloudBleMeshDemo::seed(cloud));   // after CloudDemo::seed
+//   write(dataDir / "mesh-nodes.json", CloudBleMeshDemo::nodeRecords(cloud).toJSON());
+//
+// Thread-safety: as the store.
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+
+class LocalCloud;
+
+class CloudBleMeshDemo {
+public:
+    static constexpr const char* kHomeName = "Garden house";
+    static constexpr const char* kMeshId = "vmeshdemo";
+    static constexpr const char* kGatewayId = "vmeshdemo-gateway";
+    static constexpr const char* kHallLightId = "vmeshdemo-hall";
+    static constexpr const char* kGardenLightId = "vmeshdemo-garden";
+    static constexpr const char* kProductId = "demo.meshlight";
+    static constexpr const char* kGatewayProductId = "demo.meshgateway";
+
+    // Idempotent.
+    static Status seed(LocalCloud& cloud);
+    static Value nodeRecords(LocalCloud& cloud);
+};
