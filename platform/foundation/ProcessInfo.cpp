@@ -1,5 +1,7 @@
 #include "platform/foundation/ProcessInfo.h"
 
+#include <fstream>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,16 @@ void ProcessInfo::setArguments(std::vector<std::string> arguments)
 {
     std::lock_guard lock(m_lock);
     m_arguments = std::move(arguments);
+}
+
+std::vector<std::string> ProcessInfo::launchArguments()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> out;
+    std::string one;
+    while (std::getline(in, one, '\0'))
+        out.push_back(one);
+    return out;
 }
 
 std::vector<std::string> ProcessInfo::arguments() const

@@ -34,6 +34,9 @@ public:
     void setArguments(int argc, const char* const* argv);
     void setArguments(std::vector<std::string> arguments);
     std::vector<std::string> arguments() const;
+    // The arguments the program was started with, as the system keeps them
+    // (/proc/self/cmdline): available before main, before setArguments.
+    static std::vector<std::string> launchArguments();
 
     // The process's environment now (read afresh on every call).
     std::map<std::string, std::string> environment() const;

@@ -3,14 +3,19 @@
 // (RemotePushStandIn) runs the real `alertext` for it, and what that listed
 // is presented to the app while it is active. A missed push comes back
 // through the extension's fetch; a failing extension leaves the push listed
-// as it came, without a receipt.
+// as it came, without a receipt. Behind another window the desktop's
+// notification server shows the push (a stand-in on a bus of the test's
+// own), and a click on it brings the app forward with that push.
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/UNDesktopNotifications.h"
 #include "platform/uikit/app/RemotePushStandIn.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "tests/extension/AlertextWorld.h"
+#include "tests/support/FakeNotificationServer.h"
+#include "tests/support/PrivateDBus.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudPushSpool.h"
 
@@ -25,6 +30,20 @@ public:
         completionHandler(UNNotificationPresentationOptionAlert);
     }
     std::vector<std::string> presented;
+};
+
+class OpenedPushes : public UIApplicationDelegate {
+public:
+    void application_didReceiveRemoteNotification_fetchCompletionHandler(const App& app, const Value& payload,
+        std::function<void(UIBackgroundFetchResult)> completion) override
+    {
+        opened.push_back(payload);
+        activeWhenOpened = app->applicationState() == UIApplicationState::Active;
+        if (completion)
+            completion(UIBackgroundFetchResult::NoData);
+    }
+    std::vector<Value> opened;
+    bool activeWhenOpened { false };
 };
 
 } // namespace
@@ -58,9 +77,13 @@ protected:
         world->stop();
     }
 
-    std::shared_ptr<RemotePushStandIn> makeStandIn(const std::string& extension)
+    std::shared_ptr<RemotePushStandIn> makeStandIn(const std::string& extension,
+        std::shared_ptr<UNDesktopNotifications> desktop = nullptr)
     {
         RemotePushStandIn::Options options;
+        // Never the desktop of whoever runs the tests.
+        options.useDesktop = desktop != nullptr;
+        options.desktop = desktop;
         options.spool = folder.path() / "spool";
         options.tokenFile = folder.path() / "PushService" / "token";
         options.extension = extension;
@@ -172,4 +195,64 @@ TEST_F(PushRoad, TheTokenIsKeptForTheInstallAndNamesItsInboxOnlyByItsDigest)
     EXPECT_EQ(standIn->inbox().filename().string().find(hex), std::string::npos);
     auto perms = std::filesystem::status(folder.path() / "PushService" / "token").permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);
+}
+
+TEST_F(PushRoad, BehindAnotherWindowAPushShowsOnTheDesktopAndAClickOpensIt)
+{
+    testsupport::PrivateBus bus(folder.path());
+    ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start";
+    testsupport::FakeNotificationServer server;
+    ASSERT_TRUE(server.start(bus.address));
+    standIn->stop();
+    standIn = makeStandIn(ALERTEXT_PATH, std::make_shared<UNDesktopNotifications>(bus.address));
+    standIn->attach(app);
+    auto delegate = std::make_shared<OpenedPushes>();
+    app->setDelegate(delegate);
+    app->resignActive();
+
+    Value pushed = world->push("m1", "Door open");
+    ASSERT_TRUE(handled(1));
+    EXPECT_EQ(standIn->shownOnDesktopCount(), 1u) << world->errors();
+    auto shown = server.shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].app, "Kalvor Smart");
+    EXPECT_EQ(shown[0].summary, "Door open");
+    EXPECT_EQ(shown[0].body, "at the door");
+    NSRunLoop::runUntilIdle();
+    EXPECT_TRUE(presenter->presented.empty()) << "not the in-app banner behind another window";
+    EXPECT_EQ(world->cloud->receivedCount("jarvo.m.push.msg.confirm"), 1u) << "the extension ran first";
+
+    // The click: on the stand-in's next look the app comes forward with the push.
+    server.invoke(shown[0].id, "default");
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        world->clock->advance(0.5);
+        return !delegate->opened.empty();
+    }, 10));
+    EXPECT_TRUE(delegate->activeWhenOpened);
+    EXPECT_EQ(delegate->opened[0]["pushRecordId"], pushed["pushRecordId"]);
+
+    // In front again: the next push is the app's to present, not the desktop's.
+    world->push("m2", "Window open");
+    ASSERT_TRUE(handled(2));
+    EXPECT_EQ(server.shown().size(), 1u);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !presenter->presented.empty(); }, 10));
+    app->setDelegate(nullptr);
+}
+
+TEST_F(PushRoad, WithoutANotificationServerAPushBehindAnotherWindowIsOnlyListed)
+{
+    testsupport::PrivateBus bus(folder.path());
+    ASSERT_FALSE(bus.address.empty());
+    standIn->stop();
+    standIn = makeStandIn(ALERTEXT_PATH, std::make_shared<UNDesktopNotifications>(bus.address));
+    standIn->attach(app);
+    app->resignActive();
+    testing::internal::CaptureStderr();
+    world->push("m1", "Door open");
+    bool done = handled(1);
+    std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(standIn->shownOnDesktopCount(), 0u);
+    EXPECT_EQ(centre->deliveredNow().size(), 1u);
+    EXPECT_NE(logged.find("desktop notifications: no notification server"), std::string::npos) << logged;
 }

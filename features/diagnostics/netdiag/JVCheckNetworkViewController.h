@@ -17,6 +17,8 @@ public:
     // The bundle's page for the phone's language; no file: no page.
     JVCheckNetworkViewController();
     void viewDidLoad() override;
+    // The page below the top bar (the base lays it full screen, under the bar).
+    void viewDidLayoutSubviews() override;
     bool respondsToNaviRightItemAction() const override { return true; }
     void jv_naviRightItemAction(const JVNavigationBarItemPtr& item) override;
 };

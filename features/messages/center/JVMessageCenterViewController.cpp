@@ -1,7 +1,10 @@
 #include "features/messages/center/JVMessageCenterViewController.h"
 
 #include "features/messages/center/JVMessageEvents.h"
-#include "features/messages/center/JVMessageRowCell.h"
+#include "features/messages/cells/JVMessageAlarmDetailTableViewCell.h"
+#include "features/messages/cells/JVMessageAlarmMutableTableViewCell.h"
+#include "features/messages/cells/JVMessageCustomTableViewCell.h"
+#include "features/messages/media/JVMessageVideoPlayerView.h"
 #include "features/messages/list/JVMessageListRequests.h"
 #include "features/messages/routing/JVMCClickCellTools.h"
 #include "foundation/localization/NSStringJVLocalized.h"
@@ -10,7 +13,7 @@
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
 #include "platform/foundation/NSDate.h"
-#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/graphics/UIFont.h"
 #include "sdk/device/Message/JarvoSmartMessage.h"
@@ -28,13 +31,6 @@ constexpr int kDetailTab = 3;
 constexpr double kTabBarHeight = 44;
 constexpr double kBottomBarHeight = 56;
 const char* const kTabTitles[] = { "message_center_alarm", "message_center_family", "message_center_notice" };
-
-std::string timeOfDay(std::int64_t seconds)
-{
-    NSDateFormatter formatter;
-    formatter.setDateFormat("HH:mm");
-    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(double(seconds)));
-}
 
 std::shared_ptr<UIButton> barButton(const std::string& title)
 {
@@ -86,7 +82,10 @@ void JVMessageCenterViewController::viewDidLoad()
     m_table = std::make_shared<JVTableView>(CGRect {}, UITableViewStyle::Grouped);
     m_table->setAccessibilityIdentifier("news_list");
     m_table->jv_config_bundle([](JVTableViewMaker& m) {
-        m.cls("message", JVMessageRowCell::kClassName).cls("more", JVSHTitleTableViewCell::kClassName)
+        m.cls("alarm", JVMessageAlarmMutableTableViewCell::kClassName)
+            .cls("alarmDetail", JVMessageAlarmDetailTableViewCell::kClassName)
+            .cls("custom", JVMessageCustomTableViewCell::kClassName)
+            .cls("more", JVSHTitleTableViewCell::kClassName)
             .cls("empty", JVSHTitleTableViewCell::kClassName);
     }, "JVMessageCenterModule");
     view()->addSubview(m_table);
@@ -94,7 +93,7 @@ void JVMessageCenterViewController::viewDidLoad()
     m_bottomBar = std::make_shared<UIView>();
     m_bottomBar->setBackgroundColor(UIColor::whiteColor());
     m_deleteButton = barButton(jv_localized("message_delete"));
-    m_deleteButton->setAccessibilityIdentifier("news_delete");
+    m_deleteButton->setAccessibilityIdentifier("message_delete_selected");
     m_deleteButton->addTarget([weak](UIControl&) {
         if (auto self = weak.lock())
             self->deleteSelected();
@@ -107,6 +106,13 @@ void JVMessageCenterViewController::viewDidLoad()
     m_bottomBar->addSubview(m_deleteButton);
     m_bottomBar->addSubview(m_readButton);
     view()->addSubview(m_bottomBar);
+
+    // The video player, closed, gives the page its bar back.
+    NSNotificationCenter::defaultCenter().addObserver(shared_from_this(), kNotificationMessageViewShowTopBar,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock())
+                setJv_topBarHidden(*self, false);
+        });
 
     updateBars();
     if (m_detail)
@@ -268,20 +274,33 @@ void JVMessageCenterViewController::reloadRows()
             });
             return;
         }
+        double width = JV_ScreenWidth();
         for (const auto& [day, messages] : list.sections(NSTimeZone::localTimeZone())) {
             m.section(day).headerTitle(day).headerHeight(32);
-            for (const auto& message : messages) {
-                JVMessageRowCell::Row row { message.msgTypeContent, message.msgContent, timeOfDay(message.time),
-                    message.hasNotRead, m_editing, list.isSelected(message), message.actionURL,
-                    [message] {
-                        JVMCClickCellTools::handleClick(message);
-                        jv_usageEvent(JV_EVENT_10000266, Value::dict({ { "message_id", message.msgId } }));
+            for (std::size_t i = 0; i < messages.size(); ++i) {
+                const auto& message = messages[i];
+                JVMessageCellRow row { .message = message, .editing = m_editing, .checked = list.isSelected(message),
+                    .isLastCell = i + 1 == messages.size(), .viewType = m_source ? long(m_source->alarmType) : 0,
+                    .listType = m_tab,
+                    .checkedAction = [weak, message](const std::string&, const JarvoSmartMessageListModel&) {
+                        if (auto self = weak.lock()) {
+                            self->state().toggle(message);
+                            self->reloadRows();
+                        }
                     },
-                    message.attachPics };
-                m.cell("message").height(72).rawModel(row).selectBlock([weak, message](const auto&) {
-                    if (auto self = weak.lock())
-                        self->tapRow(message);
-                });
+                    .actionBlock = [weak] {
+                        if (auto self = weak.lock())
+                            setJv_topBarHidden(*self, true);
+                    } };
+                const char* cell = m_tab == 0 ? "alarm" : m_tab == kDetailTab ? "alarmDetail" : "custom";
+                double height = m_tab == 0 ? JVMessageAlarmMutableTableViewCell::heightFor(row, width)
+                    : m_tab == kDetailTab  ? JVMessageAlarmDetailTableViewCell::heightFor(row, width)
+                                           : JVMessageCustomTableViewCell::heightFor(row, width);
+                m.cell(cell).height(height).accessibilityIdentifier("news_list").rawModel(row).selectBlock(
+                    [weak, message](const auto&) {
+                        if (auto self = weak.lock())
+                            self->tapRow(message);
+                    });
             }
         }
         if (list.mayHaveMore()) {

@@ -2,6 +2,9 @@
 
 #include "features/messages/push/JVUserNotificationService.h"
 #include "foundation/date/NSURLJVHelpers.h"
+#include "foundation/log/JVLogger.h"
+#include "modulekit/JVModule.h"
+#include "modulekit/services/JVCameraProtocol.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "sdk/base/account/JarvoSmartUser.h"
@@ -67,10 +70,26 @@ bool JVSmartPushNotificationModuleImpl::isDoorbell(const std::string& kind)
     return kind == "doorbell" || kind == "ac_doorbell";
 }
 
+bool JVSmartPushNotificationModuleImpl::showDoorbellCall(const Value& payload)
+{
+    std::string kind = kindOf(payload);
+    std::string devId = jv_queryDictionary(payload["link"].stringValue())["devId"].stringValue();
+    if (auto camera = JVModule::serviceOfProtocol<JVCameraProtocol>()) {
+        camera->showCameraCallViewWithDevId(devId, kind);
+        return true;
+    }
+    // Without a camera module a doorbell shows nothing at all; the log keeps why.
+    JVLOG(2, "Push", "doorbell push (%s) not shown: no camera module for its call screen", kind.c_str());
+    return false;
+}
+
 void JVSmartPushNotificationModuleImpl::didReceiveRemoteNotification(const Value& payload,
     std::function<void(UIBackgroundFetchResult)> completion)
 {
-    JVUserNotificationService::openLinkOfPush(payload);
+    if (isDoorbell(kindOf(payload)))
+        showDoorbellCall(payload);
+    else
+        JVUserNotificationService::openLinkOfPush(payload);
     if (completion)
         completion(UIBackgroundFetchResult::NoData);
 }
@@ -79,8 +98,10 @@ void JVSmartPushNotificationModuleImpl::userNotificationCenter_willPresentNotifi
     const std::shared_ptr<UNUserNotificationCenter>&, const UNNotification& notification,
     std::function<void(unsigned options)> completionHandler)
 {
-    // The doorbell call screen belongs to the camera module, not built yet.
+    // The doorbell call screen belongs to the camera module.
     bool doorbell = isDoorbell(kindOf(notification.request.content.userInfo));
+    if (doorbell)
+        showDoorbellCall(notification.request.content.userInfo);
     unsigned options = doorbell
         ? UNNotificationPresentationOptionNone
         : UNNotificationPresentationOptionBadge | UNNotificationPresentationOptionSound | UNNotificationPresentationOptionAlert;

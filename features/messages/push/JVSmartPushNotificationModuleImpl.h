@@ -13,8 +13,9 @@
 // delegate's URL handling), and only when the push is addressed to the
 // signed-in account: a push for another account that used this phone
 // opens nothing. A video-call link gets the push time in seconds appended.
-// Doorbell pushes ("doorbell", "ac_doorbell") go to the camera module and
-// are not presented; until it exists they show nothing.
+// Doorbell pushes ("doorbell", "ac_doorbell") go to the camera module's
+// call screen (JVCameraProtocol) and are not presented; without that
+// module they show nothing (a log line says why).
 //
 // Thread-safety: main thread only.
 
@@ -52,6 +53,8 @@ public:
     // The message kind: the link's "type", else "msgType".
     static std::string kindOf(const Value& payload);
     static bool isDoorbell(const std::string& kind);
+    // Hands a doorbell push to the camera module; false without one.
+    static bool showDoorbellCall(const Value& payload);
     // Whether the push's "ts" (milliseconds) is less than 20 s before `now`
     // (seconds); a push without a time counts as new.
     static bool isFresh(const Value& payload, double now);

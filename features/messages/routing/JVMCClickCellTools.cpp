@@ -139,11 +139,30 @@ void JVMCClickCellTools::handleCurrentHomeDevice(const std::shared_ptr<JarvoSmar
 
 void JVMCClickCellTools::handleCurrentHomeAuto(const std::string& sceneId, const JarvoSmartMessageListModel& item)
 {
-    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
-    if (sceneId.empty() || !scenes || !scenes->sceneWithId(sceneId)) {
+    auto gone = [] {
         JVAlertView::showSimpleAlertViewWithTitle(jv_localized("jv_messageCenter_autoRemove_tips"), "", JVAlertViewStyle::Alert,
             jv_localized("jv_alert_confirm"));
+    };
+    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
+    if (sceneId.empty() || !scenes) {
+        gone();
         return;
     }
-    openOutside(item.actionURL);
+    if (scenes->sceneWithId(sceneId)) {
+        openOutside(item.actionURL);
+        return;
+    }
+    // The scene list may not be loaded yet (the scene tab never shown, or a
+    // home just switched to): the home's rules, fresh, then look again.
+    std::string url = item.actionURL;
+    scenes->homeScenes(
+        [sceneId, url, gone](const JVSmartSceneProtocol::SceneList& list) {
+            for (const auto& scene : list)
+                if (scene && scene->sceneId == sceneId) {
+                    openOutside(url);
+                    return;
+                }
+            gone();
+        },
+        [](const NSError& error) { JXProgressUtils::showError(error); });
 }

@@ -7,8 +7,8 @@
 // block the home screen runs once it has reloaded), and the target opens
 // only when it is found in the (switched) home: a device whose id is
 // exactly the link's devId among the home's own or shared devices, an
-// automation the scene service knows. Otherwise the user is told it is
-// gone. A failed lookup shows its error and switches nothing.
+// automation the scene service knows (when it does not yet, the home's
+// rules are read fresh first). Otherwise the user is told it is gone. A failed lookup shows its error and switches nothing.
 //
 // The link is the cloud's text, so it opens as a route from outside the
 // app (JVRouteOrigin::External).

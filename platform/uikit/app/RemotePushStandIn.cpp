@@ -10,6 +10,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSTask.h"
+#include "platform/foundation/UNDesktopNotifications.h"
 #include "platform/foundation/UNUserNotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/uikit/app/UIApplication.h"
@@ -134,8 +135,50 @@ void RemotePushStandIn::stop()
     m_timer.reset();
 }
 
+void RemotePushStandIn::showOnDesktop(const UNNotificationRequest& request)
+{
+    auto desktop = desktopNotifications();
+    if (!desktop)
+        return;
+    if (!desktop->onActivated) {
+        std::weak_ptr<RemotePushStandIn> weak = weak_from_this();
+        desktop->onActivated = [weak](const std::string& identifier) {
+            if (auto self = weak.lock())
+                self->openFromDesktop(identifier);
+        };
+    }
+    if (auto shown = desktop->show(m_options.appName, request))
+        ++m_shownOnDesktop;
+}
+
+void RemotePushStandIn::openFromDesktop(const std::string& identifier)
+{
+    auto centre = UNUserNotificationCenter::currentNotificationCenter();
+    for (const auto& n : centre->deliveredNow()) {
+        if (n.request.identifier != identifier)
+            continue;
+        // As a phone does for a tapped notification: the app comes to the
+        // front, then its delegate is handed the push.
+        auto app = UIApplication::sharedApplication();
+        if (!app)
+            return;
+        app->becomeActive();
+        app->deliverRemoteNotification(n.request.content.userInfo, nullptr);
+        return;
+    }
+}
+
+std::shared_ptr<UNDesktopNotifications> RemotePushStandIn::desktopNotifications() const
+{
+    if (m_options.desktop)
+        return m_options.desktop;
+    return m_options.useDesktop ? UNDesktopNotifications::shared() : nullptr;
+}
+
 void RemotePushStandIn::poll()
 {
+    if (auto desktop = desktopNotifications(); desktop && desktop->hasOpen())
+        desktop->poll();
     if (m_busy)
         return;
     fs::path folder = inbox();
@@ -182,20 +225,28 @@ void RemotePushStandIn::finish(const fs::path& file, const std::string& requestI
     bool listed = std::any_of(after.begin(), after.end(),
         [&](const UNNotification& n) { return n.request.identifier == requestId; });
     std::error_code ec;
+    auto app = UIApplication::sharedApplication();
+    bool inFront = app && app->applicationState() == UIApplicationState::Active;
     if (!extensionListed || !listed) {
         // The system shows the push as it came when its extension fails.
         auto payload = Value::fromJSON(readText(file));
         fs::remove(file, ec);
-        if (payload && payload->isDictionary())
-            centre->addNotificationRequest(requestAsItCame(*payload, requestId), nullptr);
+        if (payload && payload->isDictionary()) {
+            auto request = requestAsItCame(*payload, requestId);
+            centre->addNotificationRequest(request, nullptr);
+            if (!inFront)
+                showOnDesktop(request);
+        }
     } else {
         fs::remove(file, ec);
-        auto app = UIApplication::sharedApplication();
-        if (app && app->applicationState() == UIApplicationState::Active) {
-            for (const auto& n : after) {
-                if (!before.contains(stampOf(n)))
-                    centre->presentNotification(n);
-            }
+        for (const auto& n : after) {
+            if (before.contains(stampOf(n)))
+                continue;
+            // In front the app presents it; behind, the desktop shows it.
+            if (inFront)
+                centre->presentNotification(n);
+            else
+                showOnDesktop(n.request);
         }
     }
     ++m_handled;

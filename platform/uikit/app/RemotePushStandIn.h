@@ -13,7 +13,12 @@
 //   extension fails, the push is listed as it came. While the app is
 //   active, each notification that run added is then presented: the
 //   centre's delegate is asked how (a notification arriving in the
-//   foreground). The payload file is deleted once handled.
+//   foreground). While it is not (another window in front, minimised),
+//   the desktop's notification server shows it (UNDesktopNotifications),
+//   and a click on it brings the app to the front and hands it the push
+//   as a phone does for a tapped notification; without a session bus or
+//   server this is logged once and the push is only listed. The payload
+//   file is deleted once handled.
 //
 //   auto push = RemotePushStandIn::make({ .spool = dir, .tokenFile = file, .extension = path });
 //   push->attach(UIApplication::sharedApplication());   // registrar, then polling
@@ -36,6 +41,8 @@
 
 class NSTimer;
 class UIApplication;
+class UNDesktopNotifications;
+struct UNNotificationRequest;
 
 class RemotePushStandIn : public std::enable_shared_from_this<RemotePushStandIn> {
 public:
@@ -47,6 +54,12 @@ public:
         std::vector<std::string> extensionArguments;
         double pollInterval { 0.5 };
         double extensionTimeLimit { 35 };
+        // The name desktop notifications carry.
+        std::string appName { "Kalvor Smart" };
+        // Desktop notifications: the session's server unless set (tests);
+        // useDesktop false: none.
+        std::shared_ptr<UNDesktopNotifications> desktop;
+        bool useDesktop { true };
     };
 
     static std::shared_ptr<RemotePushStandIn> make(Options options);
@@ -69,11 +82,17 @@ public:
     bool busy() const { return m_busy; }
     // Payloads handled so far (tests).
     std::size_t handledCount() const { return m_handled; }
+    // Notifications the desktop showed (tests).
+    std::size_t shownOnDesktopCount() const { return m_shownOnDesktop; }
+    // A click on the desktop's notification of request `identifier`.
+    void openFromDesktop(const std::string& identifier);
 
     explicit RemotePushStandIn(Options options);
 
 private:
     void handle(const std::filesystem::path& file);
+    void showOnDesktop(const UNNotificationRequest& request);
+    std::shared_ptr<UNDesktopNotifications> desktopNotifications() const;
     void finish(const std::filesystem::path& file, const std::string& requestId, const std::set<std::string>& before,
         bool extensionListed);
 
@@ -82,4 +101,5 @@ private:
     std::shared_ptr<NSTimer> m_timer;
     bool m_busy { false };
     std::size_t m_handled { 0 };
+    std::size_t m_shownOnDesktop { 0 };
 };

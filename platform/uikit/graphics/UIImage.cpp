@@ -183,7 +183,27 @@ UIImagePtr UIImage::imageWithData(const Bytes& data, double scale)
     return r ? *r : nullptr;
 }
 
+namespace {
+
+UIImage::LoadHook& loadHook()
+{
+    static auto* hook = new UIImage::LoadHook();
+    return *hook;
+}
+
+} // namespace
+
+void UIImage::setLoadHook(LoadHook hook) { loadHook() = std::move(hook); }
+
 UIImagePtr UIImage::imageWithContentsOfFile(const std::filesystem::path& path)
+{
+    auto image = loadFile(path);
+    if (image && loadHook())
+        loadHook()(*image, path.string());
+    return image;
+}
+
+UIImagePtr UIImage::loadFile(const std::filesystem::path& path)
 {
     // "name@2x.png" carries its scale in the name.
     std::string stem = path.stem().string();
@@ -213,8 +233,11 @@ UIImagePtr UIImage::imageNamed(std::string_view name)
             std::error_code ec;
             auto p = dir / c;
             if (std::filesystem::is_regular_file(p, ec))
-                if (auto image = imageWithContentsOfFile(p))
+                if (auto image = loadFile(p)) {
+                    if (loadHook())
+                        loadHook()(*image, base);
                     return image;
+                }
         }
     }
     return nullptr;
@@ -280,6 +303,7 @@ UIImagePtr UIImage::copyWithSurface() const
     copy->m_renderingMode = m_renderingMode;
     copy->m_capInsets = m_capInsets;
     copy->m_resizable = m_resizable;
+    copy->m_accessibilityIdentifier = m_accessibilityIdentifier;
     return copy;
 }
 

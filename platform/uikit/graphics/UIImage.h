@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,17 @@ public:
     Result<Bytes> pngData() const;
     Result<Bytes> jpegData(double quality) const;
 
+    // The image's accessibility identifier; copies keep it.
+    const std::string& accessibilityIdentifier() const { return m_accessibilityIdentifier; }
+    void setAccessibilityIdentifier(std::string identifier) { m_accessibilityIdentifier = std::move(identifier); }
+    // A process-wide hook told of every image imageNamed and
+    // imageWithContentsOfFile load, with the name or path asked for (UI-test
+    // identifiers). Main thread only; none by default.
+    using LoadHook = std::function<void(UIImage& image, const std::string& nameOrPath)>;
+    static void setLoadHook(LoadHook hook);
+
 private:
+    static UIImagePtr loadFile(const std::filesystem::path& path);
     UIImagePtr copyWithSurface() const;
 
     cairo_surface_t* m_surface { nullptr };
@@ -88,6 +99,7 @@ private:
     UIImageRenderingMode m_renderingMode { UIImageRenderingMode::Automatic };
     UIEdgeInsets m_capInsets;
     bool m_resizable { false };
+    std::string m_accessibilityIdentifier;
 };
 
 inline Result<Bytes> UIImagePNGRepresentation(const UIImage& image) { return image.pngData(); }

@@ -1,6 +1,6 @@
 #pragma once
 // NSAttributedString: text with runs of attributes (font, colours, kern,
-// paragraph style, underline, strike-through, baseline offset).
+// paragraph style, underline, strike-through, baseline offset, link).
 //
 // Ranges count UTF-16 code units, as the platform's do, so ranges a
 // screen computes from a string's length line up with its characters.
@@ -39,6 +39,8 @@ struct NSTextAttributes {
     std::optional<int> underlineStyle;
     std::optional<int> strikethroughStyle;
     std::optional<double> baselineOffset;
+    // NSLinkAttributeName: the link the text stands for (a URL text).
+    std::optional<std::string> link;
 
     // Fields set in `over` replace these.
     NSTextAttributes merged(const NSTextAttributes& over) const;

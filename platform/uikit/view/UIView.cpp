@@ -50,6 +50,24 @@ private:
 
 namespace {
 
+UIView::AccessibilityIdentifierHook& identifierHook()
+{
+    static auto* hook = new UIView::AccessibilityIdentifierHook();
+    return *hook;
+}
+
+UIView::DidAddSubviewHook& didAddSubviewHook()
+{
+    static auto* hook = new UIView::DidAddSubviewHook();
+    return *hook;
+}
+
+thread_local bool t_inIdentifierHook = false;
+
+} // namespace
+
+namespace {
+
 UIView::PointInsideExtension& pointInsideExtension()
 {
     static UIView::PointInsideExtension extension;
@@ -160,7 +178,12 @@ UIView* UIView::rootView()
     return v;
 }
 
-void UIView::addSubview(const std::shared_ptr<UIView>& view) { insertSubviewAtIndex(view, m_subviews.size()); }
+void UIView::addSubview(const std::shared_ptr<UIView>& view)
+{
+    insertSubviewAtIndex(view, m_subviews.size());
+    if (view && view->m_superviewRaw == this && didAddSubviewHook())
+        didAddSubviewHook()(*this, view);
+}
 
 void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index)
 {
@@ -345,6 +368,21 @@ void UIView::drawLayerInContext(CALayer& layer, CGContext& context)
 // Hit testing.
 
 void UIView::setPointInsideExtension(PointInsideExtension extension) { pointInsideExtension() = std::move(extension); }
+
+void UIView::setAccessibilityIdentifierHook(AccessibilityIdentifierHook hook) { identifierHook() = std::move(hook); }
+
+void UIView::setDidAddSubviewHook(DidAddSubviewHook hook) { didAddSubviewHook() = std::move(hook); }
+
+const std::string& UIView::accessibilityIdentifier() const
+{
+    if (identifierHook() && !t_inIdentifierHook) {
+        t_inIdentifierHook = true;
+        std::string answered = identifierHook()(const_cast<UIView&>(*this), m_accessibilityIdentifier);
+        t_inIdentifierHook = false;
+        m_accessibilityIdentifier = std::move(answered);
+    }
+    return m_accessibilityIdentifier;
+}
 
 bool UIView::pointInside(CGPoint point, const UIEvent* event) const
 {

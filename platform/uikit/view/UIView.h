@@ -122,8 +122,13 @@ public:
     void setUserInteractionEnabled(bool v) { m_userInteraction = v; }
     bool isMultipleTouchEnabled() const { return m_multipleTouch; }
     void setMultipleTouchEnabled(bool v) { m_multipleTouch = v; }
-    const std::string& accessibilityIdentifier() const { return m_accessibilityIdentifier; }
+    // With an identifier hook set (UI-test identifiers), the identifier is
+    // first passed through it and what it answers is kept on the view: so
+    // reading an identifier fixes it. Without one, the identifier as set.
+    const std::string& accessibilityIdentifier() const;
     void setAccessibilityIdentifier(std::string id) { m_accessibilityIdentifier = std::move(id); }
+    const std::string& accessibilityValue() const { return m_accessibilityValue; }
+    void setAccessibilityValue(std::string value) { m_accessibilityValue = std::move(value); }
     const std::string& accessibilityLabel() const { return m_accessibilityLabel; }
     void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
 
@@ -220,6 +225,14 @@ public:
     // touch areas): asked only when the plain test says outside.
     using PointInsideExtension = std::function<bool(const UIView& view, CGPoint point)>;
     static void setPointInsideExtension(PointInsideExtension extension);
+    // Process-wide hooks of the UI-test identifiers (main thread only; none
+    // by default): the identifier of a view as it is read (given what is
+    // set; a read of any view's identifier inside the hook gets it as set),
+    // and a subview just added to a view.
+    using AccessibilityIdentifierHook = std::function<std::string(UIView& view, const std::string& identifier)>;
+    static void setAccessibilityIdentifierHook(AccessibilityIdentifierHook hook);
+    using DidAddSubviewHook = std::function<void(UIView& superview, const std::shared_ptr<UIView>& subview)>;
+    static void setDidAddSubviewHook(DidAddSubviewHook hook);
 
     // Gestures.
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
@@ -259,6 +272,10 @@ public:
     // Inside a key-frame block: a part of the whole duration (fractions 0...1).
     static void addKeyframeWithRelativeStartTime(double start, double duration, const Animations& animations);
     static void performWithoutAnimation(const Animations& changes);
+    // Off: every animation block makes its changes at once and completes
+    // on the next turn of the run loop, as with no duration.
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
 
     // LayoutItem.
     UIView* layoutOwnerView() const override { return const_cast<UIView*>(this); }
@@ -301,8 +318,9 @@ private:
     std::unique_ptr<LayoutEngine> m_engine;
     std::weak_ptr<UIResponder> m_controller;
     UIColorPtr m_tintColor;
-    std::string m_accessibilityIdentifier;
+    mutable std::string m_accessibilityIdentifier;
     std::string m_accessibilityLabel;
+    std::string m_accessibilityValue;
     UIViewContentMode m_contentMode { UIViewContentMode::ScaleToFill };
     unsigned m_autoresizingMask { UIViewAutoresizingNone };
     UILayoutPriority m_hugging[2] { UILayoutPriorityDefaultLow, UILayoutPriorityDefaultLow };

@@ -1,5 +1,6 @@
 // UIView: the block-based animation entry points.
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -30,8 +31,16 @@ UIViewAnimationContext::Timing timingFor(double duration, double delay, unsigned
     return t;
 }
 
-void run(const UIViewAnimationContext::Timing& timing, const UIView::Animations& animations, UIView::Completion completion)
+std::atomic<bool> g_animationsEnabled { true };
+
+void run(const UIViewAnimationContext::Timing& given, const UIView::Animations& animations, UIView::Completion completion)
 {
+    UIViewAnimationContext::Timing timing = given;
+    if (!g_animationsEnabled) {
+        timing.duration = 0;
+        timing.delay = 0;
+        timing.repeatCount = 0;
+    }
     if (timing.duration <= 0 && timing.delay <= 0) {
         // No time to animate: the changes happen at once.
         UIViewAnimationContext::withoutAnimation(animations);
@@ -42,6 +51,10 @@ void run(const UIViewAnimationContext::Timing& timing, const UIView::Animations&
 }
 
 } // namespace
+
+void UIView::setAnimationsEnabled(bool enabled) { g_animationsEnabled = enabled; }
+
+bool UIView::areAnimationsEnabled() { return g_animationsEnabled; }
 
 void UIView::animateWithDuration_animations(double duration, const Animations& animations)
 {

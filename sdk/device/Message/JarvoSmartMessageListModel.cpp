@@ -19,6 +19,18 @@ std::string lastPathComponent(const std::string& address)
 
 } // namespace
 
+std::vector<std::string> JarvoSmartMessageListModel::addressesOf(const Value& list)
+{
+    std::vector<std::string> out;
+    if (list.isArray()) {
+        for (const auto& item : list.arrayValue())
+            out.push_back(jv_recordText(item));
+    } else if (list.isString() && !list.stringValue().empty()) {
+        out.push_back(list.stringValue());
+    }
+    return out;
+}
+
 std::vector<JarvoSmartMessageAttachModel> JarvoSmartMessageListModel::attachmentsOf(const std::string& attachPics)
 {
     std::vector<JarvoSmartMessageAttachModel> attachments;
@@ -76,6 +88,8 @@ JarvoSmartMessageListModel JarvoSmartMessageListModel::fromJSON(const Value& jso
     m.actionURL = jv_recordText(json["actionURL"]);
     m.attachPics = jv_recordText(json["attachPics"]);
     m.attachPicList = attachmentsOf(m.attachPics);
+    m.attachVideos = addressesOf(json["attachVideos"]);
+    m.attachAudios = addressesOf(json["attachAudios"]);
     return m;
 }
 

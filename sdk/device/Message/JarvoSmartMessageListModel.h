@@ -34,6 +34,10 @@ struct JarvoSmartMessageListModel {
     std::int64_t msgType { 0 };
     std::string actionURL;
     std::string attachPics;
+    // The message's videos and audio recordings ("attachVideos",
+    // "attachAudios": lists of addresses; a single text counts as one).
+    std::vector<std::string> attachVideos;
+    std::vector<std::string> attachAudios;
     // The list screen's cached row height; not in the JSON.
     std::int64_t contentHeight { 0 };
 
@@ -42,4 +46,6 @@ struct JarvoSmartMessageListModel {
     // The attachments of a ";"-separated address list, in order of first
     // appearance.
     static std::vector<JarvoSmartMessageAttachModel> attachmentsOf(const std::string& attachPics);
+    // The addresses of a JSON list of texts, in order.
+    static std::vector<std::string> addressesOf(const Value& list);
 };

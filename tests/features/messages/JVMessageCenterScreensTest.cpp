@@ -26,7 +26,7 @@
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
-#include "tests/features/messages/MessagesCloudFixture.h"
+#include "tests/features/messages/MessageScreensFixture.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudMessageCalls.h"
@@ -35,91 +35,6 @@
 #include "uikit/core/alert/JVAlertView.h"
 #include "uikit/photobrowser/JVPhotoBrowser.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
-
-namespace {
-
-const char* const kScreenReferences = "tests/features/messages/reference";
-
-} // namespace
-
-class MessageCenterScreens : public MessagesCloudFixture {
-protected:
-    void SetUp() override
-    {
-        MessagesCloudFixture::SetUp();
-        JVWebImageAppSession::install();
-        JVSLKVOperator::createKVInstance();
-        UIApplication::setSharedApplication(nullptr);
-        UIScreen::mainScreen()->reset();
-        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("Europe/Berlin"));
-        useAppStrings();
-        UIImage::addResourcePath(testsupport::sourceDir() / "app/bundle");
-        openWindow();
-
-        // 2023-11-14 22:13:20 UTC is 23:13 in Berlin; one alarm each side of midnight.
-        addMessage("a1", 1, "dev-door", "Door opened", "Door: contact", 1'700'000'000 - 1'800, true);
-        addMessage("a2", 1, "dev-window", "Window opened", "Window: contact", 1'700'000'000 - 90'000, false);
-        addMessage("a3", 1, "", "Smoke alarm", "Hall: smoke", 1'700'000'000 - 3'600, true);
-        addMessage("h1", 2, "", "Ann joined Flat", "A new member", 1'700'000'000 - 7'200, true);
-        addMessage("n1", 3, "", "Version 2.0", "A new version is out", 1'700'000'000 - 600, true);
-    }
-
-    void TearDown() override
-    {
-        // A call still in flight (a read the test failed on purpose) answers
-        // first: the error alert it raises goes with this test, not over the
-        // next one's bar.
-        NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 3.0);
-        NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
-        settle(1);
-        window->setRootViewController(nullptr);
-        NSRunLoop::runUntilIdle();
-        NSTimeZone::setDefaultTimeZone(std::nullopt);
-        UIImage::setResourcePaths({});
-        MessagesCloudFixture::TearDown();
-    }
-
-    void addMessage(const std::string& id, int kind, const std::string& source, const std::string& title,
-        const std::string& text, std::int64_t time, bool unread)
-    {
-        cloud->messages().addMessage(kUid, Value::dict({ { "id", id }, { "msgType", kind }, { "msgSrcId", source },
-            { "msgTypeContent", title }, { "msgContent", text }, { "time", time }, { "hasNotRead", unread } }));
-    }
-
-    void settle(double seconds = 1)
-    {
-        clock->advance(seconds);
-        window->layoutIfNeeded();
-        NSRunLoop::runUntilIdle();
-    }
-
-    bool until(const std::function<bool()>& done)
-    {
-        bool ok = NSRunLoop::runUntil([&] {
-            window->layoutIfNeeded();
-            return done();
-        }, 20.0);
-        settle(0.5);
-        return ok;
-    }
-
-    template<class Page> std::shared_ptr<Page> show(std::shared_ptr<Page> page)
-    {
-        window->setRootViewController(JVNavigationController::initWithRootViewController(page));
-        settle();
-        return page;
-    }
-
-    UIImagePtr snapshot()
-    {
-        NSRunLoop::runUntilIdle();
-        window->layoutIfNeeded();
-        return ViewRenderer::snapshot(*window, 2);
-    }
-
-    bool shows(const char* text) { return UITestDriver::findViewWithText(text) != nullptr; }
-
-};
 
 TEST_F(MessageCenterScreens, TheThreeTabsShowTheirKindOfMessageByDay)
 {
@@ -191,7 +106,7 @@ TEST_F(MessageCenterScreens, TabsTheSettingsItemAndDetailLinksAreRecordedAsUsage
     ASSERT_TRUE(until([&] { return shows("Door opened"); }));
     ASSERT_TRUE(UITestDriver::tapViewWithText("Notices"));
     ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    ASSERT_TRUE(tapDetailLink());
     settle();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Settings"));
     settle();
@@ -210,19 +125,21 @@ TEST_F(MessageCenterScreens, AMessagesDetailLinkOpensItsRouteButNotInEditMode)
     show(std::make_shared<JVMessageCenterViewController>(2));
     ASSERT_TRUE(until([&] { return shows("Try scenes"); }));
     // Only the message with a link has one.
-    auto links = UITestDriver::viewDump();
-    std::size_t count = 0;
-    for (auto at = links.find("message_detail_link"); at != std::string::npos; at = links.find("message_detail_link", at + 1))
-        ++count;
-    EXPECT_EQ(count, 1u) << links;
+    EXPECT_EQ(detailLinks().size(), 1u) << UITestDriver::viewDump();
     ASSERT_TRUE(UITestDriver::tapViewWithText("Edit"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    ASSERT_TRUE(tapDetailLink());
     settle();
     EXPECT_TRUE(recorder->opened.empty()) << "a tap in edit mode does not follow the link";
     ASSERT_TRUE(UITestDriver::tapViewWithText("Done"));
     settle();
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_detail_link"));
+    // The message's own text before the link is no link.
+    auto text = std::dynamic_pointer_cast<JVMessageTextView>(UITestDriver::findViewWithText("See what is new Details"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(UITestDriver::tapAtPoint(text->convertPoint_toView({ 12, text->bounds().size.height / 2 }, nullptr)));
+    settle();
+    EXPECT_TRUE(recorder->opened.empty());
+    ASSERT_TRUE(tapDetailLink());
     settle();
     EXPECT_EQ(recorder->opened, (std::vector<std::string> { "helpCenter|external" }));
     JVModule::routeService()->unregistRoute("helpCenter");
@@ -253,7 +170,7 @@ TEST_F(MessageCenterScreens, EditModeSelectsASourceAndDeletesItsAlarms)
     EXPECT_EQ(centre->state().selectedCount(), 2u);
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kScreenReferences, "alarms_edit"));
 
-    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("news_delete"));
+    ASSERT_TRUE(UITestDriver::tapViewWithAccessibilityIdentifier("message_delete_selected"));
     ASSERT_TRUE(until([&] { return !shows("Door opened"); }));
     EXPECT_FALSE(shows("Smoke alarm"));
     EXPECT_TRUE(shows("Window opened"));
@@ -373,11 +290,15 @@ TEST_F(MessageCenterScreens, AnAlarmsPictureOpensInThePhotoBrowserAndASealedOneS
     cloud->messages().addMessage(kUid, Value::dict({ { "id", "a5" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
         { "msgTypeContent", "Door forced" }, { "msgContent", "Door: forced" }, { "time", 1'700'000'000 - 100 },
         { "hasNotRead", true }, { "attachPics", plug } }));
-    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a6" }, { "msgType", 1 }, { "msgSrcId", "dev-window" },
-        { "msgTypeContent", "Window forced" }, { "msgContent", "Window: forced" }, { "time", 1'700'000'000 - 50 },
+    cloud->messages().addMessage(kUid, Value::dict({ { "id", "a6" }, { "msgType", 1 }, { "msgSrcId", "dev-door" },
+        { "msgTypeContent", "Door rung" }, { "msgContent", "Door: bell" }, { "time", 1'700'000'000 - 50 },
         { "hasNotRead", true }, { "attachPics", "https://cam.test/p.jpg@00112233445566778899aabbccddeeff" } }));
-    show(std::make_shared<JVMessageCenterViewController>(0));
-    ASSERT_TRUE(until([&] { return shows("Door forced") && shows("Sealed picture"); }));
+    // The pictures show on the alarms of the source.
+    JarvoSmartMessageListModel source;
+    source.msgSrcId = "dev-door";
+    source.msgTypeContent = "Door forced";
+    show(JVMessageCenterViewController::alarmDetail(source));
+    ASSERT_TRUE(until([&] { return shows("Door: forced") && shows("Sealed picture"); }));
     // The plain picture arrives from the cloud.
     std::shared_ptr<UIImageView> loaded;
     std::function<void(const std::shared_ptr<UIView>&)> look = [&](const std::shared_ptr<UIView>& view) {

@@ -7,6 +7,8 @@
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/messages/alarm/JVSmartAlarmToastModuleImpl.h"
 #include "features/messages/routing/JVMCClickCellTools.h"
+#include "features/scene/module/JVSmartSceneProtocol.h"
+#include "tools/cloud/CloudSceneRules.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleRouteRegisterProtocol.h"
@@ -191,6 +193,31 @@ TEST_F(MessageRouting, AnAutomationOutsideTheAccountOrWithoutAnIdIsNeverOpened)
     EXPECT_TRUE(showsSoon("This automation is no longer in your homes"));
     EXPECT_TRUE(recorder->opened.empty());
     EXPECT_EQ(*homeSwitches, 0);
+}
+
+TEST_F(MessageRouting, AnAutomationOfTheCurrentHomeOpensThoughTheSceneListWasNeverLoaded)
+{
+    // The scene kit's service, as the app registers it; its list is empty
+    // until asked, as when the scene tab was never shown.
+    JVModule::registService("JVSmartSceneProtocolImpl", JVSmartSceneProtocol::kProtocolName);
+    auto scenes = JVModule::serviceOfProtocol<JVSmartSceneProtocol>();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_TRUE(cloud->store().putDocument(CloudSceneRules::kRuleKind, "rule-night",
+        Value::dict({ { "id", "rule-night" }, { "homeId", homeId }, { "name", "Night" }, { "enabled", true } })));
+    EXPECT_EQ(scenes->sceneWithId("rule-night"), nullptr);
+    JVMCClickCellTools::handleClick(messageWithLink("kalvorsmart://editScene?sceneId=rule-night"));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        settle(0.1);
+        return !recorder->opened.empty();
+    }, 20));
+    EXPECT_EQ(recorder->opened, (std::vector<std::string> { "editScene|external|" }));
+    EXPECT_EQ(*homeSwitches, 0);
+    // An id the fresh list does not hold either is gone.
+    JVMCClickCellTools::getHomeIdSuccessWithDev(false, Value::dict({ { "ownerId", homeId }, { "name", "Flat" } }),
+        messageWithLink("kalvorsmart://editScene?sceneId=rule-gone"));
+    EXPECT_TRUE(showsSoon("This automation is no longer in your homes"));
+    EXPECT_EQ(recorder->opened.size(), 1u);
+    JVModule::moduleService()->unregistServiceOfProtocol(JVSmartSceneProtocol::kProtocolName);
 }
 
 TEST_F(MessageRouting, TheAlarmCardSwitchesToTheDevicesHomeBeforeOpeningItsLink)

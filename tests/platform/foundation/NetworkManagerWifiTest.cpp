@@ -13,40 +13,13 @@
 #include <thread>
 
 #include "platform/foundation/NetworkManagerWifi.h"
+#include "tests/support/PrivateDBus.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 constexpr const char* kWireless = "org.freedesktop.NetworkManager.Device.Wireless";
 constexpr const char* kAccessPoint = "org.freedesktop.NetworkManager.AccessPoint";
-
-// A bus of its own: dbus-daemon forks once it listens and prints its
-// address and pid (reading them waits for that; no sleeping).
-class PrivateBus {
-public:
-    explicit PrivateBus(const std::filesystem::path& folder)
-    {
-        // The installed session configuration, listening in the test's folder.
-        std::string command = "dbus-daemon --session --fork --print-address=1 --print-pid=1 --address=unix:path="
-            + (folder / "bus").string();
-        FILE* out = ::popen(command.c_str(), "r");
-        if (!out)
-            return;
-        char line[512];
-        if (std::fgets(line, sizeof line, out))
-            address = std::string(line).substr(0, std::string(line).find('\n'));
-        if (std::fgets(line, sizeof line, out))
-            pid = std::atoi(line);
-        ::pclose(out);
-    }
-    ~PrivateBus()
-    {
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
-    }
-    std::string address;
-    int pid { 0 };
-};
 
 struct AccessPoint {
     std::string ssid, hwAddress;
@@ -166,7 +139,7 @@ private:
 TEST(NetworkManagerWifiTest, TheJoinedNetworkOfAWifiInterface)
 {
     testsupport::TempDir folder;
-    PrivateBus bus(folder.path());
+    testsupport::PrivateBus bus(folder.path());
     ASSERT_FALSE(bus.address.empty()) << "dbus-daemon must be installed";
     FakeNetworkManager manager;
     manager.devices = { { "wlan0", "/org/freedesktop/NetworkManager/Devices/3" },

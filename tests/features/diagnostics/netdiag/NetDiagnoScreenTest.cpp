@@ -38,11 +38,22 @@
 #include "tests/support/AppResources.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
+#include "platform/webkit/WKWebView.h"
 #include "uikit/core/JVUIKitFunctions.h"
 #include "uikit/core/JXProgressUtils.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
+
+// The web engine draws on a virtual display of this program's own, started
+// before any test makes a web view (the check-network page).
+class VirtualDisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { display = testsupport::startVirtualDisplay(); }
+    static inline std::optional<std::string> display;
+};
+[[maybe_unused]] auto* const kVirtualDisplay = ::testing::AddGlobalTestEnvironment(new VirtualDisplayEnvironment);
 
 constexpr const char* kReferences = "tests/features/diagnostics/netdiag/reference";
 
@@ -300,6 +311,29 @@ TEST_F(NetDiagnoScreenTest, TheNetworkAlertsHelpLeadsToTheDiagnosis)
     auto screen = std::dynamic_pointer_cast<JVNetworkDiagnoViewController>(nav->topViewController());
     ASSERT_NE(screen, nullptr) << nav->viewControllers().size() << " " << nav->topViewController()->className();
     EXPECT_FALSE(screen->debug);
+}
+
+TEST_F(NetDiagnoScreenTest, TheCheckNetworkPageShowsTheBundlesHelpPage)
+{
+    ASSERT_TRUE(VirtualDisplayEnvironment::display) << "Xvfb must be installed";
+    auto page = std::make_shared<JVCheckNetworkViewController>();
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_NE(page->webView(), nullptr);
+    // The engine loads and paints on its own threads: real time, not the test's clock.
+    auto web = page->webView();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return !web->isLoading() && web->lastSnapshot() != nullptr; }, 30.0))
+        << "the page did not load: " << web->URL();
+    EXPECT_TRUE(web->URL().starts_with("jvbundle:")) << web->URL();
+    EXPECT_NE(web->URL().find("check_network_en.html"), std::string::npos) << web->URL();
+    // A paint can come a snapshot before the last one settles.
+    auto looks = [&] {
+        settle(0.1);
+        return bool(testsupport::matchesReference(ViewRenderer::snapshot(*window, 1), "tests/features/diagnostics/netdiag/reference",
+            "check_network"));
+    };
+    NSRunLoop::runUntil(looks, 10.0);
+    EXPECT_TRUE(looks());
 }
 
 TEST_F(NetDiagnoScreenTest, TheReleaseDebuggerAnswersNoAndPushesOnlyWithANavigation)
