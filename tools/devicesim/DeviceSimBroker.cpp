@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
@@ -206,7 +207,11 @@ Status DeviceSimBroker::start()
     if (pid < 0)
         return makeError(kDeviceSimErrorDomain, 13, std::string("fork failed: ") + std::strerror(errno));
     if (pid == 0) {
-        // The broker must not outlive a test that crashed.
+        // The broker must not outlive a test that crashed; and it takes
+        // SIGTERM even when its parent's thread had it blocked.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
@@ -246,7 +251,19 @@ void DeviceSimBroker::stop()
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
+    // A broker that does not take its SIGTERM must not hold its owner (and a
+    // whole test run) forever: after 10 s it is killed.
     int status = 0;
+    for (int tick = 0; tick < 1000; ++tick) {
+        pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid || (done < 0 && errno != EINTR)) {
+            m_pid = -1;
+            return;
+        }
+        struct timespec pause { 0, 10'000'000 };
+        nanosleep(&pause, nullptr);
+    }
+    kill(m_pid, SIGKILL);
     while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;

@@ -80,8 +80,9 @@ protected:
         DeviceDetailScreenFixture::TearDown();
     }
 
-    // A mesh group of the members at the cache's decimal address, loaded
-    // as the owner; the nodes' gateways set as the way in sets them.
+    // A mesh group of the members, stored at its hex address as the cloud
+    // keeps it and loaded as the owner (the cache records it in decimal);
+    // the nodes' gateways set as the way in sets them.
     std::string meshGroup(std::int64_t type, const std::vector<std::string>& members)
     {
         Value devIds = Value::array();
@@ -89,7 +90,7 @@ protected:
             devIds.append(m);
         auto id = CloudHomeStore(cloud->store()).createGroup(Value::dict({ { "name", "Mesh lights" },
             { "productId", "meshlamp.p" }, { "homeId", homeId }, { "devIds", devIds }, { "type", type },
-            { "localId", type == 3 ? "49153" : "32769" }, { "category", "1101" }, { "meshId", kMesh } }));
+            { "localId", type == 3 ? "c001" : "8001" }, { "category", "1101" }, { "meshId", kMesh } }));
         EXPECT_TRUE(id.has_value());
         loadAs(owner, "owner-uid");
         auto cache = JVHomeCacheService::sharedInstance();
