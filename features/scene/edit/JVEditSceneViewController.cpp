@@ -1,5 +1,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
+#include <unordered_map>
+
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSelConditionViewController.h"
@@ -44,6 +46,18 @@ std::string firstShowKey(const JVSceneEditRow& row)
         return {};
     return row.action->actionDisplayNew.dictionaryValue().begin()->first;
 }
+
+// Whether a row's view, made for `a`, shows and does exactly what one made for `b` would.
+bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
+{
+    return a.kind == b.kind && a.key == b.key && a.title == b.title && a.detail == b.detail && a.height == b.height
+        && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
+        && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
+        && firstShowKey(a) == firstShowKey(b);
+}
+
+// The end rows have no identifier; their kinds tell them apart.
+std::string reuseKey(const JVSceneEditRow& row) { return row.identifier + '#' + std::to_string(int(row.kind)); }
 
 } // namespace
 
@@ -249,20 +263,51 @@ void JVEditSceneViewController::rebuild()
         return;
     ++m_rebuilds;
     m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
-    for (const auto& v : m_rowViews)
-        v->removeFromSuperview();
-    m_rowViews.clear();
     double width = m_scroll->frame().size.width;
+    // A row whose plan is unchanged keeps its view (and its laid-out text):
+    // a reorder or a single edit then makes views only for the rows it touched.
+    std::unordered_map<std::string, std::size_t> reusable;
+    if (width == m_rowWidth)
+        for (std::size_t i = 0; i < m_viewRows.size(); ++i)
+            reusable.emplace(reuseKey(m_viewRows[i]), i);
+    std::vector<std::shared_ptr<UIView>> views;
+    std::vector<JVSceneEditRow> planned;
+    std::vector<bool> kept(m_rowViews.size(), false);
     double y = 0;
     for (const auto& section : m_sections) {
         y += section.headerHeight;
         for (const auto& row : section.rows) {
-            auto v = makeRow(row, y, width);
-            m_scroll->addSubview(v);
-            m_rowViews.push_back(v);
+            std::shared_ptr<UIView> v;
+            if (auto it = reusable.find(reuseKey(row)); it != reusable.end() && !kept[it->second]
+                && sameRow(m_viewRows[it->second], row)) {
+                kept[it->second] = true;
+                v = m_rowViews[it->second];
+                if (v->frame().origin.y != y)
+                    v->setFrame(CGRect::make(0, y, width, row.height));
+            } else {
+                v = makeRow(row, y, width);
+            }
+            views.push_back(std::move(v));
+            planned.push_back(row);
             y += row.height;
         }
     }
+    for (std::size_t i = 0; i < m_rowViews.size(); ++i)
+        if (!kept[i])
+            m_rowViews[i]->removeFromSuperview();
+    // The rows stay the scroll view's last subviews, in plan order, as a full rebuild leaves them.
+    std::size_t base = m_scroll->subviews().size();
+    for (const auto& v : views)
+        if (v->superview().get() == m_scroll.get())
+            --base;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const auto& subviews = m_scroll->subviews();
+        if (base + i >= subviews.size() || subviews[base + i] != views[i])
+            m_scroll->insertSubviewAtIndex(views[i], base + i);
+    }
+    m_rowViews = std::move(views);
+    m_viewRows = std::move(planned);
+    m_rowWidth = width;
     m_scroll->setContentSize({ width, y + 20 });
 }
 

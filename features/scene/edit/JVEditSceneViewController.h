@@ -118,6 +118,9 @@ private:
     std::shared_ptr<JVDelLocalSceneService> m_deleteService;
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_rowViews;
+    // The plan each of m_rowViews was made from, and the width it was laid out at.
+    std::vector<JVSceneEditRow> m_viewRows;
+    double m_rowWidth { 0 };
     std::shared_ptr<UIView> m_saveBar;
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;
