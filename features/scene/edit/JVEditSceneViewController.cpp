@@ -270,43 +270,59 @@ void JVEditSceneViewController::rebuild()
     if (width == m_rowWidth)
         for (std::size_t i = 0; i < m_viewRows.size(); ++i)
             reusable.emplace(reuseKey(m_viewRows[i]), i);
-    std::vector<std::shared_ptr<UIView>> views;
-    std::vector<JVSceneEditRow> planned;
+    // Which old view each planned row keeps, if any.
+    constexpr std::size_t kNew = std::size_t(-1);
+    std::vector<const JVSceneEditRow*> planned;
+    std::vector<std::size_t> from;
     std::vector<bool> kept(m_rowViews.size(), false);
-    double y = 0;
-    for (const auto& section : m_sections) {
-        y += section.headerHeight;
+    for (const auto& section : m_sections)
         for (const auto& row : section.rows) {
-            std::shared_ptr<UIView> v;
+            std::size_t old = kNew;
             if (auto it = reusable.find(reuseKey(row)); it != reusable.end() && !kept[it->second]
                 && sameRow(m_viewRows[it->second], row)) {
                 kept[it->second] = true;
-                v = m_rowViews[it->second];
+                old = it->second;
+            }
+            planned.push_back(&row);
+            from.push_back(old);
+        }
+    std::size_t keptCount = 0;
+    for (std::size_t i = 0; i < m_rowViews.size(); ++i) {
+        if (kept[i])
+            ++keptCount;
+        else
+            m_rowViews[i]->removeFromSuperview();
+    }
+    // The rows stay the scroll view's last subviews, in plan order, as a full
+    // rebuild leaves them; each new row joins at once, so no detached tree
+    // waits for layout beside the others.
+    std::size_t base = m_scroll->subviews().size() - keptCount;
+    std::vector<std::shared_ptr<UIView>> views;
+    std::vector<JVSceneEditRow> rows;
+    double y = 0;
+    std::size_t i = 0;
+    for (const auto& section : m_sections) {
+        y += section.headerHeight;
+        for (std::size_t n = 0; n < section.rows.size(); ++n, ++i) {
+            const auto& row = *planned[i];
+            std::shared_ptr<UIView> v;
+            if (from[i] != kNew) {
+                v = m_rowViews[from[i]];
                 if (v->frame().origin.y != y)
                     v->setFrame(CGRect::make(0, y, width, row.height));
             } else {
                 v = makeRow(row, y, width);
             }
+            const auto& subviews = m_scroll->subviews();
+            if (base + i >= subviews.size() || subviews[base + i] != v)
+                m_scroll->insertSubviewAtIndex(v, base + i);
             views.push_back(std::move(v));
-            planned.push_back(row);
+            rows.push_back(row);
             y += row.height;
         }
     }
-    for (std::size_t i = 0; i < m_rowViews.size(); ++i)
-        if (!kept[i])
-            m_rowViews[i]->removeFromSuperview();
-    // The rows stay the scroll view's last subviews, in plan order, as a full rebuild leaves them.
-    std::size_t base = m_scroll->subviews().size();
-    for (const auto& v : views)
-        if (v->superview().get() == m_scroll.get())
-            --base;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        const auto& subviews = m_scroll->subviews();
-        if (base + i >= subviews.size() || subviews[base + i] != views[i])
-            m_scroll->insertSubviewAtIndex(views[i], base + i);
-    }
     m_rowViews = std::move(views);
-    m_viewRows = std::move(planned);
+    m_viewRows = std::move(rows);
     m_rowWidth = width;
     m_scroll->setContentSize({ width, y + 20 });
 }
