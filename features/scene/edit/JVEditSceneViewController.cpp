@@ -1,5 +1,7 @@
 #include "features/scene/edit/JVEditSceneViewController.h"
 
+#include <unordered_map>
+
 #include "features/scene/edit/JVSceneEditManager.h"
 #include "features/scene/condition/JVSceneConditionRoutes.h"
 #include "features/scene/condition/JVSelConditionViewController.h"
@@ -44,6 +46,18 @@ std::string firstShowKey(const JVSceneEditRow& row)
         return {};
     return row.action->actionDisplayNew.dictionaryValue().begin()->first;
 }
+
+// Whether a row's view, made for `a`, shows and does exactly what one made for `b` would.
+bool sameRow(const JVSceneEditRow& a, const JVSceneEditRow& b)
+{
+    return a.kind == b.kind && a.key == b.key && a.title == b.title && a.detail == b.detail && a.height == b.height
+        && a.condition == b.condition && a.action == b.action && a.actionShowKey == b.actionShowKey && a.index == b.index
+        && a.deletable == b.deletable && a.movable == b.movable && a.identifier == b.identifier
+        && firstShowKey(a) == firstShowKey(b);
+}
+
+// The end rows have no identifier; their kinds tell them apart.
+std::string reuseKey(const JVSceneEditRow& row) { return row.identifier + '#' + std::to_string(int(row.kind)); }
 
 } // namespace
 
@@ -249,20 +263,67 @@ void JVEditSceneViewController::rebuild()
         return;
     ++m_rebuilds;
     m_sections = JVSceneEditRows::plan(*model, m_sceneType, editorSession()->isAddingNewScene(), m_allowAll);
-    for (const auto& v : m_rowViews)
-        v->removeFromSuperview();
-    m_rowViews.clear();
     double width = m_scroll->frame().size.width;
+    // A row whose plan is unchanged keeps its view (and its laid-out text):
+    // a reorder or a single edit then makes views only for the rows it touched.
+    std::unordered_map<std::string, std::size_t> reusable;
+    if (width == m_rowWidth)
+        for (std::size_t i = 0; i < m_viewRows.size(); ++i)
+            reusable.emplace(reuseKey(m_viewRows[i]), i);
+    // Which old view each planned row keeps, if any.
+    constexpr std::size_t kNew = std::size_t(-1);
+    std::vector<const JVSceneEditRow*> planned;
+    std::vector<std::size_t> from;
+    std::vector<bool> kept(m_rowViews.size(), false);
+    for (const auto& section : m_sections)
+        for (const auto& row : section.rows) {
+            std::size_t old = kNew;
+            if (auto it = reusable.find(reuseKey(row)); it != reusable.end() && !kept[it->second]
+                && sameRow(m_viewRows[it->second], row)) {
+                kept[it->second] = true;
+                old = it->second;
+            }
+            planned.push_back(&row);
+            from.push_back(old);
+        }
+    std::size_t keptCount = 0;
+    for (std::size_t i = 0; i < m_rowViews.size(); ++i) {
+        if (kept[i])
+            ++keptCount;
+        else
+            m_rowViews[i]->removeFromSuperview();
+    }
+    // The rows stay the scroll view's last subviews, in plan order, as a full
+    // rebuild leaves them; each new row joins at once, so no detached tree
+    // waits for layout beside the others.
+    std::size_t base = m_scroll->subviews().size() - keptCount;
+    std::vector<std::shared_ptr<UIView>> views;
+    std::vector<JVSceneEditRow> rows;
     double y = 0;
+    std::size_t i = 0;
     for (const auto& section : m_sections) {
         y += section.headerHeight;
-        for (const auto& row : section.rows) {
-            auto v = makeRow(row, y, width);
-            m_scroll->addSubview(v);
-            m_rowViews.push_back(v);
+        for (std::size_t n = 0; n < section.rows.size(); ++n, ++i) {
+            const auto& row = *planned[i];
+            std::shared_ptr<UIView> v;
+            if (from[i] != kNew) {
+                v = m_rowViews[from[i]];
+                if (v->frame().origin.y != y)
+                    v->setFrame(CGRect::make(0, y, width, row.height));
+            } else {
+                v = makeRow(row, y, width);
+            }
+            const auto& subviews = m_scroll->subviews();
+            if (base + i >= subviews.size() || subviews[base + i] != v)
+                m_scroll->insertSubviewAtIndex(v, base + i);
+            views.push_back(std::move(v));
+            rows.push_back(row);
             y += row.height;
         }
     }
+    m_rowViews = std::move(views);
+    m_viewRows = std::move(rows);
+    m_rowWidth = width;
     m_scroll->setContentSize({ width, y + 20 });
 }
 

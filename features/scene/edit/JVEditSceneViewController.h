@@ -4,7 +4,8 @@
 // rule as rows (JVSceneEditRows): conditions with their match type, the
 // actions, the name, the look, the home-page switch or effective period and,
 // for a saved rule, the delete row; it never keeps a copy of the rule.
-// Session changes rebuild the rows once each; Save runs JVSceneSaver.
+// Session changes rebuild the rows once each, keeping the view of every row
+// whose plan did not change; Save runs JVSceneSaver.
 //
 //   auto editor = std::make_shared<JVEditSceneViewController>();
 //   editor->setSceneModel(cached);              // or nothing for a new rule
@@ -118,6 +119,9 @@ private:
     std::shared_ptr<JVDelLocalSceneService> m_deleteService;
     std::shared_ptr<UIScrollView> m_scroll;
     std::vector<std::shared_ptr<UIView>> m_rowViews;
+    // The plan each of m_rowViews was made from, and the width it was laid out at.
+    std::vector<JVSceneEditRow> m_viewRows;
+    double m_rowWidth { 0 };
     std::shared_ptr<UIView> m_saveBar;
     JVNavigationBarItemPtr m_saveItem;
     JVNavigationBarItemPtr m_backItem;

@@ -17,6 +17,7 @@
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "tests/features/scene/SceneTabFixture.h"
 #include "platform/uikit/webimage/JVWebImageManager.h"
@@ -270,6 +271,111 @@ TEST_F(SceneEditorCloud, EditingReorderingLeavingUnsavedAndDeleting)
     settle();
     ASSERT_TRUE(tap("alert_1"));
     ASSERT_TRUE(until([&] { return editor() == nullptr && !cloud->store().document("scene-rule", rule->sceneId); }));
+}
+
+namespace {
+
+// The texts a row's view shows, in subview order.
+std::vector<std::string> rowTexts(std::string_view id)
+{
+    std::vector<std::string> texts;
+    if (auto row = UITestDriver::findViewWithAccessibilityIdentifier(id))
+        for (const auto& sub : row->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub))
+                texts.push_back(label->text());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
+{
+    auto device = [](const std::string& n, const Value& shows) {
+        return Value::dict({ { "id", "act-" + n }, { "actionExecutor", "dpIssue" }, { "entityId", "dev-" + n },
+            { "entityName", "Lamp " + n }, { "executorProperty", Value::dict({ { "1", true } }) }, { "actionDisplayNew", shows } });
+    };
+    auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-rows" }, { "name", "Rows" }, { "matchType", 1 },
+        { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", "dev-s" }, { "entityName", "Sensor" },
+                            { "entitySubIds", "1" }, { "expr", Value::array({ Value::array({ "$dp1", "==", true }) }) } }) }) },
+        { "actions", Value::array({ device("a", Value::dict({ { "1", Value::array({ "Power", "On" }) }, { "2", Value::array({ "Brightness", "40%" }) } })),
+                         device("b", Value::dict({ { "1", Value::array({ "Power", "Off" }) } })),
+                         Value::dict({ { "id", "act-c" }, { "actionExecutor", "delay" }, { "entityId", "delay" },
+                             { "executorProperty", Value::dict({ { "minutes", "1" }, { "seconds", "0" } }) } }) }) } }));
+    ASSERT_TRUE(rule);
+    auto page = std::make_shared<JVEditSceneViewController>();
+    page->setSceneModel(rule);
+    nav->pushViewController(page, false);
+    settle();
+    ASSERT_EQ(page->actionRows().size(), 4u);
+    auto delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
+    auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name");
+    ASSERT_TRUE(delayRow && nameRow);
+    auto delayTexts = rowTexts("scene_action_2");
+
+    // Lamp b's row onto lamp a's first row: b goes first, both of a's rows follow it.
+    int before = page->rebuildCount();
+    ASSERT_TRUE(page->moveActionRow(2, 0));
+    settle();
+    EXPECT_TRUE(page->isChanged());
+    EXPECT_EQ(page->rebuildCount(), before + 1);
+    auto model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->actions.size(), 3u);
+    EXPECT_EQ(model->actions[0]->entityId, "dev-b");
+    EXPECT_EQ(model->actions[1]->entityId, "dev-a");
+    EXPECT_EQ(model->actions[2]->entityId, "delay");
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On" }));
+    EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
+    // Rows the move did not touch keep their views and what they show.
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_name"), nameRow);
+    EXPECT_EQ(rowTexts("scene_action_2"), delayTexts);
+
+    // Every row stands where the plan puts it, one under the other, in plan order.
+    auto scroll = delayRow->superview();
+    ASSERT_TRUE(scroll);
+    double y = 0;
+    std::size_t next = 0;
+    const auto& subviews = scroll->subviews();
+    for (const auto& section : page->sections()) {
+        y += section.headerHeight;
+        for (const auto& row : section.rows) {
+            if (!row.identifier.empty()) {
+                auto v = UITestDriver::findViewWithAccessibilityIdentifier(row.identifier);
+                ASSERT_TRUE(v) << row.identifier;
+                EXPECT_EQ(v->frame().origin.y, y) << row.identifier;
+                auto at = std::find(subviews.begin(), subviews.end(), v);
+                ASSERT_NE(at, subviews.end()) << row.identifier;
+                EXPECT_GE(std::size_t(at - subviews.begin()), next) << row.identifier;
+                next = std::size_t(at - subviews.begin()) + 1;
+            }
+            y += row.height;
+        }
+    }
+
+    // The moved row's up button moves lamp a (now second) back up.
+    before = page->rebuildCount();
+    ASSERT_TRUE(tap("scene_action_1_up"));
+    EXPECT_EQ(page->rebuildCount(), before + 1);
+    EXPECT_EQ(model->actions[0]->entityId, "dev-a");
+    EXPECT_EQ(model->actions[1]->entityId, "dev-b");
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Power:On" }));
+    EXPECT_EQ(rowTexts("scene_action_0_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
+
+    // A delete rebuilds once and drops the deleted action's rows.
+    before = page->rebuildCount();
+    ASSERT_TRUE(tap("scene_action_0_delete"));
+    EXPECT_EQ(page->rebuildCount(), before + 1);
+    ASSERT_EQ(model->actions.size(), 2u);
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
+    EXPECT_EQ(rowTexts("scene_action_1"), delayTexts);
 }
 
 TEST_F(SceneEditorCloud, TheGateStaysClosedUntilTheCloudAnswersSoADoubleTapSavesOnce)
