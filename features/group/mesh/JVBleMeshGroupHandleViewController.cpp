@@ -289,16 +289,7 @@ long JVBleMeshGroupHandleViewController::tableView_numberOfRowsInSection(UITable
 
 std::shared_ptr<UIView> JVBleMeshGroupHandleViewController::tableView_viewForHeaderInSection(UITableView&, long section)
 {
-    auto header = std::make_shared<UIView>();
-    header->setBackgroundColor(UIColor::clearColor());
-    auto label = std::make_shared<UILabel>();
-    label->setFrame(CGRect::make(25, 16, JV_ScreenWidth() - 30, 16));
-    label->setFont(UIFont::systemFontOfSize(12));
-    auto theme = JVTheme::theme();
-    label->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
-    label->setText(jv_localized(section == 0 ? "jv_mesh_ble_have_add" : "jv_mesh_ble_can_add"));
-    header->addSubview(label);
-    return header;
+    return jv_meshGroupSectionHeader(section);
 }
 
 std::shared_ptr<UITableViewCell> JVBleMeshGroupHandleViewController::tableView_cellForRowAtIndexPath(

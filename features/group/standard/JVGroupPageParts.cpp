@@ -4,6 +4,7 @@
 #include "foundation/domains/JVDomainQueryProtocol.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/theme/JVTheme.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UILabel.h"
@@ -71,4 +72,18 @@ void jv_showMeshNodeUnmanageable()
             if (auto domains = JVModule::serviceOfProtocol<JVDomainQueryProtocol>())
                 domains->gotoWebViewWithBizCode("faq", std::string("mesh2"), "", Value(), std::nullopt, nullptr, nullptr);
         });
+}
+
+std::shared_ptr<UIView> jv_meshGroupSectionHeader(long section)
+{
+    auto header = std::make_shared<UIView>();
+    header->setBackgroundColor(UIColor::clearColor());
+    auto label = std::make_shared<UILabel>();
+    label->setFrame(CGRect::make(25, 16, JV_ScreenWidth() - 30, 16));
+    label->setFont(UIFont::systemFontOfSize(12));
+    auto theme = JVTheme::theme();
+    label->setTextColor(theme && theme->list_primary_color() ? theme->list_primary_color() : UIColor::blackColor());
+    label->setText(jv_localized(section == 0 ? "jv_mesh_ble_have_add" : "jv_mesh_ble_can_add"));
+    header->addSubview(label);
+    return header;
 }

@@ -29,6 +29,10 @@ void jv_showGroupCandidates(UIView& page, UITableView& table, UILabel* tips, JVN
 // kCreateGroupComplete ({"group": id}).
 void jv_announceNewGroup(const std::string& groupId);
 
+// The header over a mesh member page's sections: "added" over section 0,
+// "can be added" over the other.
+std::shared_ptr<UIView> jv_meshGroupSectionHeader(long section);
+
 // A mesh node that is offline cannot be managed: the dialog that says so,
 // with the mesh help page ("faq", "mesh2") behind its first button.
 void jv_showMeshNodeUnmanageable();
