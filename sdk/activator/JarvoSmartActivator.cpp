@@ -117,19 +117,9 @@ void JarvoSmartActivator::stopActiveSubDeviceWithGwId(const std::string& gwId)
 
 void JarvoSmartActivator::startConfigWiFiWithToken(const std::string& token, const std::string& productId, double timeout)
 {
-    stopConfigWiFi();
-    if (timeout <= 0)
-        timeout = kDefaultTimeout;
+    auto refuse = openRun(true, timeout);
     unsigned run = m_run;
-    m_running = true;
-    m_multi = true;
     std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
-    auto refuse = [weak, run](NSError error) {
-        DispatchQueue::main()->async([weak, run, error] {
-            if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
-                self->failRun(error);
-        });
-    };
     if (!JVRegisterString::parse(token)) {
         refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));
         return;
@@ -157,8 +147,7 @@ void JarvoSmartActivator::startConfigWiFiWithToken(const std::string& token, con
     m_poll->startDiscoverWithRegisterString(token, timeout);
 }
 
-void JarvoSmartActivator::startRun(JVActivatorMode mode, bool multi, const std::string& ssid,
-    const std::string& password, const std::string& token, double timeout)
+std::function<void(NSError)> JarvoSmartActivator::openRun(bool multi, double& timeout)
 {
     stopConfigWiFi();
     if (timeout <= 0)
@@ -168,12 +157,20 @@ void JarvoSmartActivator::startRun(JVActivatorMode mode, bool multi, const std::
     m_multi = multi;
     std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
     // A run that cannot start still answers after its start returned.
-    auto refuse = [weak, run](NSError error) {
+    return [weak, run](NSError error) {
         DispatchQueue::main()->async([weak, run, error] {
             if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
                 self->failRun(error);
         });
     };
+}
+
+void JarvoSmartActivator::startRun(JVActivatorMode mode, bool multi, const std::string& ssid,
+    const std::string& password, const std::string& token, double timeout)
+{
+    auto refuse = openRun(multi, timeout);
+    unsigned run = m_run;
+    std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
 
     if (!JVRegisterString::parse(token)) {
         refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));

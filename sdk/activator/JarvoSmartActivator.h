@@ -173,6 +173,10 @@ private:
     void startRun(JVActivatorMode mode, bool multi, const std::string& ssid, const std::string& password,
         const std::string& token, double timeout);
     void failRun(const NSError& error);
+    // Stops any run and opens a new one (`timeout` defaulted in place); the
+    // answer refuses that run later, after its start returned, if it is
+    // still the current one.
+    std::function<void(NSError)> openRun(bool multi, double& timeout);
     void onPoll(const JVPollDeviceService::Update& update);
     void deliverStep(const std::shared_ptr<JarvoSmartDeviceModel>& device, int step, const std::optional<NSError>& error);
     void deliverDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error);

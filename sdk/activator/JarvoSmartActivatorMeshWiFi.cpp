@@ -10,19 +10,9 @@
 void JarvoSmartActivator::startBleMeshConfigWiFiWithSsid(const std::string& ssid, const std::string& password,
     const std::string& token, double timeout)
 {
-    stopConfigWiFi();
-    if (timeout <= 0)
-        timeout = kDefaultTimeout;
+    auto refuse = openRun(true, timeout);
     unsigned run = m_run;
-    m_running = true;
-    m_multi = true;
     std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
-    auto refuse = [weak, run](NSError error) {
-        DispatchQueue::main()->async([weak, run, error] {
-            if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
-                self->failRun(error);
-        });
-    };
     // Without a token the poll could hear nothing: say so now, not at the time-out.
     if (!JVBleMeshMultiActivatorService::tokenOf(token) || !JVRegisterString::parse(token))
         return refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));
