@@ -197,10 +197,11 @@ TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
 
 TEST_F(JourneyTests, ATapInATextTakesTheTargetThatSitsWithIt)
 {
-    // Two cards, each with its name and a switch of the same identifier.
-    auto nav = std::dynamic_pointer_cast<UINavigationController>(UIApplication::sharedApplication()->keyWindow()->rootViewController());
-    ASSERT_TRUE(nav);
-    auto page = nav->topViewController()->view();
+    // Two cards, each with its name and a switch of the same identifier, on
+    // a window of their own in front of the sample app.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
     int taps[2] = { 0, 0 };
     const char* names[] = { "First card", "Second card" };
     for (int i = 0; i < 2; ++i) {
@@ -225,6 +226,7 @@ TEST_F(JourneyTests, ATapInATextTakesTheTargetThatSitsWithIt)
     outcome = play(R"({"steps": [{"tap": "card_switch", "in": "Third card"}]})");
     EXPECT_FALSE(outcome.passed);
     EXPECT_EQ(outcome.failure, "step 1 (tap \"card_switch\" in \"Third card\"): nothing on screen shows \"card_switch\" with \"Third card\"");
+    page->setHidden(true);
 }
 
 TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
