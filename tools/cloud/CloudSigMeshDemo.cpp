@@ -106,6 +106,20 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
         image);
 }
 
+namespace {
+
+// Stores seeded before the capability was written get it on the next start.
+Status withCapability(CloudHomeStore& homes, const std::string& devId, int capability)
+{
+    Value extras = homes.deviceExtras(devId);
+    if (extras["capability"].intValue() == capability)
+        return {};
+    extras.set("capability", capability);
+    return homes.putDeviceExtras(devId, extras);
+}
+
+} // namespace
+
 // A SIG mesh gateway with two lights of the demo mesh behind it, and a
 // mesh group of both, so the group's tile switches them through the
 // gateway (docs/protocols.md 49.5, 50.5). Each piece only once.
@@ -133,6 +147,10 @@ Status CloudSigMeshDemo::seedGateway(LocalCloud& cloud)
         JV_TRY_STATUS(homes.putDeviceExtras(kGatewayId,
             Value::dict({ { "deviceType", 11 }, { "meshId", kMeshId }, { "ip", kGatewayAddress } })));
     }
+    // The app takes a record's kind from its capability, not from "deviceType":
+    // without bit 15 (and bit 0 for the gateway's Wi-Fi) these read as plain
+    // Wi-Fi devices whose parent is not a gateway it knows, so offline.
+    JV_TRY_STATUS(withCapability(homes, kGatewayId, (1 << 15) | 1));
     auto book = store.document(sigdemo::kAddressKind, kMeshId);
     if (!book)
         return std::unexpected(NSError("JVLocalCloudErrorDomain", 23, "the demo mesh has no address book"));
@@ -141,8 +159,10 @@ Status CloudSigMeshDemo::seedGateway(LocalCloud& cloud)
     for (int i = 0; i < 2; ++i) {
         std::string devId = std::string(kGatewayLightPrefix) + std::to_string(i + 1);
         members.append(devId);
-        if (store.device(devId))
+        if (store.device(devId)) {
+            JV_TRY_STATUS(withCapability(homes, devId, 1 << 15));
             continue;
+        }
         // Addresses from the mesh's own book, so a node paired later gets another.
         int address = int((*book)["next"].intValue());
         book->set("next", address + CloudSigMeshCalls::kBlock);
@@ -162,7 +182,7 @@ Status CloudSigMeshDemo::seedGateway(LocalCloud& cloud)
         JV_TRY_STATUS(store.putDevice(light));
         JV_TRY_STATUS(homes.putDeviceExtras(devId,
             Value::dict({ { "parentId", kGatewayId }, { "nodeId", nodeId }, { "meshId", kMeshId }, { "deviceType", 12 },
-                { "meshCategory", "1100" }, { "ver", "1.2" } })));
+                { "meshCategory", "1100" }, { "ver", "1.2" }, { "capability", 1 << 15 } })));
     }
     JV_TRY_STATUS(store.putDocument(sigdemo::kAddressKind, kMeshId, *book));
     for (const auto& group : homes.groupsOf(homeId))

@@ -22,6 +22,7 @@ constexpr std::int64_t kUpgradeOrderProtocol = 15;
 constexpr std::int64_t kUpgradeProgressProtocol = 16;
 constexpr std::int64_t kUpgradeStateProtocol = 9;
 constexpr std::int64_t kOnlineProtocol = 1;
+constexpr std::int64_t kReachedNodesProtocol = 54;
 // The app hands everything on a data channel to its listeners, whatever the protocol.
 constexpr std::int64_t kDataChannelProtocol = 0;
 
@@ -380,6 +381,14 @@ Result<Bytes> DeviceSimMqttDevice::publishSignal(int signal)
 {
     return publishToApp(kAnswerProtocol,
         Value::dict({ { "reqType", "sigQry" }, { "data", Value::dict({ { "signal", signal } }) } }));
+}
+
+Result<Bytes> DeviceSimMqttDevice::publishReachedNodes(const std::vector<std::string>& nodeIds)
+{
+    std::string cids;
+    for (const auto& id : nodeIds)
+        cids += (cids.empty() ? "" : ",") + id;
+    return publishToApp(kReachedNodesProtocol, Value::dict({ { "cids", cids } }));
 }
 
 Result<Bytes> DeviceSimMqttDevice::publishOnline(bool online)

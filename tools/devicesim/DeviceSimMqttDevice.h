@@ -90,6 +90,9 @@ public:
     // "data": {"signal"}}. A query (protocol 22 {"reqType": "sigQry"}) is
     // answered so with the profile's signal, or not at all without one.
     Result<Bytes> publishSignal(int signal);
+    // Protocol 54 {"cids": "0100,0108"}: the nodes a mesh gateway reaches,
+    // so the app takes it as their parent.
+    Result<Bytes> publishReachedNodes(const std::vector<std::string>& nodeIds);
     // Protocol 1 {"online"}: what a device says as it leaves or comes back.
     Result<Bytes> publishOnline(bool online);
     // The connection cut under the client without a DISCONNECT, as a device

@@ -322,7 +322,23 @@ void DeviceSimSigMeshGateway::setNodeOnAir(const std::string& nodeId, bool onAir
     for (std::size_t i = 0; i < m_world.size(); ++i)
         if (i != it->second)
             m_world.setNeighbours(i, it->second, onAir);
+    if (onAir)
+        m_offAir.erase(nodeId);
+    else
+        m_offAir.insert(nodeId);
 }
+
+std::vector<std::string> DeviceSimSigMeshGateway::reachedNodes() const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<std::string> ids;
+    for (const auto& [nodeId, index] : m_airIndex)
+        if (!m_offAir.contains(nodeId))
+            ids.push_back(nodeId);
+    return ids;
+}
+
+Result<Bytes> DeviceSimSigMeshGateway::announceNodes() { return m_mqtt.publishReachedNodes(reachedNodes()); }
 
 Value DeviceSimSigMeshGateway::nodeDps(const std::string& nodeId) const
 {

@@ -87,6 +87,12 @@ public:
     std::optional<bool> nodeSwitch(const std::string& nodeId) const;
     // The node's light server lightness on the air; nullopt for a stranger.
     std::optional<std::uint16_t> nodeLightness(const std::string& nodeId) const;
+    // Says on MQTT (protocol 54) which nodes it reaches: the app learns a
+    // node's gateway only so, the cloud's record naming just the mesh.
+    // Nodes off the air are left out. Repeated now and then by its owner,
+    // since the app may subscribe after the gateway came up.
+    Result<Bytes> announceNodes();
+    std::vector<std::string> reachedNodes() const;
     // Takes a node off the air (false) or brings it back.
     void setNodeOnAir(const std::string& nodeId, bool onAir);
 
@@ -106,6 +112,7 @@ private:
 
     mutable std::mutex m_lock;
     mutable sim::SimWorld m_world;
+    std::set<std::string> m_offAir;
     std::map<std::string, std::size_t> m_airIndex;
     std::vector<Heard> m_heard;
     std::uint8_t m_tid { 0 };

@@ -54,6 +54,30 @@ bool visibleOnScreen(const UIView& view)
     return true;
 }
 
+// Many tiles carry a switch of the same identifier; the tile's own name
+// tells them apart, as a person reads the card the switch sits on.
+std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::string& within)
+{
+    auto anchor = UITestDriver::findViewWithText(within);
+    if (!anchor)
+        return nullptr;
+    std::function<std::shared_ptr<UIView>(const UIView&)> search = [&](const UIView& parent) -> std::shared_ptr<UIView> {
+        const auto& subviews = parent.subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+            const auto& v = *it;
+            if ((v->accessibilityIdentifier() == text || v->visibleText() == text) && visibleOnScreen(*v))
+                return v;
+            if (auto found = search(*v))
+                return found;
+        }
+        return nullptr;
+    };
+    for (const UIView* container = anchor->superviewPointer(); container; container = container->superviewPointer())
+        if (auto found = search(*container))
+            return found;
+    return nullptr;
+}
+
 // The front-most back button: the navigation kit's ("jv_back"), else a
 // navigation bar's own.
 std::shared_ptr<UIView> findBackButton()
@@ -128,6 +152,13 @@ Result<UIJourneyPlayer::Step> parseStep(const Value& entry, std::size_t number)
             if (!seconds.isNumber() || seconds.doubleValue() <= 0)
                 return std::unexpected(journeyError(2, where + ": \"hold\" needs \"seconds\""));
             s.seconds = seconds.doubleValue();
+        }
+        if (entry.contains("in")) {
+            const Value& within = entry["in"];
+            if (known.kind != Kind::Tap || !within.isString() || within.stringValue().empty())
+                return std::unexpected(journeyError(2, where + ": \"in\" names a text a tap's target sits with"));
+            s.within = within.stringValue();
+            s.name = where + " (" + known.key + " " + inQuotes(s.text) + " in " + inQuotes(s.within) + ")";
         }
         if (known.kind == Kind::WaitFor) {
             const Value& timeout = entry["timeout"];
@@ -225,10 +256,11 @@ std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
     using Kind = Step::Kind;
     switch (step.kind) {
     case Kind::Tap: {
-        auto view = findTarget(step.text);
+        auto view = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
         if (!view)
             return elapsed < kFindTimeout ? std::nullopt
-                                          : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text))));
+                                          : std::optional<Status>(std::unexpected(journeyError(4, "nothing on screen shows " + inQuotes(step.text)
+                                                + (step.within.empty() ? "" : " with " + inQuotes(step.within)))));
         return tapOnceItTakesTouches(*view, elapsed);
     }
     case Kind::Type:

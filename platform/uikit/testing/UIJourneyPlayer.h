@@ -53,6 +53,9 @@ public:
         double seconds { 0 };
         // "step N (tap \"x\")"
         std::string name;
+        // A tap's "in": the target is looked for inside the nearest
+        // container of the view showing this text that holds one.
+        std::string within {};
     };
     struct Outcome {
         bool passed { false };

@@ -8,6 +8,7 @@
 #include "platform/uikit/app/UIApplicationMain.h"
 #include "platform/uikit/controllers/UINavigationController.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -194,6 +195,40 @@ TEST_F(JourneyTests, TheFirstStepThatDoesNotHoldEndsTheJourneyAndNamesItself)
     EXPECT_TRUE(UITestDriver::findViewWithText("Door sensor"));
 }
 
+TEST_F(JourneyTests, ATapInATextTakesTheTargetThatSitsWithIt)
+{
+    // Two cards, each with its name and a switch of the same identifier, on
+    // a window of their own in front of the sample app.
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    page->makeKeyAndVisible();
+    int taps[2] = { 0, 0 };
+    const char* names[] = { "First card", "Second card" };
+    for (int i = 0; i < 2; ++i) {
+        auto card = std::make_shared<UIView>(CGRect::make(20, 200 + 120 * i, 300, 100));
+        card->setBackgroundColor(UIColor::whiteColor());
+        auto name = std::make_shared<UILabel>(CGRect::make(10, 10, 200, 30));
+        name->setText(names[i]);
+        card->addSubview(name);
+        auto toggle = std::make_shared<UIButton>(CGRect::make(220, 10, 60, 40));
+        toggle->setAccessibilityIdentifier("card_switch");
+        toggle->addTarget([&taps, i](UIControl&) { ++taps[i]; }, UIControlEventTouchUpInside);
+        card->addSubview(toggle);
+        page->addSubview(card);
+    }
+
+    auto outcome = play(R"({"steps": [{"tap": "card_switch", "in": "Second card"}, {"tap": "card_switch", "in": "First card"},
+        {"tap": "card_switch", "in": "Second card"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(taps[0], 1);
+    EXPECT_EQ(taps[1], 2);
+
+    outcome = play(R"({"steps": [{"tap": "card_switch", "in": "Third card"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.failure, "step 1 (tap \"card_switch\" in \"Third card\"): nothing on screen shows \"card_switch\" with \"Third card\"");
+    page->setHidden(true);
+}
+
 TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
 {
     struct Case {
@@ -214,6 +249,8 @@ TEST(JourneyFiles, ABadFileIsRefusedNamingTheStep)
         { R"({"steps": [{"hold": "", "seconds": 1}]})", "step 1: \"hold\" needs a text" },
         { R"({"steps": [{"background": 0}]})", "step 1: \"background\" needs seconds" },
         { R"({"steps": [{"background": true}]})", "step 1: \"background\" needs seconds" },
+        { R"({"steps": [{"expect": "A", "in": "B"}]})", "step 1: \"in\" names a text a tap's target sits with" },
+        { R"({"steps": [{"tap": "A", "in": ""}]})", "step 1: \"in\" names a text a tap's target sits with" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -56,10 +56,13 @@ TEST_F(CloudSigMeshDemoTest, TheGatewayItsLightsAndTheirGroupAreSeededOnceAndPla
         Value extras = homes.deviceExtras(member.stringValue());
         EXPECT_EQ(extras["parentId"], Value(CloudSigMeshDemo::kGatewayId));
         EXPECT_EQ(extras["deviceType"], Value(12));
+        // The app takes the kind from these bits: a SIG mesh node.
+        EXPECT_EQ(extras["capability"], Value(1 << 15));
         EXPECT_EQ(extras["meshId"], Value(CloudSigMeshDemo::kMeshId));
         EXPECT_TRUE(nodeIds.insert(extras["nodeId"].stringValue()).second) << extras["nodeId"].stringValue();
     }
     EXPECT_EQ(homes.deviceExtras(CloudSigMeshDemo::kGatewayId)["deviceType"], Value(11));
+    EXPECT_EQ(homes.deviceExtras(CloudSigMeshDemo::kGatewayId)["capability"], Value((1 << 15) | 1)) << "a SIG mesh gateway with Wi-Fi";
     EXPECT_EQ(CloudDemo::deviceList(cloud).count(), simulated) << "the Wi-Fi list plays neither the gateway nor its lights";
 
     Value records = CloudSigMeshDemo::gatewayRecords(cloud);

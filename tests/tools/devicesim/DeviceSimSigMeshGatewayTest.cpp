@@ -296,3 +296,15 @@ TEST(DeviceSimSigMeshGateway, StatusQueriesReadTheLightServers)
         EXPECT_EQ(gw->query(c.body), c.reports);
     }
 }
+
+TEST(DeviceSimSigMeshGateway, ItNamesTheNodesItReachesLeavingOutThoseOffTheAir)
+{
+    auto gw = gatewayWithNodes();
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(gw->reachedNodes(), (Ids { "0100", "0110", "0118" }));
+    gw->setNodeOnAir("0110", false);
+    EXPECT_EQ(gw->reachedNodes(), (Ids { "0100", "0118" }));
+    gw->setNodeOnAir("0110", true);
+    EXPECT_EQ(gw->reachedNodes(), (Ids { "0100", "0110", "0118" }));
+    EXPECT_FALSE(gw->announceNodes()) << "not on MQTT: nothing is sent";
+}

@@ -343,10 +343,13 @@ int main(int argc, char** argv)
             for (int port : args.broadcastPorts)
                 if (auto sent = gateway->broadcast(args.broadcastHost, std::uint16_t(port)); !sent)
                     std::fprintf(stderr, "devicesim: broadcast: %s\n", sent.error().description().c_str());
-        for (const auto& gateway : sigGateways)
+        for (const auto& gateway : sigGateways) {
             for (int port : args.broadcastPorts)
                 if (auto sent = gateway->lan().broadcast(args.broadcastHost, std::uint16_t(port)); !sent)
                     std::fprintf(stderr, "devicesim: broadcast: %s\n", sent.error().description().c_str());
+            if (gateway->isReady())
+                (void)gateway->announceNodes();
+        }
     };
     announce();
     std::shared_ptr<NSTimer> broadcastTimer;
