@@ -300,6 +300,10 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                 return cloudStoreFailed(status.error());
             if (!standard)
                 commandMembers(call, homes, *group, *dps);
+            // The group's own report, so its tile shows what it was set to.
+            if (auto* publisher = call.cloud.publisher())
+                publisher->publishToGroup((*group)["id"].stringValue(), (*group)["homeId"].intValue(), 47,
+                    Value::dict({ { standard ? "dpCodes" : "dps", *dps } }));
             return CloudReply::ok(true);
         });
 

@@ -73,6 +73,16 @@ void CloudPublisher::publishToHome(std::int64_t homeId, std::int64_t protocol, c
         publish("m/ug/" + channel, std::move(bytes));
 }
 
+void CloudPublisher::publishToGroup(const std::string& groupId, std::int64_t homeId, std::int64_t protocol,
+    const Value& body)
+{
+    CloudHomeStore homes(m_store);
+    auto sealed = sealForApps(groupId, protocol, {}, body, {},
+        [&](const CloudSession& session) { return hasJoined(homes, homeId, session.uid); });
+    for (auto& [appKey, bytes] : sealed)
+        publish("m/dg/" + groupId, std::move(bytes));
+}
+
 void CloudPublisher::publishToAccount(const std::string& uid, std::int64_t protocol, const std::string& type,
     const Value& body)
 {

@@ -424,3 +424,45 @@ TEST_F(CloudPublisherTest, RoomChangesAndAHandOverReachTheOtherMembersOnly)
     EXPECT_TRUE(heard(*stranger.connection).empty());
 }
 
+
+// A group's publish is reported on the group's own topic to the apps of its
+// home, so a group tile shows the state it was set to (and its next tap asks
+// for the other one); nobody else hears it.
+TEST_F(CloudPublisherTest, AGroupsPublishIsReportedOnItsOwnTopicToItsHomesApps)
+{
+    Value owner = loginForMqtt();
+    auto ownerApp = connectApp(owner, mqttLogin(owner).second);
+    ASSERT_EQ(ownerApp->delegate->states.front(), 2) << broker->log();
+    SignedInApp stranger = signInOther("stranger@kalvor.test");
+    CloudTestRequest add = client->make("s.m.dev.group.add", "2.1",
+        Value::dict({ { "gid", homeId }, { "name", "Lights" }, { "productId", "demo.lamp" }, { "devIds", Value::array({ kLamp }) } }));
+    add.common.set("gid", std::to_string(homeId));
+    auto made = client->send(add);
+    ASSERT_TRUE(made.envelope["success"].boolValue()) << made.envelope.toJSON();
+    std::string groupId = made.envelope["result"]["id"].stringValue();
+    ASSERT_FALSE(groupId.empty());
+    std::string groupTopic = "m/dg/" + groupId;
+    subscribe(*ownerApp->channel, groupTopic, Value::dict());
+    subscribe(*stranger.connection->channel, groupTopic, Value::dict());
+
+    for (bool on : { true, false }) {
+        std::size_t before = ownerApp->delegate->messages.size();
+        std::size_t strangerBefore = stranger.connection->delegate->messages.size();
+        auto published = client->call("s.m.dev.group.dp.publish", "1.0",
+            Value::dict({ { "groupId", groupId }, { "dps", Value::dict({ { "1", on } }).toJSON() } }));
+        ASSERT_TRUE(published.envelope["success"].boolValue()) << published.envelope.toJSON();
+        ASSERT_TRUE(eventually([&] {
+            for (const auto& line : heard(*ownerApp, before))
+                if (line.rfind(groupTopic + " ", 0) == 0)
+                    return true;
+            return false;
+        })) << on;
+        std::vector<std::string> onGroupTopic;
+        for (const auto& line : heard(*ownerApp, before))
+            if (line.rfind(groupTopic + " ", 0) == 0)
+                onGroupTopic.push_back(line);
+        ASSERT_EQ(onGroupTopic.size(), 1u) << on;
+        EXPECT_EQ(onGroupTopic[0], groupTopic + " 47  {\"dps\":{\"1\":" + (on ? "true" : "false") + "}}");
+        EXPECT_EQ(stranger.connection->delegate->messages.size(), strangerBefore) << "not the stranger's home";
+    }
+}
