@@ -35,6 +35,11 @@ constexpr Node kNodes[] = {
     { CloudBleMeshDemo::kGardenLightId, "Garden light", "meshgarden01", "aa100003", "03", "garden", false, false },
 };
 
+// A factory-fresh light in the hall, not in the mesh yet: the nearby page
+// finds it and the activation card pairs it into the mesh.
+constexpr const char* kFreshUuid = "meshfresh01";
+constexpr const char* kFreshMac = "aa100004";
+
 }
 
 Status CloudBleMeshDemo::seed(LocalCloud& cloud)
@@ -66,6 +71,12 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kGatewayProductId }, { "name", "Mesh gateway" },
         { "category", "wg" }, { "categoryCode", "wg" }, { "meshCategory", "0108" },
         { "schemaInfo", Value::dict({ { "schema", Value::array().toJSON() } }) } })));
+    // What a node advertises (eight characters): a node paired into the
+    // mesh is registered under it.
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kNodeProductId }, { "name", "Mesh light" },
+        { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" }, { "categoryCode", "dj" },
+        { "meshCategory", "1001" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
     CloudPanelProduct panel;
     panel.productId = kProductId;
     panel.uiId = "demolamp";
@@ -73,6 +84,8 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
     panel.uiType = "RN";
     panel.i18nTime = 1;
     panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" } }) } });
+    CloudPanelCalls::putProduct(cloud, panel);
+    panel.productId = kNodeProductId;
     CloudPanelCalls::putProduct(cloud, panel);
 
     if (store.document(blemeshdemo::kMeshKind, kMeshId))
@@ -117,7 +130,7 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
     if (!mesh)
         return records;
     for (const auto& node : blemeshdemo::kNodes) {
-        Value record = Value::dict({ { "uuid", node.uuid }, { "productId", "meshlt01" }, { "mac", node.mac },
+        Value record = Value::dict({ { "uuid", node.uuid }, { "productId", kNodeProductId }, { "mac", node.mac },
             { "type", node.gateway ? 0x0108 : 1 }, { "node", std::stoi(node.nodeId, nullptr, 16) },
             { "mesh", (*mesh)["code"] }, { "password", (*mesh)["password"] }, { "authKey", std::string("key-") + node.uuid },
             { "place", node.place }, { "inRange", node.inRange } });
@@ -134,5 +147,8 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
         }
         records.append(record);
     }
+    records.append(Value::dict({ { "uuid", blemeshdemo::kFreshUuid }, { "productId", kNodeProductId },
+        { "mac", blemeshdemo::kFreshMac }, { "type", 1 }, { "node", 0 }, { "authKey", std::string("key-") + blemeshdemo::kFreshUuid },
+        { "place", "hall" }, { "inRange", true } }));
     return records;
 }

@@ -7,7 +7,8 @@
 // that is also on Wi-Fi and MQTT) and two lights, one in the hall within
 // the phone's range, one in the garden beside the gateway, out of it. The
 // records `meshnode` plays carry the mesh's password and key and the
-// gateway's broker login: they go to an owner-only file next to the store.
+// gateway's broker login: they go to an owner-only file next to the store;
+// with them an unpaired light in the hall, waiting to be paired.
 //
 //   JV_TRY_STATUS(CloudBleMeshDemo::seed(cloud));   // after CloudDemo::seed
 //   write(dataDir / "mesh-nodes.json", CloudBleMeshDemo::nodeRecords(cloud).toJSON());
@@ -28,6 +29,7 @@ public:
     static constexpr const char* kGardenLightId = "vmeshdemo-garden";
     static constexpr const char* kProductId = "demo.meshlight";
     static constexpr const char* kGatewayProductId = "demo.meshgateway";
+    static constexpr const char* kNodeProductId = "meshlt01";
 
     // Idempotent.
     static Status seed(LocalCloud& cloud);

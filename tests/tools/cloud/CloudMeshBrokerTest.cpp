@@ -1,13 +1,47 @@
 // The local cloud's road to a proprietary mesh's gateway on its own
 // mosquitto: a node's points through "jarvo.m.device.dp.publish" reach the
 // mesh's online gateway on the mesh's topic, under the gateway's own login
-// and rights; with the gateway offline the cloud refuses.
+// and rights; with the gateway offline the cloud refuses. The records the
+// demo mesh is played from hold one light still waiting to be paired.
 
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/meshnode/MeshNode.h"
 #include "tools/meshnode/MeshGatewayLink.h"
 
 class CloudMeshBrokerTest : public CloudBrokerTestFixture { };
+
+TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldOneUnpairedLightInTheHallWhoseProductTheCloudKnows)
+{
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    Value records = CloudBleMeshDemo::nodeRecords(cloud);
+    CloudHomeStore homes(cloud.store());
+    std::vector<meshnode::NodeRecord> unpaired;
+    std::string hallPlace;
+    for (const auto& value : records.arrayValue()) {
+        auto record = meshnode::NodeRecord::fromJSON(value);
+        ASSERT_TRUE(record) << value.toJSON();
+        // Every node advertises a product a paired node can be registered under.
+        auto product = homes.product(record->productId);
+        ASSERT_TRUE(product) << record->productId;
+        EXPECT_EQ((*product)["name"].stringValue(), "Mesh light");
+        if (record->node == 0)
+            unpaired.push_back(*record);
+        if (record->uuid == "meshhall01")
+            hallPlace = record->place;
+    }
+    ASSERT_EQ(unpaired.size(), 1u);
+    EXPECT_TRUE(unpaired[0].mesh.empty()) << "it advertises as out of any mesh";
+    EXPECT_TRUE(unpaired[0].password.empty());
+    EXPECT_TRUE(unpaired[0].inRange) << "the phone must hear it";
+    EXPECT_EQ(unpaired[0].place, hallPlace) << "beside the hall light, in the phone's range";
+    for (const char* devId : { CloudBleMeshDemo::kGatewayId, CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId })
+        EXPECT_NE(homes.deviceExtras(devId)["uuid"].stringValue(), unpaired[0].uuid) << "no device stands for it yet";
+    // Seeding again adds nothing.
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    EXPECT_EQ(CloudBleMeshDemo::nodeRecords(cloud).count(), records.count());
+}
 
 TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights)
 {
