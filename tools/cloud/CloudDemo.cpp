@@ -35,6 +35,7 @@
 #include "tools/cloud/CloudSplashCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/ble/CloudBleFreshDevices.h"
 
 namespace {
 
@@ -518,6 +519,11 @@ Status CloudDemo::writePairingDeviceFile(LocalCloud& cloud, const std::filesyste
                                     { "factoryKey", key }, { "world", world } }),
         Value::dict({ { "uuid", kPairingPlugUuid }, { "productId", "demo.plug" }, { "factoryKey", plugKey },
             { "world", world }, { "ap", true }, { "hotspot", kPairingPlugHotspot } }) });
+    // The BLE+Wi-Fi bulb's Wi-Fi half: it hears its credentials from its node.
+    JV_TRY(std::string bulbKey,
+        CloudPairingCalls::manufacture(cloud, CloudBleFreshDevices::kBulbUuid, CloudBleFreshDevices::kBulbProduct));
+    list.append(Value::dict({ { "uuid", CloudBleFreshDevices::kBulbUuid }, { "productId", CloudBleFreshDevices::kBulbProduct },
+        { "factoryKey", bulbKey }, { "world", world }, { "ble", true } }));
     std::string text = list.toJSON();
     // Owner-only: the factory keys let a device into any home.
     if (!NSFileManager::writeAtomically(path.string(), Bytes(text.begin(), text.end())))

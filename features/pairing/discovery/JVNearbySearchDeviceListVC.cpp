@@ -57,21 +57,26 @@ void JVNearbySearchDeviceListVC::rebuild()
         auto& group = m_groups[g];
         if (group.deviceModels.empty())
             continue;
-        auto title = std::make_shared<UILabel>(CGRect::make(16, y, width - 120, 24));
+        // The title and its Add share a header, so the Add is found by the
+        // group's title as a person reads it.
+        auto header = std::make_shared<UIView>(CGRect::make(0, y, width, 24));
+        header->setAccessibilityIdentifier("nearby_list_group_" + std::to_string(g));
+        m_list->addSubview(header);
+        auto title = std::make_shared<UILabel>(CGRect::make(16, 0, width - 120, 24));
         title->setText(group.title.empty() ? titleOfKind(group.type) : group.title);
         title->setFont(UIFont::boldSystemFontOfSize(15));
         title->setTextColor(JV_HexColor(0x22242C));
-        m_list->addSubview(title);
+        header->addSubview(title);
         auto add = UIButton::buttonWithType(UIButtonType::Custom);
         add->setTitle(jv_localized("jv_nearby_add"), UIControlStateNormal);
         add->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
         add->setAccessibilityIdentifier("nearby_list_add_" + std::to_string(g));
-        add->setFrame(CGRect::make(width - 100, y, 84, 24));
+        add->setFrame(CGRect::make(width - 100, 0, 84, 24));
         add->addTarget([weak, g](UIControl&) {
             if (auto self = weak.lock())
                 self->addGroup(g);
         }, UIControlEventTouchUpInside);
-        m_list->addSubview(add);
+        header->addSubview(add);
         y += 32;
         for (const auto& entry : group.deviceModels) {
             auto row = UIButton::buttonWithType(UIButtonType::Custom);

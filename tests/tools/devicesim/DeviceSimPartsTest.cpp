@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
+#include "tools/devicesim/DeviceSimBleWifiLines.h"
 #include "tools/devicesim/DeviceSimBroker.h"
 #include "tools/devicesim/DeviceSimProfile.h"
 
@@ -76,4 +77,43 @@ TEST(DeviceSimBrokerTest, ARestartKeepsThePort)
     ASSERT_TRUE(broker.start()) << broker.log();
     EXPECT_EQ(broker.port(), port);
     EXPECT_TRUE(broker.isRunning());
+}
+
+TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndNothingElse)
+{
+    auto plain = DeviceSimBleWifiLines::parse(
+        R"(blenode wifi klvbulb0001 {"passwd":"kalvor-wifi","ssid":"Home","token":"AYabcd1234wxyz"})");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->uuid, "klvbulb0001");
+    EXPECT_EQ(plain->ssid, "Home");
+    EXPECT_EQ(plain->password, "kalvor-wifi");
+    EXPECT_EQ(plain->token, "AYabcd1234wxyz");
+    auto secure = DeviceSimBleWifiLines::parse(R"(blenode wifi klvsec0001 {"ssid":"Open","pwd":"","token":"AYt"})");
+    ASSERT_TRUE(secure);
+    EXPECT_EQ(secure->uuid, "klvsec0001");
+    EXPECT_EQ(secure->password, "");
+    for (const char* other : { "blenode ready 3 nodes", R"(blenode wifi {"ssid":"Home","token":"t"})",
+             R"(blenode wifi u {"ssid":"","passwd":"p","token":"t"})", R"(blenode wifi u {"ssid":"Home","passwd":"p"})",
+             "blenode wifi u not-json", R"(other wifi u {"ssid":"Home","passwd":"p","token":"t"})" })
+        EXPECT_FALSE(DeviceSimBleWifiLines::parse(other)) << other;
+}
+
+TEST(DeviceSimBleWifiLinesTest, FollowsTheFileLineByLineAndWaitsForALineToEnd)
+{
+    testsupport::TempDir dir;
+    auto path = dir / "blenode.out";
+    DeviceSimBleWifiLines lines(path.string());
+    EXPECT_TRUE(lines.readNew().empty()) << "no file yet";
+    testsupport::writeFile(path, "blenode ready 1 nodes\nblenode wifi a {\"ssid\":\"Home\",\"passwd\":\"p\",\"token\":\"t1\"}\n"
+                    "blenode wifi b {\"ssid\":\"Home\",");
+    auto first = lines.readNew();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].uuid, "a");
+    EXPECT_TRUE(lines.readNew().empty()) << "a line is read once";
+    testsupport::writeFile(path, testsupport::readFile(path) + "\"passwd\":\"q\",\"token\":\"t2\"}\n");
+    auto second = lines.readNew();
+    ASSERT_EQ(second.size(), 1u) << "the half line, once whole";
+    EXPECT_EQ(second[0].uuid, "b");
+    EXPECT_EQ(second[0].password, "q");
+    EXPECT_EQ(second[0].token, "t2");
 }

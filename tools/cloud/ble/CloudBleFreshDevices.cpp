@@ -37,15 +37,37 @@ Status seedSensorProduct(LocalCloud& cloud)
     return {};
 }
 
+// The BLE+Wi-Fi bulb's product: one switch, the tile's, and the demo
+// Bluetooth lamp's panel, which drives data point 1 too.
+Status seedBulbProduct(LocalCloud& cloud)
+{
+    CloudHomeStore homes(cloud.store());
+    Value schema = Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
+        { "property", Value::dict({ { "type", "bool" } }) } }) });
+    JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", CloudBleFreshDevices::kBulbProduct },
+        { "name", CloudBleFreshDevices::kBulbName }, { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") },
+        { "category", "dj" }, { "categoryCode", "dj" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+        { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
+    CloudPanelProduct panel;
+    panel.productId = CloudBleFreshDevices::kBulbProduct;
+    panel.uiId = "demolamp";
+    panel.uiVersion = "1.0.0";
+    panel.uiType = "RN";
+    panel.i18nTime = 1;
+    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Light" } }) } });
+    CloudPanelCalls::putProduct(cloud, panel);
+    return {};
+}
+
 // Once per device: a second start keeps the record (and its binding).
-Status seedFresh(LocalCloud& cloud, const char* uuid, const char* productId, const char* mac)
+Status seedFresh(LocalCloud& cloud, const char* uuid, const char* productId, const char* mac, const char* family = "base")
 {
     if (cloud.store().document(kFreshFactoryKind, uuid))
         return {};
     // A key of its own, made here: nothing built into the program pairs it.
     std::string key = hexEncode(CloudCrypto::randomBytes(8));
     return CloudBleCalls::putFactoryRecord(cloud, Value::dict({ { "uuid", uuid }, { "productId", productId },
-        { "family", "base" }, { "factoryKey", key }, { "mac", mac }, { "devId", "" }, { "fresh", true } }));
+        { "family", family }, { "factoryKey", key }, { "mac", mac }, { "devId", "" }, { "fresh", true } }));
 }
 
 } // namespace
@@ -53,8 +75,10 @@ Status seedFresh(LocalCloud& cloud, const char* uuid, const char* productId, con
 Status CloudBleFreshDevices::seed(LocalCloud& cloud)
 {
     JV_TRY_STATUS(seedSensorProduct(cloud));
+    JV_TRY_STATUS(seedBulbProduct(cloud));
     JV_TRY_STATUS(seedFresh(cloud, kDeskLampUuid, "demo.blelamp", "dc:23:4d:00:02:01"));
-    return seedFresh(cloud, kSensorUuid, kSensorProduct, "dc:23:4d:00:02:02");
+    JV_TRY_STATUS(seedFresh(cloud, kSensorUuid, kSensorProduct, "dc:23:4d:00:02:02"));
+    return seedFresh(cloud, kBulbUuid, kBulbProduct, "dc:23:4d:00:02:03", "plus-wifi");
 }
 
 std::pair<Value, Value> CloudBleFreshDevices::split(const Value& nodeRecords, LocalCloud& cloud)

@@ -2,7 +2,8 @@
 // CloudBleFreshDevices: the demo's factory-fresh Bluetooth devices, waiting
 // near the phone to be paired through the add-device pages: "Desk lamp", a
 // single-point lamp of the demo Bluetooth lamp's product, and a Bluetooth
-// sensor of its own product (Sensors in the catalogue), both unbound. Their
+// sensor of its own product (Sensors in the catalogue) and a BLE+Wi-Fi
+// bulb, all unbound. Their
 // factory records carry "fresh": true, so the run can play them apart
 // from the bound demo devices (scripts/run starts them only when asked,
 // JV_BLE_FRESH_NODES=1: a journey that looks for other devices nearby
@@ -23,6 +24,11 @@ public:
     // A Bluetooth sensor (its night light on data point 1), paired from its category.
     static constexpr const char* kSensorUuid = "klvsens0001";
     static constexpr const char* kSensorProduct = "demo.blesensor";
+    // A BLE+Wi-Fi bulb of the plain road: its node takes the Wi-Fi, the
+    // pairing simulator's device of the same uuid joins and activates.
+    static constexpr const char* kBulbUuid = "klvbulb0001";
+    static constexpr const char* kBulbProduct = "demo.blebulb";
+    static constexpr const char* kBulbName = "BLE+Wi-Fi bulb";
 
     // Once: a second start keeps the record (and its binding) as it is.
     static Status seed(LocalCloud& cloud);

@@ -19,6 +19,11 @@
 // "nodeId"}]}]) it also plays Zigbee gateways of the homes on the broker,
 // whose waiting nodes join when the app opens them (docs/protocols.md
 // 30.9); it prints {"gwId", "zigbee": "ready"} once each listens.
+//
+// A device with "ble": true is a BLE+Wi-Fi device's Wi-Fi half: it listens
+// for nothing (prints {"uuid", "ble": true}) and hears its credentials from
+// the lines its Bluetooth node prints into --ble-lines FILE (blenode's
+// output, "blenode wifi <uuid> <JSON>"), then joins and activates.
 
 #include <csignal>
 #include <cstdio>
@@ -33,6 +38,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/Value.h"
+#include "tools/devicesim/DeviceSimBleWifiLines.h"
 #include "tools/devicesim/DeviceSimPairingDevice.h"
 #include "tools/devicesim/DeviceSimZigbeeGateway.h"
 
@@ -47,13 +53,14 @@ struct PairingSimArguments {
     int mqttPort { 0 };
     std::string mqttCa;
     std::string gatewaysFile;
+    std::string bleLinesFile;
 };
 
 void pairingSimUsage()
 {
     std::fprintf(stderr,
         "usage: pairingsim --devices FILE --api-url URL --ca FILE [--ez-port N (0: any free port)]\n"
-        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]] [--gateways FILE]\n");
+        "                  [--mqtt-host H --mqtt-port N [--mqtt-ca FILE]] [--gateways FILE] [--ble-lines FILE]\n");
 }
 
 bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
@@ -77,6 +84,8 @@ bool parsePairingSim(int argc, char** argv, PairingSimArguments& args)
             args.mqttPort = std::atoi(value.c_str());
         else if (flag == "--mqtt-ca")
             args.mqttCa = value;
+        else if (flag == "--ble-lines")
+            args.bleLinesFile = value;
         else if (flag == "--gateways")
             args.gatewaysFile = value;
         else
@@ -182,6 +191,8 @@ int main(int argc, char** argv)
 
     std::vector<std::unique_ptr<DeviceSimPairingDevice>> devices;
     std::vector<std::string> uuids;
+    std::vector<bool> bleDevices;
+    DeviceSimBleWifiLines bleLines(args.bleLinesFile);
     for (const auto& entry : list->arrayValue()) {
         DeviceSimPairingDevice::Options options;
         options.uuid = entry["uuid"].stringValue();
@@ -202,18 +213,24 @@ int main(int argc, char** argv)
             options.ez = false;
             options.ap = true;
         }
+        bool ble = entry["ble"].boolValue();
+        if (ble)
+            options.ez = false;
         auto device = std::make_unique<DeviceSimPairingDevice>(options);
         if (auto started = device->start(); !started) {
             std::fprintf(stderr, "pairingsim: %s: %s\n", options.uuid.c_str(), started.error().description().c_str());
             return 1;
         }
-        if (options.ap)
+        if (ble)
+            std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "ble", true } }).toJSON().c_str());
+        else if (options.ap)
             std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "apPort", int(device->apPort()) },
                 { "hotspot", entry["hotspot"].stringValue() } }).toJSON().c_str());
         else
             std::printf("%s\n", Value::dict({ { "uuid", options.uuid }, { "ezPort", int(device->ezPort()) } }).toJSON().c_str());
         devices.push_back(std::move(device));
         uuids.push_back(options.uuid);
+        bleDevices.push_back(ble);
     }
     std::fflush(stdout);
 
@@ -226,6 +243,11 @@ int main(int argc, char** argv)
 
     std::vector<DeviceSimPairingDevice::State> seen(devices.size(), DeviceSimPairingDevice::State::Waiting);
     auto watch = NSTimer::scheduledTimer(0.2, true, [&] {
+        if (!args.bleLinesFile.empty())
+            for (const auto& heard : bleLines.readNew())
+                for (std::size_t i = 0; i < devices.size(); ++i)
+                    if (bleDevices[i] && uuids[i] == heard.uuid)
+                        devices[i]->hear(heard.ssid, heard.password, heard.token);
         for (std::size_t i = 0; i < devices.size(); ++i) {
             auto state = devices[i]->state();
             if (state == seen[i])

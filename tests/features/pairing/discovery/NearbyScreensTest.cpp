@@ -361,6 +361,33 @@ TEST_F(NearbyScreens, SeveralFoundDevicesOpenTheFoundList)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kNearbyReferences, "found_list"));
 }
 
+TEST_F(NearbyScreens, EachGroupsAddSitsUnderItsOwnTitle)
+{
+    openRadar();
+    auto engine = radar->addDevicesContext()->activatorService();
+    engine->deviceUpdate(bleEntry(JVActivatorKindBle, "lista1", "Desk lamp"));
+    engine->deviceUpdate(bleEntry(JVActivatorKindBleWifi4, "listb1", "Colour bulb"));
+    settle();
+    ASSERT_TRUE(tapId("nearby_next"));
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JVNearbySearchDeviceListVC>(nav->topViewController()));
+    // A journey finds the Add by the title beside it, whatever the groups' order.
+    auto title = UITestDriver::findViewWithText(jv_localized("jv_nearby_kind_blewifi"));
+    ASSERT_TRUE(title && title->superviewPointer());
+    std::vector<std::shared_ptr<UIView>> adds;
+    for (const auto& v : title->superviewPointer()->subviews())
+        if (v->visibleText() == jv_localized("jv_nearby_add"))
+            adds.push_back(v);
+    ASSERT_EQ(adds.size(), 1u) << "the header holds its group's Add alone";
+    auto add = std::dynamic_pointer_cast<UIButton>(adds[0]);
+    ASSERT_TRUE(add);
+    add->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    auto mask = radar->addDevicesContext()->currentMaskView();
+    ASSERT_TRUE(mask && mask->wifiPasswordView()) << "the Bluetooth and Wi-Fi group asks for the Wi-Fi";
+    EXPECT_EQ(ble->asked, 0);
+}
+
 TEST_F(NearbyScreens, TheHomeScanPromptOpensTheRadar)
 {
     auto home = std::make_shared<UIViewController>();
