@@ -115,6 +115,8 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
             extras.set("pv", "2.2");
         } else {
             extras.set("capability", 1 << 11);
+            // The lights' settings page offers a group of them.
+            extras.set("supportGroup", true);
             extras.set("moduleMap",
                 Value::dict({ { "bluetooth", Value::dict({ { "isOnline", true }, { "verSw", "1.2" }, { "pv", "" } }) } }));
         }
