@@ -61,6 +61,18 @@ bool AnimatedImage::isGIF(const Bytes& data)
     return data.size() >= 6 && std::memcmp(data.data(), "GIF8", 4) == 0 && (data[4] == '7' || data[4] == '9') && data[5] == 'a';
 }
 
+namespace {
+
+// giflib names only its error codes; a file with no frame and no error
+// (code 0) has none, and a null name must not reach std::string.
+std::string gifErrorText(int code)
+{
+    const char* text = GifErrorString(code);
+    return text ? text : "no image in the file";
+}
+
+} // namespace
+
 Result<std::shared_ptr<AnimatedImage>> AnimatedImage::decodeGIF(const Bytes& data, double scale)
 {
     if (!isGIF(data))
@@ -69,7 +81,7 @@ Result<std::shared_ptr<AnimatedImage>> AnimatedImage::decodeGIF(const Bytes& dat
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readGif, &err));
     if (!gif)
-        return makeError(kGifDomain, 2, std::string("malformed GIF data: ") + GifErrorString(err));
+        return makeError(kGifDomain, 2, std::string("malformed GIF data: ") + gifErrorText(err));
     const int width = gif->SWidth, height = gif->SHeight;
     if (width <= 0 || height <= 0 || std::size_t(width) * std::size_t(height) > kMaxPixels)
         return makeError(kGifDomain, 3, "GIF canvas too large or empty");
@@ -77,7 +89,7 @@ Result<std::shared_ptr<AnimatedImage>> AnimatedImage::decodeGIF(const Bytes& dat
     bool whole = DGifSlurp(gif.get()) == GIF_OK;
     int frames = whole ? gif->ImageCount : gif->ImageCount - 1;
     if (frames <= 0)
-        return makeError(kGifDomain, 2, std::string("malformed GIF data: ") + GifErrorString(gif->Error));
+        return makeError(kGifDomain, 2, std::string("malformed GIF data: ") + gifErrorText(gif->Error));
     const std::size_t canvasPixels = std::size_t(width) * std::size_t(height);
     if (canvasPixels * std::size_t(frames) > kMaxTotalPixels)
         return makeError(kGifDomain, 3, "GIF animation too large");

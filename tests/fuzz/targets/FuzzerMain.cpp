@@ -12,6 +12,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "tests/fuzz/targets/FuzzTargets.h"
+#include "tests/support/LibraryLeakSuppressions.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ void removeDataRoot()
 }
 
 } // namespace
+
+// Targets that draw load fonts and the like: the libraries' own caches are
+// no leak of the target's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return jvLibraryLeakSuppressions();
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

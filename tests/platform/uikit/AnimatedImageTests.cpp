@@ -99,6 +99,8 @@ TEST(AnimatedImage, OutsideFilesThatCannotBeShownFailWithAnError)
         { "the header alone", Bytes(good.begin(), good.begin() + 6), false },
         { "cut before the first frame's pixels", Bytes(good.begin(), good.begin() + 40), false },
         { "cut in the last frame", Bytes(good.begin(), good.end() - 6), true },
+        { "a screen and its trailer, no image",
+            { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x00, 0, 0, 0x3B }, false },
         { "a canvas of 25 million pixels", gifwriter::encode(huge), false },
         { "a frame past the canvas, clipped", gifwriter::encode(offCanvas), true },
     };
