@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "foundation/domains/JVDomainQueryProtocolImpl.h"
 #include "foundation/domains/JVDomainQueryRequest.h"
 #include "foundation/kv/JVSLKVOperator.h"
@@ -165,15 +167,25 @@ TEST_F(DomainQueryCloudTest, PagesOpenThroughTheRouteWithTheirTitle)
 
     // A cached list: no indicator; an unknown key logs and opens nothing.
     presenter->steps.clear();
-    std::vector<std::string> logged;
+    // Log lines are posted from any thread, and may come after this test:
+    // the list outlives it and is read under its lock.
+    struct Logged {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    auto logged = std::make_shared<Logged>();
     auto owner = std::make_shared<int>(0);
     NSNotificationCenter::defaultCenter().addObserver(owner, JarvoSmartLogNotification,
-        [&](const NSNotification& n) { logged.push_back(n.userInfo["message"].stringValue()); });
+        [logged](const NSNotification& n) {
+            std::lock_guard<std::mutex> hold(logged->lock);
+            logged->lines.push_back(n.userInfo["message"].stringValue());
+        });
     service.gotoWebViewWithKey("unknown", std::string("T"), [&] { done++; }, nullptr);
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(done, 3) << "still a success";
     EXPECT_TRUE(presenter->steps.empty());
-    EXPECT_NE(std::find(logged.begin(), logged.end(), "url is empty!"), logged.end());
+    std::lock_guard<std::mutex> hold(logged->lock);
+    EXPECT_NE(std::find(logged->lines.begin(), logged->lines.end(), "url is empty!"), logged->lines.end());
 }
 
 TEST_F(DomainQueryCloudTest, AFailedFetchShowsTheError)
