@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "foundation/helpers/NSObjectJVSDKConvert.h"
 #include "foundation/sdk/JVSDKNotification.h"
@@ -55,8 +56,12 @@ struct JVHomeCacheService::Maps {
     std::map<std::string, IdList> roomDeviceRelation;
     std::map<std::string, IdList> roomGroupRelation;
     std::map<std::string, IdList> groupDeviceRelation;
+    // Homes removed since the last list: a detail load answered before the
+    // removal must not bring them, or their devices, back.
+    std::set<std::string> removedHomes;
 
     void clear() { *this = Maps(); }
+    bool wasRemoved(std::int64_t homeId) const { return removedHomes.contains(key(homeId)); }
     void takeDeviceOutOfRooms(const std::string& id)
     {
         for (auto& [room, list] : roomDeviceRelation)
@@ -352,8 +357,10 @@ void JVHomeCacheService::updateHomesList(std::vector<HomePtr> homes)
     enqueue([homes = std::move(homes)](Maps& m) {
         m.homeData.clear();
         for (const auto& h : homes)
-            if (h)
+            if (h) {
                 m.homeData[key(h->homeId())] = h;
+                m.removedHomes.erase(key(h->homeId()));
+            }
     });
 }
 
@@ -361,7 +368,10 @@ void JVHomeCacheService::updateHomeInfo(HomePtr home)
 {
     if (!home)
         return;
-    enqueue([home](Maps& m) { m.homeData[key(home->homeId())] = home; });
+    enqueue([home](Maps& m) {
+        if (!m.wasRemoved(home->homeId()))
+            m.homeData[key(home->homeId())] = home;
+    });
 }
 
 void JVHomeCacheService::addHomeInfo(HomePtr home)
@@ -372,6 +382,7 @@ void JVHomeCacheService::addHomeInfo(HomePtr home)
         std::string k = key(home->homeId());
         if (m.homeData.contains(k))
             return;
+        m.removedHomes.erase(k);
         m.homeData[k] = home;
         JVSDKNotification::jvsdk_postNotificationName_object(kNotificationHomeAdded,
             JVNotificationPayload::make(Value::dict({ { "homeId", k } })));
@@ -381,6 +392,8 @@ void JVHomeCacheService::addHomeInfo(HomePtr home)
 void JVHomeCacheService::updateRoomList(std::vector<RoomPtr> rooms, std::int64_t homeId)
 {
     enqueue([rooms = std::move(rooms), homeId](Maps& m) {
+        if (m.wasRemoved(homeId))
+            return;
         auto& list = m.homeRoomRelation[key(homeId)];
         for (const auto& id : list)
             m.roomData.erase(id);
@@ -399,6 +412,8 @@ void JVHomeCacheService::updateRoomModel(RoomPtr room, std::int64_t homeId)
     if (!room)
         return;
     enqueue([room, homeId](Maps& m) {
+        if (m.wasRemoved(homeId))
+            return;
         auto& list = m.homeRoomRelation[key(homeId)];
         std::string id = key(room->roomId());
         if (!containsId(list, id))
@@ -422,6 +437,8 @@ void JVHomeCacheService::removeRoom(std::int64_t, std::int64_t roomId)
 void JVHomeCacheService::updateDeviceList(std::vector<DevicePtr> devices, std::int64_t homeId)
 {
     enqueue([devices = std::move(devices), homeId](Maps& m) {
+        if (m.wasRemoved(homeId))
+            return;
         auto& list = m.homeDeviceRelation[key(homeId)];
         for (const auto& id : list)
             m.deviceData.erase(id);
@@ -489,6 +506,8 @@ void JVHomeCacheService::removeDeviceWithDevId(const std::string& devId)
 void JVHomeCacheService::updateGroupList(std::vector<GroupPtr> groups, std::int64_t homeId)
 {
     enqueue([groups = std::move(groups), homeId](Maps& m) {
+        if (m.wasRemoved(homeId))
+            return;
         auto& list = m.homeGroupRelation[key(homeId)];
         for (const auto& id : list)
             m.groupData.erase(id);
@@ -580,6 +599,8 @@ void JVHomeCacheService::removeMeshGroupWithAddress(std::int64_t address, const 
 void JVHomeCacheService::updateRelations(const Value& relations, std::int64_t homeId)
 {
     enqueue([relations, homeId](Maps& m) {
+        if (m.wasRemoved(homeId))
+            return;
         for (const auto& [typeText, nodes] : relations.dictionaryValue()) {
             std::int64_t type = jvsdk_toInt(Value(typeText));
             if (type == 2) {
@@ -622,6 +643,8 @@ void JVHomeCacheService::updateRelations(const Value& relations, std::int64_t ho
 void JVHomeCacheService::updateDeviceOrGroupOrder(const Value& orderList, std::int64_t homeId)
 {
     enqueue([orderList, homeId](Maps& m) {
+        if (m.wasRemoved(homeId))
+            return;
         for (const auto& room : m.homeRoomRelation[key(homeId)]) {
             m.roomDeviceRelation.erase(room);
             m.roomGroupRelation.erase(room);
@@ -797,6 +820,7 @@ void JVHomeCacheService::removeHome(std::int64_t homeId)
         m.homeDeviceRelation.erase(h);
         m.homeRoomRelation.erase(h);
         m.homeData.erase(h);
+        m.removedHomes.insert(h);
         JVSDKNotification::jvsdk_postNotificationName_object(kNotificationHomeRemoved,
             JVNotificationPayload::make(Value::dict({ { "homeId", homeId } })));
     });

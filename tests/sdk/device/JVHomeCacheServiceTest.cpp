@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "foundation/crypto/JVInstallKey.h"
@@ -130,6 +131,47 @@ TEST_F(HomeCacheTest, ListsSortAndRemovalsPostTheirNotifications)
     EXPECT_EQ(cache->getHomeInfoWithHomeId(1), nullptr);
     EXPECT_EQ(cache->getGroupInfoWithGroupId(11), nullptr);
     EXPECT_NE(cache->getDeviceInfoWithDevId("shared"), nullptr) << "shared devices outlive a home";
+}
+
+TEST_F(HomeCacheTest, ARemovedHomeComesBackOnlyThroughAListOrAnAdditionNotALateDetail)
+{
+    struct Case {
+        const char* way;
+        std::function<void(JVHomeCacheService&)> afterRemoval;
+        bool homeBack;
+    };
+    const Case cases[] = {
+        { "a detail load answered before the removal", [](JVHomeCacheService& c) {
+             c.updateHomeInfo(home(1, 0));
+             c.updateRoomList({ JarvoSmartRoomModel::fromJSON(Value::dict({ { "id", 70 }, { "name", "Hall" } })) }, 1);
+             c.updateDeviceList({ devicekit::device("late") }, 1);
+             c.updateGroupList({ group("30") }, 1);
+         }, false },
+        { "a fresh home list that holds it", [](JVHomeCacheService& c) { c.updateHomesList({ home(1, 0), home(2, 1) }); }, true },
+        { "the cloud announcing it again", [](JVHomeCacheService& c) { c.addHomeInfo(home(1, 0)); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        cache->updateHomesList({ home(1, 0), home(2, 1) });
+        cache->updateDeviceList({ devicekit::device("kept") }, 1);
+        cache->removeHome(1);
+        c.afterRemoval(*cache);
+        cache->drain();
+        EXPECT_EQ(cache->getHomeInfoWithHomeId(1) != nullptr, c.homeBack);
+        EXPECT_EQ(cache->getHomeList().size(), c.homeBack ? 2u : 1u);
+        if (!c.homeBack) {
+            EXPECT_TRUE(cache->getDeviceListWithHomeId(1).empty()) << "its devices stay gone";
+            EXPECT_EQ(cache->getDeviceInfoWithDevId("late"), nullptr);
+            EXPECT_EQ(cache->getGroupInfoWithGroupId(30), nullptr);
+            EXPECT_TRUE(cache->getRoomListWithHomeId(1).empty());
+        }
+        // Back in the list, its detail is taken again.
+        cache->updateHomesList({ home(1, 0), home(2, 1) });
+        cache->updateDeviceList({ devicekit::device("again") }, 1);
+        cache->drain();
+        EXPECT_NE(cache->getDeviceInfoWithDevId("again"), nullptr);
+        NSRunLoop::runUntilIdle();
+    }
 }
 
 TEST_F(HomeCacheTest, RelationsOrderAndRooms)
