@@ -8,6 +8,7 @@
 // (and AP) bulb, "Electrical" with an AP-only plug, a Bluetooth sensor, a
 // plug no longer sold and a cellular tracker.
 
+#include "tests/support/ClockWaits.h"
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -132,7 +133,7 @@ protected:
     void settle(double seconds = 0.6)
     {
         JVHomeCacheService::sharedInstance()->drain();
-        clock->advance(seconds);
+        testsupport::advanceAfterLoads(*clock, seconds);
         NSRunLoop::runUntilIdle();
         clock->advance(0.01);
         NSRunLoop::runUntilIdle();
