@@ -18,6 +18,6 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
 // main queue meanwhile, for at most `maxRealWait` seconds of real time), so
 // a screen's settle on a loaded machine never times out a cloud answer that
 // is merely slow.
-void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait = 30.0);
+void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait = 10.0);
 
 } // namespace testsupport

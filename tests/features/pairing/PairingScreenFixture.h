@@ -133,7 +133,9 @@ protected:
     void settle(double seconds = 0.6)
     {
         JVHomeCacheService::sharedInstance()->drain();
-        testsupport::advanceAfterLoads(*clock, seconds);
+        // Not held for URL loads: a pairing flow's lookups and polls run
+        // beside the simulated air, whose timing the flows' tests pin.
+        clock->advance(seconds);
         NSRunLoop::runUntilIdle();
         clock->advance(0.01);
         NSRunLoop::runUntilIdle();
