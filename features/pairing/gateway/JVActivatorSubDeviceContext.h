@@ -9,7 +9,7 @@
 // is the same page in help mode, whatever the count. A loading indicator
 // stands while the cloud answers; a failure is shown as a toast.
 //
-//   auto context = std::make_shared<JVActivatorSubDeviceContext>();
+//   auto context = std::make_shared<JVActivatorSubDeviceContext>();   // always shared: a load keeps it alive
 //   context->openCategories(gatewayId, false);
 //   context->handleSubDeviceHelpList(gatewayId);
 //

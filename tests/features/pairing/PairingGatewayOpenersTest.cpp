@@ -214,6 +214,7 @@ TEST_F(PairingGatewayOpenersTest, TheSubDeviceRadarsHelpLineOpensTheGatewaysHelp
     ASSERT_TRUE(impl->gotoSearchSubDeviceVC(kZigbeeHub));
     settle();
     ASSERT_TRUE(std::dynamic_pointer_cast<JVActivatorSubDeviceRadarVC>(nav->topViewController()));
+    EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "subdevice_radar"));
     ASSERT_TRUE(tap(jv_localized("config_sub_device_search_config_confirm_tip")));
     ASSERT_TRUE(until([&] { return categoryPage() != nullptr; }));
     EXPECT_TRUE(categoryPage()->isGotoHelp());
