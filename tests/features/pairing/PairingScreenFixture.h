@@ -21,11 +21,13 @@
 #include "features/pairing/service/JVPairingCatalogService.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -57,6 +59,10 @@ protected:
             return;
         devicekit::resetKit();
         ASSERT_TRUE(CloudCategoryCalls::putCatalogue(*cloud, catalogue()));
+        // A brand with product search, as the app's own.
+        testsupport::writeFile(brandDir.path() / "custom.json", Value::dict({ { "is_show_search", true } }).toJSON());
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(brandDir.path().string()));
+        JVCustomConfig::resetSharedInstance();
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
@@ -97,6 +103,8 @@ protected:
         forgetCatalogueCaches();
         PairingKitFixture::TearDown();
         UIScreen::mainScreen()->reset();
+        NSBundle::setMainBundle(nullptr);
+        JVCustomConfig::resetSharedInstance();
         ProcessInfo::processInfo()->setDataRoot(previousRoot);
         NSUserDefaults::resetStandardUserDefaults();
     }
@@ -211,6 +219,7 @@ protected:
     }
 
     testsupport::TempDir screenDir;
+    testsupport::TempDir brandDir;
     std::string previousRoot;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<NSObject> module;
