@@ -1,11 +1,14 @@
 // The home tab with the demo account's three homes against the local cloud:
 // a home's loaded detail moves it in the home list, so the current home must
 // be known by its id. Switching to the third home names it and shows its
-// tiles; a device paired into it gets its tile without a reload; a detail
-// answer of a home switched away from, landing after the switch, changes
-// neither the tiles nor the name.
+// tiles; a device paired into the current home (bound over Wi-Fi, or a node
+// the mesh activation card registered) gets its tile without a reload, and
+// a mesh node's tile reads online as the seeded ones do; a detail answer of
+// a home switched away from, landing after the switch, changes neither the
+// tiles nor the name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,15 +28,27 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVBlueMeshService.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "tests/features/home/HomeTabCloudFixture.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudFault.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudSigMeshDemo.h"
 #include "tools/cloud/CloudStore.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 namespace {
+
+// A failed step fails the test and ends the pairing.
+std::function<void(const NSError&)> failed(std::function<void()> done)
+{
+    return [done](const NSError& e) {
+        ADD_FAILURE() << e.description();
+        done();
+    };
+}
 
 constexpr const char* kDemoHome = "Demo home";
 constexpr const char* kFlat = "Holiday flat";
@@ -41,7 +56,7 @@ constexpr const char* kGarden = CloudBleMeshDemo::kHomeName;
 constexpr const char* kHomeNames[] = { kDemoHome, kFlat, kGarden };
 
 class HomeTabThreeHomes : public HomeTabCloudFixture {
-protected:
+public:
     void SetUp() override
     {
         ApiCloudFixture::SetUp();
@@ -50,6 +65,7 @@ protected:
         showAppWindow();
         ASSERT_NO_FATAL_FAILURE(signInDemo());
         ASSERT_TRUE(CloudBleMeshDemo::seed(*cloud));
+        ASSERT_TRUE(CloudSigMeshDemo::seed(*cloud));
         JVHomeDataManager::sharedInstance()->setHomeWindow(window);
         for (const auto& home : cloud->store().homes(account.uid)) {
             if (home.name == kDemoHome)
@@ -166,49 +182,72 @@ protected:
 
 TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGetsItsTile)
 {
-    struct Pairing {
-        const char* name;
-        const char* devId;
-        Value extras;
-        // How the pairing reads the new device back into the cache.
-        std::function<void(const std::string& devId, std::int64_t homeId, std::function<void()> done)> readBack;
-    };
-    const Pairing pairings[] = {
-        { "Porch lamp", "garden-porch-01", Value::dict(),
-            [](const std::string& devId, std::int64_t homeId, std::function<void()> done) {
-                JarvoSmartDevice::syncDeviceInfoWithDevId(devId, homeId, done,
-                    [done](const NSError& e) { ADD_FAILURE() << e.description(); done(); });
-            } },
-        // As the mesh activation card does once the cloud registered the node.
-        { "Shed light", "vmeshdemo-shed", Value::dict({ { "meshId", CloudBleMeshDemo::kMeshId },
-              { "parentId", CloudBleMeshDemo::kMeshId }, { "nodeId", "05" }, { "uuid", "meshshed01" },
-              { "meshCategory", "1001" }, { "capability", 1 << 11 }, { "attribute", 1 << 12 } }),
-            [](const std::string& devId, std::int64_t, std::function<void()> done) {
-                JarvoSmartDevice::syncSubDeviceInfoWithGatewayId(CloudBleMeshDemo::kMeshId, devId, done,
-                    [done](const NSError& e) { ADD_FAILURE() << e.description(); done(); });
-            } },
-    };
     auto home = showTab();
     ASSERT_TRUE(home);
     ASSERT_TRUE(names(*home, demoHome, kDemoHome)) << seen(*home);
 
     ASSERT_NO_FATAL_FAILURE(choose(kGarden));
     ASSERT_TRUE(until([&] { return tileNamed(*home, "Hall light") && !home->isLoading(); })) << UITestDriver::viewDump();
-    EXPECT_TRUE(names(*home, garden, kGarden)) << "the loaded detail moved it in the list: " << seen(*home);
+    EXPECT_TRUE(names(*home, garden, kGarden)) << "its loaded detail did not change the name: " << seen(*home);
     EXPECT_FALSE(tileNamed(*home, "Living room lamp"));
 
+    struct Pairing {
+        const char* tile;
+        std::int64_t HomeTabThreeHomes::*home;
+        const char* homeName;
+        // What the pairing's last step does: bind or register the device,
+        // then read it back into the cache.
+        std::function<void(HomeTabThreeHomes&, std::function<void()> done)> pair;
+    };
+    const Pairing pairings[] = {
+        { "Porch lamp", &HomeTabThreeHomes::garden, kGarden,
+            [](HomeTabThreeHomes& t, std::function<void()> done) {
+                ASSERT_TRUE(t.putDevice("garden-porch-01", t.garden, "Porch lamp", "demo.lamp", Value::dict()));
+                JarvoSmartDevice::syncDeviceInfoWithDevId("garden-porch-01", t.garden, done, failed(done));
+            } },
+        // The mesh activation card: a node number, then the node's registration.
+        { "Mesh light", &HomeTabThreeHomes::garden, kGarden,
+            [](HomeTabThreeHomes& t, std::function<void()> done) {
+                auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(CloudBleMeshDemo::kMeshId, t.garden);
+                mesh->meshService()->getMeshAddressFromServerByMeshId(CloudBleMeshDemo::kMeshId,
+                    [mesh, garden = t.garden, done](std::int64_t node) {
+                        mesh->addSubDevice("meshfresh01", garden, "key-meshfresh01", unsigned(node),
+                            CloudBleMeshDemo::kNodeProductId, "1.2", [mesh, done](const std::string&, const std::string&) { done(); },
+                            failed(done));
+                    },
+                    failed(done));
+            } },
+        { "SIG mesh light", &HomeTabThreeHomes::demoHome, kDemoHome,
+            [](HomeTabThreeHomes& t, std::function<void()> done) {
+                auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(CloudSigMeshDemo::kMeshId, t.demoHome);
+                mesh->getSIGMeshNodeAddressFromServer(
+                    [mesh, done](std::int64_t address) {
+                        char nodeId[8];
+                        std::snprintf(nodeId, sizeof nodeId, "%04x", unsigned(address));
+                        mesh->addSIGMeshSubDevice("dc234d0000f10101sigl0002", "00112233445566778899aabbccddeeff", nodeId,
+                            "sigl0001", "0102", "dc234d0000f1", false, "07d0", "07d0",
+                            [mesh, done](const std::string&, const std::string&) { done(); }, failed(done));
+                    },
+                    failed(done));
+            } },
+    };
     for (const auto& pairing : pairings) {
-        SCOPED_TRACE(pairing.name);
-        ASSERT_FALSE(tileNamed(*home, pairing.name));
-        const std::string product = pairing.extras.count() ? CloudBleMeshDemo::kNodeProductId : "demo.lamp";
-        ASSERT_TRUE(putDevice(pairing.devId, garden, pairing.name, product, pairing.extras));
-        bool read = false;
-        pairing.readBack(pairing.devId, garden, [&] { read = true; });
-        ASSERT_TRUE(until([&] { return read; }));
-        EXPECT_TRUE(until([&] { return tileNamed(*home, pairing.name) != nullptr; }))
+        SCOPED_TRACE(pairing.tile);
+        if (!names(*home, this->*pairing.home, pairing.homeName)) {
+            ASSERT_NO_FATAL_FAILURE(choose(pairing.homeName));
+            ASSERT_TRUE(until([&] { return names(*home, this->*pairing.home, pairing.homeName) && !home->isLoading(); }))
+                << seen(*home);
+        }
+        ASSERT_FALSE(tileNamed(*home, pairing.tile));
+        bool paired = false;
+        pairing.pair(*this, [&] { paired = true; });
+        ASSERT_TRUE(until([&] { return paired; }));
+        EXPECT_TRUE(until([&] { return tileNamed(*home, pairing.tile) != nullptr; }))
             << "the new device's tile shows without a reload\n" << UITestDriver::viewDump();
-        EXPECT_TRUE(tileNamed(*home, "Hall light")) << "the other tiles stay";
-        EXPECT_TRUE(names(*home, garden, kGarden)) << seen(*home);
+        auto tile = tileNamed(*home, pairing.tile);
+        EXPECT_TRUE(tile && tile->cellData()->isOnline) << "reachable as the home's other devices are";
+        EXPECT_FALSE(UITestDriver::findViewWithText(jv_localized("devicelist_offline_remind")));
+        EXPECT_TRUE(names(*home, this->*pairing.home, pairing.homeName)) << seen(*home);
     }
 }
 
