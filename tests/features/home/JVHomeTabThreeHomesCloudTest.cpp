@@ -212,8 +212,8 @@ TEST_F(HomeTabThreeHomes, TheThirdHomeChosenStaysNamedAndADevicePairedIntoItGets
                 mesh->meshService()->getMeshAddressFromServerByMeshId(CloudBleMeshDemo::kMeshId,
                     [mesh, garden = t.garden, done](std::int64_t node) {
                         mesh->addSubDevice("meshfresh01", garden, "key-meshfresh01", unsigned(node),
-                            CloudBleMeshDemo::kNodeProductId, "1.2", [mesh, done](const std::string&, const std::string&) { done(); },
-                            failed(done));
+                            CloudBleMeshDemo::kNodeProductId, "1.2",
+                            [mesh, done](const std::string&, const std::string&) { done(); }, failed(done));
                     },
                     failed(done));
             } },
