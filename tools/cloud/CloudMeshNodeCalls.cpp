@@ -13,6 +13,7 @@
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPublisherChanges.h"
+#include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -178,8 +179,11 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes, bool sig)
     if (auto status = call.cloud.store().putDevice(device); !status)
         return cloudStoreFailed(status.error());
     std::string ver = call.params["ver"].stringValue();
+    // Shown reachable, as the seeded nodes are: the home screen's tile of a
+    // mesh node reads this bit.
     Value extras = Value::dict({ { "meshId", (*mesh)["meshId"] }, { "parentId", (*mesh)["meshId"] },
         { "nodeId", nodeText }, { "uuid", uuid }, { "capability", sig ? kSigCapability : kProprietaryCapability },
+        { "attribute", CloudSigMeshCalls::kReachableAttribute },
         { "meshCategory", (*product)["meshCategory"].stringValue().empty() ? "0001" : (*product)["meshCategory"].stringValue() },
         { "moduleMap", Value::dict({ { "bluetooth", Value::dict({ { "isOnline", true }, { "verSw", ver }, { "pv", "" } }) } }) } });
     if (sig) {
