@@ -124,7 +124,11 @@ private:
     void onPairWrite(Node& node, Peer& peer, const Bytes& value);
     void onFirmware(Node& node, const Bytes& packet);
     void onCommand(Node& node, const std::string& central, Peer& peer, Bytes frame);
-    void apply(Node& via, const std::string& central, Node& target, const Bytes& frame);
+    // What a node does with a command frame it hears (20 bytes); its answer
+    // frame, the same whichever road brought the command, or nothing.
+    std::optional<Bytes> apply(Node& target, const Bytes& frame);
+    static bool addressed(const Node& target, const Bytes& frame);
+    static Bytes statusFrame(const Node& target);
     bool sameMesh(const Node& a, const Node& b) const;
     void notify(Node& via, const std::string& central, Bytes frame);
     void reportStatus(Node& via, const std::string& central, const Node& target);
