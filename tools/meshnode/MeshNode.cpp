@@ -84,7 +84,17 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
     if (v["version"].isString() && v["version"].stringValue().size() == 2)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
-    r.place = v["place"].stringValue();
+    if (v["place"].isArray()) {
+        r.places.clear();
+        for (const auto& p : v["place"].arrayValue())
+            r.places.insert(p.stringValue());
+        if (r.places.empty())
+            return std::nullopt;
+        r.place = v["place"].arrayValue().front().stringValue();
+    } else {
+        r.place = v["place"].stringValue();
+        r.places = { r.place };
+    }
     if (v.contains("inRange"))
         r.inRange = v["inRange"].boolValue();
     r.meshId = v["meshId"].stringValue();

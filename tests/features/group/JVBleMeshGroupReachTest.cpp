@@ -1,10 +1,10 @@
 // Which road the mesh group page's changes take, end to end: meshnode plays
-// a mesh split in two places, a hall light in the phone's Bluetooth range
-// and, out of it, a garden light beside the mesh's gateway on a real
-// broker. The phone is logged in to the hall light. The page's road tells
-// the hall light over the link and the garden light through the gateway
-// (MQTT raw frames); each node holds the group afterwards as the road that
-// reaches it says, and the gateway heard only the garden light's changes.
+// a mesh in two places, a hall light in the phone's Bluetooth range and,
+// out of it, a garden light; the mesh's gateway, on a real broker, hears
+// both places. The phone is logged in to the hall light. The page's road
+// tells the hall light over the link and the garden light through the
+// gateway (MQTT raw frames): both hold the group afterwards, and the
+// gateway heard only the garden light's changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,7 +74,9 @@ protected:
         JVBLEMeshLink::install(manager);
         auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
         ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
+        // As in the demo: the gateway stands between the hall and the garden and hears both.
         Value gateway = nodeRecord("meshgw01", 0xAA0000C1, 1, "garden", false);
+        gateway.set("place", Value::array({ "garden", "hall" }));
         gateway.set("type", 0x0108);
         gateway.set("wifi", true);
         gateway.set("meshId", meshModel->meshId());
@@ -252,9 +254,9 @@ TEST_F(BleMeshGroupReachTest, TheLinkTellsTheNodeItReachesAndTheGatewayTheOneOut
     std::sort(both.begin(), both.end());
     EXPECT_EQ(cloudMembers(groupId), both);
     EXPECT_EQ(rawOrders(), (std::vector<std::string> { "0300d7ffff010180" })) << "only the garden light's join went by MQTT";
-    // Each road reaches its own place only, so each node's change came by the road that reaches it.
+    // Both hold the group: the link reaches the hall only, the gateway both places.
     EXPECT_EQ(holders(false, 1), (std::vector<std::uint32_t> { 0x0200 }));
-    EXPECT_EQ(holders(true, 1), (std::vector<std::uint32_t> { 0x0300 }));
+    EXPECT_EQ(holders(true, 2), (std::vector<std::uint32_t> { 0x0200, 0x0300 }));
 
     runToEnd({ gardenId, hallId }, {});
     EXPECT_TRUE(outcome.failures.empty());
