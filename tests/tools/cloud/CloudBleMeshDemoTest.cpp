@@ -56,4 +56,6 @@ TEST_F(CloudBleMeshDemoTest, TheLightsAreGroupCandidatesAndJoinAGroupOfTheirMesh
     }
     EXPECT_EQ((*homes.group(groupId))["devIds"],
         Value::array({ CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId }));
+    // The group takes its first member's product, so its tile has the lights' switch.
+    EXPECT_EQ((*homes.group(groupId))["productId"].stringValue(), cloud.store().device(CloudBleMeshDemo::kHallLightId)->productId);
 }
