@@ -542,8 +542,20 @@ void JVMessageHandleService::handleGroupChange(const JarvoSmartResponseMessageMo
     if (std::string icon = jv_recordText(body["iconUrl"]); !icon.empty())
         group->setIconUrl(icon);
     if (group->type() == 3 || group->type() == 1) {
-        JVDeviceUtils::groupUpdate(groupKey);
         fallback = false;
+        // A mesh group is made empty and takes its product with its first
+        // member: without it the tile and panel know none of the points.
+        if (productId.empty() || sameProduct) {
+            JVDeviceUtils::groupUpdate(groupKey);
+            return;
+        }
+        group->setProductId(productId);
+        if (cache()->getGroupProductWithProductId(productId).isEmpty() && c) {
+            c->getGroupProductInfoWithProductId(productId,
+                [groupKey] { JVDeviceUtils::groupUpdate_panelChanged(groupKey, true); });
+            return;
+        }
+        JVDeviceUtils::groupUpdate_panelChanged(groupKey, true);
         return;
     }
     if (productId.empty()) {

@@ -352,6 +352,21 @@ std::string JarvoSmartBleMesh::getMeshPublishGatewayPv() const
     return "";
 }
 
+bool JarvoSmartBleMesh::linkReachesGroup(const std::string& localId) const
+{
+    std::uint32_t address = JVBLEMeshNodeId::addressOfText(localId);
+    auto cache = JVHomeCacheService::sharedInstance();
+    for (const auto& group : cache->getGroupListWithHomeId(m_homeId)) {
+        if (!group || group->meshId() != m_meshId || JVBLEMeshNodeId::addressOfText(group->localId()) != address)
+            continue;
+        for (const auto& member : cache->getDeviceListWithGroupId(group->groupIdValue()))
+            if (member && !member->isMeshBleOnline())
+                return false;
+        return true;
+    }
+    return true;
+}
+
 void JarvoSmartBleMesh::publishNodeId(const std::string& nodeId, const std::string& pcc, const Value& dps,
     Success success, Failure failure)
 {
@@ -395,7 +410,8 @@ void JarvoSmartBleMesh::multiPublishWithLocalId(const std::string& localId, cons
 {
     auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
     Value sendable = exclusionDps(dps);
-    if (JVBLEMeshLink::loggedIn()) {
+    // As for one node: a member out of the link's reach makes it the gateway's.
+    if (JVBLEMeshLink::loggedIn() && linkReachesGroup(localId)) {
         if (!JVBLEMeshDPSHub::sharedInstance()->sendCommandWithNodeId(localId, pcc, sendable, true))
             return failed(illegalDps());
         return done();

@@ -113,6 +113,11 @@ public:
     static bool supportPublishRaw(const Value& dps);
     static Value createNewDpsWithDps(const Value& dps);
     std::string getMeshPublishGatewayPv() const;
+    // Whether the link reaches every member of this mesh's group at
+    // `localId` (decimal): the logged-in node's radio carries a group
+    // command only to the nodes near it. A group the cache does not hold
+    // names no member out of reach.
+    bool linkReachesGroup(const std::string& localId) const;
 
     // The report observers; called by init.
     void observeReports();

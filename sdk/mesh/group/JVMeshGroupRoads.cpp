@@ -61,9 +61,17 @@ std::vector<std::pair<std::string, std::vector<std::string>>> membership(const s
     return plan;
 }
 
-JVMeshGroupPublishPlan publish(const std::vector<JVMeshGroupMember>& members)
+JVMeshGroupPublishPlan publish(const std::vector<JVMeshGroupMember>& members, bool proprietary)
 {
     JVMeshGroupPublishPlan plan;
+    if (proprietary) {
+        bool anyOnline = std::any_of(members.begin(), members.end(), [](const auto& m) { return m.online; });
+        bool linkReachesAll = !members.empty()
+            && std::all_of(members.begin(), members.end(), [](const auto& m) { return m.meshBleOnline; });
+        plan.local = linkReachesAll;
+        plan.meshGateway = !linkReachesAll && anyOnline;
+        return plan;
+    }
     for (const auto& m : members) {
         if (!m.online)
             continue;

@@ -6,7 +6,9 @@
 // whose parent gateway is online goes to its own parent; one message per
 // gateway names that gateway's nodes only. Publishing: the local mesh when
 // any online member is reachable over Bluetooth mesh, plus one road per SIG
-// mesh gateway (kind 11) hosting an online member.
+// mesh gateway (kind 11) hosting an online member. A proprietary mesh's
+// nodes hang under no gateway device: its group goes over the link only
+// when the link reaches every member, else once through the mesh's gateway.
 //
 //   auto plan = JVMeshGroupRoads::membership(members);
 //   for (auto& [gateway, nodes] : plan) send202(gateway, nodes);
@@ -34,10 +36,12 @@ struct JVMeshGroupMember {
 
 struct JVMeshGroupPublishPlan {
     bool local { false };
+    // One group command through the proprietary mesh's gateway.
+    bool meshGateway { false };
     // Gateway id and the node id the gateway's message names, in the order
     // the gateways first appear among the members.
     std::vector<std::pair<std::string, std::string>> gateways;
-    bool empty() const { return !local && gateways.empty(); }
+    bool empty() const { return !local && !meshGateway && gateways.empty(); }
 };
 
 namespace JVMeshGroupRoads {
@@ -53,5 +57,5 @@ std::optional<std::string> addressText(const std::string& decimalLocalId);
 std::optional<std::string> recordLocalId(const std::string& hexLocalId);
 
 std::vector<std::pair<std::string, std::vector<std::string>>> membership(const std::vector<JVMeshGroupMember>& members);
-JVMeshGroupPublishPlan publish(const std::vector<JVMeshGroupMember>& members);
+JVMeshGroupPublishPlan publish(const std::vector<JVMeshGroupMember>& members, bool proprietary = false);
 }

@@ -6,6 +6,7 @@
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "sdk/device/Service/JVMessageHandleService.h"
 #include "sdk/device/Service/JVSocketService.h"
+#include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 
 void JVMeshGroupKitTransport::publishMQTT(const Value& body, const std::string& gatewayId, std::int64_t protocol,
@@ -56,4 +57,17 @@ void JVMeshGroupKitTransport::localPublish(const std::string& address, const std
                     failed(sent.error());
             });
         });
+}
+
+void JVMeshGroupKitTransport::meshLinkPublish(const std::string& localId, const std::string& pcc, const Value& dps,
+    Done done, Failed failed)
+{
+    auto mesh = JarvoSmartBleMesh::current();
+    if (!mesh) {
+        DispatchQueue::main()->async([failed] { failed(NSError("JarvoSmartErrorDomain", 1501, "no mesh in the home")); });
+        return;
+    }
+    // The link's road answers inside the call; the group hears it later.
+    mesh->multiPublishWithLocalId(localId, pcc, dps, [mesh, done] { DispatchQueue::main()->async(done); },
+        [mesh, failed](const NSError& e) { DispatchQueue::main()->async([failed, e] { failed(e); }); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // JVMeshGroupTransport: the roads a mesh group's messages take, behind one
 // seam: MQTT to a gateway, the LAN request to a gateway, the cloud's group
-// publish and the local SIG mesh publish to the group address. The kit's
+// publish, the local SIG mesh publish to the group address and the
+// proprietary mesh's group publish over its link. The kit's
 // own (JVMeshGroupKitTransport) goes through the device kit's services;
 // tests put their own in.
 //
@@ -35,6 +36,9 @@ public:
     // `schema` (the first member's).
     virtual void localPublish(const std::string& address, const std::string& pcc,
         const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps, Done done, Failed failed) = 0;
+    // The proprietary mesh's group at `localId` (the record's decimal text).
+    virtual void meshLinkPublish(const std::string& localId, const std::string& pcc, const Value& dps, Done done,
+        Failed failed) = 0;
 };
 
 class JVMeshGroupKitTransport : public JVMeshGroupTransport {
@@ -49,6 +53,9 @@ public:
     // handed over; failed when no proxy is logged in or a value does not fit.
     void localPublish(const std::string& address, const std::string& pcc,
         const std::vector<JarvoSmartSchemaModel>& schema, const Value& dps, Done done, Failed failed) override;
+    // Through the current home's proprietary mesh; failed when it has none.
+    void meshLinkPublish(const std::string& localId, const std::string& pcc, const Value& dps, Done done,
+        Failed failed) override;
 
 private:
     // Kept for the transport's life, so its calls run to their answer.

@@ -186,12 +186,20 @@ void JarvoSmartBleMeshGroup::publishDps(const Value& dps, Success success, Failu
         return meshGroupFailLater(failure, *filterError);
     }
 
-    auto plan = JVMeshGroupRoads::publish(membersOf(devices));
+    bool proprietary = type == 1;
+    auto plan = JVMeshGroupRoads::publish(membersOf(devices), proprietary);
     if (plan.empty())
         return meshGroupFailLater(failure, meshGroupError(NoRoad, "no member is reachable"));
-    auto outcome = std::make_shared<JVMeshGroupOneOutcome>(plan.gateways.size() + (plan.local ? 1 : 0),
-        std::move(success), std::move(failure));
-    if (plan.local)
+    auto outcome = std::make_shared<JVMeshGroupOneOutcome>(
+        plan.gateways.size() + (plan.local ? 1 : 0) + (plan.meshGateway ? 1 : 0), std::move(success), std::move(failure));
+    // The cloud sends a proprietary group one command through its mesh's gateway.
+    if (plan.meshGateway)
+        m_transport->cloudPublish(group->groupId(), sendable, [outcome] { outcome->done(); },
+            [outcome](const NSError& e) { outcome->failed(e); });
+    if (plan.local && proprietary)
+        m_transport->meshLinkPublish(group->localId(), group->pcc(), sendable, [outcome] { outcome->done(); },
+            [outcome](const NSError& e) { outcome->failed(e); });
+    else if (plan.local)
         m_transport->localPublish(*address, group->pcc(), devices.front()->schemaArray(), sendable,
             [outcome] { outcome->done(); },
             [outcome](const NSError& e) { outcome->failed(e); });

@@ -282,3 +282,50 @@ TEST_F(BleMeshGroupReachTest, WithTheGatewaysRoadDownANodeThoughtOutOfReachIsSti
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BleMeshGroupReachTest, AGroupCommandTakesTheLinkOnlyWhenTheLinkReachesEveryMember)
+{
+    std::int64_t groupId = newGroup();
+    auto group = JVHomeCacheService::sharedInstance()->getGroupInfoWithGroupId(groupId);
+    ASSERT_TRUE(group);
+    std::string localId = group->localId();
+    ASSERT_EQ(localId, "32769");
+    auto groupCommands = [this] {
+        std::size_t n = 0;
+        for (const auto& c : spy->commands())
+            n += c.protocol == 5 && c.body["ctype"] == Value(2) ? 1 : 0;
+        return n;
+    };
+    auto publish = [&](bool on) {
+        auto sent = waitFor<bool>([&](auto done, auto failed) {
+            mesh->multiPublishWithLocalId(localId, "1001", Value::dict({ { "1", on } }), [done] { done(true); }, failed);
+        });
+        EXPECT_TRUE(sent.value) << (sent.error ? sent.error->message() : "no answer");
+    };
+    auto lit = [this](const std::string& devId) { return record(devId)->dps()["1"] == Value(true); };
+
+    // Only the hall light: the link reaches the whole group.
+    openRoad(groupId);
+    runToEnd({}, { hallId });
+    ASSERT_TRUE(outcome.failures.empty());
+    publish(true);
+    EXPECT_TRUE(airUntil([&] { return lit(hallId); }));
+    EXPECT_EQ(groupCommands(), 0u) << "the gateway heard nothing of it";
+
+    // The garden light joins: out of the link's reach, so the gateway carries the command, to both.
+    runToEnd({}, { gardenId });
+    ASSERT_TRUE(outcome.failures.empty());
+    publish(true);
+    EXPECT_TRUE(airUntil([&] { return lit(gardenId); })) << "the garden light never heard the group";
+    ASSERT_EQ(groupCommands(), 1u);
+    Value body;
+    for (const auto& c : spy->commands())
+        if (c.protocol == 5)
+            body = c.body;
+    EXPECT_EQ(body["cid"], Value("8001"));
+    EXPECT_TRUE(lit(hallId));
+}
+
+} // namespace

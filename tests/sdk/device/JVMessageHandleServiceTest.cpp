@@ -252,6 +252,29 @@ TEST_F(DispatchTest, PayloadsCarryTheirKeys)
     EXPECT_EQ(members[0]->devId(), "dev1");
 }
 
+TEST_F(DispatchTest, AMeshGroupTakesTheProductItsFirstMemberGaveIt)
+{
+    NotificationRecorder recorder({ kNotificationGroupUpdate });
+    auto group = cache->getGroupInfoWithGroupId(21);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->productId(), "") << "a mesh group is made without members or product";
+    dispatch(37, "m/ug/1", Value::dict({ { "id", 21 }, { "name", "M" }, { "productId", "gp" } }), "update");
+    EXPECT_EQ(group->productId(), "gp");
+    EXPECT_EQ(cloud->calls, std::vector<std::string> { "product:gp" }) << "its product's points, not the members again";
+    ASSERT_EQ(recorder.count(kNotificationGroupUpdate), 1u) << "announced once the product is known";
+    EXPECT_EQ(recorder.last(kNotificationGroupUpdate)->payload,
+        Value::dict({ { "groupId", "21" }, { "panelChanged", true } }));
+
+    // The same product again, or none, changes nothing of it.
+    dispatch(37, "m/ug/1", Value::dict({ { "id", 21 }, { "name", "M2" }, { "productId", "gp" } }), "update");
+    dispatch(37, "m/ug/1", Value::dict({ { "id", 21 }, { "name", "M3" } }), "update");
+    EXPECT_EQ(group->productId(), "gp");
+    EXPECT_EQ(group->name(), "M3");
+    EXPECT_EQ(cloud->calls.size(), 1u);
+    EXPECT_EQ(recorder.count(kNotificationGroupUpdate), 3u);
+    EXPECT_EQ(recorder.last(kNotificationGroupUpdate)->payload, Value::dict({ { "groupId", "21" } }));
+}
+
 TEST_F(DispatchTest, AReportReachesOnlyTheDeviceItNames)
 {
     NotificationRecorder recorder({ kNotificationDeviceDpsUpdate, kNotificationMQTTMessage });

@@ -65,6 +65,12 @@ public:
             Value::dict({ { "pcc", pcc }, { "dps", dps }, { "points", std::int64_t(schema.size()) } }) });
         answer("local", std::move(done), std::move(failed));
     }
+    void meshLinkPublish(const std::string& localId, const std::string& pcc, const Value& dps, Done done,
+        Failed failed) override
+    {
+        calls.push_back({ "link", localId, 0, Value::dict({ { "pcc", pcc }, { "dps", dps } }) });
+        answer("link", std::move(done), std::move(failed));
+    }
 
     std::set<std::string> lan;
     std::set<std::string> failing;
@@ -223,6 +229,38 @@ TEST(MeshGroupRoads, PublishRoads)
         auto plan = JVMeshGroupRoads::publish(c.members);
         EXPECT_EQ(plan.local, c.local) << c.name;
         EXPECT_EQ(plan.gateways, c.gateways) << c.name;
+        EXPECT_FALSE(plan.meshGateway) << c.name;
+    }
+}
+
+TEST(MeshGroupRoads, AProprietaryGroupTakesTheLinkOnlyWhenItReachesEveryMember)
+{
+    // Proprietary nodes hang under their mesh, which is no device.
+    auto node = [](const char* devId, bool online, bool ble) {
+        JVMeshGroupMember m = groupMember(devId, "02", "vmesh", 6, online, ble, false);
+        m.parentKnown = false;
+        return m;
+    };
+    struct Case {
+        const char* name;
+        std::vector<JVMeshGroupMember> members;
+        bool link;
+        bool meshGateway;
+    };
+    const Case cases[] = {
+        { "every member over the link", { node("hall", true, true), node("porch", true, true) }, true, false },
+        { "one out of the link's reach", { node("hall", true, true), node("garden", true, false) }, false, true },
+        { "none over the link", { node("garden", true, false) }, false, true },
+        { "an offline member is no reach of the link", { node("hall", true, true), node("shed", false, false) }, false,
+            true },
+        { "all offline", { node("shed", false, false) }, false, false },
+        { "no members", {}, false, false },
+    };
+    for (const Case& c : cases) {
+        auto plan = JVMeshGroupRoads::publish(c.members, true);
+        EXPECT_EQ(plan.local, c.link) << c.name;
+        EXPECT_EQ(plan.meshGateway, c.meshGateway) << c.name;
+        EXPECT_TRUE(plan.gateways.empty()) << c.name;
     }
 }
 
@@ -346,6 +384,41 @@ TEST_F(MeshGroupObject, PublishAnswersOnceOverEveryRoad)
     EXPECT_EQ(nobody.successes, 0);
     EXPECT_EQ(nobody.error->code(), JarvoSmartBleMeshGroup::NoRoad);
     EXPECT_TRUE(transport->calls.empty());
+}
+
+TEST_F(MeshGroupObject, AProprietaryGroupGoesOverTheLinkOrOnceThroughItsMesh)
+{
+    world(1);
+    // Proprietary nodes under their mesh, not under the SIG gateways.
+    for (auto& d : { n1, n2, n3 }) {
+        d->setDeviceType(6);
+        d->setParentId("vmesh");
+        d->setIsMeshBleOnline(true);
+    }
+    auto group = JarvoSmartBleMeshGroup::meshGroupWithGroupId(kGroup, transport);
+    struct Case {
+        const char* name;
+        bool thirdOverTheLink;
+        std::string road;
+        std::string target;
+    };
+    const Case cases[] = {
+        { "the link reaches all three", true, "link", "32769" },
+        { "the third out of its reach: the cloud's group publish", false, "cloud", "7001" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->calls.clear();
+        n3->setIsMeshBleOnline(c.thirdOverTheLink);
+        GroupAnswers answers;
+        group->publishDps(Value::dict({ { "1", true } }), answers.ok(), answers.bad());
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(answers.successes, 1);
+        EXPECT_EQ(answers.failures, 0);
+        ASSERT_EQ(transport->calls.size(), 1u) << "one road, never the SIG proxy";
+        EXPECT_EQ(transport->calls[0].road, c.road);
+        EXPECT_EQ(transport->calls[0].gateway, c.target);
+    }
 }
 
 TEST_F(MeshGroupObject, RefusedBeforeAnyRoad)
