@@ -72,9 +72,15 @@ std::shared_ptr<UIView> findTargetWithin(const std::string& text, const std::str
         }
         return nullptr;
     };
-    for (const UIView* container = anchor->superviewPointer(); container; container = container->superviewPointer())
+    // The nearest ancestor with an identifier of its own (a tile, a cell)
+    // bounds the climb: a tile without the control never lends a
+    // neighbour's.
+    for (const UIView* container = anchor->superviewPointer(); container; container = container->superviewPointer()) {
         if (auto found = search(*container))
             return found;
+        if (!container->accessibilityIdentifier().empty())
+            return nullptr;
+    }
     return nullptr;
 }
 

@@ -274,3 +274,44 @@ TEST(JourneyFiles, TheCommandLineRefusesAJourneyItCannotReadWithStatus2)
     EXPECT_EQ(UIApplicationMain(int(args.size()), argv.data(), {}, "RunnerSampleAppDelegate"), 2);
     UIApplication::setSharedApplication(nullptr);
 }
+
+TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
+{
+    // Two tiles side by side; only the lamp's has a switch.
+    auto window = UIWindow::keyWindow();
+    ASSERT_TRUE(window);
+    int lampTaps = 0;
+    auto row = std::make_shared<UIView>(CGRect { 0, 300, 375, 80 });
+    struct Tile {
+        const char* name;
+        bool hasSwitch;
+    };
+    const Tile tiles[] = { { "Lamp tile", true }, { "Plug tile", false } };
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto tile = std::make_shared<UIView>(CGRect { 187.5 * double(i), 0, 187.5, 80 });
+        tile->setAccessibilityIdentifier("tile");
+        auto content = std::make_shared<UIView>(CGRect { 0, 0, 187.5, 80 });
+        auto label = std::make_shared<UILabel>(CGRect { 8, 8, 120, 20 });
+        label->setText(tiles[i].name);
+        content->addSubview(label);
+        tile->addSubview(content);
+        if (tiles[i].hasSwitch) {
+            auto button = std::make_shared<UIButton>(CGRect { 140, 30, 40, 40 });
+            button->setAccessibilityIdentifier("tile_switch");
+            button->addTarget([&lampTaps](UIControl&) { ++lampTaps; }, UIControlEventTouchUpInside);
+            tile->addSubview(button);
+        }
+        row->addSubview(tile);
+    }
+    window->addSubview(row);
+    window->layoutIfNeeded();
+
+    auto lamp = play(R"({"steps": [{"tap": "tile_switch", "in": "Lamp tile"}]})");
+    EXPECT_TRUE(lamp.passed) << lamp.failure;
+    EXPECT_EQ(lampTaps, 1);
+    auto plug = play(R"({"steps": [{"tap": "tile_switch", "in": "Plug tile"}]})");
+    EXPECT_FALSE(plug.passed) << "the plug's tile has no switch of its own";
+    EXPECT_NE(plug.failure.find("nothing on screen shows"), std::string::npos) << plug.failure;
+    EXPECT_EQ(lampTaps, 1) << "the neighbour's switch was not tapped";
+    row->removeFromSuperview();
+}
