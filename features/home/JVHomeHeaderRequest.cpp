@@ -64,12 +64,14 @@ void JVHomeHeaderRequest::fetchDataByType(std::int64_t, std::function<void(const
 
 void JVHomeHeaderRequest::receivedWeatherDataSuccess(const Value& result, const std::optional<NSError>&)
 {
+    m_resultsHomeId = getHomeId();
     m_weather = result.isDictionary() ? std::optional(result) : std::nullopt;
 }
 
 void JVHomeHeaderRequest::receivedDashBoardDataSuccess(const Value& result, const std::optional<NSError>&)
 {
     std::int64_t homeId = getHomeId();
+    m_resultsHomeId = homeId;
     if (m_lastHomeId != homeId) {
         m_dashModels = std::vector<JVHIWeatherDashEntity> {};
         m_lastHomeId = homeId;
@@ -81,6 +83,7 @@ void JVHomeHeaderRequest::receivedDashBoardDataSuccess(const Value& result, cons
 
 void JVHomeHeaderRequest::receivedSenceListDataSuccess(const std::optional<Value>& scenes, const std::optional<NSError>&)
 {
+    m_resultsHomeId = getHomeId();
     m_sceneList.clear();
     if (scenes)
         for (const auto& scene : scenes->arrayValue())
@@ -159,8 +162,21 @@ void JVHomeHeaderRequest::configSceneList()
     headerEntity().scenes = scenes;
 }
 
+void JVHomeHeaderRequest::forgetResultsOfAnotherHome()
+{
+    if (m_resultsHomeId == 0 || m_resultsHomeId == getHomeId())
+        return;
+    // Until the new home's calls answer, its header shows nothing of the last one's.
+    m_resultsHomeId = 0;
+    m_weather.reset();
+    m_dashModels.reset();
+    m_sceneList.clear();
+    configHeaderViewModel();
+}
+
 void JVHomeHeaderRequest::updateHeader()
 {
+    forgetResultsOfAnotherHome();
     auto home = facts();
     headerEntity().currentHomeName = home ? home->name : "";
     headerEntity().isDefaultHome = home && home->name == jv_localized("jv_home_default_home_name");

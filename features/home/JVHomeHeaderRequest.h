@@ -2,9 +2,12 @@
 // The home header's loader: runs the weather, dashboard and scene-list calls
 // as one group, turns their results into the header entity (weather part
 // with or without a position, the sensor readings kept per home, the pinned
-// tap-to-run scenes) and keeps the network-tip state. The success callback
-// of a fetch runs once with nil when all three calls ended, whatever their
-// outcome; the failure callback is never called.
+// tap-to-run scenes) and keeps the network-tip state. The results belong to
+// the home they were asked for: once another home is current, updateHeader()
+// drops them, and answers asked for the earlier home are not taken (the
+// request biz tells none). The success callback of a fetch runs once with
+// nil when all three calls ended, whatever their outcome; the failure
+// callback is never called.
 //
 //   auto loader = JVHomeHeaderRequest::create([weak] { return facts of the current home; });
 //   loader->fetchDataByType(0, [](const Value&) { reload the header views }, nullptr);
@@ -77,6 +80,7 @@ public:
 
 private:
     std::optional<JVHomeHeaderFacts> facts() const { return m_facts ? m_facts() : std::nullopt; }
+    void forgetResultsOfAnotherHome();
 
     FactsSource m_facts;
     NoHomeSource m_hasNoHome;
@@ -90,4 +94,6 @@ private:
     std::function<void(const NSError&)> m_failueCb;
     std::string m_errorTips;
     std::int64_t m_lastHomeId { 0 };
+    // The home the kept weather, readings and scenes were answered for.
+    std::int64_t m_resultsHomeId { 0 };
 };

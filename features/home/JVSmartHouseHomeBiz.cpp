@@ -88,12 +88,31 @@ std::vector<JVSmartHouseHomeBiz::HomePtr> JVSmartHouseHomeBiz::cachedHomes() con
     return JVHomeCacheService::sharedInstance()->getHomeList();
 }
 
+std::int64_t JVSmartHouseHomeBiz::selectedHomeId(const std::vector<HomePtr>& homes) const
+{
+    if (m_selectedHomeId)
+        return *m_selectedHomeId;
+    return !homes.empty() && homes.front() ? homes.front()->homeId() : 0;
+}
+
 JVSmartHouseHomeBiz::HomePtr JVSmartHouseHomeBiz::currentHome() const
 {
     auto homes = cachedHomes();
-    if (m_currentIndex < homes.size() && homes[m_currentIndex] && homes[m_currentIndex]->dealStatus() == kJoined)
-        return homes[m_currentIndex];
+    std::int64_t id = selectedHomeId(homes);
+    for (const auto& home : homes)
+        if (home && home->homeId() == id)
+            return home->dealStatus() == kJoined ? home : nullptr;
     return nullptr;
+}
+
+std::size_t JVSmartHouseHomeBiz::currentIndex() const
+{
+    auto homes = cachedHomes();
+    std::int64_t id = selectedHomeId(homes);
+    for (std::size_t i = 0; i < homes.size(); ++i)
+        if (homes[i] && homes[i]->homeId() == id)
+            return i;
+    return 0;
 }
 
 bool JVSmartHouseHomeBiz::hasNoHome() const
@@ -149,11 +168,10 @@ void JVSmartHouseHomeBiz::updateCurrentIndex()
     auto stored = cachedHomeId();
     if (!stored)
         return updateIndexToAcceptHome();
-    auto homes = cachedHomes();
-    for (std::size_t i = 0; i < homes.size(); ++i) {
-        if (homes[i] && homes[i]->homeId() == *stored && homes[i]->dealStatus() == kJoined) {
-            m_currentIndex = i;
-            m_currentHomeModel = homes[i];
+    for (const auto& home : cachedHomes()) {
+        if (home && home->homeId() == *stored && home->dealStatus() == kJoined) {
+            m_selectedHomeId = home->homeId();
+            m_currentHomeModel = home;
             return;
         }
     }
@@ -172,12 +190,26 @@ void JVSmartHouseHomeBiz::updateIndexToAcceptHome()
 
 void JVSmartHouseHomeBiz::updateHomeSelectIndex(std::size_t index)
 {
-    std::size_t old = m_currentIndex;
-    m_currentIndex = index;
+    auto homes = cachedHomes();
+    select(index < homes.size() && homes[index] ? homes[index]->homeId() : 0, homes);
+}
+
+void JVSmartHouseHomeBiz::updateHomeSelectHomeId(std::int64_t homeId)
+{
+    auto homes = cachedHomes();
+    for (const auto& home : homes)
+        if (home && home->homeId() == homeId)
+            return select(homeId, homes);
+}
+
+void JVSmartHouseHomeBiz::select(std::int64_t homeId, const std::vector<HomePtr>& homes)
+{
+    std::int64_t old = selectedHomeId(homes);
+    m_selectedHomeId = homeId;
     m_currentHomeModel = currentHome();
     if (m_currentHomeModel)
         updateCacheHomeId(m_currentHomeModel->homeId());
-    if (index != old)
+    if (homeId != old)
         NSNotificationCenter::defaultCenter().post(kHomeIdDidChanged);
 }
 

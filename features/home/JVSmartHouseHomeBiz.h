@@ -3,7 +3,7 @@
 // has joined (dealStatus 2) become current, else the first joined one; the
 // choice is kept under "kCurrentHomeIdKey" in the configured app group's
 // defaults, and "kJVJXNotificationHomeIdDidChanged" is posted only when the
-// selected index changed. It also handles a removed home and marks a
+// selected home changed. It also handles a removed home and marks a
 // device's latest product warning read in the cloud.
 //
 //   auto biz = std::make_shared<JVSmartHouseHomeBiz>();
@@ -12,6 +12,10 @@
 //
 // The list is the home cache's (JVHomeCacheService::getHomeList), in its
 // order; the owner calls updateCurrentIndex() again when it changes. The
+// choice is held as a home id, not a place in the list: a home's loaded
+// detail, a sort or a home added or removed elsewhere moves the homes in
+// it, and the current one must stay the one chosen. Until anything is
+// chosen the first home of the list stands for the choice. The
 // home manager (made on first use, with this object as its delegate) tells
 // it of homes added and removed elsewhere and of the MQTT channel coming up;
 // the object passes them on to its delegate and its two actions.
@@ -61,12 +65,14 @@ public:
 
     JVSmartHouseHomeBiz();
 
-    std::int64_t lastIndex() const { return m_lastIndex; }
-    void setLastIndex(std::int64_t index) { m_lastIndex = index; }
+    // The home of the last detail that loaded; a failed load goes back to it.
+    std::int64_t lastHomeId() const { return m_lastHomeId; }
+    void setLastHomeId(std::int64_t homeId) { m_lastHomeId = homeId; }
     void setDelegate(std::weak_ptr<JVSmartHouseProtocol> delegate) { m_delegate = std::move(delegate); }
     void setOnChangeCurrentHomeAction(std::function<void(const HomePtr&)> action) { m_onChangeCurrentHomeAction = std::move(action); }
     void setOnMqttChangedAction(std::function<void()> action) { m_onMqttChangedAction = std::move(action); }
-    std::size_t currentIndex() const { return m_currentIndex; }
+    // The current home's place in the list as it is now (0 without one).
+    std::size_t currentIndex() const;
     HomePtr currentHomeModel() const { return m_currentHomeModel; }
     // Made on first use, with this object as its delegate: from then on it
     // hears of homes added and removed and of the MQTT channel coming up.
@@ -75,6 +81,9 @@ public:
     void updateCurrentIndex();
     void updateIndexToAcceptHome();
     void updateHomeSelectIndex(std::size_t index);
+    // Makes that home current when the list holds it (the list's place of a
+    // home is only good until the list changes).
+    void updateHomeSelectHomeId(std::int64_t homeId);
     HomePtr currentHome() const;
     std::vector<HomePtr> cachedHomes() const;
     bool hasNoHome() const;
@@ -102,12 +111,16 @@ public:
     void serviceConnectedSuccess() override;
 
 private:
-    std::int64_t m_lastIndex { 0 };
+    std::int64_t m_lastHomeId { 0 };
     std::weak_ptr<JVSmartHouseProtocol> m_delegate;
     std::function<void(const HomePtr&)> m_onChangeCurrentHomeAction;
     std::function<void()> m_onMqttChangedAction;
-    std::size_t m_currentIndex { 0 };
+    // nullopt until something is chosen; 0 when a place outside the list was.
+    std::optional<std::int64_t> m_selectedHomeId;
     HomePtr m_currentHomeModel;
     std::shared_ptr<JarvoSmartHomeManager> m_homeManager;
     std::shared_ptr<JarvoSmartRequest> m_request;
+
+    std::int64_t selectedHomeId(const std::vector<HomePtr>& homes) const;
+    void select(std::int64_t homeId, const std::vector<HomePtr>& homes);
 };

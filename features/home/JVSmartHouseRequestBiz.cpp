@@ -48,6 +48,15 @@ std::int64_t JVSmartHouseRequestBiz::homeId() const
     return input ? input->getHomeId() : 0;
 }
 
+std::shared_ptr<JVSmartHouseRequestCallback> JVSmartHouseRequestBiz::callbackFor(
+    const std::weak_ptr<JVSmartHouseRequestBiz>& weak, std::int64_t asked)
+{
+    auto self = weak.lock();
+    if (!self || self->homeId() != asked)
+        return nullptr;
+    return self->callback();
+}
+
 void JVSmartHouseRequestBiz::fetchHeaderData()
 {
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
@@ -80,17 +89,16 @@ void JVSmartHouseRequestBiz::weatherTaskWithFinishCallback(JVSmartAsyncFinish fi
         return finished(finish);
     }
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
+    std::int64_t gid = homeId();
     m_request->requestWithApiName("jarvo.p.weather.city.aggregate", Value::dict({ { "lon", lon }, { "lat", lat } }), "2.0",
-        [weak, finish](const Value& result) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedWeatherDataSuccess(result, std::nullopt);
+        [weak, finish, gid](const Value& result) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedWeatherDataSuccess(result, std::nullopt);
             finished(finish);
         },
-        [weak, finish](const NSError& error) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedWeatherDataSuccess(Value(), error);
+        [weak, finish, gid](const NSError& error) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedWeatherDataSuccess(Value(), error);
             finished(finish);
         });
 }
@@ -105,16 +113,14 @@ void JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback(JVSmartAsyncFin
     }
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
     m_request->requestWithApiName("jarvo.m.location.dashboard.list", Value::dict({ { "gid", gid }, { "limit", 0 } }), "3.0",
-        [weak, finish](const Value& result) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedDashBoardDataSuccess(result, std::nullopt);
+        [weak, finish, gid](const Value& result) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedDashBoardDataSuccess(result, std::nullopt);
             finished(finish);
         },
-        [weak, finish](const NSError& error) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedDashBoardDataSuccess(Value(), error);
+        [weak, finish, gid](const NSError& error) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedDashBoardDataSuccess(Value(), error);
             finished(finish);
         });
 }
@@ -139,16 +145,14 @@ void JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback(JVSmartAsyncFinish 
     }
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
     source(gid,
-        [weak, finish](const Value& scenes) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedSenceListDataSuccess(scenes, std::nullopt);
+        [weak, finish, gid](const Value& scenes) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedSenceListDataSuccess(scenes, std::nullopt);
             finished(finish);
         },
-        [weak, finish](const NSError& error) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedSenceListDataSuccess(std::nullopt, error);
+        [weak, finish, gid](const NSError& error) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedSenceListDataSuccess(std::nullopt, error);
             finished(finish);
         });
 }
@@ -164,16 +168,14 @@ void JVSmartHouseRequestBiz::warningInfoTaskWithFinishCallback(JVSmartAsyncFinis
     std::weak_ptr<JVSmartHouseRequestBiz> weak = weak_from_this();
     m_request->requestWithApiName("jarvo.m.device.latest.product.warn.info", Value::dict(), Value::dict({ { "gid", gid } }),
         "1.0",
-        [weak, finish](const Value& result) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedWarningInfoDataSuccess(JarvoDeviceNoticeModel::arrayFromJSON(result), std::nullopt);
+        [weak, finish, gid](const Value& result) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedWarningInfoDataSuccess(JarvoDeviceNoticeModel::arrayFromJSON(result), std::nullopt);
             finished(finish);
         },
-        [weak, finish](const NSError& error) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedWarningInfoDataSuccess(std::nullopt, error);
+        [weak, finish, gid](const NSError& error) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedWarningInfoDataSuccess(std::nullopt, error);
             finished(finish);
         });
 }
@@ -191,19 +193,18 @@ void JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback(JVSmartAsyncFinish
     auto home = m_home;
     m_home->getHomeDetailWithSuccess(
         [weak, finish, home, gid](const std::shared_ptr<JarvoSmartHomeModel>&) {
-            // Nodes of the home's meshes are reached through a proxy or a
-            // logged-in node of them.
-            JVSIGMeshKit::joinHome(gid);
-            JVBLEMeshKit::joinHome(gid);
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedHomeDetailDataSuccess(home, std::nullopt);
+            if (auto cb = callbackFor(weak, gid)) {
+                // Nodes of the home's meshes are reached through a proxy or a
+                // logged-in node of them.
+                JVSIGMeshKit::joinHome(gid);
+                JVBLEMeshKit::joinHome(gid);
+                cb->receivedHomeDetailDataSuccess(home, std::nullopt);
+            }
             finished(finish);
         },
-        [weak, finish, home](const NSError& error) {
-            if (auto self = weak.lock())
-                if (auto cb = self->callback())
-                    cb->receivedHomeDetailDataSuccess(home, error);
+        [weak, finish, home, gid](const NSError& error) {
+            if (auto cb = callbackFor(weak, gid))
+                cb->receivedHomeDetailDataSuccess(home, error);
             finished(finish);
         });
 }

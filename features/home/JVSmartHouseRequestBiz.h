@@ -5,6 +5,9 @@
 // from its input delegate when it starts, tells its callback delegate
 // (result, error) and then calls its finish callback, on success, on
 // failure and on a refused parameter alike, so a group always completes.
+// An answer that comes once the input has moved to another home is not
+// told (its finish still runs): a home switched away from must not paint
+// its detail, readings or scenes over the one chosen after it.
 //
 //   biz->setInputDelegate(self); biz->setCallbackDelegate(self);
 //   biz->fetchHeaderData();      // ... receivedHeaderDataCallback() once, main queue
@@ -89,6 +92,10 @@ public:
 private:
     std::shared_ptr<JVSmartHouseRequestCallback> callback() const { return m_callback.lock(); }
     std::int64_t homeId() const;
+    // The delegate to tell of an answer asked for home `asked`; none once the
+    // input has moved to another home.
+    static std::shared_ptr<JVSmartHouseRequestCallback> callbackFor(const std::weak_ptr<JVSmartHouseRequestBiz>& weak,
+        std::int64_t asked);
 
     std::weak_ptr<JVSmartHouseRequestInput> m_input;
     std::weak_ptr<JVSmartHouseRequestCallback> m_callback;

@@ -8,6 +8,8 @@
 #include "foundation/runtime/JVSelectorTable.h"
 
 #include "features/pairing/browser/JVActivatorManualViewController.h"
+#include "features/pairing/gateway/JVActivatorSubDeviceContext.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleServiceInfo.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -19,6 +21,38 @@ JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "startScanVCName:completion:", &JV
 
 JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "gotoSearchSubDeviceVC:", &JVActivatorProtocolImpl::gotoSearchSubDeviceVC);
 JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "showUserGuideInVC:completion:", &JVActivatorProtocolImpl::showUserGuideInVC);
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "goActivatorRootView:selectSection:", &JVActivatorProtocolImpl::goActivatorRootView);
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "subDevicePrepareViewWithGatewayId:subProductId:",
+    &JVActivatorProtocolImpl::subDevicePrepareViewWithGatewayId);
+JV_REGISTER_SELECTOR(JVActivatorProtocolImpl, "gotoSubDeviceCategoriesWithGatewayId:",
+    &JVActivatorProtocolImpl::gotoSubDeviceCategoriesWithGatewayId);
+
+bool JVActivatorProtocolImpl::goActivatorRootView(const std::string& parentPid, long section)
+{
+    if (!JarvoUser::isLogin())
+        return false;
+    auto top = JV_TopViewController();
+    auto nav = top ? top->navigationController() : nullptr;
+    if (!nav)
+        return false;
+    auto page = std::make_shared<JVActivatorRootViewController>();
+    page->setParentPid(parentPid);
+    nav->pushViewController(page, true);
+    auto brand = JVCustomConfig::sharedInstance();
+    if (section == 1 && !(brand && brand->scanDeviceClose()))
+        JVADiscoveryManager::openRadarPage();
+    return true;
+}
+
+void JVActivatorProtocolImpl::subDevicePrepareViewWithGatewayId(const std::string& gwId, const std::string& subProductId)
+{
+    std::make_shared<JVActivatorSubDeviceContext>()->prepareSubDevice(gwId, subProductId);
+}
+
+void JVActivatorProtocolImpl::gotoSubDeviceCategoriesWithGatewayId(const std::string& gwId)
+{
+    std::make_shared<JVActivatorSubDeviceContext>()->openCategories(gwId, false);
+}
 
 void JVActivatorProtocolImpl::showUserGuideInVC(const std::string& vcName, std::function<void(bool shown)> completion)
 {

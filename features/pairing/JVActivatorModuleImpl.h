@@ -27,6 +27,14 @@ public:
     // The sub-device radar of one gateway over the top screen (also by
     // name, "gotoSearchSubDeviceVC:"); false when nothing can push it.
     bool gotoSearchSubDeviceVC(const std::string& gwDevId);
+    // Also by name, "goActivatorRootView:selectSection:".
+    bool goActivatorRootView(const std::string& parentPid, long section) override;
+    // Also by name, "subDevicePrepareViewWithGatewayId:subProductId:".
+    void subDevicePrepareViewWithGatewayId(const std::string& gwId, const std::string& subProductId) override;
+    // What the gateway pairs under it, by its kind (also by name,
+    // "gotoSubDeviceCategoriesWithGatewayId:"): its products' page, or the
+    // one product's flow.
+    void gotoSubDeviceCategoriesWithGatewayId(const std::string& gwId);
 };
 
 class JVActivatorModuleImpl : public NSObject,

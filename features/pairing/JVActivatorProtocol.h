@@ -29,4 +29,15 @@ public:
     // the user closed the guide, false when none was shown, so a caller
     // that remembers the guide asks again next time.
     virtual void showUserGuideInVC(const std::string& vcName, std::function<void(bool shown)> completion) = 0;
+    // A new root page for the parent product (empty: none), pushed on the
+    // top screen's navigation controller, open on a section: 0 the
+    // categories, 1 the nearby radar over them (not where the brand turned
+    // nearby search off); another section opens the categories. False
+    // when no user is signed in or nothing can push.
+    virtual bool goActivatorRootView(const std::string& parentPid, long section) = 0;
+    // Pairs a sub-product under a gateway of the home: behind a loading
+    // indicator it finds the product among the gateway's sub-device
+    // products and opens its flow through that gateway; an error (no such
+    // gateway or product, the cloud's) is shown as a toast.
+    virtual void subDevicePrepareViewWithGatewayId(const std::string& gwId, const std::string& subProductId) = 0;
 };

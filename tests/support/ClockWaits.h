@@ -14,4 +14,10 @@ namespace testsupport {
 // need real answers (the cloud, a broker).
 bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, double step = 0.05, double seconds = 30.0);
 
+// Moves `clock` on by `seconds` once no URL load is under way (running the
+// main queue meanwhile, for at most `maxRealWait` seconds of real time), so
+// a screen's settle on a loaded machine never times out a cloud answer that
+// is merely slow.
+void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait = 10.0);
+
 } // namespace testsupport

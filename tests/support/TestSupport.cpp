@@ -70,4 +70,10 @@ bool waitMovingClock(ManualClock& clock, const std::function<bool()>& done, doub
     }
 }
 
+void advanceAfterLoads(ManualClock& clock, double seconds, double maxRealWait)
+{
+    NSRunLoop::runUntil([] { return URLLoadActivity::runningTaskCount() == 0; }, maxRealWait);
+    clock.advance(seconds);
+}
+
 } // namespace testsupport

@@ -22,17 +22,20 @@ struct Node {
     const char* mac;
     const char* nodeId;
     const char* place;
+    // A second place whose radio the node also hears, or none.
+    const char* alsoPlace;
     bool inRange;
     bool gateway;
 };
 
 // The hall light is in the phone's range; the garden light and the
 // gateway beside it are not, and the mesh's radio does not carry from the
-// hall to the garden.
+// hall to the garden. The gateway stands between them and hears both, so
+// a group command through it reaches every light.
 constexpr Node kNodes[] = {
-    { CloudBleMeshDemo::kGatewayId, "Mesh gateway", "meshgw01", "aa100001", "01", "garden", false, true },
-    { CloudBleMeshDemo::kHallLightId, "Hall light", "meshhall01", "aa100002", "02", "hall", true, false },
-    { CloudBleMeshDemo::kGardenLightId, "Garden light", "meshgarden01", "aa100003", "03", "garden", false, false },
+    { CloudBleMeshDemo::kGatewayId, "Mesh gateway", "meshgw01", "aa100001", "01", "garden", "hall", false, true },
+    { CloudBleMeshDemo::kHallLightId, "Hall light", "meshhall01", "aa100002", "02", "hall", nullptr, true, false },
+    { CloudBleMeshDemo::kGardenLightId, "Garden light", "meshgarden01", "aa100003", "03", "garden", nullptr, false, false },
 };
 
 // A factory-fresh light in the hall, not in the mesh yet: the nearby page
@@ -140,7 +143,8 @@ Value CloudBleMeshDemo::nodeRecords(LocalCloud& cloud)
         Value record = Value::dict({ { "uuid", node.uuid }, { "productId", kNodeProductId }, { "mac", node.mac },
             { "type", node.gateway ? 0x0108 : 1 }, { "node", std::stoi(node.nodeId, nullptr, 16) },
             { "mesh", (*mesh)["code"] }, { "password", (*mesh)["password"] }, { "authKey", std::string("key-") + node.uuid },
-            { "place", node.place }, { "inRange", node.inRange } });
+            { "place", node.alsoPlace ? Value::array({ node.place, node.alsoPlace }) : Value(node.place) },
+            { "inRange", node.inRange } });
         if (node.gateway) {
             record.set("meshId", kMeshId);
             record.set("localKey", (*mesh)["localKey"]);

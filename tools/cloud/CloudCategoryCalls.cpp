@@ -62,10 +62,28 @@ CloudReply leadTips(CloudCallContext& call)
     return CloudReply::ok(Value::dict({ { "activatorLeadList", pages } }));
 }
 
+constexpr const char* kSubDeviceKind = "pairingSubDeviceCategories";
+
+CloudReply subDeviceList(CloudCallContext& call)
+{
+    const Value& kind = call.params["capability"];
+    std::int64_t mask = kind.isNumber() || kind.isString() ? kind.intValue() : 0;
+    if (mask != 0x1000 && mask != 0x4000)
+        return CloudReply::error("PARAM_ERROR", "capability is 4096 or 16384");
+    auto doc = call.cloud.store().document(kSubDeviceKind, kCatalogueId);
+    Value products = doc && (*doc)["products"].isArray() ? (*doc)["products"] : Value::array({});
+    Value list = Value::array({});
+    for (std::size_t i = 0; i < products.count(); ++i)
+        if (products[i]["capability"].intValue() & mask)
+            list.append(products[i]);
+    return CloudReply::ok(list);
+}
+
 } // namespace
 
 void CloudCategoryCalls::registerInto(LocalCloud& cloud)
 {
+    cloud.registerApi(kSubDeviceApi, CloudApiEntry { { "1.0" }, true, subDeviceList });
     cloud.registerApi(kLevelOneApi, CloudApiEntry { { "1.0" }, true, levelOne });
     cloud.registerApi(kSubListApi, CloudApiEntry { { "1.0" }, true, subList });
     cloud.registerApi(kLeadApi, CloudApiEntry { { "1.0" }, true, leadTips });
@@ -93,4 +111,14 @@ Status CloudCategoryCalls::putLeadTips(LocalCloud& cloud, const Value& pages)
             { "desText", pages[i]["desText"].stringValue() } }));
     }
     return cloud.store().putDocument(kLeadKind, kCatalogueId, Value::dict({ { "pages", kept } }));
+}
+
+Status CloudCategoryCalls::putSubDeviceCategories(LocalCloud& cloud, const Value& products)
+{
+    if (!products.isArray())
+        return makeError(kLocalCloudErrorDomain, 41, "the sub-device products are a list");
+    for (std::size_t i = 0; i < products.count(); ++i)
+        if (products[i]["pid"].stringValue().empty())
+            return makeError(kLocalCloudErrorDomain, 41, "a sub-device product needs its pid");
+    return cloud.store().putDocument(kSubDeviceKind, kCatalogueId, Value::dict({ { "products", products } }));
 }

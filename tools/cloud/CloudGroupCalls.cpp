@@ -5,6 +5,7 @@
 
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudMeshNodeCalls.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPublisherChanges.h"
 #include "tools/cloud/CloudStore.h"
@@ -284,11 +285,19 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
             if (!dps || !dps->isDictionary() || dps->isEmpty())
                 return cloudParamError("\"dps\" must be the JSON text of a non-empty dictionary");
             bool standard = call.apiName == "jarvo.m.device.group.standard.dp.publish";
+            // A proprietary mesh group is one command to the mesh's gateway;
+            // its members' points change as they report.
+            std::optional<CloudReply> meshed;
+            if (!standard) {
+                meshed = CloudMeshNodeCalls::publishToGroup(call, homes, *group, *dps);
+                if (meshed && !meshed->success)
+                    return *meshed;
+            }
             Value values = (*group)[standard ? "dpCodes" : "dps"];
             for (const auto& [id, value] : dps->dictionaryValue())
                 values.set(id, value);
             group->set(standard ? "dpCodes" : "dps", values);
-            if (!standard)
+            if (!standard && !meshed)
                 for (const auto& member : (*group)["devIds"].arrayValue())
                     if (auto device = call.cloud.store().device(member.stringValue()); device && device->online) {
                         for (const auto& [id, value] : dps->dictionaryValue())
@@ -298,7 +307,7 @@ void CloudGroupCalls::registerInto(LocalCloud& cloud)
                     }
             if (auto status = homes.putGroup(*group); !status)
                 return cloudStoreFailed(status.error());
-            if (!standard)
+            if (!standard && !meshed)
                 commandMembers(call, homes, *group, *dps);
             // The group's own report, so its tile shows what it was set to.
             if (auto* publisher = call.cloud.publisher())

@@ -196,7 +196,15 @@ void registerHomes(LocalCloud& cloud)
         auto home = call.cloud.store().home(homeOf(call));
         if (!home || homes.roleOf(home->homeId, cloudUidOf(call)) == Role::None)
             return noHome();
-        return CloudReply::ok(homeJSON(call, homes, *home, 0));
+        // The home's place in the caller's list: the app sorts its cached
+        // homes by it, and a detail must not move a home there.
+        std::int64_t order = 0;
+        for (const auto& listed : orderedHomes(call, homes)) {
+            if (listed.homeId == home->homeId)
+                break;
+            ++order;
+        }
+        return CloudReply::ok(homeJSON(call, homes, *home, order));
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.location.add", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

@@ -207,6 +207,10 @@ void CloudMeshGroupCalls::registerInto(LocalCloud& cloud)
                 return CloudReply::ok(Value(true));
         members.append(devId);
         group->set("devIds", members);
+        // Its nodes are of one category: the group takes its first member's
+        // product, so that its tile and panel know their points.
+        if ((*group)["productId"].stringValue().empty())
+            group->set("productId", device->productId);
         if (auto status = homes.putGroup(*group); !status)
             return cloudStoreFailed(status.error());
         CloudPublisherChanges::groupChanged(call.cloud, "update", *group);

@@ -13,6 +13,7 @@
 #include "tools/cloud/CloudMeshCalls.h"
 #include "tools/cloud/CloudPublisher.h"
 #include "tools/cloud/CloudPublisherChanges.h"
+#include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -178,8 +179,11 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes, bool sig)
     if (auto status = call.cloud.store().putDevice(device); !status)
         return cloudStoreFailed(status.error());
     std::string ver = call.params["ver"].stringValue();
+    // Shown reachable, as the seeded nodes are: the home screen's tile of a
+    // mesh node reads this bit.
     Value extras = Value::dict({ { "meshId", (*mesh)["meshId"] }, { "parentId", (*mesh)["meshId"] },
         { "nodeId", nodeText }, { "uuid", uuid }, { "capability", sig ? kSigCapability : kProprietaryCapability },
+        { "attribute", CloudSigMeshCalls::kReachableAttribute },
         { "meshCategory", (*product)["meshCategory"].stringValue().empty() ? "0001" : (*product)["meshCategory"].stringValue() },
         { "moduleMap", Value::dict({ { "bluetooth", Value::dict({ { "isOnline", true }, { "verSw", ver }, { "pv", "" } }) } }) } });
     if (sig) {
@@ -243,6 +247,29 @@ std::optional<Value> CloudMeshNodeCalls::nodesOf(CloudCallContext& call, CloudHo
     return list;
 }
 
+namespace {
+
+// The gateway's road of a mesh: its topic and key stand for its online
+// gateway; nothing when no gateway of the mesh is online or there is no broker.
+std::optional<CloudReply> gatewayOf(CloudCallContext& call, CloudHomeStore& homes, const std::string& meshId,
+    std::int64_t homeId, CloudDevice& gateway, std::string& pv)
+{
+    auto mesh = call.cloud.store().document(kNodeMeshKind, meshId);
+    if (!mesh || !call.cloud.publisher())
+        return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is reachable");
+    bool gatewayOnline = false;
+    for (const auto& other : call.cloud.store().devices(homeId))
+        gatewayOnline = gatewayOnline || (other.online && homes.deviceExtras(other.devId)["meshGatewayOf"].stringValue() == meshId);
+    if (!gatewayOnline)
+        return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is online");
+    gateway.devId = meshId;
+    gateway.localKey = (*mesh)["localKey"].stringValue();
+    pv = (*mesh)["pv"].stringValue();
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<CloudReply> CloudMeshNodeCalls::publishToNode(CloudCallContext& call, CloudHomeStore& homes,
     const CloudDevice& device, const Value& dps)
 {
@@ -250,24 +277,30 @@ std::optional<CloudReply> CloudMeshNodeCalls::publishToNode(CloudCallContext& ca
     std::string meshId = extras["meshId"].stringValue();
     if (meshId.empty())
         return std::nullopt;
-    auto mesh = call.cloud.store().document(kNodeMeshKind, meshId);
-    auto* publisher = call.cloud.publisher();
-    if (!mesh || !publisher)
-        return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is reachable");
-    // Only an online gateway of the mesh carries the points to the node.
-    bool gatewayOnline = false;
-    for (const auto& other : call.cloud.store().devices(device.homeId))
-        gatewayOnline = gatewayOnline || (other.online && homes.deviceExtras(other.devId)["meshGatewayOf"].stringValue() == meshId);
-    if (!gatewayOnline)
-        return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is online");
-    // The mesh's own record stands for its gateway: its topic and its key.
     CloudDevice gateway;
-    gateway.devId = meshId;
-    gateway.localKey = (*mesh)["localKey"].stringValue();
+    std::string pv;
+    if (auto refusal = gatewayOf(call, homes, meshId, device.homeId, gateway, pv))
+        return refusal;
     std::string category = extras["meshCategory"].stringValue();
     Value body = Value::dict({ { "cid", extras["nodeId"] }, { "ctype", 0 }, { "dps", dps },
         { "pcc", category.substr(0, category.find(',')) } });
-    if (!publisher->publishToDevice(gateway, 5, body, (*mesh)["pv"].stringValue()))
+    if (!call.cloud.publisher()->publishToDevice(gateway, 5, body, pv))
+        return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is reachable");
+    return CloudReply::ok(true);
+}
+
+std::optional<CloudReply> CloudMeshNodeCalls::publishToGroup(CloudCallContext& call, CloudHomeStore& homes,
+    const Value& group, const Value& dps)
+{
+    std::string meshId = group["meshId"].stringValue();
+    if (group["type"].intValue() != 1 || meshId.empty())
+        return std::nullopt;
+    CloudDevice gateway;
+    std::string pv;
+    if (auto refusal = gatewayOf(call, homes, meshId, group["homeId"].intValue(), gateway, pv))
+        return refusal;
+    Value body = Value::dict({ { "cid", group["localId"] }, { "ctype", 2 }, { "dps", dps }, { "pcc", group["pcc"] } });
+    if (!call.cloud.publisher()->publishToDevice(gateway, 5, body, pv))
         return CloudReply::error("GW_OFFLINE", "no gateway of the mesh is reachable");
     return CloudReply::ok(true);
 }

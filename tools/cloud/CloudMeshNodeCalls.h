@@ -3,7 +3,8 @@
 // (docs/protocols.md, section 41.6): node numbers and SIG addresses handed
 // out, a paired node joined to its mesh and leaving it, a mesh dismissed
 // with its nodes, the mesh lists of a home, product names, a mesh's nodes
-// as sub-devices, and data points sent to a node through its gateway.
+// as sub-devices, and data points sent to a node or a group through its
+// gateway.
 //
 // Rules: only members of the mesh's home may join, list or allocate; only
 // its owner or an admin may remove a node or dismiss the mesh. A node
@@ -35,4 +36,9 @@ public:
     // for a device that is not a mesh node.
     static std::optional<CloudReply> publishToNode(CloudCallContext& call, CloudHomeStore& homes,
         const CloudDevice& device, const Value& dps);
+    // Points for a proprietary mesh group (type 1) go to its mesh's gateway
+    // once, as protocol 5 naming the group's address (ctype 2); the mesh
+    // carries them to the members. nullopt for a group of another kind.
+    static std::optional<CloudReply> publishToGroup(CloudCallContext& call, CloudHomeStore& homes, const Value& group,
+        const Value& dps);
 };

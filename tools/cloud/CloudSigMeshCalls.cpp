@@ -142,7 +142,10 @@ CloudReply join(CloudCallContext& call, CloudHomeStore& homes)
     if (auto status = store.putDevice(device); !status)
         return cloudStoreFailed(status.error());
     Value options = p["options"].isDictionary() ? p["options"] : Value::dict();
-    Value extras = Value::dict({ { "meshId", meshId }, { "parentId", meshId }, { "nodeId", nodeId }, { "deviceType", 12 }, { "capability", 1 << 15 }, { "uuid", uuid },
+    // Reachable over the mesh without a gateway, as the seeded nodes are:
+    // the app reads a SIG node whose parent is its mesh as offline otherwise.
+    Value extras = Value::dict({ { "meshId", meshId }, { "parentId", meshId }, { "nodeId", nodeId }, { "deviceType", 12 },
+        { "capability", 1 << 15 }, { "attribute", CloudSigMeshCalls::kReachableAttribute }, { "uuid", uuid },
         { "mac", p["mac"].stringValue() }, { "ver", p["ver"].stringValue() }, { "isFK", options["isFK"].boolValue() } });
     if (!devKey.empty())
         extras.set("devKey", devKey);

@@ -23,6 +23,10 @@ public:
     static constexpr int kBlock = 8;
     static constexpr int kLastAddress = 0x7FF8;
     static constexpr int kMostPerBatch = 5;
+    // A node's record attribute bit 12: reachable without a gateway (the
+    // phone reaches it over the mesh); a joined node carries it as the
+    // seeded ones do.
+    static constexpr int kReachableAttribute = 1 << 12;
 
     static void registerInto(LocalCloud& cloud);
 };

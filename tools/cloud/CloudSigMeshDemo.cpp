@@ -91,8 +91,8 @@ Status CloudSigMeshDemo::seed(LocalCloud& cloud)
                 { "capability", 1 << 15 }, { "uuid", uuid }, { "mac", sigdemo::kMac }, { "ver", "1.2" },
                 { "isFK", false }, { "meshCategory", "1100" },
                 // Shown reachable without a gateway: the phone reaches it over the mesh.
-                { "attribute", 1 << 12 },
- { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
+                { "attribute", CloudSigMeshCalls::kReachableAttribute },
+                { "devKey", hexEncode(CloudCrypto::randomBytes(16)) } })));
     }
     // A Bluetooth module upgrade for the light, so the firmware page starts
     // a real SIG mesh upload (docs/protocols.md 50.1): the node runs 1.2.

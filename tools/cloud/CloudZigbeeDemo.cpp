@@ -3,11 +3,13 @@
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/NSFileManager.h"
 #include "tools/cloud/CloudBrokerAccess.h"
+#include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudPanelCalls.h"
+#include "tools/cloud/CloudPictures.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 
@@ -34,6 +36,16 @@ Status CloudZigbeeDemo::seed(LocalCloud& cloud)
     light.set("id", kLightProduct);
     light.set("name", "Zigbee light");
     JV_TRY_STATUS(homes.putProduct(light));
+
+    // What the hub (a Zigbee gateway, kind 0x1000) offers to pair under
+    // it; each runs the sub-device flow, which lets the waiting light join.
+    auto subDevice = [&](const char* pid, const char* name, const char* icon) {
+        return Value::dict({ { "pid", pid }, { "name", name }, { "icon", CloudPictures::url(cloud, icon) },
+            { "category", "zigbee" }, { "capability", 0x1000 }, { "activatorDes", "Zigbee" },
+            { "linkModes", Value::array({ Value::dict({ { "linkMode", 3 }, { "title", "Zigbee" }, { "desText", "" } }) }) } });
+    };
+    JV_TRY_STATUS(CloudCategoryCalls::putSubDeviceCategories(cloud, Value::array({
+        subDevice(kLightProduct, "Zigbee light", "device_lamp.png"), subDevice("demo.zplug", "Zigbee plug", "device_plug.png") })));
 
     CloudPanelProduct panel;
     panel.productId = kHubProduct;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <set>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -183,15 +184,64 @@ bool DeviceSimBroker::accepts() const
     return connected;
 }
 
+// Whether the child itself holds the listening socket on the port: another
+// process's listener there (a port taken between freePort() and the bind)
+// also accepts connections, and would pass for this broker.
+bool DeviceSimBroker::ownsListener() const
+{
+    std::ifstream table("/proc/" + std::to_string(m_pid) + "/net/tcp");
+    std::set<std::string> inodes;
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        auto colon = local.find(':');
+        if (state != "0A" || colon == std::string::npos)
+            continue;
+        if (std::strtoul(local.c_str() + colon + 1, nullptr, 16) == m_port)
+            inodes.insert("socket:[" + inode + "]");
+    }
+    if (inodes.empty())
+        return false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd", error)) {
+        std::error_code unreadable;
+        auto target = std::filesystem::read_symlink(entry.path(), unreadable);
+        if (!unreadable && inodes.contains(target.string()))
+            return true;
+    }
+    return false;
+}
+
 Status DeviceSimBroker::start()
 {
     if (m_pid > 0)
         return {};
+    bool portChosenHere = m_port == 0;
     if (m_port == 0)
         m_port = freePort(m_options.host);
     if (m_port == 0)
         return makeError(kDeviceSimErrorDomain, 12, "no free port");
     bool ownConfig = m_options.configFile.empty();
+    // A port chosen here can be taken by another process before mosquitto
+    // binds it: then a fresh one is tried. A restart keeps its port.
+    const int attempts = portChosenHere && ownConfig ? 4 : 1;
+    for (int attempt = 1;; ++attempt) {
+        auto launched = launch(ownConfig);
+        if (launched || attempt >= attempts || !m_endedAtStart)
+            return launched;
+        m_port = freePort(m_options.host);
+        m_filesWritten = false;
+        if (m_port == 0)
+            return makeError(kDeviceSimErrorDomain, 12, "no free port");
+    }
+}
+
+Status DeviceSimBroker::launch(bool ownConfig)
+{
+    m_endedAtStart = false;
     if (ownConfig && !m_filesWritten)
         JV_TRY_STATUS(writeFiles());
     if (!ownConfig) {
@@ -232,11 +282,12 @@ Status DeviceSimBroker::start()
                 exited = true;
                 return true;
             }
-            return accepts();
+            return accepts() && ownsListener();
         },
         m_options.startTimeoutSeconds);
     if (exited) {
         m_pid = -1;
+        m_endedAtStart = true;
         return makeError(kDeviceSimErrorDomain, 14, "mosquitto ended at start: " + log());
     }
     if (!ready) {

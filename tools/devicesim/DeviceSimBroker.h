@@ -4,7 +4,8 @@
 //
 // It writes its configuration, password file and certificates into a
 // working folder, starts `mosquitto` with fork/exec, and start() returns
-// once the port accepts connections. stop() (or going away) ends it;
+// once mosquitto itself listens on the port (a port it chose and lost to
+// another process before the bind is chosen again). stop() (or going away) ends it;
 // start() again brings it back on the same port, as a broker restart.
 //
 //   DeviceSimBroker::Options options;
@@ -78,9 +79,12 @@ private:
     Status writeFiles();
     std::string executable() const;
     bool accepts() const;
+    bool ownsListener() const;
+    Status launch(bool ownConfig);
 
     Options m_options;
     std::uint16_t m_port { 0 };
     pid_t m_pid { -1 };
     bool m_filesWritten { false };
+    bool m_endedAtStart { false };
 };

@@ -84,7 +84,17 @@ std::optional<NodeRecord> NodeRecord::fromJSON(const Value& v)
     if (v["version"].isString() && v["version"].stringValue().size() == 2)
         r.version = v["version"].stringValue();
     r.refuseAddress = v["refuseAddress"].boolValue();
-    r.place = v["place"].stringValue();
+    if (v["place"].isArray()) {
+        r.places.clear();
+        for (const auto& p : v["place"].arrayValue())
+            r.places.insert(p.stringValue());
+        if (r.places.empty())
+            return std::nullopt;
+        r.place = v["place"].arrayValue().front().stringValue();
+    } else {
+        r.place = v["place"].stringValue();
+        r.places = { r.place };
+    }
     if (v.contains("inRange"))
         r.inRange = v["inRange"].boolValue();
     r.meshId = v["meshId"].stringValue();
@@ -360,14 +370,7 @@ void MeshWorld::reportStatus(Node& via, const std::string& central, const Node& 
     auto it = via.peers.find(central);
     if (it == via.peers.end() || !it->second.notifying)
         return;
-    Bytes frame(20, 0);
-    frame[3] = std::uint8_t(target.record.node);
-    frame[7] = 0xDB;
-    frame[8] = std::uint8_t(target.record.type >> 8), frame[9] = std::uint8_t(target.record.type);
-    frame[10] = target.r, frame[11] = target.g, frame[12] = target.b, frame[13] = target.warm, frame[14] = target.cool;
-    frame[15] = target.on ? std::max<std::uint8_t>(target.brightness, 1) : 0;
-    frame[17] = target.colour ? 0xE0 : 0x00;
-    notify(via, central, frame);
+    notify(via, central, statusFrame(target));
 }
 
 void MeshWorld::reportOnline(Node& via, const std::string& central)
@@ -404,7 +407,6 @@ void MeshWorld::onCommand(Node& node, const std::string& central, Peer& peer, By
     if (!open(*peer.session, iv, expected, frame.data() + 5, 15))
         return;
     std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
-    std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
     std::uint8_t opcode = frame[7];
     std::fprintf(stderr, "meshnode: %s relays opcode %02x to %04x\n", node.record.uuid.c_str(), opcode, destination);
     // A gateway's Wi-Fi: to the gateway itself, by its number or 0.
@@ -447,21 +449,41 @@ void MeshWorld::onCommand(Node& node, const std::string& central, Peer& peer, By
         return;
     }
     for (auto& target : m_nodes) {
-        if (&target != &node && !sameMesh(node, target))
+        if ((&target != &node && !sameMesh(node, target)) || !target.record.node || !addressed(target, frame))
             continue;
-        // A members question names its group high byte first; each node
-        // of the mesh answers for itself.
-        bool membersQuestion = opcode == 0xE0 && frame[10] == 0xFF && frame[11] == 0xFF;
-        bool addressed = destination == 0xFFFF || membersQuestion || (frame[6] == 0 && frame[5] == target.record.node)
-            || (frame[6] >= 0x80 && target.groups.contains(group));
-        if (addressed && target.record.node)
-            apply(node, central, target, frame);
+        auto answer = apply(target, frame);
+        if (!answer)
+            continue;
+        if ((*answer)[7] == 0xDB)
+            reportStatus(node, central, target);
+        else
+            notify(node, central, *answer);
     }
 }
 
-void MeshWorld::apply(Node& via, const std::string& central, Node& target, const Bytes& frame)
+Bytes MeshWorld::statusFrame(const Node& target)
+{
+    Bytes frame(20, 0);
+    frame[3] = std::uint8_t(target.record.node);
+    frame[7] = 0xDB;
+    frame[8] = std::uint8_t(target.record.type >> 8), frame[9] = std::uint8_t(target.record.type);
+    frame[10] = target.r, frame[11] = target.g, frame[12] = target.b, frame[13] = target.warm, frame[14] = target.cool;
+    frame[15] = target.on ? std::max<std::uint8_t>(target.brightness, 1) : 0;
+    frame[17] = target.colour ? 0xE0 : 0x00;
+    return frame;
+}
+
+std::optional<Bytes> MeshWorld::apply(Node& target, const Bytes& frame)
 {
     const std::uint8_t* p = frame.data() + 10;
+    // A group answer names the node and carries the any-category code.
+    auto groupAnswer = [&](std::uint8_t opcode) {
+        Bytes answer(20, 0);
+        answer[3] = std::uint8_t(target.record.node);
+        answer[7] = opcode;
+        answer[8] = 0xFF, answer[9] = 0xFF;
+        return answer;
+    };
     switch (frame[7]) {
     case 0xD0:
         target.on = p[0] != 0;
@@ -494,43 +516,47 @@ void MeshWorld::apply(Node& via, const std::string& central, Node& target, const
             target.groups.insert(group);
         else
             target.groups.erase(group);
-        Bytes answer(20, 0);
-        answer[3] = std::uint8_t(target.record.node);
-        answer[7] = 0xD4;
+        Bytes answer = groupAnswer(0xD4);
         answer[10] = 0xFF;
         answer[11] = 0x01;
-        notify(via, central, answer);
-        return;
+        return answer;
     }
-    case 0xE0:
-        // Members of a group: one answer per member.
-        if (p[0] == 0xFF && p[1] == 0xFF) {
-            std::uint16_t group = std::uint16_t(p[2] << 8 | p[3]);
-            if (!target.groups.contains(group))
-                return;
-            Bytes answer(20, 0);
-            answer[3] = std::uint8_t(target.record.node);
-            answer[7] = 0xE1;
-            answer[10] = 0x00, answer[11] = std::uint8_t(target.record.node);
-            answer[12] = std::uint8_t(group), answer[13] = std::uint8_t(group >> 8);
-            notify(via, central, answer);
-        }
-        return;
+    case 0xE0: {
+        // Members of a group: one answer per member, the node's address
+        // (n × 256) and the group, low bytes first.
+        std::uint16_t group = std::uint16_t(p[2] << 8 | p[3]);
+        if (p[0] != 0xFF || p[1] != 0xFF || !target.groups.contains(group))
+            return std::nullopt;
+        Bytes answer = groupAnswer(0xE1);
+        answer[10] = 0x00, answer[11] = std::uint8_t(target.record.node);
+        answer[12] = std::uint8_t(group), answer[13] = std::uint8_t(group >> 8);
+        return answer;
+    }
     case 0xE3:
         target.record.node = 0;
         target.record.mesh.clear();
         target.record.password.clear();
         target.groups.clear();
         advertise(target);
-        return;
+        return std::nullopt;
     case 0xDA:
         break;
     default:
-        return;
+        return std::nullopt;
     }
-    reportStatus(via, central, target);
+    return statusFrame(target);
 }
 
+bool MeshWorld::addressed(const Node& target, const Bytes& frame)
+{
+    std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
+    std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
+    // A members question names its group high byte first; each node of
+    // the mesh answers for itself.
+    bool membersQuestion = frame[7] == 0xE0 && frame[10] == 0xFF && frame[11] == 0xFF;
+    return destination == 0xFFFF || membersQuestion || (frame[6] == 0 && frame[5] == target.record.node)
+        || (frame[6] >= 0x80 && target.groups.contains(group));
+}
 
 void MeshWorld::onWifiChunk(Node& node, const std::uint8_t* chunk)
 {
@@ -652,7 +678,7 @@ void MeshWorld::onGatewayCommand(Node& gateway, const MeshGatewayLink::Command& 
                     Bytes frame(20, 0);
                     frame[7] = 0xD0;
                     frame[10] = dps["1"].boolValue() ? 1 : 0;
-                    apply(gateway, {}, *target, frame);
+                    (void)apply(*target, frame);
                 }
                 Bytes colour(20, 0);
                 colour[7] = 0xE2;
@@ -665,7 +691,7 @@ void MeshWorld::onGatewayCommand(Node& gateway, const MeshGatewayLink::Command& 
                         colour[18] |= fields[i].second;
                     }
                 if (colour[18])
-                    apply(gateway, {}, *target, colour);
+                    (void)apply(*target, colour);
                 reportOverBluetooth(*target);
             }
             reportToGateway(gateway, *target);
@@ -678,23 +704,17 @@ void MeshWorld::onGatewayCommand(Node& gateway, const MeshGatewayLink::Command& 
             return;
         Bytes frame(20, 0);
         std::copy(raw->begin(), raw->end(), frame.begin() + 5);
-        std::uint16_t destination = std::uint16_t(frame[5] << 8 | frame[6]);
-        std::uint16_t group = std::uint16_t(frame[5] | frame[6] << 8);
-        auto targets = members([&](const Node& t) {
-            return destination == 0xFFFF || (frame[6] == 0 && frame[5] == t.record.node)
-                || (frame[6] >= 0x80 && t.groups.contains(group));
-        });
-        for (Node* target : targets) {
-            bool forgets = frame[7] == 0xE3;
-            apply(gateway, {}, *target, frame);
-            if (forgets)
+        for (Node* target : members([&](const Node& t) { return addressed(t, frame); })) {
+            // Each node answers as it would on the air; the gateway hands
+            // the answer on as a raw report: source, opcode, vendor, ten
+            // parameters.
+            auto answer = apply(*target, frame);
+            if (!answer)
                 continue;
-            reportOverBluetooth(*target);
-            // A raw report: source, opcode, vendor, ten parameters.
-            Bytes report { std::uint8_t(target->record.node), 0, 0xDB, std::uint8_t(target->record.type >> 8),
-                std::uint8_t(target->record.type), target->r, target->g, target->b, target->warm, target->cool,
-                std::uint8_t(target->on ? std::max<std::uint8_t>(target->brightness, 1) : 0), 0,
-                std::uint8_t(target->colour ? 0xE0 : 0x00), 0, 0 };
+            if ((*answer)[7] == 0xDB)
+                reportOverBluetooth(*target);
+            Bytes report { (*answer)[3], 0 };
+            report.insert(report.end(), answer->begin() + 7, answer->end());
             (void)gateway.gateway->publish(29, Value::dict({ { "raw", base64Encode(report) } }));
         }
     }

@@ -13,7 +13,8 @@
 // "type" (1 light, 264 gateway), "node" (its number; 0 unpaired), "mesh",
 // "password" (its mesh, when paired), "authKey", "version" ("12"),
 // "refuseAddress" (answers the address step with another number),
-// "place" (the mesh's radio carries only among nodes of one place),
+// "place" (the mesh's radio carries only among nodes that share a place;
+// an array names a node that stands where two or more places meet),
 // "inRange" (false: out of the phone's range, it does not advertise)}. A
 // gateway (type 264) also takes "meshId", "localKey" (the mesh's),
 // "mqttUser", "mqttPassword" and "wifi" (true: already on the network);
@@ -21,6 +22,7 @@
 //
 // Thread-safety: one thread drives the world.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +50,9 @@ struct NodeRecord {
     std::string authKey { "0123456789abcdef" };
     std::string version { "12" };
     bool refuseAddress { false };
+    // The first of its places; `places` holds them all.
     std::string place;
+    std::set<std::string> places { "" };
     bool inRange { true };
     std::string meshId, localKey, mqttUser, mqttPassword;
     bool wifi { false };
@@ -120,11 +124,19 @@ private:
     void reportToGateway(Node& gateway, const Node& target);
     // The logged-in phone hears a change through a node of the target's place.
     void reportOverBluetooth(const Node& target);
-    bool samePlace(const Node& a, const Node& b) const { return a.record.place == b.record.place; }
+    static bool samePlace(const Node& a, const Node& b)
+    {
+        return std::any_of(a.record.places.begin(), a.record.places.end(),
+            [&](const std::string& p) { return b.record.places.contains(p); });
+    }
     void onPairWrite(Node& node, Peer& peer, const Bytes& value);
     void onFirmware(Node& node, const Bytes& packet);
     void onCommand(Node& node, const std::string& central, Peer& peer, Bytes frame);
-    void apply(Node& via, const std::string& central, Node& target, const Bytes& frame);
+    // What a node does with a command frame it hears (20 bytes); its answer
+    // frame, the same whichever road brought the command, or nothing.
+    std::optional<Bytes> apply(Node& target, const Bytes& frame);
+    static bool addressed(const Node& target, const Bytes& frame);
+    static Bytes statusFrame(const Node& target);
     bool sameMesh(const Node& a, const Node& b) const;
     void notify(Node& via, const std::string& central, Bytes frame);
     void reportStatus(Node& via, const std::string& central, const Node& target);

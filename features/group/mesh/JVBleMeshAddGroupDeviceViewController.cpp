@@ -48,8 +48,10 @@ std::shared_ptr<JVMeshGroupEditorRoad> JVBleMeshAddGroupDeviceViewController::ma
     auto hex = group ? JVMeshGroupRoads::addressText(group->localId()) : std::nullopt;
     std::uint32_t address = hex ? JVMeshGroupAnswers::hexValue(*hex).value_or(0) : 0;
     std::string pcc = group && !group->pcc().empty() ? group->pcc() : std::string(JVBleMeshGroupRoad::kAnyCategory);
+    // A node out of the phone's Bluetooth range is reached only by the gateway.
     return std::make_shared<JVBleMeshGroupRoad>(address, pcc,
-        JVBleMeshGroupRoad::Options { .groupId = groupId, .cloud = cloud(), .joinNeedsBleOnline = false });
+        JVBleMeshGroupRoad::Options {
+            .groupId = groupId, .cloud = cloud(), .joinNeedsBleOnline = true, .leaveNeedsBleOnline = true });
 }
 
 double JVBleMeshAddGroupDeviceViewController::stepSeconds() const { return JVBleMeshGroupRoad::kStepSeconds; }

@@ -60,17 +60,23 @@ void JVBleMeshGroupRoad::close()
     m_meshBefore.reset();
 }
 
-void JVBleMeshGroupRoad::publishRaw(const JVBLEMeshCommand& command, std::function<void(const NSError&)> refused)
+void JVBleMeshGroupRoad::publishRaw(const JVBLEMeshCommand& command, std::function<void(const NSError&)> refused,
+    std::function<void()> orLink)
 {
     auto mesh = m_mesh ? m_mesh : JarvoSmartBleMesh::current();
     if (!mesh) {
-        if (refused)
+        if (orLink)
+            orLink();
+        else if (refused)
             refused(NSError(JarvoSmartBleMeshGroup::kErrorDomain, JarvoSmartBleMeshGroup::NoRoad, "no mesh to reach"));
         return;
     }
     // The gateway's publish result says nothing of the node: its answer or the time-out does.
-    mesh->publishRawDataWithRaw(rawText(command), kAnyCategory, [] { }, [](const NSError& e) {
+    std::weak_ptr<JVBleMeshGroupRoad> weak = weak_from_this();
+    mesh->publishRawDataWithRaw(rawText(command), kAnyCategory, [] { }, [weak, orLink](const NSError& e) {
         JV_BLEMESH_LOG_ERROR("group raw publish failed: " + e.message());
+        if (auto self = weak.lock(); self && self->m_open && orLink)
+            orLink();
     });
 }
 
@@ -83,12 +89,16 @@ void JVBleMeshGroupRoad::send(const JVMeshGroupNode& node, bool add, std::functi
     }
     auto manager = JVBLEMeshManager::sharedInstance();
     std::uint32_t address = JVBLEMeshNodeId::address(node.address);
-    bool direct = manager->isLogin() && (!add || !m_options.joinNeedsBleOnline || device->isMeshBleOnline());
-    if (direct) {
+    bool needsReach = add ? m_options.joinNeedsBleOnline : m_options.leaveNeedsBleOnline;
+    if (manager->isLogin() && (!needsReach || device->isMeshBleOnline())) {
         manager->handleGroup(address, m_pcc, m_group, add);
         return;
     }
-    publishRaw(JVBLEMeshManager::handleGroupCommand(address, kAnyCategory, m_group, add), std::move(refused));
+    std::function<void()> orLink;
+    if (manager->isLogin())
+        orLink = [manager, address, pcc = m_pcc, group = m_group, add] { manager->handleGroup(address, pcc, group, add); };
+    publishRaw(JVBLEMeshManager::handleGroupCommand(address, kAnyCategory, m_group, add), std::move(refused),
+        std::move(orLink));
 }
 
 void JVBleMeshGroupRoad::record(const JVMeshGroupNode& node, bool add, std::function<void()> done,
@@ -117,11 +127,12 @@ void JVBleMeshGroupRoad::askMembers()
 void JVBleMeshGroupRoad::forgetGroup()
 {
     auto manager = JVBLEMeshManager::sharedInstance();
-    if (manager->isLogin()) {
+    bool loggedIn = manager->isLogin();
+    if (loggedIn)
         manager->deleteGroupAddress(m_group, m_pcc);
-        return;
-    }
-    publishRaw(JVBLEMeshManager::deleteGroupAddressCommand(m_group, kAnyCategory), nullptr);
+    // Nodes the link does not reach hear it from the gateway.
+    if (!loggedIn || m_options.leaveNeedsBleOnline)
+        publishRaw(JVBLEMeshManager::deleteGroupAddressCommand(m_group, kAnyCategory), nullptr);
 }
 
 void JVBleMeshGroupRoad::deviceAddGroupAddress(std::uint32_t node, const std::optional<NSError>& error)

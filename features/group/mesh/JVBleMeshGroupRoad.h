@@ -1,10 +1,12 @@
 #pragma once
 // JVBleMeshGroupRoad: how a run on the proprietary mesh reaches its nodes.
-// Logged in to the mesh, the phone tells the node over the link (a join
-// may also ask that the node itself be reachable over Bluetooth); else the
-// command goes as raw data through the mesh's gateway, whose publish
-// result is not waited for: only the node's answer or the step's time-out
-// decides. A cloud group records each node that took the change.
+// Logged in to the mesh, the phone tells the node over the link (a join or
+// a leave may also ask that the node itself be reachable over Bluetooth);
+// else the command goes as raw data through the mesh's gateway, whose
+// publish result is not waited for: only the node's answer or the step's
+// time-out decides. Should the gateway's road be gone (no MQTT, no mesh
+// object) while the phone is logged in, the link gets the command after
+// all. A cloud group records each node that took the change.
 //
 // Node answers come from the mesh manager (already parsed) or as the
 // gateway's raw frames (d4 for a change, e1 for a membership answer); the
@@ -36,7 +38,10 @@ struct JVBleMeshGroupRoadOptions {
     // The cloud group to record in; 0 for a group that lives in the nodes only.
     std::int64_t groupId { 0 };
     std::shared_ptr<JVMeshGroupCloud> cloud;
+    // Logged in, the link still carries a join (a leave) only to a node it
+    // reaches, one online over Bluetooth; the gateway carries the others.
     bool joinNeedsBleOnline { false };
+    bool leaveNeedsBleOnline { false };
 };
 
 class JVBleMeshGroupRoad : public JVMeshGroupEditorRoad,
@@ -67,7 +72,8 @@ public:
     {
         m_onMember = std::move(onMember);
     }
-    // Tells every node to forget the group.
+    // Tells every node to forget the group: over the link when logged in,
+    // and through the gateway too when leaves need a reachable node.
     void forgetGroup();
 
     // The number a node's change answers name: the record's node number.
@@ -82,7 +88,9 @@ public:
     void bleMeshReceiveRawData(const std::string& hex) override;
 
 private:
-    void publishRaw(const JVBLEMeshCommand& command, std::function<void(const NSError&)> refused);
+    // `orLink` runs instead when the gateway's road cannot take the command.
+    void publishRaw(const JVBLEMeshCommand& command, std::function<void(const NSError&)> refused,
+        std::function<void()> orLink = nullptr);
 
     std::uint32_t m_group;
     std::string m_pcc;

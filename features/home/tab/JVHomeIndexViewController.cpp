@@ -425,7 +425,8 @@ void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<
                 });
             }
             self->hideLoading();
-            self->m_homeBiz->setLastIndex(std::int64_t(self->m_homeBiz->currentIndex()));
+            if (auto current = self->m_homeBiz->currentHome())
+                self->m_homeBiz->setLastHomeId(current->homeId());
             if (success)
                 success();
             if (refresh)
@@ -445,7 +446,11 @@ void JVHomeIndexViewController::reloadListIsRefresh(bool refresh, std::function<
                 page->stopAnimationWithError(true);
             self->hideLoading();
             JXProgressUtils::showError(error);
-            self->m_homeBiz->updateHomeSelectIndex(std::size_t(self->m_homeBiz->lastIndex()));
+            // Back to the home that loaded last, wherever the list holds it now.
+            if (self->m_homeBiz->lastHomeId() > 0)
+                self->m_homeBiz->updateHomeSelectHomeId(self->m_homeBiz->lastHomeId());
+            else
+                self->m_homeBiz->updateHomeSelectIndex(0);
             self->reloadHeaderView(false);
             if (failure)
                 failure(error);

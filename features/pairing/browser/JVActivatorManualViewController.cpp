@@ -6,6 +6,9 @@
 #include "features/pairing/guide/JVActivatorLeadGate.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "uikit/core/JVProgressHUD.h"
+#include "uikit/core/alert/JVAlertView.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Reachability.h"
 
 #include <algorithm>
 
@@ -71,6 +74,7 @@ void JVActivatorManualViewController::viewDidLoad()
         if (self && nav)
             nav->pushViewController(std::make_shared<JVActivatorSearchResultVC>(), true);
     }, UIControlEventTouchUpInside);
+    m_searchEntry->setHidden(true);
     view()->addSubview(m_searchEntry);
     m_bleTipsView = std::make_shared<JVBleTopItemView>();
     m_bleTipsView->setBackgroundColor(UIColor::whiteColor());
@@ -125,6 +129,29 @@ void JVActivatorManualViewController::getLeadData()
 
 void JVActivatorManualViewController::setupUIAndData()
 {
+    auto brand = JVCustomConfig::sharedInstance();
+    if (!brand || !brand->isShowSearch())
+        return setupUIAndData(false);
+    std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
+    m_viewModel->serviceHandle()->getSearchStatus(
+        [weak](bool offered) {
+            if (auto self = weak.lock())
+                self->setupUIAndData(offered);
+        },
+        [weak](const NSError&) {
+            if (auto self = weak.lock())
+                self->setupUIAndData(false);
+        });
+}
+
+void JVActivatorManualViewController::setupUIAndData(bool showSearch)
+{
+    m_showSearch = showSearch;
+    m_searchEntry->setHidden(!showSearch);
+    // Under the root page's bar the strip is the bar's lower edge.
+    if (auto top = JV_TopViewController(); top && top->isKindOfClass("JVActivatorRootViewController"))
+        setJv_topBarSeparatorAlpha(*top, showSearch ? 0 : 1);
+    view()->setNeedsLayout();
     std::weak_ptr<JVActivatorManualViewController> weak = weakFromThis<JVActivatorManualViewController>();
     m_viewModel->reload(
         [weak](const auto&) {
@@ -212,7 +239,7 @@ void JVActivatorManualViewController::viewDidLayoutSubviews()
     auto bounds = view()->bounds();
     double menuWidth = m_viewModel && m_viewModel->dataArray().size() >= 2 ? bounds.size.width * 94 / 375 : 0;
     double s = bounds.size.width / 375;
-    double searchHeight = 44 * s;
+    double searchHeight = m_showSearch ? 44 * s : 0;
     m_searchEntry->setFrame(CGRect::make(10 * s, 4 * s, bounds.size.width - 20 * s, 36 * s));
     m_searchEntry->layer()->setCornerRadius(18 * s);
     double height = std::max(0.0, bounds.size.height - reservedBottom() - searchHeight);
@@ -286,8 +313,25 @@ void JVActivatorRootViewController::viewDidLoad()
     }
     setJv_topBarRightItems(*this, right);
     m_manual = std::make_shared<JVActivatorManualViewController>();
+    m_manual->setParentPid(m_parentPid);
     addChildViewController(m_manual);
     view()->addSubview(m_manual->view());
+    checkNetwork();
+}
+
+void JVActivatorRootViewController::checkNetwork()
+{
+    std::weak_ptr<JVActivatorRootViewController> weak = weakFromThis<JVActivatorRootViewController>();
+    DispatchQueue::global()->async([weak] {
+        bool reachable = Reachability::reachabilityForInternetConnection()->isReachable();
+        if (reachable)
+            return;
+        DispatchQueue::main()->async([weak] {
+            if (weak.lock())
+                JVAlertView::showSimpleAlertViewWithTitle(jv_localized("network_error"), "", JVAlertViewStyle::Alert,
+                    jv_localized("jv_alert_confirm"));
+        });
+    });
 }
 
 void JVActivatorRootViewController::nearbyItemAction(JVNavigationBarItem&)

@@ -40,7 +40,11 @@ public:
     // The new-user guide first when it is due (once, with the new
     // interaction switched on), then the catalogue.
     void getLeadData();
+    // The search strip only where the brand has search and the cloud
+    // offers it in this language; a failed answer builds the page without.
     void setupUIAndData();
+    void setupUIAndData(bool showSearch);
+    bool showsSearch() const { return m_showSearch; }
 
     // The Bluetooth tip bar along the bottom while Bluetooth is not on;
     // its arrow opens the matching Bluetooth card.
@@ -61,6 +65,7 @@ private:
 
     std::string m_parentPid;
     double m_bottomOffset { 0 };
+    bool m_showSearch { false };
     std::shared_ptr<JVActivitorManualViewModel> m_viewModel;
     std::shared_ptr<UIButton> m_searchEntry;
     std::shared_ptr<UIScrollView> m_menu;
@@ -74,9 +79,16 @@ private:
 };
 
 // The add-device root page: the category browser under the page's title.
+// Once, when it is first loaded, it asks whether the internet is reachable
+// (off the main queue: the answer may wait on the system) and says so with
+// one alert when it is not; the page stays usable and asks no more, so a
+// network that comes back later changes nothing on it.
 class JVActivatorRootViewController : public JXBaseViewController {
     JV_CLASS(JVActivatorRootViewController, JXBaseViewController)
 public:
+    // Before the page loads: a parent product for its category browser.
+    void setParentPid(std::string pid) { m_parentPid = std::move(pid); }
+    const std::string& parentPid() const { return m_parentPid; }
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     std::shared_ptr<JVActivatorManualViewController> manualPage() const { return m_manual; }
@@ -85,5 +97,8 @@ public:
     void scanItemAction(JVNavigationBarItem& item);
 
 private:
+    void checkNetwork();
+
+    std::string m_parentPid;
     std::shared_ptr<JVActivatorManualViewController> m_manual;
 };

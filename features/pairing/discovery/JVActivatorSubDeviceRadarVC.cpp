@@ -2,6 +2,9 @@
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/pairing/discovery/JVNearbyDeviceAddViewController.h"
+#include "features/pairing/gateway/JVActivatorSubDeviceContext.h"
+#include "platform/uikit/graphics/UIFont.h"
+#include "uikit/core/JVUIKitFunctions.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 #include "modulekit/navigation/JVNavigationBarItem.h"
 #include "modulekit/navigation/UIViewControllerJVNavigationBar.h"
@@ -16,6 +19,31 @@ void JVActivatorSubDeviceRadarVC::viewDidLoad()
     setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("config_sub_device_search_config_title")));
     // The gateway searches whatever the phone's radios say.
     showRadar(true);
+    m_helpLine = UIButton::buttonWithType(UIButtonType::Custom);
+    m_helpLine->setTitle(jv_localized("config_sub_device_search_config_confirm_tip"), UIControlStateNormal);
+    m_helpLine->setTitleColor(JV_HexColor(0x1E6FFF), UIControlStateNormal);
+    m_helpLine->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    m_helpLine->setAccessibilityIdentifier("subdevice_help");
+    auto weak = weakFromThis<JVActivatorSubDeviceRadarVC>();
+    m_helpLine->addTarget([weak](UIControl&) {
+        if (auto self = weak.lock())
+            self->checkEnableRadarDevices();
+    }, UIControlEventTouchUpInside);
+    m_radar->addSubview(m_helpLine);
+}
+
+void JVActivatorSubDeviceRadarVC::viewDidLayoutSubviews()
+{
+    JVNearbyDeviceRadarViewController::viewDidLayoutSubviews();
+    if (m_helpLine && m_status)
+        m_helpLine->setFrame(CGRect::make(24, m_status->frame().origin.y + 32, m_radar->bounds().size.width - 48, 32));
+}
+
+void JVActivatorSubDeviceRadarVC::checkEnableRadarDevices()
+{
+    if (!m_subDeviceContext)
+        m_subDeviceContext = std::make_shared<JVActivatorSubDeviceContext>();
+    m_subDeviceContext->handleSubDeviceHelpList(m_gwDevId);
 }
 
 void JVActivatorSubDeviceRadarVC::viewDidAppear(bool animated)
@@ -52,6 +80,8 @@ void JVActivatorSubDeviceRadarVC::radarViewDisplayHandle()
 {
     if (m_allDevices.size() == 1) {
         timerStop();
+        if (m_helpLine)
+            m_helpLine->setHidden(true);
         m_manualTips->setHidden(true);
         m_next->setHidden(false);
         m_next->setTitle(jv_localized("done"), UIControlStateNormal);

@@ -4,7 +4,9 @@
 // with the sub-device technology alone (whatever the phone's Wi-Fi and
 // Bluetooth), for 600 s on the platform clock before its time-out alert;
 // the gateway pairs what joins, so Next ("done") hands every found
-// sub-device straight to the add page to be named and placed.
+// sub-device straight to the add page to be named and placed. Until
+// something is found, its help line opens the gateway's sub-device help
+// list (JVActivatorSubDeviceContext).
 //
 //   auto page = std::make_shared<JVActivatorSubDeviceRadarVC>();
 //   page->setGwDevId(gatewayId);
@@ -13,6 +15,8 @@
 // Thread rule: main thread only.
 
 #include "features/pairing/discovery/JVNearbyDeviceRadarViewController.h"
+
+class JVActivatorSubDeviceContext;
 
 class JVActivatorSubDeviceRadarVC : public JVNearbyDeviceRadarViewController {
     JV_CLASS(JVActivatorSubDeviceRadarVC, JVNearbyDeviceRadarViewController)
@@ -24,8 +28,11 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void searchStart() override;
     void gotoNext() override;
+    // The help line's action.
+    void checkEnableRadarDevices();
 
 protected:
     double timeoutSeconds() const override { return kSubDeviceTimeoutSeconds; }
@@ -34,4 +41,6 @@ protected:
 
 private:
     std::string m_gwDevId;
+    std::shared_ptr<UIButton> m_helpLine;
+    std::shared_ptr<JVActivatorSubDeviceContext> m_subDeviceContext;
 };

@@ -114,6 +114,11 @@ void JVPairingCatalogService::getNewerLeadInfo(std::function<void(const std::vec
         request());
 }
 
+void JVPairingCatalogService::getSearchStatus(std::function<void(bool)> completion, Failure failure)
+{
+    JVAddDeviceService::getSearchStatusSuccess(std::move(completion), std::move(failure), request());
+}
+
 bool JVPairingCatalogService::useNewInteraction()
 {
     Value v = JVConfigHub::valueForKey("use_new_interaction", "guide", "activator");

@@ -45,6 +45,9 @@ public:
     // The new-user guide's pages ("jarvo.m.common.lead.tip", {"type": 1}).
     static constexpr const char* kLeadApi = "jarvo.m.common.lead.tip";
     void getNewerLeadInfo(std::function<void(const std::vector<JVActivatorLeadModel>&)> completion, Failure failure);
+    // Whether the cloud offers product search here (docs/protocols.md
+    // 30.14): the browser's search strip shows only after a true answer.
+    void getSearchStatus(std::function<void(bool)> completion, Failure failure);
     // The remote switch of the new pairing interaction and its guide
     // (group "activator", name "guide", key "use_new_interaction"; off
     // when the configuration hub holds nothing).

@@ -11,6 +11,7 @@
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
+#include "modulekit/JVModuleMixBridge.h"
 #include "sdk/ble/kit/JarvoSmartBLEManager.h"
 #include "sdk/activator/JarvoSmartActivator.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
@@ -287,6 +288,21 @@ bool JVRCTPanelDeviceKitImpl::openScreen(const std::string& screen, const Value&
         if (!timers)
             return false;
         return screen == "timerList" ? timers->goToAlarmListActivity(params) : timers->gotoDpAlarm(params);
+    }
+    if (screen == "subDeviceActivator") {
+        // The pairing module is reached by name: it builds on this one.
+        auto pairing = JVModule::serviceOfProtocol("JVActivatorProtocol");
+        std::string gwId = params["gwId"].stringValue();
+        std::string subProductId = params["subProductId"].stringValue();
+        const char* selector = subProductId.empty() ? "gotoSubDeviceCategoriesWithGatewayId:"
+                                                    : "subDevicePrepareViewWithGatewayId:subProductId:";
+        if (!pairing || !deviceWithId(gwId) || !JVModuleMixBridge::resolvedTargetForSelector(pairing, selector))
+            return false;
+        std::vector<std::any> args { std::any(gwId) };
+        if (!subProductId.empty())
+            args.push_back(std::any(subProductId));
+        (void)JVModuleMixBridge::performSelector(pairing, selector, args);
+        return true;
     }
     // The Bluetooth settings screen is not in this app.
     return false;

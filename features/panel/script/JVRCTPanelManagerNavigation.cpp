@@ -41,6 +41,11 @@ void JVRCTPanelManager::registerNavigationMethods()
             k->openScreen("panel", Value::dict({ { "devId", target } }));
         });
     });
+    // What this gateway pairs under it: one sub-product's flow, or its
+    // sub-device products to choose from.
+    implement("gotoSubDeviceActivator", [this, open](const ScriptCall& call) {
+        open("subDeviceActivator", Value::dict({ { "gwId", devId() }, { "subProductId", call[0].stringValue() } }));
+    });
     auto popGesture = [this](unsigned type) {
         return [this, type](const ScriptCall&) {
             DispatchQueue::main()->async([context = std::weak_ptr<JVRCTPanelContext>(context()), type] {

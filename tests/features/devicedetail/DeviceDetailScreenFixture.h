@@ -137,7 +137,7 @@ protected:
     void settle(double seconds = 0.6)
     {
         JVHomeCacheService::sharedInstance()->drain();
-        clock->advance(seconds);
+        testsupport::advanceAfterLoads(*clock, seconds);
         NSRunLoop::runUntilIdle();
         clock->advance(0.01);
         NSRunLoop::runUntilIdle();

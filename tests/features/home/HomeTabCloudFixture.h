@@ -3,6 +3,7 @@
 // cloud and manual clock): the steps the tab's suites share. A suite's SetUp
 // takes the steps it needs; `restoreHomeProcess` ends its TearDown.
 
+#include "tests/support/ClockWaits.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,7 +96,7 @@ protected:
 
     void settle(double seconds = 1)
     {
-        clock->advance(seconds);
+        testsupport::advanceAfterLoads(*clock, seconds);
         window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +205,57 @@ INSTANTIATE_TEST_SUITE_P(CurrentHome, Removal,
         RemovalCase { "LeftOnThisDeviceNoAlert", 101, 101, 0, 102, 1 },
         RemovalCase { "OtherHomeRemovedShowsNothing", 102, 0, 0, 101, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A home's loaded detail, a sort on another phone or a home added or
+// removed elsewhere moves the homes in the list; the chosen one stays.
+TEST_F(CurrentHomeTest, TheChosenHomeStaysCurrentWhereverTheListMovesIt)
+{
+    auto ordered = [](std::int64_t id, std::int64_t order) {
+        auto h = JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", id }, { "name", "Home " + std::to_string(id) },
+            { "displayOrder", order } }));
+        h->setDealStatus(J);
+        return h;
+    };
+    auto cache = JVHomeCacheService::sharedInstance();
+    struct Case {
+        const char* name;
+        std::function<void(JVSmartHouseHomeBiz&)> move;
+        std::size_t placeAfter;
+    };
+    const Case cases[] = {
+        { "its detail answered with the first place", [&](JVSmartHouseHomeBiz&) { cache->updateHomeInfo(ordered(103, 0)); }, 1 },
+        { "the homes sorted elsewhere",
+            [&](JVSmartHouseHomeBiz&) { setHomes({ ordered(101, 2), ordered(102, 0), ordered(103, 1) }); }, 1 },
+        { "a home added before it", [&](JVSmartHouseHomeBiz&) { cache->addHomeInfo(ordered(99, -1)); }, 3 },
+        { "a home before it removed",
+            [&](JVSmartHouseHomeBiz& biz) {
+                cache->removeHome(101);
+                cache->drain();
+                biz.homeManager_didRemoveHome(101);
+            },
+            1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHomes({ ordered(101, 0), ordered(102, 1), ordered(103, 2) });
+        cache->drain();
+        auto biz = std::make_shared<JVSmartHouseHomeBiz>();
+        biz->updateHomeSelectIndex(2);
+        ASSERT_EQ(biz->currentHome()->homeId(), 103);
+        posts = 0;
+        c.move(*biz);
+        cache->drain();
+        NSRunLoop::runUntilIdle();
+        ASSERT_TRUE(biz->currentHome());
+        EXPECT_EQ(biz->currentHome()->homeId(), 103);
+        EXPECT_EQ(biz->currentIndex(), c.placeAfter);
+        biz->updateCurrentIndex();
+        EXPECT_EQ(biz->currentHome()->homeId(), 103) << "the list read again";
+        EXPECT_EQ(JVSmartHouseHomeBiz::cachedHomeId(), 103);
+        EXPECT_EQ(posts, 0) << "the current home did not change";
+        EXPECT_TRUE(alerts.empty());
+    }
+}
 
 struct HomeEventRecorder : JVSmartHouseProtocol {
     std::vector<std::int64_t> added, deleted;

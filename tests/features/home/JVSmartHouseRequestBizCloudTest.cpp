@@ -49,6 +49,10 @@ struct HeaderSide : JVSmartHouseRequestInput, JVSmartHouseRequestCallback {
         scenes = r;
         note("scenes", e);
     }
+    void receivedHomeDetailDataSuccess(const std::shared_ptr<JarvoSmartHome>&, const std::optional<NSError>& e) override
+    {
+        note("detail", e);
+    }
     void receivedHeaderDataCallback() override
     {
         EXPECT_TRUE(DispatchQueue::isMainThread());
@@ -350,6 +354,19 @@ TEST_F(HeaderLoaderTest, ReadingsAreKeptPerHomeAndScenesArePinnedOnly)
     load(*l);
     EXPECT_EQ(l->headerEntity().weather->dashItems.size(), 1u) << "an empty answer for the same home keeps the readings";
 
+    // Switched: until the other home's calls answer, nothing of this one shows.
+    facts->homeId = otherHome;
+    l->updateHeader();
+    EXPECT_TRUE(l->headerEntity().weather->dashItems.empty()) << "the readings went with their home";
+    EXPECT_FALSE(l->headerEntity().weather->showWeather);
+    EXPECT_TRUE(l->headerEntity().scenes->scenesList.empty()) << "the pinned scenes too";
+    facts->homeId = home;
+    load(*l);
+    ASSERT_EQ(l->headerEntity().weather->dashItems.size(), 0u) << "back home, its empty answer shows none";
+    cloud->homeScreen().setDashboard(home, { { 1, "Hall", "Temperature", "°C", "20", "" } });
+    load(*l);
+    ASSERT_EQ(l->headerEntity().weather->dashItems.size(), 1u);
+
     facts->homeId = otherHome;
     load(*l);
     EXPECT_TRUE(l->headerEntity().weather->dashItems.empty()) << "another home's failed answer clears them";
@@ -372,6 +389,48 @@ TEST_F(HeaderLoaderTest, NoHomeHidesTheWeatherAndTheNetworkTipFollowsReachabilit
     l->showErrorTips(false);
     l->didEnterBackground();
     EXPECT_FALSE(l->headerEntity().networkTips->isShowError);
+}
+
+// The user switched homes while a call of the last one was out: its answer
+// is not told, and the task still ends once.
+TEST_F(HeaderCallsTest, AnAnswerForTheHomeSwitchedAwayFromIsNotTold)
+{
+    JVSmartHouseRequestBiz::setSceneListSource([](std::int64_t homeId, auto success, auto) {
+        DispatchQueue::main()->async([homeId, success] { success(Value::array({ Value::dict({ { "gid", homeId } }) })); });
+    });
+    struct Task {
+        const char* event;
+        void (JVSmartHouseRequestBiz::*start)(JVSmartAsyncFinish);
+    };
+    const Task tasks[] = {
+        { "weather", &JVSmartHouseRequestBiz::weatherTaskWithFinishCallback },
+        { "dashboard", &JVSmartHouseRequestBiz::dashboardInfoTaskWithFinishCallback },
+        { "scenes", &JVSmartHouseRequestBiz::sceneListTaskWithFinishCallback },
+        { "warnings", &JVSmartHouseRequestBiz::warningInfoTaskWithFinishCallback },
+        { "detail", &JVSmartHouseRequestBiz::homeDetailTaskWithFinishCallback },
+    };
+    for (const auto& task : tasks) {
+        for (bool switched : { false, true }) {
+            SCOPED_TRACE(std::string(task.event) + (switched ? " after a switch" : " of the same home"));
+            recorder->events.clear();
+            recorder->errors.clear();
+            recorder->homeId = home;
+            recorder->lon = -74.0;
+            recorder->lat = 40.7;
+            int finishes = 0;
+            ((*biz).*task.start)([&] { finishes++; });
+            if (switched) {
+                recorder->homeId = otherHome;
+                recorder->lon = 13.4;
+                recorder->lat = 52.5;
+            }
+            waitFor([&] { return finishes > 0; });
+            NSRunLoop::runUntilIdle();
+            EXPECT_EQ(finishes, 1);
+            EXPECT_EQ(recorder->events, switched ? std::vector<std::string> {} : std::vector<std::string> { task.event });
+            EXPECT_TRUE(recorder->errors.empty());
+        }
+    }
 }
 
 TEST_F(HeaderCallsTest, ADelegateThatIsGoneIsNotTold)

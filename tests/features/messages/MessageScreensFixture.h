@@ -4,6 +4,7 @@
 // one each side of midnight, a home message and a notice), and the
 // helpers that show a page, wait for it and take its picture.
 
+#include "tests/support/ClockWaits.h"
 #include <functional>
 #include <memory>
 
@@ -71,7 +72,7 @@ protected:
 
     void settle(double seconds = 1)
     {
-        clock->advance(seconds);
+        testsupport::advanceAfterLoads(*clock, seconds);
         window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();
     }

@@ -5,6 +5,7 @@
 // useAppStrings() gives screens the app's English texts until TearDown;
 // openWindow() a white key window for them, settle() moves the clock.
 
+#include "tests/support/ClockWaits.h"
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -54,7 +55,7 @@ protected:
 
     void settle(double seconds = 0.5)
     {
-        clock->advance(seconds);
+        testsupport::advanceAfterLoads(*clock, seconds);
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

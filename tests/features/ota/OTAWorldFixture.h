@@ -95,7 +95,7 @@ protected:
 
     void settle(double seconds = 0.5)
     {
-        clock->advance(seconds);
+        testsupport::advanceAfterLoads(*clock, seconds);
         if (window)
             window->layoutIfNeeded();
         NSRunLoop::runUntilIdle();

@@ -10,6 +10,7 @@
 #include "tests/features/pairing/PairingScreenFixture.h"
 
 #include "tests/features/pairing/PairingRecordingPanels.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
 #include "sdk/device/Objects/JarvoSmartHome.h"
@@ -488,6 +489,10 @@ TEST_F(PairingFlowScreensTest, HotspotRefusalOpensTheFailurePageOnceWithItsReaso
     EXPECT_EQ(reports[0]["netwrokMode"].intValue(), 1);
     EXPECT_NE(reports[0]["content"].stringValue().find("x y,[AP]"), std::string::npos) << reports[0]["content"].stringValue();
     EXPECT_TRUE(dialog->inputStr().empty()) << "reset after the report";
+    // The thanks shows over the page, then goes by itself.
+    auto page = failurePage()->view();
+    EXPECT_TRUE(JVProgressHUD::HUDForView(page)) << "the report is thanked";
+    EXPECT_TRUE(until([&] { return JVProgressHUD::HUDForView(page) == nullptr; }));
 }
 
 TEST(PairingFeedbackAnswers, ReasonsBecomeCodesAndOneText)

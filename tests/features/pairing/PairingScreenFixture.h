@@ -8,6 +8,7 @@
 // (and AP) bulb, "Electrical" with an AP-only plug, a Bluetooth sensor, a
 // plug no longer sold and a cellular tracker.
 
+#include "tests/support/ClockWaits.h"
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,11 +21,13 @@
 #include "features/pairing/service/JVPairingCatalogService.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "sdk/activator/JVSavedWifiPasswords.h"
+#include "modulekit/JVCustomConfig.h"
 #include "modulekit/JVModule.h"
 #include "modulekit/JVModuleManager.h"
 #include "modulekit/JVModuleRouteBlueprint.h"
 #include "modulekit/JVModuleRouteManager.h"
 #include "modulekit/navigation/render/JVNavigationController.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/ProcessInfo.h"
 #include "platform/uikit/render/ViewRenderer.h"
@@ -56,6 +59,10 @@ protected:
             return;
         devicekit::resetKit();
         ASSERT_TRUE(CloudCategoryCalls::putCatalogue(*cloud, catalogue()));
+        // A brand with product search, as the app's own.
+        testsupport::writeFile(brandDir.path() / "custom.json", Value::dict({ { "is_show_search", true } }).toJSON());
+        NSBundle::setMainBundle(NSBundle::bundleWithPath(brandDir.path().string()));
+        JVCustomConfig::resetSharedInstance();
         UIScreen::mainScreen()->reset();
         UIScreen::mainScreen()->setBounds(CGRect::make(0, 0, 375, 667));
         UIScreen::mainScreen()->setSafeAreaInsets({});
@@ -96,6 +103,8 @@ protected:
         forgetCatalogueCaches();
         PairingKitFixture::TearDown();
         UIScreen::mainScreen()->reset();
+        NSBundle::setMainBundle(nullptr);
+        JVCustomConfig::resetSharedInstance();
         ProcessInfo::processInfo()->setDataRoot(previousRoot);
         NSUserDefaults::resetStandardUserDefaults();
     }
@@ -132,6 +141,8 @@ protected:
     void settle(double seconds = 0.6)
     {
         JVHomeCacheService::sharedInstance()->drain();
+        // Not held for URL loads: a pairing flow's lookups and polls run
+        // beside the simulated air, whose timing the flows' tests pin.
         clock->advance(seconds);
         NSRunLoop::runUntilIdle();
         clock->advance(0.01);
@@ -208,6 +219,7 @@ protected:
     }
 
     testsupport::TempDir screenDir;
+    testsupport::TempDir brandDir;
     std::string previousRoot;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<NSObject> module;

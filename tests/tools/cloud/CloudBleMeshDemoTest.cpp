@@ -58,6 +58,8 @@ TEST_F(CloudBleMeshDemoTest, TheLightsAreGroupCandidatesAndJoinAGroupOfTheirMesh
     }
     EXPECT_EQ((*homes.group(groupId))["devIds"],
         Value::array({ CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId }));
+    // The group takes its first member's product, so its tile has the lights' switch.
+    EXPECT_EQ((*homes.group(groupId))["productId"].stringValue(), cloud.store().device(CloudBleMeshDemo::kHallLightId)->productId);
 }
 
 // The lights speak the mesh light codec's points, and their panel sends

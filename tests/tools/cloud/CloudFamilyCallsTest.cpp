@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudFamilyCalls.h"
@@ -252,4 +253,29 @@ TEST_F(CloudFamilyCallsTest, RoleTwoHandsTheHomeToAJoinedMember)
     EXPECT_EQ(roleOf(FOwner), -1);
     as(FMember);
     EXPECT_EQ(outcome("jarvo.m.location.dismiss", "2.0", Value::dict({ { "gid", homeId } })), "ok");
+}
+
+// The app sorts its cached homes by "displayOrder" and takes a home's
+// detail over its list entry: both must name the same place.
+TEST_F(CloudFamilyCallsTest, AHomesDetailNamesItsPlaceInTheCallersList)
+{
+    as(FOwner);
+    std::int64_t flat = ok("jarvo.m.location.add", "2.0", Value::dict({ { "name", "Flat" } }))["gid"].intValue();
+    std::int64_t cabin = ok("jarvo.m.location.add", "2.0", Value::dict({ { "name", "Cabin" } }))["gid"].intValue();
+    const std::vector<std::int64_t> orders[] = { { homeId, flat, cabin }, { cabin, homeId, flat } };
+    for (const auto& order : orders) {
+        Value gids = Value::array();
+        for (auto id : order)
+            gids.append(id);
+        ok("jarvo.m.location.sort", "1.0", Value::dict({ { "gids", gids } }));
+        Value list = ok("jarvo.m.location.list", "3.0", Value::dict());
+        ASSERT_EQ(list.count(), order.size());
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            SCOPED_TRACE(order[place]);
+            EXPECT_EQ(list[place]["gid"].intValue(), order[place]);
+            EXPECT_EQ(list[place]["displayOrder"].intValue(), std::int64_t(place));
+            Value detail = ok("jarvo.m.location.get", "3.0", Value::dict({ { "gid", order[place] } }));
+            EXPECT_EQ(detail["displayOrder"].intValue(), std::int64_t(place)) << "the detail keeps the list's place";
+        }
+    }
 }

@@ -30,6 +30,11 @@ TEST_F(CloudMeshBrokerTest, TheDemoRecordsHoldOneUnpairedLightInTheHallWhoseProd
             unpaired.push_back(*record);
         if (record->uuid == "meshhall01")
             hallPlace = record->place;
+        // The gateway stands between the hall and the garden and hears both; the lights hear one each.
+        if (record->isGateway())
+            EXPECT_EQ(record->places, (std::set<std::string> { "garden", "hall" }));
+        else
+            EXPECT_EQ(record->places.size(), 1u) << record->uuid;
     }
     ASSERT_EQ(unpaired.size(), 1u);
     EXPECT_TRUE(unpaired[0].mesh.empty()) << "it advertises as out of any mesh";
@@ -96,4 +101,70 @@ TEST_F(CloudMeshBrokerTest, ANodesPointsReachTheMeshsOnlineGatewayUnderItsRights
     auto refused = publish();
     EXPECT_FALSE(refused.envelope["success"].boolValue());
     EXPECT_EQ(refused.envelope["errorCode"].stringValue(), "GW_OFFLINE");
+}
+
+TEST_F(CloudMeshBrokerTest, AMeshGroupsPointsReachTheGatewayOnceAsAGroupCommand)
+{
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    auto broker = startBroker();
+    ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
+    login();
+    auto mesh = cloud.store().document("mesh-network", CloudBleMeshDemo::kMeshId);
+    ASSERT_TRUE(mesh);
+    auto [gatewayUser, gatewayPassword] = access().deviceLogin(CloudBleMeshDemo::kGatewayId);
+    ASSERT_TRUE(access().refresh());
+    testsupport::writeFile(dir / "mesh-ca.pem", cloud.caCertificatePem());
+    meshnode::MeshGatewayLink gateway({ .host = brokerOptions.address, .port = brokerOptions.port,
+        .caFile = (dir / "mesh-ca.pem").string(), .user = gatewayUser, .password = gatewayPassword,
+        .meshId = CloudBleMeshDemo::kMeshId, .localKey = (*mesh)["localKey"].stringValue() });
+    ASSERT_TRUE(gateway.start());
+    ASSERT_TRUE(eventually([&] { return gateway.isReady(); })) << broker->log();
+
+    auto made = client->call("jarvo.m.device.group.add", "3.1",
+        Value::dict({ { "name", "Lights" }, { "localId", "8001" }, { "parentId", CloudBleMeshDemo::kMeshId },
+            { "parentType", 3 }, { "category", "1001" }, { "groupType", 1 } }));
+    ASSERT_TRUE(made.envelope["success"].boolValue()) << made.envelope.toJSON();
+    std::string groupId = made.envelope["result"]["id"].stringValue();
+    for (const char* devId : { CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId }) {
+        auto added = client->call("jarvo.m.device.relation.add", "1.0",
+            Value::dict({ { "parentId", groupId }, { "parentType", 5 }, { "bizId", devId }, { "bizType", 6 } }));
+        ASSERT_TRUE(added.envelope["success"].boolValue()) << added.envelope.toJSON();
+    }
+    auto publish = [&](bool on) {
+        return client->call("s.m.dev.group.dp.publish", "1.0",
+            Value::dict({ { "groupId", groupId }, { "dps", Value::dict({ { "1", on } }).toJSON() } }));
+    };
+    auto sent = publish(true);
+    ASSERT_TRUE(sent.envelope["success"].boolValue()) << sent.envelope.toJSON();
+    std::vector<meshnode::MeshGatewayLink::Command> heard;
+    ASSERT_TRUE(eventually([&] {
+        for (auto& c : gateway.take())
+            heard.push_back(c);
+        return !heard.empty();
+    }));
+    // A fence: the next node command comes after anything more the group's publish sent.
+    ASSERT_TRUE(client->call("jarvo.m.device.dp.publish", "1.0",
+        Value::dict({ { "gwId", CloudBleMeshDemo::kMeshId }, { "devId", CloudBleMeshDemo::kGardenLightId },
+            { "dps", "{\"3\":10}" }, { "pcc", "1001" } })).envelope["success"].boolValue());
+    ASSERT_TRUE(eventually([&] {
+        for (auto& c : gateway.take())
+            heard.push_back(c);
+        return heard.size() >= 2;
+    }));
+    ASSERT_EQ(heard.size(), 2u) << "one command for the group, not one per member";
+    EXPECT_EQ(heard[0].protocol, 5);
+    EXPECT_EQ(heard[0].body, Value::dict({ { "cid", "8001" }, { "ctype", 2 }, { "dps", Value::dict({ { "1", true } }) },
+                                 { "pcc", "1001" } }));
+    EXPECT_EQ(heard[1].body["cid"], Value("03"));
+    // The members' points change as they report, not by the cloud's word.
+    EXPECT_EQ(cloud.store().device(CloudBleMeshDemo::kHallLightId)->dps["1"], Value(false));
+
+    auto gw = cloud.store().device(CloudBleMeshDemo::kGatewayId);
+    gw->online = false;
+    ASSERT_TRUE(cloud.store().putDevice(*gw));
+    auto refused = publish(false);
+    EXPECT_FALSE(refused.envelope["success"].boolValue());
+    EXPECT_EQ(refused.envelope["errorCode"].stringValue(), "GW_OFFLINE");
+    EXPECT_EQ(CloudHomeStore(cloud.store()).group(groupId).value_or(Value())["dps"]["1"], Value(true))
+        << "a refused publish leaves the group as it was";
 }

@@ -137,6 +137,12 @@ TEST_F(CloudSigMeshCallsTest, ANodeJoinsOnceAtAnAddressHandedOutForANode)
     Value extras = CloudHomeStore(cloud.store()).deviceExtras(devId);
     EXPECT_EQ(extras["meshId"].stringValue(), meshId);
     EXPECT_EQ(extras["deviceType"].intValue(), 12);
+    EXPECT_EQ(extras["capability"].intValue(), 1 << 15) << "a SIG mesh node";
+    EXPECT_EQ(extras["attribute"].intValue() & CloudSigMeshCalls::kReachableAttribute, CloudSigMeshCalls::kReachableAttribute)
+        << "reachable without a gateway, as a seeded node";
+    Value readBack = reply("jarvo.m.device.sub.get", "1.1", Value::dict({ { "meshId", meshId }, { "devId", devId } }));
+    ASSERT_EQ(outcome(readBack), "ok") << readBack.toJSON();
+    EXPECT_EQ(readBack["result"]["attribute"].intValue(), CloudSigMeshCalls::kReachableAttribute) << "the app reads it back";
 
     struct Refusal {
         const char* what;

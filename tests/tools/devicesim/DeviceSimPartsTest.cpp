@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "tests/support/TestSupport.h"
 #include "tools/devicesim/DeviceSimBleWifiLines.h"
 #include "tools/devicesim/DeviceSimBroker.h"
@@ -77,6 +82,31 @@ TEST(DeviceSimBrokerTest, ARestartKeepsThePort)
     ASSERT_TRUE(broker.start()) << broker.log();
     EXPECT_EQ(broker.port(), port);
     EXPECT_TRUE(broker.isRunning());
+}
+
+TEST(DeviceSimBrokerTest, AnotherListenerOnItsPortIsNeverTakenForTheBroker)
+{
+    // Another process's listener accepts connections too; mosquitto, unable
+    // to bind, ends, and start() says so instead of handing out that port.
+    int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 4), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+    testsupport::TempDir dir;
+    DeviceSimBroker::Options options;
+    options.workDir = dir.path();
+    options.port = ntohs(address.sin_port);
+    DeviceSimBroker broker(options);
+    auto started = broker.start();
+    ::close(holder);
+    EXPECT_FALSE(started) << "a broker on a port it does not hold";
+    EXPECT_FALSE(broker.isRunning());
 }
 
 TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndNothingElse)

@@ -157,8 +157,8 @@ TEST_F(PanelManagerMethodTest, EveryMethodAnswersAtMostOnceAndOnlyNavigationStay
     open("lamp1");
     const std::set<std::string> silent = { "showDeviceMenu", "goToAlarmListActivity", "gotoDpAlarm",
         "gotoDeviceWifiNetworkMonitor", "gotoBlePermissions", "pushToNextPageWithDeviceId", "disablePopGesture",
-        "enablePopGesture", "startBLEListening", "stopActiveSubDeviceWithGwId" };
-    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 48u);
+        "enablePopGesture", "startBLEListening", "stopActiveSubDeviceWithGwId", "gotoSubDeviceActivator" };
+    ASSERT_EQ(JVRCTPanelManager::exportedMethodNames().size(), 49u);
     for (const auto& name : JVRCTPanelManager::exportedMethodNames())
         run("M." + name + "(rec('" + name + "'), rec('" + name + "'), rec('" + name + "'), rec('" + name + "'))");
     clock->advance(1.0);

@@ -279,6 +279,90 @@ TEST_F(BLEMeshGatewayWifi, OutOfBluetoothRangeALightIsSwitchedByTheGateway)
     EXPECT_FALSE(manager->isLogin()) << "no Bluetooth road was taken";
 }
 
+namespace {
+
+// Keeps the gateway's raw reports (29) as the mesh object hands them on.
+struct RawAnswers : JarvoSmartBleMeshDelegate {
+    void bleMeshReceiveRawData(const std::string& hex) override { heard.push_back(hex); }
+    std::vector<std::string> heard;
+};
+
+} // namespace
+
+TEST_F(BLEMeshGatewayWifi, TheGatewaysNodesAnswerRawGroupChangesAndSayWhoHoldsTheGroup)
+{
+    Value gateway = nodeRecord(kGatewayUuid, kGatewayMac, 1, true, false);
+    gateway.set("wifi", true);
+    world->addNodes({ gateway, nodeRecord(kLightUuid, 0xAA0000A2, 2, false, false),
+                        nodeRecord("lampg02", 0xAA0000A3, 3, false, false) },
+        brokerOptions());
+    gatewayOnWifi();
+    ASSERT_TRUE(bleairtest::until([&] { return world->nodeLine(0) == std::string("meshnode gateway ") + kGatewayUuid + " ready"; }));
+    auto answers = std::make_shared<RawAnswers>();
+    mesh->setDelegate(answers);
+
+    // Sends one raw command and waits until `count` raw answers have come since.
+    auto send = [&](const std::string& raw, std::size_t count) {
+        answers->heard.clear();
+        auto sent = waitFor<bool>([&](auto done, auto failed) {
+            mesh->publishRawDataWithRaw(raw, "ffff", [done] { done(true); }, failed);
+        });
+        EXPECT_TRUE(sent.value) << raw;
+        EXPECT_TRUE(bleairtest::until([&] { return answers->heard.size() >= count; })) << raw;
+        NSRunLoop::runUntilIdle();
+        auto heard = answers->heard;
+        std::sort(heard.begin(), heard.end());
+        return heard;
+    };
+    // The command builders the link uses give the gateway's text (drop the spaces).
+    auto text = [](const JVBLEMeshCommand& c) {
+        std::string t = c.raw();
+        std::erase(t, ' ');
+        return t;
+    };
+    constexpr const char* kPad = "0000000000000000";
+    auto join = [&](unsigned node, bool add) { return text(JVBLEMeshManager::handleGroupCommand(node << 8, "ffff", 0x8001, add)); };
+    std::string question = text(JVBLEMeshManager::devicesAddressWithGroupAddressCommand(0x8001, "ffff"));
+    EXPECT_EQ(join(2, true), "0200d7ffff010180");
+    EXPECT_EQ(question, "8001e0ffffffff8001");
+
+    // A change each node took: marker ff, result 01, for the node it names.
+    EXPECT_EQ(send(join(2, true), 1), (std::vector<std::string> { std::string("0200d4ffffff01") + kPad }));
+    EXPECT_EQ(send(join(3, true), 1), (std::vector<std::string> { std::string("0300d4ffffff01") + kPad }));
+    // Every holder answers the question: its address (n × 256) and the group, low bytes first.
+    EXPECT_EQ(send(question, 2), (std::vector<std::string> { "0200e1ffff00020180000000000000",
+                                     "0300e1ffff00030180000000000000" }));
+
+    // What a command brought, fenced by node 3's status answer: the
+    // gateway answers in order, so all of it comes before that answer.
+    std::string status = text(JVBLEMeshCommand { .address = 0x0300, .commandType = 177, .pcc = "ffff", .dataParams = { "10" } });
+    auto fenced = [&](const std::string& raw) {
+        answers->heard.clear();
+        EXPECT_TRUE(waitFor<bool>([&](auto done, auto failed) {
+            mesh->publishRawDataWithRaw(raw, "ffff", [done] { done(true); }, failed);
+        }).value);
+        EXPECT_TRUE(waitFor<bool>([&](auto done, auto failed) {
+            mesh->publishRawDataWithRaw(status, "ffff", [done] { done(true); }, failed);
+        }).value);
+        EXPECT_TRUE(bleairtest::until([&] {
+            return std::any_of(answers->heard.begin(), answers->heard.end(), [](const std::string& h) { return h.starts_with("0300db"); });
+        }));
+        NSRunLoop::runUntilIdle();
+        std::vector<std::string> before;
+        for (const auto& h : answers->heard)
+            if (!h.starts_with("0300db"))
+                before.push_back(h);
+        return before;
+    };
+
+    // A node that is no node of the mesh says nothing.
+    EXPECT_EQ(fenced(join(9, true)), std::vector<std::string> {});
+    // Leaving is answered alike, and the question then finds the one left.
+    EXPECT_EQ(send(join(2, false), 1), (std::vector<std::string> { std::string("0200d4ffffff01") + kPad }));
+    EXPECT_EQ(fenced(question), (std::vector<std::string> { "0300e1ffff00030180000000000000" }));
+    EXPECT_FALSE(manager->isLogin()) << "no Bluetooth road was taken";
+}
+
 TEST(BLEMeshGatewayWifiData, TheRunsTokenAndTheProtocolPagesChunks)
 {
     struct Case {
