@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kAnsweringGateway = "meshgw01";
 constexpr const char* kLightPcc = "1001";
 
-class RawAnswers : public JarvoSmartBleMeshDelegate {
+class GatewayRawAnswers : public JarvoSmartBleMeshDelegate {
 public:
     void bleMeshReceiveRawData(const std::string& hex) override { raws.push_back(hex); }
     std::vector<std::string> raws;
@@ -67,7 +67,7 @@ protected:
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationMeshDeviceDpsChange, [this](const NSNotification& n) {
             changes[JVNotificationPayload::valueOf(n)["devId"].stringValue()]++;
         });
-        answers = std::make_shared<RawAnswers>();
+        answers = std::make_shared<GatewayRawAnswers>();
         mesh->setDelegate(answers);
     }
 
@@ -207,7 +207,7 @@ protected:
     std::shared_ptr<JarvoSmartMQTTChannel> channel;
     std::unique_ptr<meshairtest::MeshAirWorld> world;
     std::unique_ptr<DeviceSimMqttDevice> injector;
-    std::shared_ptr<RawAnswers> answers;
+    std::shared_ptr<GatewayRawAnswers> answers;
     std::shared_ptr<int> owner;
     std::map<std::string, int> changes;
     std::string gatewayId;
