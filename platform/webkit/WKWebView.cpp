@@ -16,6 +16,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/gestures/UITouch.h"
 #include "platform/webkit/GLibMainContextPump.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kEngineErrorDomain = "WKErrorDomain";
 constexpr long kEngineUnavailable = 1;
+// How long allowCertificateForHost waits for the engine to take a certificate.
+constexpr double kAllowanceSeconds = 20;
 constexpr long kJavaScriptException = 4;
 
 // Signal handlers reach their view through this; it lives as long as the
@@ -178,6 +181,34 @@ bool signedByTrustedAuthority(GTlsCertificate* certificate, const std::string& h
     return flags == 0;
 }
 
+// Certificates given to allowCertificateForHost, per host. The engine
+// hands the allowance to its network process on a channel of its own, so
+// a page's first connection can get there before it and be refused; such
+// a refusal is taken as allowed and the load retried.
+struct AllowedCertificates {
+    std::mutex lock;
+    std::multimap<std::string, GTlsCertificate*> byHost;
+};
+
+AllowedCertificates& allowedCertificates()
+{
+    static auto* allowed = new AllowedCertificates;
+    return *allowed;
+}
+
+bool allowedForHost(GTlsCertificate* certificate, const std::string& host)
+{
+    if (!certificate || host.empty())
+        return false;
+    auto& allowed = allowedCertificates();
+    std::lock_guard guard(allowed.lock);
+    auto [from, to] = allowed.byHost.equal_range(host);
+    for (auto it = from; it != to; ++it)
+        if (g_tls_certificate_is_same(it->second, certificate))
+            return true;
+    return false;
+}
+
 std::string hostOf(const gchar* uri)
 {
     GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr) : nullptr;
@@ -193,7 +224,7 @@ gboolean onTLSErrors(WebKitWebView* engineView, gchar* uri, GTlsCertificate* cer
     // Taken once per certificate and host: a second refusal is a failure.
     static std::set<std::pair<std::string, std::string>> allowed;
     std::string host = hostOf(uri);
-    if (signedByTrustedAuthority(certificate, host)) {
+    if (signedByTrustedAuthority(certificate, host) || allowedForHost(certificate, host)) {
         gchar* pem = nullptr;
         g_object_get(certificate, "certificate-pem", &pem, nullptr);
         auto key = std::make_pair(host, std::string(pem ? pem : ""));
@@ -332,6 +363,31 @@ bool& engineStarted()
     return started;
 }
 
+// The engine's one context. Its website data (local storage, databases,
+// caches) lives under the process's data root, as the rest of the app's
+// data does: the engine's default folders are shared by every process of
+// the same program name, so two copies would read and clear each other's
+// storage.
+WebKitWebContext*& engineContextSlot()
+{
+    static WebKitWebContext* context = nullptr;
+    return context;
+}
+
+WebKitWebContext* engineContext()
+{
+    WebKitWebContext*& context = engineContextSlot();
+    if (!context) {
+        std::string data = libraryDirectory() + "/WebKit";
+        std::string caches = cachesDirectory() + "/WebKit";
+        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+            "base-cache-directory", caches.c_str(), nullptr);
+        context = webkit_web_context_new_with_website_data_manager(manager);
+        g_object_unref(manager);
+    }
+    return context;
+}
+
 } // namespace
 
 bool WKWebView::isEngineRunning() { return engineStarted(); }
@@ -345,7 +401,7 @@ Status WKWebView::startEngine()
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "no display for the web engine"));
     if (!gtk_init_check(nullptr, nullptr))
         return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "the display cannot be opened"));
-    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitWebContext* context = engineContext();
     webkit_web_context_register_uri_scheme(context, WKBundleScheme::kScheme, serveBundleFile, nullptr, nullptr);
     webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
         WKBundleScheme::kScheme);
@@ -353,7 +409,7 @@ Status WKWebView::startEngine()
     GLibMainContextPump::shared().start();
     // One page process, started now and shared by every view (related
     // views): a new screen then costs a view, not a process start.
-    WebKitWebView* warm = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    WebKitWebView* warm = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
     g_object_ref_sink(warm);
     webkit_web_view_load_html(warm, "", nullptr);
     sharedProcessView() = warm;
@@ -378,8 +434,27 @@ Status WKWebView::allowCertificateForHost(const std::string& certificatePem, con
         g_clear_error(&error);
         return std::unexpected(failure);
     }
-    webkit_web_context_allow_tls_certificate_for_host(webkit_web_context_get_default(), certificate, host.c_str());
-    g_object_unref(certificate);
+    webkit_web_context_allow_tls_certificate_for_host(engineContext(), certificate, host.c_str());
+    {
+        auto& allowed = allowedCertificates();
+        std::lock_guard guard(allowed.lock);
+        allowed.byHost.emplace(host, certificate);
+    }
+    // The allowance goes to the engine's network process, where pages
+    // connect from, on the channel its cookie questions take: once one asked
+    // behind it is answered, the allowance is in place there.
+    auto answered = std::make_shared<bool>(false);
+    webkit_cookie_manager_get_all_cookies(webkit_web_context_get_cookie_manager(engineContext()), nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+            GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+            g_list_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+            **flag = true;
+        },
+        new std::shared_ptr<bool>(answered));
+    GLibMainContextPump::shared().wake();
+    if (!NSRunLoop::runUntil([answered] { return *answered; }, kAllowanceSeconds))
+        return std::unexpected(NSError(kEngineErrorDomain, kEngineUnavailable, "the engine did not take the certificate"));
     return {};
 }
 
@@ -683,7 +758,7 @@ void WKWebView::setCookie(const WKHTTPCookie& cookie, std::function<void(Status)
         soup_cookie_set_same_site_policy(soup, SOUP_SAME_SITE_POLICY_STRICT);
     using Call = AsyncCall<std::function<void(Status)>>;
     auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
-    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());
+    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(engineContext());
     webkit_cookie_manager_add_cookie(manager, soup, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Call> call(static_cast<Call*>(data));
@@ -704,7 +779,7 @@ void WKWebView::getCookies(const std::string& url, std::function<void(Result<std
 {
     using Call = AsyncCall<std::function<void(Result<std::vector<WKHTTPCookie>>)>>;
     auto* call = new Call { weakFromThis<WKWebView>(), std::move(completion) };
-    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());
+    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(engineContext());
     webkit_cookie_manager_get_cookies(manager, url.c_str(), nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Call> call(static_cast<Call*>(data));
@@ -753,7 +828,7 @@ void WKWebView::removeCookies(std::function<bool(const std::string& domain)> whi
         }
     };
     auto* removal = new Removal { std::move(which), std::move(completion) };
-    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(webkit_web_context_get_default());
+    WebKitCookieManager* manager = webkit_web_context_get_cookie_manager(engineContext());
     webkit_cookie_manager_get_all_cookies(manager, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             auto* removal = static_cast<Removal*>(data);

@@ -135,7 +135,9 @@ public:
     static Status startEngine();
     static Result<std::shared_ptr<WKWebView>> make(const CGRect& frame, const WKWebViewConfiguration& configuration);
     // Trusts a server certificate (PEM) for one host, for test servers and
-    // the local cloud whose authority the system does not know.
+    // the local cloud whose authority the system does not know. Returns once
+    // the engine's network side holds it (the main queue runs meanwhile), so
+    // the next page's first connection is not refused.
     static Status allowCertificateForHost(const std::string& certificatePem, const std::string& host);
     // An authority (PEM) whose servers the views trust besides the system's:
     // a page whose certificate it signed for the page's host loads (the

@@ -65,8 +65,12 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
         JV_TRY(homeId, store.createHome(home));
     }
 
+    // The light codec's points: "3" is its brightness, one byte. A Wi-Fi
+    // lamp's "2" (10-1000) would reach the mesh as its time point.
     Value schema = Value::array({ Value::dict({ { "id", 1 }, { "code", "switch_led" }, { "mode", "rw" }, { "type", "obj" },
-        { "property", Value::dict({ { "type", "bool" } }) } }) });
+                                      { "property", Value::dict({ { "type", "bool" } }) } }),
+        Value::dict({ { "id", 3 }, { "code", "bright_value" }, { "mode", "rw" }, { "type", "obj" },
+            { "property", Value::dict({ { "type", "value" }, { "min", 0 }, { "max", 255 }, { "scale", 0 }, { "step", 1 } }) } }) });
     JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", kProductId }, { "name", "Mesh light" },
         { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", "dj" }, { "categoryCode", "dj" },
         { "meshCategory", "1001" }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
@@ -82,11 +86,11 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
         { "shortcut", Value::dict({ { "switchDp", "1" } }) } })));
     CloudPanelProduct panel;
     panel.productId = kProductId;
-    panel.uiId = "demolamp";
+    panel.uiId = "demomeshlamp";
     panel.uiVersion = "1.0.0";
     panel.uiType = "RN";
     panel.i18nTime = 1;
-    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" } }) } });
+    panel.langPack = Value::dict({ { "en", Value::dict({ { "dp_switch", "Power" }, { "dp_bright", "Brightness" } }) } });
     CloudPanelCalls::putProduct(cloud, panel);
     panel.productId = kNodeProductId;
     CloudPanelCalls::putProduct(cloud, panel);
@@ -105,7 +109,8 @@ Status CloudBleMeshDemo::seed(LocalCloud& cloud)
         device.productId = node.gateway ? kGatewayProductId : kProductId;
         device.localKey = hexEncode(CloudCrypto::randomBytes(8));
         device.online = true;
-        device.dps = node.gateway ? Value::dict() : Value::dict({ { "1", false } });
+        // At rest as the node first reports: off, brightness 0.
+        device.dps = node.gateway ? Value::dict() : Value::dict({ { "1", false }, { "3", 0 } });
         JV_TRY_STATUS(store.putDevice(device));
         Value extras = Value::dict({ { "meshId", kMeshId }, { "parentId", kMeshId }, { "nodeId", node.nodeId },
             { "uuid", node.uuid }, { "meshCategory", node.gateway ? "0108" : "1001" },

@@ -3,7 +3,7 @@
 // "Garden house", so that its tiles and panels switch its lights over
 // Bluetooth, or through its gateway when the phone cannot reach a light
 // (docs/protocols.md 41.9): the
-// mesh, a mesh light product (the demo lamp's panel), the gateway (a node
+// mesh, a mesh light product (the mesh lamp's panel), the gateway (a node
 // that is also on Wi-Fi and MQTT) and two lights, one in the hall within
 // the phone's range, one in the garden beside the gateway, out of it. The
 // records `meshnode` plays carry the mesh's password and key and the

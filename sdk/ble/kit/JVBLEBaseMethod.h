@@ -30,4 +30,6 @@ public:
     static void unbindDeviceHandle(const JVBLEAdvModel& adv, std::function<void()> success, std::function<void()> failure);
     static void removeUnbindDeviceFlag(const std::string& mark);
     static bool hasUnbindDeviceFlag(const std::string& mark);
+    // Every mark gone, with the shared services they belong to.
+    static void clearUnbindDeviceFlags();
 };

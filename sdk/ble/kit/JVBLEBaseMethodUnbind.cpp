@@ -28,6 +28,12 @@ void JVBLEBaseMethod::removeUnbindDeviceFlag(const std::string& mark)
     unbindMarks().erase(mark);
 }
 
+void JVBLEBaseMethod::clearUnbindDeviceFlags()
+{
+    std::lock_guard guard(g_unbindLock);
+    unbindMarks().clear();
+}
+
 void JVBLEBaseMethod::unbindDeviceHandle(const JVBLEAdvModel& adv, std::function<void()> success,
     std::function<void()> failure)
 {

@@ -69,6 +69,8 @@ void JVBLEBaseService::resetShared()
     }
     JVBLESecurityService::resetShared();
     JVBLEStatusService::sharedInstance()->clear();
+    // A device once seen bound elsewhere is asked about again by new services.
+    JVBLEBaseMethod::clearUnbindDeviceFlags();
 }
 
 std::shared_ptr<JVBLEAgent> JVBLEBaseService::agent()

@@ -42,6 +42,12 @@ constexpr double kForeignDisconnectSeconds = 5;
 
 } // namespace
 
+void JVBLESecurityService::forgetForeignDrops()
+{
+    std::lock_guard guard(g_foreignLock);
+    g_foreignDropping.clear();
+}
+
 void JVBLESecurityService::handlerPeripheral(const std::map<std::string, std::shared_ptr<JVBLEPeripheral>>& queue)
 {
     {
@@ -107,11 +113,14 @@ void JVBLESecurityService::handleNext()
     auto adv = p ? JVBLEDevInfoInterpreter::getBLEDeviceBroadcastInfo(p->advertisingData(), p->RSSI()) : std::nullopt;
     if (!adv || adv->productId.empty() || adv->uuid.empty() || (adv->bleType != 5 && adv->bleType != 6))
         return continueQueue();
+    // Advertising unbound ends a drop, even while the dropping link is
+    // still held: the device is free whatever comes next.
+    if (!adv->isActive)
+        foreignEnd(adv->uuid);
     auto status = JVBLEStatusService::sharedInstance();
     if (status->getActivedDeviceWithKey(adv->uuid) || status->getUnstableDeviceWithKey(adv->uuid))
         return continueQueue();
     if (!adv->isActive) {
-        foreignEnd(adv->uuid);
         status->addUnactivedDevice(p, *adv, adv->uuid);
         Value list = Value::array();
         for (const auto& a : status->getUnActivedListInfo())

@@ -103,6 +103,7 @@ void JVBLESecurityService::resetShared()
             old->m_agent->removeDelegate(old.get());
         old->m_queue.clear();
     }
+    forgetForeignDrops();
 }
 
 std::shared_ptr<JVBLEAgent> JVBLESecurityService::agent()

@@ -106,6 +106,9 @@ private:
     void continueQueue();
     void reconnectOwn(const std::shared_ptr<JVBLEPeripheral>& p, const JVBLEAdvModel& adv);
     void removeForeignBinding(const std::shared_ptr<JVBLEPeripheral>& p, const JVBLEAdvModel& adv);
+    // The devices whose foreign binding is being dropped start afresh with
+    // a new shared service.
+    static void forgetForeignDrops();
     void requeue(const std::shared_ptr<JVBLEPeripheral>& p);
     void wireReports(const std::shared_ptr<JVBLEWriteNotifyService>& wns, const std::string& devId);
 

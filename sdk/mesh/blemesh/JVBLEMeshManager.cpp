@@ -633,9 +633,11 @@ void JVBLEMeshManager::sendNextOtaPacket(std::uint64_t upgrade)
 {
     if (upgrade != m_otaRun || !m_otaSuccess)
         return;
-    if (!m_isLogin)
-        return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
+    // Once the end packet is out the node may restart at any moment: a
+    // link lost then is the restart, not a failed upgrade.
+    if (m_otaNext < m_otaPackets.size() && !m_isLogin)
+        return endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));
     if (m_otaNext >= m_otaPackets.size()) {
         // The node restarts with its new image: after a pause the app logs
         // in to it again (its link may have gone) and its version tells.

@@ -319,7 +319,10 @@ TEST_F(BLEActivationTest, RePairingKeepsTheIdAndAStaleCachedIdRegistersAnew)
         cloud->clearReceived();
         auto again = std::make_shared<JVBLEActiveService>();
         ActivationOutcome out = activate(*again, advertised("klvsecrepair"));
-        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->message() : "");
+        // The error's domain and code too: its message can be empty.
+        ASSERT_EQ(out.successes, 1) << (out.error ? out.error->domain() + " " + std::to_string(out.error->code()) + " "
+                                              + out.error->message()
+                                        : "no answer");
         EXPECT_EQ(out.calls(), 1);
         EXPECT_EQ(out.record->devId() == before, c.sameId) << out.record->devId() << " vs " << before;
         EXPECT_EQ(cloud->receivedCount("jarvo.m.device.register"), c.registers);

@@ -3,6 +3,8 @@
 // is neither.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/tools/cloud/CloudTestFixture.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
 #include "tools/cloud/CloudDemo.h"
@@ -58,4 +60,35 @@ TEST_F(CloudBleMeshDemoTest, TheLightsAreGroupCandidatesAndJoinAGroupOfTheirMesh
         Value::array({ CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId }));
     // The group takes its first member's product, so its tile has the lights' switch.
     EXPECT_EQ((*homes.group(groupId))["productId"].stringValue(), cloud.store().device(CloudBleMeshDemo::kHallLightId)->productId);
+}
+
+// The lights speak the mesh light codec's points, and their panel sends
+// those: a Wi-Fi lamp's brightness "2" would reach a mesh node as its time
+// point.
+TEST_F(CloudBleMeshDemoTest, TheLightsCarryTheLightCodecsPointsAndTheirOwnPanel)
+{
+    ASSERT_TRUE(CloudDemo::seed(cloud));
+    ASSERT_TRUE(CloudBleMeshDemo::seed(cloud));
+    CloudHomeStore homes(cloud.store());
+    for (const char* productId : { CloudBleMeshDemo::kProductId, CloudBleMeshDemo::kNodeProductId }) {
+        SCOPED_TRACE(productId);
+        auto product = homes.product(productId);
+        ASSERT_TRUE(product);
+        auto schema = Value::fromJSON((*product)["schemaInfo"]["schema"].stringValue());
+        ASSERT_TRUE(schema);
+        std::map<std::int64_t, Value> points;
+        for (const auto& point : schema->arrayValue())
+            points[point["id"].intValue()] = point["property"];
+        ASSERT_EQ(points.size(), 2u) << schema->toJSON();
+        EXPECT_EQ(points[1]["type"], Value("bool"));
+        EXPECT_EQ(points[3]["type"], Value("value"));
+        EXPECT_EQ(points[3]["min"], Value(0));
+        EXPECT_EQ(points[3]["max"], Value(255));
+        EXPECT_EQ((*product)["panel"]["uiId"], Value("demomeshlamp"));
+    }
+    for (const char* light : { CloudBleMeshDemo::kHallLightId, CloudBleMeshDemo::kGardenLightId }) {
+        auto device = cloud.store().device(light);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->dps, Value::dict({ { "1", false }, { "3", 0 } })) << "off, as the node first reports";
+    }
 }

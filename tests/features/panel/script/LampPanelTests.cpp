@@ -9,6 +9,7 @@
 #include "platform/foundation/SandboxPaths.h"
 #include "platform/uikit/controls/UIControl.h"
 #include "platform/uikit/controls/UILabel.h"
+#include "platform/uikit/controls/UISlider.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "tests/support/ReferenceImage.h"
 
@@ -39,24 +40,25 @@ protected:
     }
 
     // The lamp's script stored as a business pack in a store folder of its own.
-    std::string storeLampPanel(const std::string& folderName)
+    std::string storeLampPanel(const std::string& folderName, const std::string& bundle = "demolamp_1.0.0")
     {
         fs::path folder = dir.path() / "panel" / folderName;
         fs::create_directories(folder);
-        fs::copy_file(testsupport::sourceDir() / "tools/cloud/bundles/demolamp_1.0.0/files/ios.busi.jsbundle", folder / "main.jsbundle",
-            fs::copy_options::overwrite_existing);
+        fs::copy_file(testsupport::sourceDir() / "tools/cloud/bundles" / bundle / "files/ios.busi.jsbundle",
+            folder / "main.jsbundle", fs::copy_options::overwrite_existing);
         return "file://" + (folder / "main.jsbundle").string();
     }
 
-    void openLamp()
+    void openLamp(const std::string& devId = "demo-lamp-0001", const std::string& bundle = "demolamp_1.0.0")
     {
         auto preload = JVRCTPreloadBridge::getPreloadBaseJsBridge();
         bridge = preload;
-        preload->loadBizBundleURL(storeLampPanel("demo.lamp_1.0_biz"));
+        preload->loadBizBundleURL(storeLampPanel(devId + "_1.0_biz", bundle));
         context = std::make_shared<JVRCTPanelContext>();
-        context->setDevId("demo-lamp-0001");
-        context->setGwId("demo-lamp-0001");
-        Value props = Value::dict({ { "devInfo", JVRCTPanelManager::getDevInfoFromDeviceModel(kit->devices["demo-lamp-0001"]) } });
+        context->setDevId(devId);
+        context->setGwId(devId);
+        context->setIsMeshDevice(kit->devices[devId]->deviceType() == 6);
+        Value props = Value::dict({ { "devInfo", JVRCTPanelManager::getDevInfoFromDeviceModel(kit->devices[devId]) } });
         root = ScriptRootView::make(bridge, "JVRCTApp", props);
         root->setFrame(CGRect::make(0, 0, 375, 667));
         bridge->setRootView(root);
@@ -141,6 +143,59 @@ TEST_F(LampPanelTest, SchedulesOpensTheCategoryTimerListOfTheLamp)
     ASSERT_EQ(config["data"].count(), 1u);
     EXPECT_EQ(config["data"][0]["rangeKeys"], Value::array({ true, false }));
     EXPECT_EQ(config["timerConfig"]["background"].stringValue(), "#F5B400");
+}
+
+// The demo mesh light's panel speaks the mesh light codec's points: its
+// slider sends brightness "3" (one byte) to the node, never the Wi-Fi
+// lamp's "2", which the mesh would take for its time point.
+TEST_F(LampPanelTest, TheMeshLightsSliderSendsTheLightCodecsBrightnessToItsNode)
+{
+    auto light = kit->addDevice("vmeshdemo-hall", "", 6);
+    light->setNodeId("02");
+    light->setName("Hall light");
+    light->setDps(Value::dict({ { "1", true }, { "3", 0 } }));
+    light->setSchemaArray(JarvoSmartSchemaModel::arrayFromValue(*Value::fromJSON(R"([
+        {"id": 1, "code": "switch_led", "mode": "rw", "type": "obj", "property": {"type": "bool"}},
+        {"id": 3, "code": "bright_value", "mode": "rw", "type": "obj",
+         "property": {"type": "value", "min": 0, "max": 255, "scale": 0, "step": 1}}])")));
+    openLamp("vmeshdemo-hall", "demomeshlamp_1.0.0");
+    ASSERT_TRUE(root->hasContent());
+    EXPECT_EQ(textOf("lamp_name"), "Hall light");
+    EXPECT_EQ(textOf("lamp_level"), "Brightness 0");
+
+    struct Case {
+        float slider;
+        std::int64_t sent;
+    };
+    const Case cases[] = { { 0, 0 }, { 255, 255 }, { 127.6f, 128 }, { 300, 255 }, { -5, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slider);
+        auto slider = std::dynamic_pointer_cast<UISlider>(root->viewWithAccessibilityIdentifier("lamp_brightness"));
+        ASSERT_TRUE(slider);
+        EXPECT_EQ(slider->maximumValue(), 255.0f);
+        kit->calls.clear();
+        slider->setValue(c.slider);
+        slider->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        bridge->waitForIdle();
+        auto sends = kit->callsOf("publishMeshNodeDps");
+        ASSERT_EQ(sends.size(), 1u);
+        EXPECT_EQ(sends[0]["address"], Value("512")) << "node 2's address";
+        EXPECT_EQ(sends[0]["dps"], Value::dict({ { "3", c.sent } }));
+        EXPECT_TRUE(kit->callsOf("publishDps").empty());
+    }
+
+    context->eventDispatcher("dpDataChange", Value::dict({ { "1", true }, { "3", 128 } }));
+    bridge->waitForIdle();
+    EXPECT_EQ(textOf("lamp_level"), "Brightness 128");
+    auto power = std::dynamic_pointer_cast<UIControl>(root->viewWithAccessibilityIdentifier("lamp_power"));
+    ASSERT_TRUE(power);
+    kit->calls.clear();
+    power->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    bridge->waitForIdle();
+    auto sends = kit->callsOf("publishMeshNodeDps");
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0]["dps"], Value::dict({ { "1", false } }));
+    EXPECT_TRUE(fatals.empty());
 }
 
 // Other modules reach the open panel through the panel service.

@@ -65,6 +65,8 @@ TEST_F(OlderPluginsTest, AppInfoAnswersTheAppsFactsAsBareJsonAndTheSchemeInTheEn
     EXPECT_TRUE(bare["success"].isNil()) << "not wrapped in an envelope";
     ASSERT_TRUE(JVLocationItem::setLocationInfo(Value::dict({ { "latitude", "52.52" }, { "longitude", "13.40" } })));
     bare = Value::fromJSON(calls.once(*appInfo, "getAppInfo").stringValue()).value_or(Value());
+    // The stored place outlives the page: the next test (or a repeat) starts without it.
+    JVLocationItem::clearLocationInfo();
     EXPECT_EQ(bare["lat"].stringValue(), "52.52");
     EXPECT_EQ(bare["lon"].stringValue(), "13.40");
 }
