@@ -3,7 +3,6 @@
 // cloud and manual clock): the steps the tab's suites share. A suite's SetUp
 // takes the steps it needs; `restoreHomeProcess` ends its TearDown.
 
-#include "tests/support/ClockWaits.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +15,7 @@
 #include "features/home/skin/JVSmartHouseDefaultUISkinImpl.h"
 #include "features/home/tab/JVHomeIndexViewController.h"
 #include "features/home/tab/JVSmartHouseImpl.h"
+#include "features/home/tiles/JVHomeIndexDeviceNormalCellView.h"
 #include "foundation/kv/JVSLKVOperator.h"
 #include "foundation/localization/JVLanguageLoader.h"
 #include "modulekit/JVTabItemAttribute.h"
@@ -31,6 +31,7 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "tests/sdk/base/api/ApiCloudFixture.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
+#include "tests/support/ClockWaits.h"
 #include "tests/support/TestSupport.h"
 #include "tools/cloud/CloudDemo.h"
 #include "uikit/webimage/JVWebImageAppSession.h"
@@ -132,4 +133,18 @@ protected:
     CloudAccount account;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<JVSmartHouseImpl> module;
+
+    // The list tile showing `name`, among the current page's rows.
+    std::shared_ptr<JVHomeIndexDeviceNormalCellView> tileNamed(JVHomeIndexViewController& home, const std::string& name)
+    {
+        auto page = home.currentPage();
+        if (!page)
+            return nullptr;
+        for (std::size_t row = 0; row < page->rows().size(); ++row) {
+            auto tile = std::dynamic_pointer_cast<JVHomeIndexDeviceNormalCellView>(page->componentViewAtRow(row));
+            if (tile && tile->cellData() && tile->cellData()->name == name)
+                return tile;
+        }
+        return nullptr;
+    }
 };

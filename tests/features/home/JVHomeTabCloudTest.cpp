@@ -159,20 +159,6 @@ protected:
         return showModuleTab();
     }
 
-    // The list tile showing `name`, among the current page's rows.
-    std::shared_ptr<JVHomeIndexDeviceNormalCellView> tileNamed(JVHomeIndexViewController& home, const std::string& name)
-    {
-        auto page = home.currentPage();
-        if (!page)
-            return nullptr;
-        for (std::size_t row = 0; row < page->rows().size(); ++row) {
-            auto tile = std::dynamic_pointer_cast<JVHomeIndexDeviceNormalCellView>(page->componentViewAtRow(row));
-            if (tile && tile->cellData() && tile->cellData()->name == name)
-                return tile;
-        }
-        return nullptr;
-    }
-
     // The tab shown once the simulated lamp is connected and its tile is up.
     void showTabWithLamp(std::shared_ptr<JVHomeIndexViewController>& home)
     {

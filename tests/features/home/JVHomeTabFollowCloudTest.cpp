@@ -10,7 +10,6 @@
 #include <string>
 
 #include "features/home/JVSmartHomeDataProtocolImpl.h"
-#include "features/home/JVSmartHomeDataProtocolImpl.h"
 #include "features/home/JVSmartHouseHomeBiz.h"
 #include "features/home/switcher/JVHomeDataManager.h"
 #include "features/home/tab/JVHomeIndexContentViewController.h"
@@ -120,19 +119,6 @@ protected:
             EXPECT_TRUE(NSRunLoop::runUntil([&] { return cloudSide->isReady(); }, 60.0));
         }
         return *cloudSide;
-    }
-
-    std::shared_ptr<JVHomeIndexDeviceNormalCellView> tileNamed(JVHomeIndexViewController& home, const std::string& name)
-    {
-        auto page = home.currentPage();
-        if (!page)
-            return nullptr;
-        for (std::size_t row = 0; row < page->rows().size(); ++row) {
-            auto tile = std::dynamic_pointer_cast<JVHomeIndexDeviceNormalCellView>(page->componentViewAtRow(row));
-            if (tile && tile->cellData() && tile->cellData()->name == name)
-                return tile;
-        }
-        return nullptr;
     }
 
     // The tab shows `homeId`: its choice, the stored id and the top bar's name.

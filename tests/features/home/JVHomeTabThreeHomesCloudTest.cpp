@@ -126,19 +126,6 @@ public:
         return home;
     }
 
-    std::shared_ptr<JVHomeIndexDeviceNormalCellView> tileNamed(JVHomeIndexViewController& home, const std::string& name)
-    {
-        auto page = home.currentPage();
-        if (!page)
-            return nullptr;
-        for (std::size_t row = 0; row < page->rows().size(); ++row) {
-            auto tile = std::dynamic_pointer_cast<JVHomeIndexDeviceNormalCellView>(page->componentViewAtRow(row));
-            if (tile && tile->cellData() && tile->cellData()->name == name)
-                return tile;
-        }
-        return nullptr;
-    }
-
     // The home switcher's row, as the top bar's title opens it.
     void choose(const std::string& name)
     {
