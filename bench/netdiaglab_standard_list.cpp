@@ -18,48 +18,14 @@
 #include "features/diagnostics/netdiag/JVNetDiagnoService.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/diagnosis/JVLocalNetInfo.h"
+#include "tests/features/diagnostics/netdiag/NetDiagnoLabPackage.h"
 #include "tests/platform/net/NetLab.h"
 
 namespace {
 
-void inNamespace(const std::string& name, const std::function<void()>& work)
-{
-    std::thread thread([&] {
-        if (NetLab::joinNamespace(name))
-            work();
-    });
-    thread.join();
-}
-
-// The system package, each probe made from inside the client namespace.
-struct LabPackage : JVNetDiagnoPackage {
-    explicit LabPackage(std::string ns)
-        : ns(std::move(ns))
-        , system({ NetLab::kServer })
-    {
-    }
-    Lookup lookup(const std::string& host) override
-    {
-        Lookup result;
-        inNamespace(ns, [&] { result = system.lookup(host); });
-        return result;
-    }
-    void ping(const std::string& address, bool large, const LineHandler& line) override
-    {
-        inNamespace(ns, [&] { system.ping(address, large, line); });
-    }
-    void traceRoute(const std::string& host, int ttl, long timeout, int tries, std::uint16_t port, const LineHandler& line) override
-    {
-        inNamespace(ns, [&] { system.traceRoute(host, ttl, timeout, tries, port, line); });
-    }
-    std::string ns;
-    JVSystemNetDiagnoPackage system;
-};
-
-struct EndWatch : JVNetDiagnoServiceDelegate {
-    std::atomic<int> ended { 0 };
-    void netDiagnoDidEnd(const std::string&) override { ++ended; }
-};
+using netdiaglab::EndWatch;
+using netdiaglab::LabPackage;
+using netdiaglab::inNamespace;
 
 void BM_StandardListInTheLab(benchmark::State& state)
 {
