@@ -115,11 +115,24 @@ void JarvoSmartActivator::stopActiveSubDeviceWithGwId(const std::string& gwId)
         stopConfigWiFi();
 }
 
+// The cloud's poll for the token, heard only by the run that started it.
+void JarvoSmartActivator::startPolling(const std::string& token, double timeout)
+{
+    std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
+    unsigned run = m_run;
+    m_poll = JVPollDeviceService::create();
+    if (m_request)
+        m_poll->setRequest(m_request);
+    m_poll->setHandler([weak, run](const JVPollDeviceService::Update& update) {
+        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
+            self->onPoll(update);
+    });
+    m_poll->startDiscoverWithRegisterString(token, timeout);
+}
+
 void JarvoSmartActivator::startConfigWiFiWithToken(const std::string& token, const std::string& productId, double timeout)
 {
     auto refuse = openRun(true, timeout);
-    unsigned run = m_run;
-    std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
     if (!JVRegisterString::parse(token)) {
         refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));
         return;
@@ -137,14 +150,7 @@ void JarvoSmartActivator::startConfigWiFiWithToken(const std::string& token, con
         return;
     }
     m_wired = *sender;
-    m_poll = JVPollDeviceService::create();
-    if (m_request)
-        m_poll->setRequest(m_request);
-    m_poll->setHandler([weak, run](const JVPollDeviceService::Update& update) {
-        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
-            self->onPoll(update);
-    });
-    m_poll->startDiscoverWithRegisterString(token, timeout);
+    startPolling(token, timeout);
 }
 
 std::function<void(NSError)> JarvoSmartActivator::openRun(bool multi, double& timeout)
@@ -201,14 +207,7 @@ void JarvoSmartActivator::startRun(JVActivatorMode mode, bool multi, const std::
         }
     }
 
-    m_poll = JVPollDeviceService::create();
-    if (m_request)
-        m_poll->setRequest(m_request);
-    m_poll->setHandler([weak, run](const JVPollDeviceService::Update& update) {
-        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
-            self->onPoll(update);
-    });
-    m_poll->startDiscoverWithRegisterString(token, timeout);
+    startPolling(token, timeout);
 
     if (mode == JVActivatorModeEZ) {
         auto sequence = JVEZSequence::make(ssid, password, token);

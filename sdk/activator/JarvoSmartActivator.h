@@ -177,6 +177,7 @@ private:
     // answer refuses that run later, after its start returned, if it is
     // still the current one.
     std::function<void(NSError)> openRun(bool multi, double& timeout);
+    void startPolling(const std::string& token, double timeout);
     void onPoll(const JVPollDeviceService::Update& update);
     void deliverStep(const std::shared_ptr<JarvoSmartDeviceModel>& device, int step, const std::optional<NSError>& error);
     void deliverDevice(const std::shared_ptr<JarvoSmartDeviceModel>& device, const std::optional<NSError>& error);

@@ -11,8 +11,6 @@ void JarvoSmartActivator::startBleMeshConfigWiFiWithSsid(const std::string& ssid
     const std::string& token, double timeout)
 {
     auto refuse = openRun(true, timeout);
-    unsigned run = m_run;
-    std::weak_ptr<JarvoSmartActivator> weak = weak_from_this();
     // Without a token the poll could hear nothing: say so now, not at the time-out.
     if (!JVBleMeshMultiActivatorService::tokenOf(token) || !JVRegisterString::parse(token))
         return refuse(JVActivatorErrors::badArgument("the pairing token is malformed"));
@@ -23,12 +21,5 @@ void JarvoSmartActivator::startBleMeshConfigWiFiWithSsid(const std::string& ssid
     if (!JVBLEMeshManager::sharedInstance()->wifiMac())
         return refuse(JVActivatorErrors::badArgument("no mesh gateway to configure"));
     m_meshWifi = JVBleMeshMultiActivatorService::start(ssid, password, token);
-    m_poll = JVPollDeviceService::create();
-    if (m_request)
-        m_poll->setRequest(m_request);
-    m_poll->setHandler([weak, run](const JVPollDeviceService::Update& update) {
-        if (auto self = weak.lock(); self && self->m_run == run && self->m_running)
-            self->onPoll(update);
-    });
-    m_poll->startDiscoverWithRegisterString(token, timeout);
+    startPolling(token, timeout);
 }
