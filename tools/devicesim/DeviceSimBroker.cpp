@@ -1,6 +1,7 @@
 #include "tools/devicesim/DeviceSimBroker.h"
 #include "tools/devicesim/DeviceSimErrorDomain.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/prctl.h>
@@ -94,21 +96,54 @@ DeviceSimBroker::~DeviceSimBroker()
     stop();
 }
 
-std::uint16_t DeviceSimBroker::freePort(const std::string& host)
+namespace {
+
+bool bindable(const std::string& host, std::uint16_t wanted, std::uint16_t* chosen)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return 0;
+        return false;
     sockaddr_in address {};
     address.sin_family = AF_INET;
+    address.sin_port = htons(wanted);
     inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    std::uint16_t port = 0;
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
+    bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     ::close(fd);
-    return port;
+    if (ok)
+        *chosen = ntohs(address.sin_port);
+    return ok;
+}
+
+// The lowest port the kernel hands to outgoing connections.
+unsigned ephemeralLow()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    unsigned low = 0;
+    range >> low;
+    return low > 0 ? low : 32768;
+}
+
+} // namespace
+
+std::uint16_t DeviceSimBroker::freePort(const std::string& host)
+{
+    // Below the kernel's own range: a port taken from it is the next one an
+    // outgoing connection of a busy machine may be given before the
+    // listener binds it.
+    unsigned high = std::min(ephemeralLow(), 65536u);
+    unsigned low = 20000;
+    std::uint16_t port = 0;
+    if (high > low + 100) {
+        std::random_device seed;
+        std::mt19937 pick(seed());
+        std::uniform_int_distribution<unsigned> in(low, high - 1);
+        for (int attempt = 0; attempt < 64; ++attempt)
+            if (bindable(host, static_cast<std::uint16_t>(in(pick)), &port))
+                return port;
+    }
+    return bindable(host, 0, &port) ? port : 0;
 }
 
 std::string DeviceSimBroker::executable() const

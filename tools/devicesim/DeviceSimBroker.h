@@ -71,7 +71,8 @@ public:
     // benchmarks). Off: mosquitto's defaults, which the tests are timed to.
     void setTunedForLoad(bool tuned) { m_tunedForLoad = tuned; }
 
-    // A TCP port that nothing listens on now.
+    // A TCP port that nothing listens on now, below the kernel's range for
+    // outgoing connections where it can be.
     static std::uint16_t freePort(const std::string& host = "127.0.0.1");
 
 private:

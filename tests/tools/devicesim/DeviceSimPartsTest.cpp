@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -107,6 +108,28 @@ TEST(DeviceSimBrokerTest, AnotherListenerOnItsPortIsNeverTakenForTheBroker)
     ::close(holder);
     EXPECT_FALSE(started) << "a broker on a port it does not hold";
     EXPECT_FALSE(broker.isRunning());
+}
+
+TEST(DeviceSimBrokerTest, AFreePortLiesBelowTheOutgoingConnectionsRangeAndCanBeBound)
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    unsigned low = 0;
+    range >> low;
+    if (low <= 20100)
+        GTEST_SKIP() << "the outgoing range leaves no room below it here";
+    for (int i = 0; i < 20; ++i) {
+        std::uint16_t port = DeviceSimBroker::freePort();
+        ASSERT_NE(port, 0);
+        EXPECT_GE(port, 20000);
+        EXPECT_LT(port, low);
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << port;
+        ::close(fd);
+    }
 }
 
 TEST(DeviceSimBleWifiLinesTest, ReadsTheCredentialsOfBothRoadsAndNothingElse)
