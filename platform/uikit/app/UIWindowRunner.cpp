@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/render/SceneSignature.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -93,12 +95,22 @@ bool UIWindowRunner::waitUntilSettled(double quietSeconds, double timeoutSeconds
 {
     auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
     double quietSince = -1;
+    std::optional<std::uint64_t> shown;
     return NSRunLoop::runUntil([&] {
         bool ran = NSRunLoop::runUntilIdle() > 0;
         for (auto& w : UIWindow::windows())
             w->layoutIfNeeded();
+        // Over a quiet period only what the screen shows counts: a poll that
+        // changes nothing there keeps no still screen from settling. With
+        // none, the main queue must be idle too.
+        bool changed = ran;
+        if (quietSeconds > 0) {
+            std::uint64_t now = SceneSignature::ofScreen();
+            changed = shown != now;
+            shown = now;
+        }
         double now = Clock::current().monotonicNow();
-        if (ran || !isSettled())
+        if (changed || !isSettled())
             quietSince = -1;
         else if (quietSince < 0)
             quietSince = now;
@@ -331,6 +343,7 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
     s.SDL_StartTextInput();
 
     Pointer pointer;
+    std::optional<std::uint64_t> presented;
     auto toScreen = [scale](int x, int y) { return CGPoint { x / scale, y / scale }; };
     auto frame = [&] {
         SDL_Event e;
@@ -367,12 +380,20 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
                 case SDL_WINDOWEVENT_FOCUS_LOST: app->resignActive(); break;
                 case SDL_WINDOWEVENT_MINIMIZED: app->enterBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED: app->enterForeground(); break;
+                case SDL_WINDOWEVENT_EXPOSED: presented.reset(); break;
                 default: break;
                 }
                 break;
             default: break;
             }
         }
+        // A still screen costs no frame: draw only when it changed or animates.
+        for (auto& w : UIWindow::windows())
+            w->layoutIfNeeded();
+        std::uint64_t signature = SceneSignature::ofScreen();
+        if (presented && signature == *presented && isSettled())
+            return;
+        presented = signature;
         auto image = ViewRenderer::snapshotScreen(scale);
         if (!image || !image->surface())
             return;

@@ -1,15 +1,16 @@
 #pragma once
 // UIWindowRunner: shows the app. On a desktop with a display it opens one
 // window of the main screen's size (SDL2, loaded when the program starts;
-// nothing links against it), draws what the app's windows show at every
-// frame, turns the mouse into touches and the keyboard into text for the
+// nothing links against it), draws what the app's windows show whenever
+// it changed (a still screen costs no frames), turns the mouse into touches and the keyboard into text for the
 // first responder, and maps focus and minimising to the app becoming
 // active, inactive, background and foreground. Without a display, or with
 // --headless, it runs the main run loop with nothing on screen.
 //
-// With --screenshot FILE.png it waits until the launch has settled (the
-// main queue idle and nothing animating for --settle seconds, at most
-// 15 s), writes the screen there, and ends the app.
+// With --screenshot FILE.png it waits until the launch has settled (what
+// the screen shows unchanged and nothing animating for --settle seconds,
+// at most 15 s; work that changes nothing on screen does not count),
+// writes the screen there, and ends the app.
 //
 // With --drive FILE.json it plays that journey (UIJourneyPlayer) once the
 // launch has settled, headless or in the window, and ends the app: exit
@@ -43,8 +44,9 @@ public:
         std::optional<std::filesystem::path> screenshot;
         std::optional<std::filesystem::path> drive;
         std::optional<std::string> markShown;
-        // How long the screen must stay still to count as settled.
-        double settleSeconds { 0.5 };
+        // How long the screen must stay still to count as settled: longer
+        // than a once-a-second countdown (the splash's) keeps still.
+        double settleSeconds { 1.5 };
         double maxSettleSeconds { 15 };
         // Window pixels per point.
         double windowScale { 1 };
@@ -58,7 +60,9 @@ public:
     // True when the main queue has nothing ready and no visible layer animates.
     static bool isSettled();
     // Runs the main queue until the screen stayed settled for `quietSeconds`
-    // (of the installed clock), or `timeoutSeconds` of real time passed.
+    // (of the installed clock): nothing animating and nothing changed on
+    // screen; with 0, until the main queue is idle and nothing animates.
+    // False when `timeoutSeconds` of real time passed first.
     static bool waitUntilSettled(double quietSeconds, double timeoutSeconds);
     // The screen (every visible window) as PNG, at `scale` (0: the screen's).
     static Status saveScreenshot(const std::filesystem::path& path, double scale = 0);

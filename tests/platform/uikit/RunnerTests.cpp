@@ -159,6 +159,53 @@ TEST_F(RunnerTests, TheCommandLineSavesTheSettledLaunchScreen)
     EXPECT_FALSE(UIApplication::sharedApplication()->hasLaunched()) << "the app ended after the screenshot";
 }
 
+// Settling is about the screen: a repeating poll that changes nothing
+// shown lets a still screen settle at once; a label that changes at every
+// tick, or a view that keeps moving, keeps it from settling until the
+// changes stop (after 3 s of the clock here) and the screen stays still.
+TEST_F(RunnerTests, OnlyWhatTheScreenShowsKeepsItFromSettling)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::whiteColor());
+    auto label = std::make_shared<UILabel>(CGRectMake(20, 100, 200, 30));
+    label->setText("still");
+    window->addSubview(label);
+    window->makeKeyAndVisible();
+    struct Case {
+        const char* what;
+        std::function<void(int)> tick;
+        bool stillWhileTicking;
+    };
+    const Case cases[] = {
+        { "a poll that finds nothing", [](int) {}, true },
+        { "a label that counts", [&](int n) { label->setText(std::to_string(n)); }, false },
+        { "a view that moves", [&](int n) { label->setFrame(CGRectMake(20 + n % 7, 100, 200, 30)); }, false },
+        { "a text set to what it shows", [&](int) { label->setText("still"); }, true },
+    };
+    for (const auto& c : cases) {
+        int n = 0;
+        double start = clock->monotonicNow();
+        auto timer = std::make_shared<std::shared_ptr<NSTimer>>();
+        *timer = NSTimer::scheduledTimer(0.1, true, [&, timer] {
+            c.tick(++n);
+            if (clock->monotonicNow() - start >= 3)
+                (*timer)->invalidate();
+        });
+        ASSERT_TRUE(UIWindowRunner::waitUntilSettled(0.5, 30)) << c.what;
+        double settledAfter = clock->monotonicNow() - start;
+        if (c.stillWhileTicking) {
+            EXPECT_LT(settledAfter, 1) << c.what;
+            EXPECT_GT(n, 3) << c.what << ": the timer ran while the screen was watched";
+        } else {
+            EXPECT_GE(settledAfter, 3.5) << c.what;
+        }
+        (*timer)->invalidate();
+        label->setText("still");
+        label->setFrame(CGRectMake(20, 100, 200, 30));
+    }
+    window->setHidden(true);
+}
+
 // The launch mark: one line, at the first frame that shows the text, none
 // before; a text that never shows is never marked.
 TEST_F(RunnerTests, TheLaunchMarkIsWrittenOnceAtTheFirstFrameShowingItsText)
