@@ -52,6 +52,8 @@ const char* kUsage =
     "  --screenshot FILE.png save what the app shows once its launch has settled, then exit\n"
     "  --drive FILE.json     play the scripted journey in FILE (docs/journeys.md), then exit:\n"
     "                        0 when every step held, 3 naming the step that did not\n"
+    "  --real-input          play the --drive journey as real mouse and keyboard input into the window\n"
+    "                        (XTest; an X display such as Xvfb's), through the window's own input\n"
     "  --settle SECONDS      how long the screen must stay still to count as settled (default 1.5:\n"
     "                        a countdown that moves once a second is not still)\n"
     "  --mark-shown TEXT     write \"shown\" on standard output once the first frame showing TEXT is drawn\n"

@@ -15,7 +15,11 @@
 // With --drive FILE.json it plays that journey (UIJourneyPlayer) once the
 // launch has settled, headless or in the window, and ends the app: exit
 // status 0 when every step held, 3 naming the failed step on stderr, 2 for
-// a journey file it cannot read.
+// a journey file it cannot read. With --real-input as well it plays the
+// journey's taps and typing as real mouse and keyboard input into the
+// desktop window (XTestJourneyInput; an X display such as Xvfb's), so the
+// window's own input path is what the journey tests; exit status 2 when
+// there is no window or no XTest to play through.
 //
 // With --mark-shown TEXT it watches the screen at every frame (60 a
 // second) until a visible view shows TEXT, then lays out and draws that
@@ -36,6 +40,7 @@
 
 class NSTimer;
 class UIApplication;
+class UIJourneyPlayer;
 
 class UIWindowRunner {
 public:
@@ -43,6 +48,9 @@ public:
         bool headless { false };
         std::optional<std::filesystem::path> screenshot;
         std::optional<std::filesystem::path> drive;
+        // The journey's taps and keys go through the desktop's real input
+        // (XTest) into the window, not straight to the app's windows.
+        bool realInput { false };
         std::optional<std::string> markShown;
         // How long the screen must stay still to count as settled: longer
         // than a once-a-second countdown (the splash's) keeps still.
@@ -74,5 +82,6 @@ public:
     static std::shared_ptr<NSTimer> markWhenShown(const std::string& text, std::FILE* out);
 
 private:
-    static int runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options);
+    static int runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options,
+        const std::shared_ptr<UIJourneyPlayer>& journey = nullptr);
 };

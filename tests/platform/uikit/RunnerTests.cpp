@@ -250,18 +250,20 @@ TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
         bool ok;
         bool headless;
         double settle;
+        bool realInput { false };
     };
     std::vector<Case> cases {
-        { { "--bundle", "x" }, true, false, 0.5 },
-        { { "--headless" }, true, true, 0.5 },
-        { { "--screenshot", "a.png" }, true, true, 0.5 },
+        { { "--bundle", "x" }, true, false, 1.5 },
+        { { "--headless" }, true, true, 1.5 },
+        { { "--screenshot", "a.png" }, true, true, 1.5 },
         { { "--settle", "2" }, true, false, 2 },
         { { "--screenshot" }, false, false, 0 },
         { { "--settle", "soon" }, false, false, 0 },
         { { "--window-scale", "-1" }, false, false, 0 },
-        { { "--mark-shown", "Living room lamp" }, true, false, 0.5 },
+        { { "--mark-shown", "Living room lamp" }, true, false, 1.5 },
         { { "--mark-shown", "" }, false, false, 0 },
         { { "--mark-shown" }, false, false, 0 },
+        { { "--drive", "j.json", "--real-input" }, true, false, 1.5, true },
     };
     for (auto& c : cases) {
         std::vector<std::string> args { "kalvorsmart" };
@@ -275,6 +277,7 @@ TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
             continue;
         EXPECT_EQ(o->headless, c.headless) << c.args.front();
         EXPECT_EQ(o->settleSeconds, c.settle) << c.args.front();
+        EXPECT_EQ(o->realInput, c.realInput) << c.args.front();
     }
 }
 
