@@ -127,24 +127,20 @@ double JVHomeListHandler::getLatitude()
 void JVHomeListHandler::receivedHomeDetailDataSuccess(const std::shared_ptr<JarvoSmartHome>& home,
     const std::optional<NSError>& error)
 {
-    // Each answer ends the oldest load still waiting, so every load ends
-    // in one answer and a later load's answer still shows its own data.
-    std::optional<PendingLoad> load;
-    if (!m_pendingLoads.empty()) {
-        load = std::move(m_pendingLoads.front());
-        m_pendingLoads.erase(m_pendingLoads.begin());
-    }
+    auto pending = std::exchange(m_pendingLoads, {});
     if (error) {
-        if (load && load->failure)
-            load->failure(*error);
+        for (auto& load : pending)
+            if (load.failure)
+                load.failure(*error);
         return;
     }
     useHome(home);
     initListViewModel();
     postRefreshDataNoti();
     setLayoutFlag();
-    if (load && load->success)
-        load->success();
+    for (auto& load : pending)
+        if (load.success)
+            load.success();
     m_requestBiz->fetchWaringInfoData();
 }
 

@@ -161,8 +161,8 @@ private:
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_pageRooms;
     std::shared_ptr<JVSmartHouseHomeBiz> m_homeBiz;
     std::shared_ptr<JVSmartHouseRequestBiz> m_requestBiz;
-    // Every load asked for and not yet answered, oldest first: each answer
-    // ends one of them (a later load never takes an earlier one's place).
+    // Every load asked for and not yet answered: the next answer ends each
+    // of them once (a later load never takes an earlier one's place).
     struct PendingLoad {
         std::function<void()> success;
         std::function<void(const NSError&)> failure;
