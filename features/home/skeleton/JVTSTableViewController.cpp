@@ -117,8 +117,7 @@ void JVTSTableViewController::reloadChangedRows()
     std::vector<Row> before = std::move(m_rows);
     rebuildRows();
     auto table = tableView();
-    // A list covered by another screen keeps no cells to refresh in place.
-    if (before.size() != m_rows.size() || !table->window())
+    if (before.size() != m_rows.size())
         return table->reloadData();
     CGFloat width = view()->bounds().size.width;
     auto heightOf = [width](const Row& row) {
