@@ -171,6 +171,9 @@ Result<PixelBufferRef> H264Decoder::decode(const uint8_t* data, size_t length, i
         return decoderError(ErrorDecoderUnavailable, d.openError);
     if (!data || length == 0)
         return decoderError(ErrorEmptyInput, "empty access unit");
+    // Far beyond any camera picture; keeps the packet's int size honest.
+    if (length > (64u << 20))
+        return decoderError(ErrorInvalidData, "access unit of " + std::to_string(length) + " bytes");
     std::span<const uint8_t> bytes(data, length);
     auto units = annexb::split(bytes);
     if (units.empty())

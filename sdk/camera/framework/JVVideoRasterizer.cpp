@@ -1,7 +1,6 @@
 #include "sdk/camera/framework/JVVideoRasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 const float kJVColorConversion709[9] = { 1.164f, 1.164f, 1.164f, 0.0f, -0.213f, 2.112f, 1.793f, -0.533f, 0.0f };
@@ -11,66 +10,73 @@ namespace {
 
 constexpr uint32_t kOpaqueBlack = 0xff000000u;
 
-// Where one output column or row samples a texture of `size` texels: the
-// two texels either side and the weight (0...256) of the second.
-struct Tap {
-    int first;
-    int second;
-    int weight;
-};
-
-Tap tapAt(float texel, int size)
+// Where output columns or rows sample a texture: the texel before the
+// sample point and the weight (0...256) of the one after it. Texels past
+// the edge repeat the edge (clamping), so `first + 1` is always readable in
+// a row padded by one texel.
+void tapAt(float texel, int size, int32_t& first, int32_t& weight)
 {
     float at = texel - 0.5f;
-    int first = static_cast<int>(std::floor(at));
-    int weight = static_cast<int>(std::lround((at - static_cast<float>(first)) * 256.0f));
-    if (weight == 256) {
-        weight = 0;
-        ++first;
+    int f = static_cast<int>(std::floor(at));
+    int w = static_cast<int>(std::lround((at - static_cast<float>(f)) * 256.0f));
+    if (w == 256) {
+        w = 0;
+        ++f;
     }
-    int second = first + 1;
-    first = std::clamp(first, 0, size - 1);
-    second = std::clamp(second, 0, size - 1);
-    return { first, second, weight };
+    if (f < 0) {
+        f = 0;
+        w = 0;
+    } else if (f >= size - 1) {
+        f = size - 1;
+        w = 0;
+    }
+    first = f;
+    weight = w;
 }
 
-// Per-channel lookup tables of the colour stage: each channel is a sum of
-// the Y, U and V terms, kept in 1/4096 of full scale.
-struct ColorTables {
-    int32_t y[256 * 16];
-    int32_t rv[256 * 16], gu[256 * 16], gv[256 * 16], bu[256 * 16];
+// Two picture rows blended with `weight` (0...256) of the second, rounded,
+// with the last `edge` bytes repeated once past the end.
+void blendRows(const uint8_t* __restrict a, const uint8_t* __restrict b, int weight, uint8_t* __restrict out, int count, int edge)
+{
+    if (weight == 0) {
+        std::copy(a, a + count, out);
+    } else {
+        for (int i = 0; i < count; ++i)
+            out[i] = static_cast<uint8_t>((a[i] * (256 - weight) + b[i] * weight + 128) >> 8);
+    }
+    for (int i = 0; i < edge; ++i)
+        out[count + i] = out[count - edge + i];
+}
+
+// The colour stage in 1/4096 of a level: channel = Σ coefficient × sample
+// + constant, the constants holding the 16/255 and one-half offsets. `k`
+// holds red's Y, U and V factors, then green's, then blue's.
+struct ColorStage {
+    int32_t k[9];
+    int32_t offset[3];
 };
 
-// Sample values arrive with 4 fractional bits (0...4080).
-void buildTables(const JVVideoColor& c, ColorTables& t)
+ColorStage colorStage(const JVVideoColor& c)
 {
+    ColorStage s {};
     const float* m = c.matrix;
-    for (int i = 0; i < 256 * 16; ++i) {
-        float v = static_cast<float>(i) / (255.0f * 16.0f);
-        float y = (v - 16.0f / 255.0f) * c.lumaFactor;
-        float ch = (v - 0.5f) * c.chromaFactor;
-        // Only the matrix terms of the two standard matrices are non-zero
-        // here; a matrix's Y column feeds all three channels alike.
-        t.y[i] = static_cast<int32_t>(std::lround(y * m[0] * 4096.0f * 255.0f));
-        t.rv[i] = static_cast<int32_t>(std::lround(ch * m[6] * 4096.0f * 255.0f));
-        t.gu[i] = static_cast<int32_t>(std::lround(ch * m[4] * 4096.0f * 255.0f));
-        t.gv[i] = static_cast<int32_t>(std::lround(ch * m[7] * 4096.0f * 255.0f));
-        t.bu[i] = static_cast<int32_t>(std::lround(ch * m[5] * 4096.0f * 255.0f));
+    for (int channel = 0; channel < 3; ++channel) {
+        float ky = m[channel] * c.lumaFactor;
+        float ku = m[3 + channel] * c.chromaFactor;
+        float kv = m[6 + channel] * c.chromaFactor;
+        s.k[channel * 3] = static_cast<int32_t>(std::lround(ky * 4096.0f));
+        s.k[channel * 3 + 1] = static_cast<int32_t>(std::lround(ku * 4096.0f));
+        s.k[channel * 3 + 2] = static_cast<int32_t>(std::lround(kv * 4096.0f));
+        // Y − 16 and chroma − 127.5 (one half of 255), plus rounding.
+        s.offset[channel] = static_cast<int32_t>(std::lround((-16.0f * ky - 127.5f * ku - 127.5f * kv) * 4096.0f)) + 2048;
     }
+    return s;
 }
 
-inline uint32_t channel(int32_t scaled)
+inline int32_t level(int32_t scaled)
 {
-    // 1/4096 of a level, rounded to the nearest level.
-    int32_t level = (scaled + 2048) >> 12;
-    return static_cast<uint32_t>(std::clamp(level, 0, 255));
-}
-
-// The shape of the standard matrices: one Y factor for all channels, no U
-// term in red and no V term in blue. Other matrices take the float path.
-bool standardShape(const float* m)
-{
-    return m[0] == m[1] && m[1] == m[2] && m[3] == 0.0f && m[8] == 0.0f;
+    int32_t v = scaled >> 12;
+    return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
 }
@@ -90,81 +96,64 @@ void JVVideoRasterizer::draw(const PixelBuffer& picture, const JVVideoQuad& quad
     const int cw = picture.chromaWidth(), ch = picture.chromaHeight();
 
     // Output pixels whose centres fall inside the rectangle.
-    auto toColumn = [&](float clip) { return (clip + 1.0f) * 0.5f * static_cast<float>(width); };
-    auto toRow = [&](float clip) { return (1.0f - clip) * 0.5f * static_cast<float>(height); };
-    float x0 = toColumn(quad.left), x1 = toColumn(quad.right);
-    float y0 = toRow(quad.top), y1 = toRow(quad.bottom);
+    float x0 = (quad.left + 1.0f) * 0.5f * static_cast<float>(width);
+    float x1 = (quad.right + 1.0f) * 0.5f * static_cast<float>(width);
+    float y0 = (1.0f - quad.top) * 0.5f * static_cast<float>(height);
+    float y1 = (1.0f - quad.bottom) * 0.5f * static_cast<float>(height);
     int firstColumn = std::max(0, static_cast<int>(std::ceil(x0 - 0.5f)));
     int lastColumn = std::min(width - 1, static_cast<int>(std::ceil(x1 - 0.5f)) - 1);
     int firstRow = std::max(0, static_cast<int>(std::ceil(y0 - 0.5f)));
     int lastRow = std::min(height - 1, static_cast<int>(std::ceil(y1 - 0.5f)) - 1);
     if (firstColumn > lastColumn || firstRow > lastRow)
         return;
+    const int columns = lastColumn - firstColumn + 1;
 
-    std::vector<Tap> lumaColumns, chromaColumns;
-    lumaColumns.reserve(static_cast<size_t>(lastColumn - firstColumn + 1));
-    chromaColumns.reserve(lumaColumns.capacity());
-    for (int x = firstColumn; x <= lastColumn; ++x) {
-        float u = (static_cast<float>(x) + 0.5f - x0) / (x1 - x0);
-        lumaColumns.push_back(tapAt(u * static_cast<float>(w), w));
-        chromaColumns.push_back(tapAt(u * static_cast<float>(cw), cw));
+    // Per column: where it samples the luma and the chroma row. Chroma
+    // positions are kept in bytes (two per Cb/Cr pair).
+    std::vector<int32_t> lumaAt(columns), lumaWeight(columns), chromaAt(columns), chromaWeight(columns);
+    for (int i = 0; i < columns; ++i) {
+        float u = (static_cast<float>(firstColumn + i) + 0.5f - x0) / (x1 - x0);
+        tapAt(u * static_cast<float>(w), w, lumaAt[i], lumaWeight[i]);
+        tapAt(u * static_cast<float>(cw), cw, chromaAt[i], chromaWeight[i]);
+        chromaAt[i] *= 2;
     }
+    const ColorStage stage = colorStage(color);
 
-    // The tables are rebuilt only when the colour stage changes.
-    static thread_local ColorTables tables;
-    static thread_local std::array<float, 11> tablesFor {};
-    std::array<float, 11> key;
-    std::copy(color.matrix, color.matrix + 9, key.begin());
-    key[9] = color.lumaFactor;
-    key[10] = color.chromaFactor;
-    const bool tabled = standardShape(color.matrix);
-    if (tabled && key != tablesFor) {
-        buildTables(color, tables);
-        tablesFor = key;
-    }
-
-    // Each output row blends two picture rows first (8.8 fixed point), then
-    // samples that blended row per column.
-    std::vector<uint16_t> lumaRow(static_cast<size_t>(w));
-    std::vector<uint16_t> chromaRow(static_cast<size_t>(cw) * 2);
+    std::vector<uint8_t> lumaRow(static_cast<size_t>(w) + 1);
+    std::vector<uint8_t> chromaRow(static_cast<size_t>(cw) * 2 + 2);
+    std::vector<int32_t> ys(columns), us(columns), vs(columns);
     for (int y = firstRow; y <= lastRow; ++y) {
+        // The two picture rows around the sample point, blended first.
         float v = (static_cast<float>(y) + 0.5f - y0) / (y1 - y0);
-        Tap ly = tapAt(v * static_cast<float>(h), h);
-        Tap cy = tapAt(v * static_cast<float>(ch), ch);
-        const uint8_t* la = picture.lumaRow(ly.first);
-        const uint8_t* lb = picture.lumaRow(ly.second);
-        for (int i = 0; i < w; ++i)
-            lumaRow[i] = static_cast<uint16_t>(la[i] * (256 - ly.weight) + lb[i] * ly.weight);
-        const uint8_t* ca = picture.chromaRow(cy.first);
-        const uint8_t* cb = picture.chromaRow(cy.second);
-        for (int i = 0; i < cw * 2; ++i)
-            chromaRow[i] = static_cast<uint16_t>(ca[i] * (256 - cy.weight) + cb[i] * cy.weight);
+        int32_t lumaRowAt, lumaRowWeight, chromaRowAt, chromaRowWeight;
+        tapAt(v * static_cast<float>(h), h, lumaRowAt, lumaRowWeight);
+        tapAt(v * static_cast<float>(ch), ch, chromaRowAt, chromaRowWeight);
+        blendRows(picture.lumaRow(lumaRowAt), picture.lumaRow(std::min(lumaRowAt + 1, h - 1)), lumaRowWeight, lumaRow.data(), w, 1);
+        blendRows(picture.chromaRow(chromaRowAt), picture.chromaRow(std::min(chromaRowAt + 1, ch - 1)), chromaRowWeight,
+            chromaRow.data(), cw * 2, 2);
 
-        uint32_t* row = out.data() + static_cast<size_t>(y) * width;
-        for (int x = firstColumn; x <= lastColumn; ++x) {
-            const Tap& lx = lumaColumns[x - firstColumn];
-            const Tap& cx = chromaColumns[x - firstColumn];
-            // 16 fractional bits in, 4 kept.
-            int yv = (lumaRow[lx.first] * (256 - lx.weight) + lumaRow[lx.second] * lx.weight + 2048) >> 12;
-            int uv = (chromaRow[2 * cx.first] * (256 - cx.weight) + chromaRow[2 * cx.second] * cx.weight + 2048) >> 12;
-            int vv = (chromaRow[2 * cx.first + 1] * (256 - cx.weight) + chromaRow[2 * cx.second + 1] * cx.weight + 2048) >> 12;
-            uint32_t r, g, b;
-            if (tabled) {
-                int32_t luma = tables.y[yv];
-                r = channel(luma + tables.rv[vv]);
-                g = channel(luma + tables.gu[uv] + tables.gv[vv]);
-                b = channel(luma + tables.bu[uv]);
-            } else {
-                const float* m = color.matrix;
-                float fy = (static_cast<float>(yv) / 4080.0f - 16.0f / 255.0f) * color.lumaFactor;
-                float fu = (static_cast<float>(uv) / 4080.0f - 0.5f) * color.chromaFactor;
-                float fv = (static_cast<float>(vv) / 4080.0f - 0.5f) * color.chromaFactor;
-                auto level = [](float c) { return static_cast<uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-                r = level(m[0] * fy + m[3] * fu + m[6] * fv);
-                g = level(m[1] * fy + m[4] * fu + m[7] * fv);
-                b = level(m[2] * fy + m[5] * fu + m[8] * fv);
-            }
-            row[x] = kOpaqueBlack | (r << 16) | (g << 8) | b;
+        // Then each column samples the blended rows...
+        const uint8_t* __restrict lr = lumaRow.data();
+        const uint8_t* __restrict cr = chromaRow.data();
+        for (int i = 0; i < columns; ++i) {
+            const uint8_t* l = lr + lumaAt[i];
+            int lw = lumaWeight[i];
+            ys[i] = (l[0] * (256 - lw) + l[1] * lw + 128) >> 8;
+            const uint8_t* c = cr + chromaAt[i];
+            int cwt = chromaWeight[i];
+            us[i] = (c[0] * (256 - cwt) + c[2] * cwt + 128) >> 8;
+            vs[i] = (c[1] * (256 - cwt) + c[3] * cwt + 128) >> 8;
+        }
+        // ...and the colour stage runs over the row.
+        uint32_t* __restrict row = out.data() + static_cast<size_t>(y) * width + firstColumn;
+        const int32_t* __restrict py = ys.data();
+        const int32_t* __restrict pu = us.data();
+        const int32_t* __restrict pv = vs.data();
+        for (int i = 0; i < columns; ++i) {
+            int32_t r = level(stage.k[0] * py[i] + stage.k[1] * pu[i] + stage.k[2] * pv[i] + stage.offset[0]);
+            int32_t g = level(stage.k[3] * py[i] + stage.k[4] * pu[i] + stage.k[5] * pv[i] + stage.offset[1]);
+            int32_t b = level(stage.k[6] * py[i] + stage.k[7] * pu[i] + stage.k[8] * pv[i] + stage.offset[2]);
+            row[i] = kOpaqueBlack | static_cast<uint32_t>(r << 16) | static_cast<uint32_t>(g << 8) | static_cast<uint32_t>(b);
         }
     }
 }
