@@ -17,7 +17,8 @@ namespace camerastreams {
 using Bytes = std::vector<uint8_t>;
 
 struct Stream {
-    std::filesystem::path file;
+    std::filesystem::path file;      // Annex B
+    std::filesystem::path container; // the same units in MP4, for players that want one
     std::vector<Bytes> units;
 };
 
@@ -32,10 +33,13 @@ inline std::optional<Stream> encode(const std::filesystem::path& file, int width
     if (!run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=15 -frames:v " + std::to_string(frames)
             + " -c:v libx264 -preset veryfast -bf 0 -g 30 -aud 1 -pix_fmt yuv420p -f h264 '" + file.string() + "'"))
         return std::nullopt;
+    auto container = std::filesystem::path(file).replace_extension(".mp4");
+    if (!run("ffmpeg -nostdin -v error -y -i '" + file.string() + "' -c copy '" + container.string() + "'"))
+        return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     Bytes data(std::filesystem::file_size(file));
     in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    Stream stream { file, {} };
+    Stream stream { file, container, {} };
     std::vector<size_t> starts;
     for (size_t i = 0; i + 4 < data.size(); ++i)
         if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 0 && data[i + 3] == 1 && (data[i + 4] & 0x1f) == 9)

@@ -1,7 +1,9 @@
 // 1080p H.264 decoding on one thread: our decoder (libavcodec, NV12 out)
 // against GStreamer's avdec_h264 with max-threads=1 on the same file in the
-// same run. GStreamer's time is its decoding pipeline's minus the same
-// pipeline without the decoder, so process start and parsing cancel out.
+// same run. GStreamer reads the units from an MP4 of the same stream (its
+// Annex B parser is not among our packages); its time is the decoding
+// pipeline's minus the same pipeline without the decoder, so process start
+// and demuxing cancel out.
 // The "ratio" counter is ours over GStreamer's; the goal is at most 1.1.
 
 #include <benchmark/benchmark.h>
@@ -25,6 +27,8 @@ struct Rig {
         std::error_code ec;
         if (!stream.file.empty())
             std::filesystem::remove(stream.file, ec);
+        if (!stream.container.empty())
+            std::filesystem::remove(stream.container, ec);
     }
 };
 
@@ -33,7 +37,7 @@ const camerastreams::Stream& stream()
     static const Rig rig = [] {
         auto file = std::filesystem::temp_directory_path() / ("jv-bench-camera-" + std::to_string(getpid()) + ".h264");
         auto made = camerastreams::encode(file, 1920, 1080, kFrames);
-        return Rig { made ? *made : camerastreams::Stream { file, {} } };
+        return Rig { made ? *made : camerastreams::Stream { file, {}, {} } };
     }();
     return rig.stream;
 }
@@ -50,13 +54,15 @@ double decodeAll()
     return benchtiming::now() - start;
 }
 
+// Seconds the pipeline ran, or a negative number when it failed.
 double gstreamer(bool decode)
 {
-    std::string pipeline = "gst-launch-1.0 -q filesrc location='" + stream().file.string() + "' ! h264parse ! "
+    std::string pipeline = "gst-launch-1.0 -q filesrc location='" + stream().container.string() + "' ! qtdemux ! "
         + (decode ? "avdec_h264 max-threads=1 ! " : "") + "fakesink sync=false";
     double start = benchtiming::now();
-    camerastreams::run(pipeline);
-    return benchtiming::now() - start;
+    bool ran = camerastreams::run(pipeline);
+    double took = benchtiming::now() - start;
+    return ran ? took : -1;
 }
 
 void BM_Decode1080pOneThread(benchmark::State& state)
@@ -80,7 +86,12 @@ void BM_Decode1080pAgainstGStreamer(benchmark::State& state)
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         ours += decodeAll();
-        theirs += std::max(1e-6, gstreamer(true) - gstreamer(false));
+        double decoding = gstreamer(true), demuxing = gstreamer(false);
+        if (decoding < 0 || demuxing < 0) {
+            state.SkipWithError("gst-launch-1.0 with qtdemux and avdec_h264 is needed");
+            return;
+        }
+        theirs += std::max(1e-6, decoding - demuxing);
     }
     double n = static_cast<double>(state.iterations());
     state.counters["ours_ms_per_frame"] = ours / n / kFrames * 1e3;
