@@ -86,12 +86,21 @@ void JVVideoRasterizer::clear(int width, int height, std::vector<uint32_t>& out)
     out.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), kOpaqueBlack);
 }
 
-void JVVideoRasterizer::draw(const PixelBuffer& picture, const JVVideoQuad& quad, const JVVideoColor& color, int width,
+// Built twice: for AVX2 processors, where the sampling and colour loops
+// run twice as wide, and for any x86-64; the loader picks one.
+#if defined(__x86_64__) && !defined(__clang__)
+#define JV_WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
+#else
+#define JV_WIDE_LOOPS
+#endif
+
+JV_WIDE_LOOPS void JVVideoRasterizer::draw(const PixelBuffer& picture, const JVVideoQuad& quad, const JVVideoColor& color, int width,
     int height, std::vector<uint32_t>& out)
 {
-    clear(width, height, out);
-    if (width <= 0 || height <= 0 || quad.right <= quad.left || quad.top <= quad.bottom)
+    if (width <= 0 || height <= 0 || quad.right <= quad.left || quad.top <= quad.bottom) {
+        clear(width, height, out);
         return;
+    }
     const int w = picture.width(), h = picture.height();
     const int cw = picture.chromaWidth(), ch = picture.chromaHeight();
 
@@ -104,9 +113,21 @@ void JVVideoRasterizer::draw(const PixelBuffer& picture, const JVVideoQuad& quad
     int lastColumn = std::min(width - 1, static_cast<int>(std::ceil(x1 - 0.5f)) - 1);
     int firstRow = std::max(0, static_cast<int>(std::ceil(y0 - 0.5f)));
     int lastRow = std::min(height - 1, static_cast<int>(std::ceil(y1 - 0.5f)) - 1);
-    if (firstColumn > lastColumn || firstRow > lastRow)
+    if (firstColumn > lastColumn || firstRow > lastRow) {
+        clear(width, height, out);
         return;
+    }
     const int columns = lastColumn - firstColumn + 1;
+    // Only the bars around the picture are cleared; the picture overwrites
+    // the rest.
+    out.resize(static_cast<size_t>(width) * height);
+    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(firstRow) * width, kOpaqueBlack);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(lastRow + 1) * width, out.end(), kOpaqueBlack);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        uint32_t* row = out.data() + static_cast<size_t>(y) * width;
+        std::fill(row, row + firstColumn, kOpaqueBlack);
+        std::fill(row + lastColumn + 1, row + width, kOpaqueBlack);
+    }
 
     // Per column: where it samples the luma and the chroma row. Chroma
     // positions are kept in bytes (two per Cb/Cr pair).
