@@ -91,8 +91,9 @@ TEST_F(JVCameraSDKManagerTest, ModulesComeUpAtTheFirstUserAndGoAfterTheLast)
             }
             // The other modules were never touched.
             for (const auto& other : kModules) {
-                if (&other != &module)
+                if (&other != &module) {
                     EXPECT_FALSE((manager.*other.initialized)()) << other.name;
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/foundation/Dispatch.h"
@@ -251,8 +252,9 @@ TEST_F(JarvoSmartEAGLViewTest, ZoomAndPanMoveThePicture)
         SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y));
         auto [column0, row0] = where(c.scale, { 0, 0 });
         auto [column, row] = where(c.scale, c.offset);
-        if (column0 + c.right < 318)
+        if (column0 + c.right < 318) {
             EXPECT_NEAR(column - column0, c.right, 1);
+        }
         EXPECT_NEAR(row - row0, c.down, 1);
         jvMatrix4 m = v.modelViewMatrix();
         EXPECT_FLOAT_EQ(m.m[0][0], c.scale);
@@ -315,6 +317,49 @@ TEST_F(JarvoSmartEAGLViewTest, BackgroundPausesAndComingBackDoesNotResume)
     v.setPaused(false);
     tick();
     EXPECT_NE(v.presentedImage(), before);
+}
+
+// Four producers and a clearing thread race the main thread's ticks: the
+// ring never holds more than ten, and every frame is let go in the end.
+TEST_F(JarvoSmartEAGLViewTest, ProducersRacingTheDisplayLinkLoseNoReference)
+{
+    auto& v = view({ 0, 0, 32, 24 });
+    std::atomic<bool> done { false };
+    std::vector<std::weak_ptr<PixelBuffer>> watched[4];
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 4; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < 200; ++i) {
+                auto frame = flat(16, 12, static_cast<uint8_t>(20 + i % 200));
+                watched[p].push_back(frame);
+                v.displayPixelBuffer(std::move(frame));
+                if (p == 0 && i % 50 == 49)
+                    v.jarvo_clear();
+            }
+        });
+    }
+    int worst = 0;
+    std::thread watcher([&] {
+        while (!done.load())
+            worst = std::max(worst, v.queuedFrameCount());
+    });
+    for (int t = 0; t < 100; ++t) {
+        tick();
+        NSRunLoop::runUntilIdle();
+    }
+    for (auto& p : producers)
+        p.join();
+    done = true;
+    watcher.join();
+    EXPECT_LE(worst, 10);
+    v.jarvo_clear();
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(v.queuedFrameCount(), 0);
+    for (const auto& list : watched) {
+        for (const auto& frame : list) {
+            EXPECT_TRUE(frame.expired());
+        }
+    }
 }
 
 TEST_F(JarvoSmartEAGLViewTest, DestroyedViewLetsFramesGo)
