@@ -88,6 +88,14 @@ void JarvoSmartEAGLView::displayPixelBuffer(PixelBufferRef frame)
 
 void JarvoSmartEAGLView::drawAction()
 {
+    if (!DispatchQueue::isMainThread()) {
+        std::weak_ptr<JarvoSmartEAGLView> weak = weakFromThis<JarvoSmartEAGLView>();
+        DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                self->drawAction();
+        });
+        return;
+    }
     if (m_isEnterBackground)
         return;
     PixelBufferRef frame;
@@ -110,6 +118,11 @@ void JarvoSmartEAGLView::drawAction()
 
 void JarvoSmartEAGLView::jv_drawPixelBuffer(PixelBufferRef frame)
 {
+    if (!DispatchQueue::isMainThread()) {
+        // Another thread's frame waits for the main thread's next tick.
+        displayPixelBuffer(std::move(frame));
+        return;
+    }
     if (!frame || m_destroyed || m_isEnterBackground)
         return;
     if (m_backingWidth <= 0 || m_backingHeight <= 0)

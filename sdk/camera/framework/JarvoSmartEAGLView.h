@@ -18,7 +18,9 @@
 //
 // Thread-safety: displayPixelBuffer() from any thread; jarvo_clear() from
 // any thread, its clearing and black redraw run on the main thread; the
-// rest on the main thread. Drawing never runs on a producer's thread.
+// rest on the main thread. Drawing never runs on a producer's thread: a
+// drawAction() called elsewhere is carried to the main thread and a frame
+// handed to jv_drawPixelBuffer() there is queued instead.
 
 #include <atomic>
 #include <memory>

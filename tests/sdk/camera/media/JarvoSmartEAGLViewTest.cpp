@@ -109,27 +109,40 @@ TEST_F(JarvoSmartEAGLViewTest, TicksDrawTheOldestFrameAndKeepTheLastOne)
     producer.join();
     EXPECT_FALSE(v.presentedImage());
     EXPECT_EQ(v.queuedFrameCount(), 3);
+    // Nor do they draw when they ask to: the frame joins the queue and the
+    // tick they asked for runs on the main thread.
+    std::thread drawer([&] {
+        v.jv_drawPixelBuffer(flat(64, 48, grey(9)));
+        v.drawAction();
+    });
+    drawer.join();
+    EXPECT_FALSE(v.presentedImage());
+    EXPECT_EQ(v.queuedFrameCount(), 4);
+    NSRunLoop::runUntilIdle();
+    ASSERT_TRUE(v.presentedImage());
+    EXPECT_EQ(v.queuedFrameCount(), 3);
+    EXPECT_NEAR(green(centre()), shownGreen(grey(0)), 1);
     std::vector<int> shown;
-    for (int t = 0; t < 5; ++t) {
+    for (int t = 1; t < 5; ++t) {
         tick();
         shown.push_back(green(centre()));
     }
     auto level = [&](int i) { return shownGreen(grey(i)); };
-    ASSERT_EQ(shown.size(), 5u);
-    const int expected[] = { level(0), level(1), level(2), level(2), level(2) };
-    for (int t = 0; t < 5; ++t)
-        EXPECT_NEAR(shown[t], expected[t], 1) << "tick " << t;
+    ASSERT_EQ(shown.size(), 4u);
+    const int expected[] = { level(1), level(2), level(9), level(9) };
+    for (int t = 0; t < 4; ++t)
+        EXPECT_NEAR(shown[t], expected[t], 1) << "tick " << t + 1;
     EXPECT_EQ(v.queuedFrameCount(), 1);
 
     auto shot = v.screenshot();
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->pixelWidth(), 64);
     EXPECT_EQ(shot->pixelHeight(), 48);
-    EXPECT_NEAR(green(shot->pixelAt(10, 10)), level(2), 1);
+    EXPECT_NEAR(green(shot->pixelAt(10, 10)), level(9), 1);
 
     v.displayPixelBuffer(flat(64, 48, grey(3)));
     tick();
-    EXPECT_NEAR(green(centre()), level(2), 1) << "the older frame goes first";
+    EXPECT_NEAR(green(centre()), level(9), 1) << "the older frame goes first";
     tick();
     EXPECT_NEAR(green(centre()), level(3), 1);
 }
