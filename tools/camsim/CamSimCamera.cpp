@@ -271,6 +271,8 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
         session.clarity = clarity;
         session.playback = {};
         session.live = true;
+        if (request.contains("audio"))
+            session.audio = request["audio"].boolValue();
         session.nextFrameMs = nowMs;
         if (session.encoder)
             session.encoder->requestKeyFrame();
@@ -334,6 +336,8 @@ Value CamSimCamera::runRequest(Session& session, const Value& request, std::int6
             return fail(kRefused, "nothing recorded at " + std::to_string(play));
         session.live = false;
         session.playback = { true, false, play * 1000, stop * 1000 };
+        if (request.contains("audio"))
+            session.audio = request["audio"].boolValue();
         session.nextFrameMs = nowMs;
         if (session.encoder)
             session.encoder->requestKeyFrame();

@@ -194,6 +194,8 @@ void CamSimServer::readUdp(int fd, int camera)
         if (count <= 0)
             return;
         CamSimEndpoint endpoint { -1, from.sin_addr.s_addr, ntohs(from.sin_port) };
+        if (!m_cameras[std::size_t(camera)]->profile().udp)
+            continue; // a camera that only speaks TCP hears nothing here
         m_cameras[std::size_t(camera)]->receive(endpoint, std::span(buffer, std::size_t(count)), nowMs());
     }
 }
@@ -238,6 +240,10 @@ void CamSimServer::accept(int listenFd, int camera)
     int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0)
         return;
+    if (camera >= 0 && !m_cameras[std::size_t(camera)]->profile().tcp) {
+        ::close(fd); // a camera that only speaks UDP
+        return;
+    }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_connections[fd] = Connection { fd, camera, {} };

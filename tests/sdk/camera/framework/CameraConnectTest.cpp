@@ -18,6 +18,7 @@ const Road kRoads[] = {
     { "type 2 over UDP by server string", "cam_std", "JVCS-000001", "pw-std", false, false },
     { "type 2 over TCP by server string", "cam_tcp", "JVCS-000002", "pw-tcp", false, true },
     { "type 3 over UDP by ices token", "cam_ices", "JVCS-000003", "pw-ices", true, false },
+    { "type 3 over TCP by ices token", "cam_ices_tcp", "JVCS-000006", "pw-ices-tcp", true, true },
 };
 
 } // namespace
@@ -26,7 +27,7 @@ TEST_F(CameraLinkTest, EveryRoadDeliversDecodedFramesWithTheirTimeCode)
 {
     for (const auto& road : kRoads) {
         SCOPED_TRACE(road.name);
-        auto o = open(road.p2pId, road.password, road.token ? icesToken(road.devId) : std::string());
+        auto o = open(road.p2pId, road.password, road.token ? icesToken(road.devId, !road.expectTcp) : std::string());
         ASSERT_EQ(o.code, 0);
         EXPECT_EQ(o.camera->usesTcp(), road.expectTcp);
         ASSERT_EQ(await([&](auto done) { o.camera->startPreviewWithClarityMode(4, done); }), 0);
@@ -105,8 +106,8 @@ TEST_F(CameraLinkTest, AStationChannelIsACameraOfItsOwn)
     auto frame = recorder->frames().front();
     EXPECT_EQ(frame.info.width, 320); // standard definition
     ASSERT_TRUE(frame.code.has_value());
-    // Camera 4 of the list plays channels 1 and 2 as indexes 5 and 6.
-    EXPECT_EQ(frame.code->cameraIndex, 4 + 2);
+    // The station, fifth in the list after four cameras, plays channel 2 as index 5 + 2.
+    EXPECT_EQ(frame.code->cameraIndex, 5 + 2);
 
     auto beyond = JVCamera::initWithSubdeviceNodeId("3", "JVCS-000005", "pid");
     EXPECT_EQ(connectOffMain([&] { return beyond->connectWithUserNameServerString("admin", credential, serverString(), "t"); }),

@@ -25,6 +25,8 @@ inline std::string cameraProfiles()
   "password": "pw-tcp", "localKey": "0123456789abcdef", "productId": "camsim_ptz", "transports": ["tcp"]},
  {"devId": "cam_ices", "name": "Hall", "kind": "fisheye", "p2pType": 3, "p2pId": "JVCS-000003",
   "password": "pw-ices", "localKey": "0123456789abcdef", "productId": "camsim_fisheye"},
+ {"devId": "cam_ices_tcp", "name": "Stairs", "kind": "classic", "p2pType": 3, "p2pId": "JVCS-000006",
+  "password": "pw-ices-tcp", "localKey": "0123456789abcdef", "productId": "camsim_classic", "transports": ["tcp"]},
  {"devId": "cam_bat", "name": "Garden", "kind": "battery", "p2pType": 2, "p2pId": "JVCS-000004",
   "password": "pw-bat", "localKey": "0123456789abcdef", "productId": "camsim_battery"},
  {"devId": "cam_station", "name": "Yard", "kind": "station", "p2pType": 2, "p2pId": "JVCS-000005",
@@ -53,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* id : { "cam_std", "cam_tcp", "cam_ices", "cam_bat", "cam_station" })
+        for (const char* id : { "cam_std", "cam_tcp", "cam_ices", "cam_ices_tcp", "cam_bat", "cam_station" })
             s_camsim->control(id, Value::dict({ { "loss", 0.0 }, { "delay", 0.0 }, { "busy", false },
                 { "sleep", false }, { "wrongPassword", false }, { "hold", Value::null() }, { "reconnect", true } }));
         JVCameraSdk::deinitP2pModuleV1();
@@ -63,13 +65,16 @@ protected:
     {
         return "127.0.0.1," + std::to_string(s_camsim->rendezvousPort()) + ":" + kRendezvousKey;
     }
-    static std::string icesToken(const std::string& devId)
+    // As the cloud gives it: a STUN entry (not a candidate) and the
+    // camera's own candidates.
+    static std::string icesToken(const std::string& devId, bool udp)
     {
         Value ports = s_camsim->cameraPorts(devId);
-        return Value::array({ Value::dict({ { "urls", "stun:127.0.0.1:3478" } }),
-                                Value::dict({ { "urls", "udp:127.0.0.1:" + ports["udp"].stringValue() } }),
-                                Value::dict({ { "urls", "tcp:127.0.0.1:" + ports["tcp"].stringValue() } }) })
-            .toJSON(true);
+        Value list = Value::array({ Value::dict({ { "urls", "stun:127.0.0.1:3478" } }) });
+        if (udp)
+            list.append(Value::dict({ { "urls", "udp:127.0.0.1:" + ports["udp"].stringValue() } }));
+        list.append(Value::dict({ { "urls", Value::array({ "tcp:127.0.0.1:" + ports["tcp"].stringValue() }) } }));
+        return list.toJSON(true);
     }
 
     // connect() blocks as the camera kit's queue does; it runs off the main
