@@ -382,6 +382,8 @@ void JVCamera::sendTalkPcm(const std::int16_t* samples, std::size_t count)
     if (!m_talkEncoder)
         m_talkEncoder = std::make_unique<OpusPacketEncoder>(kAudioRate, 1);
     m_talkPending.insert(m_talkPending.end(), samples, samples + count);
+    // One reading for the whole batch: encoding takes time, the samples do not.
+    double arrived = Clock::current().wallNow();
     std::size_t used = 0;
     while (m_talkPending.size() - used >= std::size_t(kTalkFrame)) {
         auto packet = m_talkEncoder->encode(m_talkPending.data() + used, kTalkFrame);
@@ -390,7 +392,7 @@ void JVCamera::sendTalkPcm(const std::int16_t* samples, std::size_t count)
             continue;
         // The time of the packet's first sample: now less what is still queued.
         double queued = double(m_talkPending.size() - used + kTalkFrame) / kAudioRate;
-        auto timeMs = std::uint64_t((Clock::current().wallNow() - queued) * 1000.0 + 0.5);
+        auto timeMs = std::uint64_t((arrived - queued) * 1000.0 + 0.5);
         m_client->sendTalk(timeMs, Bytes(packet->begin(), packet->end()));
     }
     m_talkPending.erase(m_talkPending.begin(), m_talkPending.begin() + std::ptrdiff_t(used));
