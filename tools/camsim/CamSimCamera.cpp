@@ -373,7 +373,12 @@ void CamSimCamera::sendUnit(Session& session, const CamSimVideoEncoder::Unit& un
         std::size_t from = i * kFragment, to = std::min(unit.bytes.size(), from + kFragment);
         body.insert(body.end(), unit.bytes.begin() + std::ptrdiff_t(from), unit.bytes.begin() + std::ptrdiff_t(to));
         send(session.endpoint, session.wire->seal(kVideo, session.id, body), nowMs);
+        // A key frame is what a lossy link waits for: its fragments travel twice.
+        if (unit.keyFrame && session.endpoint.tcpFd < 0)
+            send(session.endpoint, session.wire->seal(kVideo, session.id, body), nowMs);
     }
+    m_reporter(Value::dict({ { "report", "frame" }, { "key", unit.keyFrame }, { "fragments", std::int64_t(count) },
+        { "ms", std::int64_t(timeMs) } }));
 }
 
 void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
