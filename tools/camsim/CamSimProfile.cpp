@@ -68,6 +68,12 @@ Result<CamSimProfile> CamSimProfile::fromValue(const Value& v)
     for (auto [key, field] : { std::pair { "width", &p.width }, { "height", &p.height }, { "fps", &p.fps } })
         if (v.contains(key))
             *field = int(v[key].intValue());
+    for (auto [key, field] : { std::pair { "udpPort", &p.udpPort }, { "tcpPort", &p.tcpPort } }) {
+        std::int64_t port = v[key].intValue();
+        if (port < 0 || port > 65535)
+            return makeError(kProfileDomain, 8, "camera " + p.devId + " has an impossible " + key);
+        *field = std::uint16_t(port);
+    }
     p.mqttUser = v["mqttUser"].stringValue();
     p.mqttPassword = v["mqttPassword"].stringValue();
     if (p.devId.empty() || p.devId.size() > 60)

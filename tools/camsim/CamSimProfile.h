@@ -5,12 +5,13 @@
 //     "p2pType": 4, "p2pId": "JVCS-000001", "password": "p2p-pw",
 //     "localKey": "0123456789abcdef", "productId": "camsim_doorbell",
 //     "transports": ["udp", "tcp"], "channels": 1,
-//     "width": 640, "height": 360, "fps": 10,
+//     "width": 640, "height": 360, "fps": 10, "udpPort": 0, "tcpPort": 0,
 //     "mqttUser": "...", "mqttPassword": "..."}]
 //
 // kinds: "standard", "ptz", "battery", "doorbell", "fisheye", "station"
 // (with "channels" > 1, each a camera of its own), "classic".
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct CamSimProfile {
     int width { 640 };
     int height { 360 };
     int fps { 10 };
+    // Where it listens; 0 picks a free port.
+    std::uint16_t udpPort { 0 };
+    std::uint16_t tcpPort { 0 };
     std::string mqttUser;
     std::string mqttPassword;
 

@@ -91,8 +91,8 @@ Result<Value> CamSimServer::start()
     Value cameras = Value::array();
     for (auto& camera : m_cameras) {
         std::uint16_t udp = 0, tcp = 0;
-        int udpFd = bindSocket(SOCK_DGRAM, m_options.bindHost, 0, udp);
-        int tcpFd = bindSocket(SOCK_STREAM, m_options.bindHost, 0, tcp);
+        int udpFd = bindSocket(SOCK_DGRAM, m_options.bindHost, camera->profile().udpPort, udp);
+        int tcpFd = bindSocket(SOCK_STREAM, m_options.bindHost, camera->profile().tcpPort, tcp);
         if (udpFd < 0 || tcpFd < 0)
             return makeError(kServerDomain, 13, "cannot bind the sockets of camera " + camera->profile().devId);
         m_udpFds.push_back(udpFd);
