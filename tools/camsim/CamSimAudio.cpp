@@ -46,9 +46,21 @@ std::optional<std::vector<std::uint64_t>> CamSimAudio::hear(std::uint64_t timeMs
     std::vector<std::uint64_t> clicks;
     for (int i = 0; i < samples; ++i) {
         int level = std::abs(int(pcm[i]));
-        if (level > 8000 && m_quietSamples >= kRate / 20)
-            clicks.push_back(timeMs + std::uint64_t(i) * 1000 / kRate);
-        m_quietSamples = level < 2000 ? m_quietSamples + 1 : 0;
+        if (level < 2000) {
+            ++m_quietSamples;
+            m_sinceQuiet = 0;
+            continue;
+        }
+        if (m_sinceQuiet == 0)
+            m_armed = m_quietSamples >= kRate / 20; // the quiet before this sound was long enough
+        m_quietSamples = 0;
+        ++m_sinceQuiet;
+        // A click rises within 4 ms of the quiet; its time is where it left it.
+        if (m_armed && level > 8000 && m_sinceQuiet <= kRate / 250) {
+            std::int64_t at = std::int64_t(timeMs) + (std::int64_t(i) - (m_sinceQuiet - 1)) * 1000 / kRate;
+            clicks.push_back(std::uint64_t(at));
+            m_armed = false;
+        }
     }
     return clicks;
 }

@@ -2,8 +2,8 @@
 // CamSimAudio: the camera's microphone and speaker. The microphone hears a
 // 1 kHz tone for the first 100 ms of every second (of the stream's time),
 // sent as 20 ms Opus packets at 16 kHz mono; the speaker decodes the app's
-// talk packets and notes each click it hears (a loud sample after at least
-// 50 ms of quiet) with its time.
+// talk packets and notes each click it hears (a sound that rises above
+// 8,000 within 4 ms after at least 50 ms below 2,000) with the time it rose.
 
 #include <cstdint>
 #include <optional>
@@ -32,4 +32,6 @@ private:
     OpusEncoder* m_encoder { nullptr };
     OpusDecoder* m_decoder { nullptr };
     int m_quietSamples { kRate };
+    int m_sinceQuiet { 0 };
+    bool m_armed { false };
 };
