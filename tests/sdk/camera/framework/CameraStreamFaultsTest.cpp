@@ -133,8 +133,22 @@ TEST_F(CameraLinkTest, ARecordingIsAWholeMp4FromAKeyFrame)
     ASSERT_EQ(bytes.size(), 640u * 360u * 3 / 2);
     auto picture = PixelBuffer::create(640, 360, 640, 640);
     std::memcpy(picture->lumaPlane(), bytes.data(), 640 * 360);
+    std::memcpy(picture->chromaPlane(), bytes.data() + 640 * 360, 640 * 180);
     auto code = readTimeCode(*picture);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(code->timeMs, *firstKey);
+
+    // The framework's picture of that key frame and ffmpeg's agree within 2
+    // in every sample of both planes.
+    auto ours = std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.info.timeMs == *firstKey; });
+    ASSERT_NE(ours, frames.end());
+    int worst = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x)
+            worst = std::max(worst, std::abs(int(ours->picture->lumaRow(y)[x]) - int(picture->lumaRow(y)[x])));
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 640; ++x)
+            worst = std::max(worst, std::abs(int(ours->picture->chromaRow(y)[x]) - int(picture->chromaRow(y)[x])));
+    EXPECT_LE(worst, 2);
     o.camera->disconnect();
 }
