@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/media/AnnexB.h"
+#include "platform/media/FFmpegLog.h"
+#include "platform/media/H264FrameNumbers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -50,10 +52,12 @@ struct H264Decoder::Impl {
     SwsContext* scaler { nullptr };
     std::vector<uint8_t> input;
     bool waitingForIdr { true };
+    H264FrameNumbers frameNumbers;
     std::string openError;
 
     explicit Impl(Options o) : options(o)
     {
+        quietFFmpegLog();
         packet = av_packet_alloc();
         frame = av_frame_alloc();
         open();
@@ -167,13 +171,21 @@ Result<PixelBufferRef> H264Decoder::decode(const uint8_t* data, size_t length, i
         return decoderError(ErrorDecoderUnavailable, d.openError);
     if (!data || length == 0)
         return decoderError(ErrorEmptyInput, "empty access unit");
+    // Far beyond any camera picture; keeps the packet's int size honest.
+    if (length > (64u << 20))
+        return decoderError(ErrorInvalidData, "access unit of " + std::to_string(length) + " bytes");
     std::span<const uint8_t> bytes(data, length);
     auto units = annexb::split(bytes);
     if (units.empty())
         return decoderError(ErrorEmptyInput, "no NAL unit in " + std::to_string(length) + " bytes");
     bool idr = false;
-    for (const auto& unit : units)
+    bool gap = false;
+    for (const auto& unit : units) {
         idr = idr || unit.type() == annexb::NalIdrSlice;
+        gap = d.frameNumbers.take(unit) == H264FrameNumbers::Gap || gap;
+    }
+    if (gap)
+        d.waitingForIdr = true;
     d.input.clear();
     if (d.waitingForIdr && !idr) {
         // Slices without their references would only give broken pictures;
@@ -238,6 +250,7 @@ void H264Decoder::reset()
     auto& d = *m_impl;
     d.close();
     d.open();
+    d.frameNumbers.reset();
     d.waitingForIdr = true;
 }
 

@@ -7,6 +7,7 @@
 #include <opus/opus.h>
 
 #include "platform/media/AnnexB.h"
+#include "platform/media/FFmpegLog.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -101,7 +102,11 @@ struct MP4Writer::Impl {
     int64_t lastIntervalMs { 0 };
     int64_t audioEnd { 0 }; // in 48 kHz ticks
 
-    Impl() { packet = av_packet_alloc(); }
+    Impl()
+    {
+        quietFFmpegLog();
+        packet = av_packet_alloc();
+    }
 
     ~Impl()
     {

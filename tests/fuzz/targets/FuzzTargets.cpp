@@ -79,6 +79,8 @@ constexpr std::array kTargets {
     Target { "photo_address", photoAddress },
     Target { "device_code", deviceCode },
     Target { "scanned_picture", scannedPicture },
+    Target { "h264_annexb", h264AnnexB },
+    Target { "h264_decode", h264Decode },
 };
 
 } // namespace

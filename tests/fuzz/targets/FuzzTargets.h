@@ -105,6 +105,8 @@ int serviceItems(const std::uint8_t* data, std::size_t size);
 int photoAddress(const std::uint8_t* data, std::size_t size);
 int deviceCode(const std::uint8_t* data, std::size_t size);
 int scannedPicture(const std::uint8_t* data, std::size_t size);
+int h264AnnexB(const std::uint8_t* data, std::size_t size);
+int h264Decode(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
