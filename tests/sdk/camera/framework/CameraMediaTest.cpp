@@ -6,6 +6,9 @@
 #include <ctime>
 
 #include "platform/audio/MemoryAudioPlayback.h"
+#include "platform/uikit/view/UIScreen.h"
+#include "sdk/camera/framework/JarvoSmartEAGLView.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/sdk/camera/framework/CameraLinkFixture.h"
 
 namespace {
@@ -36,6 +39,7 @@ TEST_F(CameraLinkTest, AHeldCameraShowsFrameTAndDefinitionChangesThePicture)
         EXPECT_EQ(frame.info.timeMs, held);
         EXPECT_EQ(frame.info.timeSeconds, held / 1000);
     }
+    PixelBufferRef heldPicture = o.recorder->frames().front().picture;
 
     auto clarity = std::make_shared<std::atomic<int>>(-100);
     o.camera->setVideoClarity(2, [clarity](int value, int code) { *clarity = code == 0 ? value : code; });
@@ -59,6 +63,23 @@ TEST_F(CameraLinkTest, AHeldCameraShowsFrameTAndDefinitionChangesThePicture)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return *refused != -100; }, 60));
     EXPECT_EQ(refused->load(), JVLinkCode::kRefused);
     o.camera->disconnect();
+    {
+        // The camera view shows the held frame: the clock and band of T. (After
+        // the session: the manual clock drawing it would read as its silence.)
+        auto clock = ManualClock::install();
+        double scale = UIScreen::mainScreen()->scale();
+        UIScreen::mainScreen()->setScale(1);
+        auto view = JarvoSmartEAGLView::viewWithFrame({ 0, 0, 320, 180 });
+        view->layoutSubviews();
+        view->setPaused(false);
+        view->displayPixelBuffer(heldPicture);
+        clock->advance(1.0 / 30 + 1e-5);
+        auto image = view->presentedImage();
+        view->destroy();
+        UIScreen::mainScreen()->setScale(scale);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(testsupport::matchesReference(image, "tests/sdk/camera/framework/reference", "held_frame"));
+    }
 }
 
 TEST_F(CameraLinkTest, MuteStopsTheCamerasSoundAndUnmutePlaysIt)
