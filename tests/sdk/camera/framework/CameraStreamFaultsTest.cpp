@@ -52,7 +52,7 @@ TEST_F(CameraLinkTest, LostPacketsRecoverAtTheNextKeyFrameWithoutTornPictures)
         }
         // A gap in frame numbers is only ever closed by a key frame.
         bool gap = false;
-        for (std::size_t i = before + 1; i < frames.size(); ++i)
+        for (std::size_t i = std::max<std::size_t>(before, 1); i < frames.size(); ++i)
             if (frames[i].info.frameNumber != frames[i - 1].info.frameNumber + 1) {
                 gap = true;
                 EXPECT_EQ(frames[i].info.keyFrame, 1) << "frame " << frames[i].info.frameNumber;
