@@ -454,6 +454,10 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId).contains("uuid");
     });
+    // Cameras are camsim's (CloudCameraDemo).
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["skills"].contains("p2pType");
+    });
     // The Zigbee hub is the pairing simulator's (CloudZigbeeDemo).
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["zigbeeHub"].boolValue();

@@ -50,6 +50,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "tools/cloud/CloudDeviceCalls.h"
+#include "tools/cloud/CloudCameraCalls.h"
 #include "tools/cloud/CloudDeviceDetailCalls.h"
 #include "tools/cloud/CloudOfflineReminder.h"
 #include "tools/cloud/CloudGroupCalls.h"
@@ -486,6 +487,7 @@ Status LocalCloud::start()
     CloudFamilyCalls::registerInto(*this);
     CloudShareCalls::registerInto(*this);
     CloudDeviceDetailCalls::registerInto(*this);
+    CloudCameraCalls::registerInto(*this);
     CloudOfflineReminder::registerInto(*this);
     CloudMemberRightsCalls::registerInto(*this);
     CloudMeshCalls::registerInto(*this);

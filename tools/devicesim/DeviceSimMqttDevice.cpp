@@ -176,11 +176,23 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
     std::function<NodeReports(const Value&)> nodeHandler;
     std::function<std::optional<Value>(const Value&)> orderHandler;
     std::function<NodeReports(const Value&)> queryHandler;
+    std::function<std::optional<Value>(const Value&)> protocolHandler;
     {
         std::lock_guard lock(m_lock);
         nodeHandler = m_nodeCommandHandler;
         orderHandler = m_orderHandler;
         queryHandler = m_nodeQueryHandler;
+        if (auto found = m_protocolHandlers.find(command.protocol); found != m_protocolHandlers.end())
+            protocolHandler = found->second;
+    }
+    if (protocolHandler) {
+        {
+            std::lock_guard lock(m_lock);
+            m_commands.push_back(command);
+        }
+        if (auto answer = protocolHandler(command.body))
+            (void)publishToApp(command.protocol, *answer);
+        return;
     }
     if (queryHandler && command.protocol == kNodeQueryProtocol && command.body.contains("cid")) {
         {
@@ -320,6 +332,13 @@ void DeviceSimMqttDevice::setNodeQueryHandler(std::function<NodeReports(const Va
 {
     std::lock_guard lock(m_lock);
     m_nodeQueryHandler = std::move(handler);
+}
+
+void DeviceSimMqttDevice::setProtocolHandler(std::int64_t protocol,
+    std::function<std::optional<Value>(const Value& body)> handler)
+{
+    std::lock_guard lock(m_lock);
+    m_protocolHandlers[protocol] = std::move(handler);
 }
 
 void DeviceSimMqttDevice::setOrderHandler(std::function<std::optional<Value>(const Value& body)> handler)

@@ -51,6 +51,7 @@
 #include "tools/cloud/ble/CloudBleFreshDevices.h"
 #include "tools/cloud/CloudDemo.h"
 #include "tools/cloud/CloudDemoAlarm.h"
+#include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudZigbeeDemo.h"
@@ -240,6 +241,10 @@ int main(int argc, char** argv)
             std::cerr << "kalvorcloud: " << seeded.error().description() << "\n";
             return 1;
         }
+    if (auto cameras = CloudCameraDemo::seed(cloud, {}); !cameras) {
+        std::cerr << "kalvorcloud: " << cameras.error().description() << "\n";
+        return 1;
+    }
     if (auto hub = CloudZigbeeDemo::seed(cloud); !hub) {
         std::cerr << "kalvorcloud: " << hub.error().description() << "\n";
         return 1;
@@ -291,6 +296,19 @@ int main(int argc, char** argv)
     std::filesystem::path demoDevices = std::filesystem::path(args.dataDir) / "demo-devices.json";
     if (auto written = CloudDemo::writeDeviceFile(cloud, demoDevices); !written) {
         std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
+    // camsim's cameras and its rendezvous key (both owner-only).
+    std::filesystem::path cameraFile = std::filesystem::path(args.dataDir) / "camsim-cameras.json";
+    if (auto written = CloudCameraDemo::writeCameraFile(cloud, cameraFile); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+    std::string rendezvousKey = CloudCameraDemo::rendezvousKey(cloud.store()) + "\n";
+    if (!NSFileManager::writeAtomically((std::filesystem::path(args.dataDir) / "camsim-rendezvous-key").string(),
+            Bytes(rendezvousKey.begin(), rendezvousKey.end()))) {
+        std::cerr << "kalvorcloud: cannot write the rendezvous key\n";
         return 1;
     }
 
