@@ -28,7 +28,7 @@ JVCameraTimeLineSources thousand()
     return out;
 }
 
-struct Heard : JVCameraTimeLineScrollViewDelegate {
+struct BarHeard : JVCameraTimeLineScrollViewDelegate {
     struct Selection {
         double time;
         const JVCameraTimeLineViewSource* source;
@@ -54,7 +54,7 @@ struct TimeBarTest : CameraKitTest {
         CameraKitTest::SetUp();
         bar = std::make_shared<JVCameraTimeLineScrollView>(CGRect::make(0, 100, 375, 60));
         bar->setSpacePerUnit(60);
-        heard = std::make_shared<Heard>();
+        heard = std::make_shared<BarHeard>();
         bar->setDelegate(heard);
         window->addSubview(bar);
         bar->layoutIfNeeded();
@@ -65,7 +65,7 @@ struct TimeBarTest : CameraKitTest {
         CameraKitTest::TearDown();
     }
     std::shared_ptr<JVCameraTimeLineScrollView> bar;
-    std::shared_ptr<Heard> heard;
+    std::shared_ptr<BarHeard> heard;
 };
 
 } // namespace
