@@ -74,6 +74,7 @@ constexpr std::array kTargets {
     Target { "photo_address", photoAddress },
     Target { "device_code", deviceCode },
     Target { "scanned_picture", scannedPicture },
+    Target { "zoom_phase_plist", zoomPhasePlist },
 };
 
 } // namespace

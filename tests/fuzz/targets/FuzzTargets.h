@@ -100,6 +100,7 @@ int serviceItems(const std::uint8_t* data, std::size_t size);
 int photoAddress(const std::uint8_t* data, std::size_t size);
 int deviceCode(const std::uint8_t* data, std::size_t size);
 int scannedPicture(const std::uint8_t* data, std::size_t size);
+int zoomPhasePlist(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -276,3 +276,18 @@ TEST_F(RulerTest, TheRulerPictured)
     drawn->setBackgroundColor(JV_HexColor(0xF5F6FA));
     EXPECT_TRUE(testsupport::matchesReference(place(JV_HexColor(0x303030), JV_HexAlphaColor(0x4083FF, 0.2)), kReferences, "ruler_light"));
 }
+
+TEST_F(RulerTest, APhaseOfZerosStillLeavesAFiniteRuler)
+{
+    ruler->setZoomPhaseModes_initialIndex({ JVTimeLineZoomPhaseMode {}, phase(60, -4, 0) }, 0);
+    EXPECT_EQ(ruler->timeIntervalPerScale(), 1);
+    EXPECT_EQ(ruler->numberOfScalesPerUnit(), 1);
+    for (int i = 0; i < 200; ++i)
+        pinchOnce(0.5);
+    EXPECT_GE(ruler->scaleMarksSpacing(), 0.5);
+    EXPECT_EQ(ruler->currentPhase(), 1);
+    ruler->setOffsetX(1e9);
+    EXPECT_TRUE(std::isfinite(ruler->currentTime()));
+    EXPECT_NEAR(ruler->currentTime(), 86400, 1e-6);
+    ruler->contentViewDidEndScrolling();
+}

@@ -95,10 +95,10 @@ void JVTimeLineView::updateZoomPhaseMode()
 {
     if (m_currentPhase < 0 || m_currentPhase >= long(m_phases.size()))
         return;
-    const auto& phase = m_phases[std::size_t(m_currentPhase)];
+    const auto phase = m_phases[std::size_t(m_currentPhase)].sanitized();
     m_smallHeight = phase.smallScaleMarkHeight;
     m_largeHeight = phase.largeScaleMarkHeight;
-    m_secondsPerTick = phase.timeIntervalPerScale < 2 ? 1 : phase.timeIntervalPerScale;
+    m_secondsPerTick = phase.timeIntervalPerScale;
     m_ticksPerUnit = phase.numberOfScalesPerUnit;
     m_minSpacing = phase.minScaleMarkSpacing;
     m_maxSpacing = phase.maxScaleMarkSpacing;

@@ -1,5 +1,8 @@
 #include "uikit/camera/timeline/JVTimeLineZoomPhaseMode.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/foundation/NSFileManager.h"
 
 JVTimeLineZoomPhaseMode JVTimeLineZoomPhaseMode::initWithDictionary(const Value& dictionary)
@@ -56,4 +59,18 @@ std::vector<JVTimeLineZoomPhaseMode> JVTimeLineZoomPhaseMode::zoomPhaseModesWith
     if (!data)
         return {};
     return zoomPhaseModesWithPlistData(*data);
+}
+
+JVTimeLineZoomPhaseMode JVTimeLineZoomPhaseMode::sanitized() const
+{
+    auto bounded = [](double v, double low, double high) { return std::isfinite(v) ? std::clamp(v, low, high) : low; };
+    JVTimeLineZoomPhaseMode out = *this;
+    out.smallScaleMarkHeight = bounded(smallScaleMarkHeight, 0, 1000);
+    out.largeScaleMarkHeight = bounded(largeScaleMarkHeight, 0, 1000);
+    // A tick below 2 s counts as 1 s; a day holds at most 86400 ticks.
+    out.timeIntervalPerScale = std::clamp<std::int64_t>(timeIntervalPerScale < 2 ? 1 : timeIntervalPerScale, 1, 86400);
+    out.numberOfScalesPerUnit = std::clamp<std::int64_t>(numberOfScalesPerUnit, 1, 86400);
+    out.minScaleMarkSpacing = bounded(minScaleMarkSpacing, 0.5, 1000);
+    out.maxScaleMarkSpacing = std::max(out.minScaleMarkSpacing, bounded(maxScaleMarkSpacing, 0.5, 1000));
+    return out;
 }

@@ -24,6 +24,11 @@ struct JVTimeLineZoomPhaseMode {
     // Sets the fields whose keys are present; leaves the others.
     void updateWithDictionary(const Value& dictionary);
     bool operator==(const JVTimeLineZoomPhaseMode&) const = default;
+    // The phase as a ruler can use it: at least 1 s a tick and one tick a
+    // unit, spacing limits of at least half a point with the minimum not
+    // above the maximum, heights from 0 to 1,000 points. A file's values
+    // can then never stop the ruler with a zero spacing or a zero modulus.
+    JVTimeLineZoomPhaseMode sanitized() const;
 
     // A missing file, an unreadable one or a root that is not an array
     // give no phases; entries that are not dictionaries change nothing.
