@@ -357,20 +357,27 @@ void JVCameraTimeLineScrollView::drawSnapshot(const Snapshot& s, const CGRect& r
     if (isCancelled())
         return;
     if (s.sources && s.range.length > 0) {
+        // Every block shares one gradient from the bar's top to its bottom:
+        // the blocks clip it once, however many there are.
         const double top = H - s.contentHeight;
-        std::vector<UIColorPtr> colors { s.gradientColors[0], s.gradientColors[1] };
+        context.saveGState();
+        context.beginPath();
         for (std::size_t i = s.range.location; i < s.range.location + s.range.length && i < s.sources->size(); ++i) {
-            if (isCancelled())
+            if (isCancelled()) {
+                context.restoreGState();
                 return;
+            }
             const auto& source = *(*s.sources)[i];
             double start = source.startTimeIntervalSinceCurrentDay();
             double x = start * unitsPerSecond + half - s.offset;
             double w = (source.stopTimeIntervalSinceCurrentDay() - start) * unitsPerSecond;
-            context.saveGState();
-            context.clipToRect(CGRect::make(x, top, w, s.contentHeight));
-            context.drawLinearGradient(colors, { 0, 1 }, { 0, top }, { 0, H });
-            context.restoreGState();
+            context.addRect(CGRect::make(x, top, w, s.contentHeight));
         }
+        if (!context.isPathEmpty()) {
+            context.clip();
+            context.drawLinearGradient({ s.gradientColors[0], s.gradientColors[1] }, { 0, 1 }, { 0, top }, { 0, H });
+        }
+        context.restoreGState();
     }
     if (isCancelled())
         return;
