@@ -291,3 +291,25 @@ TEST_F(RulerTest, APhaseOfZerosStillLeavesAFiniteRuler)
     EXPECT_NEAR(ruler->currentTime(), 86400, 1e-6);
     ruler->contentViewDidEndScrolling();
 }
+
+TEST_F(RulerTest, ATouchStopsAFlingQuietlyAndItsLiftSelects)
+{
+    ruler->setSourceModes({ std::make_shared<JVTimeLineSlice>(0, 86400) });
+    ruler->setCurrentTime_animated(40000, false);
+    ASSERT_TRUE(UITestDriver::drag({ 300, 340 }, { 100, 340 }, 4, 0.05));
+    ASSERT_TRUE(ruler->isMoving());
+    clock->advance(0.1);
+    heard->selections.clear();
+    heard->ends.clear();
+    auto touch = UITestDriver::touchDown({ 187, 340 });
+    ASSERT_TRUE(touch);
+    EXPECT_FALSE(ruler->isMoving());
+    EXPECT_EQ(ruler->velocity(), 0);
+    EXPECT_TRUE(heard->selections.empty()) << "stopped without a word";
+    double stoppedAt = ruler->offsetX();
+    clock->advance(0.5);
+    EXPECT_EQ(ruler->offsetX(), stoppedAt);
+    UITestDriver::touchUp(*touch);
+    EXPECT_EQ(heard->selections.size(), 1u);
+    EXPECT_EQ(heard->ends, (std::vector<bool> { false }));
+}

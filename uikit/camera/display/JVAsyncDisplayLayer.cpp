@@ -142,8 +142,11 @@ void JVAsyncDisplayLayer::jv_displaysAsync()
         if (opaque)
             fillGround(*context, rect, ground);
         ground.reset();
-        if (auto delegate = self->displayDelegate())
+        if (auto delegate = self->displayDelegate()) {
             delegate->asyncDisplayLayer_drawRect_inContext_isCancelled(*self, rect, *context, isCancelled);
+            // The delegate (a view) is let go of on the main queue too.
+            DispatchQueue::main()->async([delegate = std::move(delegate)] { });
+        }
         if (isCancelled()) {
             context.reset();
             DispatchQueue::main()->async([self = std::move(self)] { self->jv_didDisplay(false); });
