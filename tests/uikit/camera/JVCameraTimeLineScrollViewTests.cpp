@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/uikit/graphics/CGContext.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/camera/CameraKitFixture.h"
 #include "uikit/camera/timeline/JVCameraTimeLineScrollView.h"
@@ -273,4 +274,19 @@ TEST_F(TimeBarTest, TheBarPictured)
     drawn->setGradientColors({ JV_HexAlphaColor(0x2F7BFF, 0.8), JV_HexAlphaColor(0x2F7BFF, 0.3) });
     drawn->setMarkLineColor(UIColor::colorWithWhite(1, 0.4));
     EXPECT_TRUE(testsupport::matchesReference(place(JV_HexColor(0xF2F3F7)), kReferences, "time_bar_light"));
+}
+
+TEST_F(TimeBarTest, WithoutASpacingOnlyTheBackgroundIsDrawn)
+{
+    auto blank = std::make_shared<JVCameraTimeLineScrollView>(CGRect::make(0, 0, 120, 40));
+    blank->setSourceModels(slices({ { 0, 86400 } }));
+    auto s = blank->snapshot();
+    s.atlas = nullptr;
+    auto context = CGContext::bitmap({ 120, 40 }, 1, true);
+    JVCameraTimeLineScrollView::drawSnapshot(s, CGRect::make(0, 0, 120, 40), *context, [] { return false; });
+    auto image = CGContext::imageByFinishing(std::move(context));
+    for (int y : { 1, 20, 38 })
+        for (int x : { 0, 30, 60, 119 })
+            EXPECT_EQ(image->pixelAt(x, y), image->pixelAt(0, y)) << "a plain vertical gradient at " << x << "," << y;
+    EXPECT_NE(image->pixelAt(0, 1), image->pixelAt(0, 38));
 }

@@ -251,3 +251,18 @@ TEST_F(ToolBarTest, PanelPicturesFallBackToTheMainBundleOnlyThroughTheFunction)
     EXPECT_EQ(UIImage_jv_ipc_panel_imageNamed("cell_view_arrow"), nullptr);
     EXPECT_EQ(jv_ipc_panel_imageNamed("no_such_picture"), nullptr);
 }
+
+TEST_F(ToolBarTest, ATitledButtonStacksItsPictureOverItsTitleAtTheMiddle)
+{
+    auto item = JVCameraToolBarButtonItem::itemWithImage(square(), page, [](Page&) {});
+    item->setTitle_forState("Record", UIControlStateNormal);
+    item->setTextColor_forState(UIColor::whiteColor(), UIControlStateNormal);
+    item->setIdentifier("jarvo_ipc_record");
+    auto button = std::make_shared<JVCameraToolBarButton>(CGRect::make(0, 0, 80, 80), item);
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->accessibilityIdentifier(), "jarvo_ipc_record");
+    EXPECT_EQ(button->imageView()->frame(), CGRect::make(30, 20, 20, 20)) << "bottom at half the height";
+    EXPECT_EQ(button->titleLabel()->frame().minY(), 40) << "top at half the height";
+    EXPECT_NEAR(button->titleLabel()->frame().midX(), 40, 0.5);
+    EXPECT_EQ(button->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
+}
