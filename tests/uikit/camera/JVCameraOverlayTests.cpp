@@ -6,6 +6,8 @@
 
 #include "platform/audio/JVAudioSource.h"
 #include "platform/foundation/PHPhotoLibrary.h"
+#include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/controllers/UIViewController.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "tests/uikit/camera/CameraKitFixture.h"
 #include "uikit/camera/overlay/JVCameraNaviTitleView.h"
@@ -210,4 +212,27 @@ TEST_F(OverlayTest, PermissionRequestsAnswerOnceOnTheMainQueueRefusalsIncluded)
     JVMicrophonePermission::setState(JVMicrophonePermission::State::Undetermined);
     JVMicrophonePermission::setPromptAnswer(true);
     PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::NotDetermined);
+}
+
+TEST_F(OverlayTest, TheSettingsTipOpensTheAppsSettingsOnlyFromItsSecondButton)
+{
+    auto screen = std::make_shared<UIViewController>();
+    window->setRootViewController(screen);
+    auto app = UIApplication::sharedApplication();
+    std::vector<std::string> opened;
+    app->setURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (const char* button : { "Cancel", "Open settings" }) {
+        JVPermissionUtil::showAppSettingsTip("Photos are off for this app");
+        clock->advance(1);
+        EXPECT_NE(UITestDriver::findViewWithText("Photos are off for this app"), nullptr);
+        ASSERT_TRUE(UITestDriver::tapViewWithText(button)) << button;
+        clock->advance(1);
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("app-settings:", 0), 0u) << opened[0];
+    app->setURLOpener(nullptr);
+    window->setRootViewController(nullptr);
 }
