@@ -81,6 +81,7 @@ constexpr std::array kTargets {
     Target { "scanned_picture", scannedPicture },
     Target { "h264_annexb", h264AnnexB },
     Target { "h264_decode", h264Decode },
+    Target { "zoom_phase_plist", zoomPhasePlist },
 };
 
 } // namespace

@@ -107,6 +107,7 @@ int deviceCode(const std::uint8_t* data, std::size_t size);
 int scannedPicture(const std::uint8_t* data, std::size_t size);
 int h264AnnexB(const std::uint8_t* data, std::size_t size);
 int h264Decode(const std::uint8_t* data, std::size_t size);
+int zoomPhasePlist(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
