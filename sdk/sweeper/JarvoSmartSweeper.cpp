@@ -4,6 +4,7 @@
 #include "foundation/sdk/NSErrorJVSDK.h"
 #include "platform/foundation/Dispatch.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
+#include "sdk/sweeper/JVSweeperSignedDownload.h"
 #include "sdk/sweeper/JarvoCloudSignatureTools.h"
 
 namespace {
@@ -105,67 +106,24 @@ std::optional<std::string> JarvoSmartSweeper::getCloudFileUrlWithBucket(const st
     return *url;
 }
 
-bool JarvoSmartSweeper::credentialsRunOut() const
-{
-    if (!m_config)
-        return false;
-    double end = m_config->expiresAt();
-    return end > 0 && end - kExpiryMargin <= jvsdk_serverTimeIntervalSince1970();
-}
-
 void JarvoSmartSweeper::getSweeperDataWithBucket(const std::string& bucket, const std::string& path,
     DataCompletion complete)
 {
-    if (credentialsRunOut() && !m_devId.empty()) {
-        std::weak_ptr<JarvoSmartSweeper> weak = weak_from_this();
-        loadConfig([weak, bucket, path, complete](std::optional<std::string>, std::optional<NSError> error) {
-            auto self = weak.lock();
-            if (!self || error) {
-                if (complete)
-                    complete({}, error ? *error : jvsdk_errorWithErrorCode(JVSDKErrorCommon, "URL not be a nil"));
-                return;
-            }
-            self->download(bucket, path, false, complete);
-        });
-        return;
-    }
-    download(bucket, path, true, std::move(complete));
-}
-
-void JarvoSmartSweeper::download(const std::string& bucket, const std::string& path, bool mayReload,
-    DataCompletion complete)
-{
-    auto url = getCloudFileUrlWithBucket(bucket, path);
-    if (!url || url->empty()) {
-        sweeperOnMain([complete] {
-            if (complete)
-                complete({}, jvsdk_errorWithErrorCode(JVSDKErrorCommon, "URL not be a nil"));
-        });
-        return;
-    }
-    std::string address = url->starts_with("http") ? *url : "https://" + *url;
     std::weak_ptr<JarvoSmartSweeper> weak = weak_from_this();
-    service()->downloadRequestWithURL(address,
-        [weak, bucket, path, mayReload, complete](const Bytes& data, std::optional<NSError> error) {
+    JVSweeperSignedDownload::Renewal renew;
+    if (!m_devId.empty())
+        renew = [weak](std::function<void(std::optional<NSError>)> done) {
             auto self = weak.lock();
-            if (error && error->code() == 403 && mayReload && self && !self->m_devId.empty()) {
-                // Refused credentials are fetched again once, then the
-                // download is tried once more with them.
-                self->loadConfig([weak, bucket, path, complete, first = *error](std::optional<std::string>,
-                                     std::optional<NSError> loadError) {
-                    auto again = weak.lock();
-                    if (!again || loadError) {
-                        if (complete)
-                            complete({}, loadError ? *loadError : first);
-                        return;
-                    }
-                    again->download(bucket, path, false, complete);
-                });
-                return;
-            }
-            if (complete)
-                complete(data, error);
-        });
+            if (!self)
+                return done(jvsdk_errorWithErrorCode(JVSDKErrorCommon, "URL not be a nil"));
+            self->loadConfig([done](std::optional<std::string>, std::optional<NSError> error) { done(error); });
+        };
+    JVSweeperSignedDownload::start(service(),
+        [weak]() -> std::optional<JarvoSmartSweeperConfigModel> {
+            auto self = weak.lock();
+            return self ? self->m_config : std::nullopt;
+        },
+        std::move(renew), bucket, path, std::move(complete));
 }
 
 Value JarvoSmartSweeper::currentPaths(const JarvoSmartSweeperConfigModel& config)

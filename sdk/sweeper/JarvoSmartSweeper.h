@@ -41,8 +41,6 @@ public:
     static constexpr std::int64_t kMapProtocol = 601;
     static constexpr const char* kLayoutSuffix = "/layout/lay.bin";
     static constexpr const char* kRouteSuffix = "/route/rou.bin";
-    // Credentials this close to their end count as run out.
-    static constexpr double kExpiryMargin = 30;
 
     using BucketCompletion = std::function<void(std::optional<std::string> bucket, std::optional<NSError>)>;
     using DataCompletion = std::function<void(const Bytes& data, std::optional<NSError>)>;
@@ -118,8 +116,6 @@ public:
 private:
     std::shared_ptr<JVSweeperDeviceService> service();
     void loadConfig(BucketCompletion complete);
-    void download(const std::string& bucket, const std::string& path, bool mayReload, DataCompletion complete);
-    bool credentialsRunOut() const;
 
     std::string m_devId;
     std::shared_ptr<JarvoSmartDevice> m_device;
