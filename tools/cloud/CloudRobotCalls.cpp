@@ -111,7 +111,8 @@ void CloudRobotCalls::registerInto(LocalCloud& cloud)
         [](CloudCallContext& call, const CloudDevice& device) {
             std::string fileId = call.params["id"].stringValue();
             Value chosen;
-            for (const auto& pack : voicePacks(device.productId).arrayValue())
+            Value packs = voicePacks(device.productId);
+            for (const auto& pack : packs.arrayValue())
                 if (pack["id"].stringValue() == fileId)
                     chosen = pack;
             if (chosen.isNil())

@@ -89,7 +89,7 @@ void DeviceSimRobot::apply(const Value& changed)
     if (changed["1"].boolValue() && (m_status == "standby" || m_status == "charging" || m_status == "paused")) {
         if (m_status != "paused") {
             m_floor.startRun();
-            m_runId = std::to_string(static_cast<long long>(Clock::current().wallNow()));
+            m_runId = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
             m_cleanSeconds = 0;
             m_reportedArea = -1;
             m_stuckDone = false;
@@ -104,6 +104,7 @@ void DeviceSimRobot::apply(const Value& changed)
         if (m_status != "docking")
             finishRun();
         setStatus("docking");
+        report(Value::dict({ { "1", false }, { "3", false } }));
     }
 }
 
@@ -118,9 +119,10 @@ void DeviceSimRobot::tick()
             if (!m_floor.step())
                 break;
         m_cleanSeconds += scale;
-        int drain = m_options.faults.contains("low-battery") ? 5 : 1;
-        if (int(m_cleanSeconds) % 30 < int(scale) + 1 || drain > 1)
-            m_battery = std::max(0, m_battery - drain);
+        // One percent a minute; five a second with a failing battery.
+        m_drain += m_options.faults.contains("low-battery") ? 5 : scale / 60;
+        m_battery = std::max(0, m_battery - int(m_drain));
+        m_drain -= int(m_drain);
         Value dps = Value::dict({ { "8", m_battery }, { "7", int(m_cleanSeconds / 60) } });
         int area = int(m_floor.cleanedArea());
         if (area != m_reportedArea) {
@@ -143,6 +145,7 @@ void DeviceSimRobot::tick()
         if (m_floor.finished() || (m_options.faults.contains("low-battery") && m_battery <= 20)) {
             finishRun();
             setStatus("docking");
+            report(Value::dict({ { "1", false } }));
         }
     } else if (m_status == "docking") {
         for (int i = 0; i < steps; ++i)
@@ -203,7 +206,7 @@ void DeviceSimRobot::finishRun()
 void DeviceSimRobot::upload(const std::string& path, Bytes body, const std::string& fileType,
     const std::string& extend, std::function<void(bool)> done)
 {
-    std::string time = std::to_string(static_cast<long long>(Clock::current().wallNow()));
+    std::string time = std::to_string(static_cast<long long>(Clock::current().wallNow() + m_options.clockOffset));
     std::string key = m_mqtt.profile().localKey;
     if (m_options.faults.contains("upload-refused"))
         key = "not-the-device-key";

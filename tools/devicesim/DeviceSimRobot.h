@@ -51,6 +51,9 @@ public:
         double timeScale { 1 };
         std::set<std::string> faults;
         std::uint32_t seed { 7 };
+        // Added to the clock for what the robot stamps (uploads, run ids),
+        // so it can play against a cloud on another clock.
+        double clockOffset { 0 };
     };
 
     DeviceSimRobot(DeviceSimMqttDevice& mqtt, Options options);
@@ -94,6 +97,7 @@ private:
     std::string m_runId;
     int m_battery { 100 };
     double m_cleanSeconds { 0 };
+    double m_drain { 0 };
     int m_sinceUpload { 0 };
     int m_reportedArea { -1 };
     bool m_stuckDone { false };

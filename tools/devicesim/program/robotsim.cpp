@@ -3,6 +3,7 @@
 //
 //   robotsim --robot <cloud data>/robot-devices.json --mqtt-host 127.0.0.1 --mqtt-port 8883
 //       --mqtt-ca <cloud data>/cloud-ca.pem [--time-scale 4] [--fault stuck] [--seed 7]
+//       [--clock-origin S]   (the robot's clock reads S seconds since 1970 as it starts)
 //
 // The robot file is a JSON list of one profile ({"gwId", "localKey",
 // "mqttUser", "mqttPassword", "pv", "dps", "storeUrl", "storeAddress"}),
@@ -39,7 +40,8 @@ void robotUsage()
 {
     std::fprintf(stderr,
         "usage: robotsim --robot FILE --mqtt-host H --mqtt-port N [--mqtt-ca FILE]\n"
-        "                [--time-scale S] [--fault stuck|low-battery|upload-refused|voice-fail]... [--seed N]\n");
+        "                [--time-scale S] [--fault stuck|low-battery|upload-refused|voice-fail]... [--seed N]\n"
+        "                [--clock-origin SECONDS]\n");
 }
 
 } // namespace
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
             options.timeScale = std::atof(value.c_str());
         else if (flag == "--fault")
             options.faults.insert(value);
+        else if (flag == "--clock-origin")
+            options.clockOffset = std::atof(value.c_str()) - Clock::current().wallNow();
         else if (flag == "--seed")
             options.seed = std::uint32_t(std::strtoul(value.c_str(), nullptr, 10));
         else {
