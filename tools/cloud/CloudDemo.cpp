@@ -462,6 +462,10 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
     std::erase_if(devices, [&](const CloudDevice& d) {
         return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["zigbeeHub"].boolValue();
     });
+    // The robot cleaner is robotsim's (CloudRobotDemo).
+    std::erase_if(devices, [&](const CloudDevice& d) {
+        return CloudHomeStore(cloud.store()).deviceExtras(d.devId)["robot"].boolValue();
+    });
     // SIG mesh gateways and nodes are played apart (CloudSigMeshDemo).
     std::erase_if(devices, [&](const CloudDevice& d) {
         auto kind = CloudHomeStore(cloud.store()).deviceExtras(d.devId)["deviceType"].intValue();

@@ -41,6 +41,8 @@
 #include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudFaultPlan.h"
 #include "tools/cloud/CloudObjectStorage.h"
+#include "tools/cloud/CloudRobotCalls.h"
+#include "tools/cloud/CloudRobotStore.h"
 #include "tools/cloud/CloudProfileCalls.h"
 #include "tools/cloud/CloudReceivedLog.h"
 #include "tools/cloud/CloudReplayGuard.h"
@@ -179,6 +181,7 @@ struct LocalCloud::Impl {
     CloudReplayGuard replays;
     CloudReceivedLog log;
     CloudObjectStorage storage;
+    std::unique_ptr<CloudRobotStore> robotStore;
     CloudVerificationCodes codes;
     CloudQRLogins qrLogins;
     std::map<std::string, std::string> endReasons;
@@ -218,6 +221,7 @@ struct LocalCloud::Impl {
     std::vector<std::string> identityNames() const
     {
         std::vector<std::string> names = options.hostNames;
+        names.push_back(CloudRobotStore::host());
         if (options.certificateCoversAddresses) {
             names.push_back(options.bindAddress);
             names.insert(names.end(), options.extraAddresses.begin(), options.extraAddresses.end());
@@ -355,6 +359,12 @@ struct LocalCloud::Impl {
         record.body = request.body;
 
         CloudHttpReply reply;
+        if (robotStore && robotStore->handles(request)) {
+            reply = robotStore->handle(request, now());
+            record.outcome = std::to_string(reply.status);
+            log.add(std::move(record));
+            return reply;
+        }
         if (faults.take(request.path, request.localAddress, { CloudFault::Kind::Hold }))
             faults.hold();
         if (auto fault = faults.take(request.path, request.localAddress,
@@ -452,6 +462,7 @@ Status LocalCloud::start()
     std::signal(SIGPIPE, SIG_IGN);
 
     JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
+    m_impl->robotStore = std::make_unique<CloudRobotStore>(*m_impl->store);
     JV_TRY_STATUS(m_impl->makeOrLoadIdentity());
     if (const auto& brokerOptions = m_impl->options.broker) {
         m_impl->broker = std::make_unique<CloudBrokerAccess>(*m_impl->store, *brokerOptions);
@@ -510,6 +521,7 @@ Status LocalCloud::start()
     m_impl->testFlight = CloudTestFlightCalls::registerInto(*this);
     m_impl->firmware = CloudFirmwareCalls::registerInto(*this);
     m_impl->meTab = CloudMeTabCalls::registerInto(*this, accountCalls);
+    CloudRobotCalls::registerInto(*this);
     CloudPanelCalls::registerInto(*this);
     CloudWebContainerCalls::registerInto(*this);
     CloudSettingsCalls::registerInto(*this);
@@ -611,6 +623,7 @@ HostAddressMap LocalCloud::hostAddressOverrides() const
     HostAddressMap map;
     for (const auto& name : m_impl->options.hostNames)
         map[name] = m_impl->options.bindAddress;
+    map[CloudRobotStore::host()] = m_impl->options.bindAddress;
     return map;
 }
 
@@ -840,6 +853,11 @@ Status LocalCloud::pinServerCertificate()
 std::string LocalCloud::storageUploadUrl(const std::string& cloudKey, const std::string& contentType, double expires) const
 {
     return url(m_impl->storage.signedTarget(cloudKey, contentType, expires));
+}
+
+CloudRobotStore& LocalCloud::robotStore() const
+{
+    return *m_impl->robotStore;
 }
 
 CloudMeTabCalls& LocalCloud::meTab() const

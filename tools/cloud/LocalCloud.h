@@ -54,6 +54,7 @@ class CloudFeedbackCalls;
 class CloudTestFlightCalls;
 class CloudFirmwareCalls;
 class CloudMeTabCalls;
+class CloudRobotStore;
 class CloudHomeScreenCalls;
 class CloudSceneEngine;
 class CloudLinkageRunner;
@@ -197,6 +198,8 @@ public:
     // The "me" tab's answers: red dots per account, who signed each upload.
     // Valid after start().
     CloudMeTabCalls& meTab() const;
+    // Robot cleaners' object store and credentials (CloudRobotStore).
+    CloudRobotStore& robotStore() const;
 
     // The cloud's time: the platform clock plus the skew.
     double now() const;

@@ -54,6 +54,7 @@
 #include "tools/cloud/CloudCameraDemo.h"
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPushSpool.h"
+#include "tools/cloud/CloudRobotDemo.h"
 #include "tools/cloud/CloudZigbeeDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
@@ -249,6 +250,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << hub.error().description() << "\n";
         return 1;
     }
+    if (auto robot = CloudRobotDemo::seed(cloud); !robot) {
+        std::cerr << "kalvorcloud: " << robot.error().description() << "\n";
+        return 1;
+    }
     if (auto scenes = CloudDemo::publishScenes(cloud); !scenes) {
         std::cerr << "kalvorcloud: " << scenes.error().description() << "\n";
         return 1;
@@ -314,6 +319,12 @@ int main(int argc, char** argv)
 
     std::filesystem::path pairingDevices = std::filesystem::path(args.dataDir) / "pairing-devices.json";
     if (auto written = CloudDemo::writePairingDeviceFile(cloud, pairingDevices); !written) {
+        std::cerr << "kalvorcloud: " << written.error().description() << "\n";
+        return 1;
+    }
+
+    std::filesystem::path robotDevices = std::filesystem::path(args.dataDir) / "robot-devices.json";
+    if (auto written = CloudRobotDemo::writeRobotFile(cloud, robotDevices); !written) {
         std::cerr << "kalvorcloud: " << written.error().description() << "\n";
         return 1;
     }
