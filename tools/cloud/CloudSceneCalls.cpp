@@ -263,7 +263,8 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         std::int64_t start = p["startTime"].intValue(), end = p["endTime"].intValue();
         std::int64_t size = std::clamp<std::int64_t>(p["size"].intValue() <= 0 ? 20 : p["size"].intValue(), 1, 100);
         std::vector<Value> logs;
-        for (auto& [id, log] : call.cloud.store().documents(CloudSceneEngine::kLogKind)) {
+        for (auto& [id, log] : call.cloud.store().documentsWithPrefix(CloudSceneEngine::kLogKind,
+                 CloudSceneEngine::logPrefix(access.homeId))) {
             std::int64_t at = log["execTime"].intValue();
             if (log["homeId"].intValue() == access.homeId && access.reaches(log["ruleId"].stringValue())
                 && (start <= 0 || at >= start) && (end <= 0 || at <= end))
