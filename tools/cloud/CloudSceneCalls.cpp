@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudHomeCallSupport.h"
 #include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudSceneEngine.h"
+#include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
@@ -78,6 +79,7 @@ Value published(const Value& rule, LocalCloud& cloud)
     }
     out.set("homeId", Value());
     out.set("order", Value());
+    out.set("savedBy", Value());
     out.set("localLinkage", false);
     out.set("newLocalScene", false);
     out.set("boundForPanel", false);
@@ -173,6 +175,10 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
         auto rule = CloudSceneRules::accept(expr, homeId, ruleId, call.cloud.store(), refusal);
         if (!rule)
             return refusal;
+        // Calls and SMS spend the owner's package: only the owner's rules may send them.
+        if (CloudSceneNotices::hasPaidNotice(*rule) && access.role != Role::Owner)
+            return CloudReply::error("SCENE_NOTICE_OWNER_ONLY", "only the home's owner sends calls and SMS from a rule");
+        rule->set("savedBy", cloudUidOf(call));
         if (auto status = call.cloud.store().putDocument(CloudSceneRules::kRuleKind, ruleId, *rule); !status)
             return cloudStoreFailed(status.error());
         if (auto engine = weak.lock())
