@@ -141,7 +141,8 @@ TEST_F(SmartSpeech, ACancelledPressSendsNothingAndTheNextPressStartsAfresh)
     EXPECT_FALSE(speech->isRecording());
     // Ending a press that no longer records does nothing.
     speech->finishSpeaking();
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    NSRunLoop::runUntilIdle();
+    EXPECT_EQ(JarvoApi::callsInFlight(), 0u) << "nothing was sent";
     EXPECT_EQ(cloud->receivedCount("jarvo.ai.speech.appHelper.asr"), 0u);
     EXPECT_TRUE(heard->steps.empty());
     EXPECT_FALSE(std::filesystem::exists(recording));
@@ -216,7 +217,7 @@ TEST_F(SmartSpeech, CommandRepliesTable)
     heard->steps.clear();
     speech->commitWithText("turn on the kitchen plug");
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return cloud->receivedCount("jarvo.ai.speech.appHelper.dm") >= 3; }, 20));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    ASSERT_TRUE(callsAnswered());
     EXPECT_TRUE(heard->steps.empty());
 }
 
