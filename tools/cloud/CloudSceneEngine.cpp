@@ -50,7 +50,21 @@ CloudSceneEngine::CloudSceneEngine(LocalCloud& cloud)
 
 CloudSceneEngine::~CloudSceneEngine()
 {
-    stop();
+    // Normally stopped with the cloud already; the cloud may be gone by
+    // now (a timer's last reference), so only the pool is ended here.
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard guard(m_lock);
+        m_stopping = true;
+        m_parked.clear();
+        workers.swap(m_workers);
+        m_work.notify_all();
+    }
+    for (auto& worker : workers)
+        if (worker.get_id() != std::this_thread::get_id())
+            worker.join();
+        else
+            worker.detach();
 }
 
 std::string CloudSceneEngine::logPrefix(std::int64_t homeId)
