@@ -87,6 +87,14 @@ Value CloudHomeStore::deviceJSON(const CloudDevice& device) const
     return json;
 }
 
+Value CloudHomeStore::deviceJSONFor(const CloudDevice& device, const std::string& uid) const
+{
+    Value json = deviceJSON(device);
+    if (json.contains("devKey") && roleOf(device.homeId, uid) < Role::Admin)
+        json.remove("devKey");
+    return json;
+}
+
 Status CloudHomeStore::removeDevice(const std::string& devId)
 {
     JV_TRY_STATUS(m_store.removeDevice(devId));

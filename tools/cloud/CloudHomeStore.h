@@ -51,6 +51,10 @@ public:
     // A device as the cloud answers it: its columns, its extras and a Wi-Fi
     // module carrying its online state and versions.
     Value deviceJSON(const CloudDevice& device) const;
+    // deviceJSON as `uid` may see it: a SIG node's device key ("devKey")
+    // only for who may reset and configure nodes (the home's owner and
+    // administrators).
+    Value deviceJSONFor(const CloudDevice& device, const std::string& uid) const;
     // Removes the device, its extras, its shares and its group memberships.
     Status removeDevice(const std::string& devId);
 

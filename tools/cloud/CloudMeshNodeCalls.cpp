@@ -243,7 +243,7 @@ std::optional<Value> CloudMeshNodeCalls::nodesOf(CloudCallContext& call, CloudHo
     Value list = Value::array();
     for (const auto& device : nodesIn(call.cloud.store(), *mesh))
         if (homes.seesDevice(device, cloudUidOf(call)))
-            list.append(homes.deviceJSON(device));
+            list.append(homes.deviceJSONFor(device, cloudUidOf(call)));
     return list;
 }
 

@@ -49,6 +49,14 @@ std::string payerOfHome(const CloudStore& store, std::int64_t homeId)
     return home ? home->ownerUid : std::string();
 }
 
+bool hasPaidNotice(const Value& rule)
+{
+    const auto& actions = rule["actions"].arrayValue();
+    return std::any_of(actions.begin(), actions.end(), [](const Value& a) {
+        return a["actionExecutor"].stringValue() == "smsSend" || a["actionExecutor"].stringValue() == "mobileVoiceSend";
+    });
+}
+
 Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
 {
     CloudStore& store = cloud.store();
@@ -70,6 +78,10 @@ Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
     auto account = payer.empty() ? std::nullopt : store.account(payer);
     if (!account)
         return noticeOutcome(2, "NOT_EXISTS", "the home has no owner to notify");
+    // The owner's package pays only for the owner's own rules.
+    std::string savedBy = rule["savedBy"].stringValue();
+    if (!savedBy.empty() && savedBy != payer)
+        return noticeOutcome(2, "NOTICE_NOT_OWNERS_RULE", "only a rule the home's owner saved spends the owner's calls and SMS");
     std::string to = !account->mobile.empty() ? account->mobile : account->username;
     {
         std::lock_guard guard(spendLock());

@@ -217,6 +217,34 @@ std::optional<Value> CloudSceneRules::rule(CloudStore& store, const std::string&
     return store.document(kRuleKind, ruleId);
 }
 
+std::optional<Value> CloudSceneRules::withoutDevice(const Value& rule, const std::string& devId)
+{
+    bool named = false;
+    auto keep = [&](const Value& list, auto names) {
+        Value kept = Value::array();
+        for (const auto& entry : list.arrayValue()) {
+            if (names(entry))
+                named = true;
+            else
+                kept.append(entry);
+        }
+        return kept;
+    };
+    Value conditions = keep(rule["conditions"], [&](const Value& c) { return c["entityId"].stringValue() == devId; });
+    Value actions = keep(rule["actions"], [&](const Value& a) {
+        std::string executor = a["actionExecutor"].stringValue();
+        return a["entityId"].stringValue() == devId
+            && (executor == "dpIssue" || executor == "irIssue" || executor == "irIssueVii");
+    });
+    if (!named)
+        return std::nullopt;
+    Value kept = rule;
+    if (rule.contains("conditions"))
+        kept.set("conditions", conditions);
+    kept.set("actions", actions);
+    return kept;
+}
+
 std::vector<Value> CloudSceneRules::rulesOf(CloudStore& store, std::int64_t homeId)
 {
     std::vector<Value> rules;

@@ -529,6 +529,14 @@ Status LocalCloud::start()
     m_impl->scenes = CloudSceneCalls::registerInto(*this);
     CloudSceneActionCalls::registerInto(*this);
     m_impl->scenes->start();
+    // A removed device's id may come back in another account's home.
+    m_impl->store->setDeviceRemovedObserver([scenes = std::weak_ptr(m_impl->scenes),
+                                                timers = std::weak_ptr(m_impl->timers)](const std::string& devId) {
+        if (auto engine = scenes.lock())
+            engine->deviceRemoved(devId);
+        if (auto kept = timers.lock())
+            kept->deviceRemoved(devId);
+    });
     CloudMultiControlCalls::registerInto(*this);
     CloudDpSyncCalls::registerInto(*this);
     m_impl->linkage = std::make_shared<CloudLinkageRunner>(*this);
@@ -577,6 +585,7 @@ void LocalCloud::stop()
     // Runs end once their commands have (above) and their delays do.
     if (m_impl->scenes)
         m_impl->scenes->stop();
+    m_impl->store->setDeviceRemovedObserver({});
     if (m_impl->linkage)
         m_impl->linkage->stop();
     for (auto& server : m_impl->servers)

@@ -104,6 +104,9 @@ std::optional<Result<JVCloudEndpoint>> JVCloudEndpoint::fromLaunch()
     auto args = ProcessInfo::processInfo()->arguments();
     // The last occurrence wins; argv[0] is the program.
     for (std::size_t i = 1; i < args.size(); ++i) {
+        // After "--" come files, whatever their names.
+        if (args[i] == "--")
+            break;
         if (args[i] == option && i + 1 < args.size())
             path = args[++i];
         else if (args[i].starts_with(option + "="))

@@ -22,6 +22,7 @@ constexpr std::array kTargets {
     Target { "lan_report", lanReport },
     Target { "panel_archive", panelArchive },
     Target { "wav_file", wavFile },
+    Target { "speech_wav", speechWav },
     Target { "cloud_device_message", cloudDeviceMessage },
     Target { "ble_subpackage", bleSubpackage },
     Target { "ble_advertisement", bleAdvertisement },

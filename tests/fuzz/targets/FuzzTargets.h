@@ -48,6 +48,7 @@ int deviceReport(const std::uint8_t* data, std::size_t size);
 int lanReport(const std::uint8_t* data, std::size_t size);
 int panelArchive(const std::uint8_t* data, std::size_t size);
 int wavFile(const std::uint8_t* data, std::size_t size);
+int speechWav(const std::uint8_t* data, std::size_t size);
 int cloudDeviceMessage(const std::uint8_t* data, std::size_t size);
 int bleSubpackage(const std::uint8_t* data, std::size_t size);
 int bleAdvertisement(const std::uint8_t* data, std::size_t size);

@@ -495,6 +495,19 @@ TEST_F(CloudConditions, FencesGetTheirIdsAndOnlyTheirHomesMembersReportThem)
     ASSERT_TRUE(runsSettled());
     EXPECT_FALSE(points(st::kLamp)["1"].boolValue());
 
+    // A custom member reports it only once the rule is granted to it.
+    std::string custom = newAccount("custom@kalvor.test");
+    CloudHomeStore homes(cloud.store());
+    ASSERT_TRUE(homes.putMember(homeId, custom, CloudHomeStore::Role::Member));
+    Value member = *homes.memberRecord(homeId, custom);
+    member.set("role", -1);
+    ASSERT_TRUE(cloud.store().putDocument("member", std::to_string(homeId) + "/" + custom, member));
+    useAccount(custom);
+    EXPECT_EQ(report(fenceId, "exit")["errorCode"].stringValue(), "NOT_EXISTS");
+    ASSERT_TRUE(cloud.store().putDocument(CloudHomeStore::kRightsKind, CloudHomeStore::rightsKey(homeId, custom),
+        Value::dict({ { "ruleIds", Value::array({ rule["id"] }) } })));
+    EXPECT_TRUE(report(fenceId, "exit")["success"].boolValue());
+
     useAccount(demo.uid);
     EXPECT_EQ(report(fenceId, "arrive")["errorCode"].stringValue(), "PARAM_ERROR");
     EXPECT_EQ(report("fence-none", "enter")["errorCode"].stringValue(), "NOT_EXISTS");

@@ -162,3 +162,25 @@ TEST_F(CloudSigMeshCallsTest, ANodeJoinsOnceAtAnAddressHandedOutForANode)
     EXPECT_EQ(outcome(join("sig-uuid-5", second)), "ok") << "a member of the home adds a node";
     EXPECT_EQ(devicesOfHome(), before + 2);
 }
+
+TEST_F(CloudSigMeshCallsTest, ANodesDeviceKeyGoesOnlyToWhoMayResetIt)
+{
+    Value joined = join("sig-uuid-1", batch(1)["result"][0].intValue());
+    ASSERT_EQ(outcome(joined), "ok") << joined.toJSON();
+    std::string devId = joined["result"]["devId"].stringValue();
+    auto keysSeen = [&](Person who) {
+        as(who);
+        Value one = reply("jarvo.m.device.sub.get", "1.1", Value::dict({ { "meshId", meshId }, { "devId", devId } }));
+        Value all = reply("jarvo.m.device.sub.list", "1.1", Value::dict({ { "meshId", meshId } }));
+        Value mine = reply("jarvo.m.my.group.device.list", "1.0", Value::dict(), true);
+        EXPECT_EQ(outcome(one), "ok") << one.toJSON();
+        EXPECT_EQ(all["result"].count(), 1u) << all.toJSON();
+        std::string text = one.toJSON() + all.toJSON() + mine.toJSON();
+        return text.find("00112233445566778899aabbccddeeff") != std::string::npos;
+    };
+    EXPECT_TRUE(keysSeen(Owner)) << "the owner resets and configures nodes";
+    EXPECT_FALSE(keysSeen(Member)) << "a member only controls them";
+    as(Member);
+    EXPECT_EQ(outcome(reply("jarvo.m.device.ble.mesh.leave", "1.0", Value::dict({ { "meshId", meshId }, { "devId", devId } }))),
+        "PERMISSION_DENIED");
+}

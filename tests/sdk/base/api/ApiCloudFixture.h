@@ -101,6 +101,16 @@ protected:
         JarvoSmartCore::reset();
     }
 
+    // Waits (bounded, in real time) until every call sent has been answered
+    // and its handler has run, then runs what the handlers queued: the
+    // event a test waits for after the cloud received a call.
+    static bool callsAnswered(double seconds = 30.0)
+    {
+        bool answered = NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, seconds);
+        NSRunLoop::runUntilIdle();
+        return answered;
+    }
+
     // Signs in with a fresh account and session of the cloud.
     CloudSession signIn(const std::string& uid = "uid-1")
     {

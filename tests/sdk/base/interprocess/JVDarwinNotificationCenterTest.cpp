@@ -43,8 +43,14 @@ TEST_F(DarwinCenterTest, APostReachesEveryObservingCentreThePosterIncluded)
     app->postNotificationName("kNotificationUserSynchronize");
     extension->postNotificationName("kOtherName");
     ASSERT_TRUE(pollUntil([&] { return appSeen == 1 && extensionSeen == 1; }));
-    // Seen once only, however often the folder is read again.
-    pollUntil([] { return false; }, 3);
+    // Seen once only, however often the folder is read again: a later
+    // post is heard by a read that also finds the earlier files.
+    std::atomic<int> witnessed { 0 };
+    auto witness = std::make_shared<int>(0);
+    app->addObserver(witness, "kWitness", [&](const NSNotification&) { witnessed++; });
+    extension->addObserver(witness, "kWitness", [&](const NSNotification&) { witnessed++; });
+    extension->postNotificationName("kWitness");
+    ASSERT_TRUE(pollUntil([&] { return witnessed == 2; }));
     EXPECT_EQ(appSeen, 1);
     EXPECT_EQ(extensionSeen, 1);
 }
