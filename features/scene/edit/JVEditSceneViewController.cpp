@@ -609,6 +609,7 @@ void JVEditSceneViewController::editName()
     JVAlertView::showTextFieldAlertViewWithTitle(jv_localized("jv_scene_name"), "", 1,
         [field, current](const std::shared_ptr<JVAlertViewTextField>& textField, std::size_t) {
             textField->setText(current);
+            textField->setPlaceholder(jv_localized("jv_scene_name"));
             textField->setAccessibilityIdentifier("scene_name_field");
             *field = textField;
         },

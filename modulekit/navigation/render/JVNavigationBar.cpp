@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "modulekit/navigation/JVNavigationBarRefresh.h"
+#include "modulekit/navigation/render/JVNavigationBarCustomButton.h"
 #include "modulekit/navigation/render/JVUIBarButtonItem.h"
 #include "platform/uikit/controllers/UIBarButtonItem.h"
 #include "platform/uikit/controllers/UINavigationController.h"
@@ -254,8 +255,17 @@ void JVNavigationBar::placeKitItems()
         rightStart = x;
     }
     if (auto title = titleViewShown(); title && item->titleView() == title) {
-        double w = std::min(title->frame().width(), std::max(0.0, rightStart - leftEnd));
-        double x = std::clamp((width - w) / 2, leftEnd, std::max(leftEnd, rightStart - w));
+        // As a phone's bar: centred on the bar when it fits, else moved into
+        // the room the items leave (a gap on each side), else shrunk to that
+        // room, its text cut with an ellipsis. A kit title measures its text
+        // each time, so it widens again when the items make room.
+        double roomLeft = leftEnd + kTitleGap;
+        double roomRight = std::max(roomLeft, rightStart - kTitleGap);
+        double natural = title->frame().width();
+        if (auto* button = dynamic_cast<JVNavigationBarCustomButton*>(title.get()))
+            natural = button->sizeThatFits({ width, bounds().height() }).width;
+        double w = std::min(natural, roomRight - roomLeft);
+        double x = std::clamp((width - w) / 2, roomLeft, roomRight - w);
         CGRect f = title->frame();
         title->setFrame(CGRect::make(x, f.minY(), w, f.height()));
     }

@@ -37,6 +37,8 @@ public:
     static constexpr int kSeparatorViewTag = 1003;
     static constexpr int kFromImageViewTag = 10011;
     static constexpr int kToImageViewTag = 10012;
+    // The least room between the title and the items beside it.
+    static constexpr double kTitleGap = 8;
 
     JVNavigationBar();
     explicit JVNavigationBar(const CGRect& frame);

@@ -259,6 +259,9 @@ std::shared_ptr<UIView> jv_centerTitleView(UINavigationController& nav)
     auto view = makeItemView(nav, item, Position::Center, _jv_centerBtnAction);
     if (!view)
         return nullptr;
+    // A title too long for its room ends in an ellipsis, as a phone's does.
+    if (auto* button = dynamic_cast<JVNavigationBarCustomButton*>(view.get()))
+        button->titleLabel()->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
     if (item->accessibilityIdentifier().empty() && view->accessibilityIdentifier().empty())
         view->setAccessibilityIdentifier("jv_center");
     jv_markNaviItemFromJVNavi(*view);

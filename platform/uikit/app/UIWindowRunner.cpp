@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/app/UIApplication.h"
+#include "platform/uikit/app/XTestJourneyInput.h"
 #include "platform/uikit/gestures/UITouch.h"
+#include "platform/uikit/render/SceneSignature.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
@@ -65,6 +68,8 @@ Result<UIWindowRunner::Options> UIWindowRunner::parseArguments(int argc, char** 
         } else if (std::strcmp(a, "--drive") == 0) {
             JV_TRY(const char* path, value(a));
             o.drive = path;
+        } else if (std::strcmp(a, "--real-input") == 0) {
+            o.realInput = true;
         } else if (std::strcmp(a, "--mark-shown") == 0) {
             JV_TRY(const char* text, value(a));
             if (*text == '\0')
@@ -93,12 +98,22 @@ bool UIWindowRunner::waitUntilSettled(double quietSeconds, double timeoutSeconds
 {
     auto* manual = dynamic_cast<ManualClock*>(&Clock::current());
     double quietSince = -1;
+    std::optional<std::uint64_t> shown;
     return NSRunLoop::runUntil([&] {
         bool ran = NSRunLoop::runUntilIdle() > 0;
         for (auto& w : UIWindow::windows())
             w->layoutIfNeeded();
+        // Over a quiet period only what the screen shows counts: a poll that
+        // changes nothing there keeps no still screen from settling. With
+        // none, the main queue must be idle too.
+        bool changed = ran;
+        if (quietSeconds > 0) {
+            std::uint64_t now = SceneSignature::ofScreen();
+            changed = shown != now;
+            shown = now;
+        }
         double now = Clock::current().monotonicNow();
-        if (ran || !isSettled())
+        if (changed || !isSettled())
             quietSince = -1;
         else if (quietSince < 0)
             quietSince = now;
@@ -187,8 +202,14 @@ int UIWindowRunner::run(const std::shared_ptr<UIApplication>& app, const Options
             });
         });
     }
+    if (options.realInput && (!journey || options.headless || !desktopAvailable())) {
+        std::fprintf(stderr, "journey: --real-input plays a --drive journey through the desktop window: it needs a display "
+                             "(DISPLAY, such as Xvfb's) and SDL2, and no --headless\n");
+        app->terminate();
+        return 2;
+    }
     if (!options.headless && desktopAvailable()) {
-        int desktop = runDesktop(app, options);
+        int desktop = runDesktop(app, options, options.realInput ? journey : nullptr);
         return status != 0 ? status : desktop;
     }
     NSRunLoop::run();
@@ -220,6 +241,7 @@ struct SDL {
     JV_SDL_FN(SDL_RenderPresent)
     JV_SDL_FN(SDL_PollEvent)
     JV_SDL_FN(SDL_StartTextInput)
+    JV_SDL_FN(SDL_GetWindowPosition)
 #undef JV_SDL_FN
 
     bool load()
@@ -246,6 +268,7 @@ struct SDL {
         JV_SDL_LOAD(SDL_RenderPresent)
         JV_SDL_LOAD(SDL_PollEvent)
         JV_SDL_LOAD(SDL_StartTextInput)
+        JV_SDL_LOAD(SDL_GetWindowPosition)
 #undef JV_SDL_LOAD
         if (!ok) {
             dlclose(handle);
@@ -302,7 +325,8 @@ bool UIWindowRunner::desktopAvailable()
     return hasDisplay && sdl().load();
 }
 
-int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options)
+int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const Options& options,
+    const std::shared_ptr<UIJourneyPlayer>& journey)
 {
     auto& s = sdl();
     if (s.SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -330,7 +354,33 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
     }
     s.SDL_StartTextInput();
 
+    // Left button presses and releases, characters and returns handled: real
+    // input counts as delivered once the window has taken it.
+    std::uint64_t handled = 0;
+    if (journey) {
+        auto input = XTestJourneyInput::make({
+            .windowOrigin = [&s, window] {
+                int x = 0, y = 0;
+                s.SDL_GetWindowPosition(window, &x, &y);
+                return CGPoint { double(x), double(y) };
+            },
+            .scale = scale,
+            .handled = [&handled] { return handled; },
+        });
+        if (!input) {
+            std::fprintf(stderr, "journey: %s\n", input.error().message().c_str());
+            app->terminate();
+            s.SDL_DestroyTexture(texture);
+            s.SDL_DestroyRenderer(renderer);
+            s.SDL_DestroyWindow(window);
+            s.SDL_Quit();
+            return 2;
+        }
+        journey->setInput(*input);
+    }
+
     Pointer pointer;
+    std::optional<std::uint64_t> presented;
     auto toScreen = [scale](int x, int y) { return CGPoint { x / scale, y / scale }; };
     auto frame = [&] {
         SDL_Event e;
@@ -338,18 +388,26 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
             switch (e.type) {
             case SDL_QUIT: NSRunLoop::stop(); break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     sendTouch(pointer, UITouchPhase::Began, toScreen(e.button.x, e.button.y));
+                    ++handled;
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (pointer.touch)
                     sendTouch(pointer, UITouchPhase::Moved, toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     sendTouch(pointer, UITouchPhase::Ended, toScreen(e.button.x, e.button.y));
+                    ++handled;
+                }
                 break;
             case SDL_TEXTINPUT:
+                // Each character, not each key: X's quick presses can read as repeats.
+                for (const char* c = e.text.text; *c; ++c)
+                    if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80)
+                        ++handled;
                 if (auto* r = firstResponder())
                     r->insertText(e.text.text);
                 break;
@@ -360,6 +418,8 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
                     else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                         r->handleReturnKey();
                 }
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    ++handled;
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -367,12 +427,20 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
                 case SDL_WINDOWEVENT_FOCUS_LOST: app->resignActive(); break;
                 case SDL_WINDOWEVENT_MINIMIZED: app->enterBackground(); break;
                 case SDL_WINDOWEVENT_RESTORED: app->enterForeground(); break;
+                case SDL_WINDOWEVENT_EXPOSED: presented.reset(); break;
                 default: break;
                 }
                 break;
             default: break;
             }
         }
+        // A still screen costs no frame: draw only when it changed or animates.
+        for (auto& w : UIWindow::windows())
+            w->layoutIfNeeded();
+        std::uint64_t signature = SceneSignature::ofScreen();
+        if (presented && signature == *presented && isSettled())
+            return;
+        presented = signature;
         auto image = ViewRenderer::snapshotScreen(scale);
         if (!image || !image->surface())
             return;
@@ -400,7 +468,7 @@ int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const 
 
 bool UIWindowRunner::desktopAvailable() { return false; }
 
-int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const Options&)
+int UIWindowRunner::runDesktop(const std::shared_ptr<UIApplication>& app, const Options&, const std::shared_ptr<UIJourneyPlayer>&)
 {
     NSRunLoop::run();
     app->terminate();

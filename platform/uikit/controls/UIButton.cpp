@@ -156,6 +156,8 @@ void UIButton::layoutSubviews()
     CGSize t = titleSize();
     auto image = currentImage();
     CGSize i = image ? image->size() : CGSize {};
+    // Titles never spill out of the content area.
+    t.width = std::min(t.width, std::max(0.0, content.size.width - i.width));
     double total = i.width + t.width;
     double x0 = content.minX() + (content.size.width - total) / 2;
     if (contentHorizontalAlignment() == UIControlContentHorizontalAlignment::Left
@@ -165,8 +167,6 @@ void UIButton::layoutSubviews()
         x0 = content.maxX() - total;
     if (contentHorizontalAlignment() == UIControlContentHorizontalAlignment::Fill)
         t.width = std::max(0.0, content.size.width - i.width);
-    // Titles never spill out of the content area.
-    t.width = std::min(t.width, std::max(0.0, content.size.width - i.width));
     auto y = [&](double h) {
         switch (contentVerticalAlignment()) {
         case UIControlContentVerticalAlignment::Top: return content.minY();

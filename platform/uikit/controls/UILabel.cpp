@@ -53,6 +53,9 @@ const TextLayout& UILabel::layoutFor(CachedLayout& slot, double width) const
 
 void UILabel::setText(std::string text)
 {
+    // The same plain text again draws nothing new: a still screen stays still.
+    if (!m_attributed && text == m_text)
+        return;
     m_attributed.reset();
     m_text = std::move(text);
     textChanged();

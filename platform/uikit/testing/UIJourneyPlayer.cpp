@@ -7,6 +7,7 @@
 #include "platform/uikit/app/UIApplication.h"
 #include "platform/uikit/controllers/UINavigationBar.h"
 #include "platform/uikit/controls/UIButton.h"
+#include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -244,7 +245,7 @@ void UIJourneyPlayer::tick()
         m_stepStart = now;
     const Step& step = m_steps[m_index];
     m_inStep = true;
-    auto result = runStep(step, now - m_stepStart);
+    auto result = runStep(step, now - m_stepStart, true);
     m_inStep = false;
     if (!result)
         return;
@@ -257,9 +258,107 @@ void UIJourneyPlayer::tick()
     m_stepStart = -1;
 }
 
-std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed)
+std::optional<Status> UIJourneyPlayer::runInputStep(const Step& step, double elapsed)
 {
     using Kind = Step::Kind;
+    double now = Clock::current().monotonicNow();
+    auto send = [&](Status sent) -> std::optional<Status> {
+        if (!sent)
+            return sent;
+        m_awaitingDelivery = true;
+        m_sentAt = now;
+        return std::nullopt;
+    };
+    if (m_awaitingDelivery) {
+        if (m_input->delivered()) {
+            m_awaitingDelivery = false;
+            m_inputDown = false;
+            return Status {};
+        }
+        if (now - m_sentAt < kDeliveryTimeout)
+            return std::nullopt;
+        m_awaitingDelivery = false;
+        m_inputDown = false;
+        return std::unexpected(journeyError(9, "the window did not take the input within 5 s"));
+    }
+    // The point a finger goes down on, once the target takes touches there.
+    auto pointOf = [&](const std::shared_ptr<UIView>& view, const std::string& what) -> std::optional<Result<CGPoint>> {
+        if (!view)
+            return elapsed < kFindTimeout ? std::nullopt
+                                          : std::optional<Result<CGPoint>>(std::unexpected(journeyError(4, what)));
+        auto point = UITestDriver::tapPointOfView(*view);
+        if (!point && point.error().code() == UITestDriver::kTouchesTakenElsewhere && elapsed < kFindTimeout)
+            return std::nullopt;
+        return point;
+    };
+    switch (step.kind) {
+    case Kind::Tap:
+    case Kind::Back: {
+        std::shared_ptr<UIView> view;
+        std::string missing;
+        if (step.kind == Kind::Back) {
+            view = findBackButton();
+            missing = "no back button on screen";
+        } else {
+            view = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);
+            missing = "nothing on screen shows " + inQuotes(step.text) + (step.within.empty() ? "" : " with " + inQuotes(step.within));
+        }
+        auto point = pointOf(view, missing);
+        if (!point)
+            return std::nullopt;
+        if (!*point)
+            return std::unexpected(point->error());
+        if (auto pressed = m_input->press(**point); !pressed)
+            return pressed;
+        return send(m_input->release());
+    }
+    case Kind::Type:
+        if (auto takes = UITestDriver::checkTakesText(); !takes)
+            return takes;
+        return send(m_input->type(step.text));
+    case Kind::Hold: {
+        if (!m_inputDown) {
+            auto point = pointOf(findTarget(step.text), "nothing on screen shows " + inQuotes(step.text));
+            if (!point)
+                return std::nullopt;
+            if (!*point)
+                return std::unexpected(point->error());
+            if (auto pressed = m_input->press(**point); !pressed)
+                return pressed;
+            m_inputDown = true;
+            m_stepStart = now;
+            return std::nullopt;
+        }
+        if (elapsed < step.seconds)
+            return std::nullopt;
+        return send(m_input->release());
+    }
+    case Kind::Swipe: {
+        auto line = *swipeLine(step.text);
+        if (!m_inputDown) {
+            if (auto pressed = m_input->press(line.from); !pressed)
+                return pressed;
+            m_inputDown = true;
+            m_stepStart = now;
+            return std::nullopt;
+        }
+        double t = std::min(1.0, elapsed / kSwipeSeconds);
+        if (auto moved = m_input->move({ line.from.x + (line.to.x - line.from.x) * t, line.from.y + (line.to.y - line.from.y) * t }); !moved)
+            return moved;
+        if (t < 1)
+            return std::nullopt;
+        return send(m_input->release());
+    }
+    default: break;
+    }
+    return runStep(step, elapsed, false);
+}
+
+std::optional<Status> UIJourneyPlayer::runStep(const Step& step, double elapsed, bool viaInput)
+{
+    using Kind = Step::Kind;
+    if (viaInput && m_input)
+        return runInputStep(step, elapsed);
     switch (step.kind) {
     case Kind::Tap: {
         auto view = step.within.empty() ? findTarget(step.text) : findTargetWithin(step.text, step.within);

@@ -35,6 +35,7 @@
 #include "platform/foundation/NSError.h"
 #include "platform/foundation/Value.h"
 
+class UIJourneyInput;
 class UITouch;
 
 class UIJourneyPlayer : public std::enable_shared_from_this<UIJourneyPlayer> {
@@ -70,6 +71,12 @@ public:
     static Result<std::shared_ptr<UIJourneyPlayer>> fromFile(const std::filesystem::path& path);
 
     const std::vector<Step>& steps() const { return m_steps; }
+    // Plays taps, holds, swipes, back and typing through `input` (real
+    // input into the window) instead of handing touches to the windows;
+    // null: straight to the windows. Set before play().
+    void setInput(std::shared_ptr<UIJourneyInput> input) { m_input = std::move(input); }
+    // How long the app may take to handle real input before a step fails.
+    static constexpr double kDeliveryTimeout = 5;
     // Starts the journey; `done` runs once, on the main queue.
     void play(std::function<void(const Outcome&)> done);
     bool isFinished() const { return m_finished; }
@@ -78,7 +85,9 @@ public:
 private:
     void tick();
     // nullopt: not finished yet; else the step's result.
-    std::optional<Status> runStep(const Step& step, double elapsed);
+    // `viaInput`: the step's touches and keys go through the input set.
+    std::optional<Status> runStep(const Step& step, double elapsed, bool viaInput);
+    std::optional<Status> runInputStep(const Step& step, double elapsed);
     void finish(bool passed, std::string failure);
 
     std::vector<Step> m_steps;
@@ -99,4 +108,9 @@ private:
     std::shared_ptr<UITouch> m_holdTouch;
     // The finger of a "swipe" step while it moves.
     std::shared_ptr<UITouch> m_swipeTouch;
+    std::shared_ptr<UIJourneyInput> m_input;
+    // Real input: a finger down (hold, swipe); sent and not yet handled.
+    bool m_inputDown { false };
+    bool m_awaitingDelivery { false };
+    double m_sentAt { 0 };
 };

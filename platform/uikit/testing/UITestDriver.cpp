@@ -89,6 +89,12 @@ Status UITestDriver::tapAtPoint(CGPoint point, int tapCount)
 
 Status UITestDriver::tapView(const UIView& view)
 {
+    JV_TRY(CGPoint screen, tapPointOfView(view));
+    return tapAtPoint(screen);
+}
+
+Result<CGPoint> UITestDriver::tapPointOfView(const UIView& view)
+{
     UIWindow* window = view.window();
     if (!window || window->isHidden())
         return makeError(kDomain, 2, "the view is not in a visible window: " + view.description());
@@ -108,7 +114,7 @@ Status UITestDriver::tapView(const UIView& view)
         for (const UIView* v = view.superviewPointer(); v && v != hit.get(); v = v->superviewPointer())
             if (!v->isUserInteractionEnabled())
                 return makeError(kDomain, kTouchesTakenElsewhere, "the view's container takes no touches now: " + v->description());
-    return tapAtPoint(screen);
+    return screen;
 }
 
 Status UITestDriver::tapViewWithAccessibilityIdentifier(std::string_view identifier)
@@ -284,4 +290,11 @@ std::string UITestDriver::viewDump(bool visibleOnly)
 Status UITestDriver::saveScreenshot(const std::filesystem::path& path, double scale)
 {
     return UIWindowRunner::saveScreenshot(path, scale);
+}
+
+Status UITestDriver::checkTakesText()
+{
+    JV_TRY(UIResponder * responder, firstResponder());
+    (void)responder;
+    return {};
 }

@@ -51,6 +51,9 @@ public:
     // Taps the view's centre; fails when it is not on screen, hidden or
     // covered by something that would take the touch.
     static Status tapView(const UIView& view);
+    // Where tapView would touch the view (screen coordinates), or why it
+    // would not.
+    static Result<CGPoint> tapPointOfView(const UIView& view);
     static Status tapViewWithAccessibilityIdentifier(std::string_view identifier);
     static Status tapViewWithText(std::string_view text);
 
@@ -70,6 +73,8 @@ public:
     static Status typeText(std::string_view text);
     static Status pressReturn();
     static Status deleteBackward();
+    // Fails as typeText does when nothing takes text.
+    static Status checkTakesText();
 
     // The app: its delegate made by class name, launched, and run until
     // its launch settled. Fails when the class is unknown or an app is

@@ -108,3 +108,61 @@ TEST_F(ScreenshotTest, TheDefaultBarShowsTheTintedBackChevronAndTheTitle)
     EXPECT_EQ(at(image, 300, 10), 0xFFFFFFFFu) << "the white default bar under the status bar";
     EXPECT_TRUE(testsupport::matchesReference(image, kReferenceFolder, "pushed_default_bar"));
 }
+
+// Titles beside items: centred on the bar when there is room, else moved
+// into the room the items leave with at least 8 pt on each side, else
+// shrunk to it and cut with an ellipsis. The pictures are three screens of
+// the app's own bars.
+struct TitledBar {
+    const char* reference;
+    const char* title;
+    std::vector<const char*> right;
+    bool centred;
+    bool cut;
+};
+
+class TitleBesideItemsTest : public ScreenshotTest, public ::testing::WithParamInterface<TitledBar> { };
+
+TEST_P(TitleBesideItemsTest, TheTitleKeepsClearOfTheItems)
+{
+    const auto& bar = GetParam();
+    auto home = std::make_shared<Screen>("Home", log);
+    setJv_topBarBackgroundColor(*home, UIColor::whiteColor());
+    auto nav = JVNavigationController::initWithRootViewController(home);
+    window->setRootViewController(nav);
+    settle();
+    auto detail = std::make_shared<Screen>("Detail", log);
+    setJv_topBarCenterItem(*detail, JVNavigationBarItem::centerItem(bar.title));
+    JVNavigationBarItems right;
+    for (const char* r : bar.right)
+        right.push_back(titled(r));
+    setJv_topBarRightItems(*detail, right);
+    nav->pushViewController(detail, true);
+    settle();
+
+    auto title = UITestDriver::findViewWithAccessibilityIdentifier("jv_center");
+    auto back = UITestDriver::findViewWithAccessibilityIdentifier("jv_back");
+    ASSERT_TRUE(title && back);
+    auto* button = dynamic_cast<UIButton*>(title.get());
+    ASSERT_TRUE(button);
+    auto label = button->titleLabel();
+    // The text itself, not only its button, stays in the room.
+    CGRect t = label->convertRect_toView(label->bounds(), nullptr);
+    CGRect b = back->convertRect_toView(back->bounds(), nullptr);
+    CGRect first = right.front()->barItemView()->convertRect_toView(right.front()->barItemView()->bounds(), nullptr);
+    EXPECT_GE(t.minX(), b.maxX() + 8 - 0.01) << "clear of the back item";
+    EXPECT_LE(t.maxX(), first.minX() - 8 + 0.01) << "clear of the right items";
+    if (bar.centred)
+        EXPECT_NEAR(t.midX(), 187.5, 0.5);
+    CGSize whole = label->sizeThatFits({ 1000, 44 });
+    EXPECT_EQ(label->frame().width() < whole.width - 0.5, bar.cut) << "the text is cut only when the room is short";
+    EXPECT_EQ(label->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*window, 2), kReferenceFolder, bar.reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, TitleBesideItemsTest,
+    ::testing::Values(TitledBar { "title_beside_two_items", "Add device", { "Nearby", "Scan" }, false, false },
+        TitledBar { "title_beside_one_item", "Wi-Fi lamp", { "Switch mode" }, false, false },
+        TitledBar { "title_centred", "Timers", { "Add" }, true, false },
+        TitledBar { "title_cut_short", "Message centre of the whole family", { "Edit", "Settings" }, false, true }),
+    [](const auto& info) { return std::string(info.param.reference); });

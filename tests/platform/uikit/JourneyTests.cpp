@@ -10,6 +10,7 @@
 #include "platform/uikit/controls/UIButton.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/scroll/UIScrollView.h"
+#include "platform/uikit/testing/UIJourneyInput.h"
 #include "platform/uikit/testing/UIJourneyPlayer.h"
 #include "platform/uikit/testing/UITestDriver.h"
 #include "platform/uikit/view/UIScreen.h"
@@ -314,4 +315,122 @@ TEST_F(JourneyTests, ATapInATileTakesThatTilesControlOrNone)
     EXPECT_NE(plug.failure.find("nothing on screen shows"), std::string::npos) << plug.failure;
     EXPECT_EQ(lampTaps, 1) << "the neighbour's switch was not tapped";
     row->removeFromSuperview();
+}
+
+namespace {
+
+// Input that reaches the app late, as a window's events do: what is sent
+// is queued and handed to the windows once `delay` seconds of the clock
+// have passed, at the first delivered() asked after that.
+class LateInput : public UIJourneyInput {
+public:
+    explicit LateInput(double delay, bool everDelivers = true)
+        : m_delay(delay)
+        , m_delivers(everDelivers)
+    {
+    }
+    Status press(CGPoint p) override { return queue("press", [p, this] { m_touch = *UITestDriver::touchDown(p); }, p); }
+    Status move(CGPoint p) override { return queue("move", [p, this] { UITestDriver::touchMove(m_touch, p); }, p); }
+    Status release() override { return queue("release", [this] { UITestDriver::touchUp(m_touch); }); }
+    Status type(std::string_view text) override
+    {
+        return queue("type " + std::string(text), [t = std::string(text)] { (void)UITestDriver::typeText(t); });
+    }
+    bool delivered() const override
+    {
+        auto* self = const_cast<LateInput*>(this);
+        if (!m_delivers || m_pending.empty())
+            return m_pending.empty();
+        if (Clock::current().monotonicNow() - m_sentAt < m_delay)
+            return false;
+        auto pending = std::move(self->m_pending);
+        self->m_pending.clear();
+        for (auto& p : pending)
+            p();
+        return true;
+    }
+    std::vector<std::string> log;
+    std::vector<CGPoint> points;
+
+private:
+    Status queue(std::string what, std::function<void()> action, std::optional<CGPoint> at = std::nullopt)
+    {
+        log.push_back(std::move(what));
+        if (at)
+            points.push_back(*at);
+        if (m_pending.empty())
+            m_sentAt = Clock::current().monotonicNow();
+        m_pending.push_back(std::move(action));
+        return {};
+    }
+    double m_delay;
+    bool m_delivers;
+    double m_sentAt { 0 };
+    std::vector<std::function<void()>> m_pending;
+    std::shared_ptr<UITouch> m_touch;
+};
+
+} // namespace
+
+// A journey played through input that reaches the app late (a window's
+// real mouse and keys): taps go down and up at the target's centre, the
+// next step waits until the app has taken them, and input the window never
+// takes fails its step by name.
+TEST_F(JourneyTests, RealInputIsSentAtTheTargetAndWaitedForBeforeTheNextStep)
+{
+    auto playWith = [&](const std::shared_ptr<LateInput>& input, const std::string& json) {
+        auto player = UIJourneyPlayer::fromValue(*Value::fromJSON(json), dir.path());
+        EXPECT_TRUE(player);
+        (*player)->setInput(input);
+        std::optional<UIJourneyPlayer::Outcome> outcome;
+        (*player)->play([&](const UIJourneyPlayer::Outcome& o) { outcome = o; });
+        for (int i = 0; i < 1200 && !outcome; ++i)
+            clock->advance(UIJourneyPlayer::kTick);
+        EXPECT_TRUE(outcome) << "the journey never ended";
+        return outcome.value_or(UIJourneyPlayer::Outcome {});
+    };
+    auto lamp = UITestDriver::findViewWithText("Living room lamp");
+    ASSERT_TRUE(lamp);
+    CGPoint centre = lamp->convertPoint_toView(lamp->bounds().center(), nullptr);
+
+    // Delivered a second late: the row opens its page only then, and the
+    // step that looks for the page (no waiting of its own) still holds.
+    auto late = std::make_shared<LateInput>(1.0);
+    auto outcome = playWith(late, R"({"steps": [
+        {"waitFor": "Devices"}, {"tap": "Living room lamp"}, {"wait": 0.5}, {"expectNot": "Door sensor"},
+        {"expect": "Living room lamp is on"}, {"back": true}, {"wait": 1}, {"expect": "Door sensor"}]})");
+    EXPECT_TRUE(outcome.passed) << outcome.failure;
+    EXPECT_EQ(late->log, (std::vector<std::string> { "press", "release", "press", "release" }));
+    ASSERT_FALSE(late->points.empty());
+    EXPECT_NEAR(late->points[0].x, centre.x, 0.5);
+    EXPECT_NEAR(late->points[0].y, centre.y, 0.5);
+
+    // Nothing takes text on the list: the step fails before a key is sent.
+    auto typing = std::make_shared<LateInput>(0.1);
+    outcome = playWith(typing, R"({"steps": [{"type": "Lamp"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_TRUE(typing->log.empty());
+
+    // A window that never takes the tap.
+    auto lost = std::make_shared<LateInput>(0, false);
+    outcome = playWith(lost, R"({"steps": [{"tap": "Door sensor"}, {"expect": "Door sensor is on"}]})");
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.failure, "step 1 (tap \"Door sensor\"): the window did not take the input within 5 s");
+}
+
+// Real input plays into the desktop window: headless there is none, and
+// the journey is refused with status 2 before a step is played.
+TEST(JourneyFiles, RealInputWithoutAWindowIsRefusedWithStatus2)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "tap.json", R"({"steps": [{"tap": "Living room lamp"}]})");
+    auto path = (dir / "tap.json").string();
+    UIApplication::setSharedApplication(nullptr);
+    std::vector<std::string> args { "kalvorsmart", "--headless", "--drive", path, "--real-input" };
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(UIApplicationMain(int(args.size()), argv.data(), {}, "RunnerSampleAppDelegate"), 2);
+    UIApplication::setSharedApplication(nullptr);
 }

@@ -159,6 +159,53 @@ TEST_F(RunnerTests, TheCommandLineSavesTheSettledLaunchScreen)
     EXPECT_FALSE(UIApplication::sharedApplication()->hasLaunched()) << "the app ended after the screenshot";
 }
 
+// Settling is about the screen: a repeating poll that changes nothing
+// shown lets a still screen settle at once; a label that changes at every
+// tick, or a view that keeps moving, keeps it from settling until the
+// changes stop (after 3 s of the clock here) and the screen stays still.
+TEST_F(RunnerTests, OnlyWhatTheScreenShowsKeepsItFromSettling)
+{
+    auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::whiteColor());
+    auto label = std::make_shared<UILabel>(CGRectMake(20, 100, 200, 30));
+    label->setText("still");
+    window->addSubview(label);
+    window->makeKeyAndVisible();
+    struct Case {
+        const char* what;
+        std::function<void(int)> tick;
+        bool stillWhileTicking;
+    };
+    const Case cases[] = {
+        { "a poll that finds nothing", [](int) {}, true },
+        { "a label that counts", [&](int n) { label->setText(std::to_string(n)); }, false },
+        { "a view that moves", [&](int n) { label->setFrame(CGRectMake(20 + n % 7, 100, 200, 30)); }, false },
+        { "a text set to what it shows", [&](int) { label->setText("still"); }, true },
+    };
+    for (const auto& c : cases) {
+        int n = 0;
+        double start = clock->monotonicNow();
+        auto timer = std::make_shared<std::shared_ptr<NSTimer>>();
+        *timer = NSTimer::scheduledTimer(0.1, true, [&, timer] {
+            c.tick(++n);
+            if (clock->monotonicNow() - start >= 3)
+                (*timer)->invalidate();
+        });
+        ASSERT_TRUE(UIWindowRunner::waitUntilSettled(0.5, 30)) << c.what;
+        double settledAfter = clock->monotonicNow() - start;
+        if (c.stillWhileTicking) {
+            EXPECT_LT(settledAfter, 1) << c.what;
+            EXPECT_GT(n, 3) << c.what << ": the timer ran while the screen was watched";
+        } else {
+            EXPECT_GE(settledAfter, 3.5) << c.what;
+        }
+        (*timer)->invalidate();
+        label->setText("still");
+        label->setFrame(CGRectMake(20, 100, 200, 30));
+    }
+    window->setHidden(true);
+}
+
 // The launch mark: one line, at the first frame that shows the text, none
 // before; a text that never shows is never marked.
 TEST_F(RunnerTests, TheLaunchMarkIsWrittenOnceAtTheFirstFrameShowingItsText)
@@ -203,18 +250,20 @@ TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
         bool ok;
         bool headless;
         double settle;
+        bool realInput { false };
     };
     std::vector<Case> cases {
-        { { "--bundle", "x" }, true, false, 0.5 },
-        { { "--headless" }, true, true, 0.5 },
-        { { "--screenshot", "a.png" }, true, true, 0.5 },
+        { { "--bundle", "x" }, true, false, 1.5 },
+        { { "--headless" }, true, true, 1.5 },
+        { { "--screenshot", "a.png" }, true, true, 1.5 },
         { { "--settle", "2" }, true, false, 2 },
         { { "--screenshot" }, false, false, 0 },
         { { "--settle", "soon" }, false, false, 0 },
         { { "--window-scale", "-1" }, false, false, 0 },
-        { { "--mark-shown", "Living room lamp" }, true, false, 0.5 },
+        { { "--mark-shown", "Living room lamp" }, true, false, 1.5 },
         { { "--mark-shown", "" }, false, false, 0 },
         { { "--mark-shown" }, false, false, 0 },
+        { { "--drive", "j.json", "--real-input" }, true, false, 1.5, true },
     };
     for (auto& c : cases) {
         std::vector<std::string> args { "kalvorsmart" };
@@ -228,6 +277,7 @@ TEST(RunnerArguments, AreReadAndCheckedWithoutTouchingTheRest)
             continue;
         EXPECT_EQ(o->headless, c.headless) << c.args.front();
         EXPECT_EQ(o->settleSeconds, c.settle) << c.args.front();
+        EXPECT_EQ(o->realInput, c.realInput) << c.args.front();
     }
 }
 

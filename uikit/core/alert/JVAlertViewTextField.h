@@ -1,7 +1,8 @@
 #pragma once
-// JVAlertViewTextField: the text field of a text-field alert, its text and
-// editing areas inset 20 points from each side (and past a left or right
-// view, and the clear button when it always shows).
+// JVAlertViewTextField: the text field of a text-field alert, a framed box
+// whose text, editing and placeholder areas are inset 10 points from each
+// side (and past a left or right view, and the clear button when it
+// always shows).
 //
 // Thread-safety: main thread only.
 
@@ -12,6 +13,8 @@ enum class UITextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2,
 class JVAlertViewTextField : public UITextField {
     JV_CLASS(JVAlertViewTextField, UITextField)
 public:
+    static constexpr double kTextInset = 10;
+
     using UITextField::UITextField;
 
     CGRect textRectForBounds(const CGRect& bounds) const override { return insetRect(bounds); }
