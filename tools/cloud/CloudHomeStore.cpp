@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Hex.h"
+#include "tools/cloud/CloudCrypto.h"
 #include "tools/cloud/CloudShareRelations.h"
 #include "tools/cloud/CloudStore.h"
 
@@ -267,6 +269,10 @@ Result<std::string> CloudHomeStore::createGroup(Value group)
     JV_TRY_STATUS(m_store.putDocument(kCounter, kGroup, Value::dict({ { "next", next + 1 } })));
     std::string id = std::to_string(next);
     group.set("id", id);
+    // The key the group topic is sealed with: drawn per group, known only
+    // to whoever may see the group's record.
+    if (group["localKey"].stringValue().empty())
+        group.set("localKey", hexEncode(CloudCrypto::randomBytes(8)));
     JV_TRY_STATUS(m_store.putDocument(kGroup, id, group));
     return id;
 }
