@@ -62,6 +62,7 @@
 #include "tools/cloud/CloudMeshGroupCalls.h"
 #include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudTestCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
@@ -387,6 +388,8 @@ struct LocalCloud::Impl {
             reply = CloudVoiceLinkCalls::handle(cloud, request);
         else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
             reply = CloudPairingCalls::handleDevicePost(cloud, request);
+        else if (options.testCalls && request.path.starts_with(CloudTestCalls::kPrefix))
+            reply = CloudTestCalls::handle(cloud, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
@@ -859,6 +862,12 @@ void LocalCloud::setClockSkew(double seconds)
 {
     std::lock_guard guard(m_impl->lock);
     m_impl->skew = seconds;
+}
+
+double LocalCloud::clockSkew() const
+{
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->skew;
 }
 
 void LocalCloud::registerApi(std::string name, CloudApiEntry entry)
