@@ -5,6 +5,7 @@
 
 #include "tools/cloud/CloudOwnership.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudNumberForms.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void CloudFeedbackCalls::add(const std::string& uid, const std::string& hdId, st
 void CloudFeedbackCalls::addReply(const std::string& uid, const std::string& hdId, std::int64_t hdType,
     const std::string& content, double ctime)
 {
-    add(uid, hdId, hdType, Value::dict({ { "type", 1 }, { "ctime", ctime }, { "content", content } }));
+    add(uid, hdId, hdType, Value::dict({ { "type", 1 }, { "ctime", CloudNumberForms::integerTime(ctime) }, { "content", content } }));
 }
 
 std::vector<Value> CloudFeedbackCalls::thread(const std::string& uid, const std::string& hdId,
