@@ -277,6 +277,18 @@ Result<std::string> CloudHomeStore::createGroup(Value group)
     return id;
 }
 
+Status CloudHomeStore::rekeyGuessableGroups()
+{
+    for (auto [id, group] : m_store.documents(kGroup)) {
+        std::string key = group["localKey"].stringValue();
+        if (!key.empty() && key != "groupkey" + std::to_string(group["homeId"].intValue()))
+            continue;
+        group.set("localKey", hexEncode(CloudCrypto::randomBytes(8)));
+        JV_TRY_STATUS(m_store.putDocument(kGroup, id, group));
+    }
+    return {};
+}
+
 std::optional<Value> CloudHomeStore::group(const std::string& groupId) const
 {
     return m_store.document(kGroup, groupId);

@@ -62,6 +62,7 @@
 #include "tools/cloud/CloudMeshGroupCalls.h"
 #include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
 #include "tools/cloud/CloudTestCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
@@ -454,6 +455,7 @@ Status LocalCloud::start()
     std::signal(SIGPIPE, SIG_IGN);
 
     JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
+    JV_TRY_STATUS(CloudHomeStore(*m_impl->store).rekeyGuessableGroups());
     JV_TRY_STATUS(m_impl->makeOrLoadIdentity());
     if (const auto& brokerOptions = m_impl->options.broker) {
         m_impl->broker = std::make_unique<CloudBrokerAccess>(*m_impl->store, *brokerOptions);
