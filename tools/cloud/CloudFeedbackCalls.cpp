@@ -129,7 +129,8 @@ std::shared_ptr<CloudFeedbackCalls> CloudFeedbackCalls::registerInto(LocalCloud&
             return CloudOwnership::refused();
         if (auto me = weak.lock())
             me->add(call.session->uid, hdId, hdType,
-                Value::dict({ { "type", 0 }, { "ctime", std::strtod(p["ctime"].stringValue().c_str(), nullptr) },
+                Value::dict({ { "type", 0 },
+                    { "ctime", CloudNumberForms::integerTime(std::strtod(p["ctime"].stringValue().c_str(), nullptr)) },
                     { "content", content }, { "contact", p["contact"].stringValue() } }));
         return CloudReply::ok(true);
     } });
