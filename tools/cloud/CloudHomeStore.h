@@ -94,6 +94,9 @@ public:
     // Groups: {"id", "name", "productId", "homeId", "devIds", "type",
     // "localId", "meshId", "dps", "iconUrl", "standard", "categoryCode"}.
     Result<std::string> createGroup(Value group);
+    // Gives a group kept without a key, or with the key of an earlier run
+    // that anyone could compute ("groupkey<homeId>"), a drawn one.
+    Status rekeyGuessableGroups();
     std::optional<Value> group(const std::string& groupId) const;
     Status putGroup(const Value& group);
     Status removeGroup(const std::string& groupId);

@@ -7,6 +7,7 @@
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
+#include "tools/cloud/CloudNumberForms.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ Value send(LocalCloud& cloud, const Value& rule, const std::string& executor)
             return noticeOutcome(2, "JARVO_COMMON_ERROR", status.error().message());
         std::string id = CloudSceneRules::newId("notice-");
         Value sent = Value::dict({ { "id", id }, { "way", way }, { "uid", payer }, { "to", to }, { "ruleId", rule["id"] },
-            { "ruleName", ruleName }, { "text", text }, { "time", cloud.now() },
+            { "ruleName", ruleName }, { "text", text }, { "time", CloudNumberForms::integerTime(cloud.now()) },
             { "seq", std::int64_t(store.documents(kOutboxKind).size()) } });
         if (auto status = store.putDocument(kOutboxKind, id, sent); !status)
             return noticeOutcome(2, "JARVO_COMMON_ERROR", status.error().message());

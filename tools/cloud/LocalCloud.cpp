@@ -65,6 +65,8 @@
 #include "tools/cloud/CloudMeshGroupCalls.h"
 #include "tools/cloud/CloudSigMeshCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudTestCalls.h"
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudProductSearchCalls.h"
 #include "tools/cloud/CloudPairingFeedbackCalls.h"
@@ -398,6 +400,8 @@ struct LocalCloud::Impl {
             reply = CloudVoiceLinkCalls::handle(cloud, request);
         else if (request.path.starts_with(CloudPairingCalls::kDevicePrefix) && request.method == "POST")
             reply = CloudPairingCalls::handleDevicePost(cloud, request);
+        else if (options.testCalls && request.path.starts_with(CloudTestCalls::kPrefix))
+            reply = CloudTestCalls::handle(cloud, request);
         else
             reply = CloudHttpReply::text(404, "not found");
         record.outcome = std::to_string(reply.status);
@@ -463,6 +467,7 @@ Status LocalCloud::start()
 
     JV_TRY(m_impl->store, CloudStore::open(m_impl->options.databasePath));
     m_impl->robotStore = std::make_unique<CloudRobotStore>(*m_impl->store);
+    JV_TRY_STATUS(CloudHomeStore(*m_impl->store).rekeyGuessableGroups());
     JV_TRY_STATUS(m_impl->makeOrLoadIdentity());
     if (const auto& brokerOptions = m_impl->options.broker) {
         m_impl->broker = std::make_unique<CloudBrokerAccess>(*m_impl->store, *brokerOptions);
@@ -888,6 +893,12 @@ void LocalCloud::setClockSkew(double seconds)
 {
     std::lock_guard guard(m_impl->lock);
     m_impl->skew = seconds;
+}
+
+double LocalCloud::clockSkew() const
+{
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->skew;
 }
 
 void LocalCloud::registerApi(std::string name, CloudApiEntry entry)

@@ -88,6 +88,9 @@ struct LocalCloudOptions {
     // password and ACL files in step with the sessions, and login replies
     // name the broker (see CloudBrokerAccess).
     std::optional<CloudBrokerOptions> broker;
+    // Serve the test calls under /test/ (CloudTestCalls): the clock moved,
+    // the codes sent read back. Off: they are 404 like any unknown path.
+    bool testCalls { false };
 };
 
 class LocalCloud {
@@ -204,6 +207,7 @@ public:
     // The cloud's time: the platform clock plus the skew.
     double now() const;
     void setClockSkew(double seconds);
+    double clockSkew() const;
 
     void registerApi(std::string name, CloudApiEntry entry);
     // Runs when the cloud is destroyed: call families that keep state per

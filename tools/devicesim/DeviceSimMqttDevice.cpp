@@ -122,19 +122,23 @@ void DeviceSimMqttDevice::onConnect(mosquitto* mosq, void* self, int rc)
     ++device->m_connects;
     std::string topic = "smart/mb/out/" + device->m_profile.gwId;
     mosquitto_subscribe(mosq, nullptr, topic.c_str(), 1);
-    // A device that leaves a will says it is there, or a will left by an
-    // earlier run would keep it offline.
-    if (device->m_options.lastWill && !device->m_profile.localKey.empty())
-        (void)device->publishOnline(true);
 }
 
 void DeviceSimMqttDevice::onSubscribe(mosquitto*, void* self, int, int count, const int* granted)
 {
     auto* device = static_cast<DeviceSimMqttDevice*>(self);
-    if (count > 0 && granted[0] <= 2)
-        device->m_ready = true;
-    else
+    if (count <= 0 || granted[0] > 2) {
+        // Refused (0x80): no command could reach it, so it does not say
+        // it is there.
         ++device->m_refusedSubscriptions;
+        return;
+    }
+    device->m_ready = true;
+    // A device that leaves a will says it is there, or a will left by an
+    // earlier run would keep it offline; only once its command topic is
+    // held, so a command sent on the word reaches it.
+    if (device->m_options.lastWill && !device->m_profile.localKey.empty())
+        (void)device->publishOnline(true);
 }
 
 void DeviceSimMqttDevice::onPublish(mosquitto*, void* self, int)
@@ -258,8 +262,11 @@ void DeviceSimMqttDevice::handleCommand(const Bytes& payload)
             // A gateway's own all-keys points; a sub-device has none.
             Value dps = command.body.contains("cid") ? command.body["dps"] : m_profile.expandedCommand(command.body["dps"]);
             for (const auto& [id, value] : dps.dictionaryValue()) {
-                target->set(id, value);
-                changed.set(id, value);
+                bool stuck = std::find(m_profile.stuckPoints.begin(), m_profile.stuckPoints.end(), id)
+                    != m_profile.stuckPoints.end();
+                if (!stuck)
+                    target->set(id, value);
+                changed.set(id, (*target)[id]);
             }
         }
     }

@@ -26,6 +26,8 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         if (value["upgrade"].contains("at"))
             profile.upgrade.at = int(value["upgrade"]["at"].intValue());
     }
+    for (const auto& point : value["stuckPoints"].arrayValue())
+        profile.stuckPoints.push_back(point.stringValue());
     if (value.contains("signal"))
         profile.signal = value["signal"].isNumber() ? std::optional<int>(int(value["signal"].intValue())) : std::nullopt;
     if (value["dps"].isDictionary())

@@ -43,6 +43,9 @@ struct DeviceSimProfile {
     std::string mqttPassword;
     // {"devId", "nodeId", "dps"} in the JSON; each needs a node id.
     std::vector<SubDevice> subDevices;
+    // Points it cannot change (a stuck relay): a command still gets its
+    // report, of the value the point keeps. JSON: "stuckPoints": ["1"].
+    std::vector<std::string> stuckPoints;
     // The Wi-Fi signal (dBm) it answers a signal query (protocol 22) with;
     // "signal": null in the JSON makes it stay silent.
     std::optional<int> signal { -55 };

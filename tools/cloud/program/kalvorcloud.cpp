@@ -20,6 +20,9 @@
 // the demo devices with their keys and logins into DIR/demo-devices.json,
 // for `devicesim --devices`, and the demo's Zigbee hub into
 // DIR/zigbee-gateways.json, for `pairingsim --gateways`.
+// With --test-calls it serves /test/clock (its clock moved) and /test/codes
+// (the verification codes it sent), for tests that run it as a program
+// (docs/protocols.md 6).
 // With --push-spool each push goes, as a payload file, into its token's
 // inbox under DIR (docs/protocols.md 25.5), where the app takes it in.
 // The environment's JV_CLOUD_APP_UPGRADE and JV_CLOUD_USER_NOTICE (JSON
@@ -84,7 +87,7 @@ constexpr const char* kUsage =
     "usage: kalvorcloud --data-dir DIR [--port N] [--bind ADDR] [--host NAME]...\n"
     "                   [--app-key KEY --app-secret SECRET [--bundle-id ID] [--security-image PATH]]\n"
     "                   [--mqtt-port N [--mqtt-host NAME] [--mqtt-bind ADDR]] [--pin-certificates]\n"
-    "                   [--panel-bundles DIR] [--push-spool DIR]\n";
+    "                   [--panel-bundles DIR] [--push-spool DIR] [--test-calls]\n";
 
 [[noreturn]] void usage(const std::string& problem)
 {
@@ -108,6 +111,8 @@ Arguments parse(int argc, char** argv)
         };
         if (flag == "--data-dir")
             args.dataDir = next();
+        else if (flag == "--test-calls")
+            args.options.testCalls = true;
         else if (flag == "--pin-certificates")
             args.pinCertificates = true;
         else if (flag == "--panel-bundles")

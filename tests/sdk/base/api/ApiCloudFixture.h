@@ -22,6 +22,7 @@
 #include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/base/env/JVEnvConfig.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "tools/cloud/CloudNumberForms.h"
 #include "tools/cloud/LocalCloud.h"
 
 class ApiCloudFixture : public ::testing::Test {
@@ -92,6 +93,10 @@ protected:
         JarvoUser::clearUserInfo();
         JVSDKUserDefault::jvsdk_setUserDefault(Value(), JVTimeOffsetKey);
         NSRunLoop::runUntilIdle();
+        // Every answer the test's calls got writes its times as integers.
+        for (const auto& call : cloud->received())
+            for (const auto& path : CloudNumberForms::floatTimes(call.answer))
+                ADD_FAILURE() << call.apiName << " " << call.version << " answered a time that is no integer: " << path;
         // Later tests go by name unless they resolve again.
         JarvoSmartHTTPDNS::sharedInstance()->setDegradationWithHost(cloud->apiHost(), true);
         cloud->stop();
