@@ -151,6 +151,9 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
             nav->pushViewController(picker, true);
         break;
     }
+    case Jump::ConditionPoints:
+        JVSceneActionNavigation::gotoSelectConditionPoints(step.devId, step.executorProperty);
+        break;
     case Jump::Nothing:
         break;
     }
