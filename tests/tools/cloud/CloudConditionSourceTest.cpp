@@ -93,6 +93,6 @@ TEST(CloudRuleTexts, ValuesShowTheirNamesScalesAndUnits)
     for (const auto& c : cases)
         EXPECT_EQ(CloudRuleTexts::valueText(c.point, c.value), c.text) << c.value.toJSON();
     EXPECT_EQ(CloudRuleTexts::durationText(0), "0s");
-    EXPECT_EQ(CloudRuleTexts::durationText(90), "1min 30s");
-    EXPECT_EQ(CloudRuleTexts::durationText(5400), "1h 30min");
+    EXPECT_EQ(CloudRuleTexts::durationText(90), "1min30s");
+    EXPECT_EQ(CloudRuleTexts::durationText(5400), "1h30min");
 }

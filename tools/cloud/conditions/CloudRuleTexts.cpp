@@ -8,6 +8,7 @@
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/conditions/CloudConditionSource.h"
+#include "tools/cloud/conditions/CloudWeatherTable.h"
 
 namespace {
 
@@ -24,6 +25,33 @@ Value pointOf(const Value& schema, const std::string& dpId)
 std::string operatorWord(const std::string& op)
 {
     return op == "<" ? "below " : op == ">" ? "above " : op == "==" ? "equal to " : op;
+}
+
+// A weather condition: its city, and "Temperature : above 30°C" or "Weather : Rain".
+Value weatherNamed(Value c)
+{
+    if (const auto* city = CloudWeatherTable::city(c["entityId"].intValue())) {
+        c.set("entityName", city->city);
+        c.set("cityName", city->city);
+    }
+    std::string kind = c["entitySubIds"].stringValue();
+    const Value& term = c["expr"][0];
+    if (term.count() < 3)
+        return c;
+    std::string unit = kind == "temp" ? (c["extraInfo"]["tempUnit"].stringValue() == "fahrenheit" ? "\u00B0F" : "\u00B0C")
+        : kind == "humidity"          ? "%"
+        : kind == "pm25"              ? "\u00B5g/m\u00B3"
+                                      : "";
+    std::string name = kind == "temp" ? "Temperature"
+        : kind == "humidity"          ? "Humidity"
+        : kind == "condition"         ? "Weather"
+        : kind == "pm25"              ? "PM2.5"
+        : kind == "aqi"               ? "Air quality"
+                                      : kind;
+    std::string value = term[2].isString() ? CloudConditionSource::enumValueName(term[2].stringValue())
+                                           : operatorWord(term[1].stringValue()) + std::to_string(term[2].intValue()) + unit;
+    c.set("exprDisplay", name + " : " + value);
+    return c;
 }
 
 } // namespace
@@ -48,11 +76,7 @@ std::string CloudRuleTexts::valueText(const Value& point, const Value& value)
 std::string CloudRuleTexts::durationText(std::int64_t t)
 {
     std::string out;
-    auto part = [&](std::int64_t n, const char* unit) {
-        if (!out.empty())
-            out += " ";
-        out += std::to_string(n) + unit;
-    };
+    auto part = [&](std::int64_t n, const char* unit) { out += std::to_string(n) + unit; };
     if (t >= 3600)
         part(t / 3600, "h");
     if (t % 3600 >= 60)
@@ -77,6 +101,8 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
         Value conditions = Value::array();
         for (Value c : out["conditions"].arrayValue()) {
             std::int64_t kind = c["entityType"].intValue();
+            if (kind == 3)
+                c = weatherNamed(c);
             if (kind == 1 || kind == 7 || kind == 13) {
                 std::string deviceName;
                 Value schema = schemaOf(c["entityId"].stringValue(), &deviceName);
@@ -94,7 +120,7 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
                     else
                         text = name + " : " + valueText(point, term[2]);
                     if (kind == 13 && c["extraInfo"]["timeWindow"].isNumber())
-                        text += " for " + durationText(c["extraInfo"]["timeWindow"].intValue());
+                        text += ", " + durationText(c["extraInfo"]["timeWindow"].intValue());
                     c.set("exprDisplay", text);
                 }
             }

@@ -2,7 +2,8 @@
 // CloudRuleTexts: the names and texts a rule is answered with, so that the
 // app shows names, never codes (docs/protocols.md, 45.4): a device
 // condition's "entityName" (the device) and "exprDisplay" ("Power : above
-// 100.0W", "Switch : On", "Motion : Pir for 1min"), a device action's
+// 100.0W", "Switch : On", "Switch : On, 1min"), a weather condition's
+// city and "exprDisplay" ("Weather : Rain"), a device action's
 // "entityName" and "actionDisplayNew" ({"<dpId>": ["Brightness", "50"]}),
 // built from the device's schema names, value names, units and scales.
 //
@@ -22,6 +23,6 @@ public:
     static Value named(const Value& rule, LocalCloud& cloud);
     // The shown text of a point's value: "On", "Auto dry", "12.5W".
     static std::string valueText(const Value& point, const Value& value);
-    // "1h 2min 5s"; "0s".
+    // "1h2min5s"; "0s".
     static std::string durationText(std::int64_t seconds);
 };
