@@ -9,6 +9,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneNotices.h"
 #include "tools/cloud/CloudSceneRules.h"
+#include "tools/cloud/conditions/CloudRuleTexts.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/LocalCloud.h"
 #include "tools/cloud/conditions/CloudConditionCalls.h"
@@ -62,7 +63,7 @@ std::int64_t homeOfCall(const CloudCallContext& call)
 // editor opens that panel for it.
 Value published(const Value& rule, LocalCloud& cloud)
 {
-    Value out = rule;
+    Value out = CloudRuleTexts::named(rule, cloud);
     if (out["actions"].isArray()) {
         Value actions = Value::array();
         for (Value action : out["actions"].arrayValue()) {

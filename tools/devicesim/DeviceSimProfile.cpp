@@ -34,6 +34,8 @@ Result<DeviceSimProfile> DeviceSimProfile::fromValue(const Value& value)
         profile.dps = value["dps"];
     if (value["allKeys"].isDictionary())
         profile.allKeys = value["allKeys"];
+    if (value["readings"].isDictionary())
+        profile.readings = value["readings"];
     profile.mqttUser = value["mqttUser"].stringValue();
     profile.mqttPassword = value["mqttPassword"].stringValue();
     for (const auto& sub : value["subDevices"].arrayValue()) {

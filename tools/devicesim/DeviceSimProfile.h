@@ -61,6 +61,11 @@ struct DeviceSimProfile {
     // A multi-key switch's all-keys points: point id -> the key ids it
     // switches along ("allKeys": {"7": ["1", "2"]} in the JSON).
     Value allKeys = Value::dict();
+    // What the device measures by itself (DeviceSimReadings): "readings":
+    // {"meter": {"switch", "power", "current", "voltage"}},
+    // {"motion": {"point"}} or {"climate": {"temperature", "humidity"}},
+    // each naming the point ids.
+    Value readings = Value::dict();
 
     // The points a command sets: the given ones, and the keys of each
     // all-keys point given a boolean (a key given its own value keeps it).

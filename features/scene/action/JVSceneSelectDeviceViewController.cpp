@@ -1,4 +1,6 @@
 #include "features/scene/action/JVSceneSelectDeviceViewController.h"
+
+#include "sdk/device/Model/JarvoSmartDeviceModel.h"
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "modulekit/JVUsageEvent.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
@@ -107,6 +109,11 @@ void JVSceneSelectDeviceViewController::showPage()
         JVSceneActionRows::Row row;
         row.title = rows[i]->name;
         row.subtitle = rows[i]->type == 1 ? jv_localized("group_item_flag") : rows[i]->room;
+        row.iconUrl = !rows[i]->iconUrl.empty() ? rows[i]->iconUrl
+            : !rows[i]->localIcon.empty()       ? rows[i]->localIcon
+                                                : std::string(JVJXSceneDataMappingService::kEmptyDeviceIcon);
+        if (rows[i]->type == 0 && rows[i]->model && !rows[i]->model->isOnline())
+            row.badge = jv_localized("jv_smart_scene_device_offline");
         row.identifier = "setaction_devicelist_item";
         row.height = 72;
         row.tap = [weak, i] {
@@ -151,6 +158,9 @@ void JVSceneSelectDeviceViewController::tapRow(std::size_t index)
             nav->pushViewController(picker, true);
         break;
     }
+    case Jump::ConditionPoints:
+        JVSceneActionNavigation::gotoSelectConditionPoints(step.devId, step.executorProperty);
+        break;
     case Jump::Nothing:
         break;
     }

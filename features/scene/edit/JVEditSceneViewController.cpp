@@ -8,7 +8,8 @@
 #include "features/scene/condition/JVSelectFaceViewController.h"
 #include "features/scene/condition/JVSelectLockMemberViewController.h"
 #include "features/scene/action/JVSceneActionPickers.h"
-#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/action/JVSceneActionNavigation.h"
+#include "features/scene/condition/JVConditionSelectDPViewController.h"
 #include "features/scene/edit/JVSceneStyleChooser.h"
 #include "features/scene/local/JVDelLocalSceneService.h"
 #include "features/scene/local/JVLocalSceneSave.h"
@@ -456,10 +457,7 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
         addAction();
         break;
     case Kind::Condition:
-        if (row.condition && row.condition->entityType == 1)
-            openPicker(true, row.index);
-        else
-            openConditionPicker(row);
+        openConditionPicker(row);
         break;
     case Kind::DeviceAction:
     case Kind::DelayAction:
@@ -491,17 +489,6 @@ void JVEditSceneViewController::tapRow(const JVSceneEditRow& row)
     }
 }
 
-void JVEditSceneViewController::openPicker(bool condition, std::int64_t position)
-{
-    auto nav = navigationController();
-    if (!nav)
-        return;
-    auto picker = std::make_shared<JVSceneFunctionPicker>();
-    picker->setForCondition(condition);
-    picker->setPosition(position);
-    nav->pushViewController(picker, true);
-}
-
 void JVEditSceneViewController::addCondition()
 {
     // The add-item chooser: tap-to-run, or a device's change.
@@ -525,7 +512,7 @@ void JVEditSceneViewController::addCondition()
                 auto model = editorSession()->currentSceneModel();
                 if (model && model->isManualScene() && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
-                self->openPicker(true, -1);
+                JVSceneActionNavigation::gotoSelectDevice(2, Value::dict(), "");
             } else if (index >= 3 && index <= 5) {
                 JVSceneEditRow kind;
                 kind.key = index == 3 ? "condition_timer" : index == 4 ? "condition_weather" : "condition_geofence";
@@ -551,7 +538,15 @@ void JVEditSceneViewController::openConditionPicker(const JVSceneEditRow& row)
         JVSceneConditionRoutes::openValidTime(*nav, *model);
         return;
     }
-    if (!row.condition && row.key == "condition_weather")
+    if (row.condition && (row.condition->entityType == 1 || row.condition->entityType == 7 || row.condition->entityType == 13
+                             || row.condition->entityType == 3)) {
+        // A data point, held point or weather value reopens its value picker.
+        auto picker = std::make_shared<JVConditionSelectDPViewController>();
+        picker->setSelectType(row.condition->entityType == 3 ? 2 : 1);
+        picker->setConditionModel(row.condition);
+        picker->setRow(row.index);
+        nav->pushViewController(picker, true);
+    } else if (!row.condition && row.key == "condition_weather")
         JVSceneConditionRoutes::openWeather(*nav);
     else if (!row.condition && row.key == "condition_geofence")
         JVSceneConditionRoutes::openNewGeofence(*nav);
@@ -640,6 +635,9 @@ void JVEditSceneViewController::deleteRow(const std::string& identifier)
             // One change of the rule; its report rebuilds the rows once.
             if (row.condition)
                 editorSession()->removeCondition(row.condition);
+            else if (auto rest = row.action ? JVSceneEditRows::withoutPoint(*row.action, row.actionShowKey) : nullptr)
+                // One point's row of a device action: the action keeps its other points.
+                editorSession()->addAction(rest, row.index);
             else if (row.action)
                 editorSession()->removeAction(row.action);
             return;

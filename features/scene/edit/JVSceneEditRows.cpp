@@ -1,5 +1,8 @@
 #include "features/scene/edit/JVSceneEditRows.h"
 
+#include "features/scene/condition/JVSceneTimeText.h"
+#include "foundation/date/NSDateJVHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -131,12 +134,27 @@ std::vector<Row> conditionRows(const JarvoSmartSceneModel& model)
             r.title = jv_localized("scene_click_execute");
         } else {
             std::string name = c->entityName;
-            if (c->entityType == 1)
+            if (c->entityType == 1 || c->entityType == 7 || c->entityType == 13)
                 if (auto device = JarvoSmartDevice::deviceWithDeviceId(c->entityId))
                     if (auto m = device->deviceModel())
                         name = m->name();
-            r.title = name;
-            r.detail = c->exprDisplay;
+            if (c->entityType == 6) {
+                // "Timer:07:30" over its repeat days.
+                const Value& timer = c->expr[0];
+                r.title = jv_localized("timer") + ":" + JVSceneTimeText::clockText(timer["time"].stringValue(), JV_Is24HourClock());
+                r.detail = timer["loops"].isString() ? JVSceneTimeText::repeatTip(timer["loops"].stringValue()) : std::string();
+            } else if (c->entityType == 1) {
+                // The device, then what it does.
+                r.title = name;
+                r.detail = c->exprDisplay;
+            } else if (c->entityType == 9 || c->entityType == 11) {
+                r.title = c->exprDisplay;
+                r.detail = c->extraInfo["members"].stringValue();
+            } else {
+                // Weather, motion and held points: what happens, then where.
+                r.title = c->exprDisplay;
+                r.detail = name;
+            }
         }
         rows.push_back(r);
     }
@@ -280,3 +298,33 @@ std::optional<Move> actionMove(const std::vector<Row>& rows, std::size_t fromRow
 }
 
 } // namespace JVSceneEditRows
+
+std::shared_ptr<JarvoSmartSceneActionModel> JVSceneEditRows::withoutPoint(const JarvoSmartSceneActionModel& action,
+    const std::string& showKey)
+{
+    const Value& shows = action.actionDisplayNew;
+    if (showKey.empty() || !shows.isDictionary() || shows.count() < 2 || !shows.contains(showKey))
+        return nullptr;
+    auto rest = std::make_shared<JarvoSmartSceneActionModel>(action);
+    rest->actionDisplayNew.remove(showKey);
+    Value points = Value::dict();
+    for (const auto& [key, value] : action.executorProperty.dictionaryValue()) {
+        bool gone = action.executorProperty.contains(showKey) ? key == showKey : !rest->actionDisplayNew.contains(key);
+        if (!gone)
+            points.set(key, value);
+    }
+    if (points.isEmpty() || points.count() == action.executorProperty.count())
+        return nullptr;
+    rest->executorProperty = points;
+    // The percent and countdown notes of a dropped point go with it.
+    if (rest->extraProperty.isDictionary())
+        for (const auto& [note, byPoint] : action.extraProperty.dictionaryValue())
+            if (byPoint.isDictionary())
+                for (const auto& [key, unused] : byPoint.dictionaryValue())
+                    if (!points.contains(key)) {
+                        Value kept = rest->extraProperty[note];
+                        kept.remove(key);
+                        rest->extraProperty.set(note, kept);
+                    }
+    return rest;
+}

@@ -10,6 +10,7 @@
 #include "tools/cloud/CloudSceneEngine.h"
 #include "tools/cloud/CloudSceneRules.h"
 #include "tools/cloud/CloudStore.h"
+#include "tools/cloud/conditions/CloudConditionSource.h"
 #include "tools/cloud/conditions/CloudWeatherTable.h"
 
 namespace {
@@ -145,6 +146,29 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
                 break;
             }
         return CloudReply::ok(Value::dict({ { "envConds", env }, { "devConds", dev } }));
+    });
+
+    // A device's points an automation may watch, and the home's devices that have one.
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.condition.source", { "3.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::string devId = call.params["devId"].stringValue();
+        if (devId.empty())
+            return cloudParamError("devId is needed");
+        auto device = homes.visibleDevice(devId, cloudUidOf(call));
+        if (!device)
+            return CloudReply::error("NOT_EXISTS", "no such device");
+        return CloudReply::ok(CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId));
+    });
+    registerHomeStoreApi(cloud, "jarvo.m.linkage.dev.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
+        std::int64_t homeId = homeOf(call);
+        if (!isMember(call, homes, homeId))
+            return noHome();
+        if (call.params["sourceType"].stringValue() != "condition")
+            return cloudParamError("\"sourceType\" must be \"condition\"");
+        Value list = Value::array();
+        for (const auto& device : homes.devicesSeenIn(homeId, cloudUidOf(call)))
+            if (!CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, device), device.devId).isEmpty())
+                list.append(Value::dict({ { "devId", device.devId }, { "name", device.name } }));
+        return CloudReply::ok(list);
     });
 
     registerHomeStoreApi(cloud, "jarvo.m.linkage.face.dev.list", { "1.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {

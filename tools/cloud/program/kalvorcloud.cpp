@@ -297,6 +297,10 @@ int main(int argc, char** argv)
         std::cerr << "kalvorcloud: " << switches.error().description() << "\n";
         return 1;
     }
+    if (auto sensors = CloudDemo::seedSensors(cloud); !sensors) {
+        std::cerr << "kalvorcloud: " << sensors.error().description() << "\n";
+        return 1;
+    }
     std::filesystem::path caFile = std::filesystem::path(args.dataDir) / "cloud-ca.pem";
     if (!writeFile(caFile, cloud.caCertificatePem())) {
         std::cerr << "kalvorcloud: cannot write " << caFile << "\n";

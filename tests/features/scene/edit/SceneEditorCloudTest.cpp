@@ -13,7 +13,7 @@
 #include "features/panel/screens/JVPanelProtocolImpl.h"
 #include "features/scene/edit/JVEditSceneViewController.h"
 #include "features/scene/edit/JVSceneEditManager.h"
-#include "features/scene/edit/JVSceneFunctionPicker.h"
+#include "features/scene/action/JVSceneFunctionModels.h"
 #include "features/scene/edit/JVSceneStyleDataSource.h"
 #include "features/scene/tab/JVSceneIndexViewController.h"
 #include "platform/uikit/controls/UIImageView.h"
@@ -91,12 +91,26 @@ protected:
         ASSERT_TRUE(tap("alert_1"));
     }
 
-    // Picks "<point>: On/Off" of a device in the picker the editor opened.
+    // Picks "<point> : On/Off" of a device: the device picker the editor
+    // opened, the device's condition points, the point's value list.
     void pick(const std::string& devId, bool on)
     {
-        ASSERT_TRUE(tap("scene_pick_device_" + devId));
-        ASSERT_TRUE(tap(std::string("scene_pick_dp_1_") + (on ? "on" : "off")));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(devId) != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(devId));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText("switch_led") != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText("switch_led"));
+        ASSERT_TRUE(until([&] { return UITestDriver::findViewWithText(on ? "On" : "Off") != nullptr; })) << UITestDriver::viewDump();
+        ASSERT_TRUE(tapText(on ? "On" : "Off"));
         settle();
+    }
+
+    // The lamp's switch turned on, as the function list makes it.
+    std::shared_ptr<JarvoSmartSceneActionModel> lampOnAction()
+    {
+        auto action = JVSceneActionBuilder::deviceDpAction(kLamp, device(kLamp)->deviceModel()->name(), Value::dict({ { "1", true } }),
+            Value::dict());
+        action->actionDisplayNew = Value::dict({ { "1", Value::array({ "switch_led", "On" }) } });
+        return action;
     }
 
     // Sets a device's switch through the add-action list's device picker,
@@ -291,8 +305,12 @@ std::vector<std::string> rowTexts(std::string_view id)
 TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItChanged)
 {
     auto device = [](const std::string& n, const Value& shows) {
+        Value points = Value::dict();
+        for (const auto& [key, unused] : shows.dictionaryValue())
+            points.set(key, key == "1" ? Value(n == "a") : Value(400));
         return Value::dict({ { "id", "act-" + n }, { "actionExecutor", "dpIssue" }, { "entityId", "dev-" + n },
-            { "entityName", "Lamp " + n }, { "executorProperty", Value::dict({ { "1", true } }) }, { "actionDisplayNew", shows } });
+            { "entityName", "Lamp " + n }, { "executorProperty", points }, { "actionDisplayNew", shows },
+            { "extraProperty", Value::dict({ { "percent", Value::dict({ { "2", "40%" } }) } }) } });
     };
     auto rule = JarvoSmartSceneModel::fromJSON(Value::dict({ { "id", "rule-rows" }, { "name", "Rows" }, { "matchType", 1 },
         { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", "dev-s" }, { "entityName", "Sensor" },
@@ -367,13 +385,24 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
 
-    // A delete rebuilds once and drops the deleted action's rows.
+    // Deleting one point's row of a two-point action rebuilds once and
+    // drops that point only: the lamp keeps its brightness.
     before = page->rebuildCount();
     ASSERT_TRUE(tap("scene_action_0_delete"));
     EXPECT_EQ(page->rebuildCount(), before + 1);
+    model = JVSceneEditManager::sharedInstance()->currentSceneModel();
+    ASSERT_EQ(model->actions.size(), 3u);
+    EXPECT_EQ(model->actions[0]->entityId, "dev-a");
+    EXPECT_EQ(model->actions[0]->executorProperty, Value::dict({ { "2", 400 } }));
+    EXPECT_EQ(model->actions[0]->extraProperty["percent"], Value::dict({ { "2", "40%" } }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
+    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+
+    // The last point of an action takes the action with it.
+    ASSERT_TRUE(tap("scene_action_0_delete"));
     ASSERT_EQ(model->actions.size(), 2u);
     EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
-    EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
     EXPECT_EQ(rowTexts("scene_action_1"), delayTexts);
 }
@@ -381,7 +410,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
 TEST_F(SceneEditorCloud, TheGateStaysClosedUntilTheCloudAnswersSoADoubleTapSavesOnce)
 {
     showTab();
-    auto action = JVSceneFunctionPicker::switchAction(*device(kLamp)->deviceModel(), "1", "switch_led", true);
+    auto action = lampOnAction();
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorNew;
     target.action = action;
@@ -435,7 +464,7 @@ TEST_F(SceneEditorCloud, AnOpenPanelHearsWhatTheSaveDid)
     showTab();
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorNew;
-    target.action = JVSceneFunctionPicker::switchAction(*device(kLamp)->deviceModel(), "1", "switch_led", true);
+    target.action = lampOnAction();
     ASSERT_TRUE(JVSceneScreens::open(target));
     settle();
     ASSERT_TRUE(editor());
@@ -542,7 +571,10 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
                                { "expr", Value::dict({ { "timeInterval", "custom" }, { "start", "22:00" }, { "end", "06:00" } }) } }) }) },
         { "conditions", Value::array({ Value::dict({ { "entityType", 1 }, { "entityId", kLamp }, { "entityName", "Lamp" },
                             { "exprDisplay", "switch_led:On" } }),
-                            Value::dict({ { "entityType", 6 }, { "entityName", "Timer" }, { "exprDisplay", "07:30" } }) }) },
+                            Value::dict({ { "entityType", 6 }, { "entityName", "Timer" }, { "exprDisplay", "07:30" },
+                                { "expr", Value::array({ Value::dict({ { "time", "07:30" }, { "loops", "0111110" } }) }) } }),
+                            Value::dict({ { "entityType", 3 }, { "entityId", "1001" }, { "entityName", "Shanghai" },
+                                { "entitySubIds", "temp" }, { "exprDisplay", "Temperature : above 30\u00B0C" } }) }) },
         { "actions", Value::array({
                          Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", kPlug },
                              { "actionDisplayNew", Value::dict({ { "1", Value::array({ "Switch", "On" }) },
@@ -569,6 +601,11 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
+    // Each kind's two lines: the device then what it does; the timer's time
+    // then its days; the weather's value then its city.
+    EXPECT_EQ(rowTexts("scene_condition_0"), (std::vector<std::string> { "lamp-1", "switch_led:On" }));
+    EXPECT_EQ(rowTexts("scene_condition_1"), (std::vector<std::string> { "Timer:AM 07:30", "Weekdays" }));
+    EXPECT_EQ(rowTexts("scene_condition_2"), (std::vector<std::string> { "Temperature : above 30\u00B0C", "Shanghai" }));
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
     settle();
