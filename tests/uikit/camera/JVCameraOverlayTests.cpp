@@ -236,3 +236,17 @@ TEST_F(OverlayTest, TheSettingsTipOpensTheAppsSettingsOnlyFromItsSecondButton)
     app->setURLOpener(nullptr);
     window->setRootViewController(nullptr);
 }
+
+TEST_F(OverlayTest, TheBadgeAndToastPicturedOverALightAndADarkPicture)
+{
+    auto badge = std::make_shared<JVCameraRecordingView>();
+    for (auto [colour, name] : { std::pair { 0xE8EAF0u, "badge_and_toast_light" }, std::pair { 0x16181Fu, "badge_and_toast_dark" } }) {
+        video->setBackgroundColor(JV_HexColor(colour));
+        badge->showInView_postion(video, { 50, 24 });
+        clock->advance(1.0);
+        JVCameraToastView::showWarning_inView("Storage almost full", video);
+        clock->advance(0.2);
+        EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*video, 1), kReferences, name));
+        badge->hide();
+    }
+}

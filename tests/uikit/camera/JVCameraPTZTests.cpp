@@ -148,3 +148,15 @@ TEST_F(PTZTest, TheClassicPadPictured)
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*pad, 1), kReferences, "ptz_classic_light"));
     pad->removeFromSuperview();
 }
+
+TEST_F(PTZTest, TheRoundPadPicturedOnALightPage)
+{
+    auto pad = std::make_shared<JVCameraPTZNewControlView>(CGRect::make(0, 0, 375, 220));
+    auto holder = std::make_shared<UIView>(CGRect::make(0, 300, 375, 220));
+    holder->setBackgroundColor(JV_HexColor(0x8E96A8));
+    holder->addSubview(pad);
+    window->addSubview(holder);
+    holder->layoutIfNeeded();
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder, 1), kReferences, "ptz_round_light"));
+    holder->removeFromSuperview();
+}

@@ -194,4 +194,7 @@ TEST_F(CellTest, TheChimeStepperMovesBetweenFiveAndThirtyAndTellsOnlyButtonChang
     stepper->setFrame(CGRect::make(10, 10, 160, 40));
     holder->addSubview(stepper);
     EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder, 1), kReferences, "chime_stepper_light"));
+    holder->setBackgroundColor(JV_HexColor(0x1B1B1B));
+    stepper->minLabel()->setTextColor(UIColor::whiteColor());
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*holder, 1), kReferences, "chime_stepper_dark"));
 }

@@ -139,3 +139,15 @@ TEST_F(StripTest, TheButtonsReportAndShowTheirStates)
     EXPECT_TRUE(strip->paused());
     EXPECT_FALSE(strip->muted());
 }
+
+TEST_F(StripTest, TheStripPictured)
+{
+    strip->timeLineView()->rulerLayer()->setContentsScale(1);
+    strip->setTimePeriods(Value::array({ period(36000, 37800), period(38400, 40000) }));
+    strip->setTime(kDay0 + 37900);
+    strip->setPaused(false);
+    strip->setMuted(true);
+    strip->layoutIfNeeded();
+    landDrawings({ strip->timeLineView()->rulerLayer() });
+    EXPECT_TRUE(testsupport::matchesReference(ViewRenderer::snapshot(*strip, 1), kReferences, "classic_strip_dark"));
+}

@@ -313,3 +313,20 @@ TEST_F(RulerTest, ATouchStopsAFlingQuietlyAndItsLiftSelects)
     EXPECT_EQ(heard->selections.size(), 1u);
     EXPECT_EQ(heard->ends, (std::vector<bool> { false }));
 }
+
+TEST_F(RulerTest, AFingerPinchZoomsStepByStepKeepingTheTimeUnderThePointer)
+{
+    ruler->setZoomPhaseModes_initialIndex(threePhases(), 1);
+    ruler->setCurrentTime_animated(30000, false);
+    double before = ruler->scaleMarksSpacing();
+    ASSERT_TRUE(UITestDriver::pinch({ 187, 340 }, 200, 80, 12, 0.3));
+    double after = ruler->scaleMarksSpacing();
+    EXPECT_LT(after, before) << "pinching in zooms out";
+    double steps = (before - after) / double(0.15f);
+    EXPECT_NEAR(steps, std::round(steps), 1e-6) << "whole steps of 0.15 points, one per event";
+    EXPECT_GE(steps, 10);
+    EXPECT_NEAR(ruler->currentTime(), 30000, 1e-6);
+    EXPECT_EQ(ruler->currentPhase(), 1);
+    ASSERT_TRUE(UITestDriver::pinch({ 187, 340 }, 80, 200, 12, 0.3));
+    EXPECT_GT(ruler->scaleMarksSpacing(), after);
+}
