@@ -209,7 +209,7 @@ std::shared_ptr<CloudSceneEngine> CloudSceneCalls::registerInto(LocalCloud& clou
             return refusal;
         auto engine = weak.lock();
         if (!engine || engine->run(named->first, "manual", cloudUidOf(call)).empty())
-            return CloudReply::error("JARVO_COMMON_ERROR", "the cloud is stopping");
+            return CloudReply::error("JARVO_COMMON_ERROR", "the cloud is stopping or has too many runs waiting");
         return CloudReply::ok(true);
     });
 

@@ -289,3 +289,29 @@ TEST_F(CloudSceneBrokerTest, AFloodOfReportsParksDelaysWithoutThreadsCapsTheLogs
         EXPECT_EQ(log["failureCause"].stringValue(), "the cloud stopped") << log.toJSON();
     EXPECT_TRUE(plug->commands().empty());
 }
+
+TEST_F(CloudSceneBrokerTest, RunsPastTheQueuesLimitAreRefusedAndStopEndsTheRest)
+{
+    login();
+    // The lamp reads online but nothing plays it: each command holds its worker.
+    CloudDevice lamp = *cloud.store().device(st::kLamp);
+    lamp.online = true;
+    ASSERT_TRUE(cloud.store().putDevice(lamp));
+    std::string id = saved(st::tapToRun("Lamp off", Value::array({ st::switchAction(st::kLamp, false) })));
+    Value rule = *CloudSceneRules::rule(cloud.store(), id);
+    constexpr std::size_t kAsked = CloudSceneEngine::kWorkers + CloudSceneEngine::kQueueLimit + 40;
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < kAsked; ++i)
+        refused += cloud.scenes().run(rule, "manual", demo.uid).empty() ? 1 : 0;
+    EXPECT_GE(refused, 40u);
+    EXPECT_EQ(cloud.scenes().refusedCount(), refused);
+    Value reply = st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", id } }));
+    EXPECT_EQ(reply["errorMsg"].stringValue(), "the cloud is stopping or has too many runs waiting") << reply.toJSON();
+
+    cloud.stop();
+    EXPECT_EQ(cloud.scenes().activeRuns(), 0u);
+    std::size_t logged = logsOf(id).size();
+    EXPECT_EQ(logged, std::min(kAsked - refused, CloudSceneEngine::kLogsPerHome));
+    for (const auto& log : logsOf(id))
+        EXPECT_EQ(log["execResult"].intValue(), CloudSceneEngine::SomeFailed) << log.toJSON();
+}

@@ -7,6 +7,7 @@
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/base/api/JarvoApi.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
@@ -363,7 +364,9 @@ TEST_F(BLEMeshAir, TheShownHomesMeshBecomesCurrentAndItsNodesAreLoggedInTo)
     JVBLEMeshKit::joinHome(homeId);
     JVBLEMeshKit::joinHome(other);
     ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId().empty(); }));
-    NSRunLoop::runUntil([] { return false; }, 0.3);
+    // Every answer of the cloud in, the first home's too.
+    ASSERT_TRUE(NSRunLoop::runUntil([] { return JarvoApi::callsInFlight() == 0; }, 30));
+    NSRunLoop::runUntilIdle();
     EXPECT_TRUE(JVCurrentMesh::meshId().empty()) << "the first home's answer did not bring its mesh back";
     EXPECT_FALSE(JVCurrentMesh::rawRoad());
 }

@@ -479,7 +479,11 @@ TEST(SigMeshAirTest, WithoutTheAppsOwnAddressNothingGoesIntoTheMeshUntilARetryGe
             answer(std::uint16_t(0x7ff0));
     });
     manager->startScanWithScanType(1, airMeshRecord());
-    world.until([] { return false; }, 0.5);
+    // Half a second on the clock, then one look: the manager decides in this process.
+    for (int step = 0; step < 25; ++step) {
+        world.clock->advance(0.02);
+        NSRunLoop::runUntilIdle();
+    }
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(manager->sigSearch()->isSearching()) << "no scan, no login, nothing sent";
     EXPECT_FALSE(manager->isConnecting());
