@@ -126,3 +126,24 @@ TEST_F(CameraLinkTest, CallsWithoutASessionAnswerOnceWithNotConnected)
     EXPECT_EQ(last.load(), JVLinkCode::kNotConnected);
     EXPECT_EQ(camera->startRecordWithFolderPath("/tmp", "x.mp4"), JVLinkCode::kNotConnected);
 }
+
+TEST_F(CameraLinkTest, ACameraReleasedWithCallsInFlightAnswersEachOnce)
+{
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    auto answers = std::make_shared<std::atomic<int>>(0);
+    auto codes = std::make_shared<std::mutex>();
+    auto seen = std::make_shared<std::vector<int>>();
+    auto note = [answers, codes, seen](int code) {
+        std::lock_guard lock(*codes);
+        seen->push_back(code);
+        ++*answers;
+    };
+    o.camera->startPreviewWithClarityMode(4, note);
+    o.camera->getSDRecordDaysWithMonth("202612", [note](std::uint32_t, int code) { note(code); });
+    o.camera->getVideoClarity([note](int, int, int code) { note(code); });
+    o.camera.reset();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return *answers >= 3; }, 60));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(answers->load(), 3) << "one answer per call";
+}

@@ -57,6 +57,17 @@ TEST_F(CameraLinkTest, AHeldCameraShowsFrameTAndDefinitionChangesThePicture)
     EXPECT_EQ(last.info.height, 180);
     ASSERT_TRUE(last.code.has_value());
     EXPECT_EQ(last.code->timeMs, held);
+    EXPECT_EQ(last.code->pan, 0);
+
+    // A PTZ pose set on the camera is what it films from the next frame.
+    s_camsim->control("cam_std", Value::dict({ { "pan", -45 }, { "tilt", 30 }, { "zoom", 2 } }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        auto frames = o.recorder->frames();
+        return frames.back().code && frames.back().code->pan == -45;
+    }, 60));
+    auto turned = *o.recorder->frames().back().code;
+    EXPECT_EQ(turned.tilt, 30);
+    EXPECT_EQ(turned.zoom, 2);
 
     auto refused = std::make_shared<std::atomic<int>>(-100);
     o.camera->setVideoClarity(3, [refused](int, int code) { *refused = code; });
