@@ -4,7 +4,7 @@
 // order, after what was queued before.
 //
 //   auto out = AudioPlayback::make(16000, 1);
-//   out->play(samples.data(), samples.size() / 1);
+//   out->play(samples.data(), samples.size());   // mono: one sample a frame
 //   out->stop();
 //
 // The output is PulseAudio's simple API (PulseAudioPlayback); tests select

@@ -11,9 +11,11 @@
 // A successful call may still give no picture (null): the decoder holds
 // pictures back while it waits for a key frame. Nothing throws; malformed or
 // truncated input gives an error and the decoder stays usable. After an
-// error, or after markDiscontinuity() (the transport lost data), pictures
-// are dropped until the next IDR access unit, so a picture built on missing
-// references is never shown.
+// error, after markDiscontinuity() (the transport lost data), or when the
+// slices' frame numbers show a lost reference picture, pictures are dropped
+// until the next IDR access unit, so a picture built on missing references
+// is never shown. Streams are expected without B-frames, as cameras send
+// them; a picture leaves with the unit that completed it.
 //
 // Thread-safety: one thread at a time per decoder.
 

@@ -199,15 +199,16 @@ H264FrameNumbers::Verdict H264FrameNumbers::take(const annexb::NalUnit& unit)
         unsigned maxFrameNum = 1u << sps->second.log2MaxFrameNum;
         Verdict verdict = Continuous;
         if (unit.type() == annexb::NalIdrSlice) {
-            m_havePrevious = true;
+            // Numbering starts again.
         } else if (!m_havePrevious) {
-            verdict = Unknown;
+            verdict = Unknown; // joined in the middle: this picture sets the count
         } else if (!sps->second.gapsAllowed && *frameNum != m_prevRefFrameNum
             && *frameNum != (m_prevRefFrameNum + 1) % maxFrameNum) {
             verdict = Gap;
         }
-        if (reference || unit.type() == annexb::NalIdrSlice)
+        if (reference || unit.type() == annexb::NalIdrSlice || !m_havePrevious)
             m_prevRefFrameNum = *frameNum;
+        m_havePrevious = true;
         return verdict;
     }
     default:

@@ -1,8 +1,9 @@
 #pragma once
 // Camera-like H.264 streams for tests, made by the ffmpeg program with
 // libx264 (no B-frames, an IDR every `gop` pictures, 10 pictures a second)
-// from its moving test pattern, and ffmpeg's own decoding of them as planar
-// 4:2:0 pictures, which the decoder under test must reproduce.
+// from its moving test pattern on one thread (the same bytes on any
+// machine), and ffmpeg's own decoding of them as planar 4:2:0 pictures,
+// which the decoder under test must reproduce.
 //
 //   auto stream = encoded_stream::encode(dir.path(), 640, 360, 30);
 //   ASSERT_TRUE(stream) << "ffmpeg must be installed";
@@ -69,7 +70,7 @@ inline std::optional<Stream> encode(const std::filesystem::path& dir, int width,
     auto raw = dir / (name + ".yuv");
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (!run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=10 -frames:v " + std::to_string(frames)
-            + " -c:v libx264 -preset veryfast -bf 0 -g " + std::to_string(gop) + " -keyint_min " + std::to_string(gop)
+            + " -c:v libx264 -threads 1 -preset veryfast -bf 0 -g " + std::to_string(gop) + " -keyint_min " + std::to_string(gop)
             + " -sc_threshold 0 -aud 1 -pix_fmt yuv420p -f h264 '" + stream.file.string() + "'"))
         return std::nullopt;
     if (!run("ffmpeg -nostdin -v error -y -i '" + stream.file.string() + "' -f rawvideo -pix_fmt yuv420p '" + raw.string() + "'"))

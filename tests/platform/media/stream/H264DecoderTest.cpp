@@ -93,8 +93,9 @@ TEST_F(H264DecoderTest, EveryPictureMatchesFfmpegsOwnDecoding)
             ASSERT_TRUE(picture) << "unit " << i << ": " << picture.error().description();
             ASSERT_TRUE(*picture) << "no picture for unit " << i;
             EXPECT_EQ((*picture)->frameTimeMs(), s.timeOf(shown));
-            if (c.width == 328)
+            if (c.width == 328) {
                 EXPECT_GT((*picture)->lumaStride(), c.width);
+            }
             ASSERT_TRUE(samePicture(**picture, s.pictures[shown], c.width, c.height)) << "picture " << shown;
             ++shown;
         }
@@ -133,8 +134,9 @@ TEST_F(H264DecoderTest, BadInputFailsAndTheNextIdrDecodesAgain)
         SCOPED_TRACE(c.name);
         H264Decoder decoder;
         auto result = decoder.decode(c.unit.data(), c.unit.size(), 0);
-        if (c.mustFail)
+        if (c.mustFail) {
             EXPECT_FALSE(result);
+        }
         // Broken input never shows a picture.
         EXPECT_TRUE(!result || !*result);
         auto again = decoder.decode(idr.data(), idr.size(), 0);

@@ -246,4 +246,25 @@ TEST_F(MP4WriterTest, RefusedWritesNameTheirFault)
     }
 }
 
+// A file name is only ever a file: libavformat would read "pipe:1" as the
+// program's output and "concat:" as a list of inputs.
+TEST_F(MP4WriterTest, NamesThatLookLikeProtocolsAreFiles)
+{
+    const auto& s = stream();
+    if (s.units.empty())
+        return;
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.path());
+    for (const char* name : { "pipe:1", "concat:a.mp4|b.mp4" }) {
+        SCOPED_TRACE(name);
+        MP4Writer writer(name, {});
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(writer.writeVideo(s.units[i].data(), s.units[i].size(), s.timeOf(i)));
+        EXPECT_TRUE(writer.close());
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / name));
+        EXPECT_GT(std::filesystem::file_size(m_dir / name), 1000u);
+    }
+    std::filesystem::current_path(previous);
+}
+
 }
