@@ -141,12 +141,13 @@ TEST_F(CameraLinkTest, TheCameraHearsTheClicksOfTalkBackAtTheirTimes)
             pcm[std::size_t(at * 16 + i)] = std::int16_t(25000 * std::sin(2 * M_PI * 1000 * i / 16000.0));
     EXPECT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), 100, 8000),
         JVCamera::kUnsupported);
+    std::size_t before = s_camsim->reports("talk-click").size();
     double sentAt = Clock::current().wallNow();
     ASSERT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), int(pcm.size() * 2),
                   16000), 0);
-    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= 2; }));
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= before + 2; }));
     auto clicks = s_camsim->reports("talk-click");
-    std::int64_t first = clicks[0]["ms"].intValue(), second = clicks[1]["ms"].intValue();
+    std::int64_t first = clicks[before]["ms"].intValue(), second = clicks[before + 1]["ms"].intValue();
     // Opus shifts a click by its few milliseconds of look-ahead at most.
     EXPECT_NEAR(double(second - first), 500.0, 5.0);
     EXPECT_NEAR(double(first), (sentAt - 1.0) * 1000 + 200, 150.0);
