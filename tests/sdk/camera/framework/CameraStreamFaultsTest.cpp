@@ -174,3 +174,27 @@ TEST_F(CameraLinkTest, ConnectToACameraThatNeverAnswersEndsAtTenSeconds)
     ASSERT_TRUE(NSRunLoop::runUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60));
     EXPECT_EQ(future.get(), JVLinkCode::kTimeout);
 }
+
+TEST_F(CameraLinkTest, ADelayedLinkAnswersEachRequestOnceThoughItWasSentAgain)
+{
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    // Answers come 0.5 s late: each request goes out again (every 0.3 s)
+    // and the camera answers the repeats from what it answered first.
+    s_camsim->control("cam_std", Value::dict({ { "delay", 0.5 } }));
+    std::size_t requestsBefore = s_camsim->reports("request").size();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto last = std::make_shared<std::atomic<int>>(1);
+    o.camera->startPreviewWithClarityMode(4, [calls, last](int code) { ++*calls; *last = code; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls->load() > 0; }, 60));
+    ASSERT_TRUE(waitFrames(*o.recorder, 2));
+    EXPECT_EQ(calls->load(), 1);
+    EXPECT_EQ(last->load(), 0);
+    // The camera ran the request once, whatever the repeats.
+    auto requests = s_camsim->reports("request");
+    std::size_t starts = 0;
+    for (std::size_t i = requestsBefore; i < requests.size(); ++i)
+        starts += requests[i]["op"].stringValue() == "preview.start";
+    EXPECT_EQ(starts, 1u);
+    o.camera->disconnect();
+}
