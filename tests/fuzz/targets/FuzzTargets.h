@@ -100,6 +100,11 @@ int serviceItems(const std::uint8_t* data, std::size_t size);
 int photoAddress(const std::uint8_t* data, std::size_t size);
 int deviceCode(const std::uint8_t* data, std::size_t size);
 int scannedPicture(const std::uint8_t* data, std::size_t size);
+int sweeperLz4(const std::uint8_t* data, std::size_t size);
+int sweeperLaserHex(const std::uint8_t* data, std::size_t size);
+int sweeperXml(const std::uint8_t* data, std::size_t size);
+int sweeperNotice(const std::uint8_t* data, std::size_t size);
+int sweeperConfig(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 
