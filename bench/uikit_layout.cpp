@@ -6,11 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/uikit/constraints/ConstraintMaker.h"
 #include "platform/uikit/constraints/NSLayoutConstraint.h"
 #include "platform/uikit/controls/UILabel.h"
 #include "platform/uikit/controls/UISwitch.h"
+#include "platform/uikit/layout/Solver.h"
+#include "platform/uikit/layout/SolverTrace.h"
 #include "platform/uikit/render/ViewRenderer.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "platform/uikit/view/UIWindow.h"
@@ -218,5 +224,174 @@ void BM_RedrawAfterOneTextChange(benchmark::State& state)
     state.counters["views"] = double(s.views);
 }
 BENCHMARK(BM_RedrawAfterOneTextChange)->Unit(benchmark::kMillisecond);
+
+// The screen's constraint system as its engine asked the solver: the
+// first layout, then the header's height moved to 120 and back (each
+// layout pass may solve more than once). Written to JV_LAYOUT_TRACE when
+// set, where bench/compare-layout-solvers has another solver take the
+// same system.
+struct ScreenTrace {
+    layout::SolverTrace trace;
+    // Solves done by the end of each pass: first layout, change, back.
+    std::size_t passEnds[3] {};
+};
+
+const ScreenTrace& screenTrace()
+{
+    static const ScreenTrace traced = [] {
+        ScreenTrace t;
+        Screen s = buildScreen();
+        {
+            layout::SolverTrace::Recording on(t.trace);
+            s.window->layoutIfNeeded();
+            t.passEnds[0] = t.trace.solutions().size();
+            s.headerHeight->setConstant(120);
+            s.window->layoutIfNeeded();
+            t.passEnds[1] = t.trace.solutions().size();
+            s.headerHeight->setConstant(88);
+            s.window->layoutIfNeeded();
+            t.passEnds[2] = t.trace.solutions().size();
+        }
+        if (const char* path = std::getenv("JV_LAYOUT_TRACE")) {
+            std::ofstream out(path);
+            t.trace.write(out);
+            out << "passes " << t.passEnds[0] << ' ' << t.passEnds[1] << ' ' << t.passEnds[2] << '\n';
+        }
+        return t;
+    }();
+    return traced;
+}
+
+// The traced system on a solver of its own: its constraints made outside
+// the timing, then replayed op by op.
+struct Replay {
+    const layout::SolverTrace& trace;
+    std::vector<layout::Variable> variables;
+    std::vector<layout::Constraint> constraints;
+    layout::Solver solver;
+    std::size_t nextOp { 0 };
+    std::size_t solves { 0 };
+
+    explicit Replay(const layout::SolverTrace& t) : trace(t)
+    {
+        for (std::size_t i = 0; i < t.variableCount(); ++i)
+            variables.emplace_back("v" + std::to_string(i));
+        for (const auto& r : t.constraints()) {
+            layout::Expression e(r.constant);
+            for (const auto& term : r.terms)
+                e = e + layout::Expression(variables[term.variable], term.coefficient);
+            constraints.emplace_back(e, r.relation, layout::Expression(0.0), r.strength);
+        }
+    }
+
+    // Applies the ops until `solveCount` solves are done in all.
+    void runTo(std::size_t solveCount)
+    {
+        while (solves < solveCount && nextOp < trace.ops().size())
+            apply(trace.ops()[nextOp++]);
+    }
+
+    // Applies the ops [from, to) again, wherever the replay is.
+    void runOps(std::size_t from, std::size_t to)
+    {
+        for (std::size_t i = from; i < to; ++i)
+            apply(trace.ops()[i]);
+    }
+
+    void apply(const layout::SolverTrace::Op& op)
+    {
+        switch (op.kind) {
+        case layout::SolverTrace::OpKind::Add:
+            (void)solver.addConstraint(constraints[op.constraint]);
+            break;
+        case layout::SolverTrace::OpKind::Remove:
+            (void)solver.removeConstraint(constraints[op.constraint]);
+            break;
+        case layout::SolverTrace::OpKind::UpdateConstant:
+            (void)solver.updateConstant(constraints[op.constraint], op.constant);
+            break;
+        case layout::SolverTrace::OpKind::Solve:
+            solver.updateVariables();
+            ++solves;
+            break;
+        }
+    }
+
+    // Where the op after the `count`th solve is.
+    std::size_t opAfterSolve(std::size_t count) const
+    {
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < trace.ops().size(); ++i)
+            if (trace.ops()[i].kind == layout::SolverTrace::OpKind::Solve && ++seen == count)
+                return i + 1;
+        return trace.ops().size();
+    }
+
+    bool matches(std::size_t solution) const
+    {
+        const auto& want = trace.solutions().at(solution);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (std::abs(variables[i].value() - want[i]) > 1e-6)
+                return false;
+        return true;
+    }
+
+    // Whether the variables hold the traced solution of the last solve.
+    bool matchesLastSolve() const
+    {
+        if (solves == 0)
+            return false;
+        const auto& want = trace.solutions().at(solves - 1);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (std::abs(variables[i].value() - want[i]) > 1e-6)
+                return false;
+        return true;
+    }
+};
+
+// The solver alone on the screen's system from scratch: what another
+// solver is measured against.
+void BM_SolverReplayFromScratch(benchmark::State& state)
+{
+    const auto& traced = screenTrace();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto replay = std::make_unique<Replay>(traced.trace);
+        state.ResumeTiming();
+        replay->runTo(traced.passEnds[0]);
+        state.PauseTiming();
+        if (!replay->matchesLastSolve())
+            state.SkipWithError("the replay's solution is not the traced one");
+        replay.reset();
+        state.ResumeTiming();
+    }
+    state.counters["constraints"] = double(traced.trace.constraints().size());
+    state.counters["variables"] = double(traced.trace.variableCount());
+}
+BENCHMARK(BM_SolverReplayFromScratch)->Unit(benchmark::kMillisecond);
+
+// The solver alone on one change of the header's height: each iteration
+// replays the move to 120 or the move back, on a solver that has the rest.
+void BM_SolverReplayOneChange(benchmark::State& state)
+{
+    const auto& traced = screenTrace();
+    Replay replay(traced.trace);
+    replay.runTo(traced.passEnds[0]);
+    const std::size_t up[2] = { replay.opAfterSolve(traced.passEnds[0]), replay.opAfterSolve(traced.passEnds[1]) };
+    const std::size_t back[2] = { up[1], replay.opAfterSolve(traced.passEnds[2]) };
+    bool raised = false;
+    for (auto _ : state) {
+        raised = !raised;
+        if (raised)
+            replay.runOps(up[0], up[1]);
+        else
+            replay.runOps(back[0], back[1]);
+        state.PauseTiming();
+        if (!replay.matches((raised ? traced.passEnds[1] : traced.passEnds[2]) - 1))
+            state.SkipWithError("the replay's solution is not the traced one");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SolverReplayOneChange)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -276,6 +276,10 @@ struct WKWebViewEngineState {
     bool failedThisLoad { false };
     // An address to load again once the current load has finished.
     std::string retryOnceFinished;
+    // A load was asked while the engine still held another one: until the
+    // new one starts, what the engine tells (the old load's cancellation,
+    // its refused certificate, its end) is the old load's, not ours.
+    bool awaitingStart { false };
 };
 
 namespace {
@@ -567,11 +571,17 @@ WKWebView::~WKWebView()
     GLibMainContextPump::shared().wake();
 }
 
-void WKWebView::loadRequest(const NSURLRequest& request)
+void WKWebView::beginLoad()
 {
     m_timedOut = false;
     m_engine->failedThisLoad = false;
     m_engine->retryOnceFinished.clear();
+    m_engine->awaitingStart = webkit_web_view_is_loading(m_engine->view);
+}
+
+void WKWebView::loadRequest(const NSURLRequest& request)
+{
+    beginLoad();
     m_headerOrigin.reset();
     if (!request.allHTTPHeaderFields().empty()) {
         m_headerOrigin = originOf(request.URL()).value_or("");
@@ -592,9 +602,7 @@ void WKWebView::loadRequest(const NSURLRequest& request)
 
 void WKWebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    m_timedOut = false;
-    m_engine->failedThisLoad = false;
-    m_engine->retryOnceFinished.clear();
+    beginLoad();
     cancelTimeout();
     webkit_web_view_load_html(m_engine->view, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
     GLibMainContextPump::shared().wake();
@@ -1101,7 +1109,10 @@ void WKWebView::engineLoadChanged(int event)
 {
     if (event == WEBKIT_LOAD_COMMITTED)
         m_headerOrigin.reset();
+    if (m_engine->awaitingStart && event != WEBKIT_LOAD_STARTED)
+        return;
     if (event == WEBKIT_LOAD_STARTED) {
+        m_engine->awaitingStart = false;
         m_engine->failedThisLoad = false;
         if (m_didStart)
             m_didStart();
@@ -1141,13 +1152,15 @@ void WKWebView::engineLoadChanged(int event)
 
 void WKWebView::engineRetryOnceFinished(const std::string& uri)
 {
+    if (m_engine->awaitingStart)
+        return;
     m_engine->retryOnceFinished = uri;
 }
 
 void WKWebView::engineLoadFailed(const NSError& error)
 {
     // A load stopped for its time-out has reported that already.
-    if (m_timedOut || m_engine->failedThisLoad)
+    if (m_timedOut || m_engine->failedThisLoad || m_engine->awaitingStart)
         return;
     finishFailure(error);
 }

@@ -243,6 +243,7 @@ private:
     void startTimeout(TimeInterval seconds);
     void cancelTimeout();
     void finishFailure(const NSError& error);
+    void beginLoad();
     void fitEngineToBounds();
     void watchPageChanges();
     // Puts the page's visible texts over the picture as views of their own

@@ -1,5 +1,7 @@
 #include "platform/uikit/layout/Solver.h"
 
+#include "platform/uikit/layout/SolverTrace.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -112,6 +114,15 @@ Symbol Solver::chooseSubject(const Row& row, const Tag& tag) const
 
 Status Solver::addConstraint(const Constraint& constraint)
 {
+    Status added = addConstraintUntraced(constraint);
+    if (added)
+        if (auto* trace = SolverTrace::current())
+            trace->added(constraint);
+    return added;
+}
+
+Status Solver::addConstraintUntraced(const Constraint& constraint)
+{
     if (m_constraints.contains(constraint))
         return solverError(DuplicateConstraint, "constraint added twice: " + constraint.description());
 
@@ -193,6 +204,15 @@ Result<bool> Solver::addWithArtificialVariable(const Row& row)
 }
 
 Status Solver::removeConstraint(const Constraint& constraint)
+{
+    Status removed = removeConstraintUntraced(constraint);
+    if (removed)
+        if (auto* trace = SolverTrace::current())
+            trace->removed(constraint);
+    return removed;
+}
+
+Status Solver::removeConstraintUntraced(const Constraint& constraint)
 {
     auto it = m_constraints.find(constraint);
     if (it == m_constraints.end())
@@ -416,6 +436,15 @@ Status Solver::shiftConstant(const Tag& tag, double delta)
 
 Status Solver::updateConstant(const Constraint& constraint, double constant)
 {
+    Status moved = updateConstantUntraced(constraint, constant);
+    if (moved)
+        if (auto* trace = SolverTrace::current())
+            trace->constantMoved(constraint, constant);
+    return moved;
+}
+
+Status Solver::updateConstantUntraced(const Constraint& constraint, double constant)
+{
     auto it = m_constraints.find(constraint);
     if (it == m_constraints.end())
         return solverError(UnknownConstraint, "constraint not in the solver: " + constraint.description());
@@ -488,6 +517,8 @@ void Solver::updateVariables()
         variable->second.setValue(row == m_rows.end() ? 0.0 : row->second.constant());
     }
     m_touched.clear();
+    if (auto* trace = SolverTrace::current())
+        trace->solved();
 }
 
 void Solver::reset()

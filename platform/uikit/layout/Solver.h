@@ -97,6 +97,9 @@ private:
         Row objective;
     };
 
+    Status addConstraintUntraced(const Constraint& constraint);
+    Status removeConstraintUntraced(const Constraint& constraint);
+    Status updateConstantUntraced(const Constraint& constraint, double constant);
     Symbol newSymbol(Symbol::Type type) { return Symbol { ++m_nextId, type }; }
     Symbol symbolFor(const Variable& variable);
     void releaseVariables(const Constraint& constraint);

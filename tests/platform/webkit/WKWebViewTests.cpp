@@ -269,6 +269,27 @@ TEST_F(HttpsPages, ALoadFailsWithItsTimeOutOnThePlatformClockOnce)
     EXPECT_EQ(finished, 0);
 }
 
+// A load asked while another is still on its way: what the engine then
+// tells of the old one (its cancellation, its end) is not the new load's.
+TEST_F(HttpsPages, ALoadOverAnUnfinishedOneHearsOnlyItsOwnEnd)
+{
+    HttpsTestServer server(identity);
+    server.route("/slow", HttpTestResponse::held(HttpTestResponse::text(200, "<title>Late</title>", { { "Content-Type", "text/html" } })));
+    server.route("/page", HttpTestResponse::text(200, "<title>Next</title>", { { "Content-Type", "text/html" } }));
+    ASSERT_TRUE(WKWebView::allowCertificateForHost(identity.certificatePem, "127.0.0.1"));
+    makeView();
+    web->loadRequest(NSURLRequest(server.url("/slow")));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
+    web->loadRequest(NSURLRequest(server.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return finished == 1 || !failures.empty(); }));
+    EXPECT_TRUE(failures.empty()) << failures.front().localizedDescription();
+    EXPECT_TRUE(waitFor([&] { return web->title() == std::optional<std::string>("Next"); }));
+    server.releaseHeld();
+    ASSERT_TRUE(evaluate("1"));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(HttpsPages, CookiesSetForAHostAreSentAndReadBack)
 {
     HttpsTestServer server(identity);

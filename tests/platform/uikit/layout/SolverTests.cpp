@@ -3,6 +3,9 @@
 #include <random>
 
 #include "platform/uikit/layout/Solver.h"
+#include "platform/uikit/layout/SolverTrace.h"
+
+#include <sstream>
 
 using namespace layout;
 
@@ -313,4 +316,47 @@ TEST(Solver, LargeSystemsFinishAndConflictsNeverHang)
         EXPECT_FALSE(s.addConstraint(le(v[i], i - 1)));
     s.updateVariables();
     EXPECT_NEAR(v[599].value(), 599, 1e-6);
+}
+
+// A trace holds what the solver was asked, only while it is on and only
+// what the solver took, with each solution, in the form another solver
+// reads back.
+TEST(SolverTrace, RecordsTakenOpsAndSolutionsWhileOn)
+{
+    Solver s;
+    Variable x("x"), w("w");
+    Constraint pin = eq(x, 10);
+    Constraint wide = ge(w, Expression(x) * 2, strength::medium);
+    add(s, eq(w, 1000)); // before the trace: not in it
+    SolverTrace trace;
+    {
+        SolverTrace::Recording on(trace);
+        add(s, pin);
+        EXPECT_FALSE(s.addConstraint(pin)) << "refused twice";
+        add(s, wide);
+        s.updateVariables();
+        ASSERT_TRUE(s.updateConstant(pin, -12));
+        EXPECT_FALSE(s.updateConstant(eq(x, 3), 1)) << "an unknown constraint is refused";
+        s.updateVariables();
+        ASSERT_TRUE(s.removeConstraint(wide));
+    }
+    s.updateVariables(); // after the trace: not in it
+    using Kind = SolverTrace::OpKind;
+    std::vector<Kind> kinds;
+    for (const auto& op : trace.ops())
+        kinds.push_back(op.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind> { Kind::Add, Kind::Add, Kind::Solve, Kind::UpdateConstant, Kind::Solve, Kind::Remove }));
+    ASSERT_EQ(trace.constraints().size(), 2u);
+    EXPECT_EQ(trace.variableCount(), 2u);
+    ASSERT_EQ(trace.solutions().size(), 2u);
+    EXPECT_EQ(trace.solutions()[0], (std::vector<double> { 10, 1000 }));
+    EXPECT_EQ(trace.solutions()[1], (std::vector<double> { 12, 1000 }));
+
+    std::ostringstream text;
+    trace.write(text);
+    EXPECT_EQ(text.str(),
+        "variables 2\n"
+        "constraint 0 == 1000000000000 -10 1 0 1\n"
+        "constraint 1 >= 1000 0 2 1 1 0 -2\n"
+        "add 0\nadd 1\nsolve 10 1000\nconstant 0 -12\nsolve 12 1000\nremove 1\n");
 }
