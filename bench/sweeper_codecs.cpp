@@ -9,6 +9,7 @@
 #include "features/sweeper/laser/JVRCTLaserManager.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Hex.h"
+#include "sdk/sweeper/JVSweeperBase64.h"
 #include "sdk/sweeper/JVSweeperLZ4.h"
 
 namespace {
@@ -35,7 +36,7 @@ void BM_SweeperBase64DecodeLenient(benchmark::State& state)
     for (std::size_t at = 76; at < text.size(); at += 77)
         text.insert(at, "\n");
     for (auto _ : state)
-        benchmark::DoNotOptimize(base64Decode(text, { .ignoreUnknownCharacters = true }));
+        benchmark::DoNotOptimize(jv_sweeperBase64Decode(text));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(raw.size()));
 }
 BENCHMARK(BM_SweeperBase64DecodeLenient)->Unit(benchmark::kMillisecond);

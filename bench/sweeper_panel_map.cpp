@@ -44,6 +44,7 @@ std::string layoutFileBase64()
 
 void BM_SweeperNoticeToDecodedCells(benchmark::State& state)
 {
+    NSRunLoop::adoptCurrentThreadAsMain();
     auto path = std::filesystem::temp_directory_path() / ("sweeper-panel-map-" + std::to_string(::getpid()) + ".js");
     std::ofstream(path) << R"JS(
         var B64 = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
@@ -51,8 +52,12 @@ void BM_SweeperNoticeToDecodedCells(benchmark::State& state)
         function toBase64(x) { var o = ''; for (var i = 0; i < x.length; i += 3) { var v = (x[i] << 16) | ((x[i + 1] || 0) << 8) | (x[i + 2] || 0); o += B64.charAt(v >> 18 & 63) + B64.charAt(v >> 12 & 63) + (i + 1 < x.length ? B64.charAt(v >> 6 & 63) : '=') + (i + 2 < x.length ? B64.charAt(v & 63) : '='); } return o; }
         function u16(b, a) { return b[a] | (b[a + 1] << 8); }
         function u32(b, a) { return u16(b, a) + u16(b, a + 2) * 65536; }
-        var mapFile = '', known = -1;
+        var mapFile = '', known = -1, heard = 0, failure = '';
         new NativeEventEmitter(NativeModules.JVRCTLaserManager).addListener('laserMqttEventData', function () {
+          heard++;
+          try { decode(); } catch (e) { failure = String(e); }
+        });
+        function decode() {
           var bytes = fromBase64(mapFile), at = 20;
           for (var r = 0; r < bytes[5]; r++) at += 3 + bytes[at + 2];
           var cells = u32(bytes, at), packed = u32(bytes, at + 4);
@@ -61,7 +66,7 @@ void BM_SweeperNoticeToDecodedCells(benchmark::State& state)
             for (var i = 0; i < hex.length; i += 2) if (hex.charCodeAt(i) !== 48 || hex.charCodeAt(i + 1) !== 48) k++;
             known = k;
           }, function () { known = -2; });
-        });
+        }
         AppRegistry.registerComponent('JVRCTApp', function () { return function (p, root) { root.render(h('View', null)); }; });
     )JS";
     auto bridge = JVRCTBridge::make(path.string());
@@ -80,9 +85,11 @@ void BM_SweeperNoticeToDecodedCells(benchmark::State& state)
     for (auto _ : state) {
         module->noticeReceived("bench-robot", notice);
         bridge->waitForIdle();
+        NSRunLoop::runUntilIdle();
+        bridge->waitForIdle();
     }
     std::string known;
-    bridge->performWithEngine([&](ScriptEngine& e) { e.evaluate("String(known)", "probe.js", &known); });
+    bridge->performWithEngine([&](ScriptEngine& e) { e.evaluate("String(known) + ' ' + heard + ' ' + failure", "probe.js", &known); });
     bridge->waitForIdle();
     if (std::atoll(known.c_str()) <= 0)
         state.SkipWithError(("the panel decoded no cells: " + known).c_str());

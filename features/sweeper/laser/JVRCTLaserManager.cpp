@@ -5,6 +5,7 @@
 #include "platform/foundation/Hex.h"
 #include "platform/script/ScriptBridge.h"
 #include "sdk/base/api/JVApiEnvironment.h"
+#include "sdk/sweeper/JVSweeperBase64.h"
 #include "sdk/sweeper/JVSweeperLZ4.h"
 
 JV_REGISTER_SCRIPT_MODULE(JVRCTLaserManager)
@@ -101,7 +102,7 @@ std::optional<std::string> JVRCTLaserManager::decompressToHex(const std::string&
 {
     if (length <= 0)
         return std::nullopt;
-    auto bytes = base64Decode(base64, { .ignoreUnknownCharacters = true });
+    auto bytes = jv_sweeperBase64Decode(base64);
     if (!bytes || bytes->empty())
         return std::nullopt;
     auto out = jv_decompressLZ4WithLength(*bytes, std::uint64_t(length));
