@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::array kTargets {
     Target { "value_json", valueJSON },
+    Target { "sweeper_lz4", sweeperLz4 },
+    Target { "sweeper_laser_hex", sweeperLaserHex },
+    Target { "sweeper_xml", sweeperXml },
+    Target { "sweeper_notice", sweeperNotice },
+    Target { "sweeper_config", sweeperConfig },
     Target { "value_plist", valuePlist },
     Target { "cloud_reply", cloudReply },
     Target { "mqtt_envelope", mqttEnvelope },

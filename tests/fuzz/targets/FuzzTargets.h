@@ -109,6 +109,11 @@ int scannedPicture(const std::uint8_t* data, std::size_t size);
 int h264AnnexB(const std::uint8_t* data, std::size_t size);
 int h264Decode(const std::uint8_t* data, std::size_t size);
 int zoomPhasePlist(const std::uint8_t* data, std::size_t size);
+int sweeperLz4(const std::uint8_t* data, std::size_t size);
+int sweeperLaserHex(const std::uint8_t* data, std::size_t size);
+int sweeperXml(const std::uint8_t* data, std::size_t size);
+int sweeperNotice(const std::uint8_t* data, std::size_t size);
+int sweeperConfig(const std::uint8_t* data, std::size_t size);
 
 } // namespace jvfuzz
 

@@ -3,6 +3,7 @@
 #include "sdk/sweeper/JarvoSmartDataTransfer.h"
 #include "sdk/sweeper/JarvoSmartFileDownload.h"
 #include "sdk/sweeper/JarvoSmartSweeper.h"
+#include "sdk/sweeper/JarvoSmartSweeperDevice.h"
 #include "tests/sdk/sweeper/RobotFiles.h"
 #include "tests/support/ClockWaits.h"
 
@@ -41,6 +42,41 @@ struct RobotNoticeLog : JarvoSmartSweeperDelegate {
     }
 };
 
+// The robot's device object's delegate: notices, their files, 61 states.
+struct SweepDeviceLog : JarvoSmartSweepDeviceDelegate {
+    std::vector<JarvoSmartSweeperMQTTMessage> notices;
+    std::vector<std::pair<std::uint64_t, bool>> files; // map type, decoded without error
+    std::vector<std::int64_t> statuses;
+    std::vector<std::int64_t> progress;
+    bool respondsTo_sweeperDevice_didReceiveMessage() const override { return true; }
+    void sweeperDevice_didReceiveMessage(JarvoSmartSweeperDevice&, const JarvoSmartSweeperMQTTMessage& m) override
+    {
+        notices.push_back(m);
+    }
+    bool respondsTo_sweeperDevice_didReceiveMessage_downloadData_downloadError() const override { return true; }
+    void sweeperDevice_didReceiveMessage_downloadData_downloadError(JarvoSmartSweeperDevice&,
+        const JarvoSmartSweeperMQTTMessage& m, const Bytes& data, const std::optional<NSError>& error) override
+    {
+        files.emplace_back(m.mapType, !error && (m.mapType == 0 ? readRobotLayout(data).has_value() : readRobotRoute(data).has_value()));
+    }
+    bool respondsTo_sweeperDevice_type_downloadStatus() const override { return true; }
+    void sweeperDevice_type_downloadStatus(JarvoSmartSweeperDevice&, const std::string&, std::int64_t s) override
+    {
+        statuses.push_back(s);
+    }
+    bool respondsTo_sweeperDevice_type_downloadProgress() const override { return true; }
+    void sweeperDevice_type_downloadProgress(JarvoSmartSweeperDevice&, const std::string&, std::int64_t p) override
+    {
+        progress.push_back(p);
+    }
+};
+
+std::shared_ptr<JarvoSmartSweeperDevice> robotObject()
+{
+    return std::dynamic_pointer_cast<JarvoSmartSweeperDevice>(
+        JarvoSmartDevice::deviceWithDeviceId(CloudRobotDemo::kRobot, JarvoSmartSweeperDevice::kClassName));
+}
+
 class SweeperRobotWorld : public RobotWorldFixture {
 protected:
     std::shared_ptr<JarvoSmartSweeper> sweeperFor(const std::shared_ptr<RobotNoticeLog>& log)
@@ -73,6 +109,21 @@ TEST_F(SweeperRobotWorld, ARunsOwnNoticesBringFilesThatDecodeAndARecordIsLeft)
     auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
     auto states = std::make_shared<RobotStateLog>();
     device->setDelegate(states);
+    // The robot's own device object hears the same notices and fetches their files.
+    auto robotDevice = robotObject();
+    ASSERT_TRUE(robotDevice);
+    auto deviceLog = std::make_shared<SweepDeviceLog>();
+    robotDevice->setDelegate(deviceLog);
+    robotDevice->setShouldAutoDownloadData(true);
+    int loaded = 0;
+    robotDevice->updateStorageConfigWithSuccess([&](const std::string& bucket, const Value& paths) {
+        ++loaded;
+        EXPECT_EQ(bucket, "kalvor-robot");
+        EXPECT_EQ(paths["common"].stringValue(), std::string("/") + kRobot);
+    }, [&](const NSError& e) { ++loaded, ADD_FAILURE() << e.description(); });
+    ASSERT_TRUE(eventually([&] { return loaded > 0; }));
+    EXPECT_EQ(robotDevice->getCloudFileDownloadURLWithBucket("any-bucket", "/x/y"),
+        robotDevice->getCloudFileDownloadURLWithBucket("kalvor-robot", "/x/y")) << "signed for the credentials' bucket";
     auto log = std::make_shared<RobotNoticeLog>();
     auto sweeper = sweeperFor(log);
     // Another device's 601 first, on the same connection as the robot's.
@@ -114,6 +165,12 @@ TEST_F(SweeperRobotWorld, ARunsOwnNoticesBringFilesThatDecodeAndARecordIsLeft)
     EXPECT_GT(cleaned, 0u);
     ASSERT_FALSE(route->empty());
     EXPECT_EQ(route->front(), std::make_pair(layout->chargerX, layout->chargerY));
+    ASSERT_TRUE(eventually([&] {
+        return std::count(deviceLog->files.begin(), deviceLog->files.end(), std::make_pair(std::uint64_t(0), true)) > 0
+            && std::count(deviceLog->files.begin(), deviceLog->files.end(), std::make_pair(std::uint64_t(1), true)) > 0;
+    }));
+    for (const auto& notice : deviceLog->notices)
+        EXPECT_TRUE(notice.mapPath.starts_with(std::string("/") + kRobot + "/")) << notice.mapPath;
     // The robot reported its state on the way.
     EXPECT_NE(std::find(states->seen.begin(), states->seen.end(), "cleaning"), states->seen.end());
 
@@ -174,6 +231,9 @@ TEST_F(SweeperRobotWorld, AVoicePackLoadsOnTheRobotWithItsStates)
     auto packs = JarvoSmartFileDownload::fileDownloadWithDeviceId(kRobot);
     auto log = std::make_shared<PackLog>();
     packs->setDelegate(log);
+    auto robotDevice = robotObject();
+    auto deviceLog = std::make_shared<SweepDeviceLog>();
+    robotDevice->setDelegate(deviceLog);
     std::vector<JarvoSmartFileDownloadModel> offered;
     int answers = 0;
     packs->getFileDownloadInfoWithSuccess([&](auto list) { ++answers, offered = list; }, [&](const NSError&) { ++answers; });
@@ -187,6 +247,8 @@ TEST_F(SweeperRobotWorld, AVoicePackLoadsOnTheRobotWithItsStates)
     ASSERT_TRUE(eventually([&] { return !log->statuses.empty() && log->statuses.back() == 2; }));
     EXPECT_EQ(log->progress, (std::vector<std::int64_t> { 0, 25, 50, 75 }));
     EXPECT_EQ(std::count(log->statuses.begin(), log->statuses.end(), 1), 4);
+    ASSERT_TRUE(eventually([&] { return !deviceLog->statuses.empty() && deviceLog->statuses.back() == 2; }));
+    EXPECT_EQ(deviceLog->progress, log->progress) << "the device object reads 61 by the same rule";
     std::optional<JarvoSmartFileDownloadRateModel> rate;
     packs->getFileDownloadRateWithSuccess([&](auto r) { rate = r; }, [&](const NSError& e) { ADD_FAILURE() << e.description(); });
     ASSERT_TRUE(eventually([&] { return rate.has_value() && rate->status == 2; }));

@@ -58,6 +58,7 @@
 #include "tools/cloud/CloudGroupDemo.h"
 #include "tools/cloud/CloudPushSpool.h"
 #include "tools/cloud/CloudRobotDemo.h"
+#include "tools/cloud/CloudRobotStore.h"
 #include "tools/cloud/CloudZigbeeDemo.h"
 #include "tools/cloud/CloudSecurityImage.h"
 #include "tools/cloud/CloudBleMeshDemo.h"
@@ -415,6 +416,8 @@ int main(int argc, char** argv)
         { "demoCountryCode", CloudDemo::kCountryCode },
     });
     ready.set("demoDevicesFile", demoDevices.string());
+    // The robot cleaners' store, served at the same address (docs/protocols.md 64).
+    ready.set("hostNames", Value::array({ CloudRobotStore::host() }));
     ready.set("bleNodesFile", bleNodes.string());
     ready.set("bleFreshNodesFile", bleFreshNodes.string());
     ready.set("pairingDevicesFile", pairingDevices.string());
