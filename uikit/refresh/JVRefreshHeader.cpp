@@ -118,11 +118,14 @@ void JVRefreshHeader::closeInset()
     UIEdgeInsets inset = scroll->contentInset();
     inset.top -= frame().height();
     std::weak_ptr<UIScrollView> weak = scroll;
-    double top = m_insetTop;
-    UIView::animateWithDuration_animations(kCloseDuration, [weak, inset, top] {
+    UIView::animateWithDuration_animations(kCloseDuration, [weak, inset] {
         if (auto s = weak.lock()) {
             s->setContentInset(inset);
-            s->setContentOffset({ s->contentOffset().x, -top });
+            // Back to the list's top as it stands now: its insets may have
+            // changed while it refreshed (off screen, under another page).
+            double top = -s->adjustedContentInset().top;
+            if (s->contentOffset().y < top)
+                s->setContentOffset({ s->contentOffset().x, top });
         }
     });
 }

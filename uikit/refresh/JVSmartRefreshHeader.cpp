@@ -107,6 +107,7 @@ void JVSmartRefreshHeader::setState(JVRefreshState newState)
         if (isError()) {
             m_finishing = false;
             baseSetState(JVRefreshState::Idle);
+            showIdle();
             return;
         }
         if (m_finishing)
@@ -124,6 +125,7 @@ void JVSmartRefreshHeader::setState(JVRefreshState newState)
                     return;
                 self->m_finishing = false;
                 self->baseSetState(JVRefreshState::Idle);
+                self->showIdle();
             });
         });
         return;
@@ -133,7 +135,7 @@ void JVSmartRefreshHeader::setState(JVRefreshState newState)
     baseSetState(newState);
     switch (newState) {
     case JVRefreshState::Idle:
-    case JVRefreshState::NoMoreData: m_refreshView->pause(); break;
+    case JVRefreshState::NoMoreData: showIdle(); break;
     case JVRefreshState::Pulling:
         m_refreshView->setAnimationProgress(0);
         m_refreshView->pause();
@@ -149,6 +151,16 @@ void JVSmartRefreshHeader::setState(JVRefreshState newState)
         break;
     case JVRefreshState::WillRefresh: m_refreshView->setAnimationProgress(0); break;
     }
+}
+
+void JVSmartRefreshHeader::showIdle()
+{
+    // An idle header shows the empty ring a pull fills, never the spinner
+    // stopped where the refresh left it.
+    m_refreshView->pause();
+    m_refreshView->setHidden(true);
+    m_pullView->setHidden(false);
+    m_pullView->setAnimationProgress(0);
 }
 
 void JVSmartRefreshHeader::appBecomeForground()

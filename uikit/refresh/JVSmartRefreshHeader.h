@@ -42,6 +42,7 @@ public:
 
 private:
     void baseSetState(JVRefreshState state) { JVRefreshHeader::setState(state); }
+    void showIdle();
 
     std::shared_ptr<UIView> m_animationView;
     std::shared_ptr<LOTAnimationView> m_pullView;

@@ -1,5 +1,7 @@
 #include "features/home/model/JVHomeListHandler.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <set>
 
@@ -79,8 +81,7 @@ void JVHomeListHandler::configItem()
 
 void JVHomeListHandler::fetchHomeDetail(std::function<void()> success, std::function<void(const NSError&)> failure)
 {
-    m_successCb = std::move(success);
-    m_failueCb = std::move(failure);
+    m_pendingLoads.push_back({ std::move(success), std::move(failure) });
     m_requestBiz->fetchHomeDetailData();
 }
 
@@ -126,19 +127,20 @@ double JVHomeListHandler::getLatitude()
 void JVHomeListHandler::receivedHomeDetailDataSuccess(const std::shared_ptr<JarvoSmartHome>& home,
     const std::optional<NSError>& error)
 {
+    auto pending = std::exchange(m_pendingLoads, {});
     if (error) {
-        auto failure = m_failueCb;
-        if (failure)
-            failure(*error);
+        for (auto& load : pending)
+            if (load.failure)
+                load.failure(*error);
         return;
     }
     useHome(home);
     initListViewModel();
     postRefreshDataNoti();
     setLayoutFlag();
-    auto success = m_successCb;
-    if (success)
-        success();
+    for (auto& load : pending)
+        if (load.success)
+            load.success();
     m_requestBiz->fetchWaringInfoData();
 }
 

@@ -161,8 +161,13 @@ private:
     std::vector<std::shared_ptr<JarvoSmartRoomModel>> m_pageRooms;
     std::shared_ptr<JVSmartHouseHomeBiz> m_homeBiz;
     std::shared_ptr<JVSmartHouseRequestBiz> m_requestBiz;
-    std::function<void()> m_successCb;
-    std::function<void(const NSError&)> m_failueCb;
+    // Every load asked for and not yet answered: the next answer ends each
+    // of them once (a later load never takes an earlier one's place).
+    struct PendingLoad {
+        std::function<void()> success;
+        std::function<void(const NSError&)> failure;
+    };
+    std::vector<PendingLoad> m_pendingLoads;
     std::function<void(unsigned)> m_localDataUpdate;
     std::shared_ptr<int> m_observerOwner { std::make_shared<int>(0) };
     // Set while initListViewModel runs.

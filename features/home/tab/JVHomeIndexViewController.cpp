@@ -535,6 +535,10 @@ void JVHomeIndexViewController::addPagingView()
 
 void JVHomeIndexViewController::reloadData()
 {
+    // Whatever load this answers, a pull under way has its answer now.
+    if (m_pagingView)
+        if (auto page = currentPage())
+            page->stopAnimation();
     if (!m_pagingView)
         addPagingView();
     m_pagingView->jumpToItemWithIndex_animated(0, false);

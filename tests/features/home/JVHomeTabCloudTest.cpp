@@ -291,6 +291,49 @@ TEST_F(HomeTabCloud, APullToRefreshLoadsTheHomeAgainAndEndsItsAnimation)
     EXPECT_FALSE(home->isLoading()) << "a pull shows no full-screen indicator";
 }
 
+// The tab left for a device's page while its pull runs, another load of
+// the home asked at once beside the pull's own (an update from the
+// cloud), both answered while the tab is covered, then back: the header
+// has closed and the list rests at its top. Each load ends in its own
+// answer; a later one once took an earlier one's place, and the pull's
+// answer then never ended the header.
+TEST_F(HomeTabCloud, APullOverlappedByAnotherLoadWhileCoveredClosesItsHeader)
+{
+    auto home = showHomeTab();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(until([&] { return tileNamed(*home, "Kitchen plug") != nullptr; }));
+    auto page = home->currentPage();
+    auto table = std::dynamic_pointer_cast<UIScrollView>(page->itemScrollView());
+    ASSERT_TRUE(table);
+    double restingTop = -table->adjustedContentInset().top;
+    double insetTop = table->contentInset().top;
+    int answers = 0;
+    page->setReloadBlock([&, weak = std::weak_ptr<JVHomeIndexViewController>(home)] {
+        auto tab = weak.lock();
+        if (!tab)
+            return;
+        tab->reloadListIsRefresh(true, [&] { ++answers; });
+        tab->reloadListIsRefresh(false, [&] { ++answers; });
+    });
+    page->beginRefreshing();
+    ASSERT_TRUE(page->isRefreshing());
+    auto device = std::make_shared<UIViewController>();
+    home->navigationController()->pushViewController(device, true);
+    // The pull asks for the home 0.3 s after it began, under the device's page.
+    settle(0.4);
+    ASSERT_TRUE(until([&] { return answers == 2; })) << "each load ends in its own answer: " << answers;
+    settle(3);
+    home->navigationController()->popViewControllerAnimated(true);
+    settle(2);
+    EXPECT_EQ(answers, 2) << "and only once";
+    auto shown = home->currentPage();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isRefreshing());
+    EXPECT_FALSE(page->isRefreshing()) << "the page that was pulled";
+    EXPECT_DOUBLE_EQ(table->contentInset().top, insetTop) << "the header's room is gone";
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, restingTop) << "the list rests at its top";
+}
+
 TEST_F(HomeTabCloud, AHomeChangeFromTheMessageCentreRunsItsBlockOnceTheHomeHasLoaded)
 {
     auto home = showHomeTab();

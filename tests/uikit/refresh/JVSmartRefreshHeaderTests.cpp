@@ -152,3 +152,45 @@ TEST_F(RefreshTest, TheFooterLoadsMoreAtTheEndAndStopsWithNoMoreData)
     table->setContentSize({ 375, 0 });
     EXPECT_TRUE(footer->isHidden()) << "an empty list has nothing to load more of";
 }
+
+// A refresh whose list's insets changed while it ran (its page covered by
+// another, its header grown or shrunk) closes to the list's top as it
+// stands when the refresh ends, and the idle header shows the empty ring,
+// not the spinner stopped where the refresh left it.
+TEST_F(RefreshTest, EndingClosesToTheListsTopAsItStandsThenAndHidesTheSpinner)
+{
+    struct Case {
+        const char* name;
+        double insetChange;
+        bool withError;
+    };
+    const Case cases[] = {
+        { "the list's top grew, normal end", 30, false },
+        { "the list's top shrank, normal end", -20, false },
+        { "the list's top grew, error end", 30, true },
+        { "unchanged", 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setContentInset(UIEdgeInsets { 20, 0, 0, 0 });
+        table->setContentOffset({ 0, -table->adjustedContentInset().top });
+        header->beginRefreshing();
+        settle(0.2);
+        UIEdgeInsets inset = table->contentInset();
+        inset.top += c.insetChange;
+        table->setContentInset(inset);
+        if (c.withError) {
+            header->endRefreshingWithError();
+        } else {
+            header->endRefreshing();
+            settle(3);
+        }
+        settle(1);
+        EXPECT_EQ(header->state(), JVRefreshState::Idle);
+        EXPECT_DOUBLE_EQ(table->contentInset().top, 20 + c.insetChange) << "the header's room is gone";
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, -table->adjustedContentInset().top) << "the list rests at its top";
+        EXPECT_TRUE(header->refreshAnimationView()->isHidden());
+        EXPECT_FALSE(header->pullView()->isHidden());
+        EXPECT_FALSE(header->refreshAnimationView()->isAnimationPlaying());
+    }
+}
