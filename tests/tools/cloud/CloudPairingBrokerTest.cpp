@@ -158,14 +158,18 @@ TEST_F(CloudPairingBrokerTest, NearbySearchIsOfferedInTheKeptLanguagesOnly)
 }
 
 // A device's login and its rights reach the broker together, before its
-// activation is answered: devices activated one after another while other
-// sessions come and go (each a rewrite of the broker's files) are each
-// heard online by the cloud and each hear the first command sent to them.
+// activation is answered, and so do the app's rights to command it:
+// devices activated one after another while other sessions come and go
+// (each a rewrite of the broker's files) are each heard online by the
+// cloud and each hear the first commands the cloud and the app send them
+// on that word.
 TEST_F(CloudPairingBrokerTest, NewDevicesHoldTheirRightsFromTheirFirstLogin)
 {
     auto broker = startBroker();
     ASSERT_TRUE(eventually([&] { return cloud.publisher()->isConnected(); })) << broker->log();
-    login();
+    Value user = login();
+    auto phone = connectApp(user, mqttLogin(user).second);
+    ASSERT_EQ(phone->delegate->states.front(), 2) << broker->log();
     std::int64_t homeId = cloud.store().homes(demo.uid).at(0).homeId;
     std::string caFile = (dir / "pairing-ca.pem").string();
     testsupport::writeFile(caFile, cloud.caCertificatePem());
@@ -217,9 +221,19 @@ TEST_F(CloudPairingBrokerTest, NewDevicesHoldTheirRightsFromTheirFirstLogin)
             auto stored = cloud.store().device(devId);
             return stored && stored->online;
         })) << "the cloud heard it online";
-        ASSERT_TRUE(cloud.publisher()->publishToDevice(*cloud.store().device(devId), 5,
+        CloudDevice stored = *cloud.store().device(devId);
+        ASSERT_TRUE(cloud.publisher()->publishToDevice(stored, 5,
             Value::dict({ { "devId", devId }, { "dps", Value::dict({ { "1", true } }) } }), "2.2"));
-        ASSERT_TRUE(eventually([&] { return device.commandsHeard() == 1; })) << "the first command reached it";
+        ASSERT_TRUE(eventually([&] { return device.commandsHeard() == 1; })) << "the cloud's first command reached it";
+        JarvoSmartPublishMessageModel command;
+        command.setDevId(devId);
+        command.setLocalKey(stored.localKey);
+        command.setProtocol(5);
+        command.setPv(2.2);
+        command.setBody(Value::dict({ { "devId", devId }, { "dps", Value::dict({ { "1", false } }) } }));
+        phone->channel->publishMessageWithMessageModel(command, "smart/mb/out/" + devId, nullptr,
+            [](const NSError& error) { ADD_FAILURE() << error.description(); });
+        ASSERT_TRUE(eventually([&] { return device.commandsHeard() == 2; })) << "the app's first command reached it";
         device.stop();
     }
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "platform/foundation/Dispatch.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/cloud/CloudTestClient.h"
 #include "tools/cloud/CloudSecurityImage.h"
@@ -193,4 +194,53 @@ TEST(KalvorCloudProgram, WritesTheBrokerFilesAndTheDemoDevices)
 
     EXPECT_EQ(WEXITSTATUS(program.terminate()), 0);
     EXPECT_FALSE(std::filesystem::exists(broker / "broker-key.pem")) << "the key goes with the cloud";
+}
+
+// With --test-calls a test that runs the program moves its clock over
+// HTTPS; without it the same call is an unknown path.
+TEST(KalvorCloudProgram, MovesItsClockOnlyWhenStartedWithTheTestCalls)
+{
+    for (bool testCalls : { true, false }) {
+        SCOPED_TRACE(testCalls ? "--test-calls" : "no test calls");
+        testsupport::TempDir dir;
+        std::vector<std::string> args { "--data-dir", (dir / "cloud").string() };
+        if (testCalls)
+            args.push_back("--test-calls");
+        RunningProgram program(args);
+        Value ready = program.readyLine();
+        ASSERT_TRUE(ready.isDictionary()) << "no ready line";
+
+        auto config = NSURLSessionConfiguration::defaultSessionConfiguration();
+        config.setAdditionalTrustedCertificatesPEM(testsupport::readFile(ready["caFile"].stringValue()));
+        config.setHostAddressOverrides(HostAddressMap { { "api.kalvor.test", "127.0.0.1" } });
+        auto session = NSURLSession::sessionWithConfiguration(config);
+        auto request = NSMutableURLRequest::requestWithURL(
+            "https://api.kalvor.test:" + std::to_string(ready["port"].intValue()) + "/test/clock");
+        request->setHTTPMethod("POST");
+        request->setValue("application/json", "Content-Type");
+        request->setHTTPBody(bytesFromString(R"({"advance": 600})"));
+        int status = 0;
+        Bytes body;
+        bool done = false;
+        double before = Clock::current().wallNow();
+        session
+            ->dataTaskWithRequest_completionHandler(request,
+                [&](const Bytes& data, const std::shared_ptr<NSURLResponse>& response, const std::optional<NSError>&) {
+                    if (auto http = std::dynamic_pointer_cast<NSHTTPURLResponse>(response))
+                        status = int(http->statusCode());
+                    body = data;
+                    done = true;
+                })
+            ->resume();
+        ASSERT_TRUE(NSRunLoop::runUntil([&] { return done; }, 30));
+        if (!testCalls) {
+            EXPECT_EQ(status, 404);
+            continue;
+        }
+        ASSERT_EQ(status, 200);
+        Value answer = Value::fromJSON(std::string(body.begin(), body.end())).value_or(Value());
+        ASSERT_TRUE(answer["result"]["now"].isInteger()) << answer.toJSON();
+        EXPECT_GE(double(answer["result"]["now"].intValue()), before + 599);
+        EXPECT_EQ(answer["result"]["skew"].doubleValue(), 600);
+    }
 }
