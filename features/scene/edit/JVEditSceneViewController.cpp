@@ -501,8 +501,13 @@ void JVEditSceneViewController::addCondition()
             if (!self)
                 return;
             if (index == 1) {
+                // Tap-to-run stands alone: with other conditions, or actions a
+                // tap cannot run, it is refused and nothing is dropped.
+                if (auto refusal = JVSelConditionViewController::manualRefusal()) {
+                    JVProgressHUD::showSimpleMessage(*refusal, nullptr);
+                    return;
+                }
                 auto model = editorSession()->currentSceneModel();
-                // Tap-to-run stands alone: it replaces whatever conditions there were.
                 if (model && !model->conditions.empty())
                     editorSession()->removeConditions(model->conditions);
                 auto manual = std::make_shared<JarvoSmartSceneConditionModel>();

@@ -204,6 +204,13 @@ TEST_F(SceneEditorCloud, AnAutomationSavedFromTheEditorFiresWhenTheLampTurnsOn)
     ASSERT_TRUE(tap("scene_condition_add_button"));
     ASSERT_TRUE(tapText("When a device changes"));
     pick(kLamp, true);
+    // Tap-to-run beside the device's condition is refused; nothing is dropped.
+    ASSERT_TRUE(tap("scene_condition_add_button"));
+    ASSERT_TRUE(tapText("Tap to run"));
+    EXPECT_TRUE(UITestDriver::findViewWithText("Tap to run cannot join other conditions")) << UITestDriver::viewDump();
+    ASSERT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions.size(), 1u);
+    EXPECT_EQ(JVSceneEditManager::sharedInstance()->currentSceneModel()->conditions[0]->entityType, 1);
+    settle(3);
     ASSERT_TRUE(tap("scene_action_add_button"));
     pickAction(kPlug, true);
     name("Plug follows lamp");
