@@ -13,6 +13,8 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 
 namespace {
 
@@ -79,17 +81,47 @@ std::string entryText(const std::string& key, const Value& entry)
 
 std::string actionTitle(const JarvoSmartSceneActionModel& action)
 {
+    auto roomSuffix = [](std::int64_t roomId, std::int64_t homeId) {
+        auto room = roomId > 0 ? JarvoSmartRoom::roomWithRoomId(roomId, homeId) : nullptr;
+        auto model = room ? room->roomModel() : nullptr;
+        return model && !model->name().empty() ? "[" + model->name() + "]" : std::string();
+    };
     if (action.actionExecutor == "deviceGroupDpIssue") {
         auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
         auto model = group ? group->groupModel() : nullptr;
-        return jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        std::string name = jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        return model ? name + roomSuffix(model->roomId(), model->homeId()) : name;
     }
     auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
     auto model = device ? device->deviceModel() : nullptr;
     if (model && !model->name().empty())
-        return model->name();
+        return model->name() + roomSuffix(model->roomId(), model->homeId());
     return action.entityName;
 }
+
+namespace {
+
+// The picture, presence and online note of a device or group action's rows.
+void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
+{
+    if (a.actionExecutor == "deviceGroupDpIssue") {
+        auto group = JarvoSmartGroup::groupWithGroupId(a.entityId);
+        auto model = group ? group->groupModel() : nullptr;
+        r.alpha = model ? 1.0 : 0.4;
+        r.iconUrl = model ? model->iconUrl() : std::string();
+        return;
+    }
+    auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);
+    auto model = device ? device->deviceModel() : nullptr;
+    r.alpha = model ? 1.0 : 0.4;
+    r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+    // A proprietary mesh node is reachable through the cloud's gateway.
+    bool online = model && (model->deviceType() == 6 ? model->isCloudOnline() : model->isOnline());
+    if (!online)
+        r.badge = jv_localized(model && model->deviceType() == 6 ? "jv_mesh_ble_not_cnnct_gw" : "jv_smart_scene_device_offline");
+}
+
+} // namespace
 
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
 {
@@ -200,6 +232,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                     r.title = title;
                     r.actionShowKey = key;
                     r.detail = entryText(key, entry);
+                    deviceLook(r, *a);
+                    if (key.find("COLOR_KEY") != std::string::npos && entry.isArray())
+                        r.swatch = entry[1].stringValue();
                     if (part > 0)
                         r.identifier += "_" + std::to_string(part);
                     ++part;
@@ -209,6 +244,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                 Row r = base(Kind::DeviceAction, "action_device");
                 r.title = title;
                 r.detail = a->actionDisplay;
+                deviceLook(r, *a);
                 rows.push_back(r);
             }
         } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {

@@ -332,6 +332,7 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     nav->pushViewController(page, false);
     settle();
     ASSERT_EQ(page->actionRows().size(), 4u);
+    // Lamps a and b are not in the home: their rows say so.
     auto delayRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2");
     auto nameRow = UITestDriver::findViewWithAccessibilityIdentifier("scene_name");
     ASSERT_TRUE(delayRow && nameRow);
@@ -349,9 +350,9 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(model->actions[0]->entityId, "dev-b");
     EXPECT_EQ(model->actions[1]->entityId, "dev-a");
     EXPECT_EQ(model->actions[2]->entityId, "delay");
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
-    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On" }));
-    EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_1_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_up"));
     // Rows the move did not touch keep their views and what they show.
@@ -387,9 +388,9 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(page->rebuildCount(), before + 1);
     EXPECT_EQ(model->actions[0]->entityId, "dev-a");
     EXPECT_EQ(model->actions[1]->entityId, "dev-b");
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Power:On" }));
-    EXPECT_EQ(rowTexts("scene_action_0_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
-    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Power:On", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_0_1"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
     EXPECT_EQ(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"), delayRow);
 
     // Deleting one point's row of a two-point action rebuilds once and
@@ -402,14 +403,14 @@ TEST_F(SceneEditorCloud, AReorderMovesTheMovedRowsActionAndRedrawsOnlyTheRowsItC
     EXPECT_EQ(model->actions[0]->entityId, "dev-a");
     EXPECT_EQ(model->actions[0]->executorProperty, Value::dict({ { "2", 400 } }));
     EXPECT_EQ(model->actions[0]->extraProperty["percent"], Value::dict({ { "2", "40%" } }));
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Brightness:40%" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp a", "Brightness:40%", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_0_1"));
-    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_1"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
 
     // The last point of an action takes the action with it.
     ASSERT_TRUE(tap("scene_action_0_delete"));
     ASSERT_EQ(model->actions.size(), 2u);
-    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off" }));
+    EXPECT_EQ(rowTexts("scene_action_0"), (std::vector<std::string> { "Lamp b", "Power:Off", "Offline" }));
     EXPECT_FALSE(UITestDriver::findViewWithAccessibilityIdentifier("scene_action_2"));
     EXPECT_EQ(rowTexts("scene_action_1"), delayTexts);
 }
@@ -590,7 +591,10 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
                              { "executorProperty", Value::dict({ { "minutes", "5" }, { "seconds", "0" } }) } }),
                          Value::dict({ { "actionExecutor", "appPushTrigger" } }),
                          Value::dict({ { "actionExecutor", "ruleTrigger" }, { "entityName", "Good night" } }),
-                         Value::dict({ { "actionExecutor", "somethingNew" } }) }) } }));
+                         Value::dict({ { "actionExecutor", "somethingNew" } }),
+                         // A light since removed from the home, its colour kept.
+                         Value::dict({ { "actionExecutor", "dpIssue" }, { "entityId", "gone-light" }, { "entityName", "Old light" },
+                             { "actionDisplayNew", Value::dict({ { "gone-light-colorCOLOR_KEY", Value::array({ "Colour", "#FF8800" }) } }) } }) }) } }));
     ASSERT_TRUE(rule);
     JVSceneRouteTarget target;
     target.screen = JVSceneRouteTarget::Screen::EditorExisting;
@@ -604,7 +608,17 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     for (const auto& row : page->actionRows())
         kinds.push_back(row.kind);
     EXPECT_EQ(kinds, (std::vector<Kind> { Kind::UnknownExecutor, Kind::DeviceAction, Kind::DeviceAction, Kind::DelayAction,
-                         Kind::NoticeAction, Kind::SceneAction, Kind::NotSupported }));
+                         Kind::NoticeAction, Kind::SceneAction, Kind::NotSupported, Kind::DeviceAction }));
+    // A device of the home: full strength, online, no swatch; the removed
+    // light: dimmed, offline, its colour beside its text.
+    const auto& plugRow = page->actionRows()[1];
+    EXPECT_EQ(plugRow.alpha, 1.0);
+    EXPECT_TRUE(plugRow.badge.empty());
+    const auto& gone = page->actionRows().back();
+    EXPECT_EQ(gone.title, "Old light");
+    EXPECT_EQ(gone.alpha, 0.4);
+    EXPECT_EQ(gone.badge, "Offline");
+    EXPECT_EQ(gone.swatch, "#FF8800");
     EXPECT_TRUE(UITestDriver::findViewWithText("Some actions are not supported by this app"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Switch:On"));
     EXPECT_TRUE(UITestDriver::findViewWithText("Brightness:50%"));
