@@ -46,13 +46,19 @@ std::string fixedNoticeName(const std::string& executor)
 
 std::string delayText(const Value& property)
 {
-    auto part = [&](const char* key, const char* unit) -> std::string {
-        std::int64_t n = property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
-        return n > 0 ? std::to_string(n) + jv_localized(unit) : std::string();
+    auto number = [&](const char* key) {
+        return property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
     };
-    std::string text = part("hours", "scene_time_unit_hour") + part("minutes", "scene_time_unit_minute")
-        + part("seconds", "scene_time_unit_second");
-    return text.empty() ? "0" + jv_localized("scene_time_unit_second") : text;
+    // The hours are folded into the minutes: 90 minutes is "1h30min".
+    std::int64_t minutes = number("minutes"), seconds = number("seconds");
+    std::string text;
+    if (minutes / 60 != 0)
+        text += std::to_string(minutes / 60) + jv_localized("scene_time_unit_hour");
+    if (minutes % 60 != 0)
+        text += std::to_string(minutes % 60) + jv_localized("scene_time_unit_minute");
+    if (seconds != 0)
+        text += std::to_string(seconds) + jv_localized("scene_time_unit_second");
+    return text;
 }
 
 } // namespace
