@@ -541,8 +541,11 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     // The new rule drew its look from the loaded choices.
     EXPECT_NE(std::find(source->colors().begin(), source->colors().end(), model->displayColor), source->colors().end());
 
+    std::size_t asked = cloud->receivedCount("jarvo.m.linkage.res.cover.list");
     ASSERT_TRUE(tap("scene_style"));
     ASSERT_TRUE(UITestDriver::findViewWithAccessibilityIdentifier("scene_style_color_2"));
+    // Held choices show at once, and the cloud is asked again at each opening.
+    EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 1; }));
     ASSERT_TRUE(until([] {
         return pictureShown("scene_style_icon_0") && pictureShown("scene_style_icon_1") && pictureShown("scene_style_icon_2");
     }));
@@ -554,6 +557,7 @@ TEST_F(SceneEditorCloud, StyleAndCoverChoicesComeFromTheCloudAndLandInTheRule)
     EXPECT_TRUE(page->isChanged());
 
     ASSERT_TRUE(tap("scene_style"));
+    EXPECT_TRUE(until([&] { return cloud->receivedCount("jarvo.m.linkage.res.cover.list") == asked + 2; }));
     ASSERT_TRUE(tap("scene_style_cover"));
     ASSERT_TRUE(until([] {
         return pictureShown("scene_cover_0") && pictureShown("scene_cover_1") && pictureShown("scene_cover_2");
