@@ -141,7 +141,8 @@ std::string validTimeText(const JarvoSmartSceneModel& model)
     const Value& expr = model.preConditions.front()->expr;
     std::string interval = expr["timeInterval"].stringValue();
     if (interval == "custom" && !expr["start"].stringValue().empty() && !expr["end"].stringValue().empty())
-        return expr["start"].stringValue() + " - " + expr["end"].stringValue();
+        // The period picker's own description: an end before the start is the next day's.
+        return JVSceneTimeText::periodDescription(expr["start"].stringValue(), expr["end"].stringValue(), JV_Is24HourClock());
     if (interval == "daytime")
         return jv_localized("scene_day");
     if (interval == "night")

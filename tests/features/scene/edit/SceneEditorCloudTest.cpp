@@ -634,7 +634,8 @@ TEST_F(SceneEditorCloud, AnAutomationWithEveryRowKindAndItsMatchTypeSheet)
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_top"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 560 }, { 187, 90 }));
     settle();
-    EXPECT_TRUE(UITestDriver::findViewWithText("22:00 - 06:00"));
+    // The end before the start lies on the next day.
+    EXPECT_TRUE(UITestDriver::findViewWithText("PM 10:00-AM 06:00 next day ")) << UITestDriver::viewDump();
     EXPECT_TRUE(testsupport::matchesReference(snapshot(), kReferences, "editor_every_row_bottom"));
     ASSERT_TRUE(UITestDriver::drag({ 187, 90 }, { 187, 600 }));
     settle();
