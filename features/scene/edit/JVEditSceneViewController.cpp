@@ -683,6 +683,11 @@ void JVEditSceneViewController::deleteRow(const std::string& identifier)
             if (row.identifier != identifier || !row.deletable)
                 continue;
             // One change of the rule; its report rebuilds the rows once.
+            // An offline Zigbee sub-device's action stays until it is back.
+            if (row.action && JVSceneActionPickers::editRefusal(*row.action) == JVSceneActionPickers::EditRefusal::OfflineZigbee) {
+                JVSceneActionPickers::showRefusal(JVSceneActionPickers::EditRefusal::OfflineZigbee);
+                return;
+            }
             if (row.condition)
                 editorSession()->removeCondition(row.condition);
             else if (auto rest = row.action ? JVSceneEditRows::withoutPoint(*row.action, row.actionShowKey) : nullptr)

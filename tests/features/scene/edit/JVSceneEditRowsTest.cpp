@@ -1,10 +1,11 @@
 // What the editor's action rows say and what deleting one point's row
 // leaves: delay texts with the hours folded into the minutes, and a device
 // action without one of its points (the others kept, the last taking the
-// action with it).
+// action with it), and the device and group actions that open no picker.
 
 #include <gtest/gtest.h>
 
+#include "features/scene/action/JVSceneActionPickers.h"
 #include "features/scene/edit/JVSceneEditRows.h"
 #include "foundation/localization/NSStringJVLocalized.h"
 
@@ -73,4 +74,18 @@ TEST(JVSceneEditRows, DeletingOnePointsRowKeepsTheActionsOtherPoints)
     EXPECT_FALSE(JVSceneEditRows::withoutPoint(single, "1"));
     EXPECT_FALSE(JVSceneEditRows::withoutPoint(lamp, "9"));
     EXPECT_FALSE(JVSceneEditRows::withoutPoint(lamp, ""));
+}
+
+TEST(JVSceneEditRows, AnActionWhoseDeviceOrGroupIsGoneOpensNoPicker)
+{
+    using JVSceneActionPickers::EditRefusal;
+    JarvoSmartSceneActionModel action;
+    action.actionExecutor = "dpIssue";
+    action.entityId = "no-such-device";
+    EXPECT_EQ(JVSceneActionPickers::editRefusal(action), EditRefusal::GoneDevice);
+    action.actionExecutor = "deviceGroupDpIssue";
+    action.entityId = "424242";
+    EXPECT_EQ(JVSceneActionPickers::editRefusal(action), EditRefusal::EmptyGroup);
+    action.actionExecutor = "delay";
+    EXPECT_FALSE(JVSceneActionPickers::editRefusal(action)) << "only device and group actions are checked";
 }
