@@ -67,7 +67,7 @@ endfunction()
 # library's, and registers it with CTest (run one case with the program's
 # --gtest_filter).
 function(jv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;LABELS;ALONE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -95,6 +95,18 @@ function(jv_test name)
   # GTEST_SHUFFLE=1 in the environment runs each program shuffled, so a
   # test that leans on another's leftovers fails; the output names the seed
   # (GTEST_RANDOM_SEED=<seed> repeats that order).
+  # SHARDS n: a long program runs as n entries, each a part of its cases
+  # (gtest's sharding), so on a 2-core machine no entry holds a core for
+  # minutes while the other idles at the end of the run.
+  if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}.${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
+        "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "JV_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

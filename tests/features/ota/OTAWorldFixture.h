@@ -34,6 +34,7 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "tests/tools/cloud/CloudBrokerTestFixture.h"
 #include "tools/cloud/CloudFirmwareCalls.h"
+#include "uikit/core/JVProgressHUD.h"
 #include "uikit/core/alert/JVAlertView.h"
 
 // The manual clock comes before the cloud, whose time-outs run on it.
@@ -70,6 +71,10 @@ protected:
     {
         NSNotificationCenter::defaultCenter().post(JVAlertRemoveAllAlertNotification);
         settle(1);
+        // A success message still up when a test ends (its upgrade's report
+        // came during the settle) would outlive the window.
+        if (window && JVProgressHUD::hideAllHUDFor(window))
+            settle(JVProgressHUD::kFadeDuration + 0.1);
         if (window)
             window->setRootViewController(nullptr);
         window.reset();
