@@ -804,12 +804,17 @@ Status CloudDemo::arrangeHome(LocalCloud& cloud)
         std::string key = std::to_string(home.homeId);
         if (store.document("biz-order", key))
             return {};
-        // All devices lists the highest place first: the lamp and plug go last.
-        Value first = Value::array(), rest = Value::array();
+        // All devices lists the highest place first: the lamp and plug go
+        // last, the sensors first (they show below everything else).
+        Value first = Value::array(), rest = Value::array(), sensors = Value::array();
         for (const auto& device : store.devices(home.homeId)) {
             Value entry = Value::dict({ { "bizId", device.devId }, { "bizType", "6" } });
-            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : rest).append(entry);
+            bool sensor = device.devId == kMotionSensor || device.devId == kClimateSensor;
+            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : sensor ? sensors : rest).append(entry);
         }
+        for (const auto& entry : rest.arrayValue())
+            sensors.append(entry);
+        rest = sensors;
         for (const auto& group : homes.groupsOf(home.homeId))
             rest.append(Value::dict({ { "bizId", group["id"] }, { "bizType", "5" } }));
         auto mainDevices = first.arrayValue();
