@@ -164,11 +164,14 @@ Status seedProducts(LocalCloud& cloud)
         namedPoint(4, "battery_percentage", "Battery", valueProperty(0, 100, 0, "%"), "ro") });
     Value climate = Value::array({ namedPoint(1, "temp_current", "Temperature", valueProperty(-200, 600, 1, "℃"), "ro"),
         namedPoint(2, "humidity_value", "Humidity", valueProperty(0, 100, 0, "%"), "ro") });
-    for (const auto& [id, name, category, schema] : { std::tuple { "demo.pir", "Demo motion sensor", "pir", motion },
-             std::tuple { "demo.th", "Demo climate sensor", "wsdcg", climate } })
+    // The motion sensor's language pack names what its values mean.
+    Value motionTexts = Value::dict({ { "en", Value::dict({ { "dp_pir_pir", "Someone moves" }, { "dp_pir_none", "No one" } }) } });
+    for (const auto& [id, name, category, schema, i18n] : { std::tuple { "demo.pir", "Demo motion sensor", "pir", motion, motionTexts },
+             std::tuple { "demo.th", "Demo climate sensor", "wsdcg", climate, Value::dict() } })
         JV_TRY_STATUS(homes.putProduct(Value::dict({ { "id", id }, { "name", name },
-            { "iconUrl", CloudPictures::url(cloud, "device_lamp.png") }, { "category", category }, { "categoryCode", category },
-            { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) } })));
+            { "iconUrl", CloudPictures::url(cloud, category == std::string("pir") ? "device_lamp.png" : "reading_temp.png") },
+            { "category", category }, { "categoryCode", category }, { "schemaInfo", Value::dict({ { "schema", schema.toJSON() } }) },
+            { "i18n", i18n } })));
     // Mesh lights found nearby are named from these: the simulated SIG
     // light of scripts/run and the proprietary mesh light.
     Value meshLamp = Value::array({ dataPoint(1, "switch_led", property("bool")) });
@@ -809,12 +812,17 @@ Status CloudDemo::arrangeHome(LocalCloud& cloud)
         std::string key = std::to_string(home.homeId);
         if (store.document("biz-order", key))
             return {};
-        // All devices lists the highest place first: the lamp and plug go last.
-        Value first = Value::array(), rest = Value::array();
+        // All devices lists the highest place first: the lamp and plug go
+        // last, the sensors first (they show below everything else).
+        Value first = Value::array(), rest = Value::array(), sensors = Value::array();
         for (const auto& device : store.devices(home.homeId)) {
             Value entry = Value::dict({ { "bizId", device.devId }, { "bizType", "6" } });
-            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : rest).append(entry);
+            bool sensor = device.devId == kMotionSensor || device.devId == kClimateSensor;
+            (device.devId == "demo-lamp-0001" || device.devId == "demo-plug-0001" ? first : sensor ? sensors : rest).append(entry);
         }
+        for (const auto& entry : rest.arrayValue())
+            sensors.append(entry);
+        rest = sensors;
         for (const auto& group : homes.groupsOf(home.homeId))
             rest.append(Value::dict({ { "bizId", group["id"] }, { "bizType", "5" } }));
         auto mainDevices = first.arrayValue();

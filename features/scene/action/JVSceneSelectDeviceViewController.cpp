@@ -33,7 +33,9 @@ void JVSceneSelectDeviceViewController::viewDidLoad()
 {
     JXBaseViewController::viewDidLoad();
     view()->setBackgroundColor(JV_HexColor(0xF7F7F7));
-    setJv_topBarCenterItem(*this, JVNavigationBarItem::centerItem(jv_localized("scene_action_device")));
+    // The device-state conditions' picker is not about operating a device.
+    setJv_topBarCenterItem(*this,
+        JVNavigationBarItem::centerItem(jv_localized(m_deviceType == 2 ? "jv_scene_when_device" : "scene_action_device")));
     m_source = std::make_shared<JVSceneSelectDeviceDataSource>();
     m_source->setDeviceType(m_deviceType);
     m_source->setSceneExtraInfo(m_extra);

@@ -13,6 +13,8 @@
 #include "sdk/device/Model/JarvoSmartGroupModel.h"
 #include "sdk/device/Objects/JarvoSmartDevice.h"
 #include "sdk/device/Objects/JarvoSmartGroup.h"
+#include "sdk/device/Objects/JarvoSmartRoom.h"
+#include "sdk/device/Model/JarvoSmartHomeModel.h"
 
 namespace {
 
@@ -44,13 +46,19 @@ std::string fixedNoticeName(const std::string& executor)
 
 std::string delayText(const Value& property)
 {
-    auto part = [&](const char* key, const char* unit) -> std::string {
-        std::int64_t n = property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
-        return n > 0 ? std::to_string(n) + jv_localized(unit) : std::string();
+    auto number = [&](const char* key) {
+        return property[key].isString() ? std::atoll(property[key].stringValue().c_str()) : property[key].intValue();
     };
-    std::string text = part("hours", "scene_time_unit_hour") + part("minutes", "scene_time_unit_minute")
-        + part("seconds", "scene_time_unit_second");
-    return text.empty() ? "0" + jv_localized("scene_time_unit_second") : text;
+    // The hours are folded into the minutes: 90 minutes is "1h30min".
+    std::int64_t minutes = number("minutes"), seconds = number("seconds");
+    std::string text;
+    if (minutes / 60 != 0)
+        text += std::to_string(minutes / 60) + jv_localized("scene_time_unit_hour");
+    if (minutes % 60 != 0)
+        text += std::to_string(minutes % 60) + jv_localized("scene_time_unit_minute");
+    if (seconds != 0)
+        text += std::to_string(seconds) + jv_localized("scene_time_unit_second");
+    return text;
 }
 
 } // namespace
@@ -79,17 +87,47 @@ std::string entryText(const std::string& key, const Value& entry)
 
 std::string actionTitle(const JarvoSmartSceneActionModel& action)
 {
+    auto roomSuffix = [](std::int64_t roomId, std::int64_t homeId) {
+        auto room = roomId > 0 ? JarvoSmartRoom::roomWithRoomId(roomId, homeId) : nullptr;
+        auto model = room ? room->roomModel() : nullptr;
+        return model && !model->name().empty() ? "[" + model->name() + "]" : std::string();
+    };
     if (action.actionExecutor == "deviceGroupDpIssue") {
         auto group = JarvoSmartGroup::groupWithGroupId(action.entityId);
         auto model = group ? group->groupModel() : nullptr;
-        return jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        std::string name = jv_localized("group_item_flag") + ":" + (model ? model->name() : action.entityName);
+        return model ? name + roomSuffix(model->roomId(), model->homeId()) : name;
     }
     auto device = JarvoSmartDevice::deviceWithDeviceId(action.entityId);
     auto model = device ? device->deviceModel() : nullptr;
     if (model && !model->name().empty())
-        return model->name();
+        return model->name() + roomSuffix(model->roomId(), model->homeId());
     return action.entityName;
 }
+
+namespace {
+
+// The picture, presence and online note of a device or group action's rows.
+void deviceLook(JVSceneEditRow& r, const JarvoSmartSceneActionModel& a)
+{
+    if (a.actionExecutor == "deviceGroupDpIssue") {
+        auto group = JarvoSmartGroup::groupWithGroupId(a.entityId);
+        auto model = group ? group->groupModel() : nullptr;
+        r.alpha = model ? 1.0 : 0.4;
+        r.iconUrl = model ? model->iconUrl() : std::string();
+        return;
+    }
+    auto device = JarvoSmartDevice::deviceWithDeviceId(a.entityId);
+    auto model = device ? device->deviceModel() : nullptr;
+    r.alpha = model ? 1.0 : 0.4;
+    r.iconUrl = model && !model->iconUrl().empty() ? model->iconUrl() : "JVSmartSceneModule.bundle/images/jv_condition_device_icon";
+    // A proprietary mesh node is reachable through the cloud's gateway.
+    bool online = model && (model->deviceType() == 6 ? model->isCloudOnline() : model->isOnline());
+    if (!online)
+        r.badge = jv_localized(model && model->deviceType() == 6 ? "jv_mesh_ble_not_cnnct_gw" : "jv_smart_scene_device_offline");
+}
+
+} // namespace
 
 bool showsSceneSwitch(const JarvoSmartSceneModel& model, std::uint64_t sceneType)
 {
@@ -103,7 +141,8 @@ std::string validTimeText(const JarvoSmartSceneModel& model)
     const Value& expr = model.preConditions.front()->expr;
     std::string interval = expr["timeInterval"].stringValue();
     if (interval == "custom" && !expr["start"].stringValue().empty() && !expr["end"].stringValue().empty())
-        return expr["start"].stringValue() + " - " + expr["end"].stringValue();
+        // The period picker's own description: an end before the start is the next day's.
+        return JVSceneTimeText::periodDescription(expr["start"].stringValue(), expr["end"].stringValue(), JV_Is24HourClock());
     if (interval == "daytime")
         return jv_localized("scene_day");
     if (interval == "night")
@@ -200,6 +239,9 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                     r.title = title;
                     r.actionShowKey = key;
                     r.detail = entryText(key, entry);
+                    deviceLook(r, *a);
+                    if (key.find("COLOR_KEY") != std::string::npos && entry.isArray())
+                        r.swatch = entry[1].stringValue();
                     if (part > 0)
                         r.identifier += "_" + std::to_string(part);
                     ++part;
@@ -209,6 +251,7 @@ std::vector<Row> actionRows(const JarvoSmartSceneModel& model, std::uint64_t /*s
                 Row r = base(Kind::DeviceAction, "action_device");
                 r.title = title;
                 r.detail = a->actionDisplay;
+                deviceLook(r, *a);
                 rows.push_back(r);
             }
         } else if (e == "appPushTrigger" || e == "mobileVoiceSend" || e == "smsSend") {

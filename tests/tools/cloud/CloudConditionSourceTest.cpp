@@ -96,3 +96,14 @@ TEST(CloudRuleTexts, ValuesShowTheirNamesScalesAndUnits)
     EXPECT_EQ(CloudRuleTexts::durationText(90), "1min30s");
     EXPECT_EQ(CloudRuleTexts::durationText(5400), "1h30min");
 }
+
+TEST(CloudConditionSource, TheProductsLanguagePackNamesPointsAndValues)
+{
+    Value schema = Value::array({ point(1, "pir", "", Value::dict({ { "type", "enum" }, { "range", Value::array({ "pir", "none" }) } })) });
+    Value lang = Value::dict({ { "dp_pir", "Motion" }, { "dp_pir_pir", "Someone moves" } });
+    Value choice = CloudConditionSource::choicesOfSchema(schema, "pir-1", lang)[0];
+    EXPECT_EQ(choice["entityName"].stringValue(), "Motion");
+    EXPECT_EQ(choice["valueRangeJson"], Value::array({ Value::array({ "pir", "Someone moves" }), Value::array({ "none", "None" }) }))
+        << "a value the pack leaves out is shown as a word";
+    EXPECT_EQ(CloudRuleTexts::valueText(schema[0], Value("pir"), lang), "Someone moves");
+}

@@ -156,7 +156,8 @@ void CloudConditionCalls::registerInto(LocalCloud& cloud, const std::weak_ptr<Cl
         auto device = homes.visibleDevice(devId, cloudUidOf(call));
         if (!device)
             return CloudReply::error("NOT_EXISTS", "no such device");
-        return CloudReply::ok(CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId));
+        return CloudReply::ok(CloudConditionSource::choicesOfSchema(CloudSceneActionCalls::schemaOfDevice(homes, *device), devId,
+            CloudConditionSource::languageOf(homes, *device)));
     });
     registerHomeStoreApi(cloud, "jarvo.m.linkage.dev.list", { "2.0" }, [](CloudCallContext& call, CloudHomeStore& homes) {
         std::int64_t homeId = homeOf(call);

@@ -2,14 +2,28 @@
 
 #include <cctype>
 
-std::string CloudConditionSource::pointName(const Value& point)
+#include "tools/cloud/CloudHomeStore.h"
+#include "tools/cloud/CloudStore.h"
+
+Value CloudConditionSource::languageOf(CloudHomeStore& homes, const CloudDevice& device)
 {
-    std::string name = point["name"].stringValue();
-    return name.empty() ? point["code"].stringValue() : name;
+    auto product = homes.product(device.productId);
+    return product ? (*product)["i18n"]["en"] : Value();
 }
 
-std::string CloudConditionSource::enumValueName(const std::string& value)
+std::string CloudConditionSource::pointName(const Value& point, const Value& lang)
 {
+    std::string code = point["code"].stringValue();
+    if (std::string named = lang["dp_" + code].stringValue(); !named.empty())
+        return named;
+    std::string name = point["name"].stringValue();
+    return name.empty() ? code : name;
+}
+
+std::string CloudConditionSource::enumValueName(const std::string& value, const std::string& code, const Value& lang)
+{
+    if (std::string named = code.empty() ? std::string() : lang["dp_" + code + "_" + value].stringValue(); !named.empty())
+        return named;
     std::string text = value;
     for (char& c : text)
         if (c == '_')
@@ -19,7 +33,7 @@ std::string CloudConditionSource::enumValueName(const std::string& value)
     return text;
 }
 
-Value CloudConditionSource::choicesOfSchema(const Value& schema, const std::string& devId)
+Value CloudConditionSource::choicesOfSchema(const Value& schema, const std::string& devId, const Value& lang)
 {
     Value choices = Value::array();
     for (const auto& point : schema.arrayValue()) {
@@ -37,7 +51,7 @@ Value CloudConditionSource::choicesOfSchema(const Value& schema, const std::stri
             rows.append(Value::array({ false, "Off" }));
         } else if (type == "enum") {
             for (const auto& v : point["property"]["range"].arrayValue())
-                rows.append(Value::array({ v, enumValueName(v.stringValue()) }));
+                rows.append(Value::array({ v, enumValueName(v.stringValue(), code, lang) }));
         }
         Value schemaOfPoint = point;
         if (raw)
@@ -46,7 +60,7 @@ Value CloudConditionSource::choicesOfSchema(const Value& schema, const std::stri
         bool motion = code == "pir";
         Value choice = Value::dict({ { "id", devId + "-" + std::to_string(dpId) }, { "dpId", dpId }, { "entityId", devId },
             { "devId", devId }, { "entityType", motion ? 7 : 1 }, { "entitySubId", std::to_string(dpId) },
-            { "entityName", pointName(point) }, { "iconUrl", "" }, { "valueRangeJson", rows }, { "dpModel", schemaOfPoint },
+            { "entityName", pointName(point, lang) }, { "iconUrl", "" }, { "valueRangeJson", rows }, { "dpModel", schemaOfPoint },
             { "operators", Value(type == "value" ? Value::array({ "<", "==", ">" }) : Value::array({ "==" })).toJSON() } });
         // Switches and modes may be held for a while; a reading crosses a line.
         if (type == "bool" || type == "enum")

@@ -56,14 +56,14 @@ Value weatherNamed(Value c)
 
 } // namespace
 
-std::string CloudRuleTexts::valueText(const Value& point, const Value& value)
+std::string CloudRuleTexts::valueText(const Value& point, const Value& value, const Value& lang)
 {
     const Value& property = point["property"];
     std::string type = property["type"].stringValue();
     if (type == "bool")
         return value.boolValue() ? "On" : "Off";
     if (type == "enum")
-        return CloudConditionSource::enumValueName(value.stringValue());
+        return CloudConditionSource::enumValueName(value.stringValue(), point["code"].stringValue(), lang);
     if (type == "value" && value.isNumber()) {
         std::int64_t scale = std::max<std::int64_t>(0, std::min<std::int64_t>(9, property["scale"].intValue()));
         char text[64];
@@ -90,11 +90,14 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
 {
     Value out = rule;
     CloudHomeStore homes(cloud.store());
+    Value lang;
     auto schemaOf = [&](const std::string& devId, std::string* name) {
         auto device = cloud.store().device(devId);
+        lang = Value();
         if (!device)
             return Value::array();
         *name = device->name;
+        lang = CloudConditionSource::languageOf(homes, *device);
         return CloudSceneActionCalls::schemaOfDevice(homes, *device);
     };
     if (out["conditions"].isArray()) {
@@ -110,15 +113,15 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
                 if (!deviceName.empty())
                     c.set("entityName", deviceName);
                 if (!point.isNil()) {
-                    std::string name = CloudConditionSource::pointName(point);
+                    std::string name = CloudConditionSource::pointName(point, lang);
                     const Value& term = kind == 13 ? c["expr"][0][0][0] : c["expr"][0];
                     std::string text;
                     if (term.count() < 3)
                         text = name;
                     else if (point["property"]["type"].stringValue() == "value")
-                        text = name + " : " + operatorWord(term[1].stringValue()) + valueText(point, term[2]);
+                        text = name + " : " + operatorWord(term[1].stringValue()) + valueText(point, term[2], lang);
                     else
-                        text = name + " : " + valueText(point, term[2]);
+                        text = name + " : " + valueText(point, term[2], lang);
                     if (kind == 13 && c["extraInfo"]["timeWindow"].isNumber())
                         text += ", " + durationText(c["extraInfo"]["timeWindow"].intValue());
                     c.set("exprDisplay", text);
@@ -144,11 +147,11 @@ Value CloudRuleTexts::named(const Value& rule, LocalCloud& cloud)
                         if (point.isNil())
                             continue;
                         // A percentage the app noted is what the user chose.
-                        std::string text = valueText(point, value);
+                        std::string text = valueText(point, value, lang);
                         for (const char* note : { "percent", "percent1" })
                             if (a["extraProperty"][note][dpId].isString())
                                 text = a["extraProperty"][note][dpId].stringValue();
-                        shows.set(dpId, Value::array({ Value(CloudConditionSource::pointName(point)), Value(text) }));
+                        shows.set(dpId, Value::array({ Value(CloudConditionSource::pointName(point, lang)), Value(text) }));
                     }
                     if (!shows.isEmpty())
                         a.set("actionDisplayNew", shows);

@@ -36,6 +36,7 @@
 #include "platform/foundation/CLLocationManager.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "platform/uikit/controls/UITextField.h"
 #include "platform/uikit/scroll/UIScrollView.h"
 #include "tests/features/scene/SceneTabFixture.h"
@@ -712,6 +713,35 @@ TEST_F(ConditionPickers, EachPointTypeMadeByTapsIsReopenedStoredAndFiredByTheDev
         // The next case starts from a new automation's editor.
         ASSERT_NO_FATAL_FAILURE(openEditor());
     }
+}
+
+// Another account must not see a stale catalogue: sign-out and a closed
+// editor forget it, and an answer still on its way then is not kept.
+TEST_F(ConditionPickers, TheCatalogueGoesAtSignOutAndWhenTheEditorCloses)
+{
+    auto catalogue = JVSceneConditionCatalogue::shared();
+    auto loaded = [&] {
+        bool done = false;
+        catalogue->load(false, homeId, [&](const auto&) { done = true; }, [&](const NSError&) { done = true; });
+        EXPECT_TRUE(until([&] { return done; }));
+    };
+    loaded();
+    ASSERT_TRUE(catalogue->last());
+    NSNotificationCenter::defaultCenter().post(kNotificationLogout);
+    settle();
+    EXPECT_FALSE(catalogue->last());
+
+    loaded();
+    ASSERT_TRUE(catalogue->last());
+    JVSceneEditManager::sharedInstance()->initialNewSceneModel();
+    JVSceneEditManager::sharedInstance()->clearCurrentSceneModel();
+    EXPECT_FALSE(catalogue->last());
+
+    bool answered = false;
+    catalogue->load(false, homeId, [&](const auto&) { answered = true; }, [&](const NSError&) { answered = true; });
+    catalogue->clear();
+    ASSERT_TRUE(until([&] { return answered; }));
+    EXPECT_FALSE(catalogue->last()) << "begun before the clear";
 }
 
 TEST_F(ConditionPickers, AHeldPointOfADeviceNoLongerCachedIsRefused)
