@@ -67,4 +67,22 @@ TEST_F(LaserManagerModule, AnswersWithoutAMapOrCredentials)
     EXPECT_EQ(JVRCTSweeperMapStateManager::sharedManager().mapState(), 0u) << "no map: the state is not stored";
 }
 
+TEST_F(LaserManagerModule, OnlyThePanelDevicesNoticesReachThePanelOnBothRoads)
+{
+    open("lamp1");
+    run("listenApp(['laserMqttEventData']); listen('JVRCTLaserManager', ['laserMqttEventData']);");
+    auto module = this->module<JVRCTLaserManager>();
+    ASSERT_TRUE(module);
+    Value notice = Value::dict({ { "mapId", "7" }, { "mapType", 1 }, { "mapPath", "/lamp1/route/rou.bin" } });
+    module->noticeReceived("lamp2", notice);
+    module->noticeReceived("lamp1", Value::array({ 1, 2 }));
+    settle();
+    EXPECT_EQ(takeLog(), Value::array({})) << "another device's notice, or one that is no dictionary, is dropped";
+    module->noticeReceived("lamp1", notice);
+    settle();
+    Value body = notice;
+    body.set("gwId", "lamp1");
+    EXPECT_EQ(takeLog(), Value::array({ row({ "app:laserMqttEventData", body }), row({ "JVRCTLaserManager:laserMqttEventData", body }) }));
+}
+
 } // namespace

@@ -209,6 +209,26 @@ TEST_F(SweeperRobotWorld, ARunsOwnNoticesBringFilesThatDecodeAndARecordIsLeft)
     EXPECT_TRUE(cloud.robotStore().files(kRobot, "pic").empty());
 }
 
+TEST_F(SweeperRobotWorld, AStuckRobotWhoseUploadsAreRefusedSaysSoAndAnnouncesNothing)
+{
+    // Slow enough that it uploads before it gets stuck half way through the hallway.
+    ASSERT_NO_FATAL_FAILURE(startRobot({ "stuck", "upload-refused" }, 2));
+    auto log = std::make_shared<RobotNoticeLog>();
+    auto sweeper = sweeperFor(log);
+    auto device = JarvoSmartDevice::deviceWithDeviceId(kRobot);
+    auto states = std::make_shared<RobotStateLog>();
+    device->setDelegate(states);
+    ASSERT_NO_FATAL_FAILURE(command(Value::dict({ { "1", true } })));
+    ASSERT_TRUE(eventually([&] { return !states->seen.empty() && states->seen.back() == "fault"; }));
+    EXPECT_TRUE(eventually([&] { return device->deviceModel()->dps()["11"].intValue() == 1; }));
+    auto puts = cloud.receivedCalls(std::string("/") + kRobot + "/layout/lay.bin");
+    ASSERT_FALSE(puts.empty()) << "the robot tried to upload its map";
+    for (const auto& put : puts)
+        EXPECT_EQ(put.outcome, "403");
+    EXPECT_TRUE(log->notices.empty()) << "a file the store refused is never announced";
+    EXPECT_FALSE(cloud.store().object(std::string("robot/") + kRobot + "/layout/lay.bin"));
+}
+
 struct PackLog : JarvoSmartFileDownloadDelegate {
     std::vector<std::int64_t> statuses;
     std::vector<std::int64_t> progress;
