@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Value.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TestSupport.h"
 
 class CamSimProcess {
@@ -31,26 +33,8 @@ public:
         testsupport::writeFile(list, profiles);
         std::vector<std::string> all { CAMSIM_PATH, "--cameras", list };
         all.insert(all.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c;
-        pollfd p { out[0], POLLIN, 0 };
-        while (::poll(&p, 1, 60000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        ::close(out[0]);
+        m_program = std::make_unique<testsupport::ChildProgram>(std::move(all));
+        std::string line = m_program->firstLine(60000);
         m_ready = Value::fromJSON(line).value_or(Value());
         if (!m_ready["control"].isNumber())
             return;
@@ -69,10 +53,6 @@ public:
     {
         if (m_control >= 0)
             ::close(m_control);
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
     }
 
     bool ok() const { return m_control >= 0; }
@@ -166,7 +146,7 @@ private:
     }
 
     testsupport::TempDir m_dir;
-    pid_t m_pid { -1 };
+    std::unique_ptr<testsupport::ChildProgram> m_program;
     int m_control { -1 };
     Value m_ready;
     std::int64_t m_tag { 0 };
