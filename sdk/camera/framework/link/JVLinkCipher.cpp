@@ -1,5 +1,8 @@
 #include "sdk/camera/framework/link/JVLinkCipher.h"
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include "foundation/crypto/EncryptThenMACContext.h"
 #include "sdk/base/core/JVCoreCrypto.h"
 #include "sdk/camera/framework/link/JVLinkBytes.h"
@@ -35,31 +38,51 @@ JVLinkCipher::JVLinkCipher(const Bytes& directionKey, const Bytes& transcript, s
     Bytes okm = JVCoreCrypto::hkdf(directionKey, transcript, bytesFromString(label), 64);
     m_keys = std::make_unique<EncryptThenMACContext>(std::span(okm.data(), 32), std::span(okm.data() + 32, 32));
     std::fill(okm.begin(), okm.end(), 0);
+    std::uint8_t ivKey[32];
+    if (RAND_bytes(ivKey, sizeof ivKey) == 1) {
+        m_ivCipher = EVP_CIPHER_CTX_new();
+        if (m_ivCipher && EVP_EncryptInit_ex(m_ivCipher, EVP_aes_256_ecb(), nullptr, ivKey, nullptr) == 1)
+            EVP_CIPHER_CTX_set_padding(m_ivCipher, 0);
+        OPENSSL_cleanse(ivKey, sizeof ivKey);
+    }
 }
 
-JVLinkCipher::~JVLinkCipher() = default;
+JVLinkCipher::~JVLinkCipher()
+{
+    EVP_CIPHER_CTX_free(m_ivCipher);
+}
 
 Bytes JVLinkCipher::seal(JVLinkPacket packet)
 {
-    return sealWithIV(std::move(packet), JVCoreCrypto::randomBytes(16));
+    // IV = AES-256(ivKey, counter): a generator seeded once per direction
+    // from the system's (NIST SP 800-38A, appendix C); a call to the system
+    // generator per packet cost more than the cipher work of its body.
+    Bytes iv(16);
+    std::uint8_t block[16] {};
+    for (int i = 0; i < 8; ++i)
+        block[15 - i] = std::uint8_t(m_ivCounter >> (8 * i));
+    ++m_ivCounter;
+    int written = 0;
+    if (!m_ivCipher || EVP_EncryptUpdate(m_ivCipher, iv.data(), &written, block, 16) != 1 || written != 16)
+        std::abort(); // no IV generator: nothing safe to seal with
+    return sealWithIV(std::move(packet), iv);
 }
 
 Bytes JVLinkCipher::sealWithIV(JVLinkPacket packet, const Bytes& iv)
 {
     packet.sequence = m_nextSequence++;
-    Bytes header = packet.header();
-    Bytes cipher;
     std::span<const std::uint8_t, 16> ivSpan(iv.data(), 16);
-    if (!m_keys->encrypt(ivSpan, packet.body, cipher))
+    if (!m_keys->encrypt(ivSpan, packet.body, m_scratch))
         return {};
-    Bytes length;
-    jvlink::putU32(length, std::uint32_t(header.size()));
+    Bytes header = packet.header();
+    Bytes wire;
+    wire.reserve(JVLinkPacket::kHeaderSize + 16 + m_scratch.size() + 32);
+    wire.insert(wire.end(), header.begin(), header.end());
+    const std::uint8_t length[4] = { 0, 0, 0, std::uint8_t(JVLinkPacket::kHeaderSize) };
     std::array<std::uint8_t, 32> tag;
-    m_keys->mac({ length, header, iv, cipher }, tag);
-    Bytes wire = std::move(header);
-    wire.reserve(wire.size() + 16 + cipher.size() + 32);
+    m_keys->mac({ std::span(length, 4), std::span(wire.data(), JVLinkPacket::kHeaderSize), iv, m_scratch }, tag);
     wire.insert(wire.end(), iv.begin(), iv.end());
-    wire.insert(wire.end(), cipher.begin(), cipher.end());
+    wire.insert(wire.end(), m_scratch.begin(), m_scratch.end());
     wire.insert(wire.end(), tag.begin(), tag.end());
     return wire;
 }

@@ -40,6 +40,8 @@ public:
 
     JVLinkCipher(const Bytes& directionKey, const Bytes& transcript, std::string_view label);
     ~JVLinkCipher();
+    JVLinkCipher(const JVLinkCipher&) = delete;
+    JVLinkCipher& operator=(const JVLinkCipher&) = delete;
 
     // Gives the packet the next sequence number (from 1), seals its body and
     // returns the wire bytes.
@@ -53,5 +55,8 @@ public:
 private:
     std::unique_ptr<EncryptThenMACContext> m_keys;
     std::uint32_t m_nextSequence { 1 };
+    struct evp_cipher_ctx_st* m_ivCipher { nullptr };
+    std::uint64_t m_ivCounter { 0 };
+    Bytes m_scratch;
     JVLinkReplayWindow m_window;
 };

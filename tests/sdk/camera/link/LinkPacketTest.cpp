@@ -96,6 +96,12 @@ TEST(LinkPacketTest, SealedPacketsOpenOnceAndOnlyWithTheirHeader)
     Bytes wire = out.seal(JVLinkPacket { JVLinkPacket::Type::Audio, 42, 0, Bytes(1200, 0x5a) });
     auto packet = *JVLinkPacket::parse(wire);
     EXPECT_EQ(packet.sequence, 1u);
+    // Every seal takes a fresh IV, here and in another cipher of the same keys.
+    JVLinkCipher twin(key, transcript, JVLinkCipher::kCameraToClient);
+    Bytes again = out.seal(JVLinkPacket { JVLinkPacket::Type::Audio, 42, 0, Bytes(1200, 0x5a) });
+    Bytes twins = twin.seal(JVLinkPacket { JVLinkPacket::Type::Audio, 42, 0, Bytes(1200, 0x5a) });
+    EXPECT_NE(Bytes(wire.begin() + 12, wire.begin() + 28), Bytes(again.begin() + 12, again.begin() + 28));
+    EXPECT_NE(Bytes(wire.begin() + 12, wire.begin() + 28), Bytes(twins.begin() + 12, twins.begin() + 28));
     EXPECT_FALSE(otherDirection.open(packet).has_value());
     JVLinkPacket moved = packet;
     moved.session = 43;
