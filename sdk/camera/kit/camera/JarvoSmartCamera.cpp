@@ -8,6 +8,8 @@
 #include "sdk/base/api/JarvoApi.h"
 #include "sdk/base/api/JarvoRequest.h"
 #include "sdk/base/session/JarvoUser.h"
+#include "platform/foundation/NSFileManager.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraConfigReader.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraFactory.h"
 #include "sdk/camera/kit/p2p/JarvoSmartCameraPpcsImpl.h"
@@ -424,6 +426,47 @@ void JarvoSmartCamera::stopRecord(Success success, Failure failure)
     m_camera->stopRecord();
 }
 
+void JarvoSmartCamera::snapShootToAlbum(std::function<void(const JarvoCameraPhotoItem&)> success, Failure failure)
+{
+    std::weak_ptr<JarvoSmartCamera> weak = weak_from_this();
+    snapShoot(
+        [weak, success, failure](const UIImagePtr& image) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto& album = JarvoCameraPhotoStorage::sharedStorage();
+            auto item = album.makePhotoItemForCamera(self->m_devId, false);
+            auto png = image ? image->pngData() : Result<Bytes>(std::unexpected(NSError::errorWithDomain(
+                                                       JarvoSmartCameraErrorDomain, -20002, jv_localized("fail"))));
+            auto thumb = image ? image->imageByResizingToSize({ image->size().width / 4, image->size().height / 4 })
+                                     ->jpegData(0.7)
+                               : png;
+            Status saved = !png ? Status(std::unexpected(png.error()))
+                : !thumb        ? Status(std::unexpected(thumb.error()))
+                                : NSFileManager::writeAtomically(album.absolutePath(item.filePath), *png);
+            if (saved)
+                saved = NSFileManager::writeAtomically(album.absolutePath(item.thumbnail), *thumb);
+            if (saved)
+                saved = album.saveItem(item);
+            if (!saved) {
+                if (failure)
+                    failure(saved.error());
+                return;
+            }
+            if (success)
+                success(item);
+        },
+        std::move(failure));
+}
+
+void JarvoSmartCamera::startRecordToAlbum(Success success, Failure failure)
+{
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    auto item = album.makePhotoItemForCamera(m_devId, true);
+    m_recordItem = item;
+    startRecordAtPath(album.absolutePath(item.filePath), std::move(success), std::move(failure));
+}
+
 void JarvoSmartCamera::playbackDaysInYear_month(unsigned year, unsigned month,
     std::function<void(const std::vector<int>&)> success, Failure failure)
 {
@@ -601,6 +644,15 @@ void JarvoSmartCamera::cameraDidStartRecord(JarvoSmartCameraType&)
 void JarvoSmartCamera::cameraDidStopRecord(JarvoSmartCameraType&)
 {
     m_recording = false;
+    if (auto item = std::exchange(m_recordItem, std::nullopt)) {
+        auto& album = JarvoCameraPhotoStorage::sharedStorage();
+        album.calcVideoDurationTimeForItem(*item);
+        if (auto saved = album.saveItem(*item); !saved) {
+            m_pending.fail("record", saved.error());
+            return;
+        }
+        m_lastAlbumRecording = item;
+    }
     m_pending.succeed("record");
 }
 
@@ -653,7 +705,10 @@ void JarvoSmartCamera::camera_didOccurredErrorAtStep(JarvoSmartCameraType& sende
     case JarvoSmartCameraErrorStep::Preview: m_previewing = m_startPreviewing = false; break;
     case JarvoSmartCameraErrorStep::Playback: m_playbacking = m_startPlaybacking = m_timesliceFinished = false; break;
     case JarvoSmartCameraErrorStep::Talk: m_talking = false; break;
-    case JarvoSmartCameraErrorStep::Record: m_recording = false; break;
+    case JarvoSmartCameraErrorStep::Record:
+        m_recording = false;
+        m_recordItem.reset();
+        break;
     default: break;
     }
     NSError error = errorOfStep(step, value);

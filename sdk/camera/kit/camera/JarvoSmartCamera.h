@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoItem.h"
 #include "sdk/camera/kit/camera/JarvoSmartCameraPending.h"
 #include "sdk/camera/kit/factory/JarvoSmartCameraType.h"
 
@@ -76,6 +77,11 @@ public:
     // Records into `path` (an MP4); stopRecord answers once the file is whole.
     void startRecordAtPath(const std::string& path, Success success, Failure failure);
     void stopRecord(Success success, Failure failure);
+    // Into the local album: the picture as PNG with a JPEG thumbnail, or a
+    // recording whose item is saved with its length once the file is whole.
+    void snapShootToAlbum(std::function<void(const JarvoCameraPhotoItem&)> success, Failure failure);
+    void startRecordToAlbum(Success success, Failure failure);
+    const std::optional<JarvoCameraPhotoItem>& lastAlbumRecording() const { return m_lastAlbumRecording; }
 
     // Days with recordings of that month; overlapping queries of different
     // months each get their own month's days.
@@ -173,6 +179,5 @@ private:
     std::map<std::string, std::vector<int>> m_playbackDays;
     std::pair<double, double> m_videoFrameSize { 0, 0 };
     std::string m_traceId;
-    UIImagePtr m_lastSnapshot;
-    std::function<void(const UIImagePtr&)> m_snapshotSuccess;
+    std::optional<JarvoCameraPhotoItem> m_recordItem, m_lastAlbumRecording;
 };

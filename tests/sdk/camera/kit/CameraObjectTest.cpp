@@ -9,6 +9,7 @@
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
+#include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
 #include "sdk/camera/kit/camera/JarvoSmartCamera.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "tests/sdk/camera/CamSimProcess.h"
@@ -303,4 +304,59 @@ TEST_F(CameraObjectTest, ALostLinkAnswersEveryPendingRequestAndTellsObservers)
     ASSERT_TRUE(until([&] { return talk.ok.has_value(); }));
     EXPECT_EQ(talk.code, JarvoSmartCameraPending::kDisconnected);
     s_camsim->control("kit_std", Value::dict({ { "reconnect", true } }));
+}
+
+TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
+{
+    testsupport::TempDir documents;
+    auto& album = JarvoCameraPhotoStorage::sharedStorage();
+    album.setDocumentsDirectory(documents.path().string());
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    auto observer = std::make_shared<Observer>();
+    camera->addObserver(observer);
+    Outcome connected, preview;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    camera->startPreview(preview.success(), preview.failure());
+    ASSERT_TRUE(until([&] { return observer->firstFrames == 1; }));
+
+    std::optional<JarvoCameraPhotoItem> shot;
+    std::optional<long> shotError;
+    camera->snapShootToAlbum([&](const JarvoCameraPhotoItem& item) { shot = item; },
+        [&](const NSError& e) { shotError = e.code(); });
+    ASSERT_TRUE(until([&] { return shot || shotError; }));
+    ASSERT_TRUE(shot) << shotError.value_or(0);
+    std::string djpeg = "djpeg '" + album.absolutePath(shot->thumbnail) + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(djpeg.c_str()), 0) << "the thumbnail is a JPEG";
+    auto picture = UIImage::imageWithContentsOfFile(album.absolutePath(shot->filePath));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixelWidth(), 160);
+
+    Outcome started, stopped;
+    camera->startRecordToAlbum(started.success(), started.failure());
+    ASSERT_TRUE(until([&] { return started.ok.has_value(); }));
+    ASSERT_TRUE(*started.ok);
+    int seen = observer->frames;
+    ASSERT_TRUE(until([&] { return observer->frames >= seen + 25; }));
+    camera->stopRecord(stopped.success(), stopped.failure());
+    ASSERT_TRUE(until([&] { return stopped.ok.has_value(); }));
+    ASSERT_TRUE(*stopped.ok) << stopped.code;
+    ASSERT_TRUE(camera->lastAlbumRecording());
+    auto recording = *camera->lastAlbumRecording();
+    EXPECT_TRUE(recording.isVideo);
+    EXPECT_TRUE(recording.thumbnail.empty());
+    std::string out = (documents / "probe.txt").string();
+    std::string probe = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
+        album.absolutePath(recording.filePath) + "' > '" + out + "' 2>&1";
+    ASSERT_EQ(std::system(probe.c_str()), 0);
+    int probed = int(std::stod(testsupport::readFile(out)));
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%02d:%02d", probed / 60, probed % 60);
+    EXPECT_EQ(recording.durationTime, expected);
+    auto days = album.fetchAllResources("kit_std");
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].dataItems.size(), 2u);
+    camera->disConnect();
+    album.setDocumentsDirectory({});
 }
