@@ -8,6 +8,7 @@
 #include "sdk/base/core/JarvoSmartCore.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
+#include "sdk/camera/kit/storage/JarvoSmartCameraStorage.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
 #include "tests/sdk/device/DeviceKitBrokerChannel.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
@@ -20,10 +21,22 @@ constexpr const char* kKey = "0123456789abcdef";
 Value cameraSchema()
 {
     Value schema = Value::array({});
-    for (auto [id, code] : std::initializer_list<std::pair<int, const char*>> {
-             { 101, "basic_indicator" }, { 103, "ipc_flip" }, { 132, "ptz_calibration" }, { 117, "slow_point" } })
+    auto point = [&](int id, const char* code, Value property) {
         schema.append(Value::dict({ { "id", id }, { "code", code }, { "mode", "rw" }, { "type", "obj" },
-            { "property", Value::dict({ { "type", "bool" } }) } }));
+            { "property", property } }));
+    };
+    Value boolean = Value::dict({ { "type", "bool" } });
+    Value number = Value::dict({ { "type", "value" }, { "min", -1 }, { "max", 1000 }, { "scale", 0 } });
+    Value text = Value::dict({ { "type", "string" }, { "maxlen", 64 } });
+    point(101, "basic_indicator", boolean);
+    point(103, "ipc_flip", boolean);
+    point(132, "ptz_calibration", boolean);
+    point(111, "sd_format", boolean);
+    point(117, "sd_format_state", number);
+    point(109, "sd_storge", text);
+    point(110, "sd_status", number);
+    point(200, "supported_storage", number);
+    point(201, "current_storage", number);
     return schema;
 }
 
@@ -57,10 +70,7 @@ protected:
         ASSERT_TRUE(broker.broker->start()) << broker.broker->log();
         channel = devicekit::kitChannelTo(broker, cache);
         cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
-        Value json = devicekit::deviceJSON("cam_dp", 2.2, kKey);
-        json.set("schema", cameraSchema().toJSON());
-        json.set("dps", Value::dict({ { "101", false }, { "103", false }, { "132", false } }));
-        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 1);
+        resetRecord();
         JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
         ASSERT_TRUE(devicekit::connectAsApp(*channel, broker, "iOS_camera_dp", "cam_dp"));
         dp = JarvoSmartCameraDPManager::initWithDeviceId("cam_dp");
@@ -78,13 +88,28 @@ protected:
     }
     // The camera on the broker; a second one with the same id stands in for
     // a camera that comes back.
-    DeviceSimMqttDevice& startCamera()
+    // The app's record of the camera as the cloud gave it.
+    void resetRecord()
+    {
+        Value json = devicekit::deviceJSON("cam_dp", 2.2, kKey);
+        json.set("schema", cameraSchema().toJSON());
+        json.set("dps", Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "109", "32000|1200|30800" },
+                            { "110", 1 }, { "111", false }, { "117", 0 }, { "200", 3 }, { "201", 2 } }));
+        cache->updateDeviceList({ JarvoSmartDeviceModel::fromJSON(json) }, 1);
+        cache->drain();
+    }
+    // `formatState`: what the camera's format-state point keeps answering.
+    DeviceSimMqttDevice& startCamera(std::optional<int> formatState = std::nullopt)
     {
         DeviceSimProfile profile;
         profile.gwId = "cam_dp";
         profile.localKey = kKey;
         profile.pv = 2.2;
-        profile.dps = Value::dict({ { "101", false }, { "103", false }, { "132", false } });
+        profile.dps = Value::dict({ { "101", false }, { "103", false }, { "132", false }, { "111", false } });
+        if (formatState) {
+            profile.dps.set("117", *formatState);
+            profile.stuckPoints = { "117" };
+        }
         auto device = devicekit::simulatedDevice(broker, profile);
         EXPECT_TRUE(device->start());
         EXPECT_TRUE(eventually([&] { return device->isReady(); }));
@@ -189,4 +214,71 @@ TEST_F(CameraDPManagerTest, WhatCannotBeSentFailsAtOnce)
     dp->removeAllRequest();
     NSRunLoop::runUntilIdle();
     EXPECT_EQ(abandoned.code, JarvoSmartCameraDPErrorAbandoned);
+}
+
+TEST_F(CameraDPManagerTest, TheSDCardsCapacityAndKindsAreReadFromItsPoints)
+{
+    auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
+    EXPECT_TRUE(sd->isSupport());
+    EXPECT_EQ(sd->status(), 1u);
+    EXPECT_EQ(sd->storageInfo().toJSON(), R"({"freeSpace":30800,"totalSpace":32000,"usedSpace":1200})");
+    EXPECT_TRUE(sd->existStorageDevice()) << "supported 3, current 2";
+    struct Case {
+        const char* text;
+        const char* json;
+    } cases[] = { { "32000|1200|30800", R"({"freeSpace":30800,"totalSpace":32000,"usedSpace":1200})" },
+        { "32000|1200", "{}" }, { "", "{}" }, { "1|2|3|4", "{}" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(JarvoSmartCameraStorage::capacityOf(Value(c.text)).toJSON(), c.json) << c.text;
+    auto station = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kStation);
+    EXPECT_FALSE(station->isSupport()) << "the camera has no station points";
+}
+
+TEST_F(CameraDPManagerTest, AFormatPollsEveryTwoSecondsAndEndsWithAnAnswer)
+{
+    struct Case {
+        int state;
+        bool ok;
+        long code; // of the failure
+        int progressAtLeast;
+    } cases[] = {
+        { 100, true, 0, 0 },
+        { 101, false, JarvoSmartCameraStorageErrorFormatFailed, 0 },
+        { 35, false, JarvoSmartCameraStorageErrorFormatTimeout, 100 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        devices.clear();
+        // Each case's camera counts its reports from 1 again, as a new one would.
+        JVAntiReplayService::sharedInstance()->reset();
+        resetRecord();
+        auto& camera = startCamera(c.state);
+        auto clock = ManualClock::install();
+        auto sd = JarvoSmartCameraStorage::make(dp, JarvoSmartCameraStorage::kSDCard);
+        std::optional<bool> ended;
+        long code = 0;
+        std::vector<int> progress;
+        sd->format([&] { ended = true; }, [&](const NSError& e) { ended = false, code = e.code(); },
+            [&](int percent) { progress.push_back(percent); });
+        // Each poll is one query the camera answers; the next comes 2 s later.
+        for (int poll = 1; poll <= 160 && !ended; ++poll) {
+            ASSERT_TRUE(eventually([&] { return ended.has_value() || progress.size() >= std::size_t(poll); }))
+                << "poll " << poll << " commands " << camera.commands().size() << " pending " << dp->pendingCount()
+                << " dps " << camera.dps().toJSON();
+            if (ended)
+                break;
+            clock->advance(JarvoSmartCameraStorage::kPollInterval);
+        }
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(*ended, c.ok);
+        if (!c.ok)
+            EXPECT_EQ(code, c.code);
+        EXPECT_GE(int(progress.size()), c.progressAtLeast) << "2 s apart for up to 300 s";
+        EXPECT_LE(int(progress.size()), 151);
+        for (int p : progress)
+            EXPECT_EQ(p, c.state);
+        EXPECT_FALSE(sd->isFormatting());
+        // The start, then one query the camera answered per poll.
+        EXPECT_GE(camera.commands().size(), progress.size() + 1);
+    }
 }
