@@ -46,20 +46,20 @@ std::optional<std::vector<std::uint64_t>> CamSimAudio::hear(std::uint64_t timeMs
     std::vector<std::uint64_t> clicks;
     for (int i = 0; i < samples; ++i) {
         int level = std::abs(int(pcm[i]));
-        if (level < 2000) {
+        bool loud = level >= 2000;
+        if (!loud) {
             ++m_quietSamples;
-            m_sinceQuiet = 0;
-            continue;
+        } else {
+            if (m_quietSamples >= kRate / 20)
+                m_sinceOnset = 0; // sound after a long quiet: its rise starts here
+            m_quietSamples = 0;
         }
-        if (m_sinceQuiet == 0)
-            m_armed = m_quietSamples >= kRate / 20; // the quiet before this sound was long enough
-        m_quietSamples = 0;
-        ++m_sinceQuiet;
-        // A click rises within 4 ms of the quiet; its time is where it left it.
-        if (m_armed && level > 8000 && m_sinceQuiet <= kRate / 250) {
-            std::int64_t at = std::int64_t(timeMs) + (std::int64_t(i) - (m_sinceQuiet - 1)) * 1000 / kRate;
-            clicks.push_back(std::uint64_t(at));
-            m_armed = false;
+        // A click reaches 8,000 within 4 ms of its onset, zero crossings and all.
+        if (m_sinceOnset >= 0 && loud && level > 8000) {
+            clicks.push_back(std::uint64_t(std::int64_t(timeMs) + (std::int64_t(i) - m_sinceOnset) * 1000 / kRate));
+            m_sinceOnset = -1;
+        } else if (m_sinceOnset >= 0 && ++m_sinceOnset > kRate / 250) {
+            m_sinceOnset = -1;
         }
     }
     return clicks;

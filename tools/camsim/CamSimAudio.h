@@ -32,6 +32,6 @@ private:
     OpusEncoder* m_encoder { nullptr };
     OpusDecoder* m_decoder { nullptr };
     int m_quietSamples { kRate };
-    int m_sinceQuiet { 0 };
-    bool m_armed { false };
+    // Samples since a sound rose out of a long quiet; -1: none pending.
+    int m_sinceOnset { -1 };
 };

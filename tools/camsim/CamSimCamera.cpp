@@ -95,8 +95,12 @@ void CamSimCamera::refuse(const CamSimEndpoint& to, std::uint32_t session, std::
 
 void CamSimCamera::receive(const CamSimEndpoint& from, std::span<const std::uint8_t> bytes, std::int64_t nowMs)
 {
-    if (m_offline)
+    if (m_offline) {
+        // Silent on the link; the control socket still hears what came.
+        if (!bytes.empty() && bytes.size() > 3 && bytes[3] == kHello)
+            m_reporter(Value::dict({ { "report", "unanswered" }, { "type", "hello" } }));
         return;
+    }
     if (from.tcpFd < 0 && m_loss > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_loss)
         return;
     auto packet = parseWire(bytes);
@@ -397,7 +401,7 @@ void CamSimCamera::streamVideo(Session& session, std::int64_t nowMs)
         session.scene = std::make_unique<CamSimScene>(width, height, name);
         session.encoder = std::make_unique<CamSimVideoEncoder>(width, height, m_profile.fps, width * height / 300);
     }
-    CamSimSceneState state;
+    CamSimSceneState state = m_pose;
     state.cameraIndex = std::uint8_t(m_index + session.channel);
     if (playing) {
         state.timeMs = std::uint64_t(session.playback.playMs);
@@ -490,6 +494,12 @@ Value CamSimCamera::control(const Value& command, std::int64_t nowMs)
         else
             m_holdMs.reset();
     }
+    if (command.contains("pan"))
+        m_pose.pan = std::int16_t(std::clamp<std::int64_t>(command["pan"].intValue(), -180, 180));
+    if (command.contains("tilt"))
+        m_pose.tilt = std::int16_t(std::clamp<std::int64_t>(command["tilt"].intValue(), -90, 90));
+    if (command.contains("zoom"))
+        m_pose.zoom = std::uint8_t(std::clamp<std::int64_t>(command["zoom"].intValue(), 1, 8));
     if (command.contains("disconnect") && command["disconnect"].boolValue()) {
         m_offline = true;
         m_sessions.clear();

@@ -92,6 +92,7 @@ private:
     bool m_offline { false };
     std::string m_wrongPassword; // non-empty: the camera believes this one
     std::optional<std::uint64_t> m_holdMs;
+    CamSimSceneState m_pose; // pan, tilt and zoom the scene is filmed at
     std::mt19937 m_random { 12345 };
     struct Delayed {
         std::int64_t dueMs;

@@ -179,8 +179,13 @@ int JVCamera::connect(const std::string& token, const std::string& serverString,
         target.cameraId = self->m_cameraId;
         target.credential = credential;
         auto done = [weak, finish](int code) {
-            if (auto s = weak.lock())
+            if (auto s = weak.lock()) {
                 s->m_usesTcp = code == 0 && s->m_client && s->m_client->usesTcp();
+                JVCameraSdk::apm("jv_link_connect", Value::dict({ { "code", code },
+                    { "transport", code != 0 ? "" : s->m_usesTcp ? "tcp" : "udp" } }));
+                if (code != 0)
+                    JVCameraSdk::log(2, "connect ended with code " + std::to_string(code));
+            }
             finish(code);
         };
         if (serverForm) {

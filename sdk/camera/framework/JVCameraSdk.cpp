@@ -17,6 +17,7 @@ struct Modules {
     bool cloud { false };
     bool logs { false };
     JVCameraSdk::NativeLogSender native;
+    JVCameraSdk::ApmLogSender apm;
     std::map<std::string, std::function<void(int, const Value&)>> offers;
 };
 
@@ -115,14 +116,26 @@ int JVCameraSdk::deinitCloudModule()
     return 0;
 }
 
-int JVCameraSdk::initLogModuleWithApmLogSender(ApmLogSender, NativeLogSender native, FullLinkLogSender)
+int JVCameraSdk::initLogModuleWithApmLogSender(ApmLogSender apm, NativeLogSender native, FullLinkLogSender)
 {
     std::lock_guard lock(modules().lock);
     if (modules().logs)
         return 0;
     modules().logs = true;
     modules().native = std::move(native);
+    modules().apm = std::move(apm);
     return 0;
+}
+
+void JVCameraSdk::apm(const std::string& event, const Value& info)
+{
+    ApmLogSender apm;
+    {
+        std::lock_guard lock(modules().lock);
+        apm = modules().apm;
+    }
+    if (apm)
+        apm(event, info.toJSON());
 }
 
 bool JVCameraSdk::isP2pModuleV1Up()

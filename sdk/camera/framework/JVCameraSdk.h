@@ -53,4 +53,7 @@ public:
         std::function<void(int code, const Value& candidates)> answer);
     static void withdrawOffer(const std::string& sessionHex);
     static void log(int level, const std::string& message);
+    // One event to the APM sender of the log module (once set): its name
+    // and a JSON object, no secrets in it.
+    static void apm(const std::string& event, const Value& info);
 };

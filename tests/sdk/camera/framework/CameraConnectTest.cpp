@@ -49,6 +49,24 @@ TEST_F(CameraLinkTest, EveryRoadDeliversDecodedFramesWithTheirTimeCode)
 
 TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
 {
+    // The log module (set once per process) hears each connect's outcome.
+    static std::mutex lock;
+    static std::vector<Value> events;
+    JVCameraSdk::initLogModuleWithApmLogSender(
+        [](const std::string& event, const std::string& json) {
+            std::lock_guard guard(lock);
+            if (event == "jv_link_connect")
+                events.push_back(Value::fromJSON(json).value_or(Value()));
+        },
+        nullptr, nullptr);
+    auto codesHeard = [] {
+        std::lock_guard guard(lock);
+        std::vector<std::int64_t> codes;
+        for (const auto& e : events)
+            codes.push_back(e["code"].intValue());
+        return codes;
+    };
+    std::size_t heardBefore = codesHeard().size();
     struct Case {
         const char* name;
         Value fault;
@@ -73,7 +91,11 @@ TEST_F(CameraLinkTest, RefusalsGiveTheirOwnCodes)
         auto o = open("JVCS-000004", c.password);
         EXPECT_EQ(o.code, c.code);
         o.camera->disconnect();
+        auto heard = codesHeard();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back(), c.code);
     }
+    EXPECT_EQ(codesHeard().size() - heardBefore, std::size(cases));
 }
 
 TEST_F(CameraLinkTest, AnUnknownCameraOrServerKeyIsNotFound)
@@ -125,4 +147,25 @@ TEST_F(CameraLinkTest, CallsWithoutASessionAnswerOnceWithNotConnected)
     EXPECT_EQ(answers.load(), 2);
     EXPECT_EQ(last.load(), JVLinkCode::kNotConnected);
     EXPECT_EQ(camera->startRecordWithFolderPath("/tmp", "x.mp4"), JVLinkCode::kNotConnected);
+}
+
+TEST_F(CameraLinkTest, ACameraReleasedWithCallsInFlightAnswersEachOnce)
+{
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    auto answers = std::make_shared<std::atomic<int>>(0);
+    auto codes = std::make_shared<std::mutex>();
+    auto seen = std::make_shared<std::vector<int>>();
+    auto note = [answers, codes, seen](int code) {
+        std::lock_guard lock(*codes);
+        seen->push_back(code);
+        ++*answers;
+    };
+    o.camera->startPreviewWithClarityMode(4, note);
+    o.camera->getSDRecordDaysWithMonth("202612", [note](std::uint32_t, int code) { note(code); });
+    o.camera->getVideoClarity([note](int, int, int code) { note(code); });
+    o.camera.reset();
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return *answers >= 3; }, 60));
+    NSRunLoop::runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(answers->load(), 3) << "one answer per call";
 }

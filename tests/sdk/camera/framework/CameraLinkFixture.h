@@ -57,7 +57,8 @@ protected:
     {
         for (const char* id : { "cam_std", "cam_tcp", "cam_ices", "cam_ices_tcp", "cam_bat", "cam_station" })
             s_camsim->control(id, Value::dict({ { "loss", 0.0 }, { "delay", 0.0 }, { "busy", false },
-                { "sleep", false }, { "wrongPassword", false }, { "hold", Value::null() }, { "reconnect", true } }));
+                { "sleep", false }, { "wrongPassword", false }, { "hold", Value::null() }, { "reconnect", true },
+                { "pan", 0 }, { "tilt", 0 }, { "zoom", 1 } }));
         JVCameraSdk::deinitP2pModuleV1();
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/audio/JVFileAudioSource.h"
 #include "platform/audio/MemoryAudioPlayback.h"
 #include "platform/uikit/view/UIScreen.h"
 #include "sdk/camera/framework/JarvoSmartEAGLView.h"
@@ -57,6 +58,17 @@ TEST_F(CameraLinkTest, AHeldCameraShowsFrameTAndDefinitionChangesThePicture)
     EXPECT_EQ(last.info.height, 180);
     ASSERT_TRUE(last.code.has_value());
     EXPECT_EQ(last.code->timeMs, held);
+    EXPECT_EQ(last.code->pan, 0);
+
+    // A PTZ pose set on the camera is what it films from the next frame.
+    s_camsim->control("cam_std", Value::dict({ { "pan", -45 }, { "tilt", 30 }, { "zoom", 2 } }));
+    ASSERT_TRUE(NSRunLoop::runUntil([&] {
+        auto frames = o.recorder->frames();
+        return frames.back().code && frames.back().code->pan == -45;
+    }, 60));
+    auto turned = *o.recorder->frames().back().code;
+    EXPECT_EQ(turned.tilt, 30);
+    EXPECT_EQ(turned.zoom, 2);
 
     auto refused = std::make_shared<std::atomic<int>>(-100);
     o.camera->setVideoClarity(3, [refused](int, int code) { *refused = code; });
@@ -129,12 +141,13 @@ TEST_F(CameraLinkTest, TheCameraHearsTheClicksOfTalkBackAtTheirTimes)
             pcm[std::size_t(at * 16 + i)] = std::int16_t(25000 * std::sin(2 * M_PI * 1000 * i / 16000.0));
     EXPECT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), 100, 8000),
         JVCamera::kUnsupported);
+    std::size_t before = s_camsim->reports("talk-click").size();
     double sentAt = Clock::current().wallNow();
     ASSERT_EQ(o.camera->sendAudioDataWithPCM(reinterpret_cast<const std::uint8_t*>(pcm.data()), int(pcm.size() * 2),
                   16000), 0);
-    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= 2; }));
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= before + 2; }));
     auto clicks = s_camsim->reports("talk-click");
-    std::int64_t first = clicks[0]["ms"].intValue(), second = clicks[1]["ms"].intValue();
+    std::int64_t first = clicks[before]["ms"].intValue(), second = clicks[before + 1]["ms"].intValue();
     // Opus shifts a click by its few milliseconds of look-ahead at most.
     EXPECT_NEAR(double(second - first), 500.0, 5.0);
     EXPECT_NEAR(double(first), (sentAt - 1.0) * 1000 + 200, 150.0);
@@ -218,5 +231,51 @@ TEST_F(CameraLinkTest, SdDaysSpansAndPlaybackFromATime)
     EXPECT_EQ(await([&](auto done) {
         o.camera->startPlayBackWithStartTime(day, day + 86399, day + 3 * 3600, done, [](int) { });
     }), JVLinkCode::kRefused);
+    o.camera->disconnect();
+}
+
+TEST_F(CameraLinkTest, TalkingSendsTheMicrophonesWavClicksAtTheirTimes)
+{
+    // The microphone plays a WAV file on the manual clock: quiet with two
+    // clicks (10 ms of 1 kHz) 600 ms apart.
+    testsupport::TempDir dir;
+    JVWavFile wav;
+    wav.sampleRate = 16000;
+    wav.channels.assign(1, std::vector<float>(16000 * 2, 0.0f));
+    for (int at : { 300, 900 })
+        for (int i = 0; i < 160; ++i)
+            wav.channels[0][std::size_t(at * 16 + i)] = 0.8f * float(std::sin(2 * M_PI * 1000 * i / 16000.0));
+    ASSERT_TRUE(wav.write((dir / "clicks.wav").string()));
+    auto clock = ManualClock::install();
+    JVMicrophonePermission::setState(JVMicrophonePermission::State::Granted);
+    std::string path = (dir / "clicks.wav").string();
+    JVAudioSources::setMicrophoneFactory([path](double, int) { return JVFileAudioSource::fromFile(path, 320); });
+    struct Heard : CameraRecorder {
+        std::atomic<int> pcmBytes { 0 };
+        void device_didAudioRecordDataReceiveWithPCM(JVCamera&, const std::uint8_t*, int length, int rate) override
+        {
+            if (rate == 16000)
+                pcmBytes += length;
+        }
+    };
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    auto heard = std::make_shared<Heard>();
+    o.camera->setDelegate(heard);
+    std::size_t before = s_camsim->reports("talk-click").size();
+    double start = Clock::current().wallNow();
+    ASSERT_EQ(await([&](auto done) { o.camera->startAudioTalk(done); }), 0);
+    for (int step = 0; step < 75; ++step) {
+        clock->advance(0.02);
+        NSRunLoop::runUntil([] { return false; }, 0.002);
+    }
+    ASSERT_GE(heard->pcmBytes.load(), 2 * 16000) << "the delegate hears the microphone too";
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("talk-click").size() >= before + 2; }, 10));
+    auto clicks = s_camsim->reports("talk-click");
+    std::int64_t first = clicks[before]["ms"].intValue(), second = clicks[before + 1]["ms"].intValue();
+    EXPECT_NEAR(double(second - first), 600.0, 5.0);
+    EXPECT_NEAR(double(first), start * 1000 + 300, 60.0);
+    o.camera->stopAudioTalk();
+    JVAudioSources::setMicrophoneFactory(nullptr);
     o.camera->disconnect();
 }

@@ -42,7 +42,7 @@ const char* kProfiles = R"([
 // Connects with the token form and no candidates, so the offer goes out;
 // a device that has not joined the broker yet leaves the offer unanswered,
 // so a time-out is tried again while camsim's devices come up.
-int CameraLinkTest_connect(const std::shared_ptr<JVCamera>& camera, const std::string& credential)
+int connectBySignalling(const std::shared_ptr<JVCamera>& camera, const std::string& credential)
 {
     int code = JVLinkCode::kTimeout;
     for (int attempt = 0; attempt < 6 && code == JVLinkCode::kTimeout; ++attempt) {
@@ -125,7 +125,7 @@ TEST(CameraSignallingTest, TypeFourConnectsThroughOfferAndAnswerOverMosquitto)
         auto recorder = std::make_shared<CameraRecorder>();
         camera->setDelegate(recorder);
         std::string credential = CamSimProcess::credential(c.password, c.localKey);
-        int code = CameraLinkTest_connect(camera, credential);
+        int code = connectBySignalling(camera, credential);
         ASSERT_EQ(code, 0);
         EXPECT_EQ(camera->usesTcp(), c.tcp);
         auto started = std::make_shared<std::atomic<int>>(1);
@@ -141,7 +141,7 @@ TEST(CameraSignallingTest, TypeFourConnectsThroughOfferAndAnswerOverMosquitto)
     // A sleeping camera answers its offer with its code.
     camsim.control("cam_door", Value::dict({ { "sleep", true } }));
     auto sleeper = JVCamera::initWithDID("cam_door", "pid");
-    EXPECT_EQ(CameraLinkTest_connect(sleeper, CamSimProcess::credential("pw-door", "0123456789abcdef")),
+    EXPECT_EQ(connectBySignalling(sleeper, CamSimProcess::credential("pw-door", "0123456789abcdef")),
         JVLinkCode::kSleeping);
     JVCameraSdk::deinitP2pModuleV2();
     channel->close();

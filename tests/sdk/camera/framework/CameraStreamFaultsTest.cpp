@@ -152,3 +152,49 @@ TEST_F(CameraLinkTest, ARecordingIsAWholeMp4FromAKeyFrame)
     EXPECT_LE(worst, 2);
     o.camera->disconnect();
 }
+
+TEST_F(CameraLinkTest, ConnectToACameraThatNeverAnswersEndsAtTenSeconds)
+{
+    auto clock = ManualClock::install();
+    s_camsim->control("cam_std", Value::dict({ { "disconnect", true } }));
+    auto camera = JVCamera::initWithDID("JVCS-000001", "pid");
+    std::string credential = CamSimProcess::credential("pw-std", kLocalKey);
+    std::string token = Value::array({ "udp:127.0.0.1:" + s_camsim->cameraPorts("cam_std")["udp"].stringValue() }).toJSON();
+    std::size_t unanswered = s_camsim->reports("unanswered").size();
+    auto future = std::async(std::launch::async, [&] { return camera->connectWithUserName("admin", credential, token, "t"); });
+    // The first Hello reaches the camera, which stays silent; resent ones
+    // keep coming as the clock moves, and at 9.5 s connect still waits.
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("unanswered").size() > unanswered; }));
+    for (int step = 0; step < 19; ++step)
+        clock->advance(0.5);
+    ASSERT_TRUE(s_camsim->pump([&] { return s_camsim->reports("unanswered").size() > unanswered + 5; }));
+    NSRunLoop::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    clock->advance(0.6);
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60));
+    EXPECT_EQ(future.get(), JVLinkCode::kTimeout);
+}
+
+TEST_F(CameraLinkTest, ADelayedLinkAnswersEachRequestOnceThoughItWasSentAgain)
+{
+    auto o = open("JVCS-000001", "pw-std");
+    ASSERT_EQ(o.code, 0);
+    // Answers come 0.5 s late: each request goes out again (every 0.3 s)
+    // and the camera answers the repeats from what it answered first.
+    s_camsim->control("cam_std", Value::dict({ { "delay", 0.5 } }));
+    std::size_t requestsBefore = s_camsim->reports("request").size();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto last = std::make_shared<std::atomic<int>>(1);
+    o.camera->startPreviewWithClarityMode(4, [calls, last](int code) { ++*calls; *last = code; });
+    ASSERT_TRUE(NSRunLoop::runUntil([&] { return calls->load() > 0; }, 60));
+    ASSERT_TRUE(waitFrames(*o.recorder, 2));
+    EXPECT_EQ(calls->load(), 1);
+    EXPECT_EQ(last->load(), 0);
+    // The camera ran the request once, whatever the repeats.
+    auto requests = s_camsim->reports("request");
+    std::size_t starts = 0;
+    for (std::size_t i = requestsBefore; i < requests.size(); ++i)
+        starts += requests[i]["op"].stringValue() == "preview.start";
+    EXPECT_EQ(starts, 1u);
+    o.camera->disconnect();
+}
