@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/framework/JVCameraSdk.h"
@@ -359,4 +360,61 @@ TEST_F(CameraObjectTest, SnapshotsAndRecordingsLandInTheAlbumAsRealFiles)
     EXPECT_EQ(days[0].dataItems.size(), 2u);
     camera->disConnect();
     album.setDocumentsDirectory({});
+}
+
+TEST_F(CameraObjectTest, OverlappingMonthQueriesSlicesAndPlaybackOfTheSDCard)
+{
+    auto camera = JarvoSmartCamera::initWithDeviceId("kit_std");
+    Outcome connected;
+    camera->connect(connected.success(), connected.failure());
+    ASSERT_TRUE(until([&] { return connected.ok.has_value(); }));
+    ASSERT_TRUE(*connected.ok);
+    // camsim's card holds the 35 days up to today (UTC) but the multiples of 5.
+    std::time_t now = std::time_t(Clock::current().wallNow());
+    std::tm today {};
+    gmtime_r(&now, &today);
+    unsigned year = unsigned(today.tm_year + 1900), month = unsigned(today.tm_mon + 1);
+    unsigned prevYear = month == 1 ? year - 1 : year, prevMonth = month == 1 ? 12 : month - 1;
+    std::optional<std::vector<int>> thisMonth, lastMonth;
+    camera->playbackDaysInYear_month(year, month, [&](const std::vector<int>& d) { thisMonth = d; }, nullptr);
+    camera->playbackDaysInYear_month(prevYear, prevMonth, [&](const std::vector<int>& d) { lastMonth = d; }, nullptr);
+    ASSERT_TRUE(until([&] { return thisMonth && lastMonth; }));
+    EXPECT_NE(*thisMonth, *lastMonth) << "each query gets its own month";
+    for (const auto* days : { &*thisMonth, &*lastMonth })
+        for (int d : *days)
+            EXPECT_NE(d % 5, 0) << d;
+    int day = today.tm_mday % 5 == 0 ? today.tm_mday - 1 : today.tm_mday;
+    ASSERT_NE(std::find(thisMonth->begin(), thisMonth->end(), day), thisMonth->end());
+
+    std::optional<Value> slices;
+    camera->recordTimeSliceWithYear_month_day(year, month, unsigned(day), [&](const Value& s) { slices = s; }, nullptr);
+    ASSERT_TRUE(until([&] { return slices.has_value(); }));
+    ASSERT_EQ(slices->arrayValue().size(), 3u);
+    const Value& first = slices->arrayValue().front();
+    std::int64_t start = first["startTime"].intValue(), stop = first["endTime"].intValue();
+    EXPECT_EQ(stop - start, 600) << "08:00:00-08:10:00";
+    EXPECT_EQ(start % 86400, 8 * 3600);
+
+    Outcome playback, pause, resume;
+    camera->startPlaybackWithPlayTime(start + 10, start, stop, playback.success(), playback.failure());
+    ASSERT_TRUE(until([&] { return playback.ok.has_value(); }));
+    ASSERT_TRUE(*playback.ok) << playback.code;
+    EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModePlayback);
+    camera->pausePlayback(pause.success(), pause.failure());
+    ASSERT_TRUE(until([&] { return pause.ok.has_value(); }));
+    EXPECT_TRUE(*pause.ok);
+    EXPECT_TRUE(camera->isPlaybackPuased());
+    camera->resumePlayback(resume.success(), resume.failure());
+    ASSERT_TRUE(until([&] { return resume.ok.has_value(); }));
+    EXPECT_TRUE(*resume.ok);
+    EXPECT_FALSE(camera->isPlaybackPuased());
+    // Nothing recorded at the play time: the camera refuses with its code.
+    Outcome empty;
+    camera->startPlaybackWithPlayTime(start - 3600, start - 3600, start - 1800, empty.success(), empty.failure());
+    ASSERT_TRUE(until([&] { return empty.ok.has_value(); }));
+    EXPECT_FALSE(*empty.ok);
+    EXPECT_EQ(empty.code, -7);
+    camera->stopPlayback();
+    EXPECT_EQ(camera->playMode(), JarvoSmartCamera::PlayModeNone);
+    camera->disConnect();
 }
