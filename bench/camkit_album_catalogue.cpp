@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "bench/BenchMain.h"
 #include "platform/foundation/NSFileManager.h"
 #include "sdk/camera/kit/album/JarvoCameraPhotoStorage.h"
@@ -26,8 +28,9 @@ struct Rig {
             items.push_back(item);
         }
         auto bytes = JarvoCameraPhotoStorage::encodeCatalogue(items);
-        ready = bytes
-            && NSFileManager::writeAtomically(album.photoDirectoryPath() + "/ipc_photo_date_catalog/2026-12-27", *bytes);
+        std::string catalogs = album.photoDirectoryPath() + "/" + JarvoCameraPhotoStorage::kCatalogFolder;
+        std::filesystem::create_directories(catalogs);
+        ready = bytes && NSFileManager::writeAtomically(catalogs + "/2026-12-27", *bytes);
     }
     ~Rig() { album.setDocumentsDirectory({}); }
     testsupport::TempDir dir;

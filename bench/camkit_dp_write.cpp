@@ -10,7 +10,10 @@
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/camera/kit/dp/JarvoSmartCameraDPManager.h"
 #include "sdk/device/Service/JVDeviceKitChannel.h"
-#include "tests/sdk/device/DeviceKitBrokerChannel.h"
+#include "platform/net/JVMosquittoClientSession.h"
+#include "sdk/device/Service/JVMessageHandleService.h"
+#include "tests/sdk/base/mqtt/MqttTestBroker.h"
+#include "tools/devicesim/DeviceSimMqttDevice.h"
 #include "tests/sdk/device/DeviceKitTestSupport.h"
 
 namespace {
@@ -24,13 +27,41 @@ struct Rig {
         broker.broker->setTunedForLoad(true);
         if (!broker.broker->start())
             return;
-        channel = devicekit::kitChannelTo(broker, cache);
+        // The device kit's channel as the app's kit starts it.
+        channel = JarvoSmartMQTTChannel::create();
+        channel->setTrustedCertificatesPEM(broker.ca.certificatePem());
+        channel->setHostResolver({ [](const std::string&) -> std::optional<std::string> { return "127.0.0.1"; },
+            [](const std::string&) {} });
+        channel->setSessionFactory([](JVMQTTClientSession::Options options, std::shared_ptr<DispatchQueue> queue) {
+            return JVMosquittoClientSession::create(std::move(options), std::move(queue));
+        });
+        jvSetDeviceKitChannel(channel);
+        channel->addDelegate(JVMessageHandleService::sharedInstance());
+        channel->addDelegate(cache);
         cache->updateHomesList({ JarvoSmartHomeModel::fromJSON(Value::dict({ { "gid", 1 }, { "name", "Home" } })) });
         cache->updateDeviceList({ devicekit::device("cam_bench") }, 1);
         JarvoUser::resetWithUserInfo(Value::dict({ { "sid", "s1" }, { "uid", "u1" } }), 0);
-        if (!devicekit::connectAsApp(*channel, broker, "iOS_bench_camkit_dp", "cam_bench"))
+        JarvoSmartMQTTConfigModel config;
+        config.setClientId("iOS_bench_camkit_dp");
+        config.setUserName(MqttTestBroker::kAppUser);
+        config.setPassword(MqttTestBroker::kAppPassword);
+        config.setMbHost(MqttTestBroker::kHostName);
+        config.setPort(broker.broker->port());
+        config.setUseSSL(true);
+        channel->startConnectToHostWithMqttConfig(config);
+        if (!NSRunLoop::runUntil([&] { return channel->isConnected() && !channel->devInfoForKey("cam_bench").isNil(); }, 60))
             return;
-        camera = devicekit::simulatedDevice(broker, "cam_bench", "0123456789abcdef", Value::dict({ { "1", false } }));
+        DeviceSimProfile profile;
+        profile.gwId = "cam_bench";
+        profile.localKey = "0123456789abcdef";
+        profile.pv = 2.2;
+        profile.dps = Value::dict({ { "1", false } });
+        DeviceSimMqttDevice::Options options;
+        options.port = broker.broker->port();
+        options.caFile = broker.caFile;
+        options.userName = MqttTestBroker::kDeviceUser;
+        options.password = MqttTestBroker::kDevicePassword;
+        camera = std::make_unique<DeviceSimMqttDevice>(profile, options);
         if (!camera->start() || !NSRunLoop::runUntil([&] { return camera->isReady(); }, 60))
             return;
         dp = JarvoSmartCameraDPManager::initWithDeviceId("cam_bench");
