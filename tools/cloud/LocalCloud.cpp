@@ -89,6 +89,7 @@
 #include "tools/cloud/CloudWebContainerCalls.h"
 #include "tools/cloud/CloudSpeechCalls.h"
 #include "tools/cloud/CloudShopCalls.h"
+#include "tools/cloud/CloudSealedPictures.h"
 #include "tools/cloud/CloudStorageCalls.h"
 #include "tools/cloud/CloudStore.h"
 #include "tools/cloud/CloudTimeCalls.h"
@@ -168,6 +169,7 @@ std::string lower(std::string text)
 struct LocalCloud::Impl {
     explicit Impl(LocalCloud& owner, LocalCloudOptions options)
         : options(std::move(options))
+        , sealedPictures(owner)
         , gateway(owner, registry, faults, replays, log)
         , cloud(owner)
     {
@@ -183,6 +185,7 @@ struct LocalCloud::Impl {
     CloudReplayGuard replays;
     CloudReceivedLog log;
     CloudObjectStorage storage;
+    CloudSealedPictures sealedPictures;
     std::unique_ptr<CloudRobotStore> robotStore;
     CloudVerificationCodes codes;
     CloudQRLogins qrLogins;
@@ -390,6 +393,8 @@ struct LocalCloud::Impl {
             reply = storage.handlePut(request, *store, now());
         else if (request.path.starts_with("/storage/") && request.method == "GET")
             reply = storage.handleGet(request, *store);
+        else if (request.path.starts_with(CloudSealedPictures::kPrefix) && request.method == "GET")
+            reply = sealedPictures.handleGet(request);
         else if (request.path.starts_with(CloudPictures::kPrefix) && request.method == "GET")
             reply = CloudPictures::handleGet(request);
         else if (CloudSettingsCalls::handles(request))
@@ -780,6 +785,11 @@ CloudVerificationCodes& LocalCloud::verificationCodes() const
 CloudTimerCalls& LocalCloud::timers() const
 {
     return *m_impl->timers;
+}
+
+CloudSealedPictures& LocalCloud::sealedPictures() const
+{
+    return m_impl->sealedPictures;
 }
 
 CloudMessageCalls& LocalCloud::messages() const

@@ -48,6 +48,7 @@
 class CloudSocialCalls;
 class CloudTimerCalls;
 class CloudMessageCalls;
+class CloudSealedPictures;
 class CloudPushCalls;
 class CloudDndCalls;
 class CloudFeedbackCalls;
@@ -164,6 +165,8 @@ public:
     // feedback threads and firmware offers.
     CloudTimerCalls& timers() const;
     CloudMessageCalls& messages() const;
+    // Camera pictures kept sealed (alarm snapshots).
+    CloudSealedPictures& sealedPictures() const;
     // Push tokens, switches and the pushes sent and still unconfirmed.
     CloudPushCalls& pushes() const;
     // Do-not-disturb periods; an alarm of a device inside one of its
