@@ -329,6 +329,7 @@ void JVCamera::startAudioTalk(Response response)
     std::weak_ptr<JVCamera> weak = weak_from_this();
     request(Value::dict({ { "op", "talk.start" } }), [weak, response](int code, const Value&) {
         if (auto self = weak.lock(); self && code == 0) {
+            ++self->m_talkSession;
             self->m_talking = true;
             self->startMicrophone();
         }
@@ -386,18 +387,27 @@ void JVCamera::sendTalkPcm(const std::int16_t* samples, std::size_t count)
         return;
     if (!m_talkEncoder)
         m_talkEncoder = std::make_unique<OpusPacketEncoder>(kAudioRate, 1);
+    if (unsigned session = m_talkSession.load(); session != m_talkSessionStamped) {
+        m_talkSessionStamped = session;
+        m_talkStart.reset();
+        m_talkSamplesStamped = 0;
+        m_talkPending.clear();
+    }
+    // The session's first sample came as long before this batch's arrival
+    // as the batch is long.
+    if (!m_talkStart)
+        m_talkStart = Clock::current().wallNow() - double(m_talkPending.size() + count) / kAudioRate;
     m_talkPending.insert(m_talkPending.end(), samples, samples + count);
-    // One reading for the whole batch: encoding takes time, the samples do not.
-    double arrived = Clock::current().wallNow();
     std::size_t used = 0;
     while (m_talkPending.size() - used >= std::size_t(kTalkFrame)) {
         auto packet = m_talkEncoder->encode(m_talkPending.data() + used, kTalkFrame);
         used += kTalkFrame;
+        // The time of the packet's first sample, by the samples before it.
+        double at = *m_talkStart + double(m_talkSamplesStamped) / kAudioRate;
+        m_talkSamplesStamped += std::uint64_t(kTalkFrame);
         if (!packet)
             continue;
-        // The time of the packet's first sample: now less what is still queued.
-        double queued = double(m_talkPending.size() - used + kTalkFrame) / kAudioRate;
-        auto timeMs = std::uint64_t((arrived - queued) * 1000.0 + 0.5);
+        auto timeMs = std::uint64_t(at * 1000.0 + 0.5);
         m_client->sendTalk(timeMs, Bytes(packet->begin(), packet->end()));
     }
     m_talkPending.erase(m_talkPending.begin(), m_talkPending.begin() + std::ptrdiff_t(used));

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -164,6 +165,13 @@ private:
     std::shared_ptr<AudioPlayback> m_speaker;
     std::shared_ptr<JVAudioSource> m_microphone;
     std::vector<std::int16_t> m_talkPending;
+    // Talk packets are stamped by their samples from the session's first
+    // batch on: a microphone's samples are evenly spaced however late this
+    // thread gets to them.
+    std::optional<double> m_talkStart;
+    std::uint64_t m_talkSamplesStamped { 0 };
+    unsigned m_talkSessionStamped { 0 };
+    std::atomic<unsigned> m_talkSession { 0 };
     std::unique_ptr<MP4Writer> m_writer;
     std::int64_t m_lastFrameMs { 0 };
     std::uint64_t m_audioPackets { 0 };
