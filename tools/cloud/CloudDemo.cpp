@@ -1,5 +1,7 @@
 #include "tools/cloud/CloudDemo.h"
 
+#include <algorithm>
+
 #include "tools/cloud/CloudCategoryCalls.h"
 #include "tools/cloud/CloudPairingCalls.h"
 #include "tools/cloud/CloudQRCodeCalls.h"
@@ -514,6 +516,10 @@ Value CloudDemo::deviceList(LocalCloud& cloud)
         list.append(Value::dict({ { "devId", d.devId }, { "nodeId", node }, { "dps", d.dps } }));
         return true;
     });
+    // The sensors came last: the devices before them keep the addresses
+    // they always had (the ones the cloud's records name).
+    std::stable_partition(devices.begin(), devices.end(),
+        [](const CloudDevice& d) { return d.devId != kMotionSensor && d.devId != kClimateSensor; });
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& device = devices[i];
         Value entry = Value::dict({

@@ -1,6 +1,6 @@
 // The demo home as scripts/run seeds it: the sensors join it once, with
-// their own addresses and readings for the simulator, and its order shows
-// them below every other device and group.
+// their own addresses (after everyone else's, which stay as the cloud
+// records them), and its order shows them below every other device and group.
 
 #include <set>
 
@@ -41,9 +41,16 @@ TEST_F(CloudDemoHome, TheSensorsJoinOnceAndShowBelowEverythingElse)
     EXPECT_EQ(ids.back(), "demo-lamp-0001");
     EXPECT_EQ(ids[ids.size() - 2], "demo-plug-0001");
 
+    // The simulator plays each device at the address the cloud's record
+    // names; the sensors, added last, move no one else's.
     Value devices = CloudDemo::deviceList(cloud);
+    CloudHomeStore homes(cloud.store());
     std::set<std::string> addresses;
-    for (const auto& d : devices.arrayValue())
+    for (const auto& d : devices.arrayValue()) {
         addresses.insert(d["ip"].stringValue());
+        std::string recorded = homes.deviceExtras(d["gwId"].stringValue())["ip"].stringValue();
+        if (!recorded.empty())
+            EXPECT_EQ(d["ip"].stringValue(), recorded) << d["gwId"].stringValue();
+    }
     EXPECT_EQ(addresses.size(), devices.count()) << "each demo device has its own address";
 }
