@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
@@ -69,6 +71,11 @@ void JVSIGMeshKit::start()
     static std::once_flag once;
     std::call_once(once, [] {
         JVRegisterPreferredDevice(JarvoSmartSIGMeshDevice::kClassName, [](std::uint64_t kind) { return kind == 12; });
+        // The account's mesh keys are the account's: they go at sign-out.
+        static auto owner = std::make_shared<int>(0);
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationLogout, [](const NSNotification&) {
+            JarvoSmartSIGMeshManager::sharedInstance()->logoutAction();
+        });
     });
 }
 

@@ -9,7 +9,10 @@
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
+#include "sdk/mesh/sig/MeshKeyCache.h"
+#include "sdk/mesh/sig/SequenceNumber.h"
 #include "sdk/mesh/sig/SIGMeshAppSequenceCounter.h"
 #include "platform/foundation/Dispatch.h"
 
@@ -76,7 +79,11 @@ std::shared_ptr<JarvoSmartSIGMeshManager> JarvoSmartSIGMeshManager::create(std::
         agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH);
     if (!stateManager)
         stateManager = MeshStateManager::manager();
-    return std::make_shared<JarvoSmartSIGMeshManager>(std::move(agent), std::move(stateManager), std::move(scheduler));
+    auto manager = std::make_shared<JarvoSmartSIGMeshManager>(agent, std::move(stateManager), std::move(scheduler));
+    // The manager hears Bluetooth power through its agent.
+    if (agent)
+        agent->addDelegate(manager);
+    return manager;
 }
 
 JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> agent,
@@ -246,10 +253,18 @@ void JarvoSmartSIGMeshManager::nodeDisconnected(ProvisionedMeshNode& node)
         proxyLost();
 }
 
+void JarvoSmartSIGMeshManager::markMeshOffline()
+{
+    if (m_mesh)
+        JVMeshDeviceCacheService::sharedInstance()->updateMeshSubDeviceOffline(m_mesh->homeId(), 12);
+}
+
 void JarvoSmartSIGMeshManager::proxyLost()
 {
     if (m_onlineManager)
         m_onlineManager->invalidateAllTimers();
+    // Without a proxy no node is reachable over Bluetooth: tiles must not say so.
+    markMeshOffline();
     if (m_scanType != 1 || !m_mesh)
         return;
     std::uint64_t generation = ++m_generation;
@@ -265,10 +280,20 @@ void JarvoSmartSIGMeshManager::proxyLost()
 void JarvoSmartSIGMeshManager::onCentralPoweredOn(bool poweredOn)
 {
     if (!poweredOn) {
+        ++m_generation;
         m_isConnecting = false;
         m_isLogin = false;
+        if (m_search)
+            m_search->stopSearch();
+        if (m_onlineManager)
+            m_onlineManager->invalidateAllTimers();
+        markMeshOffline();
+        m_sawPowerOff = true;
         return;
     }
+    // The first power-on report of a fresh central is no change to act on.
+    if (!std::exchange(m_sawPowerOff, false))
+        return;
     if (m_mesh)
         startScanWithScanType(m_scanType, m_mesh);
 }
@@ -444,6 +469,24 @@ void JarvoSmartSIGMeshManager::logoutAction()
         m_agent->disconnectPeripheral(m_proxyNode->peripheral());
     m_proxyNode.reset();
     m_search.reset();
+    m_proxyNodeId.clear();
+    m_otaTargetNodeId.clear();
     m_isLogin = false;
     m_isConnecting = false;
+    m_hasSourceAddress = false;
+    // The account's keys go; the SEQ counter stays (it is the phone's, and
+    // reusing a SEQ would get the next account's messages dropped), while its
+    // replay list, which names the account's networks, is emptied.
+    auto counter = m_stateManager->sequenceNumber();
+    MeshState state = m_stateManager->meshState();
+    state.netKey.clear();
+    state.appKeys.clear();
+    state.provisionedNodes.clear();
+    state.tempPairDeviceKey.clear();
+    state.sourceAddress.clear();
+    state.unicastAddr.clear();
+    m_stateManager->setMeshState(std::move(state));
+    MeshKeyCache::shared().clear();
+    if (counter)
+        (void)counter->clearReplayList();
 }

@@ -64,7 +64,8 @@ public:
     virtual void didFinishToActiveDevList() {}
 };
 
-class JarvoSmartSIGMeshManager : public JarvoSmartSIGMeshSearchDelegate,
+class JarvoSmartSIGMeshManager : public JVBLEAgentDelegate,
+                                 public JarvoSmartSIGMeshSearchDelegate,
                                  public ProvisionedMeshNodeDelegate,
                                  public ProvisionedMeshNodeResponseHandler,
                                  public JarvoSmartSIGMeshActivatorOwner,
@@ -107,7 +108,10 @@ public:
     const std::shared_ptr<JarvoSmartSIGMeshSearch>& sigSearch() const { return m_search; }
     // The delay before the next proxy scan after a loss.
     double nextBackoff() const { return m_backoff; }
+    // Power on looks for the proxy again; power off ends the login and marks
+    // the home's SIG nodes offline over Bluetooth at once.
     void onCentralPoweredOn(bool poweredOn);
+    void onCentralDidUpdateState(bool poweredOn) override { onCentralPoweredOn(poweredOn); }
 
     // Provisions, configures and registers the chosen unprovisioned
     // devices into `mesh` (JarvoSmartSIGMeshActivator), then looks for the
@@ -124,6 +128,9 @@ public:
     void activatorDidActivate(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const std::string& devId) override;
     void activatorDidFail(const JarvoSmartSIGMeshDiscoverDeviceInfo& device, const NSError& error) override;
     void activatorDidFinish() override;
+    // Sign-out: the proxy link ends and the account's mesh keys (network,
+    // application, device) leave the mesh state, so the next account
+    // signed in on this phone cannot reach them.
     void logoutAction();
 
     // ---- Data points, groups, reset (JarvoSmartSIGMeshManagerDataPoints.cpp) ----
@@ -202,6 +209,8 @@ private:
     void configForPrepare(const JarvoSmartBleMeshModel& mesh);
     void startProxySearch();
     void proxyLost();
+    // Every SIG node of the mesh's home reads offline over Bluetooth.
+    void markMeshOffline();
 
     std::shared_ptr<JVBLEAgent> m_agent;
     std::shared_ptr<MeshStateManager> m_stateManager;
@@ -220,6 +229,7 @@ private:
     bool m_isConnecting { false };
     bool m_hasSourceAddress { false };
     bool m_askingSourceAddress { false };
+    bool m_sawPowerOff { false };
     double m_backoff { kFirstBackoff };
     std::uint64_t m_generation { 0 };
 

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
+#include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/ProcessInfo.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -577,4 +581,93 @@ TEST(SigMeshAirTest, APublicationStatusForAnotherModelFailsTheConfiguration)
     world.settle(0.2);
     world.clock->advance(30);
     EXPECT_EQ(configuring->ends, 1) << "one end, no time-out after it";
+}
+
+namespace {
+
+// True when any file under `root` holds `needle`, raw or as lower-case hex.
+bool anyFileHolds(const std::filesystem::path& root, const Bytes& needle)
+{
+    std::string raw(needle.begin(), needle.end());
+    std::string hex = hexEncode(needle);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file())
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (content.find(raw) != std::string::npos || content.find(hex) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SigMeshAirTest, PowerOffMarksBluetoothNodesOfflineAndPowerOnLogsInAgain)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));
+    auto cache = JVHomeCacheService::sharedInstance();
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    ASSERT_TRUE(cache->getDeviceInfoWithDevId("sig-lamp")->isMeshBleOnline());
+
+    // The radio goes off: no wait on the clock, the lamp reads offline over Bluetooth.
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(world.until([&] { return !manager->isLogin(); }, 5.0, 0.0));
+    ASSERT_TRUE(world.until([&] { return !cache->getDeviceInfoWithDevId("sig-lamp")->isMeshBleOnline(); }, 5.0, 0.0));
+    bool sent = false;
+    std::optional<NSError> error;
+    JarvoSmartDevice::deviceWithDeviceId("sig-lamp")->publishDps(Value::dict({ { "1", true } }), 0,
+        [&] { sent = true; }, [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(world.until([&] { return sent || error.has_value(); }, 5.0, 0.0));
+    EXPECT_FALSE(sent) << "a lamp out of reach takes no switch";
+
+    // On again: the manager looks for its proxy without being asked.
+    CBRadioSettings::setPoweredOn(true);
+    EXPECT_TRUE(world.until([&] { return manager->isLogin(); })) << "logged in again after power-on";
+    JarvoSmartSIGMeshManager::resetShared();
+    CBRadioSettings::reset();
+    devicekit::resetKit();
+}
+
+TEST(SigMeshAirTest, SignOutEndsTheProxyLinkAndLeavesNoKeyOfTheAccount)
+{
+    devicekit::resetKit();
+    devicekit::signInSession("mesh-first");
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    auto proxy = manager->proxyNode();
+    ASSERT_FALSE(world.stateManager->meshState().netKey.empty());
+
+    devicekit::signOutSession();
+    EXPECT_TRUE(world.until([&] { return !proxy->isConnected(); }, 5.0)) << "the proxy link ended";
+    EXPECT_FALSE(manager->isLogin());
+    MeshState state = world.stateManager->meshState();
+    EXPECT_TRUE(state.netKey.empty());
+    EXPECT_TRUE(state.appKeys.empty());
+    EXPECT_TRUE(state.provisionedNodes.empty());
+    EXPECT_TRUE(state.tempPairDeviceKey.empty());
+    EXPECT_FALSE(state.deviceKeyForUnicast(addressBytes(0)).has_value());
+
+    // The next account on this phone: nothing of the first one's mesh to reach.
+    devicekit::signInSession("mesh-second");
+    world.settle(0.2);
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_TRUE(world.stateManager->meshState().netKey.empty());
+    auto root = std::filesystem::path(ProcessInfo::processInfo()->dataRoot());
+    for (const Bytes& key : { kNetKey, kAppKey, devKeyOf(0) })
+        EXPECT_FALSE(anyFileHolds(root, key)) << "a key of the first account under the data root";
+    devicekit::signOutSession();
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
 }
