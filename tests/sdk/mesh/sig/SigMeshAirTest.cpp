@@ -199,6 +199,37 @@ INSTANTIATE_TEST_SUITE_P(Steps, SigMeshAirFaultTest,
         AirFault { "drop:random", 610 }, AirFault { "corrupt:random", 609 }, AirFault { "drop:data", 612 },
         AirFault { "corrupt:data", 611 }));
 
+TEST(SigMeshAirTest, ADeviceThatNeverConnectsFailsWithConnectTimeoutAfterTwoSeriesOfThree)
+{
+    MeshWorld world;
+    world.addMesh({ unprovisioned("siglamp03") });
+    JarvoSmartSIGMeshDiscoverDeviceInfo info = findUnprovisioned(world, "siglamp03");
+    ASSERT_TRUE(info.peripheral);
+    ASSERT_TRUE(world.control("link " + meshCentral() + " siglamp03 delay=600000"));
+    // The radio takes the connection request and never answers it.
+    auto provisioning = std::make_shared<Provisioning>();
+    auto node = UnprovisionedMeshNode::create(info.peripheral, JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_SIG_MESH),
+        world.stateManager, provisioning);
+    double started = world.clock->monotonicNow();
+    node->start();
+    // Six watchdog periods of 8 s (three, a restart, three more) come before the report.
+    double watched = 2 * UnprovisionedMeshNode::kConnectSeries
+        * UnprovisionedMeshNode::kConnectWatchdog;
+    while (provisioning->ends == 0 && world.clock->monotonicNow() - started < watched - 0.5)
+        world.until([&] { return provisioning->ends > 0; }, 0.02, 0.25);
+    EXPECT_EQ(provisioning->ends, 0) << "no report before the sixth watchdog period";
+    ASSERT_TRUE(world.until([&] { return provisioning->ends > 0; }, 30.0, 0.25));
+    double took = world.clock->monotonicNow() - started;
+    ASSERT_TRUE(provisioning->error);
+    EXPECT_EQ(provisioning->error->code(), MeshProvisioner::ConnectTimeout);
+    EXPECT_EQ(provisioning->error->message(), "Connect timeout");
+    EXPECT_EQ(node->pairRetryCount(), 1) << "one restart before the report";
+    EXPECT_GE(took, watched);
+    EXPECT_LT(took, watched + 6 * UnprovisionedMeshNode::kDisconnectTimeout + 2.0) << "bounded by the watchdog";
+    world.until([] { return false; }, 0.3, 0.25);
+    EXPECT_EQ(provisioning->ends, 1) << "one report";
+}
+
 TEST(SigMeshAirTest, NoAddressForTheNodeFailsItWithoutProvisioning)
 {
     MeshWorld world;
