@@ -126,6 +126,24 @@ TEST_F(BLEMeshAir, ThreeNodesPairedOneRefusingItsAddressEachRegisteredOnce)
         << "the last link went down with its session key";
 }
 
+TEST_F(BLEMeshAir, ANodeRefusesANetworkWrittenWithAnotherLongTermKey)
+{
+    // The node expects bases a0/b0; the app writes its setting's c0/d0.
+    Value strict = meshairtest::node("lamp-k", 0xAA000011);
+    strict.set("longTermKeyBases", "a0b0");
+    world->addNodes({ strict, meshairtest::node("lamp-l", 0xAA000012) });
+    pairAll(2);
+    ASSERT_EQ(events->registered.size(), 1u) << "only the node whose key matches joins";
+    ASSERT_EQ(events->failures.size(), 1u);
+    EXPECT_GE(events->failures[0].code(), 3090);
+    EXPECT_LE(events->failures[0].code(), 3099);
+    EXPECT_EQ(cloud->receivedCount("jarvo.m.device.ble.mesh.join"), 1u) << "the refused node is not registered";
+    bool sawStep = false;
+    for (const auto& e : events_)
+        sawStep |= e["result"].stringValue() == "failure" && e["step"].stringValue() == "mesh_reset_network";
+    EXPECT_TRUE(sawStep) << "the failure is the network step's";
+}
+
 TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
 {
     world->addNodes({ meshairtest::node("lamp-a", 0xAA000001), meshairtest::node("lamp-c", 0xAA000003) });
