@@ -8,6 +8,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "sdk/base/api/JarvoSmartRequest.h"
 #include "sdk/base/log/JVSDKLog.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVMeshDeviceCacheService.h"
 #include "sdk/mesh/blemesh/JarvoSmartBleMesh.h"
@@ -96,10 +97,17 @@ JarvoSmartSIGMeshManager::JarvoSmartSIGMeshManager(std::shared_ptr<JVBLEAgent> a
 {
 }
 
+std::string JarvoSmartSIGMeshManager::sourceAddressKey(const std::string& meshId)
+{
+    // Kept per account: two accounts on one phone are two senders to the cloud.
+    return meshId + "/" + JarvoUser::sharedInstance()->uid();
+}
+
 void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer)
 {
     std::string meshId = mesh.meshId();
-    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(meshId);
+    std::string storeKey = sourceAddressKey(meshId);
+    std::int64_t stored = NSUserDefaults::standardUserDefaults()->integerForKey(storeKey);
     if (stored > 0 && stored < 0x8000) {
         answer(std::uint16_t(stored));
         return;
@@ -107,14 +115,14 @@ void JarvoSmartSIGMeshManager::cloudSourceAddress(const JarvoSmartBleMeshModel& 
     // Only the cloud's answer is kept: an invented address could be another member's.
     auto request = std::make_shared<JarvoSmartRequest>();
     request->requestWithApiName("jarvo.m.sig.mesh.source.id.alloc", Value::dict({ { "meshId", meshId } }), "1.0",
-        [request, meshId, answer](const Value& result) {
+        [request, storeKey, answer](const Value& result) {
             std::int64_t address = result.intValue();
             if (address <= 0 || address >= 0x8000) {
                 answer(std::unexpected(NSError("com.kalvorsmart.sigmesh", 911, "The cloud gave no source address")));
                 return;
             }
             auto defaults = NSUserDefaults::standardUserDefaults();
-            defaults->setInteger(address, meshId);
+            defaults->setInteger(address, storeKey);
             defaults->synchronize();
             answer(std::uint16_t(address));
         },

@@ -95,6 +95,8 @@ public:
     // the user defaults under the mesh id, else the cloud's (then kept).
     void setSourceAddressProvider(SourceAddressProvider provider) { m_sourceAddress = std::move(provider); }
     static void cloudSourceAddress(const JarvoSmartBleMeshModel& mesh, SourceAddressAnswer answer);
+    // The user defaults key of the signed-in account's address in a mesh.
+    static std::string sourceAddressKey(const std::string& meshId);
     void setOtaTargetNodeId(std::string nodeId) { m_otaTargetNodeId = std::move(nodeId); }
     const std::string& otaTargetNodeId() const { return m_otaTargetNodeId; }
 

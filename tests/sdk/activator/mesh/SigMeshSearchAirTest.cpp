@@ -57,7 +57,8 @@ protected:
         // next test's cloud is new and would hand that address to a node.
         for (const auto& mesh : JVHomeCacheService::sharedInstance()->getAllMeshList())
             if (mesh)
-                NSUserDefaults::standardUserDefaults()->removeObjectForKey(mesh->meshId());
+                NSUserDefaults::standardUserDefaults()->removeObjectForKey(
+                    JarvoSmartSIGMeshManager::sourceAddressKey(mesh->meshId()));
         JVSearchActivatorEnvironment::reset();
         world.reset();
         DeviceCloudFixture::TearDown();
