@@ -425,10 +425,12 @@ void JarvoSmartSIGMeshManager::registerNode(const JarvoSmartSIGMeshDiscoverDevic
         return;
     }
     auto mesh = JarvoSmartBleMesh::bleMeshWithMeshId(m_mesh->meshId(), m_mesh->homeId());
-    std::string version = device.extendInfo["version"].stringValue();
-    bool isFK = device.extendInfo["isFK"].boolValue();
-    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, version, device.mac, isFK, "07d0",
-        "07d0", [answer, mesh](const std::string& devId, const std::string&) { answer(devId); },
+    const Value& facts = device.extendInfo;
+    std::string companyId = facts["companyId"].stringValue();
+    std::string vendorId = facts["vendorId"].stringValue();
+    mesh->addSIGMeshSubDevice(device.mac, deviceKey, nodeId, device.productId, facts["version"].stringValue(),
+        device.mac, facts["isFK"].boolValue(), companyId.empty() ? "07d0" : companyId,
+        vendorId.empty() ? "07d0" : vendorId, [answer, mesh](const std::string& devId, const std::string&) { answer(devId); },
         [answer, mesh](const NSError& error) { answer(std::unexpected(error)); });
 }
 
