@@ -413,6 +413,18 @@ std::int64_t JVBLEMeshManager::getMeshAddressFromLocal()
     return picked;
 }
 
+namespace {
+
+// Observers learn which request failed and why: {"domain", "code", "message"}.
+void postPairRequestError(const NSError& error)
+{
+    JVSDKNotification::jvsdk_postNotificationName_object(kNotificationPairMeshRequestError,
+        JVNotificationPayload::make(Value::dict({ { "domain", error.domain() }, { "code", std::int64_t(error.code()) },
+            { "message", error.message() } })));
+}
+
+} // namespace
+
 bool JVBLEMeshManager::fetchNodeId(AddressCompletion completion)
 {
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
@@ -428,7 +440,7 @@ bool JVBLEMeshManager::fetchNodeId(AddressCompletion completion)
                 }
                 return completion(local, std::nullopt);
             }
-            JVSDKNotification::jvsdk_postNotificationName_object(kNotificationPairMeshRequestError, nullptr);
+            postPairRequestError(error);
             completion(-1, error);
         });
     return true;
@@ -454,7 +466,7 @@ bool JVBLEMeshManager::registerSubDevice(const std::shared_ptr<JVBleMeshDeviceMo
             completion(std::nullopt);
         },
         [completion](const NSError& error) {
-            JVSDKNotification::jvsdk_postNotificationName_object(kNotificationPairMeshRequestError, nullptr);
+            postPairRequestError(error);
             completion(error);
         });
     return true;

@@ -8,6 +8,7 @@
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
 #include "sdk/mesh/blemesh/JVBLEMeshManager.h"
 #include "sdk/mesh/blemesh/JarvoSmartBLEMeshDevice.h"
@@ -142,6 +143,25 @@ TEST_F(BLEMeshAir, ANodeRefusesANetworkWrittenWithAnotherLongTermKey)
     for (const auto& e : events_)
         sawStep |= e["result"].stringValue() == "failure" && e["step"].stringValue() == "mesh_reset_network";
     EXPECT_TRUE(sawStep) << "the failure is the network step's";
+}
+
+TEST_F(BLEMeshAir, ARefusedRegistrationIsPostedWithItsError)
+{
+    std::vector<Value> posted;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationPairMeshRequestError",
+        [&posted](const NSNotification& n) { posted.push_back(JVNotificationPayload::valueOf(n)); });
+    Value unknown = meshairtest::node("lamp-u", 0xAA000021);
+    unknown.set("productId", "nosuchp1");
+    world->addNodes({ unknown });
+    pairAll(1);
+    ASSERT_EQ(events->failures.size(), 1u);
+    NSRunLoop::runUntilIdle();
+    ASSERT_EQ(posted.size(), 1u) << "one post per refused request";
+    EXPECT_EQ(posted[0]["code"].intValue(), events->failures[0].code());
+    EXPECT_EQ(posted[0]["domain"].stringValue(), events->failures[0].domain());
+    EXPECT_FALSE(posted[0]["message"].stringValue().empty());
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
 }
 
 TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
