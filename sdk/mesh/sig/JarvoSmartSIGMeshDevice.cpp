@@ -60,9 +60,14 @@ void JarvoSmartSIGMeshDevice::remove(SuccessBlock success, FailureBlock failure)
     JarvoSmartSIGMeshManager::sharedInstance()->sendNodeReset(record, done, failed);
 }
 
-void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock, FailureBlock failure)
+void JarvoSmartSIGMeshDevice::resetFactory(SuccessBlock success, FailureBlock failure)
 {
-    JVOnceOnMain::fail(failure, JarvoSmartDevice::notAvailableYet("resetting a SIG mesh node"));
+    // A node reset leaves the node out of every network: it leaves the home too.
+    auto [done, failed] = JVOnceOnMain::wrap<>(std::move(success), std::move(failure));
+    auto record = deviceModel();
+    if (!record)
+        return failed(JarvoSmartDevice::notAvailableYet("a device the home cache no longer holds"));
+    JarvoSmartSIGMeshManager::sharedInstance()->sendNodeReset(record, done, failed);
 }
 
 void JVSIGMeshKit::start()

@@ -702,3 +702,39 @@ TEST(SigMeshAirTest, SignOutEndsTheProxyLinkAndLeavesNoKeyOfTheAccount)
     JarvoSmartSIGMeshManager::resetShared();
     devicekit::resetKit();
 }
+
+TEST(SigMeshAirTest, AFactoryResetLeavesTheHomeAndResetsTheNode)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    int removals = 0;
+    manager->setNodeRemoval([&removals](const JarvoSmartBleMeshModel&, const JarvoSmartDeviceModel&, auto done) {
+        ++removals;
+        done(Status {});
+    });
+    cacheAirLight("sig-lamp", 0, hexEncode(devKeyOf(0)));
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+
+    bool reset = false;
+    std::optional<NSError> error;
+    auto node = JarvoSmartDevice::deviceWithDeviceId("sig-lamp")->batchedDevice();
+    ASSERT_TRUE(node && node->isMemberOfClass(JarvoSmartSIGMeshDevice::kClassName));
+    node->resetFactory([&] { reset = true; }, [&](const NSError& e) { error = e; });
+    ASSERT_TRUE(world.until([&] { return reset || error; }));
+    ASSERT_FALSE(error) << error->description();
+    EXPECT_EQ(removals, 1) << "out of the home first";
+
+    // The node took Node Reset: it advertises as unprovisioned again.
+    auto found = std::make_shared<Found>();
+    auto search = JarvoSmartSIGMeshSearch::create();
+    search->setDelegate(found);
+    search->setIsActive(true);
+    search->startSearch();
+    EXPECT_TRUE(world.until([&] { return found->byName.count("sigmesh0") > 0; }, 20.0, 0.25));
+    search->stopSearch();
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
+}
