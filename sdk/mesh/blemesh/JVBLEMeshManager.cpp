@@ -53,6 +53,8 @@ void JVBLEMeshManager::setUp()
     m_activator->setDelegate(weak_from_this());
     m_activator->channel()->setDelegate(weak_from_this());
     m_meshService = std::make_shared<JVBlueMeshService>();
+    // Power changes come from the agent: a rescan on, the mesh offline off.
+    m_search->agent()->addDelegate(shared_from_this());
     std::weak_ptr<JVBLEMeshManager> weak = weak_from_this();
     auto& center = NSNotificationCenter::defaultCenter();
     center.addObserver(shared_from_this(), kNotificationMeshDeviceRawData, [weak](const NSNotification& n) {
@@ -95,6 +97,7 @@ void JVBLEMeshManager::reset()
     m_meshAddresses.clear();
     m_search->resetAgent();
     m_activator->channel()->resetAgent();
+    m_search->agent()->addDelegate(shared_from_this());
     // A restart after the whole image is the upgrade's own road back.
     if (m_otaSuccess && !m_otaRestarting)
         endOta(NSError(kBLEMeshActivatorErrorDomain, 1501, "upgrade mesh failed, stop and block"));

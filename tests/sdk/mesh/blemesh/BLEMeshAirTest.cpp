@@ -7,6 +7,7 @@
 #include "tests/sdk/mesh/blemesh/MeshCloudFixture.h"
 
 #include "foundation/sdk/JVSDKLogUtils.h"
+#include "sdk/base/entry/JarvoSmartSDK.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -417,15 +418,37 @@ TEST_F(BLEMeshAir, AHomeShownBeforeBluetoothIsOnLogsInOnceItIs)
     JarvoSmartBleMesh::setCurrent(nullptr);
     JVCurrentMesh::setMeshModel(nullptr);
     auto agent = JVBLEAgentHub::getAgentWithAgentKey(JV_BLE_AGENT_BLE_MESH);
+    JarvoSmartSDK::sharedInstance()->setValue(Value(true), "bleMeshEnable");
+    std::vector<bool> states;
+    auto watcher = std::make_shared<int>(0);
+    NSNotificationCenter::defaultCenter().addObserver(watcher, "kNotificationUpdateBluetoothState",
+        [&states](const NSNotification& n) { states.push_back(JVNotificationPayload::valueOf(n).boolValue()); });
+
     CBRadioSettings::setPoweredOn(false);
     ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
 
     JVBLEMeshKit::joinHome(homeId);
     ASSERT_TRUE(bleairtest::until([&] { return JVCurrentMesh::meshId() == meshModel->meshId(); }));
     NSRunLoop::runUntilIdle();
     EXPECT_FALSE(manager->isLogin());
+    // Long after any poll would have given up: the power report alone starts the scan.
+    clock->advance(60);
     CBRadioSettings::setPoweredOn(true);
     ASSERT_TRUE(bleairtest::until([&] { return agent->isPoweredOn(); }));
     EXPECT_TRUE(testsupport::waitMovingClock(*clock, [&] { return manager->isLogin(); }, 0.25, 20))
         << "the scan waited for the radio";
+    EXPECT_EQ(states, (std::vector<bool> { false, true })) << "each change is posted";
+
+    // Off again: the nodes read offline over Bluetooth and the state is posted.
+    CBRadioSettings::setPoweredOn(false);
+    ASSERT_TRUE(bleairtest::until([&] { return !agent->isPoweredOn(); }));
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_EQ(states, (std::vector<bool> { false, true, false }));
+    for (const auto& devId : events->registered)
+        EXPECT_FALSE(record(devId)->isMeshBleOnline()) << devId;
+    CBRadioSettings::setPoweredOn(true);
+    NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+    JarvoSmartSDK::sharedInstance()->setValue(Value(false), "bleMeshEnable");
 }
