@@ -70,7 +70,11 @@ void JVBLEMeshManager::setUp()
     center.addObserver(shared_from_this(), kNotificationLogout, [weak](const NSNotification&) {
         if (auto self = weak.lock()) {
             self->reset();
+            // The account's mesh (its name and password) and every key of
+            // the last pairing go with it.
             JarvoSmartBleMesh::setCurrent(nullptr);
+            JVCurrentMesh::setMeshModel(nullptr);
+            JVBLEMeshContext::sharedInstance()->reset();
         }
     });
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/sdk/JVSDKLogUtils.h"
 #include "sdk/base/entry/JarvoSmartSDK.h"
+#include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
@@ -163,6 +164,24 @@ TEST_F(BLEMeshAir, ARefusedRegistrationIsPostedWithItsError)
     EXPECT_EQ(posted[0]["domain"].stringValue(), events->failures[0].domain());
     EXPECT_FALSE(posted[0]["message"].stringValue().empty());
     NSNotificationCenter::defaultCenter().removeObserver(watcher.get());
+}
+
+TEST_F(BLEMeshAir, SignOutEndsTheLinkAndForgetsTheAccountsMesh)
+{
+    world->addNodes({ meshairtest::node("lamp-a", 0xAA000001) });
+    pairAll(1);
+    ASSERT_EQ(events->registered.size(), 1u);
+    manager->startScanWithName(meshModel->code(), meshModel->password(), false, 0, 0);
+    ASSERT_TRUE(bleairtest::until([&] { return manager->isLogin(); }));
+    ASSERT_TRUE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+
+    NSNotificationCenter::defaultCenter().post(kNotificationLogout);
+    NSRunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_FALSE(JVBLEMeshContext::sharedInstance()->hasSessionKey());
+    EXPECT_FALSE(JVCurrentMesh::meshModel()) << "the mesh's name and password are gone";
+    EXPECT_FALSE(JarvoSmartBleMesh::current());
+    EXPECT_TRUE(JVBLEMeshContext::sharedInstance()->authKey().empty());
 }
 
 TEST_F(BLEMeshAir, LoginRelayedCommandReportsAndGroups)
