@@ -6,6 +6,8 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "sdk/base/session/JarvoUser.h"
 #include "sdk/device/Objects/JVDeviceClassPreference.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/device/Service/JVOnceOnMain.h"
 #include "sdk/mesh/blemesh/JVBleMeshHomeLists.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
@@ -80,6 +82,11 @@ void JVSIGMeshKit::start()
         static auto owner = std::make_shared<int>(0);
         NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationLogout, [](const NSNotification&) {
             JarvoSmartSIGMeshManager::sharedInstance()->logoutAction();
+        });
+        NSNotificationCenter::defaultCenter().addObserver(owner, kNotificationZigbeeAddDevice, [](const NSNotification& n) {
+            std::string gwId = JVNotificationPayload::valueOf(n)["gwId"].stringValue();
+            if (!gwId.empty())
+                JarvoSmartSIGMeshManager::sharedInstance()->subDeviceActive(gwId);
         });
     });
 }

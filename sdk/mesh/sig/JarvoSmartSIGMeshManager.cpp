@@ -464,6 +464,14 @@ void JarvoSmartSIGMeshManager::activatorDidFinish()
         startScanWithScanType(1, m_mesh);
 }
 
+void JarvoSmartSIGMeshManager::subDeviceActive(const std::string& gatewayId)
+{
+    auto gateway = JVHomeCacheService::sharedInstance()->getDeviceInfoWithDevId(gatewayId);
+    if (!m_mesh || !gateway || gateway->deviceType() != 11)
+        return;
+    configForPrepare(*m_mesh);
+}
+
 void JarvoSmartSIGMeshManager::logoutAction()
 {
     if (m_activator)

@@ -134,6 +134,9 @@ public:
     // application, device) leave the mesh state, so the next account
     // signed in on this phone cannot reach them.
     void logoutAction();
+    // A node added through a SIG mesh gateway (kind 11) joins the search's
+    // known nodes at once, so it is recognised when it advertises.
+    void subDeviceActive(const std::string& gatewayId);
 
     // ---- Data points, groups, reset (JarvoSmartSIGMeshManagerDataPoints.cpp) ----
     using Devices = JVSIGMeshReportService::Devices;

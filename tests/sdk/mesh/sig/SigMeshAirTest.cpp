@@ -15,7 +15,9 @@
 #include "platform/bluetooth/CBRadioSettings.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/ProcessInfo.h"
+#include "sdk/device/Service/JVDeviceNotifications.h"
 #include "sdk/device/Service/JVHomeCacheService.h"
+#include "sdk/device/Service/JVNotificationObject.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshDevice.h"
 #include "sdk/mesh/sig/JarvoSmartSIGMeshManager.h"
 #include "sdk/mesh/sig/MeshErrors.h"
@@ -735,6 +737,49 @@ TEST(SigMeshAirTest, AFactoryResetLeavesTheHomeAndResetsTheNode)
     search->startSearch();
     EXPECT_TRUE(world.until([&] { return found->byName.count("sigmesh0") > 0; }, 20.0, 0.25));
     search->stopSearch();
+    JarvoSmartSIGMeshManager::resetShared();
+    devicekit::resetKit();
+}
+
+TEST(SigMeshAirTest, ANodeAddedThroughASigGatewayJoinsTheKnownNodes)
+{
+    devicekit::resetKit();
+    MeshWorld world;
+    world.addMesh({ provisioned(0) });
+    auto manager = freshAirManager();
+    std::size_t known = 1;
+    manager->setNodeSource([&known](const JarvoSmartBleMeshModel&) {
+        JarvoSmartSIGMeshManager::NodeKeys keys;
+        for (std::size_t i = 0; i < known; ++i)
+            keys.emplace_back(addressBytes(int(i)), devKeyOf(int(i)));
+        return keys;
+    });
+    auto cache = JVHomeCacheService::sharedInstance();
+    // Capability bits 15 and 0: a SIG mesh gateway (kind 11); bits 3 and 0: a Zigbee one.
+    for (auto [devId, capability] : { std::pair { "sig-gateway", (1 << 15) | 1 }, std::pair { "zigbee-gateway", (1 << 3) | 1 } }) {
+        Value json = devicekit::deviceJSON(devId);
+        json.set("homeId", 7);
+        json.set("capability", capability);
+        cache->addDeviceModel(JarvoSmartDeviceModel::fromJSON(json), 7);
+    }
+    cache->drain();
+    ASSERT_EQ(cache->getDeviceInfoWithDevId("sig-gateway")->deviceType(), 11u);
+    ASSERT_NE(cache->getDeviceInfoWithDevId("zigbee-gateway")->deviceType(), 11u);
+    manager->startScanWithScanType(1, airMeshRecord());
+    ASSERT_TRUE(world.until([&] { return manager->isLogin(); }));
+    ASSERT_EQ(world.stateManager->meshState().provisionedNodes.size(), 1u);
+
+    known = 2;
+    struct Row {
+        const char* gateway;
+        std::size_t nodes;
+    } rows[] = { { "zigbee-gateway", 1 }, { "no-such-gateway", 1 }, { "sig-gateway", 2 } };
+    for (const Row& row : rows) {
+        NSNotificationCenter::defaultCenter().post(kNotificationZigbeeAddDevice, JVNotificationPayload::make(
+            Value::dict({ { "gwId", row.gateway }, { "devId", "new-node" } })));
+        NSRunLoop::runUntilIdle();
+        EXPECT_EQ(world.stateManager->meshState().provisionedNodes.size(), row.nodes) << row.gateway;
+    }
     JarvoSmartSIGMeshManager::resetShared();
     devicekit::resetKit();
 }
