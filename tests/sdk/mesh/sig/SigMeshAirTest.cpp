@@ -783,3 +783,37 @@ TEST(SigMeshAirTest, ANodeAddedThroughASigGatewayJoinsTheKnownNodes)
     JarvoSmartSIGMeshManager::resetShared();
     devicekit::resetKit();
 }
+
+// Two homes' meshes on the air, each with its node at 0x0100: after the
+// first home's node was heard, the second home's answers too.
+TEST(SigMeshAirTest, TwoHomesNodesAtTheSameAddressBothAnswer)
+{
+    MeshWorld world;
+    const Bytes otherNetKey = hx("f7a2a44f8e8a8029064f173ddc1e2b00");
+    Value second = provisioned(0);
+    second.set("name", "sigmeshB");
+    second.set("netKey", hexEncode(otherNetKey));
+    world.addMesh({ provisioned(0) });
+    world.addMesh({ second });
+    auto homeB = airMeshRecord();
+    homeB->setMeshId("sigmesh2");
+    homeB->setNetKey(hexEncode(otherNetKey));
+
+    // One manager moves from the first home's mesh to the second's, as the
+    // home screen does: nothing of the first is forgotten on the way.
+    auto manager = loggedOutManager(1);
+    std::shared_ptr<ProvisionedMeshNode> lastProxy;
+    for (const auto& record : { airMeshRecord(), homeB }) {
+        manager->startScanWithScanType(1, record);
+        ASSERT_TRUE(world.until([&] { return manager->isLogin() && manager->proxyNode() != lastProxy; }))
+            << record->meshId();
+        lastProxy = manager->proxyNode();
+        EXPECT_EQ(lastProxy->peripheral()->cbPeripheral()->identifier(), record == homeB ? "sigmeshB" : "sigmesh0");
+        auto listener = std::make_shared<Configuring>();
+        manager->proxyNode()->setReponseHandler(listener);
+        auto set = JVSIGMeshCommondModel::genericOnOffSet(hx("01"), false);
+        manager->proxyNode()->createSessionWithDestinationAddress(addressBytes(0), *set);
+        EXPECT_TRUE(world.until([&] { return listener->onOff.count("0100") > 0; })) << record->meshId() << " answers";
+    }
+    manager->logoutAction();
+}
