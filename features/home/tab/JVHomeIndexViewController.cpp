@@ -501,7 +501,9 @@ void JVHomeIndexViewController::localDataUpdate(unsigned type)
         m_isRefresh = false;
         return;
     }
-    if (type == JVHomeListHandler::kTileReported && m_pagingView) {
+    // Covered by a device's page, the tab reloads as for any change: its
+    // rows refreshed in place kept the old switch on return.
+    if (type == JVHomeListHandler::kTileReported && m_pagingView && view()->window()) {
         // The header shows no tile's points, and the pages off screen
         // reload when they show.
         for (const auto& [index, item] : m_pagingView->showingItems())
