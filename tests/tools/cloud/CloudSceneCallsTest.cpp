@@ -316,16 +316,26 @@ TEST_F(CloudSceneCalls, AChainOfAutomationsIsCutAtTheFixedDepth)
     saved(st::automation("D", Value::array({ st::switchCondition(st::kPlug, false) }), Value::array({ st::switchAction(st::kLamp, true) })));
     std::string lampOn = saved(st::tapToRun("Lamp on", Value::array({ st::switchAction(st::kLamp, true) })));
     ASSERT_TRUE(st::call(*client, "jarvo.m.linkage.rule.trigger", "1.0", Value::dict({ { "ruleId", lampOn } }))["success"].boolValue());
-    ASSERT_TRUE(runsSettled());
     std::size_t ran = 0, cut = 0;
-    for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind)) {
-        if (log["trigger"].stringValue() != "automation")
-            continue;
-        if (log["execResultMsg"].stringValue() == "not run")
-            ++cut;
-        else
-            ++ran;
-    }
+    auto count = [&] {
+        ran = cut = 0;
+        for (auto& [id, log] : cloud.store().documents(CloudSceneEngine::kLogKind)) {
+            if (log["trigger"].stringValue() != "automation")
+                continue;
+            if (log["execResultMsg"].stringValue() == "not run")
+                ++cut;
+            else
+                ++ran;
+        }
+    };
+    // Each link of the chain starts from the device's report of the last
+    // one, so no run may be under way between two links: wait for the cut.
+    ASSERT_TRUE(eventually([&] {
+        count();
+        return cut > 0;
+    }));
+    ASSERT_TRUE(runsSettled());
+    count();
     EXPECT_EQ(ran, std::size_t(CloudSceneEngine::kMaxDepth - 1));
     EXPECT_EQ(cut, 1u);
 }
